@@ -1,0 +1,74 @@
+#pragma once
+// The host's pure geometry: equality tests, line crossings, cubic boxes, splits and nearest
+// points, and arcs as cubics. Lengths in inches, angles in radians.
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "host/geometry_types.h"
+
+namespace host {
+
+/// Two reals or points count as equal within this, on each axis.
+inline constexpr double kEqualRealTolerance = 1e-8;
+
+bool IsNearlyEqual(double a, double b, double tolerance);
+bool IsEqualReal(double a, double b);
+bool IsSamePoint(Point2D a, Point2D b);
+double PointDistance(Point2D a, Point2D b);
+/// Touching counts, also for flat boxes.
+bool BoxesOverlap(const Box2D& a, const Box2D& b);
+
+/// The unit vector at an angle (cos, sin).
+Point2D AngleToUnitVector(double angle);
+
+struct LineCrossing {
+  Point2D point;
+  double t_first = 0.0;   // along a0 -> a1
+  double t_second = 0.0;  // along b0 -> b1
+};
+/// Where the infinite lines through two segments cross, with unclamped parameters; none when the
+/// lines are parallel (a test relative to the segments' lengths).
+std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1);
+
+/// The two halves of a cubic split at t.
+std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t);
+Point2D EvalCurvePoint(const Cubic& curve, double t);
+
+struct Interval {
+  double min = 0.0;
+  double max = 0.0;
+};
+/// The exact range over 0 <= t <= 1 of one coordinate of a cubic with these control values.
+Interval CubicCoordinateRange(double c0, double c1, double c2, double c3);
+/// The exact box of a cubic.
+Box2D GetCurveBox(const Cubic& curve);
+/// The exact box of an arc; a negative radius or sweep is allowed.
+Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep);
+
+/// A cubic in the power basis: p(t) = a3 t^3 + a2 t^2 + a1 t + a0, cubic term first.
+struct PowerBasis {
+  Point2D a3;
+  Point2D a2;
+  Point2D a1;
+  Point2D a0;
+};
+PowerBasis CopyCubic(const Cubic& curve);
+
+/// The cubics of an arc, in steps of at most 90 degrees (a right angle in one), following the
+/// sweep's sign: 3n + 3 points for n cubics, the first and the last unused.
+std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep);
+
+enum class HitResult : int { kMiss = 0, kHit = 1, kNear = 2 };
+struct NearestPoint {
+  double t = 0.0;
+  Point2D point;
+  double distance = 0.0;
+  HitResult hit = HitResult::kMiss;
+};
+/// The point of a cubic nearest to p, to 1e-9 in t; hit when within the view's hit tolerance,
+/// near when within its near tolerance.
+NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+// Building paths and compounds node by node.
+//
+// A path is closed exactly when its last node carries the closing flag. The appending calls set
+// it: each clears it on the former last node and sets it on the new one when that ends within
+// 1e-6 of the start after the path has been farther away. FinishEntity never sets or clears it.
+
+#include <optional>
+
+#include "host/entity.h"
+
+namespace host {
+
+struct PathBuild {
+  Handle object = kNoHandle;  // the new path or compound, already linked into its list
+  Handle head = kNoHandle;    // the head of its members: nodes, or the compound's objects
+};
+
+/// Starts a path (sub-kind 1) or compound (3) at the end of a list. Bit 0 of the fill word
+/// becomes the filled flag; it closes nothing.
+std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill_word);
+bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle = {});
+bool AddLineNode(Handle head, Point2D point);
+bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end);
+/// Appends cubics of at most 90 degrees from the current end, without a joining line.
+bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep);
+/// Brings boxes and the solid flag up to date; any kind, may be repeated.
+bool FinishEntity(Handle object);
+
+bool SetPathFillFlag(Handle object, bool filled);
+enum class PathDirection : int { kReverse = 0, kCounterClockwise = 1, kClockwise = 2 };
+/// In place; descends into compounds and succeeds unchanged on other kinds.
+bool SetPathDirection(Handle object, PathDirection direction);
+bool ReversePathEntity(Handle object);
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#pragma once
+// Point input: a command asks for points, keys and readout values, which the program plays from
+// a queue while the installed rubber band runs as a mouse would move it.
+
+#include <vector>
+
+#include "host/records.h"
+
+namespace host {
+
+/// One queued input. A drag's end is the next input.
+struct UserInput {
+  /// kAnswer is yes, no, ok or cancel for a question or a box; a point request ignores it.
+  enum class Kind { kClick, kDragStart, kEnd, kKey, kReadout, kOption, kCancel, kAnswer };
+  enum class Reply { kYes, kNo, kOk, kCancel };
+  Kind kind = Kind::kClick;
+  Point2D point;
+  int key = 0;            // with kKey
+  int option = 0;         // with kOption
+  Reply reply = Reply::kNo;  // with kAnswer
+  std::vector<double> values;  // with kReadout
+  bool ctrl = false;
+  bool alt = false;
+  int status_flags = 0;
+  std::vector<Point2D> passed;  // positions the cursor passes on the way
+};
+
+void QueueInput(const UserInput& input);
+/// Drops every queued input.
+void ClearInput();
+std::size_t PendingInputCount();
+
+/// Takes one input and writes the status word; gives the point (the last cursor position for
+/// anything but a point).
+Point2D GetUserPoint(FuncStatus& status);
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#pragma once
+// What the modules use of the window system: the module object, message boxes, the key state
+// and temporary files.
+
+#include <filesystem>
+#include <string>
+
+namespace host {
+
+using Instance = void*;
+
+/// A module's object: it runs the module's own modal dialogs. A non-zero status means its
+/// construction failed.
+class TModule {
+ public:
+  TModule(std::string name, Instance instance, std::string command_line);
+  virtual ~TModule();
+  TModule(const TModule&) = delete;
+  TModule& operator=(const TModule&) = delete;
+
+  int status() const { return status_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  Instance instance_;
+  std::string command_line_;
+  int status_ = 0;
+};
+
+/// A private, unique, empty file for this process; the caller removes it.
+std::filesystem::path GetTempFileName(const std::string& prefix);
+
+}  // namespace host

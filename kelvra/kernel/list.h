@@ -1,0 +1,215 @@
+#pragma once
+// Circular doubly linked lists of records that begin with a ListNode, and List<T>, the owning,
+// typed list that Kelvra's region, contour and work lists are made of.
+//
+// The list is identified by its first node (the head); the head's prev is the tail and the
+// tail's next is the head. A removed node is left pointing to itself both ways. The C library
+// below is the module's exported list library; List<T> is written on top of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "host/export.h"
+
+namespace kelvra {
+
+struct ListNode {
+  ListNode() = default;
+  ListNode(const ListNode&) : ListNode() {}  // a copy is a new, unlinked node
+  ListNode& operator=(const ListNode&) { return *this; }
+  virtual ~ListNode() = default;
+
+  std::int32_t spare = 0;  // free for the record that embeds the node
+  ListNode* next = this;
+  ListNode* prev = this;
+};
+
+/// Negative when `fresh` belongs before `existing`.
+using ListCompareFn = std::int16_t (*)(ListNode* fresh, ListNode* existing);
+/// Builds a copy of `source` into `*copy`; negative on failure.
+using ListCopyFn = std::int16_t (*)(ListNode* source, ListNode** copy);
+/// Frees a whole list with its payloads and nulls the variable; accepts a null list.
+using ListFreeFn = std::int16_t (*)(ListNode** list);
+
+namespace list_code {
+inline constexpr std::int32_t kDone = 10;
+inline constexpr std::int32_t kEmpty = -6;
+inline constexpr std::int32_t kTooShort = -4;
+}  // namespace list_code
+
+}  // namespace kelvra
+
+SARVELLO_EXPORT std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeFn free,
+                                      kelvra::ListNode* source, kelvra::ListNode** result);
+SARVELLO_EXPORT std::int32_t ListReverse(kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t FreeEntireList(kelvra::ListNode** list);
+SARVELLO_EXPORT std::int16_t ListRemoveTail(kelvra::ListNode** list, kelvra::ListNode** node);
+SARVELLO_EXPORT std::int32_t ListRemoveHead(kelvra::ListNode** list, kelvra::ListNode** node);
+SARVELLO_EXPORT std::int32_t ListRemove(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListInsertSort(kelvra::ListCompareFn compare, kelvra::ListNode* node,
+                                            kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListInsertHead(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListInsertAfter(kelvra::ListNode* node, kelvra::ListNode** anchor);
+SARVELLO_EXPORT std::int32_t ListConnect(kelvra::ListNode* second, kelvra::ListNode** first);
+SARVELLO_EXPORT std::int32_t ListAppend(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListNumber(kelvra::ListNode* head);
+SARVELLO_EXPORT std::int32_t ListSplitHalf(kelvra::ListNode* head, kelvra::ListNode** second);
+SARVELLO_EXPORT std::int32_t ListSplit(kelvra::ListNode** first, kelvra::ListNode** start);
+
+namespace kelvra {
+
+/// An owning list of T, a record derived from ListNode. Destroying the list frees its nodes.
+template <class T>
+class List {
+  static_assert(std::is_base_of_v<ListNode, T>);
+
+ public:
+  List() = default;
+  explicit List(std::unique_ptr<T> node) { push_back(std::move(node)); }
+  List(List&& other) noexcept : head_(std::exchange(other.head_, nullptr)) {}
+  List& operator=(List&& other) noexcept {
+    if (this != &other) {
+      clear();
+      head_ = std::exchange(other.head_, nullptr);
+    }
+    return *this;
+  }
+  List(const List&) = delete;
+  List& operator=(const List&) = delete;
+  ~List() { clear(); }
+
+  /// Takes ownership of a raw circular list.
+  static List Adopt(ListNode* head) {
+    List list;
+    list.head_ = head;
+    return list;
+  }
+  /// Gives up ownership of the nodes.
+  ListNode* Release() { return std::exchange(head_, nullptr); }
+  /// The head variable, for the list library.
+  ListNode** raw() { return &head_; }
+
+  bool empty() const { return head_ == nullptr; }
+  /// Walks the list once.
+  std::size_t size() const { return static_cast<std::size_t>(ListNumber(head_)); }
+  T* front() const { return static_cast<T*>(head_); }
+  T* back() const { return head_ ? static_cast<T*>(head_->prev) : nullptr; }
+  /// The node after `node`, or null after the tail.
+  T* next_of(const T* node) const {
+    return node->next == head_ ? nullptr : static_cast<T*>(node->next);
+  }
+  /// The node after `node`, wrapping from the tail to the head.
+  static T* wrap_next(const T* node) { return static_cast<T*>(node->next); }
+  static T* wrap_prev(const T* node) { return static_cast<T*>(node->prev); }
+
+  T* push_back(std::unique_ptr<T> node) {
+    T* raw_node = node.release();
+    ListAppend(raw_node, &head_);
+    return raw_node;
+  }
+  T* push_front(std::unique_ptr<T> node) {
+    T* raw_node = node.release();
+    ListInsertHead(raw_node, &head_);
+    return raw_node;
+  }
+  /// Links `node` right after `anchor`, a node of this list.
+  T* insert_after(T* anchor, std::unique_ptr<T> node) {
+    T* raw_node = node.release();
+    ListNode* at = anchor;
+    ListInsertAfter(raw_node, &at);
+    return raw_node;
+  }
+  /// Inserts in order: before the first node that `less(node, existing)` puts it before, so
+  /// equal nodes keep their insertion order.
+  template <class Less>
+  T* insert_sorted(std::unique_ptr<T> node, Less less) {
+    T* raw_node = node.release();
+    if (!head_) {
+      ListAppend(raw_node, &head_);
+      return raw_node;
+    }
+    ListNode* existing = head_;
+    do {
+      if (less(*raw_node, *static_cast<T*>(existing))) {
+        Link(raw_node, existing);
+        if (existing == head_) head_ = raw_node;
+        return raw_node;
+      }
+      existing = existing->next;
+    } while (existing != head_);
+    ListAppend(raw_node, &head_);
+    return raw_node;
+  }
+
+  /// Unlinks a node of this list and hands it back.
+  std::unique_ptr<T> remove(T* node) {
+    ListRemove(node, &head_);
+    return std::unique_ptr<T>(node);
+  }
+  std::unique_ptr<T> pop_front() { return head_ ? remove(front()) : nullptr; }
+  std::unique_ptr<T> pop_back() { return head_ ? remove(back()) : nullptr; }
+
+  /// Moves all of `other`'s nodes, in order, behind this list's tail.
+  void splice(List&& other) { ListConnect(other.Release(), &head_); }
+  void reverse() { ListReverse(&head_); }
+  /// Cuts the list before `start`: this keeps the nodes before it, the result holds `start`
+  /// to the old tail.
+  List split_before(T* start) {
+    ListNode* second = start;
+    ListSplit(&head_, &second);
+    return Adopt(second);
+  }
+  void clear() { FreeEntireList(&head_); }
+
+  /// Iterates once around from the head. The body may remove the node it stands on.
+  template <class Node>
+  class basic_iterator {
+   public:
+    using value_type = Node*;
+    using difference_type = std::ptrdiff_t;
+    basic_iterator() = default;
+    explicit basic_iterator(ListNode* head) : at_(head), next_(head ? head->next : nullptr), stop_(head) {}
+    Node* operator*() const { return static_cast<Node*>(at_); }
+    basic_iterator& operator++() {
+      const bool removed_start = at_ == stop_ && at_->next == at_ && next_ != at_;
+      if (removed_start) stop_ = next_;  // the old head left; the walk ends at the new one
+      at_ = next_;
+      if (!removed_start && at_ == stop_) {
+        at_ = nullptr;
+        return *this;
+      }
+      next_ = at_->next;
+      return *this;
+    }
+    void operator++(int) { ++*this; }
+    friend bool operator==(const basic_iterator& a, const basic_iterator& b) {
+      return a.at_ == b.at_;
+    }
+
+   private:
+    ListNode* at_ = nullptr;
+    ListNode* next_ = nullptr;
+    ListNode* stop_ = nullptr;
+  };
+  using iterator = basic_iterator<T>;
+  using const_iterator = basic_iterator<const T>;
+  iterator begin() { return iterator(head_); }
+  iterator end() { return iterator(); }
+  const_iterator begin() const { return const_iterator(head_); }
+  const_iterator end() const { return const_iterator(); }
+
+ private:
+  static void Link(ListNode* node, ListNode* before) {
+    node->prev = before->prev;
+    node->next = before;
+    before->prev->next = node;
+    before->prev = node;
+  }
+
+  ListNode* head_ = nullptr;
+};
+
+}  // namespace kelvra

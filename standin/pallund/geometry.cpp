@@ -1,0 +1,210 @@
+#include "host/geometry.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "host/state.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2.0;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+/// Lines whose directions' cross product is below this share of their lengths are parallel.
+constexpr double kParallelRatio = 1e-12;
+/// A sweep is cut into quarter turns; this much over a quarter still counts as one.
+constexpr double kSweepSlack = 1e-9;
+constexpr int kNearestSamples = 64;
+constexpr int kGoldenSteps = 80;
+
+/// The roots in [0, 1] of a t^2 + b t + c.
+std::array<double, 2> QuadraticRoots01(double a, double b, double c, int& count) {
+  std::array<double, 2> roots{};
+  count = 0;
+  auto keep = [&](double t) {
+    if (t >= 0.0 && t <= 1.0 && count < 2) roots[static_cast<std::size_t>(count++)] = t;
+  };
+  const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+  if (scale == 0.0) return roots;
+  if (std::fabs(a) <= 1e-14 * scale) {
+    if (std::fabs(b) > 1e-14 * scale) keep(-c / b);
+    return roots;
+  }
+  const double discriminant = b * b - 4.0 * a * c;
+  if (discriminant < 0.0) return roots;
+  const double root = std::sqrt(discriminant);
+  const double q = -0.5 * (b + std::copysign(root, b));
+  keep(q / a);
+  if (q != 0.0) keep(c / q);
+  return roots;
+}
+
+/// True when `angle` lies on the counter-clockwise sweep from `start`.
+bool IsOnSweep(double angle, double start, double sweep) {
+  double offset = std::fmod(angle - start, kFullTurn);
+  if (offset < 0.0) offset += kFullTurn;
+  return offset <= sweep;
+}
+
+}  // namespace
+
+bool IsNearlyEqual(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+bool IsEqualReal(double a, double b) { return IsNearlyEqual(a, b, kEqualRealTolerance); }
+
+bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqualReal(a.y, b.y); }
+
+double PointDistance(Point2D a, Point2D b) { return Distance(a, b); }
+
+bool BoxesOverlap(const Box2D& a, const Box2D& b) { return a.Meets(b); }
+
+Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
+  const Point2D da = a1 - a0;
+  const Point2D db = b1 - b0;
+  const double denominator = Cross(da, db);
+  if (std::fabs(denominator) <= kParallelRatio * Length(da) * Length(db) || denominator == 0.0) {
+    return std::nullopt;
+  }
+  const Point2D offset = b0 - a0;
+  LineCrossing crossing;
+  crossing.t_first = Cross(offset, db) / denominator;
+  crossing.t_second = Cross(offset, da) / denominator;
+  crossing.point = a0 + da * crossing.t_first;
+  return crossing;
+}
+
+std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t) {
+  const Point2D p01 = Lerp(curve.p0, curve.p1, t);
+  const Point2D p12 = Lerp(curve.p1, curve.p2, t);
+  const Point2D p23 = Lerp(curve.p2, curve.p3, t);
+  const Point2D p012 = Lerp(p01, p12, t);
+  const Point2D p123 = Lerp(p12, p23, t);
+  const Point2D middle = Lerp(p012, p123, t);
+  return {{curve.p0, p01, p012, middle}, {middle, p123, p23, curve.p3}};
+}
+
+Point2D EvalCurvePoint(const Cubic& curve, double t) { return curve.At(t); }
+
+Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
+  Interval range{std::min(c0, c3), std::max(c0, c3)};
+  // The derivative's roots: (a - 2b + c) t^2 + 2 (b - a) t + a = 0 for the control differences.
+  const double a = c1 - c0;
+  const double b = c2 - c1;
+  const double c = c3 - c2;
+  int count = 0;
+  const auto roots = QuadraticRoots01(a - 2.0 * b + c, 2.0 * (b - a), a, count);
+  for (int i = 0; i < count; ++i) {
+    const double t = roots[static_cast<std::size_t>(i)];
+    const double s = 1.0 - t;
+    const double value = c0 * s * s * s + 3.0 * c1 * s * s * t + 3.0 * c2 * s * t * t + c3 * t * t * t;
+    range.min = std::min(range.min, value);
+    range.max = std::max(range.max, value);
+  }
+  return range;
+}
+
+Box2D GetCurveBox(const Cubic& curve) {
+  const Interval x = CubicCoordinateRange(curve.p0.x, curve.p1.x, curve.p2.x, curve.p3.x);
+  const Interval y = CubicCoordinateRange(curve.p0.y, curve.p1.y, curve.p2.y, curve.p3.y);
+  return {{x.min, y.min}, {x.max, y.max}};
+}
+
+Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep) {
+  if (radius < 0.0) {
+    radius = -radius;
+    start += std::numbers::pi;
+  }
+  if (sweep < 0.0) {
+    start += sweep;
+    sweep = -sweep;
+  }
+  auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
+  Box2D box = Box2D::Of(at(start), at(start + sweep));
+  if (sweep >= kFullTurn) return Box2D::Of(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const double angle = quarter * kQuarterTurn;
+    if (IsOnSweep(angle, start, sweep)) box.Extend(at(angle));
+  }
+  return box;
+}
+
+PowerBasis CopyCubic(const Cubic& curve) {
+  return {-1.0 * curve.p0 + 3.0 * curve.p1 - 3.0 * curve.p2 + curve.p3,
+          3.0 * curve.p0 - 6.0 * curve.p1 + 3.0 * curve.p2, 3.0 * (curve.p1 - curve.p0), curve.p0};
+}
+
+std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep) {
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
+  const double step = sweep / pieces;
+  const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
+  auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
+  auto tangent = [&](double angle) { return Perpendicular(AngleToUnitVector(angle)); };
+
+  std::vector<Point2D> points;
+  points.reserve(static_cast<std::size_t>(3 * pieces + 3));
+  points.push_back(at(start));  // unused
+  points.push_back(at(start));
+  for (int piece = 0; piece < pieces; ++piece) {
+    const double from = start + piece * step;
+    const double to = piece + 1 == pieces ? start + sweep : from + step;
+    points.push_back(at(from) + tangent(from) * handle);
+    points.push_back(at(to) - tangent(to) * handle);
+    points.push_back(at(to));
+  }
+  points.push_back(at(start + sweep));  // unused
+  return points;
+}
+
+NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
+  auto distance_squared = [&](double t) { return LengthSquared(curve.At(t) - p); };
+  int best = 0;
+  double best_distance = distance_squared(0.0);
+  for (int i = 1; i <= kNearestSamples; ++i) {
+    const double d = distance_squared(static_cast<double>(i) / kNearestSamples);
+    if (d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  // Golden-section search in the bracket round the best sample.
+  double lo = std::max(0.0, static_cast<double>(best - 1) / kNearestSamples);
+  double hi = std::min(1.0, static_cast<double>(best + 1) / kNearestSamples);
+  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+  double a = hi - ratio * (hi - lo);
+  double b = lo + ratio * (hi - lo);
+  double fa = distance_squared(a);
+  double fb = distance_squared(b);
+  for (int step = 0; step < kGoldenSteps && hi - lo > 1e-12; ++step) {
+    if (fa < fb) {
+      hi = b;
+      b = a;
+      fb = fa;
+      a = hi - ratio * (hi - lo);
+      fa = distance_squared(a);
+    } else {
+      lo = a;
+      a = b;
+      fa = fb;
+      b = lo + ratio * (hi - lo);
+      fb = distance_squared(b);
+    }
+  }
+  NearestPoint nearest;
+  nearest.t = 0.5 * (lo + hi);
+  for (double end : {0.0, 1.0}) {
+    if (distance_squared(end) < distance_squared(nearest.t)) nearest.t = end;
+  }
+  nearest.point = curve.At(nearest.t);
+  nearest.distance = Distance(nearest.point, p);
+  const ViewRecord& view = GetViewRecord();
+  nearest.hit = nearest.distance <= view.hit_tolerance    ? HitResult::kHit
+                : nearest.distance <= view.near_tolerance ? HitResult::kNear
+                                                          : HitResult::kMiss;
+  return nearest;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+// What the program and the tests see of the stand-in beyond the host's own operations: the log
+// of numbered messages, the trace channel, the busy state and the user's abort.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/message_numbers.h"
+#include "host/messages.h"
+
+namespace standin {
+
+/// One message that a module asked the host to show, as the host logs it.
+struct LoggedMessage {
+  host::MessageTable table = host::MessageTable::kMessage;
+  int number = 0;
+  int line = 0;         // with kLineError: the file's line
+  bool answered = true; // with kQuestion: false when no answer was queued and it was declined
+};
+
+/// The messages logged since the last call, oldest first.
+std::vector<LoggedMessage> TakeMessages();
+
+/// Where traces go; without a sink they are dropped.
+void SetTraceSink(std::function<void(const std::string&)> sink);
+/// Told of every change of the busy state (for a progress display).
+void SetBusySink(std::function<void(host::BusyState)> sink);
+/// The user asked to stop (Ctrl-C): IsUserAbort answers true until ClearAbort.
+void RequestAbort();
+void ClearAbort();
+
+/// Makes the next module object's construction fail, for tests of a module's start.
+void FailNextModuleObject();
+
+}  // namespace standin
