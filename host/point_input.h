@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/geometry_types.h"
 #include "host/records.h"
 
 namespace host {
@@ -29,6 +30,15 @@ void QueueInput(const UserInput& input);
 /// Drops every queued input.
 void ClearInput();
 std::size_t PendingInputCount();
+
+/// The record of the placement band: the anchor (1 to 9, see the import frame) and the box
+/// of the drawing being placed, minimum corner first.
+struct PlacementRecord {
+  const int* anchor = nullptr;
+  Box2D box;
+};
+/// The host's band for placing a drawing: draws the box hanging at its anchor.
+int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase);
 
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).

@@ -30,6 +30,10 @@ void SetBusySink(std::function<void(host::BusyState)> sink);
 void RequestAbort();
 void ClearAbort();
 
+/// While on, a point request that finds no input while the placement band (host::RubBox) is
+/// installed answers with a click on the box's anchor, so a drawing stays at its own coordinates.
+void SetDefaultPlacement(bool on);
+
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
 
