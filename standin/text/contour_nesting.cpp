@@ -1,0 +1,77 @@
+#include "standin/text/contour_nesting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "standin/text/outline_geometry.h"
+
+namespace standin::text {
+
+namespace {
+
+/// Chords per cubic of the polygons that points are tested against.
+constexpr int kStepsPerCurve = 16;
+/// Points of a contour whose nesting is tested; spread along it.
+constexpr std::size_t kSamplesPerContour = 7;
+
+struct Measured {
+  double area = 0.0;
+  std::vector<host::Point2D> polygon;
+};
+
+/// Points spread along the contour's own polygon: its corners, and the midpoints of its edges,
+/// which keeps them off the corners where touching contours meet.
+std::vector<host::Point2D> Samples(const std::vector<host::Point2D>& polygon) {
+  std::vector<host::Point2D> samples;
+  const std::size_t n = polygon.size();
+  const std::size_t stride = std::max<std::size_t>(1, n / kSamplesPerContour);
+  for (std::size_t i = 0; i < n && samples.size() < kSamplesPerContour; i += stride) {
+    samples.push_back(host::Lerp(polygon[i], polygon[(i + 1) % n], 0.5));
+  }
+  return samples;
+}
+
+/// Whether a contour is an outline by nesting: none when its points disagree.
+std::optional<bool> IsOutlineByNesting(std::size_t index, const std::vector<Measured>& all) {
+  const double own = std::fabs(all[index].area);
+  std::optional<bool> outline;
+  for (const host::Point2D sample : Samples(all[index].polygon)) {
+    int depth = 0;
+    for (std::size_t other = 0; other < all.size(); ++other) {
+      // Only a larger contour can hold this one.
+      if (other == index || std::fabs(all[other].area) <= own) continue;
+      if (IsInsidePolygon(all[other].polygon, sample)) ++depth;
+    }
+    const bool even = depth % 2 == 0;
+    if (outline && *outline != even) return std::nullopt;
+    outline = even;
+  }
+  return outline;
+}
+
+}  // namespace
+
+void OrientByNesting(std::vector<OutlineContour>& contours) {
+  std::vector<Measured> measured;
+  measured.reserve(contours.size());
+  for (const OutlineContour& contour : contours) {
+    measured.push_back({SignedArea(contour), Flattened(contour, kStepsPerCurve)});
+  }
+  const auto largest = std::max_element(
+      measured.begin(), measured.end(),
+      [](const Measured& a, const Measured& b) { return std::fabs(a.area) < std::fabs(b.area); });
+  if (largest == measured.end()) return;
+  const bool font_outlines_counter_clockwise = largest->area > 0.0;
+
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    const double area = measured[i].area;
+    if (area == 0.0) continue;
+    const bool counter_clockwise = area > 0.0;
+    const bool outline = IsOutlineByNesting(i, measured)
+                             .value_or(counter_clockwise == font_outlines_counter_clockwise);
+    if (counter_clockwise != outline) contours[i] = Reversed(contours[i]);
+  }
+}
+
+}  // namespace standin::text
