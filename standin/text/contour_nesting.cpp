@@ -20,14 +20,27 @@ struct Measured {
   std::vector<host::Point2D> polygon;
 };
 
-/// Points spread along the contour's own polygon: its corners, and the midpoints of its edges,
-/// which keeps them off the corners where touching contours meet.
-std::vector<host::Point2D> Samples(const std::vector<host::Point2D>& polygon) {
+/// How far inside its own contour a sample lies, as a share of the contour's size.
+constexpr double kInwardShare = 1e-6;
+
+/// Points just inside a contour, spread along it: the midpoints of edges of its polygon, moved
+/// a hair inwards. A point there lies inside another contour exactly when the whole contour
+/// does, also along an edge that the two share.
+std::vector<host::Point2D> Samples(const Measured& contour) {
   std::vector<host::Point2D> samples;
+  const std::vector<host::Point2D>& polygon = contour.polygon;
   const std::size_t n = polygon.size();
+  host::Box2D box;
+  for (const host::Point2D p : polygon) box.Extend(p);
+  const double inward =
+      (contour.area > 0.0 ? 1.0 : -1.0) * kInwardShare * host::Distance(box.min, box.max);
   const std::size_t stride = std::max<std::size_t>(1, n / kSamplesPerContour);
   for (std::size_t i = 0; i < n && samples.size() < kSamplesPerContour; i += stride) {
-    samples.push_back(host::Lerp(polygon[i], polygon[(i + 1) % n], 0.5));
+    const host::Point2D edge = polygon[(i + 1) % n] - polygon[i];
+    const double length = host::Length(edge);
+    if (length == 0.0) continue;
+    const host::Point2D middle = host::Lerp(polygon[i], polygon[(i + 1) % n], 0.5);
+    samples.push_back(middle + host::Perpendicular(edge) * (inward / length));
   }
   return samples;
 }
@@ -36,7 +49,7 @@ std::vector<host::Point2D> Samples(const std::vector<host::Point2D>& polygon) {
 std::optional<bool> IsOutlineByNesting(std::size_t index, const std::vector<Measured>& all) {
   const double own = std::fabs(all[index].area);
   std::optional<bool> outline;
-  for (const host::Point2D sample : Samples(all[index].polygon)) {
+  for (const host::Point2D sample : Samples(all[index])) {
     int depth = 0;
     for (std::size_t other = 0; other < all.size(); ++other) {
       // Only a larger contour can hold this one.
