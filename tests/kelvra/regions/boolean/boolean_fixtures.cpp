@@ -171,15 +171,86 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
   return out.str();
 }
 
-Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
-  Outcome outcome;
-  outcome.regions = CopyRegionList(CopyDepth::kWholeTree, a).value();
-  std::unique_ptr<RegionRecord> operand = CopyRegion(CopyDepth::kWholeTree, *b.front()).value();
-  if (kind == BooleanKind::kDifference) {
-    EXPECT_EQ(ReverseRegionTree(*operand), Code::kDone);
+namespace {
+
+RegionList CopyOf(const RegionList& list) {
+  return CopyRegionList(CopyDepth::kWholeTree, list).value();
+}
+std::unique_ptr<RegionRecord> CopyOf(const RegionRecord& region) {
+  return CopyRegion(CopyDepth::kWholeTree, region).value();
+}
+
+/// Every region of B welded into A's copy, one at a time; apart or touching ones join the list.
+Outcome UnionOf(const RegionList& a, const RegionList& b) {
+  Outcome out{Code::kDone, CopyOf(a)};
+  bool joined_all = true;
+  for (const RegionRecord* region : b) {
+    std::unique_ptr<RegionRecord> operand = CopyOf(*region);
+    const Code code = TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
+    if (Failed(code)) return {code, {}};
+    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
+      out.regions.push_back(std::move(operand));
+      if (b.front() == b.back()) out.code = code;
+      joined_all = false;
+    }
   }
-  outcome.code = TwoRegionBoolean(kind, operand.get(), outcome.regions);
-  return outcome;
+  if (!joined_all && b.front() != b.back()) out.code = Code::kDone;
+  return out;
+}
+
+/// Each region of A with every region of B, reversed, taken away in turn.
+Outcome DifferenceOf(const RegionList& a, const RegionList& b) {
+  Outcome out;
+  RegionList cutters = CopyOf(b);
+  EXPECT_EQ(ReverseRegionList(cutters), Code::kDone);
+  for (const RegionRecord* region : a) {
+    RegionList accumulator;
+    accumulator.push_back(CopyOf(*region));
+    for (RegionRecord* cutter : cutters) {
+      if (accumulator.empty()) break;
+      const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+      if (Failed(code)) return {code, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+    }
+    out.regions.splice(std::move(accumulator));
+  }
+  return out;
+}
+
+/// Each region of A against each region of B alone; apart or touching pairs add nothing.
+Outcome IntersectionOf(const RegionList& a, const RegionList& b) {
+  Outcome out;
+  for (RegionRecord* region : CopyOf(a)) {
+    for (const RegionRecord* other : b) {
+      RegionList alone;
+      alone.push_back(CopyOf(*other));
+      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
+      if (Failed(code)) return {code, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+      if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) continue;
+      out.regions.splice(std::move(alone));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
+  switch (kind) {
+    case BooleanKind::kUnion:
+      return UnionOf(a, b);
+    case BooleanKind::kDifference:
+      return DifferenceOf(a, b);
+    case BooleanKind::kIntersection:
+      return IntersectionOf(a, b);
+    case BooleanKind::kLoopSeparation:
+      break;
+  }
+  Outcome out{Code::kDone, CopyOf(a)};
+  std::unique_ptr<RegionRecord> operand = CopyOf(*b.front());
+  out.code = TwoRegionBoolean(kind, operand.get(), out.regions);
+  return out;
 }
 
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b) {

@@ -24,8 +24,11 @@ struct Outcome {
   Code code = Code::kDone;
   RegionList regions;
 };
-/// B's first region applied to a copy of A: union, A minus B (B reversed first), common part,
-/// loop separation. On kNothingToDo and kTouchAtOnePoint the regions are A's copy.
+/// The operation on copies of two shapes, region by region as the set operations drive it:
+/// B's regions welded into A one by one (an apart or touching one joins the list), each of A's
+/// regions less every region of B reversed, each of A's regions in common with each of B's;
+/// loop separation applies B's first region. For single regions the code is the engine's own:
+/// on kNothingToDo and kTouchAtOnePoint a union holds both operands, a common part nothing.
 Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b);
 /// Exclusive or as a command makes it: A minus B followed by B minus A.
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b);
