@@ -126,6 +126,7 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   std::int16_t pending = kNoPendingSide;
   PieceRecord* p = start;
   bool at_start = true;
+  bool start_moved = false;  // the start moves off a stretch once; a second stretch is walked
   for (std::size_t step = 0; step <= bound; ++step) {
     if (!p->cross_to) return Code::kNoWayOn;
     const bool next_to_start = Next(p) == start || p->cross_to == start;
@@ -137,7 +138,8 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
     Result<Continuation> way = ChooseContinuation(*p, pending);
     if (!way.ok()) return way.code();
     PieceRecord* continuation = way->piece;
-    if (at_start && way->coincidence) {
+    if (at_start && way->coincidence && !start_moved) {
+      start_moved = true;
       const Result<MovedStart> moved = MoveStartOffStretch(*p, continuation, bound);
       if (!moved.ok()) return moved.code();
       start = p = moved->start;
