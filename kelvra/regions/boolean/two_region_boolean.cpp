@@ -8,6 +8,7 @@
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/shared_meetings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/region_flatten.h"
@@ -444,6 +445,10 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
   }
   if (mine.empty()) return Code::kDone;
   SortCrossingList(CrossingSide::kB, mine);
+  if (const Code code = OrderSharedMeetings(mine); Failed(code)) {
+    used.splice(std::move(mine));
+    return code;
+  }
   Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine);
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();
