@@ -283,7 +283,7 @@ struct PieceBranch {
 };
 
 Result<PieceBranch> PieceBranchOf(const PieceRecord& piece, ApproachSide side) {
-  const PathRecord& path = *piece.path;
+  const PathRecord& path = *piece.shape;
   std::int32_t slot = 0;
   if (side == SideIncoming) {
     const Result<std::int32_t> last = LastElementStart(path);
@@ -305,9 +305,9 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
   if (a.is_cubic() && b.is_cubic()) {
     const double t_a = a.side == SideIncoming ? 1.0 : 0.0;
     const double t_b = b.side == SideIncoming ? 1.0 : 0.0;
-    const Result<Point2D> second_a = EvalPathAt(*a.piece->path, a.slot, t_a, EvalOrder::kSecond);
+    const Result<Point2D> second_a = EvalPathAt(*a.piece->shape, a.slot, t_a, EvalOrder::kSecond);
     if (!second_a.ok()) return second_a.code();
-    const Result<Point2D> second_b = EvalPathAt(*b.piece->path, b.slot, t_b, EvalOrder::kSecond);
+    const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
   }
@@ -333,7 +333,7 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   bool tiny[4] = {};
   const PieceRecord* pieces[4] = {&arriving_a, &leaving_a, &arriving_b, &leaving_b};
   for (int i = 0; i < 4; ++i) {
-    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->path);
+    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
     if (!is_tiny.ok()) return is_tiny.code();
     tiny[i] = *is_tiny;
   }
