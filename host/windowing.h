@@ -28,6 +28,11 @@ class TModule {
   int status_ = 0;
 };
 
+/// Window messages to the host's windows. Nothing acts on them here: they are logged.
+inline constexpr int kWmCommand = 0x0111;
+void PostMessage(int window, int message, int wparam, long lparam);
+void SendMessage(int window, int message, int wparam, long lparam);
+
 /// A private, unique, empty file for this process; the caller removes it.
 std::filesystem::path GetTempFileName(const std::string& prefix);
 
