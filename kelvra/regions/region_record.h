@@ -1,0 +1,35 @@
+#pragma once
+// Closed shapes as region trees. A region is one outline, made of contour pieces joined end to
+// start, with the regions directly inside it as children: the holes of an outline, and islands
+// inside a hole as that hole's children. A group node (no contours) gathers the regions of one
+// colour layer. Whoever holds a list owns everything beneath it.
+
+#include <cstdint>
+#include <memory>
+
+#include "kelvra/kernel/list.h"
+#include "kelvra/kernel/path_record.h"
+
+namespace kelvra {
+
+/// One piece of a region's outline; it starts where the previous piece ends.
+struct ContourRecord : ListNode {
+  std::unique_ptr<PathRecord> path;
+  std::int16_t reserved_word = 0;  // carried over by copies
+  double reserved_double = 0.0;    // carried over by copies
+};
+
+using ContourList = List<ContourRecord>;
+
+struct RegionRecord : ListNode {
+  ContourList contours;         // empty for a group node
+  List<RegionRecord> children;  // holes and islands; a group node's members
+  Box2D box;                    // of the outline
+  bool open = false;            // the outline does not close
+  double area = 0.0;            // signed: negative for counter-clockwise; 0 when open
+  std::int32_t tag = 0;         // a group's attribute key (layer handle), or a walk's mark
+};
+
+using RegionList = List<RegionRecord>;
+
+}  // namespace kelvra
