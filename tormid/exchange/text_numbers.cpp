@@ -1,5 +1,6 @@
 #include "tormid/exchange/text_numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,45 @@ namespace {
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+/// The decimal order of magnitude of a number's text: 0 for 1 to 9.99, 2 for 100, -3 for 0.001.
+/// Saturates far beyond the range of a double.
+long DecimalMagnitude(std::string_view number) {
+  constexpr long kFar = 100'000;
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+  while (i < number.size() && number[i] == '0') ++i;
+  long magnitude = 0;
+  long integer_digits = 0;
+  while (i < number.size() && number[i] >= '0' && number[i] <= '9') {
+    ++integer_digits;
+    ++i;
+  }
+  if (integer_digits > 0) {
+    magnitude = std::min(integer_digits - 1, kFar);
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E') ++i;
+  } else {
+    if (i < number.size() && number[i] == '.') ++i;
+    long zeros = 0;
+    while (i < number.size() && number[i] == '0') {
+      ++zeros;
+      ++i;
+    }
+    magnitude = -std::min(zeros + 1, kFar);
+    while (i < number.size() && number[i] != 'e' && number[i] != 'E') ++i;
+  }
+  if (i < number.size()) {
+    ++i;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) negative = number[i++] == '-';
+    long exponent = 0;
+    while (i < number.size() && number[i] >= '0' && number[i] <= '9') {
+      exponent = std::min(exponent * 10 + (number[i++] - '0'), kFar);
+    }
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude;
 }
 
 /// Parses a real at the very start of the text; a leading '+' is allowed, as the runtime reads.
@@ -28,7 +68,10 @@ std::optional<std::pair<double, std::size_t>> RealAtStart(std::string_view text)
   if (end == first) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Too small rounds to zero; too large is beyond any drawing.
-    value = std::fabs(value) < 1.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    const std::string_view number(first, static_cast<std::size_t>(end - first));
+    const bool negative = number.front() == '-';
+    value = DecimalMagnitude(number) < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    if (negative) value = -value;
   }
   return std::pair{value, sign_length + static_cast<std::size_t>(end - first)};
 }

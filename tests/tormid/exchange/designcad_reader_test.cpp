@@ -78,7 +78,7 @@ TEST_F(DesignCadReaderTest, LineRecordsByCountAndValue) {
   };
   const Case cases[] = {
       {"1 2 0 0 0 1\n5 5\n5 5\n", 0, 0},                 // two equal points
-      {"1 4 0 -1 0 1\n0 0\n64 0\n0 64\n64 64\n", 2, 2},  // separate segments
+      {"1 4 0 0 -1 1\n0 0\n64 0\n0 64\n64 64\n", 2, 2},  // separate segments
       {"1 3 0 0 0 1\n0 0\n64 0\n64 64\n", 1, 3},         // one polyline
       {"1 5 0 0 0 1\n0 0\n64 0\n64 64\n", 1, 3},         // the file ends early
   };

@@ -147,7 +147,8 @@ TEST_F(DxfReaderTest, ClosedPolylineWithBulgesMakesHalfCircles) {
   const host::Box2D box = host::GetEntityBox(objects[0]);
   ExpectNear(box.min, {-0.5, -0.5}, 1e-6);
   ExpectNear(box.max, {1.5, 1.5}, 1e-6);
-  EXPECT_NEAR(std::fabs(PathArea(objects[0])), 1.0 + std::numbers::pi / 2.0, 1e-4);
+  // The host draws arcs as cubics, which a quarter circle departs from by under 0.03%.
+  EXPECT_NEAR(std::fabs(PathArea(objects[0])), 1.0 + std::numbers::pi / 2.0, 1e-3);
   ExpectNear(NodePoints(objects[0]).back(), {0, 0}, 1e-9);
 }
 

@@ -123,7 +123,8 @@ TEST_F(HpglReaderTest, LabelsAreSkippedUpToTheirTerminator) {
 }
 
 TEST_F(HpglReaderTest, NumbersBeyondAnyDrawingAreSkipped) {
-  EXPECT_EQ(Import("PU0,0;PD1e999,0;PD1016,0;AA1e400,0,90;CI-1e999;"), 1);
+  const std::string huge(400, '9');  // beyond the range of a double
+  EXPECT_EQ(Import("PU0,0;PD" + huge + ",0;PD1016,0;AA-" + huge + ",0,90;CI" + huge + ";"), 1);
   EXPECT_TRUE(AllCoordinatesFinite());
   const auto objects = AllObjects();
   ASSERT_EQ(objects.size(), 1u);
