@@ -48,6 +48,20 @@ std::string LargeHpgl() {
   return text;
 }
 
+/// Strokes of twenty pen-down moves each, as lettering flattened by a plot driver comes.
+std::string StrokedHpgl() {
+  constexpr int kMovesPerStroke = 20;
+  std::string text = "IN;";
+  for (int i = 0; text.size() < kTargetBytes; ++i) {
+    text += "PU" + std::to_string(i % 30000) + ",0;PD";
+    for (int k = 1; k <= kMovesPerStroke; ++k) {
+      text += std::to_string(i % 30000 + k * 7) + "," + std::to_string((k % 3) * 40) +
+              (k < kMovesPerStroke ? "," : ";");
+    }
+  }
+  return text;
+}
+
 void Measure(const char* name, int (*reader)(std::FILE*), const std::string& bytes) {
   host::ResetHost();
   std::FILE* file = std::tmpfile();
@@ -75,5 +89,6 @@ int main() {
   if (LibMain(nullptr, 0, 0, "") != 1) return 1;
   Measure("DXF", ReadDXF, LargeDxf());
   Measure("HP-GL", LF_ImportHPGL, LargeHpgl());
+  Measure("HP-GL", LF_ImportHPGL, StrokedHpgl());
   return 0;
 }

@@ -41,6 +41,12 @@ enum class Command {
   kSkipParameters,
 };
 
+/// Two letters as one number, so that a mnemonic is found without building a string.
+constexpr int Mnemonic(char first, char second) {
+  return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
+}
+constexpr int Mnemonic(const char (&letters)[3]) { return Mnemonic(letters[0], letters[1]); }
+
 host::Point2D PlotterUnitsToInches(double x, double y) {
   return {x / kPlotterUnitsPerInch, y / kPlotterUnitsPerInch};
 }
@@ -62,7 +68,7 @@ class Scanner {
       const int c = stream_.Get();
       if (c == CharStream::kEnd) break;
       if (IsUpperLetter(c)) {
-        if (!Mnemonic(static_cast<char>(c))) break;
+        if (!HandleMnemonic(static_cast<char>(c))) break;
       } else if (c == kEscape) {
         stream_.Get();
         stream_.Get();
@@ -80,36 +86,37 @@ class Scanner {
   // ---- mnemonics
 
   /// Handles a two-letter mnemonic; false when the file ends inside it.
-  bool Mnemonic(char first) {
+  bool HandleMnemonic(char first) {
     const int second_char = stream_.Get();
     if (second_char == CharStream::kEnd) return false;
-    const std::string name{first, static_cast<char>(second_char)};
-    if (name == "AA") return Set(Command::kArcAbsolute);
-    if (name == "AR") return Set(Command::kArcRelative);
-    if (name == "AF") return Set(Command::kAdvanceFull);
-    if (name == "AH") return Set(Command::kAdvanceHalf);
-    if (name == "CI") return Set(Command::kCircle);
-    if (name == "EA" || name == "RA") return Set(Command::kRectangleAbsolute);
-    if (name == "ER" || name == "RR") return Set(Command::kRectangleRelative);
-    if (name == "EW" || name == "WG") return Set(Command::kWedge);
-    if (name == "FL" || name == "FR" || name == "PG") return Set(Command::kAdvanceFull);
-    if (name == "AP" || name == "AS" || name == "FS" || name == "PT" || name == "TL" ||
-        name == "VS") {
+    const int name = Mnemonic(first, static_cast<char>(second_char));
+    if (name == Mnemonic("AA")) return Set(Command::kArcAbsolute);
+    if (name == Mnemonic("AR")) return Set(Command::kArcRelative);
+    if (name == Mnemonic("AF")) return Set(Command::kAdvanceFull);
+    if (name == Mnemonic("AH")) return Set(Command::kAdvanceHalf);
+    if (name == Mnemonic("CI")) return Set(Command::kCircle);
+    if (name == Mnemonic("EA") || name == Mnemonic("RA")) return Set(Command::kRectangleAbsolute);
+    if (name == Mnemonic("ER") || name == Mnemonic("RR")) return Set(Command::kRectangleRelative);
+    if (name == Mnemonic("EW") || name == Mnemonic("WG")) return Set(Command::kWedge);
+    if (name == Mnemonic("FL") || name == Mnemonic("FR") || name == Mnemonic("PG"))
+      return Set(Command::kAdvanceFull);
+    if (name == Mnemonic("AP") || name == Mnemonic("AS") || name == Mnemonic("FS") ||
+        name == Mnemonic("PT") || name == Mnemonic("TL") || name == Mnemonic("VS")) {
       SkipHPGLParameters(stream_);
       return true;
     }
-    if (name == "DF") {
+    if (name == Mnemonic("DF")) {
       terminator_ = kEndOfText;
       absolute_ = true;
       return true;
     }
-    if (name == "DT") {
+    if (name == Mnemonic("DT")) {
       const int c = stream_.Get();
       if (c == CharStream::kEnd) return false;
       terminator_ = static_cast<char>(c);
       return true;
     }
-    if (name == "IN") {
+    if (name == Mnemonic("IN")) {
       terminator_ = kEndOfText;
       origin_ += pen_;
       pen_ = {};
@@ -117,23 +124,23 @@ class Scanner {
       pen_down_ = false;
       return true;
     }
-    if (name == "LB") {
+    if (name == Mnemonic("LB")) {
       SkipHPGLText(stream_, std::string(1, terminator_));
       return true;
     }
-    if (name == "SM") {
+    if (name == Mnemonic("SM")) {
       SkipHPGLText(stream_, ";");
       return true;
     }
-    if (name == "PA" || name == "PR") {
-      absolute_ = name == "PA";
+    if (name == Mnemonic("PA") || name == Mnemonic("PR")) {
+      absolute_ = name == Mnemonic("PA");
       return Set(pen_down_ ? Command::kPenDownMove : Command::kPenUpMove);
     }
-    if (name == "PD") {
+    if (name == Mnemonic("PD")) {
       pen_down_ = true;
       return Set(Command::kPenDownMove);
     }
-    if (name == "PU") {
+    if (name == Mnemonic("PU")) {
       pen_down_ = false;
       return Set(Command::kPenUpMove);
     }
