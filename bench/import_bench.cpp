@@ -1,7 +1,8 @@
 // How long the DXF and HP-GL readers take on files of about 20 MB, one of them a single path of
 // 100,000 chained pieces. Reading must grow linearly with the file.
 
-#include <chrono>
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <string>
 
@@ -62,16 +63,15 @@ std::string StrokedHpgl() {
   return text;
 }
 
-void Measure(const char* name, int (*reader)(std::FILE*), const std::string& bytes) {
+/// Reads a file of the given bytes into a fresh document, as the program runs a step; the
+/// number of objects that came in.
+std::size_t ReadIntoFreshDocument(int (*reader)(std::FILE*), const std::string& bytes) {
   host::ResetHost();
   std::FILE* file = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   host::BeginCommand();
-  const auto start = std::chrono::steady_clock::now();
   const int result = reader(file);
-  const auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   host::EndCommand(result == 1);
   std::fclose(file);
   std::size_t objects = 0;
@@ -79,16 +79,36 @@ void Measure(const char* name, int (*reader)(std::FILE*), const std::string& byt
     objects += host::CountChain(
         host::GetLayerForColor(host::lists::kDrawingLayers, host::GetColorValue(i)));
   }
-  std::printf("%-6s %6.1f MB  result %d  %8zu objects  %.3f s\n", name,
-              static_cast<double>(bytes.size()) / (1 << 20), result, objects, seconds);
+  return objects;
+}
+
+void BenchRead(benchmark::State& state, int (*reader)(std::FILE*), const std::string& bytes) {
+  static const bool bound = LibMain(nullptr, 0, 0, "") == 1;
+  if (!bound) {
+    state.SkipWithError("the module did not load");
+    return;
+  }
+  std::size_t objects = 0;
+  for (auto _ : state) objects = ReadIntoFreshDocument(reader, bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
+void BM_ReadDxf20MB(benchmark::State& state) {
+  static const std::string bytes = LargeDxf();
+  BenchRead(state, ReadDXF, bytes);
+}
+void BM_ReadHpgl20MBShortStrokes(benchmark::State& state) {
+  static const std::string bytes = LargeHpgl();
+  BenchRead(state, LF_ImportHPGL, bytes);
+}
+void BM_ReadHpgl20MBStrokedPlot(benchmark::State& state) {
+  static const std::string bytes = StrokedHpgl();
+  BenchRead(state, LF_ImportHPGL, bytes);
 }
 
 }  // namespace
 
-int main() {
-  if (LibMain(nullptr, 0, 0, "") != 1) return 1;
-  Measure("DXF", ReadDXF, LargeDxf());
-  Measure("HP-GL", LF_ImportHPGL, LargeHpgl());
-  Measure("HP-GL", LF_ImportHPGL, StrokedHpgl());
-  return 0;
-}
+BENCHMARK(BM_ReadDxf20MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadHpgl20MBShortStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadHpgl20MBStrokedPlot)->Unit(benchmark::kMillisecond)->Iterations(3);
