@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <string>
 
@@ -10,11 +12,33 @@
 #include "host/layers.h"
 #include "host/state.h"
 
-extern "C" int LibMain(void* instance, int data_segment, int heap_size, const char* command_line);
-extern "C" int ReadDXF(std::FILE* stream);
-extern "C" int LF_ImportHPGL(std::FILE* stream);
-
 namespace {
+
+using Reader = int (*)(std::FILE*);
+
+/// Tormid's readers, found by name in its shared library once it has been started.
+struct TormidReaders {
+  Reader dxf = nullptr;
+  Reader hpgl = nullptr;
+
+  static const TormidReaders& Loaded() {
+    static const TormidReaders readers = Load();
+    return readers;
+  }
+
+ private:
+  static TormidReaders Load() {
+    TormidReaders readers;
+    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return readers;
+    using Start = int (*)(void*, int, int, const char*);
+    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
+    if (!start || start(nullptr, 0, 0, "") != 1) return readers;
+    readers.dxf = reinterpret_cast<Reader>(dlsym(library, "ReadDXF"));
+    readers.hpgl = reinterpret_cast<Reader>(dlsym(library, "LF_ImportHPGL"));
+    return readers;
+  }
+};
 
 constexpr int kChainedPieces = 100'000;
 constexpr std::size_t kTargetBytes = 20u << 20;
@@ -65,7 +89,7 @@ std::string StrokedHpgl() {
 
 /// Reads a file of the given bytes into a fresh document, as the program runs a step; the
 /// number of objects that came in.
-std::size_t ReadIntoFreshDocument(int (*reader)(std::FILE*), const std::string& bytes) {
+std::size_t ReadIntoFreshDocument(Reader reader, const std::string& bytes) {
   host::ResetHost();
   std::FILE* file = std::tmpfile();
   std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -82,10 +106,9 @@ std::size_t ReadIntoFreshDocument(int (*reader)(std::FILE*), const std::string& 
   return objects;
 }
 
-void BenchRead(benchmark::State& state, int (*reader)(std::FILE*), const std::string& bytes) {
-  static const bool bound = LibMain(nullptr, 0, 0, "") == 1;
-  if (!bound) {
-    state.SkipWithError("the module did not load");
+void BenchRead(benchmark::State& state, Reader reader, const std::string& bytes) {
+  if (!reader) {
+    state.SkipWithError("the reader's module did not load");
     return;
   }
   std::size_t objects = 0;
@@ -96,15 +119,15 @@ void BenchRead(benchmark::State& state, int (*reader)(std::FILE*), const std::st
 
 void BM_ReadDxf20MB(benchmark::State& state) {
   static const std::string bytes = LargeDxf();
-  BenchRead(state, ReadDXF, bytes);
+  BenchRead(state, TormidReaders::Loaded().dxf, bytes);
 }
 void BM_ReadHpgl20MBShortStrokes(benchmark::State& state) {
   static const std::string bytes = LargeHpgl();
-  BenchRead(state, LF_ImportHPGL, bytes);
+  BenchRead(state, TormidReaders::Loaded().hpgl, bytes);
 }
 void BM_ReadHpgl20MBStrokedPlot(benchmark::State& state) {
   static const std::string bytes = StrokedHpgl();
-  BenchRead(state, LF_ImportHPGL, bytes);
+  BenchRead(state, TormidReaders::Loaded().hpgl, bytes);
 }
 
 }  // namespace

@@ -7,11 +7,9 @@
 #include "host/point_input.h"
 #include "host/state.h"
 #include "host/windowing.h"
+#include "tormid/exchange/module.h"
 #include "standin/session.h"
 #include "standin/windowing/posted_messages.h"
-
-extern "C" int LibMain(host::Instance instance, int data_segment, int heap_size,
-                       const char* command_line);
 
 namespace tormid::test {
 
@@ -29,7 +27,14 @@ void ImportTest::SetUp() {
   host::ClearInput();
   standin::TakeMessages();
   standin::TakeWindowMessages();
-  ASSERT_EQ(LibMain(nullptr, 0, 0, ""), 1);
+  // Bound to the host's records as a load does, without a module object of the tests' own.
+  host::ModuleBinding& binding = tormid::Bound();
+  binding.state = &host::GetHostState();
+  binding.cursors = &host::GetCursorTable();
+  binding.tool = &host::GetToolContext();
+  binding.view = &host::GetViewRecord();
+  binding.draw_colors = &host::GetDrawColors();
+  binding.fonts = &host::GetFontTable();
 }
 
 void ImportTest::TearDown() { standin::SetDefaultPlacement(false); }
