@@ -20,6 +20,8 @@ class TModule {
 
   int status() const { return status_; }
   const std::string& name() const { return name_; }
+  Instance instance() const { return instance_; }
+  const std::string& command_line() const { return command_line_; }
 
  private:
   std::string name_;
