@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "runner/quoted.h"
+#include "runner/phrase.h"
 #include "runner/values.h"
 
 namespace runner {

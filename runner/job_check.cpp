@@ -4,7 +4,7 @@
 
 #include "runner/input_words.h"
 #include "runner/nearest_name.h"
-#include "runner/quoted.h"
+#include "runner/phrase.h"
 
 namespace runner {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "runner/nearest_name.h"
-#include "runner/quoted.h"
+#include "runner/phrase.h"
 
 namespace runner {
 
