@@ -21,10 +21,11 @@ void ListHostSteps(const Catalogue& catalogue, std::string& text) {
   text += "Host steps:\n";
   for (const HostStepSpec& step : catalogue.host_steps) {
     text += Join({"  ", step.usage, "\n      ", step.help, "\n"});
+    // Words and plain lengths speak for themselves; bounded values are listed.
     for (const ArgumentSpec& argument : step.arguments) {
-      const ValueKind kind = argument.value.kind;
-      if (kind == ValueKind::kWord) continue;
-      text += Join({"    ", argument.name, ": ", DescribeValue(argument.value), "\n"});
+      const std::string described = DescribeValue(argument.value);
+      if (argument.value.kind == ValueKind::kWord || described == "inches") continue;
+      text += Join({"    ", argument.name, ": ", described, "\n"});
     }
     for (const FieldSpec& field : step.named) text += FieldLine(field);
     if (step.takes_input) text += "    then input words, as after a module command\n";

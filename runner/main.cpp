@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/state.h"
 #include "runner/command_list.h"
 #include "runner/command_table.h"
 #include "runner/host_steps.h"
@@ -88,6 +89,7 @@ int RunJobFile(std::string_view job_file, bool trace) {
   }
 
   if (trace) standin::SetTraceSink([](const std::string& line) { std::cerr << line << '\n'; });
+  host::ResetHost();  // the job starts from a new document with Black current
   std::optional<runner::Modules> modules = LoadModules();
   if (!modules) return kFailed;
   runner::ShowProgressOnTerminal();

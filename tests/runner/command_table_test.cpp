@@ -40,8 +40,8 @@ TEST(CommandTable, TheCallHandsTheRecordToTheExport) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(status.status, host::StatusWord::kDone);
   ASSERT_EQ(test::Probe().calls.size(), 1u);
-  EXPECT_EQ(test::Probe().calls[0].corner, ProbeCorner::kBevel);
-  EXPECT_EQ(test::Probe().calls[0].distance, 1.5);
+  EXPECT_EQ(test::Probe().calls[0].params.corner, ProbeCorner::kBevel);
+  EXPECT_EQ(test::Probe().calls[0].params.distance, 1.5);
   EXPECT_EQ(static_cast<const ProbeParams*>(record.get())->copies, 3);
 }
 
