@@ -90,17 +90,21 @@ Handle BuildLoop(Handle list, const PathLoop& loop, int fill_word) {
   return host::FinishEntity(build->object) ? build->object : host::kNoHandle;
 }
 
-/// Whether a font that the host found is the one asked for: the same family, or the family
-/// followed by a style ("DejaVu Sans Bold").
-bool FontMatches(std::string_view asked, std::string_view family) {
-  if (asked.size() < family.size()) return false;
-  for (std::size_t i = 0; i < family.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(asked[i])) !=
-        std::tolower(static_cast<unsigned char>(family[i]))) {
-      return false;
-    }
+/// A font's name as names are compared: lower case, without blanks, hyphens or underscores.
+std::string NameKey(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c == ' ' || c == '-' || c == '_') continue;
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  return asked.size() == family.size() || asked[family.size()] == ' ';
+  return key;
+}
+
+/// Whether the font that the host found is the one asked for: the same family, or the family
+/// with style words after it ("DejaVu Sans Bold"). The host falls back to its default font
+/// for a name it does not know.
+bool FontMatches(std::string_view asked, std::string_view family) {
+  return NameKey(asked).starts_with(NameKey(family));
 }
 
 }  // namespace

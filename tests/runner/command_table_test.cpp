@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "runner/host_steps.h"
 #include "tests/runner/probe_command.h"
 
 namespace runner {
@@ -45,7 +46,7 @@ TEST(CommandTable, TheCallHandsTheRecordToTheExport) {
   EXPECT_EQ(static_cast<const ProbeParams*>(record.get())->copies, 3);
 }
 
-TEST(CommandTable, EveryDefaultOfEveryTableIsReadableAndHelped) {
+TEST(CommandTable, EveryEntryOfBothTablesIsReadableAndHelped) {
   std::vector<CommandSpec> specs(ModuleCommands().begin(), ModuleCommands().end());
   specs.push_back(test::ProbeCommand());
   for (const CommandSpec& spec : specs) {
@@ -55,6 +56,15 @@ TEST(CommandTable, EveryDefaultOfEveryTableIsReadableAndHelped) {
       EXPECT_TRUE(parsed.value) << spec.name << " " << field.name << ": " << parsed.fault;
       EXPECT_FALSE(field.help.empty()) << spec.name << " " << field.name;
       EXPECT_NE(field.set, nullptr) << spec.name << " " << field.name;
+    }
+  }
+  for (const HostStepSpec& step : HostSteps()) {
+    EXPECT_FALSE(step.help.empty()) << step.name;
+    EXPECT_TRUE(step.usage.starts_with(step.name)) << step.name;
+    EXPECT_NE(step.run, nullptr) << step.name;
+    for (const FieldSpec& field : step.named) {
+      ParsedValue parsed = ParseValue(field.value, field.default_text);
+      EXPECT_TRUE(parsed.value) << step.name << " " << field.name << ": " << parsed.fault;
     }
   }
 }

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <sstream>
 
 #include "host/entities.h"
 #include "host/layers.h"
+#include "host/point_input.h"
 #include "host/selection.h"
+#include "host/tool_context.h"
 #include "runner/drawing_order.h"
 #include "runner/host_steps.h"
 #include "tests/runner/probe_command.h"
@@ -26,11 +31,39 @@ using sarvello::test::IsClosed;
 using sarvello::test::NodeCount;
 using sarvello::test::SignedArea;
 
+/// A reader export of the tests: it keeps what the stream held and where the drawing was
+/// placed, and answers as told.
+struct FakeReader {
+  std::string content;
+  std::optional<host::Point2D> placed;
+  int result = 1;
+};
+FakeReader& Reader() {
+  static FakeReader reader;
+  return reader;
+}
+
+int ReadFake(std::FILE* stream) {
+  FakeReader& reader = Reader();
+  for (int c; (c = std::fgetc(stream)) != EOF;) reader.content += static_cast<char>(c);
+  const int anchor = 2;  // the box's minimum corner
+  host::PlacementRecord placement{&anchor, {{1, 1}, {3, 2}}};
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(&host::RubBox, &placement);
+  host::FuncStatus status;
+  const host::Point2D point = host::GetUserPoint(status);
+  if (status.status == host::StatusWord::kPoint) reader.placed = point;
+  tool.Init();
+  return reader.result;
+}
+
 class JobRunTest : public sarvello::test::DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
     test::Probe() = {};
+    Reader() = {};
   }
 
   /// Checks and runs a job; the words it said are in `said`.
@@ -44,6 +77,7 @@ class JobRunTest : public sarvello::test::DocumentTest {
     const JobEnd end = RunJob(
         checked,
         [](std::string_view name) -> void* {
+          if (name == "ReadDXF") return reinterpret_cast<void*>(&ReadFake);
           return name == "HF_ProbeShape" ? reinterpret_cast<void*>(&HF_ProbeShape) : nullptr;
         },
         reporter);
@@ -106,6 +140,47 @@ TEST_F(JobRunTest, ShapesGoIntoTheCurrentLayerAndSelectCountsInPictureOrder) {
   EXPECT_EQ(host::GetHostState().selection_count, 2u);
   EXPECT_EQ(Run("select 5\n"), JobEnd::kStepFailed);
   EXPECT_EQ(said, "test.job:1: select: there is no object 5; the drawing has 4\n");
+}
+
+TEST_F(JobRunTest, TextComesFromTheFontAndTracksInInches) {
+  ASSERT_EQ(Run("text 0 0 2 \"HH\"\ntext 0 5 2 \"HH\" tracking=0.5\n"), JobEnd::kDone) << said;
+  const std::vector<Handle> texts = DrawingObjects();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_TRUE(host::GetEntityRecord(texts[0]).IsContainer(host::SubKind::kText));
+  const host::Box2D plain = host::GetEntityBox(texts[0]);
+  const host::Box2D tracked = host::GetEntityBox(texts[1]);
+  EXPECT_NEAR(plain.Height(), 2.0, 1e-9) << "the height is that of capitals";
+  EXPECT_NEAR(tracked.Width() - plain.Width(), 0.5, 1e-9) << "one gap between two letters";
+}
+
+TEST_F(JobRunTest, OpenHandsTheFileToItsReaderPlacedAtItsOwnCoordinates) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("sarvello-open-" + std::to_string(::getpid()) + ".dxf");
+  std::ofstream(file) << "0\nSECTION\n";
+  ASSERT_EQ(Run("open " + file.string() + "\n"), JobEnd::kDone) << said;
+  EXPECT_EQ(Reader().content, "0\nSECTION\n");
+  EXPECT_EQ(Reader().placed, (host::Point2D{1, 1})) << "the anchor stays where it is";
+
+  Reader() = {};
+  ASSERT_EQ(Run("open " + file.string() + " format=dxf @4,5\n"), JobEnd::kDone) << said;
+  EXPECT_EQ(Reader().placed, (host::Point2D{4, 5})) << "a click places it";
+
+  Reader() = {};
+  Reader().result = 0;
+  EXPECT_EQ(Run("open " + file.string() + "\n"), JobEnd::kStepFailed);
+  EXPECT_EQ(said, "test.job:1: open: could not read \"" + file.string() +
+                      "\" as one of the DXF drawings\n");
+  std::filesystem::remove(file);
+
+  EXPECT_EQ(Run("open " + file.string() + "\n"), JobEnd::kStepFailed);
+  EXPECT_EQ(said,
+            "test.job:1: open: cannot open \"" + file.string() + "\": No such file or directory\n");
+
+  host::FuncStatus status;
+  host::GetToolContext().SetRubberBand(&host::RubBox, nullptr);
+  host::GetUserPoint(status);
+  host::GetToolContext().Init();
+  EXPECT_EQ(status.status, host::StatusWord::kNothingDone) << "placement is left to the user again";
 }
 
 TEST_F(JobRunTest, UndoTakesBackTheLastStep) {
@@ -198,10 +273,10 @@ TEST_F(JobRunTest, ASilentFailureSaysWhatWasMissing) {
 }
 
 TEST_F(JobRunTest, AJobThatCannotFinishIsRefusedBeforeItStarts) {
-  EXPECT_EQ(Run("rect 0 0 1 1\nopen drawing.dxf\n"), JobEnd::kStepFailed);
+  EXPECT_EQ(Run("rect 0 0 1 1\nopen drawing.dwg\n"), JobEnd::kStepFailed);
   EXPECT_EQ(said,
-            "test.job:2: open: this build cannot read DXF drawings yet: neither module has "
-            "ReadDXF\n");
+            "test.job:2: open: this build cannot read DWG drawings yet: neither module has "
+            "ReadDWG\n");
   EXPECT_TRUE(DrawingObjects().empty());
 }
 
