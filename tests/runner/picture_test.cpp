@@ -109,6 +109,29 @@ TEST_F(PictureTest, ShapesAreWrittenAsTheirClosedOutlines) {
   }
 }
 
+/// Twice the signed area of a loop's polygon of end points: enough to tell its direction.
+double LoopTurn(const PathLoop& loop) {
+  double twice = 0;
+  host::Point2D from = loop.start;
+  for (const PathSegment& segment : loop.segments) {
+    twice += host::Cross(from, segment.end);
+    from = segment.end;
+  }
+  return twice;
+}
+
+TEST_F(PictureTest, TextIsWrittenAsItsGlyphOutlines) {
+  Draw("text 1 1 2 \"O\"\n");
+  const std::vector<PicturedPath> paths = ReadPicture(DrawPicture());
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].kind, "text");
+  EXPECT_TRUE(paths[0].filled);
+  const std::vector<PathLoop>& loops = paths[0].data.loops;
+  ASSERT_EQ(loops.size(), 2u) << "the O and its hole";
+  EXPECT_TRUE(loops[0].closed && loops[1].closed);
+  EXPECT_LT(LoopTurn(loops[0]) * LoopTurn(loops[1]), 0) << "the hole runs against the outline";
+}
+
 TEST_F(PictureTest, TheSizeIsTheDrawingsInInches) {
   Draw("rect 1 2 5 4\n");
   const std::string svg = DrawPicture();

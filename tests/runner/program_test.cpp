@@ -104,6 +104,20 @@ TEST_F(ProgramTest, AFailingStepStopsTheJobWithItsReason) {
       << "only the test's own files: no partial output";
 }
 
+TEST_F(ProgramTest, AProgramWithoutItsModulesSaysSo) {
+  // The program alone with its platform library: the modules are not beside it.
+  const fs::path lonely = folder_ / "lonely";
+  fs::create_directories(lonely);
+  fs::copy_file(program_, lonely / "sarvello");
+  fs::copy_file(program_.parent_path() / "libstandin.so", lonely / "libstandin.so");
+  std::string command = "'";
+  command.append((lonely / "sarvello").string()).append("' run - </dev/null 2>'");
+  command.append((folder_ / "err.txt").string()).append("'");
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_NE(Read("err.txt").find("cannot load the module"), std::string::npos) << Read("err.txt");
+}
+
 TEST_F(ProgramTest, TheCommandLineIsCheckedToo) {
   struct Case {
     const char* arguments;
