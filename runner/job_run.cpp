@@ -84,6 +84,10 @@ struct ShownMessages {
   std::optional<int> last_prompt;
 };
 
+constexpr std::string_view kNoAnswer =
+    "\" and found no answer, so it was declined; write yes or no after the step to answer "
+    "(message ";
+
 ShownMessages ShowMessages(const std::vector<LoggedMessage>& messages, const CheckedStep& step,
                            Reporter& reporter) {
   ShownMessages shown;
@@ -97,9 +101,7 @@ ShownMessages ShowMessages(const std::vector<LoggedMessage>& messages, const Che
       case MessageTable::kQuestion:
         if (message.answered) continue;
         reporter.Say(step.line, step.name(),
-                     Join({"it asked \"", QuestionWords(message.number),
-                           "\" and found no answer, so it was declined; write yes or no after "
-                           "the step to answer (message ",
+                     Join({"it asked \"", QuestionWords(message.number), kNoAnswer,
                            std::to_string(message.number), ")"}));
         break;
       case MessageTable::kLineError:

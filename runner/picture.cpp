@@ -5,6 +5,7 @@
 #include "host/entities.h"
 #include "host/layers.h"
 #include "runner/drawing_order.h"
+#include "runner/phrase.h"
 #include "runner/svg_path_text.h"
 #include "runner/values.h"
 
@@ -150,7 +151,9 @@ std::string ColourText(host::Rgb rgb) {
 /// The picture's body, built while the drawing's extent is gathered.
 class PictureBody {
  public:
-  void BeginGroup(const std::string& attributes) { body_ += "<g " + attributes + ">\n"; }
+  void BeginGroup(const std::string& attributes) {
+    body_.append("<g ").append(attributes).append(">\n");
+  }
   void EndGroup() { body_ += "</g>\n"; }
 
   /// An object of the drawing, with its kind; a guide or frame has none.
@@ -159,9 +162,9 @@ class PictureBody {
     WriteOutline(object, outline);
     box_.Extend(outline.box);
     body_ += "<path";
-    if (kind) body_ += std::string(" data-kind=\"") + kind + "\"";
+    if (kind) body_.append(" data-kind=\"").append(kind).append("\"");
     body_ += outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"";
-    body_ += " d=\"" + outline.text.text() + "\"/>\n";
+    body_.append(" d=\"").append(outline.text.text()).append("\"/>\n");
   }
 
   /// A panel frame: the box of the layout, stroked.
@@ -174,7 +177,7 @@ class PictureBody {
     text.LineTo({frame.min.x, frame.max.y});
     text.Close();
     box_.Extend(frame);
-    body_ += "<path fill=\"none\" d=\"" + text.text() + "\"/>\n";
+    body_.append("<path fill=\"none\" d=\"").append(text.text()).append("\"/>\n");
   }
 
   const std::string& text() const { return body_; }
@@ -190,7 +193,7 @@ void DrawLayers(PictureBody& body) {
     const host::ColourDetail* colour = host::GetColorEntry(layer.colour);
     const std::string rgb = ColourText(colour ? colour->rgb : host::Rgb{});
     const std::string name = colour ? Escaped(colour->name) : std::string();
-    body.BeginGroup("data-layer=\"" + name + "\" fill=\"" + rgb + "\" stroke=\"" + rgb + "\"");
+    body.BeginGroup(Join({"data-layer=\"", name, "\" fill=\"", rgb, "\" stroke=\"", rgb, "\""}));
     for (Handle object : layer.objects)
       body.Object(object, KindWord(host::GetEntityRecord(object)));
     body.EndGroup();
