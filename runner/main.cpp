@@ -23,6 +23,11 @@
 #include "runner/progress.h"
 #include "standin/session.h"
 
+#ifdef __SANITIZE_ADDRESS__
+/// A sanitizer build ignores what Fontconfig keeps until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 enum Exit : int { kDone = 0, kFailed = 1, kWrongUse = 2 };
