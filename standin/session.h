@@ -15,8 +15,8 @@ namespace standin {
 struct LoggedMessage {
   host::MessageTable table = host::MessageTable::kMessage;
   int number = 0;
-  int line = 0;         // with kLineError: the file's line
-  bool answered = true; // with kQuestion: false when no answer was queued and it was declined
+  int line = 0;          // with kLineError: the file's line
+  bool answered = true;  // with kQuestion: false when no answer was queued and it was declined
 };
 
 /// The messages logged since the last call, oldest first.

@@ -1,0 +1,203 @@
+#include "kelvra/kernel/path/element_walk.h"
+
+#include <array>
+
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+namespace {
+
+/// The codes an element's slots after its first must carry.
+std::span<const ElementCode> TrailingCodes(ElementType type) {
+  static constexpr std::array kLine{ElementCode::kLineEnd};
+  static constexpr std::array kCubic{ElementCode::kControl, ElementCode::kControl,
+                                     ElementCode::kCubicEnd};
+  static constexpr std::array kArc{ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                                   ElementCode::kArcAngles, ElementCode::kArcEnd};
+  switch (type) {
+    case ElementType::kLine:
+      return kLine;
+    case ElementType::kCubic:
+      return kCubic;
+    default:
+      return kArc;
+  }
+}
+
+/// Codes that may stand at an element's first slot: a path start, an end, or a long start.
+bool IsBoundaryCode(ElementCode code) {
+  switch (code) {
+    case ElementCode::kStart:
+    case ElementCode::kLineEnd:
+    case ElementCode::kCubicEnd:
+    case ElementCode::kArcEnd:
+    case ElementCode::kLineStart:
+    case ElementCode::kCubicStart:
+    case ElementCode::kArcStart:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InPath(const PathRecord& path, std::int32_t slot) {
+  return slot >= 0 && slot < path.slot_count() &&
+         static_cast<std::size_t>(slot) < path.codes.size();
+}
+
+}  // namespace
+
+Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot) {
+  if (path.codes.size() != path.points.size()) return Code::kBadArgument;
+  if (!InPath(path, slot) || slot + 1 >= path.slot_count()) return Code::kBadArgument;
+  if (!IsBoundaryCode(path.code(slot))) return Code::kBadElement;
+  const std::optional<ElementType> type = ElementTypeOf(path.code(slot + 1));
+  if (!type) return Code::kBadElement;
+  const std::int32_t span = ElementSpan(*type);
+  if (slot + span > path.slot_count()) return Code::kBadElement;
+  const std::span<const ElementCode> trailing = TrailingCodes(*type);
+  for (std::size_t i = 0; i < trailing.size(); ++i) {
+    if (path.codes[static_cast<std::size_t>(slot) + 1 + i] != trailing[i]) {
+      return Code::kBadElement;
+    }
+  }
+  ElementRef element;
+  element.slot = slot;
+  element.type = *type;
+  element.points = std::span<const Point2D>(path.points)
+                       .subspan(static_cast<std::size_t>(slot), static_cast<std::size_t>(span));
+  return element;
+}
+
+Result<std::int32_t> NextElementStart(const PathRecord& path, std::int32_t slot) {
+  if (!InPath(path, slot) || slot + 1 >= path.slot_count()) return Code::kBadArgument;
+  const std::int16_t step = StepBetween(path.code(slot), path.code(slot + 1));
+  if (step <= 0 || slot + step > path.slot_count()) return Code::kBadElement;
+  return slot + step;
+}
+
+Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t slot) {
+  if (!InPath(path, slot) || slot < 1) return Code::kBadArgument;
+  const std::int16_t step = StepBetween(path.code(slot), path.code(slot - 1));
+  if (step <= 0 || slot - step < 0) return Code::kBadElement;
+  return slot - step;
+}
+
+Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
+  std::vector<ElementRef> elements;
+  if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
+  std::int32_t slot = 0;
+  while (slot < path.slot_count() - 1) {
+    Result<ElementRef> element = ElementAt(path, slot);
+    if (!element) return element.code();
+    elements.push_back(*element);
+    const Result<std::int32_t> next = NextElementStart(path, slot);
+    if (!next) return next.code();
+    // The table and the element's own length must agree, or the codes are damaged: the next
+    // element starts at this one's end (short form) or just after it (long form).
+    if (*next != element->last_slot() && *next != element->last_slot() + 1) {
+      return Code::kBadElement;
+    }
+    slot = *next;
+  }
+  if (elements.empty()) return Code::kBadArgument;
+  return elements;
+}
+
+Result<std::int32_t> LastElementStart(const PathRecord& path) {
+  const std::int32_t n = path.slot_count();
+  if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadElement;
+  std::int32_t start = -1;
+  switch (path.code(n - 1)) {
+    case ElementCode::kLineEnd:
+      start = n - 2;
+      break;
+    case ElementCode::kCubicEnd:
+      start = n - 4;
+      break;
+    case ElementCode::kArcEnd:
+      start = n - 5;
+      break;
+    default:
+      return Code::kBadElement;
+  }
+  if (start < 0) return Code::kBadElement;
+  return start;
+}
+
+Result<ElementInfo> ElementAtSlot(const PathRecord& path, std::int32_t slot) {
+  std::int32_t at = 0;
+  std::int32_t number = 0;
+  while (at < slot && at < path.slot_count() - 1) {
+    const Result<std::int32_t> next = NextElementStart(path, at);
+    if (!next) return next.code();
+    at = *next;
+    ++number;
+  }
+  if (at != slot || slot >= path.slot_count() - 1) return Code::kUndecided;
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  return ElementInfo{number, slot, element->type};
+}
+
+Result<ElementInfo> ElementStartSlot(const PathRecord& path, std::int32_t number) {
+  if (number < 0 || number >= path.element_count) return Code::kBadArgument;
+  std::int32_t slot = 0;
+  for (std::int32_t i = 0; i < number; ++i) {
+    const Result<std::int32_t> next = NextElementStart(path, slot);
+    if (!next) return next.code();
+    slot = *next;
+  }
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  return ElementInfo{number, slot, element->type};
+}
+
+namespace {
+
+/// The element starts s with from <= s <= to, walking from `from`.
+Result<std::int32_t> CountStarts(const PathRecord& path, std::int32_t from, std::int32_t to) {
+  std::int32_t count = 0;
+  std::int32_t slot = from;
+  while (slot <= to && slot < path.slot_count() - 1) {
+    ++count;
+    const Result<std::int32_t> next = NextElementStart(path, slot);
+    if (!next) return next.code();
+    slot = *next;
+  }
+  return count;
+}
+
+}  // namespace
+
+Result<std::int32_t> CountElementsBetween(const PathRecord& path, bool no_wrap, std::int32_t a,
+                                          std::int32_t b) {
+  if (!InPath(path, a) || !InPath(path, b)) return Code::kBadArgument;
+  if (a == b) return 1;
+  if (a < b) return CountStarts(path, a, b);
+  if (no_wrap) return Code::kBadArgument;
+  const Result<std::int32_t> to_end = CountStarts(path, a, path.slot_count());
+  if (!to_end) return to_end;
+  const Result<std::int32_t> from_start = CountStarts(path, 0, b);
+  if (!from_start) return from_start;
+  return *to_end + *from_start;
+}
+
+bool ElementFollows(const PathRecord& path, std::int32_t a, std::int32_t b) {
+  if (!InPath(path, a) || !InPath(path, b)) return false;
+  if (b > 0) {
+    const std::int16_t step = StepBetween(path.code(b), path.code(b - 1));
+    return step > 0 && b - a == step;
+  }
+  if (!PathEndsMeet(path)) return false;
+  const Result<std::int32_t> last = LastElementStart(path);
+  return last && *last == a;
+}
+
+bool PathEndsMeet(const PathRecord& path) {
+  if (path.points.empty()) return false;
+  return DistSquared(path.points.front(), path.points.back()) < kPathEndsMeetSq;
+}
+
+}  // namespace kelvra

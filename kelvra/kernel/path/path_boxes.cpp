@@ -1,0 +1,56 @@
+#include "kelvra/kernel/path/path_boxes.h"
+
+#include "host/geometry.h"
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+Box2D CubicBBox(const Cubic& curve) {
+  const host::Interval x =
+      host::CubicCoordinateRange(curve.p0.x, curve.p1.x, curve.p2.x, curve.p3.x);
+  const host::Interval y =
+      host::CubicCoordinateRange(curve.p0.y, curve.p1.y, curve.p2.y, curve.p3.y);
+  return {{x.min, y.min}, {x.max, y.max}};
+}
+
+Box2D ArcBox(std::span<const Point2D> arc) {
+  const Point2D start = arc[0];
+  const Point2D centre = arc[2];
+  double start_angle = arc[3].x;
+  double sweep = arc[3].y;
+  if (sweep < 0.0) {
+    start_angle += sweep;
+    sweep = -sweep;
+  }
+  return host::GetArcEndPoints(centre, BZ_Distptpt(start, centre), start_angle, sweep);
+}
+
+Box2D ElementBox(const ElementRef& element) {
+  switch (element.type) {
+    case ElementType::kLine:
+      return MinMaxOfPoints(element.start(), element.end());
+    case ElementType::kCubic:
+      return host::GetCurveBox(element.cubic());
+    default:
+      return ArcBox(element.points);
+  }
+}
+
+Code ComputeElementBBoxes(PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return elements.code() == Code::kBadArgument ? Code::kBadElement : elements.code();
+  if (elements->size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
+  path.element_boxes.clear();
+  path.element_boxes.reserve(elements->size());
+  for (const ElementRef& element : *elements) path.element_boxes.push_back(ElementBox(element));
+  return RecomputePathBBox(path);
+}
+
+Code RecomputePathBBox(PathRecord& path) {
+  if (path.element_boxes.empty()) return Code::kBadArgument;
+  path.box = path.element_boxes.front();
+  for (const Box2D& box : path.element_boxes) path.box.Extend(box);
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,35 @@
+#pragma once
+// Exact boxes of elements and paths.
+
+#include <span>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path_record.h"
+
+namespace kelvra {
+
+/// The box of two points.
+inline Box2D MinMaxOfPoints(Point2D a, Point2D b) { return Box2D::Of(a, b); }
+/// Grows `into` to hold `box`.
+inline void ExtendBBox(const Box2D& box, Box2D& into) { into.Extend(box); }
+
+/// The exact box of a cubic, axis by axis.
+Box2D CubicBBox(const Cubic& curve);
+
+/// The exact box of an arc from its five slots: start, middle, centre, (start angle, sweep),
+/// end. The radius is the distance from the start point to the centre.
+Box2D ArcBox(std::span<const Point2D> arc);
+
+/// The exact box of one element.
+Box2D ElementBox(const ElementRef& element);
+
+/// Recomputes every element box and then the path box. kBadElement when the codes do not form
+/// the path's elements.
+Code ComputeElementBBoxes(PathRecord& path);
+
+/// The path box becomes the union of its element boxes; kBadArgument when it has none.
+Code RecomputePathBBox(PathRecord& path);
+
+}  // namespace kelvra

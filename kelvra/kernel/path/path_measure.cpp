@@ -1,0 +1,93 @@
+#include "kelvra/kernel/path/path_measure.h"
+
+#include <cmath>
+
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kSameSideWeight = 0.42;
+constexpr double kCrossedWeight = 0.21;
+
+}  // namespace
+
+bool ControlsOnOneSide(const Cubic& curve) {
+  const Point2D chord = curve.p3 - curve.p0;
+  const double k1 = Cross2D(chord, curve.p1 - curve.p0);
+  const double k2 = Cross2D(chord, curve.p2 - curve.p0);
+  return !(k1 * k2 < 0.0);
+}
+
+double CubicLength(const Cubic& curve) {
+  const double w = ControlsOnOneSide(curve) ? kSameSideWeight : kCrossedWeight;
+  const double polygon = BZ_Distptpt(curve.p0, curve.p1) + BZ_Distptpt(curve.p1, curve.p2) +
+                         BZ_Distptpt(curve.p2, curve.p3);
+  return w * polygon + (1.0 - w) * BZ_Distptpt(curve.p0, curve.p3);
+}
+
+host::PowerBasis CubicCoefficients(const Cubic& curve) {
+  const auto& [p0, p1, p2, p3] = curve;
+  return {-1.0 * p0 + 3.0 * (p1 - p2) + p3, 3.0 * (p0 - 2.0 * p1 + p2), 3.0 * (p1 - p0), p0};
+}
+
+double ElementLength(const ElementRef& element) {
+  switch (element.type) {
+    case ElementType::kLine:
+      return BZ_Distptpt(element.start(), element.end());
+    case ElementType::kCubic:
+      return CubicLength(element.cubic());
+    default: {
+      const double radius = BZ_Distptpt(element.points[0], element.points[2]);
+      return radius * std::fabs(element.points[3].y);
+    }
+  }
+}
+
+Result<double> ElementLength(const PathRecord& path, std::int32_t slot) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  return ElementLength(*element);
+}
+
+bool PositionsCoincide(const PathRecord& path, PathPosition a, PathPosition b, double tolerance) {
+  if (a.slot == b.slot && std::fabs(a.t - b.t) < tolerance) return true;
+  if (std::fabs(a.t - 1.0) < tolerance && std::fabs(b.t) < tolerance &&
+      ElementFollows(path, a.slot, b.slot)) {
+    return true;
+  }
+  return std::fabs(b.t - 1.0) < tolerance && std::fabs(a.t) < tolerance &&
+         ElementFollows(path, b.slot, a.slot);
+}
+
+Result<double> LengthBetweenPositions(const PathRecord& path, PathPosition a, PathPosition b) {
+  if (PositionsCoincide(path, a, b, kPositionTolerance)) return 0.0;
+  const Result<double> first = ElementLength(path, a.slot);
+  if (!first) return first;
+  // Forward within one element: no lap round the path.
+  if (a.slot == b.slot && a.t < b.t) return (b.t - a.t) * *first;
+
+  double length = (1.0 - a.t) * *first;
+  auto step = [&](std::int32_t slot) -> Result<std::int32_t> {
+    Result<std::int32_t> next = NextElementStart(path, slot);
+    if (next && *next >= path.slot_count() - 1) return 0;  // taken as closed
+    return next;
+  };
+  Result<std::int32_t> slot = step(a.slot);
+  std::int32_t visited = 0;
+  while (slot && *slot != b.slot && visited <= path.element_count) {
+    const Result<double> whole = ElementLength(path, *slot);
+    if (!whole) return whole;
+    length += *whole;
+    slot = step(*slot);
+    ++visited;
+  }
+  if (!slot) return slot.code();
+  if (*slot != b.slot) return Code::kBadArgument;
+  const Result<double> last = ElementLength(path, b.slot);
+  if (!last) return last;
+  return length + b.t * *last;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,45 @@
+#pragma once
+// Angles in radians: guarded arc tangent and arc cosine, normalisation into the ranges the
+// kernel uses, the signed turn between two directions, and a small sort of tagged angles.
+
+#include <cstdint>
+#include <span>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+using host::Point2D;
+
+/// atan2(y, x), or `fallback` when x^2 + y^2 < 2e-13.
+double Atan2Guarded(double y, double x, double fallback);
+/// 0 for x >= 1, pi for x <= -1, else acos(x).
+double AcosClamped(double x);
+/// pi - a for a >= 0, -pi - a below.
+double SupplementAngle(double a);
+/// a + 2 pi below 0, else a - 2 pi.
+double ShiftAngleByTurn(double a);
+/// a + 2 pi below 0, else a.
+double AngleTo0To2Pi(double a);
+/// a - 2 pi above 0, else a.
+double AngleToMinus2PiTo0(double a);
+/// Into the open range (-2 pi, 2 pi), with a margin of 1e-13 at both ends.
+double WrapAngle2Pi(double a);
+/// ShiftAngleByTurn when |a| > pi, else a.
+double AngleToMinusPiToPi(double a);
+/// The signed turn from direction u to direction v, in [-pi, pi]; a zero vector stands for
+/// angle 0.
+double TurnAngle(Point2D u, Point2D v);
+/// The unsigned angle between u and v, in [0, pi]; kUndecided when either has no length.
+Result<double> AngleBetweenVectors(Point2D u, Point2D v);
+
+struct AngleTag {
+  double key = 0.0;
+  std::int16_t tag = 0;
+};
+/// Sorts by ascending key with a selection sort: each position in turn exchanges with the first
+/// smallest key among the records from it on.
+void SortAngleTags(std::span<AngleTag> records);
+
+}  // namespace kelvra

@@ -1,0 +1,65 @@
+#include "kelvra/kernel/primitives/three_point_arc.h"
+
+#include <cmath>
+
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A turn beyond this between the two arms means the three points lie (nearly) on one line.
+constexpr double kStraightTurn = 3.140719989;
+constexpr double kSmallestRadius = 1e-8;
+
+/// The angle of `p` about `centre`, in [0, 2 pi).
+double AngleAbout(Point2D centre, Point2D p) {
+  return AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x));
+}
+
+}  // namespace
+
+ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+  ThreePointArc arc;
+  const Result<Point2D> d1 = UnitVectorBetween(middle, first);
+  const Result<Point2D> d2 = UnitVectorBetween(middle, last);
+  if (!d1 || !d2) {
+    arc.status = Code::kDegenerate;
+    return arc;
+  }
+  if (std::fabs(TurnAngle(*d1, *d2)) > kStraightTurn) {
+    arc.status = kCollinearArc;
+    return arc;
+  }
+  // Equal or opposite arms (first = last, or the middle point outside a straight run) have no
+  // circle through them.
+  const double cross = Cross2D(*d1, *d2);
+  if (std::fabs(cross) < kPointsMeetSq) {
+    arc.status = Code::kDegenerate;
+    return arc;
+  }
+
+  // The centre is on the bisector of first-middle, as far from middle as from last.
+  const double offset = Dot2D(last - first, *d2) / (2.0 * cross);
+  arc.centre = (first + middle) * 0.5 + host::Perpendicular(*d1) * offset;
+  arc.radius = BZ_Distptpt(arc.centre, first);
+  if (arc.radius < kSmallestRadius) {
+    arc.status = Code::kDegenerate;
+    return arc;
+  }
+
+  const double theta_first = AngleAbout(arc.centre, first);
+  const double to_last = AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, last) - theta_first));
+  const double to_middle =
+      AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, middle) - theta_first));
+  // The counter-clockwise way from first to last misses the middle point: go clockwise.
+  arc.sweep = to_middle > to_last ? ShiftAngleByTurn(to_last) : to_last;
+  arc.start_angle = theta_first;
+  arc.length = std::fabs(arc.sweep * arc.radius);
+  return arc;
+}
+
+}  // namespace kelvra
