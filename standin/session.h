@@ -26,6 +26,8 @@ std::vector<LoggedMessage> TakeMessages();
 void SetTraceSink(std::function<void(const std::string&)> sink);
 /// Told of every change of the busy state (for a progress display).
 void SetBusySink(std::function<void(host::BusyState)> sink);
+/// The busy state as the last SetBusyState left it.
+host::BusyState CurrentBusyState();
 /// The user asked to stop (Ctrl-C): IsUserAbort answers true until ClearAbort.
 void RequestAbort();
 void ClearAbort();
@@ -36,5 +38,7 @@ void SetDefaultPlacement(bool on);
 
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
+/// How many module objects exist now.
+int LiveModuleObjects();
 
 }  // namespace standin

@@ -82,9 +82,11 @@ TEST(ToolContext, FlagsFromStatusFollowTheConstrainBitOnly) {
 }
 
 TEST(LibMain, BindsTheHostsRecordsAndFailsWhenTheModuleObjectFails) {
+  const int live = standin::LiveModuleObjects();
   standin::FailNextModuleObject();
   EXPECT_EQ(LibMain(nullptr, 0, 0, ""), 0);
   EXPECT_EQ(Bound().module, nullptr);
+  EXPECT_EQ(standin::LiveModuleObjects(), live) << "a failed module object must be released";
 
   EXPECT_EQ(LibMain(nullptr, 0, 4096, ""), 1);
   EXPECT_EQ(Bound().state, &host::GetHostState());
