@@ -14,6 +14,7 @@
 #include "host/point_input.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
+#include "tormid/exchange/module.h"
 
 extern "C" int ReadIllustrator(std::FILE* stream);
 extern "C" int ReadCorelDraw(std::FILE* stream);
@@ -31,7 +32,10 @@ class PostScriptImportTest : public DocumentTest {
     LibMain(nullptr, 0, 0, "");
     standin::SetDefaultPlacement(true);
   }
-  void TearDown() override { standin::SetDefaultPlacement(false); }
+  void TearDown() override {
+    standin::SetDefaultPlacement(false);
+    tormid::Bound() = host::ModuleBinding{};  // as before the module was loaded
+  }
 
   /// A new document; a drawing read without a click stays at its own coordinates.
   static void Reset() {
