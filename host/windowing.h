@@ -23,7 +23,7 @@ class TModule {
 
  private:
   std::string name_;
-  Instance instance_;
+  [[maybe_unused]] Instance instance_;  // kept for the dialogs it runs
   std::string command_line_;
   int status_ = 0;
 };
