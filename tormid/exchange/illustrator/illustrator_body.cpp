@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -94,6 +95,7 @@ class Body {
   host::Handle saved_target_ = host::kNoHandle;
   int compound_depth_ = 0;
   int colour_counter_ = 1;
+  std::unordered_map<std::string, unsigned long> next_custom_suffix_;
   bool white_seen_ = false;
   bool in_gradient_ = false;
 };
@@ -413,10 +415,12 @@ std::string Body::UnnamedColour() {
 }
 
 std::string Body::CustomColour() {
-  std::string name = string_;
-  for (unsigned long counter = 1; host::GetColorLayerByName(name) != host::kNoHandle; ++counter) {
-    name = string_ + std::to_string(counter);
-  }
+  // Names only ever get taken during an import, so the search for a free one goes on from where
+  // the last search for the same name stopped.
+  unsigned long& counter = next_custom_suffix_[string_];
+  std::string name = counter == 0 ? string_ : string_ + std::to_string(counter);
+  while (host::GetColorLayerByName(name) != host::kNoHandle)
+    name = string_ + std::to_string(++counter);
   string_.clear();
   return name;
 }
