@@ -432,10 +432,11 @@ void Body::FinishImportedPath() {
     const host::Handle list = path_.list();
     path_.Discard();
     const host::Handle last = host::GetEntityRecord(host::ListHeadOf(list)).last;
+    // A finished path keeps its box in its record.
     const host::EntityRecord& record = host::GetEntityRecord(last);
     if (!record.dead && record.IsContainer(host::SubKind::kPath) &&
         !record.Has(host::entity_flag::kSolid) &&
-        host::Distance(host::GetEntityBox(last).Centre(), lone) <= kLoneMoveNear) {
+        host::Distance(record.box().Centre(), lone) <= kLoneMoveNear) {
       host::FinishEntity(last);
       host::SetPathDirection(last, host::PathDirection::kReverse);
     }
