@@ -56,6 +56,15 @@ constexpr std::size_t kMaxSavedStates = 4096;
 
 enum class Flow { kGo, kStop };
 
+/// Discards an object whose box is within a hair of a point; true when it did.
+bool DropDegenerateEntity(host::Handle object) {
+  const host::Box2D box = host::GetEntityBox(object);
+  const bool degenerate = box.IsEmpty() || (std::abs(box.Width()) <= kDegenerateSize &&
+                                            std::abs(box.Height()) <= kDegenerateSize);
+  if (degenerate) host::DiscardEntity(object);
+  return degenerate;
+}
+
 /// Where a colour operator takes its values from.
 enum class ColourValues { kLastArray, kArrayBeforeLast, kWholeStack };
 /// What a colour operator does with the layer of its colour.
@@ -100,7 +109,10 @@ class Body {
   int Stop();
 
   bool Take(std::size_t count);
-  host::Point2D Map(double x, double y) const { return units_.ToDocument(matrix_.Apply({x, y})); }
+  /// A point of the file through the current matrix, in document units.
+  host::Point2D TransformToUnits(double x, double y) const {
+    return units_.ToDocument(matrix_.Apply({x, y}));
+  }
   void FinishPath();
   void ForgetIfLast(host::Handle object);
   Flow SetColour(ColourValues source, ColourUse use, bool custom);
@@ -336,13 +348,15 @@ Flow Body::Execute(std::string_view word) {
   if (word == "moveto" || word == "m") return MoveTo();
   if (word == "lineto" || word == "L") {
     if (!Take(2)) return Flow::kGo;
-    return path_.LineTo(Map(operands_[0], operands_[1])) ? Flow::kGo : Flow::kStop;
+    return path_.LineTo(TransformToUnits(operands_[0], operands_[1])) ? Flow::kGo : Flow::kStop;
   }
   if (word == "curveto" || word == "C") {
     if (!Take(6)) return Flow::kGo;
     const auto& v = operands_;
-    return path_.CurveTo(Map(v[0], v[1]), Map(v[2], v[3]), Map(v[4], v[5])) ? Flow::kGo
-                                                                            : Flow::kStop;
+    return path_.CurveTo(TransformToUnits(v[0], v[1]), TransformToUnits(v[2], v[3]),
+                         TransformToUnits(v[4], v[5]))
+               ? Flow::kGo
+               : Flow::kStop;
   }
   if (word == "closepath") {
     closed_ = true;
@@ -425,13 +439,7 @@ void Body::FinishPath() {
     ForgetIfLast(object);
     return;
   }
-  const host::Box2D box = host::GetEntityBox(kept);
-  const bool degenerate = box.IsEmpty() || (std::abs(box.Width()) <= kDegenerateSize &&
-                                            std::abs(box.Height()) <= kDegenerateSize);
-  if (degenerate) {
-    host::DiscardEntity(kept);
-    ForgetIfLast(kept);
-  }
+  if (DropDegenerateEntity(kept)) ForgetIfLast(kept);
 }
 
 Flow Body::SetColour(ColourValues source, ColourUse use, bool custom) {
@@ -567,7 +575,7 @@ Flow Body::Paint(PaintKind kind) {
 Flow Body::MoveTo() {
   if (!Take(2)) return Flow::kGo;
   FinishPath();
-  const host::Point2D point = Map(operands_[0], operands_[1]);
+  const host::Point2D point = TransformToUnits(operands_[0], operands_[1]);
   if (!path_.Begin(fill_layer_, point)) return Flow::kStop;
   last_path_ = path_.object();
   if (path_.is_open()) start_point_ = point;

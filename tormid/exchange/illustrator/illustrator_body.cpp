@@ -149,7 +149,7 @@ Flow Body::ReadLine(std::string_view line) {
   while (at < line.size()) {
     const char c = line[at];
     if (postscript::IsLineEnd(c) || c == '%') break;
-    if (postscript::IsBlank(c)) {
+    if (postscript::IsBlank(c) || c == ']') {
       ++at;
     } else if (postscript::IsNumberCharacter(c)) {
       const postscript::Scanned<double> number = postscript::ScanNumber(line, at);
@@ -165,8 +165,6 @@ Flow Body::ReadLine(std::string_view line) {
       at = name.end;
     } else if (c == '[') {
       array_mark_ = stack_.size();
-      ++at;
-    } else if (c == ']') {
       ++at;
     } else if (c == '(') {
       postscript::Scanned<std::string> text =
