@@ -19,6 +19,8 @@ namespace kelvra {
 struct ListNode {
   ListNode() = default;
   ListNode(const ListNode&) : ListNode() {}  // a copy is a new, unlinked node
+  // Assigning a record copies its payload and never relinks it, so self-assignment is safe.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   ListNode& operator=(const ListNode&) { return *this; }
   virtual ~ListNode() = default;
 
