@@ -56,13 +56,23 @@ double DeviationBound(const Cubic& piece) {
   return e1 * e2 > kOppositeSidesProduct ? w * 3.0 / 4.0 : w * 4.0 / 9.0;
 }
 
+double ChordOvershoot(const Cubic& piece) {
+  Point2D u = piece.p3 - piece.p0;
+  const double chord = host::Length(u);
+  u = chord <= kChordZero ? Point2D{1.0, 0.0} : u / chord;
+  const double a1 = Dot2D(piece.p1 - piece.p0, u);
+  const double a2 = Dot2D(piece.p2 - piece.p0, u);
+  return std::max({0.0, -a1, -a2, a1 - chord, a2 - chord});
+}
+
 bool CurveFlatEnough(const Cubic& piece, double tolerance) {
-  return DeviationBound(piece) <= tolerance;
+  // The bound only measures across the chord; a piece that runs back along its chord, past
+  // one of its ends, is not flat either.
+  return DeviationBound(piece) <= tolerance && ChordOvershoot(piece) <= tolerance;
 }
 
 double FlattenToleranceCap(const FlattenRequest& request) {
-  const double share =
-      request.resolution_count > kFewPiecesCount ? kCapManyPieces : kCapFewPieces;
+  const double share = request.resolution_count > kFewPiecesCount ? kCapManyPieces : kCapFewPieces;
   const double cap = DeviationBound(request.curve) * share;
   const double floor = std::max(kToleranceFloor, kRoundingShare * LargestCoordinate(request.curve));
   const double working = std::min(request.tolerance, cap);

@@ -36,7 +36,11 @@ Result<Flattening> FlattenBezier(const FlattenRequest& request);
 /// How far a piece may bend away from its chord, from its control points' offsets.
 double DeviationBound(const Cubic& piece);
 
-/// True when the piece's deviation bound is at most the tolerance.
+/// How far the control points reach beyond the ends of the chord, along it; the curve reaches
+/// no farther. For a closed piece, how far they lie from its ends along the x axis.
+double ChordOvershoot(const Cubic& piece);
+
+/// True when the piece's deviation bound and its overshoot are at most the tolerance.
 bool CurveFlatEnough(const Cubic& piece, double tolerance);
 
 /// The working tolerance of a request (the cap, the floor and the caller's tolerance).

@@ -1,7 +1,7 @@
 #include "kelvra/kernel/nearest/control_point_hull.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"

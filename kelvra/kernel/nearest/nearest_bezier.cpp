@@ -56,7 +56,8 @@ struct DistancePolynomial {
   }
   double First(double t) const {
     double value = 0.0;
-    for (std::size_t i = c.size() - 1; i >= 1; --i) value = value * t + static_cast<double>(i) * c[i];
+    for (std::size_t i = c.size() - 1; i >= 1; --i)
+      value = value * t + static_cast<double>(i) * c[i];
     return value;
   }
   double Second(double t) const {
@@ -130,8 +131,7 @@ void SampleFinely(const DistancePolynomial& d, Bracket& bracket) {
 double NewtonStart(const Bracket& bracket) {
   if (bracket.best == 0) return kStartOffset;
   if (bracket.best == kUpperIndex) return 1.0 - kStartOffset;
-  const bool falls_onward =
-      bracket.samples[bracket.best - 1] >= bracket.samples[bracket.best + 1];
+  const bool falls_onward = bracket.samples[bracket.best - 1] >= bracket.samples[bracket.best + 1];
   return falls_onward ? bracket.best_t + kStartOffset : bracket.best_t - kStartOffset;
 }
 
@@ -172,8 +172,10 @@ std::optional<CurveNearest> NearestEndByHull(const Cubic& curve, Point2D q) {
   if (hull.size() > 2) hull.push_back(hull.front());
   const std::optional<PolylineNearest> nearest = NearestPointOnPolyline(hull, q);
   if (!nearest) return std::nullopt;
-  if (DistSquared(curve.p0, nearest->point) < kPointsMeetSq) return CurveNearest{nearest->point, 0.0};
-  if (DistSquared(curve.p3, nearest->point) < kPointsMeetSq) return CurveNearest{nearest->point, 1.0};
+  if (DistSquared(curve.p0, nearest->point) < kPointsMeetSq)
+    return CurveNearest{nearest->point, 0.0};
+  if (DistSquared(curve.p3, nearest->point) < kPointsMeetSq)
+    return CurveNearest{nearest->point, 1.0};
   return std::nullopt;
 }
 

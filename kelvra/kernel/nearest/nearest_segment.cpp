@@ -51,7 +51,8 @@ std::optional<PolylineNearest> NearestPointOnPolyline(std::span<const Point2D> p
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const LooseNearest candidate = NearestPointOnSegmentLoose(q, points[i], points[i + 1]);
     if (!best || candidate.distance < best->distance) {
-      best = PolylineNearest{candidate.point, candidate.distance, static_cast<std::int32_t>(i), candidate.t};
+      best = PolylineNearest{candidate.point, candidate.distance, static_cast<std::int32_t>(i),
+                             candidate.t};
     }
   }
   return best;
