@@ -182,7 +182,9 @@ struct EntityRecord {
 
   SubKind sub_kind() const { return static_cast<SubKind>(flags & entity_flag::kSubKindMask); }
   bool Has(std::uint16_t flag) const { return (flags & flag) != 0; }
-  bool IsContainer(SubKind sub) const { return kind == EntityKind::kContainer && sub_kind() == sub; }
+  bool IsContainer(SubKind sub) const {
+    return kind == EntityKind::kContainer && sub_kind() == sub;
+  }
   bool IsNode() const {
     return kind == EntityKind::kStartNode || kind == EntityKind::kLineNode ||
            kind == EntityKind::kCurveNode;

@@ -79,8 +79,8 @@ struct Box2D {
   }
   /// Touching counts, also for flat boxes.
   constexpr bool Meets(const Box2D& b) const {
-    return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x &&
-           min.y <= b.max.y && b.min.y <= max.y;
+    return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y &&
+           b.min.y <= max.y;
   }
   constexpr bool Contains(Point2D p) const {
     return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;

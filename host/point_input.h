@@ -16,9 +16,9 @@ struct UserInput {
   enum class Reply { kYes, kNo, kOk, kCancel };
   Kind kind = Kind::kClick;
   Point2D point;
-  int key = 0;            // with kKey
-  int option = 0;         // with kOption
-  Reply reply = Reply::kNo;  // with kAnswer
+  int key = 0;                 // with kKey
+  int option = 0;              // with kOption
+  Reply reply = Reply::kNo;    // with kAnswer
   std::vector<double> values;  // with kReadout
   bool ctrl = false;
   bool alt = false;

@@ -18,8 +18,8 @@ struct ArcTextRecord {
   bool invert = false;
   int placement = 0;
   double width_ratio = 1.0;
-  double height = 1.0;   // height of capitals
-  double tracking = 0.0; // extra advance, percent of the height
+  double height = 1.0;    // height of capitals
+  double tracking = 0.0;  // extra advance, percent of the height
   Point2D centre;
   double radius = 0.0;
   double start_angle = 0.0;

@@ -50,7 +50,9 @@ struct ToolContext {
   void SetReadout(RubberBandFn function, void* data) { readout = {function, data}; }
   void SetOption(OptionFn function, void* data) { option = {function, data}; }
   void SetReadoutRecord(ReadoutValues* values) { readout_values = values; }
-  void SetReadoutProcess(ReadoutProcessFn function, void* data) { readout_process = {function, data}; }
+  void SetReadoutProcess(ReadoutProcessFn function, void* data) {
+    readout_process = {function, data};
+  }
   void SetReadoutInit(ReadoutInitFn function, void* data) { readout_init = {function, data}; }
   /// The rubber band for the second point of a pair is installed: take the point on release.
   void SetFlag2() { until_release = true; }

@@ -15,8 +15,8 @@ namespace standin {
 struct LoggedMessage {
   host::MessageTable table = host::MessageTable::kMessage;
   int number = 0;
-  int line = 0;         // with kLineError: the file's line
-  bool answered = true; // with kQuestion: false when no answer was queued and it was declined
+  int line = 0;          // with kLineError: the file's line
+  bool answered = true;  // with kQuestion: false when no answer was queued and it was declined
 };
 
 /// The messages logged since the last call, oldest first.
@@ -26,6 +26,8 @@ std::vector<LoggedMessage> TakeMessages();
 void SetTraceSink(std::function<void(const std::string&)> sink);
 /// Told of every change of the busy state (for a progress display).
 void SetBusySink(std::function<void(host::BusyState)> sink);
+/// The busy state as the last SetBusyState left it.
+host::BusyState CurrentBusyState();
 /// The user asked to stop (Ctrl-C): IsUserAbort answers true until ClearAbort.
 void RequestAbort();
 void ClearAbort();

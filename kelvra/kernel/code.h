@@ -9,24 +9,24 @@ namespace kelvra {
 enum class Code : std::int16_t {
   kDone = 10,
   kNothingToDo = 30,
-  kTouchAtOnePoint = 31,   // two regions touch at one point only
-  kOpenChain = 50,         // a contour chain that does not close
-  kUndecided = -1,         // also a failed fitting step
+  kTouchAtOnePoint = 31,  // two regions touch at one point only
+  kOpenChain = 50,        // a contour chain that does not close
+  kUndecided = -1,        // also a failed fitting step
   kBadData = -2,
   kDegenerate = -3,
   kBadArgument = -4,
   kOutOfMemory = -5,
-  kEmpty = -6,             // empty or missing input
+  kEmpty = -6,  // empty or missing input
   kDistortion = -7,
   kNoClosedShape = -8,
   kGeometryError = -9,
   kRegionsUnprocessed = -10,
   kShapesUnprocessed = -11,
-  kHostCallFailed = -12,   // a document call of the host failed
-  kStackFull = -13,        // a subdivision stack is full
-  kBadElement = -14,       // an element code that is not valid, or a broken fitting rule
-  kNoWayOn = -15,          // a piece walk found no way on
-  kOffsetTooLarge = -17,   // an offset outline larger than its source
+  kHostCallFailed = -12,  // a document call of the host failed
+  kStackFull = -13,       // a subdivision stack is full
+  kBadElement = -14,      // an element code that is not valid, or a broken fitting rule
+  kNoWayOn = -15,         // a piece walk found no way on
+  kOffsetTooLarge = -17,  // an offset outline larger than its source
   kCancelled = -18,
 };
 

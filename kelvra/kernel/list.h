@@ -171,7 +171,8 @@ class List {
     using value_type = Node*;
     using difference_type = std::ptrdiff_t;
     basic_iterator() = default;
-    explicit basic_iterator(ListNode* head) : at_(head), next_(head ? head->next : nullptr), stop_(head) {}
+    explicit basic_iterator(ListNode* head)
+        : at_(head), next_(head ? head->next : nullptr), stop_(head) {}
     Node* operator*() const { return static_cast<Node*>(at_); }
     basic_iterator& operator++() {
       const bool removed_start = at_ == stop_ && at_->next == at_ && next_ != at_;

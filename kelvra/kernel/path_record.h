@@ -37,9 +37,9 @@ inline constexpr int kElementCodeCount = 11;
 enum class ElementType : std::int16_t { kLine = 1, kCubic = 3, kArc = 4 };
 
 struct PathRecord {
-  std::vector<Point2D> points;      // one entry per slot
-  std::vector<ElementCode> codes;   // the code of each slot
-  Box2D box;                        // of the whole path; starts empty
+  std::vector<Point2D> points;     // one entry per slot
+  std::vector<ElementCode> codes;  // the code of each slot
+  Box2D box;                       // of the whole path; starts empty
   std::int32_t element_count = 0;
   /// One box per element; empty for a path kept without element boxes.
   std::vector<Box2D> element_boxes;

@@ -15,19 +15,19 @@ namespace kelvra {
 /// One piece of a region's outline; it starts where the previous piece ends.
 struct ContourRecord : ListNode {
   std::unique_ptr<PathRecord> path;
-  std::int16_t reserved_word = 0;     // carried over by copies
-  double reserved_double = 0.0;       // carried over by copies
+  std::int16_t reserved_word = 0;  // carried over by copies
+  double reserved_double = 0.0;    // carried over by copies
 };
 
 using ContourList = List<ContourRecord>;
 
 struct RegionRecord : ListNode {
-  ContourList contours;             // empty for a group node
-  List<RegionRecord> children;      // holes and islands; a group node's members
-  Box2D box;                        // of the outline
-  bool open = false;                // the outline does not close
-  double area = 0.0;                // signed: negative for counter-clockwise; 0 when open
-  std::int32_t tag = 0;             // a group's attribute key (layer handle), or a walk's mark
+  ContourList contours;         // empty for a group node
+  List<RegionRecord> children;  // holes and islands; a group node's members
+  Box2D box;                    // of the outline
+  bool open = false;            // the outline does not close
+  double area = 0.0;            // signed: negative for counter-clockwise; 0 when open
+  std::int32_t tag = 0;         // a group's attribute key (layer handle), or a walk's mark
 };
 
 using RegionList = List<RegionRecord>;

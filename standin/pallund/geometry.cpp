@@ -100,7 +100,8 @@ Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
   for (int i = 0; i < count; ++i) {
     const double t = roots[static_cast<std::size_t>(i)];
     const double s = 1.0 - t;
-    const double value = c0 * s * s * s + 3.0 * c1 * s * s * t + 3.0 * c2 * s * t * t + c3 * t * t * t;
+    const double value =
+        c0 * s * s * s + 3.0 * c1 * s * s * t + 3.0 * c2 * s * t * t + c3 * t * t * t;
     range.min = std::min(range.min, value);
     range.max = std::max(range.max, value);
   }
@@ -124,7 +125,8 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
   }
   auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
   Box2D box = Box2D::Of(at(start), at(start + sweep));
-  if (sweep >= kFullTurn) return Box2D::Of(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
+  if (sweep >= kFullTurn)
+    return Box2D::Of(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
     if (IsOnSweep(angle, start, sweep)) box.Extend(at(angle));
@@ -138,7 +140,8 @@ PowerBasis CopyCubic(const Cubic& curve) {
 }
 
 std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep) {
-  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
+  const int pieces =
+      std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
   const double step = sweep / pieces;
   const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
   auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };

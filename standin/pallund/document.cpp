@@ -1,0 +1,334 @@
+#include "standin/pallund/document.h"
+
+#include <tuple>
+
+namespace standin::pallund {
+
+namespace {
+
+/// The bits that only mark a record for the user or a command: a change of them alone is no
+/// change of the drawing.
+constexpr std::uint8_t kMarkCodeBits = host::node_code::kMark;
+constexpr std::uint16_t kMarkFlagBits = host::entity_flag::kScratchMarks;
+
+bool SameLayout(const host::ArcTextRecord& a, const host::ArcTextRecord& b) {
+  auto fields = [](const host::ArcTextRecord& r) {
+    return std::tie(r.anchor, r.alignment, r.on_arc, r.orientation, r.invert, r.placement,
+                    r.width_ratio, r.height, r.tracking, r.centre, r.radius, r.start_angle, r.angle,
+                    r.slant, r.mirrored, r.line_advance, r.word_spacing);
+  };
+  return fields(a) == fields(b);
+}
+
+bool SameCharacters(const std::vector<host::TextCharRecord>& a,
+                    const std::vector<host::TextCharRecord>& b) {
+  auto fields = [](const host::TextCharRecord& c) {
+    return std::tie(c.code, c.kerning, c.font, c.style, c.size, c.slant, c.rise);
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fields(a[i]) != fields(b[i])) return false;
+  }
+  return true;
+}
+
+struct SameDetail {
+  bool operator()(const std::monostate&, const std::monostate&) const { return true; }
+  bool operator()(const host::CurveControl& a, const host::CurveControl& b) const {
+    return a.control1 == b.control1 && a.control2 == b.control2 && a.end == b.end;
+  }
+  bool operator()(const host::ArcDetail& a, const host::ArcDetail& b) const {
+    return std::tie(a.centre, a.radius, a.start, a.sweep) ==
+           std::tie(b.centre, b.radius, b.start, b.sweep);
+  }
+  bool operator()(const host::RectangleDetail& a, const host::RectangleDetail& b) const {
+    return std::tie(a.corner_height, a.corner_width, a.shape_value, a.rounded, a.corner_style) ==
+           std::tie(b.corner_height, b.corner_width, b.shape_value, b.rounded, b.corner_style);
+  }
+  bool operator()(const host::TextDetail& a, const host::TextDetail& b) const {
+    return std::tie(a.width_ratio, a.height, a.length, a.on_arc, a.arc_centre, a.arc_radius,
+                    a.line_advance) == std::tie(b.width_ratio, b.height, b.length, b.on_arc,
+                                                b.arc_centre, b.arc_radius, b.line_advance) &&
+           SameLayout(a.layout, b.layout) && SameCharacters(a.characters, b.characters);
+  }
+  bool operator()(const host::PanelDetail& a, const host::PanelDetail& b) const {
+    return std::tie(a.orientation, a.attribute1, a.attribute2, a.rotate, a.repeat, a.attribute3,
+                    a.attribute4, a.page_gap, a.overlap, a.attribute5, a.attribute6, a.origin) ==
+           std::tie(b.orientation, b.attribute1, b.attribute2, b.rotate, b.repeat, b.attribute3,
+                    b.attribute4, b.page_gap, b.overlap, b.attribute5, b.attribute6, b.origin);
+  }
+  bool operator()(const host::StripDetail& a, const host::StripDetail& b) const {
+    return a.panel_steps == b.panel_steps;
+  }
+  bool operator()(const host::ColourDetail& a, const host::ColourDetail& b) const {
+    return std::tie(a.name, a.rgb, a.information, a.state) ==
+           std::tie(b.name, b.rgb, b.information, b.state);
+  }
+  template <class A, class B>
+  bool operator()(const A&, const B&) const {
+    return false;
+  }
+};
+
+const EntityRecord& DeadRecord() {
+  static const EntityRecord dead = [] {
+    EntityRecord record;
+    record.dead = true;
+    return record;
+  }();
+  return dead;
+}
+
+/// The host's own lists, by the handle of their heads.
+constexpr Handle kHostLists[] = {
+    host::lists::kColours,
+    host::lists::kGroups,
+    host::lists::kGuides,
+    host::lists::kDrawingLayers,
+    host::lists::kPanelLayers,
+    host::lists::kRegistrationMarks,
+    23,
+    24,
+    25,
+    26,
+    27,
+    host::lists::kImportResult,
+};
+
+}  // namespace
+
+Document& Document::Get() {
+  static Document document;
+  return document;
+}
+
+void Document::Reset() {
+  records_.assign(host::lists::kFirstObject, DeadRecord());
+  meta_.assign(host::lists::kFirstObject, RecordMeta{});
+  for (Handle head : kHostLists) {
+    EntityRecord& record = records_[head];
+    record = EntityRecord{};
+    record.kind = EntityKind::kListHead;
+    meta_[head].scratch = host::lists::IsScratch(head);
+  }
+  stale_.clear();
+  depth = 0;
+  open_step.reset();
+  history.clear();
+  last_closed_id = 0;
+  touched_this_command.clear();
+}
+
+const EntityRecord& Document::Read(Handle handle) const {
+  return Exists(handle) ? records_[handle] : DeadRecord();
+}
+
+EntityRecord& Document::Write(Handle handle, Change change) {
+  Save(handle, change);
+  return records_[handle];
+}
+
+Handle Document::Allocate(const EntityRecord& record, bool scratch) {
+  const auto handle = static_cast<Handle>(records_.size());
+  records_.push_back(record);
+  meta_.push_back(RecordMeta{});
+  meta_.back().scratch = scratch;
+  if (!scratch) {
+    UndoStep& step = RecordingStep();
+    meta_.back().saved_in_step = step.id;
+    meta_.back().entry = static_cast<std::uint32_t>(step.entries.size());
+    step.entries.push_back({handle, JournalEntry::Kind::kCreated, {}, nullptr});
+  }
+  return handle;
+}
+
+void Document::Save(Handle handle, Change change) {
+  RecordMeta& meta = meta_[handle];
+  if (meta.scratch) return;
+  UndoStep& step = RecordingStep();
+  const EntityRecord& record = records_[handle];
+  if (meta.saved_in_step == step.id) {
+    JournalEntry& entry = step.entries[meta.entry];
+    if (change == Change::kAll && entry.kind == JournalEntry::Kind::kLinks) {
+      // Only links changed so far, so the rest of the record is still as it was.
+      entry.full = std::make_unique<EntityRecord>(record);
+      entry.links.WriteTo(*entry.full);
+      entry.kind = JournalEntry::Kind::kAll;
+    }
+    return;
+  }
+  meta.saved_in_step = step.id;
+  meta.entry = static_cast<std::uint32_t>(step.entries.size());
+  JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), nullptr};
+  if (change == Change::kAll) {
+    entry.kind = JournalEntry::Kind::kAll;
+    entry.full = std::make_unique<EntityRecord>(record);
+  }
+  step.entries.push_back(std::move(entry));
+}
+
+Handle Document::Parent(Handle handle) const {
+  const Handle head = Read(handle).owner;
+  return Exists(head) ? Read(head).owner : host::kNoHandle;
+}
+
+Handle Document::TopLevel(Handle handle) const {
+  Handle at = handle;
+  for (Handle parent = Parent(at); Read(parent).kind == EntityKind::kContainer;
+       parent = Parent(at)) {
+    at = parent;
+  }
+  return at;
+}
+
+void Document::LinkLast(Handle object, Handle head) { LinkAfter(object, head, host::kNoHandle); }
+
+void Document::LinkAfter(Handle object, Handle head, Handle after) {
+  if (meta_[object].scratch != meta_[head].scratch) SetDomain(object, meta_[head].scratch);
+  if (after == host::kNoHandle) after = Read(head).last;
+  const bool first = after == head || after == host::kNoHandle;
+  const Handle before = first ? Read(head).next : Read(after).next;
+  EntityRecord& record = Write(object, Change::kLinks);
+  record.owner = head;
+  record.previous = first ? host::kNoHandle : after;
+  record.next = before;
+  if (first) {
+    Write(head, Change::kLinks).next = object;
+  } else {
+    Write(after, Change::kLinks).next = object;
+  }
+  if (before == host::kNoHandle) {
+    Write(head, Change::kLinks).last = object;
+  } else {
+    Write(before, Change::kLinks).previous = object;
+  }
+}
+
+void Document::Unlink(Handle object) {
+  const EntityRecord& record = Read(object);
+  const Handle head = record.owner;
+  if (!Exists(head)) return;
+  const Handle previous = record.previous;
+  const Handle next = record.next;
+  if (previous == host::kNoHandle) {
+    Write(head, Change::kLinks).next = next;
+  } else {
+    Write(previous, Change::kLinks).next = next;
+  }
+  if (next == host::kNoHandle) {
+    Write(head, Change::kLinks).last = previous;
+  } else {
+    Write(next, Change::kLinks).previous = previous;
+  }
+}
+
+void Document::SetDomain(Handle object, bool scratch) {
+  ForSubtree(object, [&](Handle at) {
+    RecordMeta& meta = meta_[at];
+    if (scratch) {
+      Save(at, Change::kAll);  // its state before it left the drawing
+      meta.scratch = true;
+      return;
+    }
+    meta.scratch = false;
+    UndoStep& step = RecordingStep();
+    if (meta.saved_in_step == step.id) return;
+    // New to the drawing in this step: taking the step back removes it again.
+    meta.saved_in_step = step.id;
+    meta.entry = static_cast<std::uint32_t>(step.entries.size());
+    step.entries.push_back({at, JournalEntry::Kind::kCreated, {}, nullptr});
+  });
+}
+
+void Document::MarkStale(Handle object, bool sums_too) {
+  if (!Exists(object)) return;
+  RecordMeta& meta = meta_[object];
+  if (sums_too) meta.sums_valid = false;
+  if (meta.stale) return;
+  meta.stale = true;
+  stale_.push_back(object);
+}
+
+std::vector<Handle> Document::TakeStale() {
+  std::vector<Handle> taken;
+  taken.swap(stale_);
+  for (Handle handle : taken) meta_[handle].stale = false;
+  return taken;
+}
+
+UndoStep& Document::RecordingStep() {
+  if (!open_step) {
+    if (depth == 0 && last_closed_id != 0 && !history.empty() &&
+        history.back().id == last_closed_id) {
+      // A change outside any bracket joins the step this command closed last.
+      open_step = std::move(history.back());
+      history.pop_back();
+    } else {
+      open_step = UndoStep{next_step_id++, {}};
+    }
+  }
+  return *open_step;
+}
+
+bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
+  if (a.dead && b.dead) return true;
+  auto fields = [](const EntityRecord& r) {
+    return std::tie(r.next, r.previous, r.kind, r.group, r.owner, r.x0, r.y0, r.x1, r.y1, r.last,
+                    r.child, r.angle, r.dead);
+  };
+  return fields(a) == fields(b) && (a.code & ~kMarkCodeBits) == (b.code & ~kMarkCodeBits) &&
+         (a.flags & ~kMarkFlagBits) == (b.flags & ~kMarkFlagBits) &&
+         a.detail.index() == b.detail.index() && std::visit(SameDetail{}, a.detail, b.detail);
+}
+
+bool Document::IsUnchanged(const JournalEntry& entry) const {
+  const EntityRecord& now = records_[entry.handle];
+  switch (entry.kind) {
+    case JournalEntry::Kind::kCreated:
+      return now.dead;
+    case JournalEntry::Kind::kLinks:
+      return entry.links == RecordLinks::Of(now) || (entry.links.dead && now.dead);
+    case JournalEntry::Kind::kAll:
+      return SameButMarks(*entry.full, now);
+  }
+  return false;
+}
+
+bool Document::CloseStep() {
+  if (!open_step) return false;
+  UndoStep step = std::move(*open_step);
+  open_step.reset();
+  bool changed = false;
+  for (const JournalEntry& entry : step.entries) {
+    if (!IsUnchanged(entry)) {
+      changed = true;
+      break;
+    }
+  }
+  if (!changed) return false;
+  history.push_back(std::move(step));
+  return true;
+}
+
+void Document::Restore(UndoStep& step) {
+  for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
+    EntityRecord& record = records_[entry->handle];
+    switch (entry->kind) {
+      case JournalEntry::Kind::kCreated:
+        record = DeadRecord();
+        break;
+      case JournalEntry::Kind::kLinks:
+        entry->links.WriteTo(record);
+        break;
+      case JournalEntry::Kind::kAll:
+        record = *entry->full;
+        break;
+    }
+    RecordMeta& meta = meta_[entry->handle];
+    meta.scratch = false;
+    meta.saved_in_step = 0;
+    meta.sums_valid = false;
+  }
+}
+
+}  // namespace standin::pallund

@@ -1,0 +1,160 @@
+#pragma once
+// The stand-in's document: every record in one store addressed by handle, with the undo journal
+// beside it. Records live in a deque, so they never move; handles are indexes and are never
+// reused. Every write goes through Touch, which lets the journal save the record's state as it
+// was when the current undo step began.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/entity.h"
+
+namespace standin::pallund {
+
+using host::Box2D;
+using host::EntityKind;
+using host::EntityRecord;
+using host::Handle;
+using host::Point2D;
+
+/// How much of a record a change touches; the journal keeps only what it needs to put it back.
+enum class Change { kLinks, kAll };
+
+/// The fields that tie a record into its lists, and its death.
+struct RecordLinks {
+  Handle next = host::kNoHandle;
+  Handle previous = host::kNoHandle;
+  Handle owner = host::kNoHandle;
+  Handle last = host::kNoHandle;
+  Handle child = host::kNoHandle;
+  bool dead = false;
+  static RecordLinks Of(const EntityRecord& record) {
+    return {record.next, record.previous, record.owner, record.last, record.child, record.dead};
+  }
+  void WriteTo(EntityRecord& record) const {
+    record.next = next;
+    record.previous = previous;
+    record.owner = owner;
+    record.last = last;
+    record.child = child;
+    record.dead = dead;
+  }
+  friend bool operator==(const RecordLinks&, const RecordLinks&) = default;
+};
+
+/// What the store keeps about a record beside the record itself.
+struct RecordMeta {
+  std::uint32_t saved_in_step = 0;  // the undo step holding this record's earlier state
+  std::uint32_t entry = 0;          // its entry in that step
+  bool scratch = false;             // in a scratch list: outside undo
+  bool stale = false;               // waits for FinishEntity
+  // Running sums of a path, kept by the appending calls so that finishing stays linear.
+  bool sums_valid = false;
+  bool left_start = false;  // some point of the path lies farther than the closing tolerance
+  double twice_area = 0.0;  // twice the signed area, closed by the chord back to the start
+};
+
+/// One record's state before the step changed it.
+struct JournalEntry {
+  enum class Kind : std::uint8_t { kCreated, kLinks, kAll };
+  Handle handle = host::kNoHandle;
+  Kind kind = Kind::kCreated;
+  RecordLinks links;                   // with kLinks
+  std::unique_ptr<EntityRecord> full;  // with kAll
+};
+
+struct UndoStep {
+  std::uint32_t id = 0;
+  std::vector<JournalEntry> entries;
+};
+
+class Document {
+ public:
+  static Document& Get();
+
+  /// An empty store with the host's list heads; no undo history.
+  void Reset();
+
+  bool Exists(Handle handle) const { return handle != host::kNoHandle && handle < records_.size(); }
+  bool IsLive(Handle handle) const { return Exists(handle) && !records_[handle].dead; }
+  const EntityRecord& Read(Handle handle) const;
+  RecordMeta& Meta(Handle handle) { return meta_[handle]; }
+  /// The record for a write; the journal saves it first (unless it is scratch).
+  EntityRecord& Write(Handle handle, Change change);
+  /// A new record; scratch when it will live in a scratch list.
+  Handle Allocate(const EntityRecord& record, bool scratch);
+  std::size_t size() const { return records_.size(); }
+
+  /// The record that owns a member's list: the container, layer record or 0 for a host list.
+  Handle Parent(Handle handle) const;
+  /// The outermost object that holds this record below a layer or host list.
+  Handle TopLevel(Handle handle) const;
+
+  // Lists. A head's next is the first member and its last the last; members' owner is the head.
+  void LinkLast(Handle object, Handle head);
+  /// Behind `after`; after == head puts it first, after == 0 last.
+  void LinkAfter(Handle object, Handle head, Handle after);
+  /// Takes an object out of its list; the object keeps its own links (a dead one its next).
+  void Unlink(Handle object);
+  /// Moves a whole object into or out of the scratch lists, telling the journal.
+  void SetDomain(Handle object, bool scratch);
+  /// Every record of an object, the object first, then each head and its members.
+  template <class Visit>
+  void ForSubtree(Handle object, Visit&& visit) const;
+
+  // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
+  void MarkStale(Handle object, bool sums_too = true);
+  std::vector<Handle> TakeStale();
+
+  // The undo journal.
+  int depth = 0;
+  std::optional<UndoStep> open_step;  // the step being recorded
+  std::vector<UndoStep> history;
+  std::uint32_t last_closed_id = 0;  // the step this command closed last
+  std::uint32_t next_step_id = 1;
+  /// Ensures a step is recording, for a change made with no bracket open.
+  UndoStep& RecordingStep();
+  /// Ends the recording step: kept when it changed anything but marks, else dropped.
+  /// Gives true when it was kept.
+  bool CloseStep();
+  /// Puts every record of a step back as it was.
+  void Restore(UndoStep& step);
+
+  /// Top-level objects that were created or edited in this command, for the group rules.
+  std::vector<Handle> touched_this_command;
+
+ private:
+  void Save(Handle handle, Change change);
+  static bool SameButMarks(const EntityRecord& a, const EntityRecord& b);
+  bool IsUnchanged(const JournalEntry& entry) const;
+
+  std::deque<EntityRecord> records_;
+  std::deque<RecordMeta> meta_;
+  std::vector<Handle> stale_;
+};
+
+template <class Visit>
+void Document::ForSubtree(Handle object, Visit&& visit) const {
+  std::vector<Handle> pending{object};
+  while (!pending.empty()) {
+    const Handle at = pending.back();
+    pending.pop_back();
+    visit(at);
+    const EntityRecord& record = Read(at);
+    if (record.kind == EntityKind::kListHead) {
+      for (Handle member = record.next; Exists(member); member = Read(member).next) {
+        pending.push_back(member);
+      }
+    } else if (Exists(record.child)) {
+      pending.push_back(record.child);
+    }
+  }
+}
+
+/// The document of this process.
+inline Document& Doc() { return Document::Get(); }
+
+}  // namespace standin::pallund

@@ -1,0 +1,248 @@
+// Reading, editing, linking, copying and deleting document objects.
+
+#include "host/entities.h"
+
+#include <cmath>
+#include <vector>
+
+#include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace host {
+
+using standin::pallund::Change;
+using standin::pallund::Doc;
+using standin::pallund::Document;
+
+namespace {
+
+bool IsProtectedKind(EntityKind kind) {
+  return kind == EntityKind::kListHead || kind == EntityKind::kLayer || kind == EntityKind::kColour;
+}
+
+/// The object whose boxes an edit of this record changes: a node's path, a run's text.
+Handle ObjectOfRecord(Handle handle) {
+  const EntityRecord& record = Doc().Read(handle);
+  if (record.IsNode() || record.kind == EntityKind::kTextRun) {
+    const Handle holder = Doc().Parent(handle);
+    if (Doc().Read(holder).kind == EntityKind::kContainer) return holder;
+  }
+  return handle;
+}
+
+/// A container whose membership changes has to be finished anew.
+void NoteMembershipChange(Handle head) {
+  const Handle holder = Doc().Read(head).owner;
+  if (Doc().Read(holder).kind == EntityKind::kContainer) Doc().MarkStale(holder);
+}
+
+bool IsInside(Handle object, Handle list_head) {
+  for (Handle at = list_head; Doc().Exists(at); at = Doc().Read(at).owner) {
+    if (at == object) return true;
+  }
+  return false;
+}
+
+/// A copy of one record and everything below it, linked behind `after` in `head`.
+Handle CopyTree(Handle source, Handle head, Handle after) {
+  Document& doc = Doc();
+  EntityRecord copy = doc.Read(source);
+  copy.flags &= static_cast<std::uint16_t>(~entity_flag::kScratchMarks);
+  copy.next = copy.previous = copy.owner = copy.last = copy.child = kNoHandle;
+  const bool scratch = doc.Meta(head).scratch;
+  const Handle handle = doc.Allocate(copy, scratch);
+  const Handle source_head = doc.Read(source).child;
+  if (doc.Read(source_head).kind == EntityKind::kListHead) {
+    EntityRecord head_record;
+    head_record.kind = EntityKind::kListHead;
+    head_record.owner = handle;
+    const Handle new_head = doc.Allocate(head_record, scratch);
+    doc.Write(handle, Change::kAll).child = new_head;
+    for (Handle member : Members(source_head)) CopyTree(member, new_head, kNoHandle);
+  }
+  doc.LinkAfter(handle, head, after);
+  const standin::pallund::RecordMeta& from = doc.Meta(source);
+  standin::pallund::RecordMeta& to = doc.Meta(handle);
+  to.sums_valid = from.sums_valid;
+  to.left_start = from.left_start;
+  to.twice_area = from.twice_area;
+  if (from.stale) doc.MarkStale(handle, /*sums_too=*/false);
+  return handle;
+}
+
+Handle CreateShape(Handle list, EntityRecord shape) {
+  Document& doc = Doc();
+  const Handle head = ListHeadOf(list);
+  if (!doc.IsLive(head)) return kNoHandle;
+  for (double value : {shape.x0, shape.y0, shape.x1, shape.y1, shape.angle}) {
+    if (!std::isfinite(value)) return kNoHandle;
+  }
+  const Handle handle = doc.Allocate(shape, doc.Meta(head).scratch);
+  doc.LinkLast(handle, head);
+  NoteMembershipChange(head);
+  doc.touched_this_command.push_back(doc.TopLevel(handle));
+  return handle;
+}
+
+}  // namespace
+
+const EntityRecord& GetEntityRecord(Handle handle) { return Doc().Read(handle); }
+
+EntityRecord* EditEntityRecord(Handle handle) {
+  Document& doc = Doc();
+  if (!doc.IsLive(handle)) return nullptr;
+  doc.MarkStale(ObjectOfRecord(handle));
+  doc.touched_this_command.push_back(doc.TopLevel(handle));
+  return &doc.Write(handle, Change::kAll);
+}
+
+Handle ListHeadOf(Handle list) {
+  const EntityRecord& record = Doc().Read(list);
+  if (record.dead) return kNoHandle;
+  if (record.kind == EntityKind::kListHead) return list;
+  if (Doc().Read(record.child).kind == EntityKind::kListHead) return record.child;
+  return kNoHandle;
+}
+
+MemberRange Members(Handle list) {
+  const Handle head = ListHeadOf(list);
+  return MemberRange(head ? Doc().Read(head).next : kNoHandle);
+}
+
+std::size_t CountChain(Handle list) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] Handle member : Members(list)) ++count;
+  return count;
+}
+
+bool DeleteEntity(Handle object) {
+  Document& doc = Doc();
+  const EntityRecord& record = doc.Read(object);
+  if (record.dead) return true;
+  if (object < lists::kFirstObject || IsProtectedKind(record.kind)) return false;
+  const Handle head = record.owner;
+  doc.Unlink(object);
+  NoteMembershipChange(head);
+  // The object and all below it read as dead; each keeps its links, so walks can go on.
+  doc.ForSubtree(object, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
+  return true;
+}
+
+bool DeleteGroupEntity(Handle group) {
+  Document& doc = Doc();
+  const EntityRecord& record = doc.Read(group);
+  if (record.dead) return true;
+  if (record.kind != EntityKind::kGroup) return false;
+  const std::int32_t number = record.group;
+  for (Handle layer_list : {lists::kDrawingLayers, lists::kPanelLayers}) {
+    for (Handle layer : Members(layer_list)) {
+      for (Handle member : Members(layer)) {
+        if (doc.Read(member).group == number) DeleteEntity(member);
+      }
+    }
+  }
+  return DeleteEntity(group);
+}
+
+bool ClearEntityList(Handle list) {
+  const Handle head = ListHeadOf(list);
+  if (!Doc().Exists(head)) return false;
+  for (Handle member : Members(head)) DeleteEntity(member);
+  return true;
+}
+
+Handle CopyEntity(Handle source, Handle list, Handle after) {
+  Document& doc = Doc();
+  const Handle head = ListHeadOf(list);
+  if (!doc.IsLive(source) || !doc.IsLive(head) || IsProtectedKind(doc.Read(source).kind)) {
+    return kNoHandle;
+  }
+  if (after != kNoHandle && after != head && doc.Read(after).owner != head) return kNoHandle;
+  const Handle copy = CopyTree(source, head, after);
+  NoteMembershipChange(head);
+  doc.touched_this_command.push_back(doc.TopLevel(copy));
+  return copy;
+}
+
+bool RelinkEntity(Handle object, Handle list, Handle after) {
+  Document& doc = Doc();
+  const Handle head = ListHeadOf(list);
+  if (!doc.IsLive(object) || !doc.IsLive(head) || IsProtectedKind(doc.Read(object).kind) ||
+      IsInside(object, head)) {
+    return false;
+  }
+  if (after == list) after = head;
+  if (after == object) return true;
+  if (after != kNoHandle && after != head && doc.Read(after).owner != head) return false;
+  const Handle from = doc.Read(object).owner;
+  doc.Unlink(object);
+  doc.LinkAfter(object, head, after);
+  NoteMembershipChange(from);
+  NoteMembershipChange(head);
+  return true;
+}
+
+bool AddToCompound(std::span<const Handle> objects, Handle list) {
+  Document& doc = Doc();
+  const Handle head = ListHeadOf(list);
+  if (!doc.IsLive(head)) return false;
+  bool moved = false;
+  for (Handle object : objects) {
+    if (!doc.IsLive(object) || IsProtectedKind(doc.Read(object).kind) || IsInside(object, head)) {
+      continue;
+    }
+    const Handle from = doc.Read(object).owner;
+    doc.Unlink(object);
+    doc.LinkLast(object, head);
+    NoteMembershipChange(from);
+    moved = true;
+  }
+  if (moved) NoteMembershipChange(head);
+  return moved;
+}
+
+Handle CreateLineEntity(Handle list, Point2D start, Point2D end) {
+  EntityRecord line;
+  line.kind = EntityKind::kLine;
+  line.x0 = start.x;
+  line.y0 = start.y;
+  line.x1 = end.x;
+  line.y1 = end.y;
+  return CreateShape(list, line);
+}
+
+Handle CreateEllipseEntity(Handle list, Point2D centre, Point2D radii, double angle) {
+  EntityRecord ellipse;
+  ellipse.kind = EntityKind::kEllipse;
+  ellipse.x0 = centre.x;
+  ellipse.y0 = centre.y;
+  ellipse.x1 = radii.x;
+  ellipse.y1 = radii.y;
+  ellipse.angle = angle;
+  return CreateShape(list, ellipse);
+}
+
+Handle CreateRectangleEntity(Handle list, Point2D centre, Point2D half_sizes, double angle,
+                             const RectangleDetail& detail) {
+  EntityRecord rectangle;
+  rectangle.kind = EntityKind::kRectangle;
+  rectangle.x0 = centre.x;
+  rectangle.y0 = centre.y;
+  rectangle.x1 = half_sizes.x;
+  rectangle.y1 = half_sizes.y;
+  rectangle.angle = angle;
+  rectangle.detail = detail;
+  return CreateShape(list, rectangle);
+}
+
+Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes) {
+  EntityRecord box;
+  box.kind = EntityKind::kBox;
+  box.x0 = centre.x;
+  box.y0 = centre.y;
+  box.x1 = half_sizes.x;
+  box.y1 = half_sizes.y;
+  return CreateShape(list, box);
+}
+
+}  // namespace host

@@ -1,0 +1,55 @@
+#pragma once
+// What the stand-in's own files share beyond the host's declarations.
+
+#include <optional>
+#include <vector>
+
+#include "host/entity.h"
+#include "host/geometry_types.h"
+#include "host/message_numbers.h"
+#include "host/records.h"
+
+namespace standin::pallund {
+
+/// Two points this close count as one end: the closing rule and the end snap.
+inline constexpr double kClosingTolerance = 1e-6;
+
+// Paths (path_geometry.cpp).
+/// Where a node ends: the point of a start or line node, the end of a curve.
+host::Point2D NodeEnd(const host::EntityRecord& node);
+/// Twice the signed area that a segment from `from` to the node's end adds (shoelace terms).
+double TwiceAreaTerm(host::Point2D from, const host::EntityRecord& node);
+/// The exact box of a node's segment from `from`: the end point or the curve's box.
+host::Box2D NodeSegmentBox(host::Point2D from, const host::EntityRecord& node);
+bool IsPath(host::Handle object);
+bool IsCompound(host::Handle object);
+/// Brings a path's running sums, its curve nodes' boxes and its own box up to date.
+void RecomputePathSums(host::Handle path);
+void EnsurePathSums(host::Handle path);
+/// Twice the signed area of a path or compound, each path closed by its chord.
+double TwiceSignedArea(host::Handle object);
+
+// Finishing (entity_boxes.cpp).
+void FinishStaleObjects();
+
+// Groups (groups.cpp).
+/// The group record of a number in the group list; 0 when none.
+host::Handle FindGroupRecord(std::int32_t number);
+/// Defines the groups that members name and raises group_base above every number used.
+void SettleGroupsAtCommandEnd();
+
+// Selection (selection.cpp).
+void ResetSelection();
+void DropDeadFromSelection();
+
+// Point input and messages (point_input.cpp, messages.cpp).
+void ResetPointInput();
+void NotePrompt();
+void ResetMessages();
+void LogMessage(host::MessageTable table, int number, int line = 0, bool answered = true);
+void ResetSession();
+
+// Layers (layers.cpp).
+void CreateDefaultColours();
+
+}  // namespace standin::pallund

@@ -1,0 +1,181 @@
+// Building paths node by node, with the closing rule and the running sums.
+
+#include "host/path_builder.h"
+
+#include <vector>
+
+#include "host/entities.h"
+#include "host/geometry.h"
+#include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace host {
+
+using standin::pallund::Change;
+using standin::pallund::Doc;
+using standin::pallund::Document;
+using standin::pallund::kClosingTolerance;
+
+namespace {
+
+constexpr int kFillBit = 0x1;
+
+/// The path whose node list this is, when it is one.
+Handle PathOfHead(Handle head) {
+  const Handle path = Doc().Read(head).owner;
+  return standin::pallund::IsPath(path) && Doc().Read(path).child == head ? path : kNoHandle;
+}
+
+EntityRecord MakeNode(EntityKind kind, std::uint8_t code, Point2D point, Point2D pen) {
+  EntityRecord node;
+  node.kind = kind;
+  node.code = code;
+  node.x0 = point.x;
+  node.y0 = point.y;
+  node.x1 = pen.x;
+  node.y1 = pen.y;
+  return node;
+}
+
+/// Appends a line or curve node to a path that has a start node, keeping the closing flag and
+/// the running box and area.
+bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> points) {
+  for (Point2D p : points) {
+    if (!IsFinite(p)) return false;
+  }
+  const Handle path = PathOfHead(head);
+  if (path == kNoHandle) return false;
+  Document& doc = Doc();
+  const Handle former_last = doc.Read(head).last;
+  if (!doc.Exists(former_last)) return false;  // a path starts with AddFirstNode
+  standin::pallund::EnsurePathSums(path);
+
+  const Point2D start = standin::pallund::NodeEnd(doc.Read(doc.Read(head).next));
+  const Point2D from = standin::pallund::NodeEnd(doc.Read(former_last));
+  if (doc.Read(former_last).Has(entity_flag::kClosing)) {
+    doc.Write(former_last, Change::kAll).flags &=
+        static_cast<std::uint16_t>(~entity_flag::kClosing);
+  }
+  standin::pallund::RecordMeta& meta = doc.Meta(path);
+  for (Point2D p : points) {
+    meta.left_start = meta.left_start || Distance(p, start) > kClosingTolerance;
+  }
+  const Point2D end = standin::pallund::NodeEnd(node);
+  if (meta.left_start && Distance(end, start) <= kClosingTolerance) {
+    node.flags |= entity_flag::kClosing;
+  }
+  const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
+  if (node.kind == EntityKind::kCurveNode) {
+    node.x0 = segment.min.x;
+    node.y0 = segment.min.y;
+    node.x1 = segment.max.x;
+    node.y1 = segment.max.y;
+  }
+  const Handle handle = doc.Allocate(node, doc.Meta(head).scratch);
+  doc.LinkLast(handle, head);
+
+  meta.twice_area += standin::pallund::TwiceAreaTerm(from, node);
+  Box2D box = doc.Read(path).box();
+  box.Extend(segment);
+  EntityRecord& record = doc.Write(path, Change::kAll);
+  record.x0 = box.min.x;
+  record.y0 = box.min.y;
+  record.x1 = box.max.x;
+  record.y1 = box.max.y;
+  doc.MarkStale(path, /*sums_too=*/false);
+  return true;
+}
+
+}  // namespace
+
+std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill_word) {
+  Document& doc = Doc();
+  const Handle target = ListHeadOf(list);
+  if (!doc.IsLive(target) || sub_kind == SubKind::kNone) return std::nullopt;
+  const bool scratch = doc.Meta(target).scratch;
+
+  EntityRecord object;
+  object.kind = EntityKind::kContainer;
+  object.flags = static_cast<std::uint16_t>(sub_kind);
+  if ((fill_word & kFillBit) != 0) object.flags |= entity_flag::kFilled;
+  const Box2D empty;
+  object.x0 = empty.min.x;
+  object.y0 = empty.min.y;
+  object.x1 = empty.max.x;
+  object.y1 = empty.max.y;
+  const Handle handle = doc.Allocate(object, scratch);
+  EntityRecord head_record;
+  head_record.kind = EntityKind::kListHead;
+  head_record.owner = handle;
+  const Handle head = doc.Allocate(head_record, scratch);
+  doc.Write(handle, Change::kAll).child = head;
+  doc.LinkLast(handle, target);
+  doc.Meta(handle).sums_valid = true;
+  if (Handle parent = doc.Parent(handle); doc.Read(parent).kind == EntityKind::kContainer) {
+    doc.MarkStale(parent);
+  }
+  doc.MarkStale(handle, /*sums_too=*/false);
+  doc.touched_this_command.push_back(doc.TopLevel(handle));
+  return PathBuild{handle, head};
+}
+
+bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
+  if (!IsFinite(point) || !IsFinite(pen_handle)) return false;
+  head = ListHeadOf(head);
+  const Handle path = PathOfHead(head);
+  Document& doc = Doc();
+  if (path == kNoHandle || doc.Exists(doc.Read(head).next)) return false;
+  const Handle node =
+      doc.Allocate(MakeNode(EntityKind::kStartNode, node_code::kStart, point, pen_handle),
+                   doc.Meta(head).scratch);
+  doc.LinkLast(node, head);
+  EntityRecord& record = doc.Write(path, Change::kAll);
+  record.x0 = record.x1 = point.x;
+  record.y0 = record.y1 = point.y;
+  standin::pallund::RecordMeta& meta = doc.Meta(path);
+  meta.sums_valid = true;
+  meta.left_start = false;
+  meta.twice_area = 0.0;
+  doc.MarkStale(path, /*sums_too=*/false);
+  return true;
+}
+
+bool AddLineNode(Handle head, Point2D point) {
+  return AppendNode(ListHeadOf(head),
+                    MakeNode(EntityKind::kLineNode, node_code::kLine, point, point), {point});
+}
+
+bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end) {
+  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
+  node.detail = CurveControl{control1, control2, end};
+  return AppendNode(ListHeadOf(head), std::move(node), {control1, control2, end});
+}
+
+bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep) {
+  if (!IsFinite(centre) || !std::isfinite(radius) || !std::isfinite(start) ||
+      !std::isfinite(sweep)) {
+    return false;
+  }
+  const std::vector<Point2D> points = ArcToCurvePoints(centre, radius, start, sweep);
+  // 3n + 3 points: the first and the last are unused, each cubic takes three after the start.
+  constexpr std::size_t kPerCubic = 3;
+  for (std::size_t i = 2; i + kPerCubic <= points.size(); i += kPerCubic) {
+    if (!AddCurveNode(head, points[i], points[i + 1], points[i + 2])) return false;
+  }
+  return true;
+}
+
+bool SetPathFillFlag(Handle object, bool filled) {
+  Document& doc = Doc();
+  if (!doc.IsLive(object) || doc.Read(object).kind != EntityKind::kContainer) return false;
+  if (doc.Read(object).Has(entity_flag::kFilled) == filled) return true;
+  EntityRecord& record = doc.Write(object, Change::kAll);
+  if (filled) {
+    record.flags |= entity_flag::kFilled;
+  } else {
+    record.flags &= static_cast<std::uint16_t>(~entity_flag::kFilled);
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,133 @@
+// The running sums of paths: their boxes and signed areas, segment by segment.
+
+#include "host/entities.h"
+#include "host/geometry.h"
+#include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace standin::pallund {
+
+namespace {
+
+/// The shoelace terms of a cubic: twice the area that its segment adds, integrated exactly.
+double TwiceCubicAreaTerm(const host::Cubic& c) {
+  constexpr double kOuter = 6.0;
+  constexpr double kInner = 3.0;
+  constexpr double kDenominator = 10.0;
+  using host::Cross;
+  return (kOuter * Cross(c.p0, c.p1) + kInner * Cross(c.p0, c.p2) + Cross(c.p0, c.p3) +
+          kInner * Cross(c.p1, c.p2) + kInner * Cross(c.p1, c.p3) + kOuter * Cross(c.p2, c.p3)) /
+         kDenominator;
+}
+
+host::Cubic CubicOf(Point2D from, const host::CurveControl& control) {
+  return {from, control.control1, control.control2, control.end};
+}
+
+void WriteBox(Handle handle, const Box2D& box) {
+  const EntityRecord& record = Doc().Read(handle);
+  if (record.box() == box) return;
+  EntityRecord& written = Doc().Write(handle, Change::kAll);
+  written.x0 = box.min.x;
+  written.y0 = box.min.y;
+  written.x1 = box.max.x;
+  written.y1 = box.max.y;
+}
+
+}  // namespace
+
+Point2D NodeEnd(const EntityRecord& node) {
+  if (const auto* control = node.As<host::CurveControl>();
+      node.kind == EntityKind::kCurveNode && control != nullptr) {
+    return control->end;
+  }
+  return node.first();
+}
+
+double TwiceAreaTerm(Point2D from, const EntityRecord& node) {
+  if (const auto* control = node.As<host::CurveControl>();
+      node.kind == EntityKind::kCurveNode && control != nullptr) {
+    return TwiceCubicAreaTerm(CubicOf(from, *control));
+  }
+  return host::Cross(from, node.first());
+}
+
+Box2D NodeSegmentBox(Point2D from, const EntityRecord& node) {
+  if (const auto* control = node.As<host::CurveControl>();
+      node.kind == EntityKind::kCurveNode && control != nullptr) {
+    return host::GetCurveBox(CubicOf(from, *control));
+  }
+  return Box2D::Of(node.first(), node.first());
+}
+
+bool IsPath(Handle object) {
+  const EntityRecord& record = Doc().Read(object);
+  return !record.dead && record.IsContainer(host::SubKind::kPath);
+}
+
+bool IsCompound(Handle object) {
+  const EntityRecord& record = Doc().Read(object);
+  return !record.dead && record.IsContainer(host::SubKind::kCompound);
+}
+
+void RecomputePathSums(Handle path) {
+  Document& doc = Doc();
+  const Handle head = doc.Read(path).child;
+  Box2D box;
+  double twice_area = 0.0;
+  bool left_start = false;
+  Point2D start;
+  Point2D end;
+  bool first = true;
+  for (Handle node : host::Members(head)) {
+    const EntityRecord& record = doc.Read(node);
+    if (first) {
+      start = end = NodeEnd(record);
+      box.Extend(start);
+      first = false;
+      continue;
+    }
+    const Box2D segment = NodeSegmentBox(end, record);
+    if (record.kind == EntityKind::kCurveNode) {
+      WriteBox(node, segment);
+      const auto* control = record.As<host::CurveControl>();
+      if (control != nullptr) {
+        for (Point2D p : {control->control1, control->control2}) {
+          left_start = left_start || host::Distance(p, start) > kClosingTolerance;
+        }
+      }
+    }
+    box.Extend(segment);
+    twice_area += TwiceAreaTerm(end, record);
+    end = NodeEnd(record);
+    left_start = left_start || host::Distance(end, start) > kClosingTolerance;
+  }
+  WriteBox(path, box);
+  RecordMeta& meta = doc.Meta(path);
+  meta.twice_area = twice_area;
+  meta.left_start = left_start;
+  meta.sums_valid = true;
+}
+
+void EnsurePathSums(Handle path) {
+  if (!Doc().Meta(path).sums_valid) RecomputePathSums(path);
+}
+
+double TwiceSignedArea(Handle object) {
+  Document& doc = Doc();
+  if (IsPath(object)) {
+    EnsurePathSums(object);
+    const EntityRecord& head = doc.Read(doc.Read(object).child);
+    if (!doc.Exists(head.next)) return 0.0;
+    const Point2D start = NodeEnd(doc.Read(head.next));
+    const Point2D end = NodeEnd(doc.Read(head.last));
+    return doc.Meta(object).twice_area + host::Cross(end, start);
+  }
+  double sum = 0.0;
+  if (IsCompound(object)) {
+    for (Handle member : host::Members(doc.Read(object).child)) sum += TwiceSignedArea(member);
+  }
+  return sum;
+}
+
+}  // namespace standin::pallund

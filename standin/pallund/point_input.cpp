@@ -1,0 +1,204 @@
+// Point input played from a queue. Before an input's result is returned, the installed rubber
+// band runs as a mouse would move it: phase 0 at the first position, 1 and 3 at every position,
+// then 4 and 5 at the final one, in client coordinates.
+
+#include "host/point_input.h"
+
+#include <deque>
+
+#include "host/messages.h"
+#include "host/state.h"
+#include "host/tool_context.h"
+#include "host/view.h"
+#include "standin/pallund/internal.h"
+#include "standin/session.h"
+
+namespace {
+
+constexpr int kBandMode = 1;
+enum BandPhase : int { kFirst = 0, kMove = 1, kShow = 3, kRelease = 4, kDone = 5 };
+
+struct PointInput {
+  std::deque<host::UserInput> queue;
+  host::Point2D cursor;  // where the last input left the cursor
+  bool prompt_since_request = false;
+  bool default_placement = false;
+};
+
+PointInput& Input() {
+  static PointInput input;
+  return input;
+}
+
+/// Anchors of the placement band: which corner, edge middle or centre of the box is placed.
+host::Point2D AnchorPoint(int anchor, const host::Box2D& box) {
+  const host::Point2D centre = box.Centre();
+  switch (anchor) {
+    case 2:
+      return box.min;
+    case 3:
+      return centre;
+    case 4:
+      return box.max;
+    case 5:
+      return {box.max.x, box.min.y};
+    case 6:
+      return {centre.x, box.max.y};
+    case 7:
+      return {centre.x, box.min.y};
+    case 8:
+      return {box.min.x, centre.y};
+    case 9:
+      return {box.max.x, centre.y};
+    default:
+      return {box.min.x, box.max.y};
+  }
+}
+
+void RunBand(const std::vector<host::Point2D>& positions) {
+  const host::ToolContext& tool = host::GetToolContext();
+  if (!tool.rubber_band || positions.empty()) return;
+  auto call = [&](host::Point2D at, int phase) {
+    tool.rubber_band.function(host::WorldToScreen(at), tool.rubber_band.data, kBandMode, phase);
+  };
+  call(positions.front(), kFirst);
+  for (host::Point2D at : positions) {
+    call(at, kMove);
+    call(at, kShow);
+  }
+  call(positions.back(), kRelease);
+  call(positions.back(), kDone);
+}
+
+/// The positions an input passes, ending where it is given.
+std::vector<host::Point2D> PositionsOf(const host::UserInput& input, host::Point2D final_point) {
+  std::vector<host::Point2D> positions = input.passed;
+  positions.push_back(final_point);
+  return positions;
+}
+
+void StoreReadout(const host::UserInput& input) {
+  host::ToolContext& tool = host::GetToolContext();
+  host::ReadoutValues* values = tool.readout_values;
+  if (tool.readout_init) tool.readout_init.function(tool.readout_init.data, values);
+  if (values != nullptr) {
+    double* fields[] = {&values->width, &values->height,     &values->overlap,
+                        &values->gap,   &values->page_width, &values->page_length};
+    for (std::size_t i = 0; i < input.values.size() && i < std::size(fields); ++i) {
+      *fields[i] = input.values[i];
+      if (tool.readout_process) {
+        tool.readout_process.function(static_cast<int>(i), tool.readout_process.data, values);
+      }
+    }
+  }
+}
+
+bool PlacementDefault(host::FuncStatus& status, host::Point2D& point) {
+  const host::ToolContext& tool = host::GetToolContext();
+  if (!Input().default_placement || tool.rubber_band.function != &host::RubBox) return false;
+  const auto* record = static_cast<const host::PlacementRecord*>(tool.rubber_band.data);
+  if (record == nullptr) return false;
+  point = AnchorPoint(record->anchor ? *record->anchor : 1, record->box);
+  RunBand({point});
+  status.status = host::StatusWord::kPoint;
+  status.event = static_cast<int>(host::InputEvent::kClick);
+  return true;
+}
+
+}  // namespace
+
+namespace standin {
+void SetDefaultPlacement(bool on) { Input().default_placement = on; }
+}  // namespace standin
+
+namespace standin::pallund {
+void ResetPointInput() { Input() = PointInput{}; }
+void NotePrompt() { Input().prompt_since_request = true; }
+}  // namespace standin::pallund
+
+namespace host {
+
+void QueueInput(const UserInput& input) { Input().queue.push_back(input); }
+void ClearInput() { Input().queue.clear(); }
+std::size_t PendingInputCount() { return Input().queue.size(); }
+
+int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase) {
+  (void)placement_record;
+  TraceText("RubBox(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return 1;
+}
+
+Point2D GetUserPoint(FuncStatus& status) {
+  PointInput& input = Input();
+  const ToolContext& tool = GetToolContext();
+  const bool prompted = input.prompt_since_request;
+  input.prompt_since_request = false;
+  // Only waiting for the button to rise: the point is where the cursor already is.
+  if (tool.until_release && !tool.rubber_band && !prompted) {
+    status.status = StatusWord::kPoint;
+    return input.cursor;
+  }
+  while (true) {
+    if (input.queue.empty()) {
+      Point2D placed;
+      if (PlacementDefault(status, placed)) {
+        input.cursor = placed;
+        return placed;
+      }
+      status.status = StatusWord::kNothingDone;
+      return input.cursor;
+    }
+    const UserInput next = std::move(input.queue.front());
+    input.queue.pop_front();
+    status.flags = next.status_flags;
+    switch (next.kind) {
+      case UserInput::Kind::kAnswer:
+        continue;  // nobody asked
+      case UserInput::Kind::kOption:
+        if (tool.option) tool.option.function(tool.option.data, next.option);
+        continue;
+      case UserInput::Kind::kKey:
+        if (!tool.accept_tab) continue;
+        RunBand(PositionsOf(next, input.cursor));
+        status.status = StatusWord::kKey;
+        status.event = next.key;
+        return input.cursor;
+      case UserInput::Kind::kClick:
+      case UserInput::Kind::kDragStart:
+        RunBand(PositionsOf(next, next.point));
+        input.cursor = next.point;
+        status.status = StatusWord::kPoint;
+        status.event = static_cast<int>(next.kind == UserInput::Kind::kClick ? InputEvent::kClick
+                                                                             : InputEvent::kDrag);
+        return next.point;
+      case UserInput::Kind::kEnd:
+        RunBand(PositionsOf(next, input.cursor));
+        status.status = StatusWord::kEnded;
+        return input.cursor;
+      case UserInput::Kind::kReadout:
+        StoreReadout(next);
+        RunBand(PositionsOf(next, input.cursor));
+        status.status = StatusWord::kReadoutEdited;
+        return input.cursor;
+      case UserInput::Kind::kCancel:
+        status.status = StatusWord::kNothingDone;
+        return input.cursor;
+    }
+  }
+}
+
+Answer AskYesNo(Question number) {
+  auto& queue = Input().queue;
+  for (auto at = queue.begin(); at != queue.end(); ++at) {
+    if (at->kind != UserInput::Kind::kAnswer) continue;
+    const bool yes = at->reply == UserInput::Reply::kYes || at->reply == UserInput::Reply::kOk;
+    queue.erase(at);
+    standin::pallund::LogMessage(MessageTable::kQuestion, static_cast<int>(number));
+    return yes ? Answer::kYes : Answer::kNo;
+  }
+  standin::pallund::LogMessage(MessageTable::kQuestion, static_cast<int>(number), 0,
+                               /*answered=*/false);
+  return Answer::kNo;
+}
+
+}  // namespace host

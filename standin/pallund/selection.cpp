@@ -1,0 +1,159 @@
+// The ordered selection: slots, HostState::selection_count, and a count of each handle held in
+// the slots below the count, so that adding and testing take constant time.
+
+#include "host/selection.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/messages.h"
+#include "host/state.h"
+#include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace host {
+
+namespace {
+
+class Selection {
+ public:
+  void Reset() {
+    slots_.clear();
+    held_.clear();
+    counted_ = 0;
+  }
+
+  Handle Slot(std::uint32_t slot) const { return slot < slots_.size() ? slots_[slot] : kNoHandle; }
+
+  void SetSlot(std::uint32_t slot, Handle object) {
+    Sync();
+    if (slot >= slots_.size()) slots_.resize(std::size_t{slot} + 1, kNoHandle);
+    if (slot < counted_) Forget(slots_[slot]);
+    slots_[slot] = object;
+    if (slot < counted_) ++held_[object];
+  }
+
+  /// Follows the count in the host state, which callers may also write directly.
+  void Sync() {
+    const std::uint32_t count = GetHostState().selection_count;
+    if (count > slots_.size()) slots_.resize(count, kNoHandle);
+    while (counted_ < count) ++held_[slots_[counted_++]];
+    while (counted_ > count) Forget(slots_[--counted_]);
+  }
+
+  bool Holds(Handle object) {
+    Sync();
+    return held_.contains(object);
+  }
+
+  std::vector<Handle> Held() {
+    Sync();
+    return {slots_.begin(), slots_.begin() + counted_};
+  }
+
+  /// Keeps the slots below the count for which `keep` holds, in order.
+  template <class Keep>
+  void Filter(Keep keep) {
+    Sync();
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < counted_; ++i) {
+      if (keep(slots_[i])) {
+        slots_[kept++] = slots_[i];
+      } else {
+        Forget(slots_[i]);
+      }
+    }
+    for (std::uint32_t i = kept; i < counted_; ++i) slots_[i] = kNoHandle;
+    counted_ = kept;
+    GetHostState().selection_count = kept;
+  }
+
+ private:
+  void Forget(Handle object) {
+    auto found = held_.find(object);
+    if (found != held_.end() && --found->second == 0) held_.erase(found);
+  }
+
+  std::vector<Handle> slots_;
+  std::unordered_map<Handle, std::uint32_t> held_;
+  std::uint32_t counted_ = 0;
+};
+
+Selection& TheSelection() {
+  static Selection selection;
+  return selection;
+}
+
+/// A path that leaves the selection loses its node marks, also inside compounds.
+void ClearMarksOf(Handle object) {
+  standin::pallund::Document& doc = standin::pallund::Doc();
+  if (!doc.IsLive(object)) return;
+  doc.ForSubtree(object, [&](Handle at) {
+    if (doc.Read(at).IsNode() && (doc.Read(at).code & node_code::kMark) != 0) {
+      doc.Write(at, standin::pallund::Change::kAll).code &=
+          static_cast<std::uint8_t>(~node_code::kMark);
+    }
+  });
+}
+
+}  // namespace
+
+Handle GetSelectionSlot(std::uint32_t slot) { return TheSelection().Slot(slot); }
+
+void SetSelectionSlot(std::uint32_t slot, Handle object) { TheSelection().SetSlot(slot, object); }
+
+void SetSelectionCount(std::uint32_t count) {
+  GetHostState().selection_count = count;
+  TheSelection().Sync();
+}
+
+Handle NextSelectedEntity(SelectionCursor& cursor) {
+  const std::uint32_t count = GetHostState().selection_count;
+  while (cursor.slot < count) {
+    const Handle object = TheSelection().Slot(cursor.slot++);
+    if (standin::pallund::Doc().IsLive(object)) return object;
+  }
+  return kNoHandle;
+}
+
+void AddToSelection(Handle object) {
+  if (object == kNoHandle || TheSelection().Holds(object)) return;
+  const std::uint32_t count = GetHostState().selection_count;
+  TheSelection().SetSlot(count, object);
+  SetSelectionCount(count + 1);
+}
+
+void RemoveFromSelection(Handle object) {
+  if (!TheSelection().Holds(object)) return;
+  TheSelection().Filter([object](Handle held) { return held != object; });
+  ClearMarksOf(object);
+}
+
+bool IsInSelection(Handle object) { return object != kNoHandle && TheSelection().Holds(object); }
+
+void ClearSelection() {
+  for (Handle object : TheSelection().Held()) ClearMarksOf(object);
+  TheSelection().Filter([](Handle) { return false; });
+}
+
+Box2D GetSelectionBox() {
+  Box2D box;
+  for (Handle object : SelectedObjects()) box.Extend(GetEntityBox(object));
+  return box;
+}
+
+void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
+
+}  // namespace host
+
+namespace standin::pallund {
+
+void ResetSelection() { host::TheSelection().Reset(); }
+
+void DropDeadFromSelection() {
+  host::TheSelection().Filter([](Handle held) { return Doc().IsLive(held); });
+}
+
+}  // namespace standin::pallund

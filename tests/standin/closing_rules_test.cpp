@@ -1,0 +1,114 @@
+// The closing rule: the appending calls set and clear the closing flag, finishing only snaps.
+
+#include <cmath>
+#include <numbers>
+
+#include "host/entities.h"
+#include "host/path_builder.h"
+#include "tests/support/document_test.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::Point2D;
+
+class ClosingRules : public DocumentTest {};
+
+struct ClosingCase {
+  const char* name;
+  const char* path;
+  bool closed;
+};
+
+TEST_F(ClosingRules, AppendsDecideClosure) {
+  const ClosingCase cases[] = {
+      {"square back to its start", "M 0 0 L 1 0 L 1 1 L 0 1 L 0 0", true},
+      {"open polyline", "M 0 0 L 1 0 L 1 1", false},
+      {"passes through its start and goes on", "M 0 0 L 1 0 L 0 0 L 0 1", false},
+      {"zero-length segment at the start never left it", "M 0 0 L 0 0", false},
+      {"lone start node", "M 2 2", false},
+      {"ends within 1e-6 of its start", "M 0 0 L 1 0 L 1 1 L 0.0000005 0.0000005", true},
+      {"ends just beyond the tolerance", "M 0 0 L 1 0 L 1 1 L 0.000001 0.000001", false},
+      {"a curve whose controls alone leave the start", "M 0 0 C 1 0 1 1 0 0", true},
+  };
+  for (const ClosingCase& c : cases) {
+    const host::Handle path = DrawPath(c.path);
+    ASSERT_NE(path, 0u) << c.name;
+    EXPECT_EQ(IsClosed(path), c.closed) << c.name;
+    // Only the last node may carry the flag.
+    const host::Handle last = host::GetEntityRecord(host::ListHeadOf(path)).last;
+    for (host::Handle node : host::Members(path)) {
+      if (node != last) {
+        EXPECT_FALSE(host::GetEntityRecord(node).Has(host::entity_flag::kClosing)) << c.name;
+      }
+    }
+  }
+}
+
+TEST_F(ClosingRules, FinishSnapsAFlaggedEndAndNeverChangesTheFlag) {
+  const host::Handle path = DrawPath("M 0 0 L 1 0 L 1 1 L 0.0000005 -0.0000003");
+  const host::Handle last = host::GetEntityRecord(host::ListHeadOf(path)).last;
+  EXPECT_EQ(host::GetEntityRecord(last).first(), (Point2D{0.0, 0.0}));
+
+  // Clearing the flag after the last append keeps coincident ends open, through any finish.
+  const host::Handle open = DrawPath("M 0 0 L 1 0 L 1 1 L 0 0");
+  const host::Handle open_last = host::GetEntityRecord(host::ListHeadOf(open)).last;
+  host::EditEntityRecord(open_last)->flags &=
+      static_cast<std::uint16_t>(~host::entity_flag::kClosing);
+  host::FinishEntity(open);
+  host::FinishEntity(open);
+  EXPECT_FALSE(IsClosed(open));
+}
+
+TEST_F(ClosingRules, ExtendingAClosedPathReopensIt) {
+  const host::Handle path = DrawPath("M 0 0 L 1 0 L 1 1 L 0 0");
+  ASSERT_TRUE(IsClosed(path));
+  ASSERT_TRUE(host::AddLineNode(path, {0.0, -1.0}));
+  EXPECT_FALSE(IsClosed(path));
+  ASSERT_TRUE(host::AddLineNode(path, {0.0, 0.0}));
+  EXPECT_TRUE(IsClosed(path));
+}
+
+TEST_F(ClosingRules, ArcNodesCloseAFullCircle) {
+  const host::Handle circle = DrawCircle({1.0, 2.0}, 0.5);
+  EXPECT_TRUE(IsClosed(circle));
+  EXPECT_EQ(NodeCount(circle), 5u);
+  EXPECT_NEAR(SignedArea(circle), std::numbers::pi * 0.25, 1e-3);
+  const host::Box2D box = BoxOf(circle);
+  EXPECT_NEAR(box.min.x, 0.5, 1e-12);
+  EXPECT_NEAR(box.max.y, 2.5, 1e-12);
+}
+
+TEST_F(ClosingRules, NonFiniteCoordinatesAreRefused) {
+  const auto path = host::BeginPathEntity(CurrentList(), host::SubKind::kPath, 0);
+  ASSERT_TRUE(path);
+  EXPECT_FALSE(host::AddFirstNode(path->head, {NAN, 0.0}));
+  ASSERT_TRUE(host::AddFirstNode(path->head, {0.0, 0.0}));
+  EXPECT_FALSE(host::AddLineNode(path->head, {INFINITY, 1.0}));
+  EXPECT_FALSE(host::AddCurveNode(path->head, {0.0, 1.0}, {NAN, 1.0}, {1.0, 1.0}));
+  EXPECT_EQ(NodeCount(path->object), 1u);
+}
+
+TEST_F(ClosingRules, FinishGivesExactBoxesAndTheSolidFlag) {
+  // The curve bulges past its end points: the box holds the bulge, not the control points.
+  const host::Handle path = DrawPath("M 0 0 L 2 0 C 3 0 3 2 2 2 L 0 2 Z");
+  const host::Box2D box = BoxOf(path);
+  EXPECT_DOUBLE_EQ(box.max.x, 2.75);
+  EXPECT_EQ(host::GetEntityRecord(path).box(), box);
+  EXPECT_TRUE(host::GetEntityRecord(path).Has(host::entity_flag::kSolid));
+
+  const host::Handle hole = DrawPath("M 0 0 L 0 1 L 1 1 L 1 0 Z");
+  EXPECT_FALSE(host::GetEntityRecord(hole).Has(host::entity_flag::kSolid));
+
+  // A compound's box covers its members, and follows an edit once finished.
+  const host::Handle compound = DrawPath("M 0 0 L 1 0 L 1 1 Z M 5 5 L 6 5 L 6 6 Z");
+  EXPECT_EQ(host::GetEntityRecord(compound).box(), (host::Box2D{{0, 0}, {6, 6}}));
+  const host::Handle second = host::GetEntityRecord(host::ListHeadOf(compound)).last;
+  const host::Handle node = host::GetEntityRecord(host::ListHeadOf(second)).next;
+  host::EditEntityRecord(node)->x0 = 9.0;
+  host::FinishEntity(node);
+  EXPECT_EQ(host::GetEntityRecord(compound).box().max.x, 9.0);
+}
+
+}  // namespace
+}  // namespace sarvello::test

@@ -1,0 +1,82 @@
+// The ordered selection: slots and count, duplicates, gaps, dead handles and the box.
+
+#include <vector>
+
+#include "host/entities.h"
+#include "host/selection.h"
+#include "tests/support/document_test.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::Handle;
+
+std::vector<Handle> Walk() {
+  std::vector<Handle> walked;
+  for (Handle object : host::SelectedObjects()) walked.push_back(object);
+  return walked;
+}
+
+class SelectionTest : public DocumentTest {};
+
+TEST_F(SelectionTest, AddsInOrderIgnoresDuplicatesAndClosesGaps) {
+  const Handle a = DrawRectangle({0, 0}, {1, 1});
+  const Handle b = DrawRectangle({2, 0}, {3, 1});
+  const Handle c = DrawRectangle({4, 0}, {5, 2});
+  for (Handle object : {c, a, c, b, a}) host::AddToSelection(object);
+  EXPECT_EQ(host::GetHostState().selection_count, 3u);
+  EXPECT_EQ(Walk(), (std::vector<Handle>{c, a, b}));
+  host::RemoveFromSelection(a);
+  host::RemoveFromSelection(9999);  // absent: accepted
+  EXPECT_EQ(Walk(), (std::vector<Handle>{c, b}));
+  EXPECT_FALSE(host::IsInSelection(a));
+  EXPECT_TRUE(host::IsInSelection(b));
+  EXPECT_EQ(host::GetSelectionBox(), (host::Box2D{{2, 0}, {5, 2}}));
+}
+
+TEST_F(SelectionTest, DeletingLeavesSlotsButWalksAndBoxesSkipTheDead) {
+  const Handle a = DrawRectangle({0, 0}, {1, 1});
+  const Handle b = DrawRectangle({2, 0}, {3, 1});
+  host::AddToSelection(a);
+  host::AddToSelection(b);
+  RunCommand([&] {
+    host::DeleteEntity(a);
+    EXPECT_EQ(host::GetHostState().selection_count, 2u);
+    EXPECT_EQ(host::GetSelectionSlot(0), a);
+    EXPECT_EQ(Walk(), std::vector<Handle>{b});
+    EXPECT_EQ(host::GetSelectionBox(), (host::Box2D{{2, 0}, {3, 1}}));
+  });
+  // The command's end drops the dead handle.
+  EXPECT_EQ(host::GetHostState().selection_count, 1u);
+  EXPECT_EQ(host::GetSelectionSlot(0), b);
+}
+
+TEST_F(SelectionTest, DirectSlotWritesCountOnlyBelowTheCount) {
+  const Handle a = DrawRectangle({0, 0}, {1, 1});
+  const Handle b = DrawRectangle({2, 0}, {3, 1});
+  EXPECT_EQ(host::GetSelectionSlot(7), 0u);
+  host::SetSelectionSlot(1, b);
+  EXPECT_FALSE(host::IsInSelection(b));
+  host::SetSelectionSlot(0, a);
+  host::SetSelectionCount(2);
+  EXPECT_TRUE(host::IsInSelection(b));
+  EXPECT_EQ(Walk(), (std::vector<Handle>{a, b}));
+  host::AddToSelection(b);
+  EXPECT_EQ(host::GetHostState().selection_count, 2u);
+  EXPECT_EQ(host::GetSelectionBox().IsEmpty(), false);
+  host::ClearSelection();
+  EXPECT_TRUE(Walk().empty());
+  EXPECT_TRUE(host::GetSelectionBox().IsEmpty());
+}
+
+TEST_F(SelectionTest, LeavingTheSelectionClearsNodeMarks) {
+  const Handle path = DrawRectangle({0, 0}, {1, 1});
+  host::AddToSelection(path);
+  const Handle node = host::GetEntityRecord(host::ListHeadOf(path)).next;
+  host::EditEntityRecord(node)->code |= host::node_code::kMark;
+  host::RemoveFromSelection(path);
+  EXPECT_EQ(host::GetEntityRecord(node).code & host::node_code::kMark, 0);
+}
+
+}  // namespace
+}  // namespace sarvello::test

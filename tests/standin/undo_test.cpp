@@ -1,0 +1,167 @@
+// Undo: brackets with one shared depth, abort, dropped empty steps, and handles and order
+// restored after deletes and replacements.
+
+#include <vector>
+
+#include "host/entities.h"
+#include "host/path_builder.h"
+#include "host/selection.h"
+#include "tests/support/document_test.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::ChangeMark;
+using host::Handle;
+
+std::vector<Handle> LayerOrder(Handle layer) {
+  std::vector<Handle> order;
+  for (Handle object : host::Members(layer)) order.push_back(object);
+  return order;
+}
+
+class UndoTest : public DocumentTest {
+ protected:
+  /// Draws three squares as one command and gives them.
+  std::vector<Handle> DrawThree() {
+    std::vector<Handle> drawn;
+    RunCommand([&] {
+      host::MarkDocumentChange(ChangeMark::kOpen);
+      for (double x : {0.0, 2.0, 4.0}) drawn.push_back(DrawRectangle({x, 0}, {x + 1, 1}));
+      host::MarkDocumentChange(ChangeMark::kClose);
+    });
+    return drawn;
+  }
+};
+
+TEST_F(UndoTest, NestedBracketsShareOneDepthAndMakeOneStep) {
+  const std::vector<Handle> drawn = DrawThree();
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::MarkLayerChange(ChangeMark::kOpen);
+    EXPECT_EQ(host::DocumentChangeDepth(), 2);
+    host::DeleteEntity(drawn[0]);
+    host::MarkLayerChange(ChangeMark::kClose);
+    host::DeleteEntity(drawn[2]);
+    host::MarkDocumentChange(ChangeMark::kClose);
+    host::MarkDocumentChange(ChangeMark::kClose);  // ignored at depth 0
+    EXPECT_EQ(host::DocumentChangeDepth(), 0);
+  });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), std::vector<Handle>{drawn[1]});
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty());
+  RunCommand([] { EXPECT_FALSE(host::Undo()); });
+}
+
+TEST_F(UndoTest, AbortRollsBackToTheOutermostBracket) {
+  const std::vector<Handle> drawn = DrawThree();
+  const double area = SignedArea(drawn[1]);
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::DeleteEntity(drawn[0]);
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::ReversePathEntity(drawn[1]);
+    DrawRectangle({9, 9}, {10, 10});
+    host::AbortDocumentChange();
+    EXPECT_EQ(host::DocumentChangeDepth(), 0);
+    host::AbortDocumentChange();  // nothing open: does nothing
+  });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_DOUBLE_EQ(SignedArea(drawn[1]), area);
+  EXPECT_FALSE(host::GetEntityRecord(drawn[0]).dead);
+}
+
+TEST_F(UndoTest, EndCommandRollsBackAnOpenBracketUnlessTheCommandSucceeded) {
+  const std::vector<Handle> drawn = DrawThree();
+  host::BeginCommand();
+  host::MarkDocumentChange(ChangeMark::kOpen);
+  host::DeleteEntity(drawn[1]);
+  host::EndCommand(false);
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(host::DocumentChangeDepth(), 0);
+
+  host::BeginCommand();
+  host::MarkDocumentChange(ChangeMark::kOpen);
+  host::DeleteEntity(drawn[1]);
+  host::EndCommand(true);
+  EXPECT_EQ(LayerOrder(CurrentLayer()), (std::vector<Handle>{drawn[0], drawn[2]}));
+  RunCommand([] { host::Undo(); });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+}
+
+TEST_F(UndoTest, EmptyAndMarkOnlyStepsAreDropped) {
+  const std::vector<Handle> drawn = DrawThree();
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::MarkDocumentChange(ChangeMark::kClose);
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    const Handle node = host::GetEntityRecord(host::ListHeadOf(drawn[0])).next;
+    host::EditEntityRecord(node)->code |= host::node_code::kMark;
+    host::MarkDocumentChange(ChangeMark::kClose);
+    // Scratch objects are outside undo.
+    DrawRectangle({0, 0}, {1, 1}, host::lists::kFirstScratch);
+    host::ClearEntityList(host::lists::kFirstScratch);
+  });
+  // The only step left to take back is the drawing itself.
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty());
+}
+
+TEST_F(UndoTest, ChangesOutsideBracketsJoinTheStepClosedLast) {
+  const std::vector<Handle> drawn = DrawThree();
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::DeleteEntity(drawn[0]);
+    host::MarkDocumentChange(ChangeMark::kClose);
+    host::DeleteEntity(drawn[1]);  // joins the step above
+  });
+  RunCommand([&] { host::DeleteEntity(drawn[2]); });  // no bracket: a step of its own
+  RunCommand([] { host::Undo(); });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), std::vector<Handle>{drawn[2]});
+  RunCommand([] { host::Undo(); });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+}
+
+TEST_F(UndoTest, ReplaceAndDeleteRestoreHandlesOrderAndNodes) {
+  const std::vector<Handle> drawn = DrawThree();
+  const Handle compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z");
+  const double area = SignedArea(compound);
+  const host::Box2D box = BoxOf(compound);
+  const Handle first_node = host::GetEntityRecord(host::ListHeadOf(drawn[0])).next;
+  const double x = host::GetEntityRecord(first_node).x0;
+  host::AddToSelection(drawn[1]);
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::EditEntityRecord(first_node)->x0 = -5.0;
+    host::RelinkEntity(drawn[2], CurrentLayer(), CurrentLayer());  // to the front of the list
+    host::DeleteEntity(compound);
+    host::CopyEntity(drawn[1], CurrentLayer());
+    host::MarkDocumentChange(ChangeMark::kClose);
+  });
+  EXPECT_TRUE(host::GetEntityRecord(compound).dead);
+  RunCommand([] { host::Undo(); });
+  std::vector<Handle> expected = drawn;
+  expected.push_back(compound);
+  EXPECT_EQ(LayerOrder(CurrentLayer()), expected);
+  EXPECT_EQ(host::GetEntityRecord(first_node).x0, x);
+  EXPECT_DOUBLE_EQ(SignedArea(compound), area);
+  EXPECT_EQ(BoxOf(compound), box);
+  EXPECT_EQ(host::GetHostState().selection_count, 0u) << "undo clears the selection";
+}
+
+TEST_F(UndoTest, DeadRecordsStayReadable) {
+  const std::vector<Handle> drawn = DrawThree();
+  RunCommand([&] {
+    EXPECT_TRUE(host::DeleteEntity(drawn[1]));
+    EXPECT_TRUE(host::DeleteEntity(drawn[1]));
+  });
+  EXPECT_EQ(host::GetEntityRecord(drawn[1]).next, drawn[2]) << "a walk can go on";
+  EXPECT_EQ(host::EditEntityRecord(drawn[1]), nullptr);
+  EXPECT_TRUE(host::GetEntityRecord(0).dead);
+  EXPECT_TRUE(host::GetEntityRecord(123456789).dead);
+}
+
+}  // namespace
+}  // namespace sarvello::test

@@ -1,0 +1,23 @@
+#include "tests/support/document_test.h"
+
+#include "host/entities.h"
+#include "standin/session.h"
+
+namespace sarvello::test {
+
+void DocumentTest::SetUp() {
+  host::ResetHost();
+  standin::TakeMessages();
+}
+
+void DocumentTest::ExpectCommandLeftNothingOpen() {
+  EXPECT_EQ(host::DocumentChangeDepth(), 0) << "a change bracket was left open";
+  for (host::Handle list = host::lists::kFirstScratch; list <= host::lists::kLastScratch; ++list) {
+    EXPECT_EQ(host::CountChain(list), 0u) << "scratch list " << list << " was left filled";
+  }
+  EXPECT_EQ(standin::CurrentBusyState(), host::BusyState::kEnd) << "the busy state was left on";
+}
+
+host::Handle DocumentTest::CurrentLayer() { return host::GetHostState().current_list; }
+
+}  // namespace sarvello::test

@@ -1,0 +1,76 @@
+#include "tests/support/measure.h"
+
+#include <cmath>
+
+#include "host/entities.h"
+
+namespace sarvello::test {
+
+namespace {
+
+host::Point2D EndOf(const host::EntityRecord& node) {
+  if (const auto* control = node.As<host::CurveControl>()) return control->end;
+  return node.first();
+}
+
+/// Green's theorem, 1/2 of the integral of (x dy - y dx), by Gauss-Legendre quadrature: five
+/// points integrate the degree-five integrand of a cubic exactly.
+double CubicArea(const host::Cubic& c) {
+  constexpr double kNodes[] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                               0.9061798459386640};
+  constexpr double kWeights[] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                 0.2369268850561891, 0.2369268850561891};
+  double sum = 0.0;
+  for (int i = 0; i < 5; ++i) {
+    const double t = 0.5 * (kNodes[i] + 1.0);
+    sum += kWeights[i] * 0.5 * host::Cross(c.At(t), c.DerivativeAt(t));
+  }
+  return 0.5 * sum;
+}
+
+double PathArea(host::Handle path) {
+  double area = 0.0;
+  bool first = true;
+  host::Point2D start;
+  host::Point2D from;
+  for (host::Handle node : host::Members(path)) {
+    const host::EntityRecord& record = host::GetEntityRecord(node);
+    const host::Point2D end = EndOf(record);
+    if (first) {
+      start = from = end;
+      first = false;
+      continue;
+    }
+    if (const auto* control = record.As<host::CurveControl>()) {
+      area += CubicArea({from, control->control1, control->control2, end});
+    } else {
+      area += 0.5 * host::Cross(from, end);
+    }
+    from = end;
+  }
+  return area + 0.5 * host::Cross(from, start);
+}
+
+}  // namespace
+
+double SignedArea(host::Handle object) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kPath)) return PathArea(object);
+  if (!record.IsContainer(host::SubKind::kCompound)) return 0.0;
+  double area = 0.0;
+  for (host::Handle member : host::Members(object)) area += SignedArea(member);
+  return area;
+}
+
+double AbsoluteArea(host::Handle object) { return std::fabs(SignedArea(object)); }
+
+host::Box2D BoxOf(host::Handle object) { return host::GetEntityBox(object); }
+
+bool IsClosed(host::Handle path) {
+  const host::EntityRecord& head = host::GetEntityRecord(host::ListHeadOf(path));
+  return head.last != 0 && host::GetEntityRecord(head.last).Has(host::entity_flag::kClosing);
+}
+
+std::size_t NodeCount(host::Handle path) { return host::CountChain(path); }
+
+}  // namespace sarvello::test

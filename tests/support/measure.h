@@ -1,0 +1,25 @@
+#pragma once
+// Measures of document objects for tests, read from the nodes themselves: areas with cubics
+// integrated exactly, boxes, closure and node counts.
+
+#include <cstddef>
+
+#include "host/entity.h"
+#include "host/geometry_types.h"
+
+namespace sarvello::test {
+
+/// The signed area of a path (closed by its chord) or the sum over a compound's paths, nested
+/// compounds included; counter-clockwise is positive. 0 for anything else.
+double SignedArea(host::Handle object);
+/// The absolute value of SignedArea: the covered area of a compound whose holes run against
+/// its outlines.
+double AbsoluteArea(host::Handle object);
+/// The exact box (host::GetEntityBox).
+host::Box2D BoxOf(host::Handle object);
+/// Closed exactly when the last node carries the closing flag.
+bool IsClosed(host::Handle path);
+/// The nodes of a path, the start node included.
+std::size_t NodeCount(host::Handle path);
+
+}  // namespace sarvello::test
