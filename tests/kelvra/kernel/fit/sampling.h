@@ -52,7 +52,8 @@ inline Point2D ElementPointAt(const ElementRef& element, double t) {
 /// `per_element` + 1 points of every element of the path, in order.
 inline std::vector<Point2D> SamplePath(const PathRecord& path, int per_element) {
   std::vector<Point2D> samples;
-  for (const ElementRef& element : ListElements(path).value()) {
+  const std::vector<ElementRef> elements = ListElements(path).value();
+  for (const ElementRef& element : elements) {
     for (int i = 0; i <= per_element; ++i) {
       samples.push_back(ElementPointAt(element, static_cast<double>(i) / per_element));
     }
