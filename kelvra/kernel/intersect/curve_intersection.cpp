@@ -71,8 +71,14 @@ class CurvePairSearch {
   }
 
  private:
+  /// Flat enough to stand for its chord: within `tol` of it, and run along it evenly, so that
+  /// the chord holds the whole piece and its parameter is the piece's own.
   bool IsFlat(const CurvePiece& piece, const FatLine& line) const {
-    return line.width() <= tol_ || piece.r1 - piece.r0 < kNarrowestRange;
+    if (piece.r1 - piece.r0 < kNarrowestRange) return true;
+    if (line.width() > tol_) return false;
+    const Cubic& c = piece.curve;
+    const Point2D third = (c.p3 - c.p0) / kThirds;
+    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
   }
 
   Code IntersectFlatPair(const PiecePair& pair) {

@@ -71,6 +71,23 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   EXPECT_TRUE(Curves(kArch, {{9, 9}, {10, 9}, {11, 9}, {12, 9}}).empty());
 }
 
+TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
+  // Straight along the x axis, but running out to x = 2.66 and back to its end at x = 2.
+  const Cubic overshoot{{0, 0}, {1, 0}, {4, 0}, {2, 0}};
+  const Result<Hits> beyond = IntersectLineCurve({2.3, -1}, {2.3, 1}, overshoot, kTol);
+  ASSERT_TRUE(beyond.ok());
+  ASSERT_FALSE(beyond->empty());
+  for (const Hit& hit : beyond->hits) EXPECT_NEAR(overshoot.At(hit.t_b).x, 2.3, 1e-5);
+
+  // Straight with its controls on its ends: it starts and stops slowly, so its parameter is
+  // not the chord's.
+  const Cubic eased{{0, 0}, {0, 0}, {4, 0}, {4, 0}};
+  const Result<Hits> quarter = IntersectLineCurve({1, -1}, {1, 1}, eased, kTol);
+  ASSERT_TRUE(quarter.ok());
+  ASSERT_FALSE(quarter->empty());
+  for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
+}
+
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
   // The curve reaches x = 2.08 while its chord ends at x = 1.
   const Cubic hook{{0, 0}, {4, 1}, {1, 1}, {1, 0}};
