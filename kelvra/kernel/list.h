@@ -80,7 +80,8 @@ class List {
   List(const List&) = delete;
   List& operator=(const List&) = delete;
   ~List() {
-    // Checked here rather than at the class, so that a record may hold a list of its own kind.
+    // Checked here rather than at class scope, so that a record may hold a list of its own
+    // kind (a region's children) while it is still incomplete.
     static_assert(std::is_base_of_v<ListNode, T>);
     clear();
   }
