@@ -81,6 +81,12 @@ Point2D ElementEndPoint(const OffsetElement& element, ElementEnd which) {
   return ArcPointAt(element, angle);
 }
 
+host::Box2D OffsetElementBox(const OffsetElement& element) {
+  if (element.is_line()) return host::Box2D::Of(element.start, element.end);
+  return host::GetArcEndPoints(element.centre, std::fabs(element.radius), element.start_angle,
+                               element.sweep);
+}
+
 Extent ElementBufferExtent(std::span<const OffsetElement> elements) {
   Point2D low{kExtentStart, kExtentStart};
   Point2D high{-kExtentStart, -kExtentStart};
@@ -89,15 +95,9 @@ Extent ElementBufferExtent(std::span<const OffsetElement> elements) {
     high = {std::max(high.x, p.x), std::max(high.y, p.y)};
   };
   for (const OffsetElement& element : elements) {
-    if (element.is_line()) {
-      widen(element.start);
-      widen(element.end);
-    } else {
-      const host::Box2D box =
-          host::GetArcEndPoints(element.centre, element.radius, element.start_angle, element.sweep);
-      widen(box.min);
-      widen(box.max);
-    }
+    const host::Box2D box = OffsetElementBox(element);
+    widen(box.min);
+    widen(box.max);
   }
   return {high.x - low.x, high.y - low.y};
 }

@@ -35,6 +35,10 @@ OffsetElement ReverseOffsetElement(const OffsetElement& element);
 enum class ElementEnd { kStart = 0, kEnd = 1 };
 Point2D ElementEndPoint(const OffsetElement& element, ElementEnd which);
 
+/// The exact box of an element. (An arc's points lie at |radius| whatever its sign, while the
+/// host reads a negative radius as the opposite side of the centre.)
+host::Box2D OffsetElementBox(const OffsetElement& element);
+
 struct Extent {
   double width = 0.0;
   double height = 0.0;

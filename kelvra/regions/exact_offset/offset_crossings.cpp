@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/geometry.h"
+#include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/element_intersection.h"
 
 namespace kelvra {
@@ -27,12 +28,6 @@ constexpr int kNoLongerFollowed = 40;
 /// Any meeting of two elements lies in both their boxes; the margin covers rounding.
 constexpr double kBoxMargin = 1e-6;
 
-host::Box2D ElementBox(const OffsetElement& element) {
-  if (element.is_line()) return host::Box2D::Of(element.start, element.end).Grown(kBoxMargin);
-  return host::GetArcEndPoints(element.centre, element.radius, element.start_angle, element.sweep)
-      .Grown(kBoxMargin);
-}
-
 bool SharedJoint(std::size_t i, std::size_t j, std::size_t count, double t_second) {
   if (j == i + 1 && t_second <= kJointParameter) return true;
   return i == 0 && j + 1 == count && t_second >= kClosingJointParameter;
@@ -43,7 +38,8 @@ bool SharedJoint(std::size_t i, std::size_t j, std::size_t count, double t_secon
 CrossingTable::CrossingTable(std::span<const OffsetElement> chain) {
   std::vector<host::Box2D> boxes;
   boxes.reserve(chain.size());
-  for (const OffsetElement& element : chain) boxes.push_back(ElementBox(element));
+  for (const OffsetElement& element : chain)
+    boxes.push_back(OffsetElementBox(element).Grown(kBoxMargin));
   for (std::size_t i = 0; i < chain.size(); ++i) {
     for (std::size_t j = i + 1; j < chain.size(); ++j) {
       // Elements whose boxes are apart cannot meet: skipping them changes no result.
