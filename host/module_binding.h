@@ -39,6 +39,7 @@ inline int BindModule(ModuleBinding& binding, Instance instance, const char* com
     binding.view = &GetViewRecord();
     binding.draw_colors = &GetDrawColors();
     if (fonts == FontTableBinding::kFetch) binding.fonts = &GetFontTable();
+    binding.module.reset();
     auto module =
         std::make_unique<TModule>(kModuleObjectName, instance, command_line ? command_line : "");
     if (module->status() != 0) return 0;

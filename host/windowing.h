@@ -20,6 +20,8 @@ class TModule {
 
   int status() const { return status_; }
   const std::string& name() const { return name_; }
+  Instance instance() const { return instance_; }
+  const std::string& command_line() const { return command_line_; }
 
  private:
   std::string name_;
@@ -28,7 +30,16 @@ class TModule {
   int status_ = 0;
 };
 
+/// Window messages to the host's windows. Nothing acts on them here: they are logged.
+inline constexpr int kWmCommand = 0x0111;
+void PostMessage(int window, int message, int wparam, long lparam);
+void SendMessage(int window, int message, int wparam, long lparam);
+
 /// A private, unique, empty file for this process; the caller removes it.
 std::filesystem::path GetTempFileName(const std::string& prefix);
+
+/// The folder that holds the system's settings files (ATM.INI among them); empty when the
+/// system has none, and then no settings file is found.
+std::filesystem::path GetWindowsDirectory();
 
 }  // namespace host
