@@ -71,10 +71,6 @@ struct NearestPoint {
 /// near when within its near tolerance.
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
 
-/// The direction of the vector from `from` to `to`, counter-clockwise from the x axis in
-/// [0, 2 pi); none when the points are one.
-std::optional<double> GetLineAngle(Point2D from, Point2D to);
-
 struct SegmentHit {
   double t_first = 0.0;   // along a0 -> a1, in 0 ... 1
   double t_second = 0.0;  // along b0 -> b1, in 0 ... 1

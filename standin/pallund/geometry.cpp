@@ -211,7 +211,7 @@ NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
   return nearest;
 }
 
-// Directions of lines and meetings of straight segments.
+// Meetings of straight segments.
 
 namespace {
 
@@ -251,14 +251,6 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
 }
 
 }  // namespace
-
-std::optional<double> GetLineAngle(Point2D from, Point2D to) {
-  if (from == to) return std::nullopt;
-  double angle = std::atan2(to.y - from.y, to.x - from.x);
-  if (angle < 0.0) angle += kFullTurn;
-  // A tiny negative angle comes back from the wrap as exactly a full turn.
-  return angle >= kFullTurn ? 0.0 : angle;
-}
 
 std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
                                            double tolerance) {

@@ -22,6 +22,14 @@ Point2D ArcPointAt(const OffsetElement& arc, double angle) {
 
 }  // namespace
 
+std::optional<double> GetLineAngle(Point2D from, Point2D to) {
+  if (from == to) return std::nullopt;
+  double angle = std::atan2(to.y - from.y, to.x - from.x);
+  if (angle < 0.0) angle += kTwoPi;
+  // A tiny negative angle comes back from the wrap as a whole turn.
+  return angle >= kTwoPi ? 0.0 : angle;
+}
+
 ElementPoint EvalOffsetElement(const OffsetElement& element, double t) {
   ElementPoint at;
   if (element.is_line()) {

@@ -6,12 +6,17 @@
 // direction of travel.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "host/geometry_types.h"
 #include "kelvra/regions/exact_offset/offset_element.h"
 
 namespace kelvra {
+
+/// The direction of the vector from `from` to `to`, counter-clockwise from the x axis in
+/// [0, 2 pi); none when the points are one.
+std::optional<double> GetLineAngle(Point2D from, Point2D to);
 
 struct ElementPoint {
   Point2D point;
