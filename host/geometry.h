@@ -71,4 +71,13 @@ struct NearestPoint {
 /// near when within its near tolerance.
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
 
+/// The exact box of an ellipse of these radii turned by the angle about its centre.
+Box2D GetEllipseBox(Point2D centre, Point2D radii, double angle);
+/// The exact box of a rectangle of these half sizes turned by the angle about its centre.
+Box2D GetRotatedRectBox(Point2D centre, Point2D half_sizes, double angle);
+/// True when the value exceeds the limit by more than the tolerance.
+bool CompareWithTolerance(double value, double limit, double tolerance);
+/// The box with the corners of two points.
+Box2D OrderBoxCorners(Point2D a, Point2D b);
+
 }  // namespace host
