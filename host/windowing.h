@@ -21,6 +21,8 @@ class TModule {
 
   int status() const { return status_; }
   const std::string& name() const { return name_; }
+  Instance instance() const { return instance_; }
+  const std::string& command_line() const { return command_line_; }
 
  private:
   std::string name_;
@@ -30,9 +32,11 @@ class TModule {
 };
 
 /// Window messages to the host's windows. Nothing acts on them here: they are logged.
+inline constexpr int kWmCommand = 0x0111;
 inline constexpr int kWmLButtonDown = 0x0201;
 inline constexpr int kWmLButtonUp = 0x0202;
 void PostMessage(int window, int message, int wparam, long lparam);
+void SendMessage(int window, int message, int wparam, long lparam);
 /// Takes one pending window message; there never is one.
 bool PeekMessage();
 

@@ -38,5 +38,7 @@ void SetDefaultPlacement(bool on);
 
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
+/// How many module objects exist now.
+int LiveModuleObjects();
 
 }  // namespace standin

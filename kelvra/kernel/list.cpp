@@ -105,6 +105,7 @@ std::int32_t ListRemove(ListNode* node, ListNode** list) {
 }
 
 std::int32_t ListInsertSort(kelvra::ListCompareFn compare, ListNode* node, ListNode** list) {
+  if (!node) return list_code::kDone;
   if (!*list) return ListAppend(node, list);
   ListNode* existing = *list;
   do {

@@ -164,21 +164,29 @@ class List {
   }
   void clear() { FreeEntireList(&head_); }
 
-  /// Iterates once around from the head. The body may remove the node it stands on.
+  /// Iterates once around from the head. The body may remove the node it stands on, and free
+  /// it: the walk never touches that node again.
   template <class Node>
   class basic_iterator {
    public:
     using value_type = Node*;
     using difference_type = std::ptrdiff_t;
     basic_iterator() = default;
-    explicit basic_iterator(ListNode* head)
-        : at_(head), next_(head ? head->next : nullptr), stop_(head) {}
+    explicit basic_iterator(ListNode* const* head)
+        : head_(head), at_(*head), next_(at_ ? at_->next : nullptr) {}
     Node* operator*() const { return static_cast<Node*>(at_); }
     basic_iterator& operator++() {
-      const bool removed_start = at_ == stop_ && at_->next == at_ && next_ != at_;
-      if (removed_start) stop_ = next_;  // the old head left; the walk ends at the new one
+      const ListNode* head = *head_;
+      if (!head) {
+        at_ = nullptr;
+        return *this;
+      }
+      // The head moves on only when the node standing there leaves: the next one is then the
+      // new head, and the walk goes on to it.
+      const bool head_left = on_head_ && head != at_;
       at_ = next_;
-      if (!removed_start && at_ == stop_) {
+      on_head_ = head_left;
+      if (!head_left && at_ == head) {
         at_ = nullptr;
         return *this;
       }
@@ -191,15 +199,16 @@ class List {
     }
 
    private:
+    ListNode* const* head_ = nullptr;
     ListNode* at_ = nullptr;
     ListNode* next_ = nullptr;
-    ListNode* stop_ = nullptr;
+    bool on_head_ = true;  // at_ was the head when the walk reached it
   };
   using iterator = basic_iterator<T>;
   using const_iterator = basic_iterator<const T>;
-  iterator begin() { return iterator(head_); }
+  iterator begin() { return iterator(&head_); }
   iterator end() { return iterator(); }
-  const_iterator begin() const { return const_iterator(head_); }
+  const_iterator begin() const { return const_iterator(&head_); }
   const_iterator end() const { return const_iterator(); }
 
  private:

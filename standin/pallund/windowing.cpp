@@ -16,11 +16,13 @@ namespace {
 
 constexpr int kFailedStatus = 1;
 bool fail_next_module_object = false;
+int live_module_objects = 0;
 
 }  // namespace
 
 namespace standin {
 void FailNextModuleObject() { fail_next_module_object = true; }
+int LiveModuleObjects() { return live_module_objects; }
 }  // namespace standin
 
 namespace host {
@@ -31,10 +33,14 @@ TModule::TModule(std::string name, Instance instance, std::string command_line)
     fail_next_module_object = false;
     status_ = kFailedStatus;
   }
+  ++live_module_objects;
   TraceText("module object \"%s\" made, status %d", name_.c_str(), status_);
 }
 
-TModule::~TModule() { TraceText("module object \"%s\" released", name_.c_str()); }
+TModule::~TModule() {
+  --live_module_objects;
+  TraceText("module object \"%s\" released", name_.c_str());
+}
 
 std::filesystem::path GetTempFileName(const std::string& prefix) {
   std::error_code error;

@@ -137,11 +137,24 @@ std::optional<InstalledFace> ReadFace(FcPattern* pattern) {
   return face;
 }
 
+/// Fontconfig from the first look-up to the end of the process, when its memory is returned.
+class FontconfigSession {
+ public:
+  FontconfigSession() : started_(FcInit() == FcTrue) {}
+  ~FontconfigSession() {
+    if (started_) FcFini();
+  }
+  FontconfigSession(const FontconfigSession&) = delete;
+  FontconfigSession& operator=(const FontconfigSession&) = delete;
+
+ private:
+  bool started_;
+};
+
 /// Every installed outline face, indexed by family and by full and PostScript name.
 class Catalogue {
  public:
   Catalogue() {
-    FcInit();
     FcPattern* all = FcPatternCreate();
     FcObjectSet* objects =
         FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT,
@@ -215,6 +228,7 @@ class Catalogue {
     return faces_[*best].file;
   }
 
+  FontconfigSession session_;
   std::vector<InstalledFace> faces_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_family_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_name_;

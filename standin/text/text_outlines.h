@@ -27,8 +27,11 @@ struct GlyphOutline {
   std::vector<OutlineContour> contours;
 };
 
-/// The glyphs of a run of text (kind 13: anchor, angle and slant, TextDetail), in reading order.
-/// Blanks and line breaks give no glyph.
+/// The glyphs of a run of text (kind 13: anchor, angle and slant, TextDetail), in reading order,
+/// in document inches. The record gives the anchor (x0, y0), the angle (x1), the slant (y1) and
+/// the mirror flag; its TextDetail the height of capitals, the width ratio and the line advance;
+/// the layout there the alignment and the tracking. Blanks and line breaks give no glyph, nor
+/// does a run whose placement is not finite or flattens it.
 std::vector<GlyphOutline> TextOutlines(const host::EntityRecord& run);
 /// The exact box of those outlines; the empty box for a text without glyphs.
 host::Box2D TextBox(const host::EntityRecord& run);

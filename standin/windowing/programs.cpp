@@ -1,4 +1,4 @@
-// Programs, window messages, message boxes and the tick count. The only program that can be
+// Programs, pending window messages, message boxes and the tick count. The only program that can be
 // started is the cut monitor, which lives in this process.
 
 #include <chrono>
@@ -30,10 +30,6 @@ ModuleHandle LoadModule(const std::string& name) {
   if (!standin::plotwarden::Start()) return kCannotStart;
   TraceText("%s started", name.c_str());
   return kMonitorHandle;
-}
-
-void PostMessage(int window, int message, int wparam, long lparam) {
-  TraceText("PostMessage(%d, 0x%04x, %d, %ld)", window, message, wparam, lparam);
 }
 
 bool PeekMessage() { return false; }

@@ -82,9 +82,13 @@ TEST(ToolContext, FlagsFromStatusFollowTheConstrainBitOnly) {
 }
 
 TEST(LibMain, BindsTheHostsRecordsAndFailsWhenTheModuleObjectFails) {
+  ASSERT_EQ(LibMain(nullptr, 0, 0, ""), 1);
+  const int live = standin::LiveModuleObjects();
   standin::FailNextModuleObject();
   EXPECT_EQ(LibMain(nullptr, 0, 0, ""), 0);
   EXPECT_EQ(Bound().module, nullptr);
+  EXPECT_EQ(standin::LiveModuleObjects(), live - 1)
+      << "a failed module object is released, and so is the one of the earlier load";
 
   EXPECT_EQ(LibMain(nullptr, 0, 4096, ""), 1);
   EXPECT_EQ(Bound().state, &host::GetHostState());

@@ -1,16 +1,11 @@
 #include "tormid/exchange/module.h"
 
 #include "host/export.h"
-#include "host/guards.h"
 
 namespace tormid {
 
-namespace {
-constexpr const char* kModuleName = "Sarvello PRO";
-}
-
-HostBinding& Bound() {
-  static HostBinding binding;
+host::ModuleBinding& Bound() {
+  static host::ModuleBinding binding;
   return binding;
 }
 
@@ -22,21 +17,7 @@ double GetPickToleranceY(const host::ViewRecord& view) { return view.hit_toleran
 /// Binds the module to the host's records and creates its module object; 0 fails the load.
 SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /*heap_size*/,
                             const char* command_line) {
-  return host::GuardExport(0, 0, [&] {
-    tormid::HostBinding& binding = tormid::Bound();
-    binding.instance = instance;
-    binding.state = &host::GetHostState();
-    binding.cursors = &host::GetCursorTable();
-    binding.tool = &host::GetToolContext();
-    binding.view = &host::GetViewRecord();
-    binding.draw_colors = &host::GetDrawColors();
-    binding.fonts = &host::GetFontTable();
-    auto module = std::make_unique<host::TModule>(tormid::kModuleName, instance,
-                                                  command_line ? command_line : "");
-    if (module->status() != 0) return 0;  // the failed object is destroyed on the way out
-    binding.module = std::move(module);
-    return 1;
-  });
+  return host::BindModule(tormid::Bound(), instance, command_line, host::FontTableBinding::kFetch);
 }
 
 /// The library's exit hook.

@@ -212,6 +212,9 @@ TEST(TextLayout, BlanksLineBreaksAndTheEndGiveNoGlyph) {
   EXPECT_EQ(TextOutlines(MakeRun(std::string_view("AB\0CD", 5))).size(), 2u);
   EXPECT_TRUE(TextOutlines(MakeRun("")).empty());
   EXPECT_TRUE(TextBox(MakeRun("  \n ")).IsEmpty());
+  // The host's codes 0x80 to 0x9F are the Windows quotes and dashes, not control codes.
+  EXPECT_EQ(TextOutlines(MakeRun("\x93Hi\x94 \x96")).size(), 5u);
+  EXPECT_TRUE(TextOutlines(MakeRun("\x81\x8D")).empty());
   host::EntityRecord not_text = MakeRun("A");
   not_text.kind = host::EntityKind::kLine;
   EXPECT_TRUE(TextOutlines(not_text).empty());

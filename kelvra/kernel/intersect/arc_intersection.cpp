@@ -1,0 +1,118 @@
+#include "kelvra/kernel/intersect/arc_intersection.h"
+
+#include <cmath>
+
+#include "kelvra/kernel/intersect/arc_angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Radii and centre distances below this are zero.
+constexpr double kCircleZero = 1e-8;
+/// A parameter on an arc of one circle past this half is nearer its end.
+constexpr double kHalfway = 0.5;
+
+bool OnElement(double t) { return t >= 0.0 && t <= 1.0; }
+
+double ParameterAt(const ArcSlots& arc, Point2D point) {
+  const Point2D from_centre = point - arc.centre;
+  return ArcParameterOfAngle(arc.start_angle, arc.sweep, std::atan2(from_centre.y, from_centre.x));
+}
+
+double Radius(const ArcSlots& arc) { return BZ_Distptpt(arc.start, arc.centre); }
+
+}  // namespace
+
+ArcHits IntersectLineCircle(Point2D p0, Point2D p1, const ArcSlots& arc) {
+  const Point2D d = p1 - p0;
+  const double length_sq = VectorLengthSquared(d);
+  if (length_sq < kPointsMeetSq) return {};
+  const double radius_sq = DistSquared(arc.start, arc.centre);
+  if (radius_sq < kPointsMeetSq) return {};
+  const Point2D u = p0 - arc.centre;
+  const double b = Dot2D(d, u);
+  const double disc = b * b - (VectorLengthSquared(u) - radius_sq) * length_sq;
+  if (disc < 0.0) return {};
+
+  const double s = SafeSqrt(disc);
+  ArcHits roots{{}, CircleMeeting::kCrossing};
+  for (const double t : {(-b - s) / length_sq, (s - b) / length_sq}) {
+    const Point2D point = p0 + t * d;
+    roots.hits.push_back({t, ParameterAt(arc, point), point});
+  }
+  return roots;
+}
+
+ArcHits IntersectLineArc(Point2D p0, Point2D p1, const ArcSlots& arc) {
+  ArcHits kept;
+  for (const Hit& root : IntersectLineCircle(p0, p1, arc).hits) {
+    if (OnElement(root.t_a) && OnElement(root.t_b)) kept.hits.push_back(root);
+  }
+  kept.found = kept.hits.empty() ? CircleMeeting::kNothing : CircleMeeting::kCrossing;
+  return kept;
+}
+
+ArcHits IntersectArcCircles(const ArcSlots& a, const ArcSlots& b) {
+  const double ra = Radius(a);
+  const double rb = Radius(b);
+  if (ra < kCircleZero || rb < kCircleZero) return {};
+  const double dr = std::fabs(ra - rb);
+  const double d = SafeSqrt(DistSquared(a.centre, b.centre));
+  // One centre: arcs of one circle (radii equal up to rounding) or concentric ones.
+  if (d < kCircleZero) return dr < kCircleZero ? OverlapCocircularArcs(a, b) : ArcHits{};
+  if (ra + rb < d || d < dr) return {};
+
+  const Point2D between = b.centre - a.centre;
+  const Point2D normal{-between.y / d, between.x / d};
+  const double h = 0.5 - 0.5 * (rb * rb - ra * ra) / (d * d);
+  const double k = SafeSqrt(ra * ra - h * h * d * d);
+  const Point2D first = a.centre + h * between + k * normal;
+  const Point2D second = first - 2.0 * k * normal;
+  ArcHits crossings{{}, CircleMeeting::kCrossing};
+  for (const Point2D point : {first, second}) {
+    crossings.hits.push_back({ParameterAt(a, point), ParameterAt(b, point), point});
+  }
+  return crossings;
+}
+
+ArcHits OverlapCocircularArcs(const ArcSlots& a, const ArcSlots& b) {
+  const double ua0 = ArcParameterOfAngle(a.start_angle, a.sweep, b.start_angle);
+  const double ua1 = ArcParameterOfAngle(a.start_angle, a.sweep, b.end_angle());
+  const double ub0 = ArcParameterOfAngle(b.start_angle, b.sweep, a.start_angle);
+  const double ub1 = ArcParameterOfAngle(b.start_angle, b.sweep, a.end_angle());
+  const bool fa0 = OnElement(ua0);
+  const bool fa1 = OnElement(ua1);
+  const bool fb0 = OnElement(ub0);
+  const bool fb1 = OnElement(ub1);
+  if (!fa0 && !fa1 && !fb0 && !fb1) return {{}, CircleMeeting::kApart};
+
+  if (fa0 && fa1 && fb0 && fb1) {
+    auto nearer_end = [](double u) { return u > kHalfway ? 1.0 : 0.0; };
+    return {{{0.0, nearer_end(ub0), a.start}, {1.0, nearer_end(ub1), a.end}},
+            CircleMeeting::kCoincide};
+  }
+  ArcHits overlap{{}, CircleMeeting::kOverlap};
+  if (fb0) overlap.hits.push_back({0.0, ub0, a.start});
+  if (fb1) overlap.hits.push_back({1.0, ub1, a.end});
+  if (overlap.hits.size() < 2 && fa0) overlap.hits.push_back({ua0, 0.0, b.start});
+  if (overlap.hits.size() < 2 && fa1) overlap.hits.push_back({ua1, 1.0, b.end});
+  return overlap;
+}
+
+ArcHits IntersectArcArc(const ArcSlots& a, const ArcSlots& b) {
+  const ArcHits circles = IntersectArcCircles(a, b);
+  if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
+    return {};
+  }
+  ArcHits kept;
+  for (const Hit& hit : circles.hits) {
+    if (OnElement(hit.t_a) && OnElement(hit.t_b)) kept.hits.push_back(hit);
+  }
+  kept.found = kept.hits.empty() ? CircleMeeting::kNothing : circles.found;
+  return kept;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,81 @@
+#include "kelvra/kernel/intersect/box_index.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kelvra {
+
+namespace {
+
+using host::Point2D;
+
+constexpr std::int32_t kLeafSize = 8;
+
+}  // namespace
+
+BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
+  order_.resize(boxes_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  // An empty box meets nothing: leave it out.
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [&](std::int32_t i) { return boxes_[i].IsEmpty(); }),
+               order_.end());
+  if (!order_.empty()) {
+    nodes_.reserve(2 * order_.size() / kLeafSize + 2);
+    Build(0, static_cast<std::int32_t>(order_.size()));
+  }
+}
+
+/// Splits the range at the median of the box centres along the wider spread of centres.
+std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
+  const auto node = static_cast<std::int32_t>(nodes_.size());
+  nodes_.push_back({});
+  Box2D box;
+  Box2D centres;
+  for (std::int32_t i = begin; i < end; ++i) {
+    box.Extend(boxes_[order_[i]]);
+    centres.Extend(boxes_[order_[i]].Centre());
+  }
+  nodes_[node].box = box;
+  if (end - begin <= kLeafSize) {
+    nodes_[node].first = begin;
+    nodes_[node].count = end - begin;
+    return node;
+  }
+  const bool along_x = centres.Width() >= centres.Height();
+  const std::int32_t middle = begin + (end - begin) / 2;
+  std::nth_element(order_.begin() + begin, order_.begin() + middle, order_.begin() + end,
+                   [&](std::int32_t a, std::int32_t b) {
+                     const Point2D ca = boxes_[a].Centre();
+                     const Point2D cb = boxes_[b].Centre();
+                     return along_x ? ca.x < cb.x : ca.y < cb.y;
+                   });
+  // The left child follows its parent; the right child's place is stored once it is built.
+  Build(begin, middle);
+  const std::int32_t right = Build(middle, end);
+  nodes_[node].first = right;
+  return node;
+}
+
+void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const {
+  found.clear();
+  if (nodes_.empty() || query.IsEmpty()) return;
+  std::vector<std::int32_t> pending{0};
+  while (!pending.empty()) {
+    const Node& node = nodes_[pending.back()];
+    const std::int32_t at = pending.back();
+    pending.pop_back();
+    if (!node.box.Meets(query)) continue;
+    if (node.count > 0) {
+      for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
+        if (boxes_[order_[i]].Meets(query)) found.push_back(order_[i]);
+      }
+      continue;
+    }
+    pending.push_back(at + 1);
+    pending.push_back(node.first);
+  }
+  std::sort(found.begin(), found.end());
+}
+
+}  // namespace kelvra

@@ -1,0 +1,229 @@
+#include "kelvra/kernel/intersect/curve_intersection.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/intersect/curve_coincidence.h"
+#include "kelvra/kernel/intersect/fat_line.h"
+#include "kelvra/kernel/intersect/hit_list.h"
+#include "kelvra/kernel/intersect/segment_intersection.h"
+
+namespace kelvra {
+
+namespace {
+
+using host::Box2D;
+
+/// The stack depth at which coincident curves are suspected, once.
+constexpr std::size_t kCoincidenceCheckDepth = 20;
+/// A crossing this close, in both parameters, to one already held is the same crossing.
+constexpr double kKnownHitTolerance = 1e-4;
+/// Below this a piece's range can no longer be split in double precision: it counts as flat.
+constexpr double kNarrowestRange = 1e-15;
+constexpr double kThirds = 3.0;
+
+struct PiecePair {
+  CurvePiece a;
+  CurvePiece b;
+};
+
+Box2D ControlBox(const Cubic& c) { return Box2D::Of(c.p0, c.p1).Extend(c.p2).Extend(c.p3); }
+
+bool NoLargerThan(const Box2D& box, double tol) {
+  return box.Width() <= tol && box.Height() <= tol;
+}
+
+bool IsFinite(const Cubic& c) {
+  return host::IsFinite(c.p0) && host::IsFinite(c.p1) && host::IsFinite(c.p2) &&
+         host::IsFinite(c.p3);
+}
+
+/// One run of the subdivision: the work stack of piece pairs, the few hits held before more
+/// than one is known, and the ordered list that takes over from then on.
+class CurvePairSearch {
+ public:
+  CurvePairSearch(const Cubic& a, const Cubic& b, double tol) : a_(a), b_(b), tol_(tol) {}
+
+  Result<Hits> Run() {
+    stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
+    while (!stack_.empty() && !finished_) {
+      const PiecePair pair = stack_.back();
+      stack_.pop_back();
+      const FatLine line_a = FatLineOf(pair.a.curve);
+      const FatLine line_b = FatLineOf(pair.b.curve);
+      const bool a_flat = IsFlat(pair.a, line_a);
+      const bool b_flat = IsFlat(pair.b, line_b);
+      Code code = Code::kDone;
+      if (a_flat && b_flat) {
+        code = IntersectFlatPair(pair);
+      } else if (!a_flat) {
+        SubdivideFirstCurve(pair, line_b, b_flat);
+      } else {
+        SubdivideSecondCurve(pair, line_a);
+      }
+      if (Failed(code)) return code;
+    }
+    if (finished_) return std::move(settled_);
+    return CollectedHits();
+  }
+
+ private:
+  /// Flat enough to stand for its chord: within `tol` of it, and run along it evenly, so that
+  /// the chord holds the whole piece and its parameter is the piece's own.
+  bool IsFlat(const CurvePiece& piece, const FatLine& line) const {
+    if (piece.r1 - piece.r0 < kNarrowestRange) return true;
+    if (line.width() > tol_) return false;
+    const Cubic& c = piece.curve;
+    const Point2D third = (c.p3 - c.p0) / kThirds;
+    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
+  }
+
+  Code IntersectFlatPair(const PiecePair& pair) {
+    const RangedSegment chord_a{pair.a.curve.p0, pair.a.curve.p3, pair.a.r0, pair.a.r1};
+    const RangedSegment chord_b{pair.b.curve.p0, pair.b.curve.p3, pair.b.r0, pair.b.r1};
+    Result<Hits> leaf = IntersectLineSegments(chord_a, chord_b, Overlaps::kReport, tol_);
+    if (!leaf.ok()) return leaf.code();
+    if (kind_ == HitKind::kNone) kind_ = leaf->kind;
+    if (leaf->empty()) return Code::kDone;
+    if (list_mode_) {
+      InsertHitMerging(FillHitNode(*leaf), list_, kHitMergeTolerance);
+      return Code::kDone;
+    }
+    AppendNewHits(*leaf);
+    if (buffer_.size() >= 2) EnterListMode();
+    return Code::kDone;
+  }
+
+  /// A not flat: its quarters that reach B's fat line, each against B or B's quarters.
+  void SubdivideFirstCurve(const PiecePair& pair, const FatLine& line_b, bool b_flat) {
+    std::vector<CurvePiece> retained;
+    for (const CurvePiece& quarter : SplitIntoQuarters(pair.a)) {
+      if (PieceMeetsFatLine(quarter.curve, line_b)) retained.push_back(quarter);
+    }
+    if (retained.empty()) return;
+    if (b_flat) {
+      for (const CurvePiece& quarter_a : retained) {
+        if (PieceMeetsFatLine(pair.b.curve, FatLineOf(quarter_a.curve))) Push(quarter_a, pair.b);
+        if (finished_) return;
+      }
+      return;
+    }
+    const std::array<CurvePiece, 4> quarters_b = SplitIntoQuarters(pair.b);
+    for (const CurvePiece& quarter_a : retained) {
+      const FatLine line = FatLineOf(quarter_a.curve);
+      for (const CurvePiece& quarter_b : quarters_b) {
+        if (PieceMeetsFatLine(quarter_b.curve, line)) Push(quarter_a, quarter_b);
+        if (finished_) return;
+      }
+    }
+  }
+
+  /// A flat, B not: B's quarters that reach A's fat line and whose own fat line A reaches.
+  void SubdivideSecondCurve(const PiecePair& pair, const FatLine& line_a) {
+    for (const CurvePiece& quarter : SplitIntoQuarters(pair.b)) {
+      if (!PieceMeetsFatLine(quarter.curve, line_a)) continue;
+      if (!PieceMeetsFatLine(pair.a.curve, FatLineOf(quarter.curve))) continue;
+      Push(pair.a, quarter);
+      if (finished_) return;
+    }
+  }
+
+  /// Coincident curves never part, so the stack grows without end: once it is deep, check.
+  void Push(const CurvePiece& a, const CurvePiece& b) {
+    if (!checked_coincidence_ && stack_.size() >= kCoincidenceCheckDepth) {
+      checked_coincidence_ = true;
+      if (Hits same = WholeCurvesCoincide(a_, b_, tol_); !same.empty()) {
+        Settle(std::move(same));
+        return;
+      }
+    }
+    stack_.push_back({a, b});
+  }
+
+  bool IsKnownHit(const Hit& hit) const {
+    for (const BufferedHit& held : buffer_) {
+      if (host::IsNearlyEqual(held.hit.t_a, hit.t_a, kKnownHitTolerance) &&
+          host::IsNearlyEqual(held.hit.t_b, hit.t_b, kKnownHitTolerance)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void AppendNewHits(const Hits& leaf) {
+    for (const Hit& hit : leaf.hits) {
+      if (leaf.kind == HitKind::kCrossing && IsKnownHit(hit)) continue;
+      buffer_.push_back({hit, leaf.kind});
+    }
+  }
+
+  /// A second hit: the curves may be one, or share a stretch; if not, the list takes over.
+  void EnterListMode() {
+    list_mode_ = true;
+    if (Hits same = WholeCurvesCoincide(a_, b_, tol_); !same.empty()) {
+      Settle(std::move(same));
+      return;
+    }
+    if (Hits shared = FindEndOverlap(a_, b_, tol_); !shared.empty()) {
+      Settle(std::move(shared));
+      return;
+    }
+    MoveHitsToList(buffer_, list_);
+    buffer_.clear();
+  }
+
+  void Settle(Hits hits) {
+    kind_ = hits.kind;
+    settled_ = std::move(hits);
+    finished_ = true;
+  }
+
+  Result<Hits> CollectedHits() {
+    Hits found{{}, kind_};
+    if (list_mode_) {
+      Result<std::vector<Hit>> collected = CollectHits(list_);
+      if (!collected.ok()) return collected.code();
+      found.hits = std::move(*collected);
+      return found;
+    }
+    for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
+    return found;
+  }
+
+  const Cubic a_;
+  const Cubic b_;
+  const double tol_;
+  std::vector<PiecePair> stack_;
+  std::vector<BufferedHit> buffer_;
+  HitList list_;
+  bool list_mode_ = false;
+  bool checked_coincidence_ = false;
+  bool finished_ = false;
+  HitKind kind_ = HitKind::kNone;
+  Hits settled_;
+};
+
+}  // namespace
+
+Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
+  if (!IsFinite(a) || !IsFinite(b)) return Code::kBadArgument;
+  const Box2D box_a = ControlBox(a);
+  const Box2D box_b = ControlBox(b);
+  if (!host::BoxesOverlap(box_a, box_b)) {
+    if (NoLargerThan(box_a, tol) || NoLargerThan(box_b, tol)) {
+      return Result<Hits>(Hits{{}, HitKind::kDegenerate}, Code::kUndecided);
+    }
+    return Hits{};
+  }
+  return CurvePairSearch(a, b, tol).Run();
+}
+
+Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol) {
+  const Point2D third = (p1 - p0) / kThirds;
+  return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol);
+}
+
+}  // namespace kelvra

@@ -1,0 +1,33 @@
+#pragma once
+// Where two cubics meet, by fat-line clipping: pieces are quartered, quarters that cannot reach
+// the other piece's fat line are dropped, and pieces flat within `tol` meet as their chords.
+// Coincident curves, and curves that share a stretch, are recognised by their ends. `tol`, a
+// length, is the flatness limit, the distance limit and the box margin.
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/intersect/hits.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+using host::Cubic;
+
+/// The meeting points, t_a on A and t_b on B, in the order of A's parameter once more than one
+/// is found; near-duplicates are merged. Kind 3 when the curves coincide (their ends), kind 4
+/// for a shared stretch (its ends), else the kind of the first piece that met (1, or 4 for a
+/// collinear chord). A curve whose box is no larger than `tol` and lies apart from the other's
+/// box gives kind 2 with the code kUndecided (the value present, no hits). Undecided with no
+/// value when more than ten separate hits remain after thinning; kDegenerate when a chord
+/// has no direction.
+Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol);
+
+/// A segment against a cubic: the segment is taken as the straight cubic through its thirds,
+/// so t_a is the segment's own linear parameter.
+Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol);
+
+/// Whether a result is the kind-2 answer: a degenerate curve apart from the other.
+inline bool IsDegenerateApart(const Result<Hits>& found) {
+  return found.ok() && found->kind == HitKind::kDegenerate;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,156 @@
+#include "kelvra/kernel/intersect/hit_list.h"
+
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kMaxRemergeTolerance = 0.1;
+constexpr double kRemergeGrowth = 10.0;
+/// A parameter this close to 0 or 1 lies at a curve end.
+constexpr double kCurveEndMargin = 1e-4;
+/// A span longer than this in either parameter reports both ends.
+constexpr double kShortSpan = 0.02;
+
+void MergeSpanFlag(HitNode& target, const HitNode& source) {
+  target.span = target.span || source.span;
+}
+
+void TakeLowEnd(HitNode& target, const HitNode& source) {
+  target.a_low = source.a_low;
+  target.b_low = source.b_low;
+  target.point_low = source.point_low;
+  MergeSpanFlag(target, source);
+}
+
+/// The target reaches as far up as the source: it takes the higher of the two high ends.
+void ExtendHighEnd(HitNode& target, const HitNode& source) {
+  if (source.a_high > target.a_high) {
+    target.a_high = source.a_high;
+    target.b_high = source.b_high;
+    target.point_high = source.point_high;
+  }
+  MergeSpanFlag(target, source);
+}
+
+bool Touch(double a, double b, double merge) { return std::fabs(a - b) <= merge; }
+
+bool AtCurveEnd(double t) { return t < kCurveEndMargin || t > 1.0 - kCurveEndMargin; }
+
+}  // namespace
+
+std::unique_ptr<HitNode> FillHitNode(const Hits& leaf) {
+  auto node = std::make_unique<HitNode>();
+  const Hit& low = leaf.hits.front();
+  const bool span = leaf.kind == HitKind::kOverlap && leaf.hits.size() > 1;
+  const Hit& high = span ? leaf.hits[1] : low;
+  node->a_low = low.t_a;
+  node->b_low = low.t_b;
+  node->point_low = low.point;
+  node->a_high = high.t_a;
+  node->b_high = high.t_b;
+  node->point_high = high.point;
+  node->span = span;
+  return node;
+}
+
+void MoveHitsToList(const std::vector<BufferedHit>& buffer, HitList& list) {
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    Hits leaf{{buffer[i].hit}, HitKind::kCrossing};
+    if (buffer[i].kind == HitKind::kOverlap && i + 1 < buffer.size()) {
+      leaf.hits.push_back(buffer[++i].hit);
+      leaf.kind = HitKind::kOverlap;
+    }
+    InsertHitMerging(FillHitNode(leaf), list, kHitMergeTolerance);
+  }
+}
+
+void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge) {
+  if (list.empty()) {
+    list.push_back(std::move(node));
+    return;
+  }
+  // The successor is the first node that does not start below the new node's high end.
+  HitNode* first = list.front();
+  HitNode* successor = first;
+  bool wrapped = false;
+  while (node->a_high > successor->a_low) {
+    successor = HitList::wrap_next(successor);
+    if (successor == first) {
+      wrapped = true;
+      break;
+    }
+  }
+
+  if (!wrapped && successor == first) {
+    if (Touch(node->a_high, first->a_low, merge)) {
+      if (node->a_low < first->a_low) {
+        TakeLowEnd(*first, *node);
+      } else {
+        MergeSpanFlag(*first, *node);
+      }
+    } else {
+      list.push_front(std::move(node));
+    }
+    return;
+  }
+
+  // Past the last node there is no successor: the first node would be the predecessor's own
+  // neighbour round the circle, and in a one-node list the predecessor itself.
+  HitNode* predecessor = HitList::wrap_prev(successor);
+  if (Touch(node->a_low, predecessor->a_high, merge)) {
+    ExtendHighEnd(*predecessor, *node);
+    if (!wrapped && Touch(successor->a_low, predecessor->a_high, merge)) {
+      ExtendHighEnd(*predecessor, *successor);
+      list.remove(successor);
+    }
+    return;
+  }
+  if (!wrapped && Touch(node->a_high, successor->a_low, merge)) {
+    TakeLowEnd(*successor, *node);
+    return;
+  }
+  list.insert_after(predecessor, std::move(node));
+}
+
+void RemergeHits(HitList& list, double merge) {
+  HitList refiled;
+  while (auto node = list.pop_front()) InsertHitMerging(std::move(node), refiled, merge);
+  list = std::move(refiled);
+}
+
+Result<std::vector<Hit>> CollectHits(HitList& list) {
+  std::vector<Hit> hits;
+  if (list.empty()) return hits;
+  double merge = kHitMergeTolerance;
+  while (list.size() > kMaxHitNodes) {
+    if (merge > kMaxRemergeTolerance) return Code::kUndecided;
+    merge *= kRemergeGrowth;
+    RemergeHits(list, merge);
+  }
+  for (const HitNode* node : list) {
+    if (!node->span) {
+      hits.push_back(node->low());
+      continue;
+    }
+    const SpanEnds ends = ChooseSpanEnds(*node);
+    if (ends.low) hits.push_back(node->low());
+    if (ends.high) hits.push_back(node->high());
+  }
+  return hits;
+}
+
+SpanEnds ChooseSpanEnds(const HitNode& node) {
+  SpanEnds ends{AtCurveEnd(node.a_low) || AtCurveEnd(node.b_low),
+                AtCurveEnd(node.a_high) || AtCurveEnd(node.b_high)};
+  if (!ends.low && !ends.high) return {true, true};
+  if (ends.low != ends.high) {
+    const bool long_span =
+        node.a_high - node.a_low > kShortSpan || std::fabs(node.b_high - node.b_low) > kShortSpan;
+    if (long_span) ends = {true, true};
+  }
+  return ends;
+}
+
+}  // namespace kelvra

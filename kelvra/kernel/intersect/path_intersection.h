@@ -1,0 +1,37 @@
+#pragma once
+// Every meeting of two paths, element pair by element pair, and the quicker question whether
+// they meet at all. Element pairs are taken in order (each element of the first path against
+// each of the second whose box meets its box) and each pair's hits in the order its routine
+// gives them. Nothing is merged: a meeting at a node shared by two elements comes once from
+// each pair that finds it, with t = 1 on one element and t = 0 on the next.
+
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+/// The tolerance handed to every element routine.
+inline constexpr double kPathIntersectionTolerance = 1e-6;
+
+struct PathCrossing {
+  PathPosition on_a;  // the element's first slot on the first path, and its parameter
+  PathPosition on_b;
+  Point2D point;
+};
+
+/// All meetings, parameters clamped into 0..1; none when the path boxes are apart. Failures:
+/// kBadArgument for a path without slots or elements, or a routine's parameter beyond
+/// -0.0001 .. 1.0001; kBadElement for damaged codes or a cubic paired with an arc; any other
+/// failure of an element routine. Coincident elements (and degenerate curves apart from the
+/// other) count as no meeting; overlaps give their two ends.
+Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b);
+
+/// Whether some element pair meets, stopping at the first one that does; coincident and
+/// overlapping elements count. An invalid path meets nothing. kBadElement for damaged codes or
+/// a cubic paired with an arc.
+Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b);
+
+}  // namespace kelvra

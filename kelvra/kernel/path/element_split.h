@@ -1,0 +1,46 @@
+#pragma once
+// Splitting one element: cubics at one or two parameters, arcs at a parameter, and any element
+// at a given split point, which both pieces share exactly.
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+/// The points strictly between a cubic's ends after splitting it, in path order: for one
+/// parameter c1, c2, s, c3, c4; for two, c1, c2, s1, c3, c4, s2, c5, c6. The second parameter
+/// is rewritten as its parameter on the part after the first. kBadArgument for another count.
+Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> parameters);
+
+/// An arc's five slots: start, middle, centre, (start angle, sweep), end.
+using ArcSlots = std::array<Point2D, 5>;
+struct ArcHalves {
+  ArcSlots head;  // from the start to the split point
+  ArcSlots tail;  // from the split point to the end
+};
+/// Splits an arc at t in 0 ... 1 (no tolerance); at `point` when given, else at the computed
+/// point of the circle. kBadArgument outside the range.
+Result<ArcHalves> EvalArcAt(std::span<const Point2D, 5> arc, double t, const Point2D* point);
+
+/// One piece of a split element: its slots from its first, the source's codes slot for slot,
+/// and its exact box.
+struct ElementPiece {
+  std::vector<Point2D> points;
+  std::vector<ElementCode> codes;
+  Box2D box;
+};
+struct ElementSplit {
+  ElementPiece head;  // before t, ending at the split point
+  ElementPiece tail;  // after t, starting at it
+};
+/// Splits the element that starts at `slot` at t, with `point` as the split point of both
+/// pieces. kBadElement where no element starts.
+Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, double t,
+                                    Point2D point);
+
+}  // namespace kelvra

@@ -1,0 +1,172 @@
+#include "kelvra/kernel/path/evaluation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A cubic's derivative with a squared length at or below this has stalled.
+constexpr double kStalledDerivativeSq = 1e-8;
+/// A point this near (squared) to a node stands on it.
+constexpr double kOnNodeSq = 1e-12;
+
+bool IsOrder(EvalOrder order) {
+  return order == EvalOrder::kPoint || order == EvalOrder::kTangent || order == EvalOrder::kSecond;
+}
+
+bool InParameterWindow(double t) {
+  return t >= -kPositionTolerance && t - 1.0 <= kPositionTolerance;
+}
+
+/// The direction between the curve point and a control point, where the derivative stalls.
+Result<Point2D> StalledCubicTangent(const Cubic& curve, Point2D at, double t) {
+  Result<Point2D> tangent = Code::kDegenerate;
+  if (t < 0.5) {
+    if (t < kPositionTolerance) tangent = UnitVectorBetween(at, curve.p1);
+    if (!tangent) tangent = UnitVectorBetween(at, curve.p2);
+    if (!tangent) tangent = UnitVectorBetween(at, curve.p3);
+  } else {
+    if (t > 1.0 - kPositionTolerance) tangent = UnitVectorBetween(curve.p2, at);
+    if (!tangent) tangent = UnitVectorBetween(curve.p1, at);
+    if (!tangent) tangent = UnitVectorBetween(curve.p0, at);
+  }
+  return tangent;
+}
+
+/// Looks along the path for the nearest element with a tangent, from the point-like element
+/// at `slot`: forward to element starts for t < 0.5, else backward to element ends.
+Result<Point2D> NeighbourTangent(const PathRecord& path, std::int32_t slot, double t) {
+  const bool closed = path.code(0) != ElementCode::kStart || PathEndsMeet(path);
+  const bool forward = t < 0.5;
+  for (std::int32_t visit = 0; visit + 1 < path.element_count; ++visit) {
+    Result<std::int32_t> next = Code::kDegenerate;
+    if (forward) {
+      next = NextElementStart(path, slot);
+      if (next && *next >= path.slot_count() - 1) {
+        if (!closed) return Code::kDegenerate;
+        next = 0;
+      }
+    } else if (slot == 0) {
+      if (!closed) return Code::kDegenerate;
+      next = LastElementStart(path);
+    } else {
+      next = PreviousElementStart(path, slot);
+    }
+    if (!next) return next.code();
+    slot = *next;
+    const Result<ElementRef> element = ElementAt(path, slot);
+    if (!element) return element.code();
+    Result<Point2D> tangent = EvalSegment(*element, forward ? 0.0 : 1.0, EvalOrder::kTangent);
+    if (tangent.code() != Code::kDegenerate) return tangent;
+  }
+  return Code::kDegenerate;
+}
+
+}  // namespace
+
+Result<Point2D> EvalLineSegment(Point2D a, Point2D b, double t, EvalOrder order) {
+  if (!IsOrder(order)) return Code::kBadArgument;
+  if (order == EvalOrder::kSecond) return Point2D{};
+  if (order == EvalOrder::kTangent && host::IsSamePoint(a, b)) return Code::kDegenerate;
+  if (order == EvalOrder::kPoint) return a + (b - a) * t;
+  // A line just longer than the point tolerance may still be too short for a direction.
+  return UnitVectorBetween(a, b);
+}
+
+Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
+                                 EvalOrder order) {
+  if (!IsOrder(order)) return Code::kBadArgument;
+  const host::PowerBasis c = coefficients ? *coefficients : host::CopyCubic(curve);
+  const Point2D& a = c.a3;
+  const Point2D& b = c.a2;
+  switch (order) {
+    case EvalOrder::kPoint:
+      return ((t * a + b) * t + c.a1) * t + c.a0;
+    case EvalOrder::kSecond:
+      return (3.0 * t * a + b) * 2.0;
+    default:
+      break;
+  }
+  const Point2D d = (3.0 * t * a + b + b) * t + c.a1;
+  const double length_sq = VectorLengthSquared(d);
+  if (length_sq > kStalledDerivativeSq) return d / std::sqrt(length_sq);
+  return StalledCubicTangent(curve, ((t * a + b) * t + c.a1) * t + c.a0, t);
+}
+
+Result<Point2D> EvalArcSegment(Point2D centre, double radius, double start_angle, double sweep,
+                               double t, EvalOrder order) {
+  if (!InParameterWindow(t) || !IsOrder(order)) return Code::kBadArgument;
+  if (std::fabs(t) < kPositionTolerance) t = 0.0;
+  if (std::fabs(t - 1.0) < kPositionTolerance) t = 1.0;
+  const Point2D point = centre + host::AngleToUnitVector(start_angle + t * sweep) * radius;
+  if (order == EvalOrder::kPoint) return point;
+  const Result<Point2D> inward = UnitVectorBetween(point, centre);
+  if (!inward) return inward;
+  if (order == EvalOrder::kSecond) return *inward;
+  const Point2D v = *inward;
+  return sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+}
+
+Result<Point2D> EvalSegment(const ElementRef& element, double t, EvalOrder order) {
+  switch (element.type) {
+    case ElementType::kLine:
+      return EvalLineSegment(element.start(), element.end(), t, order);
+    case ElementType::kCubic:
+      return EvalCubicSegment(element.cubic(), nullptr, t, order);
+    default: {
+      const std::span<const Point2D> arc = element.points;
+      return EvalArcSegment(arc[2], BZ_Distptpt(arc[0], arc[2]), arc[3].x, arc[3].y, t, order);
+    }
+  }
+}
+
+Result<Point2D> EvalPathAt(const PathRecord& path, std::int32_t slot, double t, EvalOrder order) {
+  if (PathIsInvalid(path) || !IsOrder(order) || !InParameterWindow(t)) return Code::kBadArgument;
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  t = std::clamp(t, 0.0, 1.0);
+  const Result<Point2D> result = EvalSegment(*element, t, order);
+  if (order != EvalOrder::kTangent || result.code() != Code::kDegenerate) return result;
+  return NeighbourTangent(path, slot, t);
+}
+
+Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D point,
+                               ApproachSide side) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  const Result<ElementRef> element = ElementAt(path, at.slot);
+  if (!element) return element.code();
+  const bool at_start = std::fabs(at.t) < kPositionTolerance;
+  const bool at_end = std::fabs(at.t - 1.0) < kPositionTolerance;
+
+  if (at_start && side == SideIncoming && DistSquared(point, element->start()) < kOnNodeSq) {
+    if (at.slot > 0) {
+      const Result<std::int32_t> previous = PreviousElementStart(path, at.slot);
+      if (!previous) return previous.code();
+      at = {*previous, 1.0};
+    } else if (PathEndsMeet(path)) {
+      const Result<std::int32_t> last = LastElementStart(path);
+      if (!last) return last.code();
+      at = {*last, 1.0};
+    }
+  } else if (at_end && side == SideOutgoing) {
+    const Result<std::int32_t> last = LastElementStart(path);
+    if (!last) return last.code();
+    if (at.slot < *last) {
+      const Result<std::int32_t> next = NextElementStart(path, at.slot);
+      if (!next) return next.code();
+      if (DistSquared(point, path.point(*next)) < kOnNodeSq) at = {*next, 0.0};
+    } else if (PathEndsMeet(path) && DistSquared(point, path.point(0)) < kOnNodeSq) {
+      at = {0, 0.0};
+    }
+  }
+  return EvalPathAt(path, at.slot, at.t, EvalOrder::kTangent);
+}
+
+}  // namespace kelvra

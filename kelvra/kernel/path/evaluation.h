@@ -1,0 +1,60 @@
+#pragma once
+// Points, unit tangents and second-order quantities of path elements, and of positions on a
+// path seen from either side.
+//
+// Parameters within -0.0001 ... 1.0001 are accepted and clamped into 0 ... 1; beyond that is
+// kBadArgument. The second order is a cubic's second derivative, a line's zero vector and an
+// arc's unit vector towards its centre.
+
+#include <cstdint>
+
+#include "host/geometry.h"
+#include "host/geometry_types.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/primitives/eval_order.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+/// From which side a position is looked at.
+enum class ApproachSide : std::int16_t {
+  kIncoming = 120,  // the direction in which the path arrives
+  kOutgoing = 130,  // the direction in which it leaves
+};
+inline constexpr ApproachSide SideIncoming = ApproachSide::kIncoming;
+inline constexpr ApproachSide SideOutgoing = ApproachSide::kOutgoing;
+
+/// A line from a to b. No range test on t. The tangent is kDegenerate for a line of no length.
+Result<Point2D> EvalLineSegment(Point2D a, Point2D b, double t, EvalOrder order);
+
+/// A cubic, from its power basis when given. No range test on t. A tangent where the derivative
+/// stalls (squared length at most 1e-8) is the direction between the curve point and the
+/// nearest control point that differs from it; kDegenerate when none does.
+Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
+                                 EvalOrder order);
+
+/// An arc of `radius` about `centre` from `start_angle` through `sweep` (counter-clockwise when
+/// positive). kDegenerate for a tangent or normal of an arc of no radius.
+Result<Point2D> EvalArcSegment(Point2D centre, double radius, double start_angle, double sweep,
+                               double t, EvalOrder order);
+
+/// One element, by its type.
+Result<Point2D> EvalSegment(const ElementRef& element, double t, EvalOrder order);
+
+/// The element of the path that starts at `slot`, at t. A tangent of an element that is a
+/// point is taken from its neighbours: the start of the next ones for t < 0.5, the end of the
+/// previous ones otherwise, round the closing point when the path is closed (long form, or
+/// ends that meet); kDegenerate when none within reach has one.
+Result<Point2D> EvalPathAt(const PathRecord& path, std::int32_t slot, double t, EvalOrder order);
+inline Result<Point2D> EvalPathAt(const PathRecord& path, PathPosition at, EvalOrder order) {
+  return EvalPathAt(path, at.slot, at.t, order);
+}
+
+/// The unit tangent at a position seen from one side: at an element's start the incoming side
+/// is the end of the previous element, at its end the outgoing side is the start of the next,
+/// provided `point` is that node (squared distance below 1e-12).
+Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D point,
+                               ApproachSide side);
+
+}  // namespace kelvra

@@ -1,0 +1,258 @@
+#include "kelvra/kernel/path/sub_path.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "kelvra/kernel/path/element_split.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A point this near an element's end point lies on it.
+constexpr double kOnSlotDistance = 5e-9;
+/// A long-form path whose next start is farther than this from the end does not close there.
+constexpr double kLongFormGap = 1e-8;
+
+bool NearStart(double t) { return t < kPositionTolerance; }
+bool NearEnd(double t) { return t > 1.0 - kPositionTolerance; }
+
+/// The short or long form of the source, which every piece keeps.
+bool IsLongForm(const PathRecord& path) { return path.code(0) != ElementCode::kStart; }
+
+/// Builds a sub-path piece by piece: in the short form a piece behind slots already present
+/// leaves out its first slot, which repeats the last point present.
+class PieceWriter {
+ public:
+  explicit PieceWriter(bool long_form) : long_form_(long_form) {}
+
+  void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
+    const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
+    path_.points.insert(path_.points.end(), points.begin() + static_cast<std::ptrdiff_t>(skip),
+                        points.end());
+    path_.codes.insert(path_.codes.end(), codes.begin() + static_cast<std::ptrdiff_t>(skip),
+                       codes.end());
+    path_.element_boxes.push_back(box);
+    ++path_.element_count;
+  }
+  void Append(const ElementPiece& piece) { Append(piece.points, piece.codes, piece.box); }
+  void AppendWhole(const PathRecord& source, const ElementRef& element, Box2D box) {
+    const auto first = static_cast<std::size_t>(element.slot);
+    Append(element.points,
+           std::span<const ElementCode>(source.codes).subspan(first, element.points.size()), box);
+  }
+
+  /// The first code names the path's form; the box is that of the elements.
+  Result<PathRecord> Finish() && {
+    if (path_.points.size() < 2) return Code::kDegenerate;
+    path_.codes.front() = long_form_ ? LongStartCodeTable[static_cast<std::size_t>(path_.codes[1])]
+                                     : ElementCode::kStart;
+    RecomputePathBBox(path_);
+    return std::move(path_);
+  }
+
+ private:
+  bool long_form_;
+  PathRecord path_;
+};
+
+/// The element box of an element of the source, kept or computed.
+Box2D SourceBox(const PathRecord& path, std::int32_t number, const ElementRef& element) {
+  return path.has_element_boxes() ? path.element_boxes[static_cast<std::size_t>(number)]
+                                  : ElementBox(element);
+}
+
+/// Appends the whole elements whose first slots lie in from ... to.
+void AppendRun(PieceWriter& writer, const PathRecord& path, const std::vector<ElementRef>& elements,
+               std::int32_t from, std::int32_t to) {
+  for (std::size_t number = 0; number < elements.size(); ++number) {
+    const ElementRef& element = elements[number];
+    if (element.slot < from || element.slot > to) continue;
+    writer.AppendWhole(path, element, SourceBox(path, static_cast<std::int32_t>(number), element));
+  }
+}
+
+}  // namespace
+
+bool PositionAfter(PathPosition a, PathPosition b) {
+  return a.slot > b.slot || (a.slot == b.slot && a.t > b.t);
+}
+
+Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot, double start_t,
+                                       Point2D start_point, double end_t, Point2D end_point) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  PathRecord piece;
+  switch (element->type) {
+    case ElementType::kLine:
+      piece.points = {start_point, end_point};
+      piece.codes = {ElementCode::kStart, ElementCode::kLineEnd};
+      piece.element_boxes = {Box2D::Of(start_point, end_point)};
+      break;
+    case ElementType::kCubic: {
+      std::array<double, 2> parameters{start_t, end_t};
+      const Result<std::vector<Point2D>> split = SplitCubicAt(element->cubic(), parameters);
+      if (!split) return split.code();
+      const std::vector<Point2D>& s = *split;
+      piece.points = {start_point, s[3], s[4], end_point};
+      piece.codes = {ElementCode::kStart, ElementCode::kControl, ElementCode::kControl,
+                     ElementCode::kCubicEnd};
+      piece.element_boxes = {host::GetCurveBox({s[2], s[3], s[4], s[5]})};
+      break;
+    }
+    case ElementType::kArc: {
+      const Result<ArcHalves> from =
+          EvalArcAt(element->points.first<5>(), std::clamp(start_t, 0.0, 1.0), &start_point);
+      if (!from) return from.code();
+      // The rest of the arc after the start is a point when the start is its end.
+      const double rest = 1.0 - start_t;
+      const double u = rest > 0.0 ? std::clamp((end_t - start_t) / rest, 0.0, 1.0) : 0.0;
+      const Result<ArcHalves> to = EvalArcAt(from->tail, u, &end_point);
+      if (!to) return to.code();
+      piece.points.assign(to->head.begin(), to->head.end());
+      piece.codes = {ElementCode::kStart, ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                     ElementCode::kArcAngles, ElementCode::kArcEnd};
+      piece.element_boxes = {ArcBox(to->head)};
+      break;
+    }
+  }
+  piece.element_count = 1;
+  piece.box = piece.element_boxes.front();
+  return piece;
+}
+
+Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, PathPosition start,
+                                         Point2D start_point, PathPosition end, Point2D end_point) {
+  SubPathEnds ends;
+  ends.start_slot = start.slot;
+  ends.end_slot = end.slot;
+  ends.reversed = PositionAfter(start, end);
+  if (ends.reversed && ordered) return Code::kBadArgument;
+  const Result<std::int32_t> last = LastElementStart(path);
+  if (!last) return last.code();
+  const Result<ElementRef> start_element = ElementAt(path, start.slot);
+  if (!start_element) return start_element.code();
+  const Result<ElementRef> end_element = ElementAt(path, end.slot);
+  if (!end_element) return end_element.code();
+
+  const bool points_meet = DistSquared(start_point, end_point) < kPointsMeetSq;
+  if (!ends.reversed) {
+    const bool whole_path =
+        start.slot == 0 && NearStart(start.t) && end.slot == *last && NearEnd(end.t);
+    if (PositionsCoincide(path, start, end, kPositionTolerance) && points_meet && !whole_path) {
+      ends.status = Code::kDegenerate;
+    }
+  } else if (start.slot == *last && NearEnd(start.t) && end.slot == 0 && NearStart(end.t) &&
+             points_meet) {
+    ends.status = Code::kDegenerate;
+  }
+
+  const bool long_form = IsLongForm(path);
+  std::optional<std::int32_t> wrap_slot;
+  if (NearStart(start.t) && BZ_Distptpt(start_point, start_element->start()) < kOnSlotDistance) {
+    ends.start_interior = false;
+  } else if (NearEnd(start.t) && BZ_Distptpt(start_point, start_element->end()) < kOnSlotDistance) {
+    ends.start_interior = false;
+    const Result<std::int32_t> next = NextElementStart(path, start.slot);
+    if (!next) return next.code();
+    ends.start_slot = *next >= path.slot_count() - 1 ? 0 : *next;
+    if (long_form && BZ_Distptpt(start_point, path.point(ends.start_slot)) > kLongFormGap) {
+      wrap_slot = ends.start_slot;
+    }
+  }
+
+  if (NearStart(end.t) && BZ_Distptpt(end_point, end_element->start()) < kOnSlotDistance) {
+    ends.end_interior = false;
+    if (long_form && wrap_slot == ends.end_slot) {
+      ends.status = Code::kDistortion;
+      return ends;
+    }
+    if (end.slot == 0) {
+      ends.end_slot = *last;
+    } else {
+      const Result<std::int32_t> previous = PreviousElementStart(path, end.slot);
+      if (!previous) return previous.code();
+      ends.end_slot = *previous;
+    }
+  } else if (NearEnd(end.t) && BZ_Distptpt(end_point, end_element->end()) < kOnSlotDistance) {
+    ends.end_interior = false;
+  }
+
+  if (!ends.start_interior || !ends.end_interior) {
+    const PathPosition from{ends.start_slot, ends.start_interior ? start.t : 0.0};
+    const PathPosition to{ends.end_slot, ends.end_interior ? end.t : 1.0};
+    ends.reversed = PositionAfter(from, to);
+    if (ends.reversed && ordered) return Code::kBadArgument;
+  }
+  return ends;
+}
+
+Result<PathRecord> ExtractSubPath(const PathRecord& path, bool ordered, PathPosition start,
+                                  Point2D start_point, PathPosition end, Point2D end_point) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  const Result<SubPathEnds> normal =
+      NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
+  if (!normal) return normal.code();
+  const SubPathEnds& ends = *normal;
+  const bool long_form = IsLongForm(path);
+  if (ends.status == Code::kDistortion) return Code::kDone;
+  if (ends.status == Code::kDegenerate) {
+    return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
+  }
+
+  if (!ends.reversed && ends.start_slot == ends.end_slot && ends.start_interior &&
+      ends.end_interior) {
+    Result<PathRecord> piece =
+        ExtractElementPiece(path, ends.start_slot, start.t, start_point, end.t, end_point);
+    if (piece && long_form) {
+      piece->codes.front() = LongStartCodeTable[static_cast<std::size_t>(piece->codes[1])];
+    }
+    return piece;
+  }
+
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return elements.code();
+  PieceWriter writer(long_form);
+  std::int32_t from = ends.start_slot;
+  if (ends.start_interior) {
+    const Result<ElementSplit> split = SplitElementAt(path, from, start.t, start_point);
+    if (!split) return split.code();
+    writer.Append(split->tail);
+    const Result<std::int32_t> next = NextElementStart(path, from);
+    if (!next) return next.code();
+    from = *next;
+  }
+
+  // The last whole element: the end's own when it lies on a boundary, else the one before.
+  std::optional<std::int32_t> last_whole;
+  if (!ends.end_interior) {
+    last_whole = ends.end_slot;
+  } else if (ends.end_slot > 0) {
+    const Result<std::int32_t> previous = PreviousElementStart(path, ends.end_slot);
+    if (!previous) return previous.code();
+    last_whole = *previous;
+  }
+  const std::int32_t last_slot = path.slot_count() - 1;
+  if (!ends.reversed) {
+    if (last_whole && from < last_slot) AppendRun(writer, path, *elements, from, *last_whole);
+  } else {
+    if (from < last_slot) AppendRun(writer, path, *elements, from, last_slot);
+    if (last_whole) AppendRun(writer, path, *elements, 0, *last_whole);
+  }
+
+  if (ends.end_interior) {
+    const Result<ElementSplit> split = SplitElementAt(path, ends.end_slot, end.t, end_point);
+    if (!split) return split.code();
+    writer.Append(split->head);
+  }
+  return std::move(writer).Finish();
+}
+
+}  // namespace kelvra

@@ -1,0 +1,123 @@
+// Evaluating elements and positions: points, tangents, second order, and tangents of
+// point-like elements taken from their neighbours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "tests/kelvra/kernel/test_paths.h"
+
+namespace kelvra {
+namespace {
+
+using testing::Arch;
+using testing::TestPath;
+
+constexpr double kTight = 1e-12;
+
+void ExpectNear(Point2D actual, Point2D expected, double tolerance = kTight) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+TEST(Evaluation, ArchPointTangentAndParameterWindow) {
+  const PathRecord arch = TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0});
+  ExpectNear(*EvalPathAt(arch, 0, 0.5, EvalOrder::kPoint), {1.5, 0.75});
+  ExpectNear(*EvalPathAt(arch, 0, 0.5, EvalOrder::kTangent), {1, 0});
+  ExpectNear(*EvalPathAt(arch, 0, 0.5, EvalOrder::kSecond), {0, -6});
+  ExpectNear(*EvalPathAt(arch, 0, 1.00005, EvalOrder::kPoint), {3, 0});
+  EXPECT_EQ(EvalPathAt(arch, 0, 1.0002, EvalOrder::kPoint).code(), Code::kBadArgument);
+  EXPECT_EQ(EvalPathAt(arch, 0, -0.0002, EvalOrder::kPoint).code(), Code::kBadArgument);
+  EXPECT_EQ(EvalPathAt(arch, 0, 0.5, static_cast<EvalOrder>(3)).code(), Code::kBadArgument);
+  EXPECT_EQ(EvalPathAt(arch, 2, 0.5, EvalOrder::kPoint).code(), Code::kBadElement);
+  EXPECT_EQ(EvalPathAt(arch, 3, 0.5, EvalOrder::kPoint).code(), Code::kBadArgument);
+}
+
+TEST(Evaluation, StalledCubicTakesTheDirectionToTheNextControlPoint) {
+  const Cubic curve{{0, 0}, {0, 0}, {1, 2}, {3, 3}};
+  ExpectNear(*EvalCubicSegment(curve, nullptr, 0.0, EvalOrder::kTangent),
+             Point2D{1, 2} / std::sqrt(5.0));
+  const Cubic end_stalls{{0, 0}, {1, 2}, {3, 3}, {3, 3}};
+  ExpectNear(*EvalCubicSegment(end_stalls, nullptr, 1.0, EvalOrder::kTangent),
+             Point2D{2, 1} / std::sqrt(5.0));
+  const Cubic point{{1, 1}, {1, 1}, {1, 1}, {1, 1}};
+  EXPECT_EQ(EvalCubicSegment(point, nullptr, 0.3, EvalOrder::kTangent).code(), Code::kDegenerate);
+}
+
+TEST(Evaluation, ArcTangentFollowsTheSweepAndSecondOrderPointsInward) {
+  const Point2D centre{1, 1};
+  for (double radius : {0.5, 30.0}) {
+    ExpectNear(*EvalArcSegment(centre, radius, 0.0, -kPi / 2, 0.0, EvalOrder::kTangent), {0, -1});
+    ExpectNear(*EvalArcSegment(centre, radius, 0.0, kPi / 2, 0.0, EvalOrder::kTangent), {0, 1});
+    ExpectNear(*EvalArcSegment(centre, radius, 0.0, -kPi / 2, 0.0, EvalOrder::kSecond), {-1, 0});
+  }
+  ExpectNear(*EvalArcSegment(centre, 2.0, 0.0, kPi, 0.5, EvalOrder::kPoint), {1, 3});
+  EXPECT_EQ(EvalArcSegment(centre, 0.0, 0.0, kPi, 0.5, EvalOrder::kTangent).code(),
+            Code::kDegenerate);
+  EXPECT_EQ(EvalArcSegment(centre, 1.0, 0.0, kPi, 1.0002, EvalOrder::kPoint).code(),
+            Code::kBadArgument);
+}
+
+TEST(Evaluation, LineTooShortForADirectionIsDegenerate) {
+  EXPECT_EQ(EvalLineSegment({0, 0}, {2e-7, 0}, 0.5, EvalOrder::kTangent).code(), Code::kDegenerate);
+  EXPECT_EQ(EvalLineSegment({1, 1}, {1, 1}, 0.5, EvalOrder::kTangent).code(), Code::kDegenerate);
+  ExpectNear(*EvalLineSegment({1, 1}, {1, 1}, 0.5, EvalOrder::kSecond), {0, 0});
+}
+
+TEST(Evaluation, ZeroLengthLineTakesItsNeighboursTangent) {
+  // (0,0) -> (1,0), a point at (1,0), then up to (1,1).
+  const PathRecord open = TestPath({0, 0}).Lines({{1, 0}, {1, 0}, {1, 1}});
+  ExpectNear(*EvalPathAt(open, 1, 0.2, EvalOrder::kTangent), {0, 1});
+  ExpectNear(*EvalPathAt(open, 1, 0.7, EvalOrder::kTangent), {1, 0});
+
+  const PathRecord leading = TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}});
+  EXPECT_EQ(EvalPathAt(leading, 0, 0.7, EvalOrder::kTangent).code(), Code::kDegenerate);
+  ExpectNear(*EvalPathAt(leading, 0, 0.2, EvalOrder::kTangent), {1, 0});
+  const PathRecord closed = TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+  ExpectNear(*EvalPathAt(closed, 0, 0.7, EvalOrder::kTangent), Point2D{-1, -1} / std::sqrt(2.0));
+
+  // The long form counts as closed.
+  PathRecord long_form = TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}});
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  ExpectNear(*EvalPathAt(long_form, 0, 0.7, EvalOrder::kTangent), {0, 1});
+
+  const PathRecord all_points = TestPath({2, 2}).Lines({{2, 2}, {2, 2}});
+  EXPECT_EQ(EvalPathAt(all_points, 1, 0.2, EvalOrder::kTangent).code(), Code::kDegenerate);
+}
+
+TEST(Evaluation, SideOfAPositionAtANode) {
+  // A square: each side's direction differs, so the side picked is visible.
+  const PathRecord square = testing::SquareA();
+  ExpectNear(*EvalPathAtSide(square, {1, 0.0}, {2, 0}, SideIncoming), {1, 0});
+  ExpectNear(*EvalPathAtSide(square, {1, 0.0}, {2, 0}, SideOutgoing), {0, 1});
+  ExpectNear(*EvalPathAtSide(square, {0, 0.0}, {0, 0}, SideIncoming), {0, -1});
+  ExpectNear(*EvalPathAtSide(square, {3, 1.0}, {0, 0}, SideOutgoing), {1, 0});
+  ExpectNear(*EvalPathAtSide(square, {0, 1.0}, {2, 0}, SideOutgoing), {0, 1});
+  // Not on the node: the position stays.
+  ExpectNear(*EvalPathAtSide(square, {1, 0.0}, {2, 1e-6}, SideIncoming), {0, 1});
+  // An open path has nothing before its start.
+  const PathRecord open = TestPath({0, 0}).Lines({{2, 0}, {2, 2}});
+  ExpectNear(*EvalPathAtSide(open, {0, 0.0}, {0, 0}, SideIncoming), {1, 0});
+}
+
+TEST(Evaluation, RandomCubicsAgreeWithTheirBernsteinForm) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> coordinate(-10, 10);
+  std::uniform_real_distribution<double> parameter(0, 1);
+  for (int i = 0; i < 500; ++i) {
+    const Cubic c{{coordinate(random), coordinate(random)},
+                  {coordinate(random), coordinate(random)},
+                  {coordinate(random), coordinate(random)},
+                  {coordinate(random), coordinate(random)}};
+    const double t = parameter(random);
+    ExpectNear(*EvalCubicSegment(c, nullptr, t, EvalOrder::kPoint), c.At(t), 1e-9);
+    const Point2D d = c.DerivativeAt(t);
+    ExpectNear(*EvalCubicSegment(c, nullptr, t, EvalOrder::kTangent), d / host::Length(d), 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,113 @@
+// Arc parameters of directions, and lines and arcs meeting arcs.
+#include "kelvra/kernel/intersect/arc_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "kelvra/kernel/intersect/arc_angles.h"
+
+namespace kelvra {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+ArcSlots Arc(Point2D centre, double radius, double start, double sweep) {
+  auto at = [&](double angle) {
+    return centre + Point2D{std::cos(angle), std::sin(angle)} * radius;
+  };
+  return {at(start), at(start + sweep / 2), centre, start, sweep, at(start + sweep)};
+}
+
+TEST(ArcParameterOfAngle, MeasuresTheSweepAndItsGapOnBothSides) {
+  struct Case {
+    double start, sweep, angle, t;
+  };
+  const Case cases[] = {
+      {0, kPi / 2, kPi / 4, 0.5},
+      {0, kPi / 2, -kPi / 4, -0.5},        // on the start side of the gap
+      {0, kPi / 2, kPi, 2.0},              // on the end side
+      {kPi, -kPi, kPi / 2, 0.5},           // clockwise
+      {0, 1.5 * kPi, kPi / 4, 1.0 / 6.0},  // more than a half turn
+      {0, -1.5 * kPi, -kPi / 4, 1.0 / 6.0},
+      {kPi / 2, 1.5 * kPi, 0.0, 1.0},
+      {1.0, 0.0, 2.0, 0.0},  // no sweep
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ArcParameterOfAngle(c.start, c.sweep, c.angle), c.t, 1e-12)
+        << c.start << " " << c.sweep << " " << c.angle;
+  }
+}
+
+TEST(ClassifyAngleOnArc, WideArcsKeepTheirInside) {
+  // Sweep 270 degrees from 0: 45 degrees lies on the arc, 300 degrees off it.
+  const double start = 0, sweep = 1.5 * kPi;
+  EXPECT_EQ(ClassifyAngleOnArc(start, start + sweep / 2, start + sweep, kPi / 4),
+            ArcSector::kOnArc);
+  EXPECT_NE(ClassifyAngleOnArc(start, start + sweep / 2, start + sweep, 5.2), ArcSector::kOnArc);
+}
+
+TEST(IntersectLineArc, KeepsOnlyRootsOnBothElements) {
+  const ArcSlots upper = Arc({0, 0}, 1, 0, kPi);
+  const ArcHits through_centre = IntersectLineArc({0, -2}, {0, 2}, upper);
+  ASSERT_EQ(through_centre.hits.size(), 1u);
+  EXPECT_EQ(through_centre.found, CircleMeeting::kCrossing);
+  EXPECT_NEAR(through_centre.hits[0].point.y, 1.0, 1e-12);
+  EXPECT_NEAR(through_centre.hits[0].t_a, 0.75, 1e-12);
+  EXPECT_NEAR(through_centre.hits[0].t_b, 0.5, 1e-12);
+
+  const ArcHits tangent = IntersectLineArc({-2, 1}, {2, 1}, upper);
+  ASSERT_EQ(tangent.hits.size(), 2u);
+  EXPECT_EQ(tangent.hits[0].point, tangent.hits[1].point);
+
+  EXPECT_TRUE(IntersectLineArc({0, 0.5}, {0, 0.9}, upper).hits.empty());  // line too short
+  EXPECT_TRUE(IntersectLineArc({0, 0}, {0, 0}, upper).hits.empty());
+}
+
+TEST(IntersectLineArc, LineThroughTheCircleOfAWideArc) {
+  // 45 degrees lies on an arc of 270 degrees from 0.
+  const ArcHits hits = IntersectLineArc({0, 0}, {2, 2}, Arc({0, 0}, 1, 0, 1.5 * kPi));
+  ASSERT_EQ(hits.hits.size(), 1u);
+  EXPECT_NEAR(hits.hits[0].t_b, 1.0 / 6.0, 1e-12);
+}
+
+TEST(IntersectArcArc, HalfCirclesOfTwoCircles) {
+  const ArcHits hits = IntersectArcArc(Arc({0, 0}, 5, 0, kPi), Arc({6, 0}, 5, 0, kPi));
+  ASSERT_EQ(hits.hits.size(), 1u);
+  EXPECT_EQ(hits.found, CircleMeeting::kCrossing);
+  EXPECT_NEAR(hits.hits[0].point.x, 3.0, 1e-12);
+  EXPECT_NEAR(hits.hits[0].point.y, 4.0, 1e-12);
+  EXPECT_NEAR(hits.hits[0].t_a, 0.295167, 1e-6);
+  EXPECT_NEAR(hits.hits[0].t_b, 0.704833, 1e-6);
+}
+
+TEST(IntersectArcArc, ArcsOfOneCircle) {
+  const ArcSlots quarter = Arc({0, 0}, 1, 0, kPi / 2);
+  const ArcHits same = IntersectArcArc(quarter, quarter);
+  EXPECT_EQ(same.found, CircleMeeting::kCoincide);
+  ASSERT_EQ(same.hits.size(), 2u);
+  EXPECT_EQ(same.hits[0].point, quarter.start);
+  EXPECT_EQ(same.hits[1].point, quarter.end);
+
+  // Overlapping by a quarter: the end points that lie inside the other arc.
+  const ArcHits overlap = IntersectArcArc(Arc({0, 0}, 1, 0, kPi), Arc({0, 0}, 1, kPi / 2, kPi));
+  EXPECT_EQ(overlap.found, CircleMeeting::kOverlap);
+  ASSERT_EQ(overlap.hits.size(), 2u);
+  EXPECT_NEAR(overlap.hits[0].t_a, 1.0, 1e-12);
+  EXPECT_NEAR(overlap.hits[0].t_b, 0.5, 1e-12);
+  EXPECT_NEAR(overlap.hits[1].t_a, 0.5, 1e-12);
+  EXPECT_NEAR(overlap.hits[1].t_b, 0.0, 1e-12);
+
+  EXPECT_TRUE(IntersectArcArc(quarter, Arc({0, 0}, 1, kPi, kPi / 2)).hits.empty());
+}
+
+TEST(IntersectArcArc, ArcsOfOneCircleWhoseRadiiDifferByRounding) {
+  ArcSlots a = Arc({0, 0}, 1, 0, kPi);
+  ArcSlots b = Arc({0, 0}, 1 + 1e-10, kPi / 2, kPi);
+  EXPECT_EQ(IntersectArcArc(a, b).found, CircleMeeting::kOverlap);
+  EXPECT_TRUE(IntersectArcArc(a, Arc({0, 0}, 2, 0, kPi)).hits.empty());  // concentric
+}
+
+}  // namespace
+}  // namespace kelvra

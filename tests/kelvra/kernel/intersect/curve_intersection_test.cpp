@@ -1,0 +1,107 @@
+// Two cubics by fat-line subdivision: crossings, coincidence, shared stretches and the fat
+// line that must enclose its curve.
+#include "kelvra/kernel/intersect/curve_intersection.h"
+
+#include <gtest/gtest.h>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/intersect/fat_line.h"
+
+namespace kelvra {
+namespace {
+
+constexpr double kTol = 1e-6;
+const Cubic kArch{{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+
+Hits Curves(const Cubic& a, const Cubic& b) {
+  Result<Hits> found = IntersectCurves(a, b, kTol);
+  EXPECT_TRUE(found.ok()) << static_cast<int>(found.code());
+  return found.ok() ? *found : Hits{};
+}
+
+TEST(IntersectCurves, ArchAgainstItselfItsReverseAndItsMiddle) {
+  const Hits same = Curves(kArch, kArch);
+  EXPECT_EQ(same.kind, HitKind::kCoincident);
+  ASSERT_EQ(same.size(), 2u);
+  EXPECT_EQ(same.hits[0], (Hit{0, 0, kArch.p0}));
+  EXPECT_EQ(same.hits[1], (Hit{1, 1, kArch.p3}));
+
+  const Hits reversed = Curves(kArch, kArch.Reversed());
+  EXPECT_EQ(reversed.kind, HitKind::kCoincident);
+  ASSERT_EQ(reversed.size(), 2u);
+  EXPECT_EQ(reversed.hits[0].t_b, 1.0);
+  EXPECT_EQ(reversed.hits[1].t_b, 0.0);
+
+  const Cubic middle = host::SplitCubic(host::SplitCubic(kArch, 0.25).second, 2.0 / 3.0).first;
+  const Hits shared = Curves(kArch, middle);
+  EXPECT_EQ(shared.kind, HitKind::kOverlap);
+  ASSERT_EQ(shared.size(), 2u);
+  EXPECT_NEAR(shared.hits[0].t_a, 0.25, 1e-6);
+  EXPECT_NEAR(shared.hits[1].t_a, 0.75, 1e-6);
+  EXPECT_NEAR(shared.hits[0].t_b, 0.0, 1e-6);
+  EXPECT_NEAR(shared.hits[1].t_b, 1.0, 1e-6);
+}
+
+TEST(IntersectCurves, CrossingArchesMeetAtTheirPointsInOrder) {
+  const Cubic flipped{{0, 0.6}, {1, -0.4}, {2, -0.4}, {3, 0.6}};
+  const Hits hits = Curves(kArch, flipped);
+  EXPECT_EQ(hits.kind, HitKind::kCrossing);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_LT(hits.hits[0].t_a, hits.hits[1].t_a);
+  for (const Hit& hit : hits.hits) {
+    EXPECT_NEAR(host::Distance(kArch.At(hit.t_a), hit.point), 0.0, 1e-5);
+    EXPECT_NEAR(host::Distance(flipped.At(hit.t_b), hit.point), 0.0, 1e-5);
+  }
+}
+
+TEST(IntersectCurves, SharedEndPointIsOneHit) {
+  const Cubic next{{3, 0}, {4, 1}, {5, 1}, {6, 0}};  // a corner at the shared end
+  const Hits hits = Curves(kArch, next);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
+  EXPECT_NEAR(hits.hits[0].t_b, 0.0, 1e-6);
+}
+
+TEST(IntersectCurves, PointCurveApartIsDegenerate) {
+  const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
+  const Result<Hits> found = IntersectCurves(kArch, point, kTol);
+  EXPECT_TRUE(IsDegenerateApart(found));
+  EXPECT_EQ(found.code(), Code::kUndecided);
+  EXPECT_TRUE(found->empty());
+  EXPECT_TRUE(Curves(kArch, {{9, 9}, {10, 9}, {11, 9}, {12, 9}}).empty());
+}
+
+TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
+  // Straight along the x axis, but running out to x = 2.66 and back to its end at x = 2.
+  const Cubic overshoot{{0, 0}, {1, 0}, {4, 0}, {2, 0}};
+  const Result<Hits> beyond = IntersectLineCurve({2.3, -1}, {2.3, 1}, overshoot, kTol);
+  ASSERT_TRUE(beyond.ok());
+  ASSERT_FALSE(beyond->empty());
+  for (const Hit& hit : beyond->hits) EXPECT_NEAR(overshoot.At(hit.t_b).x, 2.3, 1e-5);
+
+  // Straight with its controls on its ends: it starts and stops slowly, so its parameter is
+  // not the chord's.
+  const Cubic eased{{0, 0}, {0, 0}, {4, 0}, {4, 0}};
+  const Result<Hits> quarter = IntersectLineCurve({1, -1}, {1, 1}, eased, kTol);
+  ASSERT_TRUE(quarter.ok());
+  ASSERT_FALSE(quarter->empty());
+  for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
+}
+
+TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
+  // The curve reaches x = 2.08 while its chord ends at x = 1.
+  const Cubic hook{{0, 0}, {4, 1}, {1, 1}, {1, 0}};
+  const FatLine line = FatLineOf(hook);
+  for (int i = 0; i <= 100; ++i) {
+    const Point2D p = hook.At(i / 100.0);
+    EXPECT_GE(line.ProjectionOf(p), line.smin - 1e-12);
+    EXPECT_LE(line.ProjectionOf(p), line.smax + 1e-12);
+  }
+  // A vertical line at x = 2 meets the hook twice; both crossings survive the culling.
+  const Result<Hits> hits = IntersectLineCurve({2, -1}, {2, 2}, hook, kTol);
+  ASSERT_TRUE(hits.ok());
+  EXPECT_EQ(hits->size(), 2u);
+}
+
+}  // namespace
+}  // namespace kelvra

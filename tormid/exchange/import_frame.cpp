@@ -1,0 +1,105 @@
+#include "tormid/exchange/import_frame.h"
+
+#include "host/export.h"
+#include "host/layers.h"
+#include "host/point_input.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "tormid/exchange/module.h"
+
+namespace tormid {
+
+namespace {
+
+/// The value that the host's import refresh is handed with the import-result list.
+constexpr int kImportRefreshValue = 0;
+
+/// One point request with the box hanging at the anchor.
+host::Point2D RequestPlacementPoint(host::PlacementRecord& record, host::FuncStatus& status) {
+  host::ToolContext& tool = *Bound().tool;
+  tool.Init();
+  tool.AcceptTab();
+  tool.SetRubberBand(host::RubBox, &record);
+  return host::GetUserPoint(status);
+}
+
+}  // namespace
+
+host::Point2D AnchorPoint(const host::Box2D& box, int anchor) {
+  const host::Point2D low = box.min;
+  const host::Point2D high = box.max;
+  const host::Point2D centre = (low + high) * 0.5;
+  switch (static_cast<Anchor>(anchor)) {
+    case Anchor::kBottomLeft:
+      return {low.x, low.y};
+    case Anchor::kCentre:
+      return centre;
+    case Anchor::kTopRight:
+      return {high.x, high.y};
+    case Anchor::kBottomRight:
+      return {high.x, low.y};
+    case Anchor::kTopCentre:
+      return {centre.x, high.y};
+    case Anchor::kBottomCentre:
+      return {centre.x, low.y};
+    case Anchor::kLeftCentre:
+      return {low.x, centre.y};
+    case Anchor::kRightCentre:
+      return {high.x, centre.y};
+    case Anchor::kTopLeft:
+    default:
+      return {low.x, high.y};
+  }
+}
+
+int NextAnchor(int anchor) { return anchor >= kLastAnchor ? kFirstAnchor : anchor + 1; }
+
+BoxPlacement PlaceBoxWithTab(const host::Box2D& box) {
+  BoxPlacement placement;
+  host::PlacementRecord record{&placement.anchor, box};
+  host::FuncStatus& status = placement.status;
+  host::Point2D click = RequestPlacementPoint(record, status);
+  while (status.status == host::StatusWord::kKey) {
+    placement.anchor = NextAnchor(placement.anchor);
+    click = RequestPlacementPoint(record, status);
+  }
+  placement.placed = status.status == host::StatusWord::kPoint;
+  placement.offset = placement.placed ? click - AnchorPoint(box, placement.anchor) : click;
+  return placement;
+}
+
+std::optional<host::Point2D> PutBoxWithTab(const host::Box2D& box) {
+  BoxPlacement placement = PlaceBoxWithTab(box);
+  if (!placement.placed) return std::nullopt;
+  return placement.offset;
+}
+
+host::Handle EnsureColorLayer(const std::string& name, host::Rgb rgb) {
+  if (host::Handle layer = host::GetColorLayerByName(name)) return layer;
+  if (!host::CreateColorLayer(name, rgb)) return host::kNoHandle;
+  return host::GetColorLayerByName(name);
+}
+
+host::Handle TargetList() { return Bound().state->current_list; }
+
+int EndImport(int result) {
+  host::ClearSelection();
+  host::UpdateAfterImport(host::lists::kImportResult, kImportRefreshValue);
+  return result;
+}
+
+}  // namespace tormid
+
+/// Lets the user place a box by one of its nine anchors; 1 when the user clicked. The anchor
+/// word and the offsets receive what the placement ended with.
+SARVELLO_EXPORT int PutBoxWithTab(int* anchor, double x0, double y0, double x1, double y1,
+                                  double* offset_x, double* offset_y, host::FuncStatus* status) {
+  return host::GuardExport(0, 0, [&] {
+    const tormid::BoxPlacement placement = tormid::PlaceBoxWithTab({{x0, y0}, {x1, y1}});
+    if (anchor) *anchor = placement.anchor;
+    if (offset_x) *offset_x = placement.offset.x;
+    if (offset_y) *offset_y = placement.offset.y;
+    if (status) *status = placement.status;
+    return placement.placed ? 1 : 0;
+  });
+}

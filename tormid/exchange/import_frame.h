@@ -1,0 +1,111 @@
+#pragma once
+// The frame that every import shares: the text-building context and the busy state as scope
+// guards, placement of an incoming drawing by one of nine anchors of its box, the colour layers
+// that imported objects go into, and the end of an import.
+//
+//   SARVELLO_EXPORT int ReadSomething(std::FILE* stream) {
+//     return RunImport([&] {
+//       TextBuildScope text;
+//       if (!text.ok()) return EndImport(0);
+//       std::optional<host::Point2D> offset = PutBoxWithTab(box);
+//       if (!offset) return 0;
+//       int result;
+//       {
+//         host::BusyScope busy;
+//         result = ReadSomethingBody(stream, text.build(), *offset);
+//       }
+//       text.Close();
+//       return EndImport(result);
+//     });
+//   }
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/entity.h"
+#include "host/geometry_types.h"
+#include "host/guards.h"
+#include "host/records.h"
+#include "host/text.h"
+
+namespace tormid {
+
+/// The anchor of a drawing's box that hangs on the cursor while it is placed. Tab steps
+/// through them in this order and wraps from the last to the first.
+enum class Anchor : int {
+  kTopLeft = 1,
+  kBottomLeft = 2,
+  kCentre = 3,
+  kTopRight = 4,
+  kBottomRight = 5,
+  kTopCentre = 6,
+  kBottomCentre = 7,
+  kLeftCentre = 8,
+  kRightCentre = 9,
+};
+inline constexpr int kFirstAnchor = 1;
+inline constexpr int kLastAnchor = 9;
+
+/// The point of a box (minimum corner first) that an anchor number names; a number outside
+/// 1 to 9 counts as the top left corner. A degenerate box gives the same point for all.
+host::Point2D AnchorPoint(const host::Box2D& box, int anchor);
+/// The anchor that Tab moves to: the next one, the last wrapping to the first.
+int NextAnchor(int anchor);
+
+/// What the placement of a box ended with.
+struct BoxPlacement {
+  bool placed = false;        // the user clicked
+  host::Point2D offset;       // click minus anchor point; when not placed, the point request's
+  int anchor = kFirstAnchor;  // the anchor in use when the request ended
+  host::FuncStatus status;    // as the last point request left it
+};
+
+/// Lets the user place a drawing's box with one click while it hangs at an anchor; Tab moves
+/// to the next anchor. Each call starts again at the first anchor. No prompt is shown.
+BoxPlacement PlaceBoxWithTab(const host::Box2D& box);
+/// The offset to add to every coordinate read, or none when the user did not place the box.
+std::optional<host::Point2D> PutBoxWithTab(const host::Box2D& box);
+
+/// The text-building context of a reader that makes text, open from construction to Close()
+/// or the end of the scope, whichever comes first.
+class TextBuildScope {
+ public:
+  TextBuildScope() : open_(host::BeginTextBuild(build_)) {}
+  ~TextBuildScope() { Close(); }
+  TextBuildScope(const TextBuildScope&) = delete;
+  TextBuildScope& operator=(const TextBuildScope&) = delete;
+
+  /// False when the context could not be opened; nothing may then be read.
+  bool ok() const { return open_; }
+  host::TextBuild& build() { return build_; }
+  void Close() {
+    if (open_) host::EndTextBuild(build_);
+    open_ = false;
+  }
+
+ private:
+  host::TextBuild build_;
+  bool open_ = false;
+};
+
+/// The drawing layer of the colour with this name, created with the colour when there is none
+/// yet; 0 when it could not be created.
+host::Handle EnsureColorLayer(const std::string& name, host::Rgb rgb);
+
+/// The list that receives new objects.
+host::Handle TargetList();
+
+/// Ends an import: clears the selection and tells the host to refresh its import list.
+/// Returns the result it is given, so that a reader can end with `return EndImport(result);`.
+int EndImport(int result);
+
+/// Runs an import entry point's body so that no exception leaves the module: running out of
+/// memory, or any other failure, gives result 0 with the busy state ended. Objects built
+/// before stay in the document.
+template <class Body>
+int RunImport(Body&& body) noexcept {
+  return host::GuardExport(0, 0, std::forward<Body>(body));
+}
+
+}  // namespace tormid

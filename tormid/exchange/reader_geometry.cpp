@@ -1,0 +1,84 @@
+#include "tormid/exchange/reader_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tormid {
+
+namespace {
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+constexpr double kHalfTurnDegrees = 180.0;
+/// The share of a neighbour's chord that a smooth curve's handle reaches out.
+constexpr double kCatmullRomHandle = 1.0 / 6.0;
+}  // namespace
+
+double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / kHalfTurnDegrees; }
+
+std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b) {
+  const host::Point2D d = b - a;
+  if (std::fabs(d.x) < kReaderTolerance && std::fabs(d.y) < kReaderTolerance) return std::nullopt;
+  double angle = std::atan2(d.y, d.x);
+  if (angle < 0.0) angle += kFullTurn;
+  if (angle >= kFullTurn) angle -= kFullTurn;
+  return angle;
+}
+
+host::Point2D PolarOffset(host::Point2D centre, double radius, double angle) {
+  return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+host::Point2D PointTowards(host::Point2D a, host::Point2D b, double distance) {
+  const host::Point2D d = b - a;
+  return a + d * (distance / host::Length(d));
+}
+
+host::Point2D RotatePoint(host::Point2D p, host::Point2D centre, double angle) {
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const host::Point2D d = p - centre;
+  return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
+}
+
+std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Point2D middle,
+                                                  host::Point2D last) {
+  const host::Point2D b = middle - first;
+  const host::Point2D c = last - first;
+  const double d = 2.0 * host::Cross(b, c);
+  const double scale = host::LengthSquared(b) * host::LengthSquared(c);
+  if (!(std::fabs(d) * std::fabs(d) > kReaderTolerance * kReaderTolerance * scale)) {
+    return std::nullopt;
+  }
+  const double bb = host::LengthSquared(b);
+  const double cc = host::LengthSquared(c);
+  const host::Point2D centre =
+      first + host::Point2D{(c.y * bb - b.y * cc) / d, (b.x * cc - c.x * bb) / d};
+  const auto start = GetLineAngle(centre, first);
+  const auto through = GetLineAngle(centre, middle);
+  const auto end = GetLineAngle(centre, last);
+  if (!start || !through || !end) return std::nullopt;
+  auto turn = [&](double angle) {
+    double t = angle - *start;
+    if (t < 0.0) t += kFullTurn;
+    return t;
+  };
+  // Counter-clockwise from the first point; when the middle point is not on the way to the
+  // last, the arc runs the other way round.
+  double sweep = turn(*end);
+  if (turn(*through) > sweep) sweep -= kFullTurn;
+  CircleArc arc{centre, host::Distance(centre, first), *start, sweep};
+  if (sweep < 0.0) arc = {centre, arc.radius, *end, -sweep};
+  return arc;
+}
+
+std::array<host::Point2D, 3> PointsToNodeArray(host::Point2D before, host::Point2D from,
+                                               host::Point2D to, host::Point2D after) {
+  return {from + (to - before) * kCatmullRomHandle, to - (after - from) * kCatmullRomHandle, to};
+}
+
+double LimitSweep(double sweep) {
+  if (std::fabs(sweep) <= kFullTurn) return sweep;
+  const double rest = std::fmod(sweep, kFullTurn);
+  return std::fabs(rest) < kReaderTolerance ? std::copysign(kFullTurn, sweep) : rest;
+}
+
+}  // namespace tormid

@@ -1,0 +1,40 @@
+#pragma once
+// Text objects made by the readers: the layout record filled from the file's values, the
+// characters in the host's current font and style, one after another with a closing 0.
+
+#include <optional>
+#include <string_view>
+
+#include "host/entity.h"
+#include "host/geometry_types.h"
+#include "host/text.h"
+
+namespace tormid {
+
+/// Where a text sits and how it is drawn. Lengths in inches, angles in radians.
+struct TextSpec {
+  host::Point2D origin;
+  double angle = 0.0;
+  double slant = 0.0;
+  double width_ratio = 1.0;
+  double height = 1.0;
+  host::TextAlignment alignment = host::TextAlignment::kLeft;
+};
+
+/// True when every number of the spec is finite, so that it can be built.
+bool IsFinite(const TextSpec& spec);
+
+/// Fills the builder with the layout and the bytes of a text, each a character code, in the
+/// host's current font and style.
+void FillTextBuild(host::TextBuild& build, const TextSpec& spec, std::string_view text);
+
+/// Makes the text last in a list; 0 when the host refused.
+host::Handle MakeText(host::TextBuild& build, host::Handle list, const TextSpec& spec,
+                      std::string_view text);
+
+/// The box of a text laid straight at the origin with its height, unstretched and unslanted,
+/// as the host draws it; none when it cannot be measured.
+std::optional<host::Box2D> MeasureTextLine(host::TextBuild& build, double height,
+                                           std::string_view text);
+
+}  // namespace tormid
