@@ -50,6 +50,8 @@ struct PageHeader {
 };
 std::string FormatPageHeader(const PageHeader& header);
 
+/// Writes the pages of every plotted strip of the layout, bottom first, into the job's file.
+bool WritePages(const CutJob& job);
 /// Writes the pages of one strip between its lower and upper edges.
 bool WriteStripPages(const CutJob& job, const host::PanelStrip& strip, int edge_code, double lower,
                      double upper);

@@ -57,7 +57,8 @@ struct FileCloser {
   }
 };
 
-/// Writes every plotted strip, bottom first.
+}  // namespace
+
 bool WritePages(const CutJob& job) {
   const host::PanelInfo& layout = job.layout;
   double lower = layout.centre.y - layout.half_height;
@@ -72,6 +73,8 @@ bool WritePages(const CutJob& job) {
   }
   return true;
 }
+
+namespace {
 
 bool CutPlot(const host::PanelInfo& layout, std::span<const host::Handle> colours,
              Destination destination, bool all_layers) {
