@@ -49,12 +49,14 @@ struct PlotDeviceInfo {
   int type = device_type::kPlain;
   int flags = 0;
   int port_option = 0;
+  friend bool operator==(const PlotDeviceInfo&, const PlotDeviceInfo&) = default;
 };
 
 /// The media part of the host's plotter setup: what the setup dialog chose.
 struct MediaSetting {
   double width = 24.0;    // across the media, inches
   double length = 100.0;  // along it
+  friend bool operator==(const MediaSetting&, const MediaSetting&) = default;
 };
 struct MediaSize {
   double width = 0.0;
