@@ -63,4 +63,8 @@ ModuleHandle LoadModule(const std::string& name);
 /// A private, unique, empty file for this process; the caller removes it.
 std::filesystem::path GetTempFileName(const std::string& prefix);
 
+/// The folder that holds the system's settings files (ATM.INI among them); empty when the
+/// system has none, and then no settings file is found.
+std::filesystem::path GetWindowsDirectory();
+
 }  // namespace host

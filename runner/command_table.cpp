@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "host/params/merge.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -37,10 +38,46 @@ void SetDeviceWord(void* record, const Value& value) {
       static_cast<int>(std::llround(std::get<double>(value)));
 }
 
+constexpr std::string_view kNeedsRegionOffset =
+    "it removes overlaps between colours, which needs the offset of region trees";
+
+CommandSpec MergeObjectsCommand() {
+  using host::MergeObjectsParams;
+  return Command<MergeObjectsParams>(
+      "HF_MergeObjects", "weld, cut out, intersect or separate the loops of the selection",
+      {Choose<&MergeObjectsParams::fKind>(
+           "kind", "weld",
+           {{"weld", 0},
+            {"cutout", 1},
+            {"common", 2},
+            {"xor", 3},
+            {"masking", 4, kNeedsRegionOffset},
+            {"loop-separation", 5}},
+           "weld all; the first minus the second; what both cover; what one covers; every "
+           "closed loop apart"),
+       Flag<&MergeObjectsParams::keep_cutter>("keep-cutter", "off",
+                                              "cutout: keep the second, cutting object"),
+       Flag<&MergeObjectsParams::result_colour>("result-colour", "off",
+                                                "put the result into the colour named by colour="),
+       Integer<&MergeObjectsParams::colour>(
+           "colour", "0", {0, 32767},
+           "the result's colour: its place in the palette, from 0 in the order made"),
+       Length<&MergeObjectsParams::tolerance>("tolerance", "0", {0, 100},
+                                              "the width of the overlap removal"),
+       Flag<&MergeObjectsParams::nesting>(
+           "nesting", "on", "holes inside their shapes; off keeps each path's own direction"),
+       Choose<&MergeObjectsParams::overlap>("overlap", "off",
+                                            {{"off", 0}, {"on", 1, kNeedsRegionOffset}},
+                                            "weld: remove the overlaps between colours")});
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   const Range positive{0.0, Range{}.max, true};
   return {
+      MergeObjectsCommand(),
+      CommandWithoutRecord("HF_AutomaticPaths",
+                           "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(
           "HF_HorzPanel",
           "lays a panel layout over a box of two clicks, or over the drawing when they meet "
@@ -56,8 +93,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                               "the mark's shape"),
            Length<&host::RegMarkParams::size>("size", "0.5", positive,
                                               "the cross's and the circle's size")}),
-      StatusCommand("HF_DrawMode", "shows the drawing"),
-      StatusCommand("HF_PanelMode", "shows the panel view with its layouts"),
+      CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
       Command<host::PanelSetupParams>(
           "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
           {{"media",
@@ -72,8 +109,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
             &SetDeviceWord<&host::PlotDeviceInfo::type>},
            StatusFlag("plotter", host::status_flag::kFromCentre,
                       "the plotter setup in place of the device setup")}),
-      StatusCommand("HF_PlotMacro", "reports success"),
-      StatusCommand("HF_RasterPlot", "reports success"),
+      CommandWithoutRecord("HF_PlotMacro", "reports success"),
+      CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CustomCommand<OpenPlotFileRecord>(
           "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
           {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")},

@@ -113,22 +113,17 @@ int CallExport(void* export_address, host::FuncStatus& status, void* record) {
   return reinterpret_cast<Export>(export_address)(&status, static_cast<Record*>(record));
 }
 
-inline int CallWithStatus(void* export_address, host::FuncStatus& status, void*) {
-  return reinterpret_cast<int (*)(host::FuncStatus*)>(export_address)(&status);
-}
-
 }  // namespace detail
 
-/// The record of a command that takes none.
-struct NoRecord {};
+/// The record of a command that takes none: its export is `int HF_Something(host::FuncStatus*)`.
+struct NoParams {};
 
-/// A command whose export takes only the status: `int HF_DrawMode(host::FuncStatus* status)`.
-inline CommandSpec StatusCommand(std::string_view export_name, std::string_view help,
-                                 std::vector<FieldSpec> fields = {}) {
-  return {
-      CommandName(export_name), export_name, help, std::move(fields), &detail::MakeRecord<NoRecord>,
-      &detail::CallWithStatus};
+namespace detail {
+inline int CallStatusOnlyExport(void* export_address, host::FuncStatus& status, void*) {
+  using Export = int (*)(host::FuncStatus*);
+  return reinterpret_cast<Export>(export_address)(&status);
 }
+}  // namespace detail
 
 /// A command whose export the program calls in its own way, with the record that the job sets.
 template <class Record>
@@ -146,6 +141,11 @@ CommandSpec Command(std::string_view export_name, std::string_view help,
   return {
       CommandName(export_name),   export_name, help, std::move(fields), &detail::MakeRecord<Record>,
       &detail::CallExport<Record>};
+}
+
+inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::string_view help) {
+  return {CommandName(export_name),     export_name, help, {}, &detail::MakeRecord<NoParams>,
+          &detail::CallStatusOnlyExport};
 }
 
 template <auto Member>

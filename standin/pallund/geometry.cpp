@@ -148,7 +148,7 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
   auto tangent = [&](double angle) { return Perpendicular(AngleToUnitVector(angle)); };
 
   std::vector<Point2D> points;
-  points.reserve(static_cast<std::size_t>(3 * pieces + 3));
+  points.reserve(3 * static_cast<std::size_t>(pieces) + 3);
   points.push_back(at(start));  // unused
   points.push_back(at(start));
   for (int piece = 0; piece < pieces; ++piece) {
