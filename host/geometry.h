@@ -82,4 +82,13 @@ struct SegmentHit {
 std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
                                            double tolerance);
 
+/// The exact box of an ellipse of these radii turned by the angle about its centre.
+Box2D GetEllipseBox(Point2D centre, Point2D radii, double angle);
+/// The exact box of a rectangle of these half sizes turned by the angle about its centre.
+Box2D GetRotatedRectBox(Point2D centre, Point2D half_sizes, double angle);
+/// True when the value exceeds the limit by more than the tolerance.
+bool CompareWithTolerance(double value, double limit, double tolerance);
+/// The box with the corners of two points.
+Box2D OrderBoxCorners(Point2D a, Point2D b);
+
 }  // namespace host

@@ -48,5 +48,6 @@ void UpdateAfterImport(Handle import_list, int value);
 void PostImportNotify(int value);
 void PostImportRefresh();
 void RefreshStatusInfo();
+void LeaveDisplayMode2();
 
 }  // namespace host

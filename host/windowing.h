@@ -2,6 +2,7 @@
 // What the modules use of the window system: the module object, message boxes, the key state
 // and temporary files.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -32,8 +33,32 @@ class TModule {
 
 /// Window messages to the host's windows. Nothing acts on them here: they are logged.
 inline constexpr int kWmCommand = 0x0111;
+inline constexpr int kWmLButtonDown = 0x0201;
+inline constexpr int kWmLButtonUp = 0x0202;
 void PostMessage(int window, int message, int wparam, long lparam);
 void SendMessage(int window, int message, int wparam, long lparam);
+/// Takes one pending window message; there never is one.
+bool PeekMessage();
+
+/// Message boxes: the buttons and icon they show, and the button the user pressed.
+namespace message_box {
+inline constexpr unsigned kOkCancel = 0x0001;
+inline constexpr unsigned kIconError = 0x0010;
+inline constexpr unsigned kTaskModal = 0x2000;
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+}  // namespace message_box
+/// Takes the next queued answer; cancel when there is none.
+int MessageBox(const std::string& text, const std::string& title, unsigned style);
+
+/// Milliseconds since some fixed moment.
+std::uint32_t GetTickCount();
+
+/// Programs: a handle below 32 is none (or, from LoadModule, the reason it failed).
+using ModuleHandle = unsigned;
+inline constexpr ModuleHandle kFirstModuleHandle = 32;
+ModuleHandle GetModuleHandle(const std::string& name);
+ModuleHandle LoadModule(const std::string& name);
 
 /// A private, unique, empty file for this process; the caller removes it.
 std::filesystem::path GetTempFileName(const std::string& prefix);
