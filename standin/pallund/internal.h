@@ -52,4 +52,7 @@ void ResetSession();
 // Layers (layers.cpp).
 void CreateDefaultColours();
 
+// Raster images (standin/rovix/raster_images.cpp).
+void ResetRasterImages();
+
 }  // namespace standin::pallund

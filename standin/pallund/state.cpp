@@ -132,6 +132,7 @@ bool Undo() {
 }
 
 void ResetHost() {
+  standin::pallund::ResetRasterImages();
   Records() = HostRecords{};
   Doc().Reset();
   standin::pallund::ResetSelection();
