@@ -48,5 +48,8 @@ void UpdateAfterImport(Handle import_list, int value);
 void PostImportNotify(int value);
 void PostImportRefresh();
 void RefreshStatusInfo();
+void ToggleImportState();
+void CommitImportState();
+void UpdateGuideState();
 
 }  // namespace host

@@ -151,5 +151,8 @@ void UpdateAfterImport(Handle import_list, int value) {
 void PostImportNotify(int value) { TraceText("PostImportNotify(%d)", value); }
 void PostImportRefresh() { TraceText("PostImportRefresh"); }
 void RefreshStatusInfo() { TraceText("RefreshStatusInfo"); }
+void ToggleImportState() { TraceText("ToggleImportState"); }
+void CommitImportState() { TraceText("CommitImportState"); }
+void UpdateGuideState() { TraceText("UpdateGuideState"); }
 
 }  // namespace host

@@ -45,14 +45,13 @@ bool DecodeHeader(std::span<const std::uint8_t> bytes, DrawingFileHeader& header
                   bool take_reading_system) {
   ByteReader in(bytes);
   DrawingFileHeader read = header;
-  const bool ok = in.Take(read.reading_system) && in.Take(read.format_byte) &&
-                  in.Take(read.writing_system) && in.Take(read.reserved7) &&
-                  in.Take(read.version_major) && in.Take(read.version_minor) &&
-                  in.Take(read.format_field12) && in.Take(read.format_field14) &&
-                  in.Take(read.format_field16) && in.TakeChars(read.creator) &&
-                  in.Take(read.day) && in.Take(read.month) && in.Take(read.year) &&
-                  in.Take(read.kind) && in.Take(read.block_type) &&
-                  in.TakeBytes(read.reserved58) && in.Take(read.reserved130);
+  const bool ok =
+      in.Take(read.reading_system) && in.Take(read.format_byte) && in.Take(read.writing_system) &&
+      in.Take(read.reserved7) && in.Take(read.version_major) && in.Take(read.version_minor) &&
+      in.Take(read.format_field12) && in.Take(read.format_field14) &&
+      in.Take(read.format_field16) && in.TakeChars(read.creator) && in.Take(read.day) &&
+      in.Take(read.month) && in.Take(read.year) && in.Take(read.kind) && in.Take(read.block_type) &&
+      in.TakeBytes(read.reserved58) && in.Take(read.reserved130);
   if (!ok) return false;
   if (!take_reading_system) read.reading_system = header.reading_system;
   header = read;
@@ -192,13 +191,13 @@ bool ReadHostSettings(std::FILE* stream, HostSettings& settings) {
   if (!standin::quenna::ReadExactly(stream, SettingsBytes(), bytes)) return false;
   ByteReader in(bytes);
   HostSettings read = settings;
-  const bool ok =
-      TakeInt(in, read.text_import_option) && TakeInt(in, read.driver_option) &&
-      TakeInt(in, read.passes) && in.Take(read.border_distance) && TakeFlag(in, read.border) &&
-      in.Take(read.pen_width) && in.Take(read.fill_angle) && in.Take(read.panel_margin) &&
-      TakeFlag(in, read.feed_after_job) && TakeFlag(in, read.weed_border) &&
-      TakeFlag(in, read.ignore_neighbours) && TakeFlag(in, read.fill_when_plotting) &&
-      TakeFlag(in, read.pause_per_colour) && TakeFlag(in, read.layer_extra);
+  const bool ok = TakeInt(in, read.text_import_option) && TakeInt(in, read.driver_option) &&
+                  TakeInt(in, read.passes) && in.Take(read.border_distance) &&
+                  TakeFlag(in, read.border) && in.Take(read.pen_width) &&
+                  in.Take(read.fill_angle) && in.Take(read.panel_margin) &&
+                  TakeFlag(in, read.feed_after_job) && TakeFlag(in, read.weed_border) &&
+                  TakeFlag(in, read.ignore_neighbours) && TakeFlag(in, read.fill_when_plotting) &&
+                  TakeFlag(in, read.pause_per_colour) && TakeFlag(in, read.layer_extra);
   // Settings that no drawing could use are refused whole, so the host's stay as they were.
   if (!ok) return false;
   for (double value : {read.border_distance, read.pen_width, read.fill_angle, read.panel_margin}) {

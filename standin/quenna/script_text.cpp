@@ -59,8 +59,8 @@ std::optional<double> ParseNumber(std::string_view text, std::size_t& at) {
     return value;
   }
   if (error == std::errc::result_out_of_range) return std::nullopt;
-  if (text[at] == '-' && (at + 1 == text.size() || !std::isdigit(
-                                                       static_cast<unsigned char>(text[at + 1])))) {
+  if (text[at] == '-' &&
+      (at + 1 == text.size() || !std::isdigit(static_cast<unsigned char>(text[at + 1])))) {
     ++at;
     return 0.0;
   }

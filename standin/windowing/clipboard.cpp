@@ -53,10 +53,10 @@ MetafilePicture PictureOf(const std::vector<std::uint8_t>& file) {
   const int bottom = Signed16(file, kBox + 6);
   const int units_per_inch = file[kUnits] | file[kUnits + 1] << 8;
   if (units_per_inch > 0) {
-    picture.x_extent = static_cast<int>(std::abs(right - left) * kHundredthsMmPerInch /
-                                        units_per_inch);
-    picture.y_extent = static_cast<int>(std::abs(bottom - top) * kHundredthsMmPerInch /
-                                        units_per_inch);
+    picture.x_extent =
+        static_cast<int>(std::abs(right - left) * kHundredthsMmPerInch / units_per_inch);
+    picture.y_extent =
+        static_cast<int>(std::abs(bottom - top) * kHundredthsMmPerInch / units_per_inch);
   }
   picture.metafile.assign(file.begin() + kPlaceableHeaderBytes, file.end());
   return picture;
@@ -69,8 +69,8 @@ ClipboardFormat RegisterClipboardFormat(const std::string& name) {
   Clipboard& clipboard = TheClipboard();
   const auto found = clipboard.registered.find(name);
   if (found != clipboard.registered.end()) return found->second;
-  const auto format =
-      static_cast<ClipboardFormat>(clipboard_format::kFirstRegistered + clipboard.registered.size());
+  const auto format = static_cast<ClipboardFormat>(clipboard_format::kFirstRegistered +
+                                                   clipboard.registered.size());
   clipboard.registered.emplace(name, format);
   return format;
 }
