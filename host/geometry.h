@@ -71,4 +71,15 @@ struct NearestPoint {
 /// near when within its near tolerance.
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
 
+struct SegmentHit {
+  double t_first = 0.0;   // along a0 -> a1, in 0 ... 1
+  double t_second = 0.0;  // along b0 -> b1, in 0 ... 1
+  Point2D point;
+};
+/// Where two straight segments meet: one crossing, or the two ends of a stretch that collinear
+/// segments share, ordered along the first. The tolerance only widens the box test that comes
+/// first; parameters are never reported outside 0 ... 1.
+std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                           double tolerance);
+
 }  // namespace host

@@ -83,4 +83,8 @@ struct TextMetrics {
 };
 TextMetrics GetTextMetrics(const std::string& face_name, int height);
 
+/// The folder that holds the system's settings files (ATM.INI among them); empty when the
+/// system has none, and then no settings file is found.
+std::filesystem::path GetWindowsDirectory();
+
 }  // namespace host

@@ -112,12 +112,27 @@ int CallExport(void* export_address, host::FuncStatus& status, void* record) {
 
 }  // namespace detail
 
+/// The record of a command that takes none: its export is `int HF_Something(host::FuncStatus*)`.
+struct NoParams {};
+
+namespace detail {
+inline int CallStatusOnlyExport(void* export_address, host::FuncStatus& status, void*) {
+  using Export = int (*)(host::FuncStatus*);
+  return reinterpret_cast<Export>(export_address)(&status);
+}
+}  // namespace detail
+
 template <class Record>
 CommandSpec Command(std::string_view export_name, std::string_view help,
                     std::vector<FieldSpec> fields) {
   return {
       CommandName(export_name),   export_name, help, std::move(fields), &detail::MakeRecord<Record>,
       &detail::CallExport<Record>};
+}
+
+inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::string_view help) {
+  return {CommandName(export_name),     export_name, help, {}, &detail::MakeRecord<NoParams>,
+          &detail::CallStatusOnlyExport};
 }
 
 template <auto Member>

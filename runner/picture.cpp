@@ -118,9 +118,33 @@ const char* KindWord(const EntityRecord& record) {
   }
 }
 
+/// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+/// Text for an attribute value. Names that come from other programs' files need not be UTF-8:
+/// their bytes are then read as Latin-1. Control characters, which XML cannot hold, become the
+/// replacement character.
 std::string Escaped(std::string_view text) {
+  constexpr std::string_view kReplacement = "&#xFFFD;";
+  const bool utf8 = IsUtf8(text);
   std::string escaped;
   for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '&':
         escaped += "&amp;";
@@ -135,7 +159,17 @@ std::string Escaped(std::string_view text) {
         escaped += "&quot;";
         break;
       default:
-        escaped += c;
+        if (byte < 0x20 && c != '\t') {
+          escaped += kReplacement;
+        } else if (byte >= 0x80 && !utf8) {
+          escaped += "&#x";
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          escaped += kHex[byte >> 4];
+          escaped += kHex[byte & 0xF];
+          escaped += ';';
+        } else {
+          escaped += c;
+        }
     }
   }
   return escaped;

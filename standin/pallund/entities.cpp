@@ -70,7 +70,7 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   return handle;
 }
 
-Handle CreateShape(Handle list, EntityRecord shape) {
+Handle CreateShape(Handle list, const EntityRecord& shape) {
   Document& doc = Doc();
   const Handle head = ListHeadOf(list);
   if (!doc.IsLive(head)) return kNoHandle;

@@ -163,5 +163,15 @@ TEST_F(PictureTest, EveryLayerIsAGroupEvenWhenEmpty) {
   EXPECT_LT(red, blue);
 }
 
+TEST_F(PictureTest, LayerNamesFromOtherProgramsFilesStayWellFormed) {
+  host::CreateColorLayer("Caf\xE9 <1>", {1, 2, 3});  // a Latin-1 name from a file
+  host::CreateColorLayer("Bad\x01name", {4, 5, 6});  // a control character
+  host::CreateColorLayer("Gr\xC3\xBCn", {7, 8, 9});  // already UTF-8
+  const std::string svg = DrawPicture();
+  EXPECT_NE(svg.find("data-layer=\"Caf&#xE9; &lt;1&gt;\""), std::string::npos);
+  EXPECT_NE(svg.find("data-layer=\"Bad&#xFFFD;name\""), std::string::npos);
+  EXPECT_NE(svg.find("data-layer=\"Gr\xC3\xBCn\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace runner
