@@ -59,4 +59,7 @@ void ResetSession();
 // Layers (layers.cpp).
 void CreateDefaultColours();
 
+// Raster images (standin/rovix/raster_images.cpp).
+void ResetRasterImages();
+
 }  // namespace standin::pallund
