@@ -1,14 +1,42 @@
 #include "runner/command_table.h"
 
 #include <array>
+#include <cmath>
 
 #include "host/params/merge.h"
+#include "host/params/panel_commands.h"
+#include "host/params/panel_setup.h"
+#include "standin/dialogs/file_dialog_answer.h"
 
 namespace runner {
 
 namespace {
 
 constexpr std::array<std::string_view, 2> kExportPrefixes = {"HF_", "STP_"};
+
+/// The plot file that OpenandPlotfile's open dialog answers with.
+struct OpenPlotFileRecord {
+  std::string file;
+};
+
+int CallOpenandPlotfile(void* export_address, host::FuncStatus&, void* record) {
+  standin::SetFileDialogAnswer(static_cast<OpenPlotFileRecord*>(record)->file);
+  const int sent = reinterpret_cast<int (*)()>(export_address)();
+  standin::SetFileDialogAnswer({});
+  return sent;
+}
+
+template <class Record>
+void SetMedia(void* record, const Value& value) {
+  const Size size = std::get<Size>(value);
+  static_cast<Record*>(record)->media = {size.width, size.length};
+}
+
+template <int host::PlotDeviceInfo::*Member>
+void SetDeviceWord(void* record, const Value& value) {
+  static_cast<host::PanelSetupParams*>(record)->device.*Member =
+      static_cast<int>(std::llround(std::get<double>(value)));
+}
 
 constexpr std::string_view kNeedsRegionOffset =
     "it removes overlaps between colours, which needs the offset of region trees";
@@ -45,10 +73,48 @@ CommandSpec MergeObjectsCommand() {
 
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
+  const Range positive{0.0, Range{}.max, true};
   return {
       MergeObjectsCommand(),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
+      Command<host::HorzPanelParams>(
+          "HF_HorzPanel",
+          "lays a panel layout over a box of two clicks, or over the drawing when they meet "
+          "(option:0 the drawing, option:1 each colour layer)",
+          {Choose<&host::HorzPanelParams::mode>("cover", "layer", {{"layer", 0}, {"all", 2}},
+                                                "what a layout over the drawing covers"),
+           StatusFlag("automatic", host::status_flag::kFromCentre,
+                      "lay the layout over the drawing without clicks")}),
+      Command<host::RegMarkParams>(
+          "HF_RegMark", "places a registration mark at a click, or a rectangle over two clicks",
+          {Choose<&host::RegMarkParams::mode>("style", "cross",
+                                              {{"cross", 0}, {"circled", 1}, {"rectangle", 2}},
+                                              "the mark's shape"),
+           Length<&host::RegMarkParams::size>("size", "0.5", positive,
+                                              "the cross's and the circle's size")}),
+      CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
+      Command<host::PanelSetupParams>(
+          "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
+          {{"media",
+            {ValueKind::kSize, positive, {}},
+            "24x100",
+            "the media's width and length, which the plotter setup makes the page",
+            &SetMedia<host::PanelSetupParams>},
+           {"device-type",
+            {ValueKind::kInteger, {0.0, 255.0}, {}},
+            "0",
+            "the device type that the device setup keeps",
+            &SetDeviceWord<&host::PlotDeviceInfo::type>},
+           StatusFlag("plotter", host::status_flag::kFromCentre,
+                      "the plotter setup in place of the device setup")}),
+      CommandWithoutRecord("HF_PlotMacro", "reports success"),
+      CommandWithoutRecord("HF_RasterPlot", "reports success"),
+      CustomCommand<OpenPlotFileRecord>(
+          "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
+          {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")},
+          &CallOpenandPlotfile),
   };
 }
 

@@ -19,6 +19,8 @@ namespace kelvra {
 struct ListNode {
   ListNode() = default;
   ListNode(const ListNode&) : ListNode() {}  // a copy is a new, unlinked node
+  // Assigning a record copies its payload and never relinks it, so self-assignment is safe.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   ListNode& operator=(const ListNode&) { return *this; }
   virtual ~ListNode() = default;
 
@@ -78,7 +80,8 @@ class List {
   List(const List&) = delete;
   List& operator=(const List&) = delete;
   ~List() {
-    // Checked here rather than at the class, so that a record may hold a list of its own kind.
+    // Checked here rather than at class scope, so that a record may hold a list of its own
+    // kind (a region's children) while it is still incomplete.
     static_assert(std::is_base_of_v<ListNode, T>);
     clear();
   }

@@ -46,7 +46,6 @@ Placement Insert(RelationTest test, std::unique_ptr<RegionRecord> n, RegionRecor
       n->children.push_back(std::move(x));
     } else if (GoesAbove(*r, *x, *n)) {
       RegionRecord* holder = kept.push_back(std::move(x));
-      kept.splice(std::move(pending));
       placement = Insert(test, std::move(n), *holder);
       break;
     } else {

@@ -7,6 +7,7 @@
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/message_numbers.h"
+#include "host/point_input.h"
 #include "host/records.h"
 
 namespace standin::pallund {
@@ -45,11 +46,20 @@ void DropDeadFromSelection();
 // Point input and messages (point_input.cpp, messages.cpp).
 void ResetPointInput();
 void NotePrompt();
+/// The reply of the first queued answer, taken from the queue; none when no answer is queued.
+std::optional<host::UserInput::Reply> TakeQueuedAnswer();
+/// Takes a cancel that stands first in the queue: a dialog then cancels.
+bool TakeCancelIfNext();
+/// Takes an option value that stands first in the queue.
+std::optional<int> TakeOptionIfNext();
 void ResetMessages();
 void LogMessage(host::MessageTable table, int number, int line = 0, bool answered = true);
 void ResetSession();
 
 // Layers (layers.cpp).
 void CreateDefaultColours();
+
+// Raster images (standin/rovix/raster_images.cpp).
+void ResetRasterImages();
 
 }  // namespace standin::pallund
