@@ -97,11 +97,6 @@ const EntityRecord& Document::DeadRecord() {
   return dead;
 }
 
-Document& Document::Get() {
-  static Document document;
-  return document;
-}
-
 void Document::Reset() {
   records_.clear();
   meta_.clear();
@@ -269,16 +264,14 @@ std::vector<Handle> Document::TakeStale() {
   return taken;
 }
 
-UndoStep& Document::RecordingStep() {
-  if (!open_step) {
-    if (depth == 0 && last_closed_id != 0 && !history.empty() &&
-        history.back().id == last_closed_id) {
-      // A change outside any bracket joins the step this command closed last.
-      open_step = std::move(history.back());
-      history.pop_back();
-    } else {
-      open_step = UndoStep{next_step_id++, {}, {}};
-    }
+UndoStep& Document::OpenRecordingStep() {
+  if (depth == 0 && last_closed_id != 0 && !history.empty() &&
+      history.back().id == last_closed_id) {
+    // A change outside any bracket joins the step this command closed last.
+    open_step = std::move(history.back());
+    history.pop_back();
+  } else {
+    open_step = UndoStep{next_step_id++, {}, {}};
   }
   return *open_step;
 }

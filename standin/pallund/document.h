@@ -84,7 +84,10 @@ struct UndoStep {
 
 class Document {
  public:
-  static Document& Get();
+  static Document& Get() {
+    static Document document;
+    return document;
+  }
 
   /// An empty store with the host's list heads; no undo history.
   void Reset();
@@ -133,7 +136,7 @@ class Document {
   std::uint32_t last_closed_id = 0;  // the step this command closed last
   std::uint32_t next_step_id = 1;
   /// Ensures a step is recording, for a change made with no bracket open.
-  UndoStep& RecordingStep();
+  UndoStep& RecordingStep() { return open_step ? *open_step : OpenRecordingStep(); }
   /// Ends the recording step: kept when it changed anything but marks, else dropped.
   /// Gives true when it was kept.
   bool CloseStep();
@@ -145,6 +148,7 @@ class Document {
 
  private:
   static const EntityRecord& DeadRecord();
+  UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
   /// Notes in the recording step that a record is new to the drawing.
   void SaveCreated(Handle handle);
