@@ -1,12 +1,14 @@
 #pragma once
 // What the stand-in's own files share beyond the host's declarations.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/message_numbers.h"
+#include "host/point_input.h"
 #include "host/records.h"
 
 namespace standin::pallund {
@@ -44,6 +46,13 @@ void DropDeadFromSelection();
 
 // Point input and messages (point_input.cpp, messages.cpp).
 void ResetPointInput();
+/// The next queued input, or null; DropNextInput takes it. For the dialogs, which take only
+/// the inputs meant for them.
+const host::UserInput* NextInput();
+void DropNextInput();
+/// Changes whenever the queue is filled or emptied from outside (not when inputs are taken), so
+/// a dialog can tell a new job step from a retry within the same one.
+std::uint64_t InputGeneration();
 void NotePrompt();
 void ResetMessages();
 void LogMessage(host::MessageTable table, int number, int line = 0, bool answered = true);
