@@ -101,8 +101,8 @@ void TKVColorInfoDialog::SetupWindow() {
   TKVGenericDialog::SetupWindow();
   ReadPalette();
   ShowNodeNames(list_, nodes_, count_);
-  // The caller's index may name no colour at all: then none is shown.
-  if (!HasCurrent()) current_ = -1;
+  // The caller's index may name no colour at all: then none is shown, and OK makes none current.
+  if (!HasCurrent()) current_ = colour_to_make_current_ = -1;
   SelectCurrentRow();
   SetColorInfoMsg();
   CheckEnability();
