@@ -7,7 +7,7 @@
 #include "fuzz/reader_fuzz.h"
 #include "host/dialogs.h"
 #include "host/guards.h"
-#include "standin/dialogs/dialog_answers.h"
+#include "standin/dialogs/file_dialog_answer.h"
 #include "tormid/output/colours/do_load_color.h"
 #include "tormid/output/colours/vinyl_library.h"
 
@@ -65,7 +65,7 @@ int ReadAndLoad(std::FILE* file) {
     std::ofstream copy(path, std::ios::binary);
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) copy.put(static_cast<char>(c));
   }
-  standin::SetOpenFileAnswer(path);
+  standin::SetFileDialogAnswer(path);
   host::ClearInput();
   Queue(host::DialogAction::Kind::kPress, 500);
   Queue(host::DialogAction::Kind::kSelect, 700, {1});

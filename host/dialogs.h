@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/entity.h"
+#include "host/params/panel_setup.h"
 #include "host/point_input.h"
 
 namespace host {
@@ -34,9 +35,20 @@ struct TabStopsSettings {
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);
 
-/// The file-open dialog (= AskOpenFileName): the file chosen, none when the user cancelled.
-/// The filter lists pairs of a description and a pattern, each ended by "|".
-std::optional<std::filesystem::path> OpenFile(const std::string& title, const std::string& filter);
+/// The automatic panel layout: what to cover (0 the drawing, 1 each colour layer, 2 the
+/// drawing as well) and the margin round it. False when cancelled.
+bool RunAutoPanelDialog(int& choice, double& margin);
+/// The registration mark's style, as the index of its radio button, and its size. 0 when
+/// cancelled.
+int RunRegMarkDialog(int& radio_index, double& size);
+bool RunPlotterSetupDialog(PanelSetupParams& setup);
+bool RunDeviceSetupDialog(PanelSetupParams& setup);
+/// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".
+std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
+                                                       const std::string& filter,
+                                                       const std::string& initial_name);
+std::optional<std::filesystem::path> RunOpenFileDialog(const std::string& title,
+                                                       const std::string& filter);
 
 // ---------------------------------------------------------------------------------------------
 // Messages of a module's dialog. A response table is keyed by the window message as it is, by

@@ -71,4 +71,24 @@ struct NearestPoint {
 /// near when within its near tolerance.
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
 
+struct SegmentHit {
+  double t_first = 0.0;   // along a0 -> a1, in 0 ... 1
+  double t_second = 0.0;  // along b0 -> b1, in 0 ... 1
+  Point2D point;
+};
+/// Where two straight segments meet: one crossing, or the two ends of a stretch that collinear
+/// segments share, ordered along the first. The tolerance only widens the box test that comes
+/// first; parameters are never reported outside 0 ... 1.
+std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                           double tolerance);
+
+/// The exact box of an ellipse of these radii turned by the angle about its centre.
+Box2D GetEllipseBox(Point2D centre, Point2D radii, double angle);
+/// The exact box of a rectangle of these half sizes turned by the angle about its centre.
+Box2D GetRotatedRectBox(Point2D centre, Point2D half_sizes, double angle);
+/// True when the value exceeds the limit by more than the tolerance.
+bool CompareWithTolerance(double value, double limit, double tolerance);
+/// The box with the corners of two points.
+Box2D OrderBoxCorners(Point2D a, Point2D b);
+
 }  // namespace host

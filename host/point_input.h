@@ -64,6 +64,11 @@ struct PlacementRecord {
 /// The host's band for placing a drawing: draws the box hanging at its anchor.
 int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase);
 
+/// The host's band for a second point (data: the first point), and its readout of the box
+/// between the two. Both only draw.
+int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
+int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
+
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).
 Point2D GetUserPoint(FuncStatus& status);

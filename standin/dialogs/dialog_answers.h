@@ -18,10 +18,6 @@ struct TabStopsAnswer {
 };
 void SetTabStopsAnswer(const TabStopsAnswer& answer);
 
-/// The file that the file-open dialog chooses, relative to the current directory; empty
-/// cancels it. Lasts until set again. A `cancel` next in the input queue also cancels it.
-void SetOpenFileAnswer(std::string name);
-
 /// One thing a dialog painted: a filled rectangle, or a bitmap at (rect.left, rect.top).
 struct PaintedItem {
   enum class Kind { kFill, kBitmap };

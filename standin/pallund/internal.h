@@ -54,11 +54,20 @@ void DropNextInput();
 /// a dialog can tell a new job step from a retry within the same one.
 std::uint64_t InputGeneration();
 void NotePrompt();
+/// The reply of the first queued answer, taken from the queue; none when no answer is queued.
+std::optional<host::UserInput::Reply> TakeQueuedAnswer();
+/// Takes a cancel that stands first in the queue: a dialog then cancels.
+bool TakeCancelIfNext();
+/// Takes an option value that stands first in the queue.
+std::optional<int> TakeOptionIfNext();
 void ResetMessages();
 void LogMessage(host::MessageTable table, int number, int line = 0, bool answered = true);
 void ResetSession();
 
 // Layers (layers.cpp).
 void CreateDefaultColours();
+
+// Raster images (standin/rovix/raster_images.cpp).
+void ResetRasterImages();
 
 }  // namespace standin::pallund

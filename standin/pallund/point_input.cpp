@@ -131,6 +131,32 @@ void ResetPointInput() {
   Input().generation = generation + 1;
 }
 void NotePrompt() { Input().prompt_since_request = true; }
+
+std::optional<host::UserInput::Reply> TakeQueuedAnswer() {
+  auto& queue = Input().queue;
+  for (auto at = queue.begin(); at != queue.end(); ++at) {
+    if (at->kind != host::UserInput::Kind::kAnswer) continue;
+    const host::UserInput::Reply reply = at->reply;
+    queue.erase(at);
+    return reply;
+  }
+  return std::nullopt;
+}
+
+bool TakeCancelIfNext() {
+  auto& queue = Input().queue;
+  if (queue.empty() || queue.front().kind != host::UserInput::Kind::kCancel) return false;
+  queue.pop_front();
+  return true;
+}
+
+std::optional<int> TakeOptionIfNext() {
+  auto& queue = Input().queue;
+  if (queue.empty() || queue.front().kind != host::UserInput::Kind::kOption) return std::nullopt;
+  const int option = queue.front().option;
+  queue.pop_front();
+  return option;
+}
 }  // namespace standin::pallund
 
 namespace host {

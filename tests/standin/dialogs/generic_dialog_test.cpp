@@ -268,18 +268,14 @@ TEST_F(GenericDialogTest, InputsNotMeantForTheDialogStayQueued) {
   EXPECT_EQ(host::PendingInputCount(), 1u) << "the click waits for a point request";
 }
 
-TEST_F(GenericDialogTest, ColourChooserAndFileDialogTakeTheirAnswers) {
+TEST_F(GenericDialogTest, TheColourChooserTakesThePickedColour) {
   host::UserInput pick = Action(DialogAction::Kind::kColour, 0, {}, 0, {10, 20, 30});
   host::QueueInput(pick);
   EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), (host::Rgb{10, 20, 30}));
   EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), std::nullopt) << "nothing picked";
-
-  standin::SetOpenFileAnswer("colours.lib");
-  EXPECT_EQ(host::OpenFile("Open", "*.lib|"), std::filesystem::path("colours.lib"));
   host::QueueInput(Reply(host::UserInput::Reply::kCancel));
-  EXPECT_EQ(host::OpenFile("Open", "*.lib|"), std::nullopt);
-  standin::SetOpenFileAnswer("");
-  EXPECT_EQ(host::OpenFile("Open", "*.lib|"), std::nullopt) << "a file dialog without a name";
+  EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), std::nullopt);
+  EXPECT_EQ(host::PendingInputCount(), 0u) << "the cancel was the chooser's";
 }
 
 TEST(ListBoxTest, RowsSelectionsAndTheirEdges) {

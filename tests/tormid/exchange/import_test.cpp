@@ -7,9 +7,9 @@
 #include "host/point_input.h"
 #include "host/state.h"
 #include "host/windowing.h"
-#include "tormid/exchange/module.h"
 #include "standin/session.h"
 #include "standin/windowing/posted_messages.h"
+#include "tormid/exchange/module.h"
 
 namespace tormid::test {
 

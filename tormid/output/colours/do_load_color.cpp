@@ -56,7 +56,8 @@ int LoadColours(int parent_window, ColorNodes& nodes, std::int16_t& count, std::
   host::TModule* module = Bound().module.get();
   if (module == nullptr) return 0;
   host::TWindow* parent = module->GetParentObject(parent_window);
-  const auto path = host::OpenFile(host::LoadStringNumber(kOpenLibraryTitle), kLibraryFilter);
+  const auto path =
+      host::RunOpenFileDialog(host::LoadStringNumber(kOpenLibraryTitle), kLibraryFilter);
   if (!path) return 0;
   const std::optional<VinylLibrary> library = ReadLibraryFile(*path);
   if (!library || library->vendors.empty()) return 0;

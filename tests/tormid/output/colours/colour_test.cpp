@@ -6,7 +6,7 @@
 #include "host/export.h"
 #include "host/layers.h"
 #include "host/windowing.h"
-#include "standin/dialogs/dialog_answers.h"
+#include "standin/dialogs/file_dialog_answer.h"
 #include "tormid/exchange/module.h"
 #include "tormid/output/colours/color_info_dialog.h"
 
@@ -47,13 +47,13 @@ void ColourTest::SetUp() {
   }
   host::ClearInput();
   library_ = host::GetTempFileName("vinyl");
-  standin::SetOpenFileAnswer("");
+  standin::SetFileDialogAnswer("");
 }
 
 void ColourTest::TearDown() {
   std::error_code ignored;
   std::filesystem::remove(library_, ignored);
-  standin::SetOpenFileAnswer("");
+  standin::SetFileDialogAnswer("");
 }
 
 void ColourTest::Press(int control) {
@@ -83,7 +83,7 @@ void ColourTest::Cancel() { Reply(host::UserInput::Reply::kCancel); }
 
 void ColourTest::UseLibrary(const std::string& text) {
   std::ofstream(library_, std::ios::binary) << text;
-  standin::SetOpenFileAnswer(library_.string());
+  standin::SetFileDialogAnswer(library_.string());
 }
 
 std::vector<Entry> ColourTest::Palette() {

@@ -1,0 +1,117 @@
+// The steps that read and write files: open a drawing through the module's reader and write
+// the picture.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <strings.h>
+
+#include "runner/drawing_order.h"
+#include "runner/import_formats.h"
+#include "runner/output_file.h"
+#include "runner/phrase.h"
+#include "runner/picture.h"
+#include "runner/step_runs.h"
+#include "standin/session.h"
+
+namespace runner {
+
+namespace {
+
+constexpr std::string_view kFormat = "format";
+
+const ImportFormat* FormatOfStep(const StepArguments& arguments) {
+  const double chosen = arguments.NamedNumber(kFormat);
+  if (chosen < 0) return FormatOf(arguments.Text(0), kFormatByEnding);
+  return &ImportFormats()[static_cast<std::size_t>(chosen)];
+}
+
+/// Without a click, the drawing is placed at its own coordinates.
+class DefaultPlacement {
+ public:
+  DefaultPlacement() { standin::SetDefaultPlacement(true); }
+  ~DefaultPlacement() { standin::SetDefaultPlacement(false); }
+  DefaultPlacement(const DefaultPlacement&) = delete;
+  DefaultPlacement& operator=(const DefaultPlacement&) = delete;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+int CallReader(const ImportFormat& format, void* reader, std::FILE* stream) {
+  // A drawing opened into one that already holds objects is added to it.
+  const int merge = DrawingObjects().empty() ? 0 : 1;
+  switch (format.call) {
+    case ReaderCall::kStream:
+      return reinterpret_cast<int (*)(std::FILE*)>(reader)(stream);
+    case ReaderCall::kMergeStream:
+      return reinterpret_cast<int (*)(std::FILE*, int)>(reader)(stream, merge);
+    case ReaderCall::kPlacedMerge:
+      return reinterpret_cast<int (*)(std::FILE*, double, double, int)>(reader)(stream, 0.0, 0.0,
+                                                                                merge);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Choice> FormatChoices() {
+  std::vector<Choice> choices = {{kFormatByEnding, -1}};
+  for (std::size_t i = 0; i < ImportFormats().size(); ++i) {
+    choices.push_back({ImportFormats()[i].name, static_cast<int>(i)});
+  }
+  return choices;
+}
+
+std::string CheckOpen(const StepArguments& arguments) {
+  if (FormatOfStep(arguments)) return {};
+  const std::string& file = arguments.Text(0);
+  if (file.size() >= 4 && strcasecmp(file.c_str() + file.size() - 4, ".eps") == 0) {
+    return "an .eps file may come from CorelDraw, FreeHand or Illustrator; say which with "
+           "format=coreldraw, format=freehand or format=illustrator";
+  }
+  std::string names;
+  for (const ImportFormat& format : ImportFormats()) names.append(" ").append(format.name);
+  return "the ending of " + Quoted(file) + " does not tell its format; name it with format= (" +
+         names.substr(1) + ")";
+}
+
+NeededExport OpenNeeds(const StepArguments& arguments) {
+  const ImportFormat& format = *FormatOfStep(arguments);
+  return {format.export_name, "read " + std::string(format.description)};
+}
+
+StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
+  const std::string& file = arguments.Text(0);
+  const ImportFormat& format = *FormatOfStep(arguments);
+  std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+  if (!stream) {
+    return StepOutcome::Failed("cannot open " + Quoted(file) + ": " + std::strerror(errno));
+  }
+  void* reader = context.resolve(format.export_name);
+  int read = 0;
+  {
+    DefaultPlacement placement;
+    read = CallReader(format, reader, stream.get());
+  }
+  if (!read) {
+    return StepOutcome::Failed("could not read " + Quoted(file) + " as one of the " +
+                               std::string(format.description));
+  }
+  return StepOutcome::Done();
+}
+
+StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
+  if (std::string fault = WriteWholeFile(arguments.Text(0), DrawPicture()); !fault.empty()) {
+    return StepOutcome::Failed(fault);
+  }
+  return StepOutcome::Done();
+}
+
+NeededExport CutNeeds(const StepArguments&) { return {"DoCutPlot", "cut"}; }
+
+}  // namespace runner

@@ -1,0 +1,114 @@
+#include "runner/path_data.h"
+
+#include <cctype>
+#include <optional>
+
+#include "runner/values.h"
+
+namespace runner {
+
+namespace {
+
+bool IsSeparator(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
+bool IsNumberCharacter(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+         c == 'e' || c == 'E';
+}
+
+/// A scanner over the data that knows where it is, for faults that say where.
+class PathScanner {
+ public:
+  explicit PathScanner(std::string_view data) : data_(data) {}
+
+  void SkipSeparators() {
+    while (at_ < data_.size() && IsSeparator(data_[at_])) ++at_;
+  }
+  bool AtEnd() {
+    SkipSeparators();
+    return at_ == data_.size();
+  }
+  bool AtNumber() {
+    SkipSeparators();
+    return at_ < data_.size() && IsNumberCharacter(data_[at_]);
+  }
+  char TakeLetter() { return data_[at_++]; }
+  std::optional<double> TakeNumber() {
+    SkipSeparators();
+    const std::size_t start = at_;
+    while (at_ < data_.size() && IsNumberCharacter(data_[at_])) ++at_;
+    return ParseNumber(data_.substr(start, at_ - start));
+  }
+  std::optional<host::Point2D> TakePoint() {
+    std::optional<double> x = TakeNumber();
+    if (!x) return std::nullopt;
+    std::optional<double> y = TakeNumber();
+    if (!y) return std::nullopt;
+    return host::Point2D{*x, *y};
+  }
+  std::string Where() const { return "at character " + std::to_string(at_ + 1) + " of the path"; }
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;
+};
+
+ParsedPath Fault(const PathScanner& scanner, std::string_view what) {
+  return {{}, scanner.Where() + ": " + std::string(what)};
+}
+
+}  // namespace
+
+ParsedPath ParsePathData(std::string_view data) {
+  constexpr std::string_view kExpectedPoint = "expected two finite numbers, x and y";
+  PathScanner scanner(data);
+  ParsedPath path;
+  PathLoop* loop = nullptr;
+  while (!scanner.AtEnd()) {
+    if (scanner.AtNumber()) return Fault(scanner, "expected M, L, C or Z before the numbers");
+    const char letter = scanner.TakeLetter();
+    switch (letter) {
+      case 'M': {
+        std::optional<host::Point2D> start = scanner.TakePoint();
+        if (!start) return Fault(scanner, kExpectedPoint);
+        loop = &path.loops.emplace_back(PathLoop{*start, {}, false});
+        // Further pairs after M are lines, as in other path data.
+        while (scanner.AtNumber()) {
+          std::optional<host::Point2D> end = scanner.TakePoint();
+          if (!end) return Fault(scanner, kExpectedPoint);
+          loop->segments.push_back({true, {}, {}, *end});
+        }
+        break;
+      }
+      case 'L':
+      case 'C': {
+        if (!loop || loop->closed) return Fault(scanner, "a loop must start with M");
+        do {
+          PathSegment segment;
+          segment.is_line = letter == 'L';
+          if (!segment.is_line) {
+            std::optional<host::Point2D> first = scanner.TakePoint();
+            std::optional<host::Point2D> second = first ? scanner.TakePoint() : std::nullopt;
+            if (!second) return Fault(scanner, "C needs three points: two controls and the end");
+            segment.control1 = *first;
+            segment.control2 = *second;
+          }
+          std::optional<host::Point2D> end = scanner.TakePoint();
+          if (!end) return Fault(scanner, kExpectedPoint);
+          segment.end = *end;
+          loop->segments.push_back(segment);
+        } while (scanner.AtNumber());
+        break;
+      }
+      case 'Z':
+        if (!loop || loop->closed) return Fault(scanner, "Z must close a loop that M started");
+        loop->closed = true;
+        break;
+      default:
+        return Fault(scanner, "only absolute M, L, C and Z are understood");
+    }
+  }
+  if (path.loops.empty()) return Fault(scanner, "the path is empty; start it with M x y");
+  return path;
+}
+
+}  // namespace runner

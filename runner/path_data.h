@@ -1,0 +1,35 @@
+#pragma once
+// The path data of a `path` step: absolute M, L, C and Z, as in "M 0 0 L 1 0 C 1 1 0 1 0 0 Z".
+// Numbers are separated by blanks or commas; a letter may be followed by several segments' worth
+// of numbers. Each M starts a loop, and Z closes it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/geometry_types.h"
+
+namespace runner {
+
+struct PathSegment {
+  bool is_line = true;
+  host::Point2D control1;  // unused on a line
+  host::Point2D control2;
+  host::Point2D end;
+};
+
+struct PathLoop {
+  host::Point2D start;
+  std::vector<PathSegment> segments;
+  bool closed = false;  // written with Z
+};
+
+struct ParsedPath {
+  std::vector<PathLoop> loops;
+  std::string fault;  // empty when the data was read
+};
+
+ParsedPath ParsePathData(std::string_view data);
+
+}  // namespace runner

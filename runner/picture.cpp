@@ -1,0 +1,279 @@
+#include "runner/picture.h"
+
+#include <cstdio>
+
+#include "host/entities.h"
+#include "host/layers.h"
+#include "runner/drawing_order.h"
+#include "runner/phrase.h"
+#include "runner/svg_path_text.h"
+#include "runner/values.h"
+
+namespace runner {
+
+namespace {
+
+using host::EntityKind;
+using host::EntityRecord;
+using host::Handle;
+using host::SubKind;
+
+constexpr double kMargin = 0.125;      // inches of white round the drawing
+constexpr double kStrokeWidth = 0.01;  // inches, for open paths, guides and frames
+constexpr host::Box2D kEmptyDrawing{{0.0, 0.0}, {1.0, 1.0}};
+constexpr Handle kScratchList = host::lists::kFirstScratch;
+constexpr const char* kGuideColour = "#3c82dc";
+constexpr const char* kFrameColour = "#a0a0a0";
+
+/// The outline of one object as path data, and whether every loop of it is closed.
+struct Outline {
+  SvgPathText text;
+  host::Box2D box;
+  int loops = 0;
+  bool all_closed = true;
+
+  void Point(host::Point2D point) { box.Extend(point); }
+  bool closed() const { return loops > 0 && all_closed; }
+};
+
+void WritePathNodes(Handle path, Outline& outline) {
+  Handle last = host::kNoHandle;
+  for (Handle node : host::Members(path)) {
+    const EntityRecord& record = host::GetEntityRecord(node);
+    last = node;
+    if (record.kind == EntityKind::kStartNode) {
+      outline.text.MoveTo(record.first());
+      outline.Point(record.first());
+    } else if (const host::CurveControl* curve = record.As<host::CurveControl>()) {
+      outline.text.CurveTo(curve->control1, curve->control2, curve->end);
+      outline.Point(curve->control1);
+      outline.Point(curve->control2);
+      outline.Point(curve->end);
+    } else {
+      outline.text.LineTo(record.first());
+      outline.Point(record.first());
+    }
+  }
+  if (!last) return;
+  ++outline.loops;
+  if (host::GetEntityRecord(last).Has(host::entity_flag::kClosing)) {
+    outline.text.Close();
+  } else {
+    outline.all_closed = false;
+  }
+}
+
+/// Paths and compounds are read as drawn, so their direction shows; every other kind becomes
+/// the host's path copy of it (its outline, or one compound for each glyph of a text), which is
+/// read from a scratch list before the next copy needs it.
+void WriteOutline(Handle object, Outline& outline) {
+  const EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(SubKind::kPath)) return WritePathNodes(object, outline);
+  if (record.IsContainer(SubKind::kCompound)) {
+    for (Handle member : host::Members(object)) WriteOutline(member, outline);
+    return;
+  }
+  host::ClearEntityList(kScratchList);
+  if (host::CopyEntityAsPaths(object, kScratchList)) {
+    for (Handle copy : host::Members(kScratchList)) {
+      if (host::GetEntityRecord(copy).IsContainer(SubKind::kPath)) {
+        WritePathNodes(copy, outline);
+      } else {
+        for (Handle path : host::Members(copy)) WritePathNodes(path, outline);
+      }
+    }
+  }
+  host::ClearEntityList(kScratchList);
+}
+
+const char* KindWord(const EntityRecord& record) {
+  switch (record.kind) {
+    case EntityKind::kLine:
+      return "line";
+    case EntityKind::kEllipse:
+      return "ellipse";
+    case EntityKind::kBox:
+      return "box";
+    case EntityKind::kArc:
+      return "arc";
+    case EntityKind::kRectangle:
+      return "rectangle";
+    case EntityKind::kContainer:
+      switch (record.sub_kind()) {
+        case SubKind::kPath:
+          return "path";
+        case SubKind::kCompound:
+          return "compound";
+        case SubKind::kText:
+          return "text";
+        case SubKind::kLabel:
+          return "label";
+        case SubKind::kDimension:
+          return "dimension";
+        default:
+          return nullptr;
+      }
+    default:
+      return "object";
+  }
+}
+
+/// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+/// Text for an attribute value. Names that come from other programs' files need not be UTF-8:
+/// their bytes are then read as Latin-1. Control characters, which XML cannot hold, become the
+/// replacement character.
+std::string Escaped(std::string_view text) {
+  constexpr std::string_view kReplacement = "&#xFFFD;";
+  const bool utf8 = IsUtf8(text);
+  std::string escaped;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        if (byte < 0x20 && c != '\t') {
+          escaped += kReplacement;
+        } else if (byte >= 0x80 && !utf8) {
+          escaped += "&#x";
+          static constexpr char kHex[] = "0123456789ABCDEF";
+          escaped += kHex[byte >> 4];
+          escaped += kHex[byte & 0xF];
+          escaped += ';';
+        } else {
+          escaped += c;
+        }
+    }
+  }
+  return escaped;
+}
+
+std::string ColourText(host::Rgb rgb) {
+  char text[sizeof "#rrggbb"];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red & 0xFF, rgb.green & 0xFF,
+                rgb.blue & 0xFF);
+  return text;
+}
+
+/// The picture's body, built while the drawing's extent is gathered.
+class PictureBody {
+ public:
+  void BeginGroup(const std::string& attributes) {
+    body_.append("<g ").append(attributes).append(">\n");
+  }
+  void EndGroup() { body_ += "</g>\n"; }
+
+  /// An object of the drawing, with its kind; a guide or frame has none.
+  void Object(Handle object, const char* kind) {
+    Outline outline;
+    WriteOutline(object, outline);
+    box_.Extend(outline.box);
+    body_ += "<path";
+    if (kind) body_.append(" data-kind=\"").append(kind).append("\"");
+    body_ += outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"";
+    body_.append(" d=\"").append(outline.text.text()).append("\"/>\n");
+  }
+
+  /// A panel frame: the box of the layout, stroked.
+  void Frame(const host::Box2D& frame) {
+    if (frame.IsEmpty()) return;
+    SvgPathText text;
+    text.MoveTo(frame.min);
+    text.LineTo({frame.max.x, frame.min.y});
+    text.LineTo(frame.max);
+    text.LineTo({frame.min.x, frame.max.y});
+    text.Close();
+    box_.Extend(frame);
+    body_.append("<path fill=\"none\" d=\"").append(text.text()).append("\"/>\n");
+  }
+
+  const std::string& text() const { return body_; }
+  host::Box2D box() const { return box_.IsEmpty() ? kEmptyDrawing : box_.Grown(kMargin); }
+
+ private:
+  std::string body_;
+  host::Box2D box_;
+};
+
+void DrawLayers(PictureBody& body) {
+  for (const LayerObjects& layer : DrawingLayers()) {
+    const host::ColourDetail* colour = host::GetColorEntry(layer.colour);
+    const std::string rgb = ColourText(colour ? colour->rgb : host::Rgb{});
+    const std::string name = colour ? Escaped(colour->name) : std::string();
+    body.BeginGroup(Join({"data-layer=\"", name, "\" fill=\"", rgb, "\" stroke=\"", rgb, "\""}));
+    for (Handle object : layer.objects)
+      body.Object(object, KindWord(host::GetEntityRecord(object)));
+    body.EndGroup();
+  }
+}
+
+/// Guides, registration marks and the frames of panel layouts, which are not cut.
+void DrawFurniture(PictureBody& body) {
+  body.BeginGroup(std::string("data-guides=\"\" fill=\"none\" stroke=\"") + kGuideColour + "\"");
+  for (Handle guide : host::Members(host::lists::kGuides)) body.Object(guide, nullptr);
+  for (Handle mark : host::Members(host::lists::kRegistrationMarks)) body.Object(mark, nullptr);
+  body.EndGroup();
+  body.BeginGroup(std::string("data-panels=\"\" fill=\"none\" stroke=\"") + kFrameColour + "\"");
+  for (Handle record : host::Members(host::lists::kPanelLayers)) {
+    for (Handle object : host::Members(record)) {
+      if (host::GetEntityRecord(object).IsContainer(SubKind::kPanelLayout)) {
+        body.Frame(host::GetEntityBox(object));
+      }
+    }
+  }
+  body.EndGroup();
+}
+
+}  // namespace
+
+std::string DrawPicture() {
+  PictureBody body;
+  DrawLayers(body);
+  DrawFurniture(body);
+  const host::Box2D box = body.box();
+  const std::string width = FormatNumber(box.Width());
+  const std::string height = FormatNumber(box.Height());
+  const std::string left = FormatNumber(box.min.x);
+  const std::string top = FormatNumber(-box.max.y);
+
+  std::string svg;
+  svg.reserve(body.text().size() + 1024);
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" + height +
+         "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";
+  svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
+         "\" fill=\"white\"/>\n";
+  svg += "<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) + "\">\n";
+  svg += body.text();
+  svg += "</g>\n</svg>\n";
+  return svg;
+}
+
+}  // namespace runner

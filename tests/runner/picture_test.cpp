@@ -1,0 +1,177 @@
+// The picture as a browser and the judge read it: layers in palette order in their colours,
+// one path for each object with its kind, the drawing's exact numbers, and closure as drawn.
+
+#include "runner/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "host/layers.h"
+#include "runner/host_steps.h"
+#include "runner/job_run.h"
+#include "runner/path_data.h"
+#include "tests/support/document_test.h"
+
+namespace runner {
+namespace {
+
+struct PicturedPath {
+  std::string layer;
+  std::string kind;  // empty for guides and frames
+  bool filled = false;
+  ParsedPath data;
+  std::string d;
+};
+
+/// The paths of a picture, with the layer that holds each; a small reader for our own output.
+std::vector<PicturedPath> ReadPicture(const std::string& svg) {
+  std::vector<PicturedPath> paths;
+  std::string layer;
+  const std::regex group("<g data-layer=\"([^\"]*)\"");
+  const std::regex path("<path( data-kind=\"([^\"]*)\")?([^>]*) d=\"([^\"]*)\"");
+  std::istringstream lines(svg);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, group)) layer = match[1];
+    if (std::regex_search(line, match, path)) {
+      paths.push_back({layer, match[2], match[3].str().find("evenodd") != std::string::npos,
+                       ParsePathData(match[4].str()), match[4]});
+    }
+  }
+  return paths;
+}
+
+class PictureTest : public sarvello::test::DocumentTest {
+ protected:
+  void Draw(const std::string& job) {
+    std::istringstream in(job);
+    const CheckedJob checked = CheckJob(ReadJobText(in), {HostSteps(), {}});
+    ASSERT_TRUE(checked.faults.empty()) << checked.faults[0].what;
+    std::ostringstream said;
+    Reporter reporter(said, "picture.job");
+    ASSERT_EQ(RunJob(
+                  checked, [](std::string_view) { return nullptr; }, reporter),
+              JobEnd::kDone)
+        << said.str();
+  }
+};
+
+TEST_F(PictureTest, EachObjectIsOnePathOfItsKindInItsLayer) {
+  Draw(
+      "layer Red 200 30 30\n"
+      "rect 0 0 2 1\n"
+      "path \"M 0.1 0.2 L 0.30000000000000004 0.2 L 0.3 0.7 Z M 1 1 L 1.5 1 L 1.5 1.5 Z\"\n"
+      "layer Black\n"
+      "ellipse 5 5 1 2\n"
+      "path \"M 3 3 C 4 4 5 4 6 3\"\n");
+  const std::string svg = DrawPicture();
+  const std::vector<PicturedPath> paths = ReadPicture(svg);
+  std::vector<PicturedPath> objects;
+  for (const PicturedPath& path : paths) {
+    if (!path.kind.empty()) objects.push_back(path);
+  }
+  ASSERT_EQ(objects.size(), 4u) << svg;
+  // Black comes first in the palette.
+  EXPECT_EQ(objects[0].layer, "Black");
+  EXPECT_EQ(objects[0].kind, "ellipse");
+  EXPECT_TRUE(objects[0].filled);
+  EXPECT_EQ(objects[1].kind, "path");
+  EXPECT_FALSE(objects[1].filled) << "an open path is stroked";
+  EXPECT_EQ(objects[1].d, "M 3 3 C 4 4 5 4 6 3");
+  EXPECT_EQ(objects[2].layer, "Red");
+  EXPECT_EQ(objects[2].kind, "rectangle");
+  EXPECT_EQ(objects[3].kind, "compound");
+  EXPECT_EQ(objects[3].d,
+            "M 0.1 0.2 L 0.30000000000000004 0.2 L 0.3 0.7 L 0.1 0.2 Z "
+            "M 1 1 L 1.5 1 L 1.5 1.5 L 1 1 Z");
+  EXPECT_NE(svg.find("<g data-layer=\"Red\" fill=\"#c81e1e\""), std::string::npos);
+  EXPECT_NE(svg.find("transform=\"scale(1,-1)\""), std::string::npos);
+}
+
+TEST_F(PictureTest, ShapesAreWrittenAsTheirClosedOutlines) {
+  Draw("ellipse 5 5 1 2\nrect -1 -1 1 1\n");
+  const std::vector<PicturedPath> paths = ReadPicture(DrawPicture());
+  ASSERT_EQ(paths.size(), 2u);
+  for (const PicturedPath& path : paths) {
+    ASSERT_TRUE(path.data.fault.empty()) << path.data.fault;
+    ASSERT_EQ(path.data.loops.size(), 1u) << path.kind;
+    const PathLoop& loop = path.data.loops[0];
+    EXPECT_TRUE(loop.closed) << path.kind;
+    EXPECT_EQ(loop.segments.back().end, loop.start) << path.kind;
+    host::Box2D box;
+    box.Extend(loop.start);
+    for (const PathSegment& segment : loop.segments) box.Extend(segment.end);
+    EXPECT_EQ(box, path.kind == "ellipse" ? (host::Box2D{{4, 3}, {6, 7}})
+                                          : (host::Box2D{{-1, -1}, {1, 1}}))
+        << path.kind;
+  }
+}
+
+/// Twice the signed area of a loop's polygon of end points: enough to tell its direction.
+double LoopTurn(const PathLoop& loop) {
+  double twice = 0;
+  host::Point2D from = loop.start;
+  for (const PathSegment& segment : loop.segments) {
+    twice += host::Cross(from, segment.end);
+    from = segment.end;
+  }
+  return twice;
+}
+
+TEST_F(PictureTest, TextIsWrittenAsItsGlyphOutlines) {
+  Draw("text 1 1 2 \"O\"\n");
+  const std::vector<PicturedPath> paths = ReadPicture(DrawPicture());
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].kind, "text");
+  EXPECT_TRUE(paths[0].filled);
+  const std::vector<PathLoop>& loops = paths[0].data.loops;
+  ASSERT_EQ(loops.size(), 2u) << "the O and its hole";
+  EXPECT_TRUE(loops[0].closed && loops[1].closed);
+  EXPECT_LT(LoopTurn(loops[0]) * LoopTurn(loops[1]), 0) << "the hole runs against the outline";
+}
+
+TEST_F(PictureTest, TheSizeIsTheDrawingsInInches) {
+  Draw("rect 1 2 5 4\n");
+  const std::string svg = DrawPicture();
+  std::smatch match;
+  ASSERT_TRUE(
+      std::regex_search(svg, match,
+                        std::regex("width=\"([^\"]+)in\" height=\"([^\"]+)in\" viewBox=\"([^ ]+) "
+                                   "([^ ]+) ([^ ]+) ([^\"]+)\"")));
+  const double width = std::stod(match[1]);
+  const double height = std::stod(match[2]);
+  EXPECT_EQ(std::stod(match[5]), width);
+  EXPECT_EQ(std::stod(match[6]), height);
+  // The view holds the rectangle, flipped: y runs from -4 at the top to -2.
+  EXPECT_LE(std::stod(match[3]), 1.0);
+  EXPECT_LE(std::stod(match[4]), -4.0);
+  EXPECT_GE(std::stod(match[3]) + width, 5.0);
+  EXPECT_GE(std::stod(match[4]) + height, -2.0);
+  EXPECT_LT(width, 4.0 + 1.0) << "a margin, not a page";
+}
+
+TEST_F(PictureTest, EveryLayerIsAGroupEvenWhenEmpty) {
+  Draw("layer Red 255 0 0\nlayer Blue 0 0 255\nrect 0 0 1 1\n");
+  const std::string svg = DrawPicture();
+  const std::size_t black = svg.find("data-layer=\"Black\"");
+  const std::size_t red = svg.find("data-layer=\"Red\"");
+  const std::size_t blue = svg.find("data-layer=\"Blue\"");
+  ASSERT_NE(blue, std::string::npos);
+  EXPECT_LT(black, red);
+  EXPECT_LT(red, blue);
+}
+
+TEST_F(PictureTest, LayerNamesFromOtherProgramsFilesStayWellFormed) {
+  host::CreateColorLayer("Caf\xE9 <1>", {1, 2, 3});  // a Latin-1 name from a file
+  host::CreateColorLayer("Bad\x01name", {4, 5, 6});  // a control character
+  host::CreateColorLayer("Gr\xC3\xBCn", {7, 8, 9});  // already UTF-8
+  const std::string svg = DrawPicture();
+  EXPECT_NE(svg.find("data-layer=\"Caf&#xE9; &lt;1&gt;\""), std::string::npos);
+  EXPECT_NE(svg.find("data-layer=\"Bad&#xFFFD;name\""), std::string::npos);
+  EXPECT_NE(svg.find("data-layer=\"Gr\xC3\xBCn\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace runner

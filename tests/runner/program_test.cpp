@@ -1,0 +1,143 @@
+// The built program, run as a user runs it: exit codes, the words on standard error, and the
+// files it leaves.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ended {
+  int exit = -1;
+  std::string out;
+  std::string err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::read_symlink("/proc/self/exe").parent_path() / "sarvello";
+    ASSERT_TRUE(fs::exists(program_)) << "build the program first: " << program_;
+    folder_ = fs::temp_directory_path() /
+              ("sarvello-program-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(folder_ / name) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ / name);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  /// Runs the program in the test's folder with these arguments, the job text on its input.
+  Ended Run(const std::string& arguments, const std::string& input = "") const {
+    Write("input.txt", input);
+    const std::string command = "cd '" + folder_.string() + "' && '" + program_.string() + "' " +
+                                arguments + " <input.txt >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out.txt"), Read("err.txt")};
+  }
+
+  fs::path program_;
+  fs::path folder_;
+};
+
+TEST_F(ProgramTest, ASoundJobWritesItsPicture) {
+  Write("sign.job", "layer Red 200 30 30\nrect 0 0 2 1\npicture sign.svg\n");
+  const Ended ended = Run("run sign.job");
+  EXPECT_EQ(ended.exit, 0) << ended.err;
+  EXPECT_EQ(ended.err, "");
+  EXPECT_NE(Read("sign.svg").find("data-kind=\"rectangle\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheJobMayComeFromStandardInput) {
+  const Ended ended = Run("run -", "ellipse 1 1 1 1\npicture out.svg\n");
+  EXPECT_EQ(ended.exit, 0) << ended.err;
+  EXPECT_NE(Read("out.svg").find("data-kind=\"ellipse\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, AWrongJobIsRefusedWholeBeforeAnythingRuns) {
+  Write("sign.job", "rect 0 0 1 1\npicture sign.svg\nelipse 0 0 1 1\nrect 0 0 x 1\n");
+  const Ended ended = Run("run sign.job");
+  EXPECT_EQ(ended.exit, 2);
+  EXPECT_EQ(ended.err,
+            "sign.job:3: elipse: is not a step or command; did you mean \"ellipse\"? (sarvello "
+            "commands lists them)\n"
+            "sign.job:4: rect: X1: \"x\" is not a finite number; give inches\n");
+  EXPECT_FALSE(fs::exists(folder_ / "sign.svg"));
+}
+
+TEST_F(ProgramTest, AFailingStepStopsTheJobWithItsReason) {
+  struct Case {
+    const char* job;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"rect 0 0 1 1\npicture missing/sign.svg\nrect 1 1 2 2\npicture sign.svg\n",
+       "stdin:2: picture: cannot write \"missing/sign.svg\": No such file or directory\n"},
+      {"text 0 0 1 \"Hi\" font=\"No Such Font Family\"\npicture sign.svg\n",
+       "stdin:1: text: the font \"No Such Font Family\" is not installed (fc-list shows the fonts "
+       "there are)\n"},
+      {"layer Green\n",
+       "stdin:1: layer: there is no colour layer \"Green\" yet; give its colour to make it: "
+       "layer Green R G B\n"},
+  };
+  for (const Case& c : cases) {
+    const Ended ended = Run("run -", c.job);
+    EXPECT_EQ(ended.exit, 1) << c.job;
+    EXPECT_EQ(ended.err, c.said);
+    EXPECT_FALSE(fs::exists(folder_ / "sign.svg")) << c.job;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3)
+      << "only the test's own files: no partial output";
+}
+
+TEST_F(ProgramTest, AProgramWithoutItsModulesSaysSo) {
+  // The program alone with its platform library: the modules are not beside it.
+  const fs::path lonely = folder_ / "lonely";
+  fs::create_directories(lonely);
+  fs::copy_file(program_, lonely / "sarvello");
+  fs::copy_file(program_.parent_path() / "libstandin.so", lonely / "libstandin.so");
+  std::string command = "'";
+  command.append((lonely / "sarvello").string()).append("' run - </dev/null 2>'");
+  command.append((folder_ / "err.txt").string()).append("'");
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_NE(Read("err.txt").find("cannot load the module"), std::string::npos) << Read("err.txt");
+}
+
+TEST_F(ProgramTest, TheCommandLineIsCheckedToo) {
+  struct Case {
+    const char* arguments;
+    int exit;
+    const char* in_out;  // what the output holds
+  };
+  const Case cases[] = {
+      {"--help", 0, "sarvello run JOB"},
+      {"--version", 0, "sarvello "},
+      {"commands", 0, "Host steps:"},
+      {"rnu sign.job", 2, "did you mean \"run\"?"},
+      {"run", 2, "run takes one job file"},
+      {"run absent.job", 2, "cannot read the job \"absent.job\""},
+  };
+  for (const Case& c : cases) {
+    const Ended ended = Run(c.arguments);
+    EXPECT_EQ(ended.exit, c.exit) << c.arguments;
+    EXPECT_NE((ended.out + ended.err).find(c.in_out), std::string::npos)
+        << c.arguments << ": " << ended.out << ended.err;
+  }
+}
+
+}  // namespace

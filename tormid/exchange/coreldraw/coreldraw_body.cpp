@@ -1,0 +1,364 @@
+#include "tormid/exchange/coreldraw/coreldraw_body.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/guards.h"
+#include "host/messages.h"
+#include "host/path_builder.h"
+#include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/colour_layer.h"
+#include "tormid/exchange/postscript/colour_values.h"
+#include "tormid/exchange/postscript/font_lookup.h"
+#include "tormid/exchange/postscript/import_path.h"
+#include "tormid/exchange/postscript/operand_stack.h"
+#include "tormid/exchange/postscript/text_matrix.h"
+#include "tormid/exchange/postscript/text_output.h"
+#include "tormid/exchange/postscript/token_scan.h"
+
+namespace tormid::coreldraw {
+
+namespace {
+
+using postscript::HasPrefix;
+
+constexpr std::array<std::string_view, 5> kEndMarkers = {"%%Trailer", "%%PageTrailer", "_E end",
+                                                         "end", "%EndPage"};
+constexpr std::string_view kBeginPattern = "%%BeginPattern:";
+constexpr std::string_view kEndPattern = "%%EndPattern";
+constexpr std::string_view kComment = "%%";
+constexpr std::string_view kDefaultFont = "Helvetica";
+constexpr double kZeroTolerance = 1e-8;
+constexpr std::size_t kMatrixValues = 6;
+
+enum class Flow { kGo, kStop };
+
+/// One open compound object and the list that new objects went to before it.
+struct CompoundLevel {
+  host::Handle compound = host::kNoHandle;
+  host::Handle saved_target = host::kNoHandle;
+};
+
+double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+class Body {
+ public:
+  Body(postscript::LineSource& lines, host::TextBuild& text, const postscript::ImportUnits& units)
+      : lines_(lines), text_(text), units_(units), target_(TargetList()) {}
+
+  int Run();
+
+ private:
+  Flow ReadLine(std::string_view line);
+  Flow Execute(std::string_view word);
+  bool SkipBlock();
+  void FinishLeftovers();
+
+  bool Take(std::size_t count);
+  Flow Colour(host::Rgb rgb, const std::string& name);
+  Flow CustomColour();
+  Flow ProcessColour();
+  void KeepMatrix();
+  Flow Paint(bool fill);
+  void ClosePath();
+  void CloseCompoundLevels();
+  void SetFont();
+  Flow MoveTo();
+  Flow CloseSubpath();
+  Flow ShowText();
+  host::Point2D Point(double x, double y) const { return units_.ToDocument({x, y}); }
+
+  postscript::LineSource& lines_;
+  host::TextBuild& text_;
+  const postscript::ImportUnits& units_;
+  host::Handle target_;
+  postscript::OperandStack stack_{kOperandDepth};
+  std::array<double, kMatrixValues> operands_{};
+  std::string name_;
+  std::string string_;
+  postscript::ImportPath path_;
+  std::vector<CompoundLevel> levels_;
+  int colour_counter_ = 1;
+  bool white_seen_ = false;
+  postscript::FontChoice font_;
+  std::string last_font_name_;
+  double text_size_ = 0.0;      // points, capital height
+  double text_rotation_ = 0.0;  // radians
+  postscript::AffineMatrix matrix_;
+  postscript::AffineMatrix kept_matrix_;
+};
+
+int Body::Run() {
+  font_ = postscript::LookUpFont(kDefaultFont);
+  while (true) {
+    host::BusyScope::Step();
+    const std::optional<std::string_view> line = lines_.Next();
+    if (!line) {
+      FinishLeftovers();
+      return 0;
+    }
+    bool ends = false;
+    for (std::string_view marker : kEndMarkers) ends = ends || HasPrefix(*line, marker);
+    if (ends) break;
+    if (HasPrefix(*line, kBeginPattern)) {
+      if (!SkipBlock()) {
+        FinishLeftovers();
+        return 0;
+      }
+      continue;
+    }
+    if (HasPrefix(*line, kComment)) continue;
+    if (ReadLine(*line) == Flow::kStop) {
+      FinishLeftovers();
+      return 0;
+    }
+    if (lines_.AtEnd()) break;
+  }
+  if (white_seen_) host::ShowErrorNumber(host::ErrorMessage::kDrawingUsesWhite);
+  FinishLeftovers();
+  return 1;
+}
+
+bool Body::SkipBlock() {
+  while (const std::optional<std::string_view> line = lines_.Next()) {
+    host::BusyScope::Step();
+    if (HasPrefix(*line, kEndPattern)) return true;
+  }
+  return false;
+}
+
+void Body::FinishLeftovers() {
+  ClosePath();
+  CloseCompoundLevels();
+}
+
+Flow Body::ReadLine(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const char c = line[at];
+    if (postscript::IsLineEnd(c) || c == '\0' || c == '%') break;
+    if (postscript::IsBlank(c) || c == '[' || c == ']' || c == '}') {
+      ++at;
+    } else if (postscript::IsNumberCharacter(c)) {
+      const postscript::Scanned<double> number = postscript::ScanNumber(line, at);
+      if (!stack_.Push(number.value)) {
+        host::ShowErrorNumber(host::ErrorMessage::kTooManyOperands);
+        return Flow::kStop;
+      }
+      at = number.end;
+    } else if (c == '/') {
+      postscript::Scanned<std::string> name = postscript::ScanName(
+          line, at + 1, [](char n) { return n != ' ' && n != '[' && !postscript::IsLineEnd(n); });
+      name_ = std::move(name.value);
+      at = name.end < line.size() ? name.end + 1 : name.end;
+    } else if (c == '(') {
+      postscript::Scanned<std::string> text =
+          postscript::ScanString(line, at + 1, postscript::StringDialect::kCorelDraw);
+      string_ = std::move(text.value);
+      at = text.end;
+    } else if (c == '{') {
+      postscript::Scanned<std::string> procedure = postscript::ScanProcedure(line, at + 1);
+      name_ = std::move(procedure.value);
+      at = procedure.end;
+    } else {
+      const postscript::Scanned<std::string> word = postscript::ScanWord(line, at);
+      at = word.end;
+      if (Execute(word.value) == Flow::kStop) return Flow::kStop;
+    }
+  }
+  return Flow::kGo;
+}
+
+bool Body::Take(std::size_t count) {
+  if (!stack_.Has(count)) return false;
+  const std::span<const double> top = stack_.Top(count);
+  std::copy(top.begin(), top.end(), operands_.begin());
+  stack_.Pop(count);
+  return true;
+}
+
+Flow Body::Execute(std::string_view word) {
+  if (word == "x" || word == "X") return CustomColour();
+  if (word == "k" || word == "K") return ProcessColour();
+  if (word == "@tm") {
+    KeepMatrix();
+    return Flow::kGo;
+  }
+  if (word == "T") {
+    matrix_ = kept_matrix_;
+    return Flow::kGo;
+  }
+  if (word == "f" || word == "F" || word == "b" || word == "B") return Paint(true);
+  if (word == "s" || word == "S") return Paint(false);
+  if (word == "z") {
+    SetFont();
+    return Flow::kGo;
+  }
+  if (word == "@n") {
+    if (Take(1)) text_rotation_ = DegreesToRadians(operands_[0]);
+    return Flow::kGo;
+  }
+  if (word == "@t") return ShowText();
+  if (word == "n" || word == "N") {
+    path_.Discard();
+    return Flow::kGo;
+  }
+  if (word == "m") return MoveTo();
+  if (word == "c" || word == "C") {
+    if (!Take(6)) return Flow::kGo;
+    const auto& v = operands_;
+    return path_.CurveTo(Point(v[0], v[1]), Point(v[2], v[3]), Point(v[4], v[5])) ? Flow::kGo
+                                                                                  : Flow::kStop;
+  }
+  if (word == "l" || word == "L") {
+    if (!Take(2)) return Flow::kGo;
+    return path_.LineTo(Point(operands_[0], operands_[1])) ? Flow::kGo : Flow::kStop;
+  }
+  if (word == "@c") return CloseSubpath();
+  stack_.Clear();
+  return Flow::kGo;
+}
+
+Flow Body::Colour(host::Rgb rgb, const std::string& name) {
+  if (postscript::IsWhite(rgb)) white_seen_ = true;
+  const postscript::ColourLayer layer =
+      postscript::FindOrCreateColourLayer(rgb, [&] { return name; });
+  if (!layer.ok) return Flow::kStop;
+  if (layer.layer != host::kNoHandle) target_ = layer.layer;
+  return Flow::kGo;
+}
+
+Flow Body::CustomColour() {
+  // Too few operands would leave the colour undefined: the operator is passed over.
+  if (!Take(5)) {
+    stack_.Clear();
+    return Flow::kGo;
+  }
+  const auto& v = operands_;
+  const double tint = v[4];
+  const host::Rgb rgb =
+      postscript::TintTowardsWhite(postscript::CmykToRgb(v[0], v[1], v[2], v[3]), tint);
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, " %.2f", tint);
+  return Colour(rgb, string_ + suffix);
+}
+
+Flow Body::ProcessColour() {
+  if (!Take(4)) {
+    stack_.Clear();
+    return Flow::kGo;
+  }
+  const auto& v = operands_;
+  const std::string name = "Color " + std::to_string(colour_counter_++);
+  return Colour(postscript::CmykToRgb(v[0], v[1], v[2], v[3]), name);
+}
+
+void Body::KeepMatrix() {
+  kept_matrix_ = matrix_;
+  if (!Take(kMatrixValues)) {
+    stack_.Clear();
+    return;
+  }
+  matrix_ = postscript::AffineMatrix::Of(operands_);
+}
+
+void Body::ClosePath() { path_.Close(); }
+
+void Body::CloseCompoundLevels() {
+  while (!levels_.empty()) {
+    host::FinishEntity(levels_.back().compound);
+    target_ = levels_.back().saved_target;
+    levels_.pop_back();
+  }
+}
+
+Flow Body::Paint(bool fill) {
+  if (path_.is_open() && fill) host::SetPathFillFlag(path_.object(), true);
+  ClosePath();
+  CloseCompoundLevels();
+  return Flow::kGo;
+}
+
+void Body::SetFont() {
+  if (!Take(1)) return;
+  std::string_view name = name_;
+  if (!name.empty() && name.front() == '_') name.remove_prefix(1);
+  if (!name.empty() && name.front() == 'R') {
+    const std::size_t dash = name.find('-');
+    name = dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+  }
+  if (name != last_font_name_) {
+    if (!name.empty()) font_ = postscript::LookUpFont(name);
+    last_font_name_ = std::string(name);
+  }
+  text_rotation_ = 0.0;
+  text_size_ = operands_[0] / postscript::FontScaleOf(font_);
+}
+
+Flow Body::MoveTo() {
+  if (!Take(2)) return Flow::kGo;
+  ClosePath();
+  return path_.Begin(target_, Point(operands_[0], operands_[1])) ? Flow::kGo : Flow::kStop;
+}
+
+Flow Body::CloseSubpath() {
+  if (!path_.CloseToStart()) return Flow::kStop;
+  if (levels_.size() >= kMaxCompoundLevels) {
+    host::ShowMessageNumber(host::Message::kCompoundsTooDeep);
+    return Flow::kGo;
+  }
+  const std::optional<host::PathBuild> compound =
+      host::BeginPathEntity(target_, host::SubKind::kCompound, 0);
+  if (!compound) return Flow::kStop;
+  levels_.push_back({compound->object, target_});
+  target_ = compound->head;
+  if (path_.is_open()) {
+    const host::Handle moved[] = {path_.object()};
+    if (!host::AddToCompound(moved, compound->head)) return Flow::kStop;
+  }
+  return Flow::kGo;
+}
+
+Flow Body::ShowText() {
+  if (!Take(2)) return Flow::kGo;
+  const std::optional<postscript::TextFrame> frame = postscript::TextFrameOf(matrix_);
+  if (!frame) return Flow::kGo;
+  // A text whose height comes out zero has no size to lay it out by.
+  const double h = frame->scale_y * std::abs(std::cos(frame->slant));
+  if (h <= kZeroTolerance) return Flow::kGo;
+  const double height = units_.PointsToUnits(text_size_ * h);
+  host::InitCharAttributes(text_);
+  host::ArcTextRecord& layout = text_.layout;
+  layout.anchor = units_.ToDocument(matrix_.Apply({operands_[0], operands_[1]}));
+  layout.angle = frame->baseline_angle + text_rotation_;
+  layout.width_ratio = frame->scale_x / h;
+  layout.mirrored = frame->mirrored;
+  layout.height = height;
+  layout.line_advance = height;
+  host::TextCharRecord character;
+  character.font = font_.font;
+  character.style = font_.style;
+  std::size_t index = 0;
+  for (unsigned char byte : string_) {
+    character.code = byte;
+    host::AppendTextChar(text_, index++, character);
+  }
+  return postscript::CommitText(text_, index, target_).ok ? Flow::kGo : Flow::kStop;
+}
+
+}  // namespace
+
+int ReadCorelDrawBody(postscript::LineSource& lines, host::TextBuild& text,
+                      const postscript::ImportUnits& units) {
+  Body body(lines, text, units);
+  return body.Run();
+}
+
+}  // namespace tormid::coreldraw

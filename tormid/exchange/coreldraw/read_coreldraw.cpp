@@ -1,0 +1,106 @@
+// The CorelDraw EPS import: header scan, placement and body, in the import frame.
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "host/export.h"
+#include "host/guards.h"
+#include "host/messages.h"
+#include "tormid/exchange/coreldraw/coreldraw_body.h"
+#include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/token_scan.h"
+
+namespace tormid::coreldraw {
+
+namespace {
+
+using postscript::HasPrefix;
+using postscript::LineSource;
+
+constexpr std::string_view kEndSetup = "%%EndSetup";
+/// The first letters of the page start comment, as the format has always compared them.
+constexpr std::string_view kStartPage = "%StartPag";
+
+struct Header {
+  host::Box2D box;
+  long body = 0;
+};
+
+/// The position after the next line that begins with the prefix, from the stream's position;
+/// none when the stream ends first.
+std::optional<long> PositionAfter(LineSource& lines, std::string_view prefix) {
+  while (const std::optional<std::string_view> line = lines.Next()) {
+    host::BusyScope::Step();
+    if (HasPrefix(*line, prefix)) return lines.Tell();
+  }
+  return std::nullopt;
+}
+
+std::optional<Header> ScanHeader(LineSource& lines) {
+  postscript::HasBinaryPreamble(lines);
+  if (postscript::FindPostScriptStart(lines, std::nullopt) != postscript::StartSearch::kFound) {
+    return std::nullopt;
+  }
+  const long after_start = lines.Tell();
+  std::optional<host::Box2D> box;
+  while (!box) {
+    host::BusyScope::Step();
+    const std::optional<std::string_view> line = lines.Next();
+    if (!line) {
+      host::ShowMessageNumber(host::Message::kNoBoundingBox);
+      return std::nullopt;
+    }
+    if (HasPrefix(*line, postscript::kBoundingBoxComment)) {
+      box = postscript::ParseBoundingBox(line->substr(postscript::kBoundingBoxComment.size()),
+                                         postscript::MissingValues::kRefuse);
+    }
+  }
+  if (!lines.Seek(after_start)) return std::nullopt;
+  std::optional<long> body = PositionAfter(lines, kEndSetup);
+  if (!body) return std::nullopt;
+  // A second setup section, and then a page start, move the body's beginning further on.
+  if (const std::optional<long> second = PositionAfter(lines, kEndSetup)) body = second;
+  if (!lines.Seek(*body)) return std::nullopt;
+  if (const std::optional<long> page = PositionAfter(lines, kStartPage)) body = page;
+  return Header{*box, *body};
+}
+
+int ReadCorelDrawFile(std::FILE* stream) {
+  if (stream == nullptr) return 0;
+  TextBuildScope text;
+  if (!text.ok()) {
+    EndImport(0);
+    host::TraceText("Finish importing coreldraw file");
+    return 0;
+  }
+  LineSource lines(stream);
+  std::optional<Header> header;
+  {
+    host::BusyScope busy;
+    header = ScanHeader(lines);
+  }
+  if (!header) return 0;
+  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(header->box);
+  if (!units || !lines.Seek(header->body)) return 0;
+  int result = 0;
+  {
+    host::BusyScope busy;
+    result = ReadCorelDrawBody(lines, text.build(), *units);
+  }
+  text.Close();
+  EndImport(result);
+  host::TraceText("Finish importing coreldraw file");
+  return result;
+}
+
+}  // namespace
+
+}  // namespace tormid::coreldraw
+
+/// Reads a CorelDraw EPS file into the drawing, placed by the user; 1 when the body was read to
+/// its end, 0 when nothing or only part of it came in.
+SARVELLO_EXPORT int ReadCorelDraw(std::FILE* stream) {
+  return tormid::RunImport([&] { return tormid::coreldraw::ReadCorelDrawFile(stream); });
+}

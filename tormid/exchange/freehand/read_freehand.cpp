@@ -1,0 +1,107 @@
+// The FreeHand EPS import: header scan, placement and body, in the import frame.
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "host/export.h"
+#include "host/guards.h"
+#include "host/messages.h"
+#include "tormid/exchange/freehand/freehand_body.h"
+#include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/token_scan.h"
+
+namespace tormid::freehand {
+
+namespace {
+
+using postscript::HasPrefix;
+using postscript::LineSource;
+
+constexpr std::string_view kEndSetup = "%%EndSetup";
+constexpr std::string_view kCreator = "%%Creator:";
+/// The creator's first letters that mark a file of our own format.
+constexpr std::string_view kExpectedCreator = "freehand";
+
+bool IsExpectedCreator(std::string_view rest) {
+  while (!rest.empty() && postscript::IsBlank(rest.front())) rest.remove_prefix(1);
+  if (rest.size() < kExpectedCreator.size()) return false;
+  for (std::size_t i = 0; i < kExpectedCreator.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(rest[i])) != kExpectedCreator[i]) return false;
+  }
+  return true;
+}
+
+/// The drawing's box; none, with the message shown, when the file is refused. The stream is
+/// left where the body's search begins, right after "%!".
+std::optional<host::Box2D> ScanHeader(LineSource& lines) {
+  const bool binary = postscript::HasBinaryPreamble(lines);
+  const std::optional<std::size_t> limit =
+      binary ? std::nullopt : std::optional(postscript::kMaxCharactersBeforeStart);
+  switch (postscript::FindPostScriptStart(lines, limit)) {
+    case postscript::StartSearch::kFound:
+      break;
+    case postscript::StartSearch::kNotPostScript:
+      host::ShowMessageNumber(host::Message::kNotPostScript);
+      return std::nullopt;
+    case postscript::StartSearch::kEnd:
+      return std::nullopt;
+  }
+  const long after_start = lines.Tell();
+  std::optional<host::Box2D> box;
+  while (!box) {
+    host::BusyScope::Step();
+    const std::optional<std::string_view> line = lines.Next();
+    if (!line) return std::nullopt;
+    if (HasPrefix(*line, kCreator) && !IsExpectedCreator(line->substr(kCreator.size())) &&
+        host::AskYesNo(host::Question::kNotFreeHand) == host::Answer::kNo) {
+      return std::nullopt;
+    }
+    if (HasPrefix(*line, kEndSetup)) break;
+    if (HasPrefix(*line, postscript::kBoundingBoxComment)) {
+      box = postscript::ParseBoundingBox(line->substr(postscript::kBoundingBoxComment.size()),
+                                         postscript::MissingValues::kRefuse);
+    }
+  }
+  if (!box) {
+    host::ShowMessageNumber(host::Message::kNoBoundingBox);
+    return std::nullopt;
+  }
+  if (!lines.Seek(after_start)) return std::nullopt;
+  return box;
+}
+
+int ReadFreehandFile(std::FILE* stream) {
+  if (stream == nullptr) return 0;
+  TextBuildScope text;
+  if (!text.ok()) return EndImport(0);
+  LineSource lines(stream);
+  std::optional<host::Box2D> box;
+  {
+    host::BusyScope busy;
+    box = ScanHeader(lines);
+  }
+  if (!box) return 0;
+  const long body_search = lines.Tell();
+  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(*box);
+  if (!units || !lines.Seek(body_search)) return 0;
+  int result = 0;
+  {
+    host::BusyScope busy;
+    result = ReadFreehandBody(lines, text.build(), *units);
+  }
+  text.Close();
+  return EndImport(result);
+}
+
+}  // namespace
+
+}  // namespace tormid::freehand
+
+/// Reads a FreeHand EPS file into the drawing, placed by the user; 1 when the body was read to
+/// its end marker, 0 when nothing or only part of it came in.
+SARVELLO_EXPORT int ReadFreehand(std::FILE* stream) {
+  return tormid::RunImport([&] { return tormid::freehand::ReadFreehandFile(stream); });
+}

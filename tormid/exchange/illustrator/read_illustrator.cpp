@@ -1,0 +1,135 @@
+// The Illustrator file import: header scan, placement and body, in the import frame.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/export.h"
+#include "host/guards.h"
+#include "host/messages.h"
+#include "host/state.h"
+#include "tormid/exchange/illustrator/illustrator_body.h"
+#include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/token_scan.h"
+
+namespace tormid::illustrator {
+
+namespace {
+
+using postscript::HasPrefix;
+using postscript::LineSource;
+
+constexpr std::string_view kEndProlog = "%%EndProlog";
+constexpr std::string_view kEndSetup = "%%EndSetup";
+constexpr std::string_view kCreator = "%%Creator:";
+/// The creator's first letters that mark a file of our own format.
+constexpr std::string_view kExpectedCreator = "adobe";
+constexpr int kImportNotice = 0;
+
+struct Header {
+  host::Box2D box;
+  long body = 0;
+};
+
+bool IsExpectedCreator(std::string_view rest) {
+  while (!rest.empty() && postscript::IsBlank(rest.front())) rest.remove_prefix(1);
+  if (rest.size() < kExpectedCreator.size()) return false;
+  for (std::size_t i = 0; i < kExpectedCreator.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(rest[i])) != kExpectedCreator[i]) return false;
+  }
+  return true;
+}
+
+/// The box and where the body begins; none, with the message shown, when the file is refused.
+std::optional<Header> ScanHeader(LineSource& lines) {
+  const bool binary = postscript::HasBinaryPreamble(lines);
+  const std::optional<std::size_t> limit =
+      binary ? std::nullopt : std::optional(postscript::kMaxCharactersBeforeStart);
+  switch (postscript::FindPostScriptStart(lines, limit)) {
+    case postscript::StartSearch::kFound:
+      break;
+    case postscript::StartSearch::kNotPostScript:
+      host::ShowMessageNumber(host::Message::kNotPostScript);
+      return std::nullopt;
+    case postscript::StartSearch::kEnd:
+      return std::nullopt;
+  }
+  std::optional<host::Box2D> box;
+  while (true) {
+    host::BusyScope::Step();
+    const std::optional<std::string_view> line = lines.Next();
+    if (!line) return std::nullopt;
+    if (HasPrefix(*line, kEndProlog)) break;
+    if (HasPrefix(*line, kCreator) && !IsExpectedCreator(line->substr(kCreator.size())) &&
+        host::AskYesNo(host::Question::kNotIllustrator) == host::Answer::kNo) {
+      return std::nullopt;
+    }
+    if (HasPrefix(*line, postscript::kBoundingBoxComment)) {
+      const std::optional<host::Box2D> found = postscript::ParseBoundingBox(
+          line->substr(postscript::kBoundingBoxComment.size()), postscript::MissingValues::kAsZero);
+      if (found) box = found;
+    }
+  }
+  Header header;
+  header.body = lines.Tell();
+  while (const std::optional<std::string_view> line = lines.Next()) {
+    host::BusyScope::Step();
+    if (HasPrefix(*line, kEndSetup)) {
+      header.body = lines.Tell();
+      break;
+    }
+  }
+  if (!box) {
+    host::ShowMessageNumber(host::Message::kNoBoundingBox);
+    return std::nullopt;
+  }
+  header.box = *box;
+  return header;
+}
+
+int Finish(int result) {
+  EndImport(result);
+  host::TraceText("Finish importing illustrator file");
+  return result;
+}
+
+int ReadIllustratorFile(std::FILE* stream) {
+  if (stream == nullptr) return 0;
+  TextBuildScope text;
+  if (!text.ok()) return Finish(0);
+  LineSource lines(stream);
+  std::optional<Header> header;
+  {
+    host::BusyScope busy;
+    header = ScanHeader(lines);
+  }
+  if (!header) return 0;
+  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(header->box);
+  if (!units || !lines.Seek(header->body)) return 0;
+  int result = 0;
+  {
+    host::BusyScope busy;
+    result = ReadIllustratorBody(lines, text.build(), *units);
+  }
+  text.Close();
+  host::PostImportNotify(kImportNotice);
+  host::PostImportRefresh();
+  return Finish(result);
+}
+
+}  // namespace
+
+}  // namespace tormid::illustrator
+
+/// Reads an Illustrator file into the drawing, placed by the user; 1 when the body was read to
+/// its end marker, 0 when nothing or only part of it came in.
+SARVELLO_EXPORT int ReadIllustrator(std::FILE* stream) {
+  return tormid::RunImport([&] { return tormid::illustrator::ReadIllustratorFile(stream); });
+}
+
+/// Illustrator files are not written: nothing happens, and the result is 1.
+SARVELLO_EXPORT int WriteIllustrator() { return 1; }
