@@ -40,8 +40,10 @@ std::string PlotCapture::Text() {
   return text;
 }
 
-std::vector<PenRun> PlotCapture::Runs() {
-  const HpglReading reading = ReadHpgl(Text());
+std::vector<PenRun> PlotCapture::Runs() { return ReadRuns(Text()); }
+
+std::vector<PenRun> ReadRuns(const std::string& text) {
+  const HpglReading reading = ReadHpgl(text);
   std::vector<PenRun> runs;
   PlotPoint last{-1, -1};
   for (const PlotSegment& cut : reading.cuts) {

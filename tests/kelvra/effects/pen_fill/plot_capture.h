@@ -28,6 +28,9 @@ class PlotCapture {
   std::FILE* file_;
 };
 
+/// The runs of a page's text: consecutive cuts that meet form one run.
+std::vector<PenRun> ReadRuns(const std::string& text);
+
 double RunLength(const PenRun& run);
 
 }  // namespace sarvello::test
