@@ -7,19 +7,22 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/entity.h"
 #include "host/export.h"
+#include "host/params/colours.h"
 
 namespace tormid::colours {
 
-/// The longest texts a colour keeps, in characters; longer ones are cut to these.
-inline constexpr std::size_t kNameLength = 47;
-inline constexpr std::size_t kVendorLength = 47;
-inline constexpr std::size_t kTypeLength = 47;
-inline constexpr std::size_t kPartNumberLength = 31;
-inline constexpr std::size_t kNotesLength = 127;
+using host::ColorInfoNode;
+using host::ColorNodes;
+using host::NodeState;
+
+inline constexpr std::size_t kNameLength = host::kColourNameLength;
+inline constexpr std::size_t kVendorLength = host::kVendorLength;
+inline constexpr std::size_t kTypeLength = host::kVinylTypeLength;
+inline constexpr std::size_t kPartNumberLength = host::kPartNumberLength;
+inline constexpr std::size_t kNotesLength = host::kNotesLength;
 /// The longest text an edit hands over.
 inline constexpr std::size_t kEditTextLength = 255;
 
@@ -27,26 +30,6 @@ inline constexpr std::size_t kEditTextLength = 255;
 inline constexpr std::int16_t kNodeGrowth = 20;
 
 inline constexpr char kInformationSeparator = '\t';
-
-enum class NodeState : std::int16_t { kUntouched = -1, kNew = 0, kDeleted = 1, kChanged = 2 };
-
-/// One colour of the dialogs' working list. Nodes below the palette count mirror the palette
-/// entries in palette order; later ones are additions.
-struct ColorInfoNode {
-  std::int16_t palette_key = 0;  // the palette index it was read from; -1 when made here
-  std::string name;
-  host::Rgb colour;
-  std::string vendor;
-  std::string type;
-  std::string part_number;
-  std::string notes;
-  bool locked = false;  // the palette entry may not be deleted: its layers hold objects
-  NodeState state = NodeState::kNew;
-};
-
-/// The node list. Its size is the capacity: every element is a node that may be taken; the
-/// count of nodes in use is kept beside it, and never passes the size.
-using ColorNodes = std::vector<ColorInfoNode>;
 
 /// The first `length` characters of a text.
 std::string FitField(std::string_view text, std::size_t length);

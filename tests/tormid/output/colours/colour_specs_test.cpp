@@ -93,6 +93,14 @@ TEST_F(ColourSpecsTest, EditsRenameAndRecolourAndSendTheWholeInformationText) {
       << "notes keep at most 127 characters";
 }
 
+TEST_F(ColourSpecsTest, ALongPaletteNameIsCutToItsFieldWhenTheColourChanges) {
+  Add(std::string(60, 'L'), kRed);
+  Select(id::kColourList, {0});
+  Type(id::kNameEdit + 2, "Acme");
+  ASSERT_EQ(RunColourSpecs(), 1);
+  EXPECT_EQ(Palette()[1], (Entry{std::string(47, 'L'), kRed, "Acme\t\t\t", ColorState::kNormal}));
+}
+
 TEST_F(ColourSpecsTest, NewTakesTheFirstFreeNumberAndADeletedNameStillBlocksIt) {
   Add("Color 0");
   Add("Color 1");
