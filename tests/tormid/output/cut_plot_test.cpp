@@ -18,7 +18,6 @@
 namespace sarvello::test {
 namespace {
 
-
 struct Header {
   double first, second, edge_gap, gap;
   int copies;
