@@ -83,7 +83,7 @@ Handle CreateLineEntity(Handle list, Point2D start, Point2D end);
 Handle CreateEllipseEntity(Handle list, Point2D centre, Point2D radii, double angle = 0.0);
 Handle CreateRectangleEntity(Handle list, Point2D centre, Point2D half_sizes, double angle = 0.0,
                              const RectangleDetail& detail = {});
-Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes);
+Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double angle = 0.0);
 
 /// Groups: members stay in their layers and carry the group number of a kind-17 record.
 void SetEntityGroup(Handle object, std::int32_t group);

@@ -49,5 +49,8 @@ void PostImportNotify(int value);
 void PostImportRefresh();
 void RefreshStatusInfo();
 void LeaveDisplayMode2();
+void ToggleImportState();
+void CommitImportState();
+void UpdateGuideState();
 
 }  // namespace host

@@ -59,7 +59,7 @@ void ChangeBracket(ChangeMark mark) {
   if (mark == ChangeMark::kOpen) {
     if (doc.depth++ == 0) {
       EndUnbracketedStep();
-      doc.open_step = standin::pallund::UndoStep{doc.next_step_id++, {}};
+      doc.open_step = standin::pallund::UndoStep{doc.next_step_id++, {}, {}};
     }
     return;
   }
@@ -132,6 +132,7 @@ bool Undo() {
 }
 
 void ResetHost() {
+  standin::pallund::ResetRasterImages();
   Records() = HostRecords{};
   Doc().Reset();
   standin::pallund::ResetSelection();
@@ -150,5 +151,8 @@ void UpdateAfterImport(Handle import_list, int value) {
 void PostImportNotify(int value) { TraceText("PostImportNotify(%d)", value); }
 void PostImportRefresh() { TraceText("PostImportRefresh"); }
 void RefreshStatusInfo() { TraceText("RefreshStatusInfo"); }
+void ToggleImportState() { TraceText("ToggleImportState"); }
+void CommitImportState() { TraceText("CommitImportState"); }
+void UpdateGuideState() { TraceText("UpdateGuideState"); }
 
 }  // namespace host
