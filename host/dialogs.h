@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 
 namespace host {
@@ -31,6 +32,9 @@ bool RunAutoPanelDialog(int& choice, double& margin);
 /// cancelled.
 int RunRegMarkDialog(int& radio_index, double& size);
 bool RunPlotterSetupDialog(PanelSetupParams& setup);
+/// The outline options of the outline and inline commands, in the command's own record.
+/// False when cancelled.
+bool RunOutlineDialog(OutlineParams& params);
 bool RunDeviceSetupDialog(PanelSetupParams& setup);
 /// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".
 std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
