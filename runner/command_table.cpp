@@ -40,23 +40,20 @@ void SetDeviceWord(void* record, const Value& value) {
       static_cast<int>(std::llround(std::get<double>(value)));
 }
 
-constexpr std::string_view kNeedsRegionOffset =
-    "it removes overlaps between colours, which needs the offset of region trees";
-
 CommandSpec MergeObjectsCommand() {
   using host::MergeObjectsParams;
   return Command<MergeObjectsParams>(
-      "HF_MergeObjects", "weld, cut out, intersect or separate the loops of the selection",
+      "HF_MergeObjects", "weld, cut out, intersect, mask or separate the loops of the selection",
       {Choose<&MergeObjectsParams::fKind>(
            "kind", "weld",
            {{"weld", 0},
             {"cutout", 1},
             {"common", 2},
             {"xor", 3},
-            {"masking", 4, kNeedsRegionOffset},
+            {"masking", 4},
             {"loop-separation", 5}},
-           "weld all; the first minus the second; what both cover; what one covers; every "
-           "closed loop apart"),
+           "weld all; the first minus the second; what both cover; what one covers; the "
+           "second kept only inside the first, which loses it; every closed loop apart"),
        Flag<&MergeObjectsParams::keep_cutter>("keep-cutter", "off",
                                               "cutout: keep the second, cutting object"),
        Flag<&MergeObjectsParams::result_colour>("result-colour", "off",
@@ -64,13 +61,15 @@ CommandSpec MergeObjectsCommand() {
        Integer<&MergeObjectsParams::colour>(
            "colour", "0", {0, 32767},
            "the result's colour: its place in the palette, from 0 in the order made"),
-       Length<&MergeObjectsParams::tolerance>("tolerance", "0", {0, 100},
-                                              "the width of the overlap removal"),
+       Length<&MergeObjectsParams::tolerance>(
+           "tolerance", "0", {0, 100},
+           "the width of the weld's overlap removal and of masking's spread"),
        Flag<&MergeObjectsParams::nesting>(
            "nesting", "on", "holes inside their shapes; off keeps each path's own direction"),
-       Choose<&MergeObjectsParams::overlap>("overlap", "off",
-                                            {{"off", 0}, {"on", 1, kNeedsRegionOffset}},
-                                            "weld: remove the overlaps between colours")});
+       Choose<&MergeObjectsParams::overlap>("overlap", "off", {{"off", 0}, {"on", 1}},
+                                            "weld: remove the overlaps between colours, leaving a "
+                                            "band of the tolerance under each later colour; "
+                                            "masking: spread by the tolerance")});
 }
 
 /// The palette index that stands for the current colour in a record's colour field.
