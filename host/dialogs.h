@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/entity.h"
+#include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/point_input.h"
 
@@ -42,6 +43,9 @@ bool RunAutoPanelDialog(int& choice, double& margin);
 /// cancelled.
 int RunRegMarkDialog(int& radio_index, double& size);
 bool RunPlotterSetupDialog(PanelSetupParams& setup);
+/// The outline options of the outline and inline commands, in the command's own record.
+/// False when cancelled.
+bool RunOutlineDialog(OutlineParams& params);
 bool RunDeviceSetupDialog(PanelSetupParams& setup);
 /// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".
 std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
