@@ -43,6 +43,8 @@ struct CrossingRecord : ListNode {
   PieceRecord* piece_a = nullptr;  // the piece of A that ends here; not owned
   PieceRecord* piece_b = nullptr;
   CrossingSide side = CrossingSide::kA;
+  CrossingRecord* twin = nullptr;  // of a self-crossing: the record of the other passage
+  std::int16_t loop_word = 0;      // of a self-crossing: what the loop resolution marks on it
 
   PathPosition position_a() const { return {slot_a, t_a}; }
   PathPosition position_b() const { return {slot_b, t_b}; }
