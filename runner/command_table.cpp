@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "host/layers.h"
+#include "host/params/colours.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/state.h"
+#include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
 
 namespace runner {
@@ -38,6 +41,80 @@ template <int host::PlotDeviceInfo::*Member>
 void SetDeviceWord(void* record, const Value& value) {
   static_cast<host::PanelSetupParams*>(record)->device.*Member =
       static_cast<int>(std::llround(std::get<double>(value)));
+}
+
+/// The palette index of the current colour, as the host hands it to the colour dialogs.
+std::int16_t CurrentColourIndex() {
+  for (std::size_t index = 0; index < host::GetColorCount(); ++index) {
+    const host::ColourDetail* entry = host::GetColorEntry(host::GetColorValue(index));
+    if (entry && entry->state == host::ColorState::kCurrent)
+      return static_cast<std::int16_t>(index);
+  }
+  return 0;
+}
+
+int CallModifyColorInfos(void* export_address, host::FuncStatus&, void* record) {
+  // The host keeps the colour chooser's custom colours from one call to the next.
+  static host::CustomColours custom_colours{};
+  using Export = int (*)(int, std::int16_t, host::CustomColours*);
+  standin::SetFileDialogAnswer(static_cast<host::ColourSpecsParams*>(record)->library);
+  const int accepted = reinterpret_cast<Export>(export_address)(
+      host::GetHostState().frame_window, CurrentColourIndex(), &custom_colours);
+  standin::SetFileDialogAnswer({});
+  return accepted;
+}
+
+int CallDoLoadColor(void* export_address, host::FuncStatus&, void* record) {
+  using Export = int (*)(int, host::ColorNodes*, std::int16_t*, std::int16_t*, std::int16_t);
+  standin::SetFileDialogAnswer(static_cast<host::LoadColourParams*>(record)->library);
+  host::ColorNodes nodes;
+  std::int16_t count = 0;
+  std::int16_t capacity = 0;
+  const int accepted = reinterpret_cast<Export>(export_address)(host::GetHostState().frame_window,
+                                                                &nodes, &count, &capacity, 0);
+  standin::SetFileDialogAnswer({});
+  return accepted;
+}
+
+int CallSetNewForeground(void* export_address, host::FuncStatus&, void* record) {
+  using Export = int (*)(std::uint16_t, std::int16_t);
+  const auto* params = static_cast<host::NewForegroundParams*>(record);
+  if (params->colour < 0 || static_cast<std::size_t>(params->colour) >= host::GetColorCount()) {
+    return 0;
+  }
+  const int failed = reinterpret_cast<Export>(export_address)(
+      static_cast<std::uint16_t>(params->colour), params->apply ? 1 : 0);
+  return failed == 0 ? 1 : 0;
+}
+
+std::vector<CommandSpec> ColourCommands() {
+  return {
+      CustomCommand<host::ColourSpecsParams>(
+          "ModifyColorInfos",
+          "the colour specs dialog: rename, recolour (Change and dialog:colour:R,G,B), add, "
+          "delete and load colours. Its rows list the newest colour first; controls: list 600, "
+          "edits 100 name, 101 notes, 102 vendor, 103 type, 104 part number, buttons 500 Delete, "
+          "501 New, 502 Load, 503 Change. Load opens the library's dialog: list 600 current, "
+          "601 library, combo boxes 700 vendor and 701 type, buttons 500 Add and 501 Remove",
+          {Text<&host::ColourSpecsParams::library>("library", "",
+                                                   "the vinyl library file that Load opens")},
+          &CallModifyColorInfos),
+      CustomCommand<host::LoadColourParams>(
+          "DoLoadColor",
+          "reads a vinyl library, shows its line errors and offers its colours in the "
+          "load-colour dialog beside an empty list; the palette changes through "
+          "ModifyColorInfos",
+          {Text<&host::LoadColourParams::library>("library", "", "the vinyl library file")},
+          &CallDoLoadColor),
+      CustomCommand<host::NewForegroundParams>(
+          "SetNewForeground",
+          "makes a colour current, or with apply=on moves the selection onto its layer",
+          {Integer<&host::NewForegroundParams::colour>("colour", "0", {0, 32767},
+                                                       "the colour's place in the palette, from 0"),
+           Flag<&host::NewForegroundParams::apply>("apply", "off",
+                                                   "move the selection onto the colour's layer")},
+          &CallSetNewForeground),
+  };
 }
 
 constexpr std::string_view kNeedsRegionOffset =
@@ -75,15 +152,6 @@ CommandSpec MergeObjectsCommand() {
 
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
-
-/// The palette index of the colour whose layer takes new objects; 0 when none is current.
-std::int16_t CurrentColourIndex() {
-  const host::Handle colour = host::GetOwnerList(host::GetDrawingEntityList());
-  for (std::size_t i = 0; i < host::GetColorCount(); ++i) {
-    if (host::GetColorValue(i) == colour) return static_cast<std::int16_t>(i);
-  }
-  return 0;
-}
 
 /// Calls the outline or inline export with the current colour standing in for "current", so
 /// that the record goes on following the current layer.
@@ -132,7 +200,7 @@ CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   const Range positive{0.0, Range{}.max, true};
-  return {
+  std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
@@ -176,6 +244,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
           {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")},
           &CallOpenandPlotfile),
   };
+  for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
+  return commands;
 }
 
 }  // namespace

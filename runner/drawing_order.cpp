@@ -25,4 +25,12 @@ std::vector<host::Handle> DrawingObjects() {
   return objects;
 }
 
+std::size_t CountDrawingObjects() {
+  std::size_t count = 0;
+  for (host::Handle record : host::Members(host::lists::kDrawingLayers)) {
+    count += host::CountChain(host::ListHeadOf(record));
+  }
+  return count;
+}
+
 }  // namespace runner

@@ -21,4 +21,7 @@ std::vector<LayerObjects> DrawingLayers();
 /// The top-level objects of every layer, in picture order.
 std::vector<host::Handle> DrawingObjects();
 
+/// How many top-level objects the layers hold.
+std::size_t CountDrawingObjects();
+
 }  // namespace runner

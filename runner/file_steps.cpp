@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <strings.h>
 
@@ -57,6 +58,14 @@ int CallReader(const ImportFormat& format, void* reader, std::FILE* stream) {
   return 0;
 }
 
+/// "3 objects came in from "sign.dxf"": what an open added, counted in the drawing itself.
+std::string ObjectsCameIn(std::size_t count, const std::string& file) {
+  const std::string objects = count == 0   ? std::string("no objects")
+                              : count == 1 ? std::string("1 object")
+                                           : std::to_string(count) + " objects";
+  return objects + " came in from " + Quoted(file);
+}
+
 }  // namespace
 
 std::vector<Choice> FormatChoices() {
@@ -93,6 +102,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
     return StepOutcome::Failed("cannot open " + Quoted(file) + ": " + std::strerror(errno));
   }
   void* reader = context.resolve(format.export_name);
+  const std::size_t objects_before = CountDrawingObjects();
   int read = 0;
   {
     DefaultPlacement placement;
@@ -102,7 +112,9 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
     return StepOutcome::Failed("could not read " + Quoted(file) + " as one of the " +
                                std::string(format.description));
   }
-  return StepOutcome::Done();
+  const std::size_t objects_after = CountDrawingObjects();
+  return StepOutcome::Noted(
+      ObjectsCameIn(objects_after > objects_before ? objects_after - objects_before : 0, file));
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {

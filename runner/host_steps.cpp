@@ -47,6 +47,9 @@ std::vector<FieldSpec> PlotFields() {
        nullptr},
       {"pause", kFlag, "off", "ask before each colour (answer ok to go on)", nullptr},
       {"pen-fill", kFlag, "off", "hatch filled objects with the pen", nullptr},
+      {"pen-width", kLength, "0.02", "the pen's width for hatching; lines lie half of it apart",
+       nullptr},
+      {"fill-angle", {ValueKind::kAngle, {}, {}}, "0", "the direction of the hatch lines", nullptr},
       {"feed", kFlag, "off", "feed the media past the job at its end", nullptr},
   };
 }

@@ -160,6 +160,8 @@ class JobRun {
     } else if (!outcome.succeeded) {
       if (step.command && outcome.why.empty()) outcome.why = SilentFailure(shown, call);
       reporter_.Say(step.line, step.name(), outcome.why);
+    } else if (!outcome.why.empty()) {
+      reporter_.Say(step.line, step.name(), outcome.why);
     }
     return outcome.succeeded;
   }

@@ -86,6 +86,8 @@ void ApplySettings(const StepArguments& arguments) {
   settings.weed_border = On(arguments, "weed-border");
   settings.pause_per_colour = On(arguments, "pause");
   settings.fill_when_plotting = On(arguments, "pen-fill");
+  settings.pen_width = arguments.NamedNumber("pen-width");
+  settings.fill_angle = arguments.NamedNumber("fill-angle");
   settings.feed_after_job = On(arguments, "feed");
   settings.ignore_neighbours = On(arguments, "ignore-neighbours");
 }

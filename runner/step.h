@@ -50,12 +50,14 @@ struct StepContext {
   ExportResolver resolve;
 };
 
-/// How a step ended. `why` says, in words, what went wrong (or a note when it succeeded).
+/// How a step ended. `why` says, in words, what went wrong, or what the user should know of a
+/// step that succeeded; the program prints it either way.
 struct StepOutcome {
   bool succeeded = true;
   std::string why;
 
   static StepOutcome Done() { return {}; }
+  static StepOutcome Noted(std::string note) { return {true, std::move(note)}; }
   static StepOutcome Failed(std::string why) { return {false, std::move(why)}; }
 };
 

@@ -70,15 +70,6 @@ struct SameDetail {
   }
 };
 
-const EntityRecord& DeadRecord() {
-  static const EntityRecord dead = [] {
-    EntityRecord record;
-    record.dead = true;
-    return record;
-  }();
-  return dead;
-}
-
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -97,14 +88,22 @@ constexpr Handle kHostLists[] = {
 
 }  // namespace
 
-Document& Document::Get() {
-  static Document document;
-  return document;
+const EntityRecord& Document::DeadRecord() {
+  static const EntityRecord dead = [] {
+    EntityRecord record;
+    record.dead = true;
+    return record;
+  }();
+  return dead;
 }
 
 void Document::Reset() {
-  records_.assign(host::lists::kFirstObject, DeadRecord());
-  meta_.assign(host::lists::kFirstObject, RecordMeta{});
+  records_.clear();
+  meta_.clear();
+  for (Handle handle = 0; handle < host::lists::kFirstObject; ++handle) {
+    records_.emplace_back(DeadRecord());
+    meta_.emplace_back();
+  }
   for (Handle head : kHostLists) {
     EntityRecord& record = records_[head];
     record = EntityRecord{};
@@ -119,10 +118,6 @@ void Document::Reset() {
   touched_this_command.clear();
 }
 
-const EntityRecord& Document::Read(Handle handle) const {
-  return Exists(handle) ? records_[handle] : DeadRecord();
-}
-
 EntityRecord& Document::Write(Handle handle, Change change) {
   Save(handle, change);
   return records_[handle];
@@ -130,16 +125,25 @@ EntityRecord& Document::Write(Handle handle, Change change) {
 
 Handle Document::Allocate(const EntityRecord& record, bool scratch) {
   const auto handle = static_cast<Handle>(records_.size());
-  records_.push_back(record);
-  meta_.push_back(RecordMeta{});
-  meta_.back().scratch = scratch;
-  if (!scratch) {
-    UndoStep& step = RecordingStep();
-    meta_.back().saved_in_step = step.id;
-    meta_.back().entry = static_cast<std::uint32_t>(step.entries.size());
-    step.entries.push_back({handle, JournalEntry::Kind::kCreated, {}, nullptr});
-  }
+  records_.emplace_back(record);
+  meta_.emplace_back().scratch = scratch;
+  if (!scratch) SaveCreated(handle);
   return handle;
+}
+
+void Document::SaveCreated(Handle handle) {
+  UndoStep& step = RecordingStep();
+  RecordMeta& meta = meta_[handle];
+  meta.saved_in_step = step.id;
+  meta.entry = RecordMeta::kCreatedInStep;
+  if (!step.created.empty()) {
+    CreatedRun& run = step.created.back();
+    if (run.first + run.count == handle) {
+      ++run.count;
+      return;
+    }
+  }
+  step.created.push_back({handle, 1});
 }
 
 void Document::Save(Handle handle, Change change) {
@@ -148,6 +152,8 @@ void Document::Save(Handle handle, Change change) {
   UndoStep& step = RecordingStep();
   const EntityRecord& record = records_[handle];
   if (meta.saved_in_step == step.id) {
+    // A record that the step created is taken back whole; it needs no earlier state.
+    if (meta.entry == RecordMeta::kCreatedInStep) return;
     JournalEntry& entry = step.entries[meta.entry];
     if (change == Change::kAll && entry.kind == JournalEntry::Kind::kLinks) {
       // Only links changed so far, so the rest of the record is still as it was.
@@ -231,12 +237,9 @@ void Document::SetDomain(Handle object, bool scratch) {
       return;
     }
     meta.scratch = false;
-    UndoStep& step = RecordingStep();
-    if (meta.saved_in_step == step.id) return;
+    if (meta.saved_in_step == RecordingStep().id) return;
     // New to the drawing in this step: taking the step back removes it again.
-    meta.saved_in_step = step.id;
-    meta.entry = static_cast<std::uint32_t>(step.entries.size());
-    step.entries.push_back({at, JournalEntry::Kind::kCreated, {}, nullptr});
+    SaveCreated(at);
   });
 }
 
@@ -251,21 +254,24 @@ void Document::MarkStale(Handle object, bool sums_too) {
 
 std::vector<Handle> Document::TakeStale() {
   std::vector<Handle> taken;
-  taken.swap(stale_);
-  for (Handle handle : taken) meta_[handle].stale = false;
+  taken.reserve(stale_.size());
+  for (Handle handle : stale_) {
+    if (!meta_[handle].stale) continue;
+    meta_[handle].stale = false;
+    taken.push_back(handle);
+  }
+  stale_.clear();
   return taken;
 }
 
-UndoStep& Document::RecordingStep() {
-  if (!open_step) {
-    if (depth == 0 && last_closed_id != 0 && !history.empty() &&
-        history.back().id == last_closed_id) {
-      // A change outside any bracket joins the step this command closed last.
-      open_step = std::move(history.back());
-      history.pop_back();
-    } else {
-      open_step = UndoStep{next_step_id++, {}};
-    }
+UndoStep& Document::OpenRecordingStep() {
+  if (depth == 0 && last_closed_id != 0 && !history.empty() &&
+      history.back().id == last_closed_id) {
+    // A change outside any bracket joins the step this command closed last.
+    open_step = std::move(history.back());
+    history.pop_back();
+  } else {
+    open_step = UndoStep{next_step_id++, {}, {}};
   }
   return *open_step;
 }
@@ -284,8 +290,6 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
 bool Document::IsUnchanged(const JournalEntry& entry) const {
   const EntityRecord& now = records_[entry.handle];
   switch (entry.kind) {
-    case JournalEntry::Kind::kCreated:
-      return now.dead;
     case JournalEntry::Kind::kLinks:
       return entry.links == RecordLinks::Of(now) || (entry.links.dead && now.dead);
     case JournalEntry::Kind::kAll:
@@ -294,29 +298,38 @@ bool Document::IsUnchanged(const JournalEntry& entry) const {
   return false;
 }
 
+bool Document::Changed(const UndoStep& step) const {
+  for (const CreatedRun& run : step.created) {
+    for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
+      if (!records_[handle].dead) return true;
+    }
+  }
+  for (const JournalEntry& entry : step.entries) {
+    if (!IsUnchanged(entry)) return true;
+  }
+  return false;
+}
+
 bool Document::CloseStep() {
   if (!open_step) return false;
   UndoStep step = std::move(*open_step);
   open_step.reset();
-  bool changed = false;
-  for (const JournalEntry& entry : step.entries) {
-    if (!IsUnchanged(entry)) {
-      changed = true;
-      break;
-    }
-  }
-  if (!changed) return false;
+  if (!Changed(step)) return false;
   history.push_back(std::move(step));
   return true;
 }
 
 void Document::Restore(UndoStep& step) {
+  auto forget_step = [this](Handle handle) {
+    RecordMeta& meta = meta_[handle];
+    meta.scratch = false;
+    meta.saved_in_step = 0;
+    meta.sums_valid = false;
+  };
+  // A record the step created has no other entry in it, so the two parts restore apart.
   for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
     EntityRecord& record = records_[entry->handle];
     switch (entry->kind) {
-      case JournalEntry::Kind::kCreated:
-        record = DeadRecord();
-        break;
       case JournalEntry::Kind::kLinks:
         entry->links.WriteTo(record);
         break;
@@ -324,10 +337,13 @@ void Document::Restore(UndoStep& step) {
         record = *entry->full;
         break;
     }
-    RecordMeta& meta = meta_[entry->handle];
-    meta.scratch = false;
-    meta.saved_in_step = 0;
-    meta.sums_valid = false;
+    forget_step(entry->handle);
+  }
+  for (const CreatedRun& run : step.created) {
+    for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
+      records_[handle] = DeadRecord();
+      forget_step(handle);
+    }
   }
 }
 

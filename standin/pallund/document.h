@@ -1,16 +1,16 @@
 #pragma once
 // The stand-in's document: every record in one store addressed by handle, with the undo journal
-// beside it. Records live in a deque, so they never move; handles are indexes and are never
-// reused. Every write goes through Touch, which lets the journal save the record's state as it
-// was when the current undo step began.
+// beside it. Records live in a store that grows by chunks, so they never move; handles are
+// indexes and are never reused. Every write goes through Write, which lets the journal save the
+// record's state as it was when the current undo step began.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "host/entity.h"
+#include "standin/pallund/stable_store.h"
 
 namespace standin::pallund {
 
@@ -47,6 +47,8 @@ struct RecordLinks {
 
 /// What the store keeps about a record beside the record itself.
 struct RecordMeta {
+  /// `entry` of a record that the step created: it has no entry of its own.
+  static constexpr std::uint32_t kCreatedInStep = UINT32_MAX;
   std::uint32_t saved_in_step = 0;  // the undo step holding this record's earlier state
   std::uint32_t entry = 0;          // its entry in that step
   bool scratch = false;             // in a scratch list: outside undo
@@ -59,28 +61,43 @@ struct RecordMeta {
 
 /// One record's state before the step changed it.
 struct JournalEntry {
-  enum class Kind : std::uint8_t { kCreated, kLinks, kAll };
+  enum class Kind : std::uint8_t { kLinks, kAll };
   Handle handle = host::kNoHandle;
-  Kind kind = Kind::kCreated;
+  Kind kind = Kind::kLinks;
   RecordLinks links;                   // with kLinks
   std::unique_ptr<EntityRecord> full;  // with kAll
+};
+
+/// Records that came into the drawing during a step, as runs of consecutive handles: taking
+/// the step back makes them dead again. New records take the next handles, so a command that
+/// builds many objects adds one run, not one entry for each record.
+struct CreatedRun {
+  Handle first = host::kNoHandle;
+  std::uint32_t count = 0;
 };
 
 struct UndoStep {
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
+  std::vector<CreatedRun> created;
 };
 
 class Document {
  public:
-  static Document& Get();
+  static Document& Get() {
+    static Document document;
+    return document;
+  }
 
   /// An empty store with the host's list heads; no undo history.
   void Reset();
 
   bool Exists(Handle handle) const { return handle != host::kNoHandle && handle < records_.size(); }
   bool IsLive(Handle handle) const { return Exists(handle) && !records_[handle].dead; }
-  const EntityRecord& Read(Handle handle) const;
+  /// The record; a dead one for a handle that names none.
+  const EntityRecord& Read(Handle handle) const {
+    return Exists(handle) ? records_[handle] : DeadRecord();
+  }
   RecordMeta& Meta(Handle handle) { return meta_[handle]; }
   /// The record for a write; the journal saves it first (unless it is scratch).
   EntityRecord& Write(Handle handle, Change change);
@@ -107,6 +124,9 @@ class Document {
 
   // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
   void MarkStale(Handle object, bool sums_too = true);
+  /// The object is up to date: the end of the bracket or the command need not finish it again.
+  void MarkFinished(Handle object) { meta_[object].stale = false; }
+  /// Every object still waiting, each once; none waits afterwards.
   std::vector<Handle> TakeStale();
 
   // The undo journal.
@@ -116,7 +136,7 @@ class Document {
   std::uint32_t last_closed_id = 0;  // the step this command closed last
   std::uint32_t next_step_id = 1;
   /// Ensures a step is recording, for a change made with no bracket open.
-  UndoStep& RecordingStep();
+  UndoStep& RecordingStep() { return open_step ? *open_step : OpenRecordingStep(); }
   /// Ends the recording step: kept when it changed anything but marks, else dropped.
   /// Gives true when it was kept.
   bool CloseStep();
@@ -127,13 +147,19 @@ class Document {
   std::vector<Handle> touched_this_command;
 
  private:
+  static const EntityRecord& DeadRecord();
+  UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
+  /// Notes in the recording step that a record is new to the drawing.
+  void SaveCreated(Handle handle);
   static bool SameButMarks(const EntityRecord& a, const EntityRecord& b);
   bool IsUnchanged(const JournalEntry& entry) const;
+  /// Whether the step changed anything but marks.
+  bool Changed(const UndoStep& step) const;
 
-  std::deque<EntityRecord> records_;
-  std::deque<RecordMeta> meta_;
-  std::vector<Handle> stale_;
+  StableStore<EntityRecord> records_;
+  StableStore<RecordMeta> meta_;
+  std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
 
 template <class Visit>

@@ -113,6 +113,7 @@ void SetSolidFlag(Handle object, bool solid) {
 /// Brings one record's own box and solid flag up to date; gives its box.
 Box2D FinishOne(Handle object) {
   Document& doc = Doc();
+  doc.MarkFinished(object);
   const EntityRecord& record = doc.Read(object);
   if (record.IsContainer(SubKind::kPath)) {
     SnapClosingEnd(object);

@@ -1,6 +1,7 @@
 #pragma once
 // What the stand-in's own files share beyond the host's declarations.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,13 @@ void DropDeadFromSelection();
 
 // Point input and messages (point_input.cpp, messages.cpp).
 void ResetPointInput();
+/// The next queued input, or null; DropNextInput takes it. For the dialogs, which take only
+/// the inputs meant for them.
+const host::UserInput* NextInput();
+void DropNextInput();
+/// Changes whenever the queue is filled or emptied from outside (not when inputs are taken), so
+/// a dialog can tell a new job step from a retry within the same one.
+std::uint64_t InputGeneration();
 void NotePrompt();
 /// The reply of the first queued answer, taken from the queue; none when no answer is queued.
 std::optional<host::UserInput::Reply> TakeQueuedAnswer();

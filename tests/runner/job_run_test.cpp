@@ -37,6 +37,7 @@ struct FakeReader {
   std::string content;
   std::optional<host::Point2D> placed;
   int result = 1;
+  int boxes = 0;  // built in the current layer, one inch apart
 };
 FakeReader& Reader() {
   static FakeReader reader;
@@ -55,6 +56,9 @@ int ReadFake(std::FILE* stream) {
   const host::Point2D point = host::GetUserPoint(status);
   if (status.status == host::StatusWord::kPoint) reader.placed = point;
   tool.Init();
+  for (int i = 0; i < reader.boxes; ++i) {
+    host::CreateBoxEntity(host::GetHostState().current_list, {i + 0.5, 0.5}, {0.5, 0.5});
+  }
   return reader.result;
 }
 
@@ -181,6 +185,37 @@ TEST_F(JobRunTest, OpenHandsTheFileToItsReaderPlacedAtItsOwnCoordinates) {
   host::GetUserPoint(status);
   host::GetToolContext().Init();
   EXPECT_EQ(status.status, host::StatusWord::kNothingDone) << "placement is left to the user again";
+}
+
+TEST_F(JobRunTest, OpenSaysHowManyObjectsTheDrawingGained) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("sarvello-count-" + std::to_string(::getpid()) + ".dxf");
+  std::ofstream(file) << "0\nEOF\n";
+  const std::string quoted = std::string(1, '"').append(file.string()).append(1, '"');
+  const struct {
+    int boxes;
+    std::string words;
+  } cases[] = {
+      {3, "3 objects came in from " + quoted},
+      {1, "1 object came in from " + quoted},
+      {0, "no objects came in from " + quoted},
+  };
+  for (const auto& c : cases) {
+    Reader() = {};
+    Reader().boxes = c.boxes;
+    ASSERT_EQ(Run("rect 0 2 1 3\nopen " + file.string() + "\nrect 0 4 1 5\n"), JobEnd::kDone)
+        << said;
+    EXPECT_EQ(said, "test.job:2: open: " + c.words + "\n")
+        << "the objects already there do not count";
+  }
+
+  Reader() = {};
+  Reader().boxes = 2;
+  Reader().result = 0;
+  EXPECT_EQ(Run("open " + file.string() + "\n"), JobEnd::kStepFailed);
+  EXPECT_EQ(said, "test.job:1: open: could not read " + quoted + " as one of the DXF drawings\n")
+      << "a failed read says so and counts nothing";
+  std::filesystem::remove(file);
 }
 
 TEST_F(JobRunTest, UndoTakesBackTheLastStep) {

@@ -110,5 +110,23 @@ TEST_F(ClosingRules, FinishGivesExactBoxesAndTheSolidFlag) {
   EXPECT_EQ(host::GetEntityRecord(compound).box().max.x, 9.0);
 }
 
+TEST_F(ClosingRules, WhatChangesAfterItsFinishIsFinishedWhenTheCommandEnds) {
+  host::Handle edited = host::kNoHandle;
+  host::Handle moved = host::kNoHandle;
+  host::Handle compound = host::kNoHandle;
+  RunCommand([&] {
+    edited = DrawPolygon({{0, 0}, {1, 0}, {1, 1}});
+    const host::Handle node = host::GetEntityRecord(host::ListHeadOf(edited)).last;
+    host::EditEntityRecord(node)->x0 = 7.0;  // left for the end of the command
+    moved = DrawPolygon({{3, 3}, {5, 3}, {5, 4}});
+    compound = host::BeginPathEntity(CurrentLayer(), host::SubKind::kCompound, 0)->object;
+    ASSERT_TRUE(host::AddToCompound(std::vector<host::Handle>{moved}, compound));
+  });
+  EXPECT_EQ(host::GetEntityRecord(edited).box(), (host::Box2D{{0, 0}, {7, 1}}));
+  EXPECT_EQ(host::GetEntityRecord(compound).box(), (host::Box2D{{3, 3}, {5, 4}}))
+      << "a finished path moved into a compound still gives it its box";
+  EXPECT_TRUE(host::GetEntityRecord(compound).Has(host::entity_flag::kSolid));
+}
+
 }  // namespace
 }  // namespace sarvello::test

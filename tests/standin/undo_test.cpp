@@ -163,5 +163,40 @@ TEST_F(UndoTest, DeadRecordsStayReadable) {
   EXPECT_TRUE(host::GetEntityRecord(123456789).dead);
 }
 
+TEST_F(UndoTest, ObjectsMadeAmongScratchOnesAreTakenBackTogether) {
+  const std::vector<Handle> drawn = DrawThree();
+  std::vector<Handle> made;
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    made.push_back(DrawRectangle({0, 3}, {1, 4}));
+    DrawRectangle({0, 0}, {1, 1}, host::lists::kFirstScratch);
+    made.push_back(DrawRectangle({2, 3}, {3, 4}));
+    const Handle brought = DrawRectangle({4, 3}, {5, 4}, host::lists::kFirstScratch);
+    ASSERT_TRUE(host::RelinkEntity(brought, CurrentLayer(), host::kNoHandle));
+    made.push_back(brought);
+    host::ClearEntityList(host::lists::kFirstScratch);
+    host::MarkDocumentChange(ChangeMark::kClose);
+  });
+  std::vector<Handle> expected = drawn;
+  expected.insert(expected.end(), made.begin(), made.end());
+  ASSERT_EQ(LayerOrder(CurrentLayer()), expected);
+  std::vector<Handle> nodes;
+  for (Handle object : made) nodes.push_back(host::GetEntityRecord(host::ListHeadOf(object)).next);
+
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  for (Handle handle : made) EXPECT_TRUE(host::GetEntityRecord(handle).dead);
+  for (Handle handle : nodes) EXPECT_TRUE(host::GetEntityRecord(handle).dead);
+
+  // Objects made and deleted again in one step change nothing: the step is dropped.
+  RunCommand([] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    host::DeleteEntity(DrawRectangle({0, 3}, {1, 4}));
+    host::MarkDocumentChange(ChangeMark::kClose);
+  });
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty()) << "the squares were the step before";
+}
+
 }  // namespace
 }  // namespace sarvello::test

@@ -130,16 +130,16 @@ Result<Point2D> NodeDirection(const PathRecord& path, std::int32_t slot, Approac
 
 Result<Point2D> PieceEndDirection(const PieceRecord& piece, ApproachSide side) {
   const bool incoming = side == SideIncoming;
-  const Point2D node = incoming ? piece.path->points.back() : piece.path->points.front();
+  const Point2D node = incoming ? piece.shape->points.back() : piece.shape->points.front();
   const PieceRecord* at = &piece;
   do {
     std::int32_t slot = 0;
     if (incoming) {
-      const Result<std::int32_t> last = LastElementStart(*at->path);
+      const Result<std::int32_t> last = LastElementStart(*at->shape);
       if (!last.ok()) return last.code();
       slot = *last;
     }
-    const Result<Point2D> found = NodeDirection(*at->path, slot, side, node);
+    const Result<Point2D> found = NodeDirection(*at->shape, slot, side, node);
     if (found.code() != Code::kDegenerate) return found;
     at = static_cast<const PieceRecord*>(incoming ? at->prev : at->next);
   } while (at != &piece);

@@ -8,6 +8,7 @@
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -57,6 +58,26 @@ Result<PathRecord> PiecePath(const PathRecord& path, const CrossingRecord& q, Cr
   return piece;
 }
 
+/// Crossings that all lie at one point cut the contour into pieces of no length between them
+/// and, from the last through the contour's end back to the first, the whole contour.
+Result<PieceList> WholeLoopThroughTheEnd(const PathRecord& path, CrossingList& crossings,
+                                         SideOf side_of, PieceList& pieces) {
+  if (pieces.front() == pieces.back()) return std::move(pieces);
+  for (const PieceRecord* piece : pieces) {
+    const Result<bool> tiny = PathIsTiny(*piece->path);
+    if (!tiny.ok()) return tiny.code();
+    if (!*tiny) return std::move(pieces);
+  }
+  const Result<bool> contour_tiny = PathIsTiny(path);
+  if (!contour_tiny.ok()) return contour_tiny.code();
+  if (*contour_tiny) return std::move(pieces);
+  const CrossingRecord& last = *crossings.back();
+  Result<PathRecord> whole = CutPathBetween(path, last.position(side_of(last)), last.point);
+  if (!whole.ok()) return whole.code();
+  *pieces.back()->path = std::move(*whole);
+  return std::move(pieces);
+}
+
 Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& crossings,
                                SideOf side_of, bool busy_steps) {
   if (crossings.empty()) return Code::kBadArgument;
@@ -77,11 +98,12 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
 
     auto piece = std::make_unique<PieceRecord>();
     piece->path = std::make_unique<PathRecord>(std::move(*piece_path));
+    piece->shape = piece->path.get();
     piece->start_tangent = *start_tangent;
     piece->end_tangent = *end_tangent;
     r->piece(r_side) = pieces.push_back(std::move(piece));
   }
-  return pieces;
+  return WholeLoopThroughTheEnd(path, crossings, side_of, pieces);
 }
 
 }  // namespace

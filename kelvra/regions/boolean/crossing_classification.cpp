@@ -88,10 +88,11 @@ CrossingBranch BranchOf(const CrossingRecord& crossing, CrossingSide side) {
   return {&path, at, type};
 }
 
-/// Re-measures a relation between a branch of A and one of B where either is no line.
+/// Re-measures a relation between a branch of A and one of B where either is no line; the
+/// directions come back re-measured.
 Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation relation,
-                                        ApproachSide side_a, Point2D on_a, ApproachSide side_b,
-                                        Point2D on_b, double x) {
+                                        ApproachSide side_a, Point2D& on_a, ApproachSide side_b,
+                                        Point2D& on_b, double x) {
   const CrossingBranch a = BranchOf(crossing, CrossingSide::kA);
   const CrossingBranch b = BranchOf(crossing, CrossingSide::kB);
   if (a.is_line() && b.is_line()) return relation;
@@ -117,28 +118,36 @@ Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation
   return DirectionRelation(on_a, on_b, kRefinedRelationFactor * x);
 }
 
+/// The four relations, each parallel one re-measured. Where re-measuring shows two branches
+/// that only share a tangent, `measured` takes their re-measured directions.
 Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
-                                             double x) {
+                                             double x, Branches& measured) {
   Relations r = RelationsOf(b, kRelationFactor * x);
   struct Pair {
     Relation* relation;
     Relation refine_when;
     ApproachSide side_a;
-    Point2D on_a;
+    Point2D* on_a;
     ApproachSide side_b;
-    Point2D on_b;
+    Point2D* on_b;
   };
   const Pair pairs[] = {
-      {&r.in_in, Relation::kSameSense, SideIncoming, b.a_in, SideIncoming, b.b_in},
-      {&r.out_out, Relation::kSameSense, SideOutgoing, b.a_out, SideOutgoing, b.b_out},
-      {&r.in_out, Relation::kOpposite, SideIncoming, b.a_in, SideOutgoing, b.b_out},
-      {&r.out_in, Relation::kOpposite, SideOutgoing, b.a_out, SideIncoming, b.b_in},
+      {&r.in_in, Relation::kSameSense, SideIncoming, &measured.a_in, SideIncoming, &measured.b_in},
+      {&r.out_out, Relation::kSameSense, SideOutgoing, &measured.a_out, SideOutgoing,
+       &measured.b_out},
+      {&r.in_out, Relation::kOpposite, SideIncoming, &measured.a_in, SideOutgoing, &measured.b_out},
+      {&r.out_in, Relation::kOpposite, SideOutgoing, &measured.a_out, SideIncoming, &measured.b_in},
   };
   for (const Pair& pair : pairs) {
     if (*pair.relation != pair.refine_when) continue;
-    const Result<Relation> refined = RefineCrossingRelation(crossing, *pair.relation, pair.side_a,
-                                                            pair.on_a, pair.side_b, pair.on_b, x);
+    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
+    const Result<Relation> refined =
+        RefineCrossingRelation(crossing, *pair.relation, pair.side_a, on_a, pair.side_b, on_b, x);
     if (!refined.ok()) return refined.code();
+    if (*refined != *pair.relation) {
+      *pair.on_a = on_a;
+      *pair.on_b = on_b;
+    }
     *pair.relation = *refined;
   }
   return r;
@@ -190,7 +199,8 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     return Classification{MeetingKind::kCross, false};
   }
-  const Result<Relations> relations = CrossingDirectionRelations(crossing, b, x);
+  Branches measured = b;
+  const Result<Relations> relations = CrossingDirectionRelations(crossing, b, x, measured);
   if (!relations.ok()) return relations.code();
   const Relations& r = *relations;
   if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
@@ -230,7 +240,8 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
       pending = kNoPendingSide;
       return Classification{kind, true};
     }
-    return Classification{TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, kLastTurnOrderFactor * x),
+    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
+                                        measured.b_out, kLastTurnOrderFactor * x),
                           true};
   }
   if (r.SameSenseBegin() || r.OppositeBegin()) {
@@ -253,7 +264,8 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
     pending = side->value_or(kUndecidedBeginSide);
     return Classification{MeetingKind::kTouch, false};
   }
-  return Classification{TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, kLastTurnOrderFactor * x),
+  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                                      kLastTurnOrderFactor * x),
                         false};
 }
 
@@ -271,7 +283,7 @@ struct PieceBranch {
 };
 
 Result<PieceBranch> PieceBranchOf(const PieceRecord& piece, ApproachSide side) {
-  const PathRecord& path = *piece.path;
+  const PathRecord& path = *piece.shape;
   std::int32_t slot = 0;
   if (side == SideIncoming) {
     const Result<std::int32_t> last = LastElementStart(path);
@@ -287,15 +299,15 @@ Result<Point2D> Remeasured(const PieceBranch& branch) {
   return PieceEndDirection(*branch.piece, branch.side);
 }
 
-Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D on_a, const PieceBranch& b,
-                                     Point2D on_b, Relation relation, double x) {
+Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const PieceBranch& b,
+                                     Point2D& on_b, Relation relation, double x) {
   if (a.is_line() && b.is_line()) return relation;
   if (a.is_cubic() && b.is_cubic()) {
     const double t_a = a.side == SideIncoming ? 1.0 : 0.0;
     const double t_b = b.side == SideIncoming ? 1.0 : 0.0;
-    const Result<Point2D> second_a = EvalPathAt(*a.piece->path, a.slot, t_a, EvalOrder::kSecond);
+    const Result<Point2D> second_a = EvalPathAt(*a.piece->shape, a.slot, t_a, EvalOrder::kSecond);
     if (!second_a.ok()) return second_a.code();
-    const Result<Point2D> second_b = EvalPathAt(*b.piece->path, b.slot, t_b, EvalOrder::kSecond);
+    const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
   }
@@ -321,7 +333,7 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   bool tiny[4] = {};
   const PieceRecord* pieces[4] = {&arriving_a, &leaving_a, &arriving_b, &leaving_b};
   for (int i = 0; i < 4; ++i) {
-    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->path);
+    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
     if (!is_tiny.ok()) return is_tiny.code();
     tiny[i] = *is_tiny;
   }
@@ -346,25 +358,33 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   }
 
   Relations r = RelationsOf(b, kRelationFactor * x);
+  // Where re-measuring shows two branches that only share a tangent, the last turn order test
+  // reads their re-measured directions.
+  Branches measured = b;
   struct Pair {
     Relation* relation;
     Relation refine_when;
     const PieceBranch* a;
-    Point2D on_a;
+    Point2D* on_a;
     const PieceBranch* b;
-    Point2D on_b;
+    Point2D* on_b;
   };
   const Pair pairs[] = {
-      {&r.in_in, Relation::kSameSense, &*in_a, b.a_in, &*in_b, b.b_in},
-      {&r.out_out, Relation::kSameSense, &*out_a, b.a_out, &*out_b, b.b_out},
-      {&r.in_out, Relation::kOpposite, &*in_a, b.a_in, &*out_b, b.b_out},
-      {&r.out_in, Relation::kOpposite, &*out_a, b.a_out, &*in_b, b.b_in},
+      {&r.in_in, Relation::kSameSense, &*in_a, &measured.a_in, &*in_b, &measured.b_in},
+      {&r.out_out, Relation::kSameSense, &*out_a, &measured.a_out, &*out_b, &measured.b_out},
+      {&r.in_out, Relation::kOpposite, &*in_a, &measured.a_in, &*out_b, &measured.b_out},
+      {&r.out_in, Relation::kOpposite, &*out_a, &measured.a_out, &*in_b, &measured.b_in},
   };
   for (const Pair& pair : pairs) {
     if (*pair.relation != pair.refine_when) continue;
+    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
     const Result<Relation> refined =
-        RefinePieceRelation(*pair.a, pair.on_a, *pair.b, pair.on_b, *pair.relation, x);
+        RefinePieceRelation(*pair.a, on_a, *pair.b, on_b, *pair.relation, x);
     if (!refined.ok()) return refined.code();
+    if (*refined != *pair.relation) {
+      *pair.on_a = on_a;
+      *pair.on_b = on_b;
+    }
     *pair.relation = *refined;
   }
 
@@ -403,7 +423,8 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
       pending = kNoPendingSide;
       return Classification{kind, true};
     }
-    return Classification{TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, kLastTurnOrderFactor * x),
+    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
+                                        measured.b_out, kLastTurnOrderFactor * x),
                           true};
   }
   if (r.SameSenseBegin()) {
@@ -420,7 +441,8 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     pending = side->value_or(kUndecidedBeginSide);
     return Classification{MeetingKind::kTouch, false};
   }
-  return Classification{TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, kLastTurnOrderFactor * x),
+  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                                      kLastTurnOrderFactor * x),
                         false};
 }
 

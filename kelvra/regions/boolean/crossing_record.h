@@ -16,7 +16,10 @@ namespace kelvra {
 /// The stretch of one contour between two consecutive crossings along it. Its list neighbours
 /// are the neighbouring pieces of the same contour.
 struct PieceRecord : ListNode {
-  std::unique_ptr<PathRecord> path;   // moves to a result contour when the piece is used
+  std::unique_ptr<PathRecord> path;  // moves to a result contour when the piece is used
+  /// The piece's path, also once a result contour has taken it over: the walk still measures
+  /// directions along used neighbours, whose paths live on in the contours being built.
+  const PathRecord* shape = nullptr;
   PieceRecord* cross_to = nullptr;    // the other contour's piece that leaves this one's end
   PieceRecord* cross_from = nullptr;  // the other contour's piece that arrives at its start
   bool used = false;                  // taken into a result contour

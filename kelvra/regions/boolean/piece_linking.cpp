@@ -96,7 +96,8 @@ Result<Continuation> ChooseContinuation(PieceRecord& p, std::int16_t& pending) {
 /// when a classification chose it, the way on from there.
 struct MovedStart {
   PieceRecord* start = nullptr;
-  PieceRecord* continuation = nullptr;  // null: choose afresh from the new start
+  PieceRecord* continuation = nullptr;    // null: choose afresh from the new start
+  std::int16_t pending = kNoPendingSide;  // what the last classification left open
 };
 Result<MovedStart> MoveStartOffStretch(PieceRecord& start, PieceRecord* first_choice,
                                        std::size_t bound) {
@@ -110,7 +111,7 @@ Result<MovedStart> MoveStartOffStretch(PieceRecord& start, PieceRecord* first_ch
     if (next_free != across_free) return MovedStart{next_free ? Next(p) : p->cross_to, nullptr};
     const Result<Continuation> way = ChooseContinuation(*p, pending);
     if (!way.ok()) return way.code();
-    if (!way->coincidence) return MovedStart{p, way->piece};
+    if (!way->coincidence) return MovedStart{p, way->piece, pending};
     // Forward along the contour, over used pieces, never past the start.
     do {
       p = Next(p);
@@ -125,6 +126,7 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   std::int16_t pending = kNoPendingSide;
   PieceRecord* p = start;
   bool at_start = true;
+  bool start_moved = false;  // the start moves off a stretch once; a second stretch is walked
   for (std::size_t step = 0; step <= bound; ++step) {
     if (!p->cross_to) return Code::kNoWayOn;
     const bool next_to_start = Next(p) == start || p->cross_to == start;
@@ -136,12 +138,13 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
     Result<Continuation> way = ChooseContinuation(*p, pending);
     if (!way.ok()) return way.code();
     PieceRecord* continuation = way->piece;
-    if (at_start && way->coincidence) {
+    if (at_start && way->coincidence && !start_moved) {
+      start_moved = true;
       const Result<MovedStart> moved = MoveStartOffStretch(*p, continuation, bound);
       if (!moved.ok()) return moved.code();
       start = p = moved->start;
       walked.Restart(*start);
-      pending = kNoPendingSide;
+      pending = moved->pending;
       if (!moved->continuation) continue;
       continuation = moved->continuation;
     }

@@ -8,6 +8,7 @@
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/shared_meetings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/region_flatten.h"
@@ -96,20 +97,18 @@ Code BooleanRun::Run() {
     a_ = std::move(apart_);
     return Code::kNothingToDo;
   }
-  if (!crossings_.empty() && CrossingsAtOnePoint(crossings_, kOnePointSq)) {
-    CrossingList first;
-    first.push_back(crossings_.pop_front());
-    crossings_ = std::move(first);
-  }
-  if (!crossings_.empty()) {
-    if (const Code code = WalkPieces(); Failed(code)) return code;
-  }
-  const bool one_crossing = !crossings_.empty() && crossings_.front() == crossings_.back();
-  if (one_crossing && nested_.empty() && NoRegionNested(b_, work_)) {
+  // Operands that meet at one point only, without either inside the other, are left as they
+  // are. Every contour was cut at every crossing, so the walk needs them all: with several
+  // outlines meeting at that point none is dropped.
+  const bool at_one_point = !crossings_.empty() && CrossingsAtOnePoint(crossings_, kOnePointSq);
+  if (at_one_point && nested_.empty() && NoRegionNested(b_, work_)) {
     HandBack(work_);
     work_.splice(std::move(apart_));
     a_ = std::move(work_);
     return Code::kTouchAtOnePoint;
+  }
+  if (!crossings_.empty()) {
+    if (const Code code = WalkPieces(); Failed(code)) return code;
   }
   host::BusyScope::Step();
   if (const Code code = Combine(); Failed(code)) return code;
@@ -444,6 +443,10 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
   }
   if (mine.empty()) return Code::kDone;
   SortCrossingList(CrossingSide::kB, mine);
+  if (const Code code = OrderSharedMeetings(mine); Failed(code)) {
+    used.splice(std::move(mine));
+    return code;
+  }
   Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine);
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();

@@ -18,8 +18,6 @@
 namespace sarvello::test {
 namespace {
 
-constexpr int kSaveAsPlotFile = 3;
-
 struct Header {
   double first, second, edge_gap, gap;
   int copies;

@@ -8,10 +8,12 @@
 // panels and strips only in an open panel layout, objects only where objects are kept. A
 // number that is not finite skips the record, so that nothing unsound enters the drawing.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/entities.h"
 #include "tormid/exchange/native/parse_context.h"
@@ -70,6 +72,21 @@ ParseResult DefineGroup(DrawingParseContext& context, std::string_view name, boo
 /// Following objects at this depth go to the guides list, or to the registration marks.
 ParseResult BeginGuides(DrawingParseContext& context);
 ParseResult BeginRegistration(DrawingParseContext& context);
+
+// ---- panel layouts: their records go only into the open panel layout
+/// The values of a panel record as the file and the script store them.
+struct PanelValues {
+  host::Point2D position;     // the centre, already shifted where the format shifts
+  std::array<double, 5> p{};  // P1 half height, P2 half width, P3 angle, P4, P5 origin
+  std::array<int, 5> w{};     // W1 orientation, W2, W3 attributes, W4 rotate, W5 repeat
+  std::array<double, 7> q{};  // Q1, Q2 attributes, Q3, Q4 page gap, Q5 overlap, Q6, Q7
+};
+ParseResult AddPanel(DrawingParseContext& context, const PanelValues& values);
+/// A strip of the open panel layout with these panel steps, which the host's panel-size array
+/// takes first; more than the host holds is out of place.
+ParseResult AddStrip(DrawingParseContext& context, double step, std::vector<float> sizes);
+/// A panel step as a strip keeps it: never within 1e-8 of 0, which the layout cannot divide by.
+float StoredPanelStep(double size);
 
 // ---- text
 /// The characters of a string of the open text: `stop_at_zero` ends them at a byte 0,

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
@@ -16,6 +17,9 @@
 #include "kelvra/regions/region_nodes.h"
 #include "kelvra/regions/region_orient.h"
 #include "kelvra/regions/region_reverse.h"
+#include "standin/text/font_table.h"
+#include "standin/text/text_outlines.h"
+#include "tests/standin/text/text_run.h"
 
 namespace kelvra::testing {
 
@@ -171,15 +175,115 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
   return out.str();
 }
 
-Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
-  Outcome outcome;
-  outcome.regions = CopyRegionList(CopyDepth::kWholeTree, a).value();
-  std::unique_ptr<RegionRecord> operand = CopyRegion(CopyDepth::kWholeTree, *b.front()).value();
-  if (kind == BooleanKind::kDifference) {
-    EXPECT_EQ(ReverseRegionTree(*operand), Code::kDone);
+namespace {
+
+RegionList CopyOf(const RegionList& list) {
+  return CopyRegionList(CopyDepth::kWholeTree, list).value();
+}
+std::unique_ptr<RegionRecord> CopyOf(const RegionRecord& region) {
+  return CopyRegion(CopyDepth::kWholeTree, region).value();
+}
+
+/// Every region of B welded into A's copy, one at a time; apart or touching ones join the list.
+Outcome UnionOf(const RegionList& a, const RegionList& b) {
+  Outcome out{Code::kDone, CopyOf(a)};
+  bool joined_all = true;
+  for (const RegionRecord* region : b) {
+    std::unique_ptr<RegionRecord> operand = CopyOf(*region);
+    const Code code = TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
+    if (Failed(code)) return {code, {}};
+    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
+      out.regions.push_back(std::move(operand));
+      if (b.front() == b.back()) out.code = code;
+      joined_all = false;
+    }
   }
-  outcome.code = TwoRegionBoolean(kind, operand.get(), outcome.regions);
-  return outcome;
+  if (!joined_all && b.front() != b.back()) out.code = Code::kDone;
+  return out;
+}
+
+/// Each region of A with every region of B, reversed, taken away in turn.
+Outcome DifferenceOf(const RegionList& a, const RegionList& b) {
+  Outcome out;
+  RegionList cutters = CopyOf(b);
+  EXPECT_EQ(ReverseRegionList(cutters), Code::kDone);
+  for (const RegionRecord* region : a) {
+    RegionList accumulator;
+    accumulator.push_back(CopyOf(*region));
+    for (RegionRecord* cutter : cutters) {
+      if (accumulator.empty()) break;
+      const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+      if (Failed(code)) return {code, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+    }
+    out.regions.splice(std::move(accumulator));
+  }
+  return out;
+}
+
+/// Each region of A against each region of B alone; apart or touching pairs add nothing.
+Outcome IntersectionOf(const RegionList& a, const RegionList& b) {
+  Outcome out;
+  for (RegionRecord* region : CopyOf(a)) {
+    for (const RegionRecord* other : b) {
+      RegionList alone;
+      alone.push_back(CopyOf(*other));
+      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
+      if (Failed(code)) return {code, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+      if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) continue;
+      out.regions.splice(std::move(alone));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
+  switch (kind) {
+    case BooleanKind::kUnion:
+      return UnionOf(a, b);
+    case BooleanKind::kDifference:
+      return DifferenceOf(a, b);
+    case BooleanKind::kIntersection:
+      return IntersectionOf(a, b);
+    case BooleanKind::kLoopSeparation:
+      break;
+  }
+  Outcome out{Code::kDone, CopyOf(a)};
+  std::unique_ptr<RegionRecord> operand = CopyOf(*b.front());
+  out.code = TwoRegionBoolean(kind, operand.get(), out.regions);
+  return out;
+}
+
+std::vector<RegionList> LetterShapes(std::string_view word, double height, double tracking,
+                                     std::string_view font) {
+  standin::testing::RunSpec spec;
+  spec.height = height;
+  spec.tracking = tracking;
+  spec.font = font.empty() ? 0 : standin::text::FindFont(std::string(font));
+  std::vector<RegionList> letters;
+  for (const standin::GlyphOutline& glyph :
+       standin::TextOutlines(standin::testing::MakeRun(word, spec))) {
+    std::ostringstream loops;
+    loops.precision(17);
+    for (const standin::OutlineContour& contour : glyph.contours) {
+      loops << "M " << contour.start.x << ' ' << contour.start.y;
+      for (const standin::OutlineSegment& segment : contour.segments) {
+        if (segment.is_line) {
+          loops << " L " << segment.end.x << ' ' << segment.end.y;
+        } else {
+          loops << " C " << segment.control1.x << ' ' << segment.control1.y << ' '
+                << segment.control2.x << ' ' << segment.control2.y << ' ' << segment.end.x << ' '
+                << segment.end.y;
+        }
+      }
+      loops << " Z ";
+    }
+    letters.push_back(ShapeOf(loops.str()));
+  }
+  return letters;
 }
 
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b) {
@@ -204,6 +308,32 @@ int CountRegions(const RegionList& regions) {
   return count;
 }
 
+bool InsideFlattened(const RegionList& regions, Point2D point, double* distance) {
+  std::vector<std::vector<Point2D>> rings;
+  Flatten(regions, rings);
+  const Sample sample = SampleAt(rings, point);
+  if (distance) *distance = sample.distance;
+  return sample.inside;
+}
+
+bool ChildrenInsideParents(const RegionList& regions) {
+  constexpr double kNudge = 1e-4;
+  for (const RegionRecord* region : regions) {
+    RegionList outline;
+    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region).value());
+    for (const RegionRecord* child : region->children) {
+      // Just inside the child's material side is inside its parent too.
+      const PathRecord& path = *child->contours.front()->path;
+      const Point2D at = EvalPathAt(path, 0, 0.5, EvalOrder::kPoint).value();
+      const Point2D along = EvalPathAt(path, 0, 0.5, EvalOrder::kTangent).value();
+      const Point2D probe = at + host::Perpendicular(along) * kNudge;
+      if (!InsideFlattened(outline, probe)) return false;
+    }
+    if (!ChildrenInsideParents(region->children)) return false;
+  }
+  return true;
+}
+
 Rule RuleOf(BooleanKind kind) {
   switch (kind) {
     case BooleanKind::kUnion:
@@ -220,6 +350,35 @@ Rule RuleOf(BooleanKind kind) {
 
 Rule ExclusiveOrRule() {
   return [](bool in_a, bool in_b) { return in_a != in_b; };
+}
+
+double UnionMismatchArea(const std::vector<RegionList>& shapes, const RegionList& result,
+                         double margin) {
+  constexpr int kSamplesPerSide = 240;
+  std::vector<std::vector<std::vector<Point2D>>> rings(shapes.size());
+  std::vector<std::vector<Point2D>> rings_r;
+  Box2D box;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    Flatten(shapes[i], rings[i]);
+    box.Extend(BoxOf(rings[i]));
+  }
+  Flatten(result, rings_r);
+  const double step = std::max(box.Width(), box.Height()) / kSamplesPerSide;
+  double mismatch = 0.0;
+  for (double y = box.min.y + step / 2; y < box.max.y; y += step) {
+    for (double x = box.min.x + step / 2; x < box.max.x; x += step) {
+      const Point2D p{x, y};
+      const Sample in_r = SampleAt(rings_r, p);
+      bool near = in_r.distance < margin, inside = false;
+      for (const auto& shape_rings : rings) {
+        const Sample in = SampleAt(shape_rings, p);
+        near |= in.distance < margin;
+        inside |= in.inside;
+      }
+      if (!near && inside != in_r.inside) mismatch += step * step;
+    }
+  }
+  return mismatch;
 }
 
 double MismatchArea(const RegionList& a, const RegionList& b, const RegionList& result,

@@ -69,7 +69,7 @@ inline constexpr std::uint16_t kLine = 0x1001, kArc = 0x1002, kCircle = 0x1003, 
                                kTextAngle = 0x200A, kTextJust = 0x200E, kTextStyle = 0x2012,
                                kTextType = 0x201A, kCreator = 0x3001, kDrawBegin = 0x3002,
                                kDrawEnd = 0x3003, kDefColor = 0x3005, kDefGroup = 0x300B,
-                               kRegistrationBegin = 0x101F;
+                               kRegistrationBegin = 0x101F, kPanel = 0x101D, kStrip = 0x101E;
 }  // namespace tag
 
 /// A drawing section framed by CREATOR 1, DRAW_BEGIN and, when asked, DRAW_END.

@@ -26,7 +26,58 @@ bool Logged(host::MessageTable table, int number) {
   return false;
 }
 
+/// A panel centred at (1, 1) with the half sizes (3, 2), repeated twice, with origin (0.5, 0.25).
+Fields PanelFields() {
+  Fields f;
+  f.Point(1, 1).Double(2.0).Double(3.0);
+  f.Word(1).Word(0).Word(0).Word(0).Word(2);
+  f.Double(0.0);
+  f.Double(0).Double(0).Double(0.75).Double(0.75).Double(0.5).Double(0).Double(0);
+  f.Double(0.5).Double(0.25);
+  return f;
+}
+
+Fields StripFields(double step, const std::vector<double>& sizes) {
+  Fields f;
+  f.Double(step).Double(0).Double(0).Word(static_cast<int>(sizes.size()));
+  for (double size : sizes) f.Double(size);
+  return f;
+}
+
 class NativeReaderTest : public NativeTest {};
+
+TEST_F(NativeReaderTest, PanelLayoutKeepsItsPanelAndStrips) {
+  Drawing drawing;
+  drawing.Color("Black").Compound(5).Add(tag::kPanel, PanelFields());
+  drawing.Add(tag::kStrip, StripFields(2.0, {3.0, 0.0})).End();
+  ASSERT_EQ(ReadNative(drawing.File(), 1.0, 2.0), 1);
+  std::vector<host::Handle> layouts;
+  for (host::Handle object : host::Members(host::FindColorLayerByName("Black"))) {
+    layouts.push_back(object);
+  }
+  ASSERT_EQ(layouts.size(), 1u);
+  std::vector<host::Handle> members;
+  for (host::Handle member : host::Members(layouts[0])) members.push_back(member);
+  ASSERT_EQ(members.size(), 2u);
+
+  const host::EntityRecord& panel = host::GetEntityRecord(members[0]);
+  ASSERT_EQ(panel.kind, host::EntityKind::kPanel);
+  ExpectNear(panel.first(), {2.0, 3.0});
+  ExpectNear(panel.second(), {3.0, 2.0});
+  const auto& detail = std::get<host::PanelDetail>(panel.detail);
+  EXPECT_EQ(detail.orientation, 1);
+  EXPECT_EQ(detail.repeat, 2);
+  EXPECT_DOUBLE_EQ(detail.page_gap, 0.75);
+  EXPECT_DOUBLE_EQ(detail.overlap, 0.5);
+  ExpectNear(detail.origin, {0.5, 0.25});
+
+  const host::EntityRecord& strip = host::GetEntityRecord(members[1]);
+  ASSERT_EQ(strip.kind, host::EntityKind::kStrip);
+  EXPECT_DOUBLE_EQ(strip.x0, 2.0);
+  // A step of 0 is kept as the smallest step, which the layout can divide by.
+  EXPECT_EQ(std::get<host::StripDetail>(strip.detail).panel_steps,
+            (std::vector<float>{3.0f, 1e-8f}));
+}
 
 TEST_F(NativeReaderTest, RectangleIsPlacedByTheOffset) {
   Drawing drawing;
@@ -73,6 +124,12 @@ TEST_F(NativeReaderTest, BrokenDrawingsFailAndKeepWhatCameBefore) {
   text_without_string.Compound(4).End();
   Drawing short_record;
   short_record.Add(tag::kCircle, Fields().Point(0, 0));
+  Drawing panel_outside;
+  panel_outside.Compound(3).Add(tag::kPanel, PanelFields()).End();
+  Drawing strip_too_long;
+  strip_too_long.Compound(5).Add(tag::kStrip, StripFields(2.0, std::vector<double>(121, 1.0)));
+  Drawing strip_cut_short;
+  strip_cut_short.Compound(5).Add(tag::kStrip, Fields().Double(1).Double(0).Double(0).Word(3));
   Drawing too_deep;
   for (int i = 0; i < 100; ++i) too_deep.Compound(3);
 
@@ -86,6 +143,9 @@ TEST_F(NativeReaderTest, BrokenDrawingsFailAndKeepWhatCameBefore) {
       {"a text with no string", text_without_string.File()},
       {"a record too short for its fields", short_record.File()},
       {"compounds nested past 99", too_deep.File()},
+      {"a panel outside a panel layout", panel_outside.File()},
+      {"a strip of more panels than a strip holds", strip_too_long.File()},
+      {"a strip shorter than its count", strip_cut_short.File()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
