@@ -444,5 +444,42 @@ TEST_F(OutlineCommandTest, LetterOutlinesAndInlinesLieAtTheirDistance) {
   }
 }
 
+// The curve of an italic r meets a sharp corner where its offset turns through a short arc of
+// almost no radius: dropped as if it had no length, it takes the turn with it, and the round
+// corner there became a straight cut across the outline.
+TEST_F(OutlineCommandTest, ATinyArcOfTheOffsetKeepsItsTurn) {
+  const Handle r = DrawPath(
+      "M 4.566796875 2.099609375 L 4.445703125 1.48046875 L 4.225 1.48046875 C "
+      "4.22890625 1.5078125 4.230859375 1.533203125 4.230859375 1.556640625 C "
+      "4.230859375 1.6295572916666667 4.215234375 1.6861979166666667 4.183984375 "
+      "1.7265625 C 4.142317708333334 1.78125 4.072005208333334 1.80859375 3.973046875 "
+      "1.80859375 C 3.8220052083333336 1.80859375 3.68984375 1.7421875 3.5765625 "
+      "1.609375 C 3.46328125 1.4765625 3.3838541666666666 1.2923177083333333 3.33828125 "
+      "1.056640625 L 3.133203125 0.0 L 2.441796875 0.0 L 2.79921875 1.83984375 L "
+      "2.4828125 1.83984375 L 2.527734375 2.076171875 L 3.535546875 2.076171875 L "
+      "3.465234375 1.70703125 C 3.5602864583333336 1.8515625 3.6703125 "
+      "1.9586588541666667 3.7953125 2.0283203125 C 3.9203125 2.0979817708333335 "
+      "4.063541666666667 2.1328125 4.225 2.1328125 C 4.265364583333334 2.1328125 "
+      "4.3138671875 2.1298828125 4.3705078125 2.1240234375 C 4.4271484375 2.1181640625 "
+      "4.492578125 2.1100260416666665 4.566796875 2.099609375 Z ");
+  ASSERT_NE(r, 0u);
+  const std::vector<std::vector<Point2D>> source = SampleObject(r, 64);
+  SelectOnly(r);
+  params_.distance = 0.448;
+  params_.contour_only = true;
+  params_.keep_objects = true;
+  ASSERT_EQ(Outline(), 1);
+  Handle written = 0;
+  for (const Handle object : host::Members(CurrentLayer())) written = object;
+  ASSERT_NE(written, r);
+  double worst = 0.0;
+  for (const std::vector<Point2D>& line : SampleObject(written, 8)) {
+    for (const Point2D& p : line) {
+      worst = std::max(worst, std::abs(DistanceToPolylines(p, source) - params_.distance));
+    }
+  }
+  EXPECT_LT(worst, 0.002);
+}
+
 }  // namespace
 }  // namespace kelvra
