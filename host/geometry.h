@@ -60,6 +60,22 @@ PowerBasis CopyCubic(const Cubic& curve);
 /// sweep's sign: 3n + 3 points for n cubics, the first and the last unused.
 std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep);
 
+/// One piece of a cubic given as lines and arcs. A line runs from `start` to `end`; an arc about
+/// `centre` from `start_angle` through `sweep` (radians, counter-clockwise positive), with a
+/// radius of |radius| that is positive for an arc travelled clockwise and negative otherwise.
+struct CurvePiece {
+  bool is_arc = false;
+  Point2D start;
+  Point2D end;
+  Point2D centre;
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double sweep = 0.0;
+};
+/// The cubic as joined lines and arcs in order along it, each within `tolerance` of the curve.
+/// A cubic of no length gives one line of no length.
+std::vector<CurvePiece> CurveToOffsetElements(double tolerance, const Cubic& curve);
+
 enum class HitResult : int { kMiss = 0, kHit = 1, kNear = 2 };
 struct NearestPoint {
   double t = 0.0;

@@ -117,23 +117,20 @@ std::vector<CommandSpec> ColourCommands() {
   };
 }
 
-constexpr std::string_view kNeedsRegionOffset =
-    "it removes overlaps between colours, which needs the offset of region trees";
-
 CommandSpec MergeObjectsCommand() {
   using host::MergeObjectsParams;
   return Command<MergeObjectsParams>(
-      "HF_MergeObjects", "weld, cut out, intersect or separate the loops of the selection",
+      "HF_MergeObjects", "weld, cut out, intersect, mask or separate the loops of the selection",
       {Choose<&MergeObjectsParams::fKind>(
            "kind", "weld",
            {{"weld", 0},
             {"cutout", 1},
             {"common", 2},
             {"xor", 3},
-            {"masking", 4, kNeedsRegionOffset},
+            {"masking", 4},
             {"loop-separation", 5}},
-           "weld all; the first minus the second; what both cover; what one covers; every "
-           "closed loop apart"),
+           "weld all; the first minus the second; what both cover; what one covers; the "
+           "second kept only inside the first, which loses it; every closed loop apart"),
        Flag<&MergeObjectsParams::keep_cutter>("keep-cutter", "off",
                                               "cutout: keep the second, cutting object"),
        Flag<&MergeObjectsParams::result_colour>("result-colour", "off",
@@ -141,24 +138,35 @@ CommandSpec MergeObjectsCommand() {
        Integer<&MergeObjectsParams::colour>(
            "colour", "0", {0, 32767},
            "the result's colour: its place in the palette, from 0 in the order made"),
-       Length<&MergeObjectsParams::tolerance>("tolerance", "0", {0, 100},
-                                              "the width of the overlap removal"),
+       Length<&MergeObjectsParams::tolerance>(
+           "tolerance", "0", {0, 100},
+           "the width of the weld's overlap removal and of masking's spread"),
        Flag<&MergeObjectsParams::nesting>(
            "nesting", "on", "holes inside their shapes; off keeps each path's own direction"),
-       Choose<&MergeObjectsParams::overlap>("overlap", "off",
-                                            {{"off", 0}, {"on", 1, kNeedsRegionOffset}},
-                                            "weld: remove the overlaps between colours")});
+       Choose<&MergeObjectsParams::overlap>("overlap", "off", {{"off", 0}, {"on", 1}},
+                                            "weld: remove the overlaps between colours, leaving a "
+                                            "band of the tolerance under each later colour; "
+                                            "masking: spread by the tolerance")});
 }
 
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
+
+/// The palette index of the colour whose layer takes new objects; 0 when none is current.
+std::int16_t CurrentLayerColourIndex() {
+  const host::Handle colour = host::GetOwnerList(host::GetDrawingEntityList());
+  for (std::size_t i = 0; i < host::GetColorCount(); ++i) {
+    if (host::GetColorValue(i) == colour) return static_cast<std::int16_t>(i);
+  }
+  return 0;
+}
 
 /// Calls the outline or inline export with the current colour standing in for "current", so
 /// that the record goes on following the current layer.
 int CallOutlineExport(void* export_address, host::FuncStatus& status, void* record) {
   auto& params = *static_cast<host::OutlineParams*>(record);
   const bool follows_current = params.colour == kCurrentColour;
-  if (follows_current) params.colour = CurrentColourIndex();
+  if (follows_current) params.colour = CurrentLayerColourIndex();
   using Export = int (*)(host::FuncStatus*, host::OutlineParams*);
   const int result = reinterpret_cast<Export>(export_address)(&status, &params);
   if (follows_current) params.colour = kCurrentColour;
@@ -222,6 +230,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
            Length<&host::RegMarkParams::size>("size", "0.5", positive,
                                               "the cross's and the circle's size")}),
       CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PasteFromClipboard",
+                           "pastes the clipboard's script or metafile picture; a click places it"),
       CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
       Command<host::PanelSetupParams>(
           "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",

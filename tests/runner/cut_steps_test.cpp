@@ -65,10 +65,11 @@ TEST_F(CutStepsTest, ACutAndAJobThroughTheMonitorGiveTheSameData) {
 
 TEST_F(CutStepsTest, AFailedCutLeavesNoFile) {
   std::string err;
-  // A compound is hatched when the pen fill is on, which this build cannot do.
-  EXPECT_EQ(
-      Run("path \"M 0 0 L 2 0 L 2 1 Z M 3 0 L 4 0 L 4 1 Z\"\ncut saved.plt pen-fill=on\n", &err),
-      1);
+  // A compound is hatched when the pen fill is on, and a pen without width cannot hatch.
+  EXPECT_EQ(Run("path \"M 0 0 L 2 0 L 2 1 Z M 3 0 L 4 0 L 4 1 Z\"\n"
+                "cut saved.plt pen-fill=on pen-width=0\n",
+                &err),
+            1);
   EXPECT_FALSE(fs::exists(folder_ / "saved.plt"));
   EXPECT_NE(err.find("case.job:2: cut:"), std::string::npos) << err;
   EXPECT_EQ(Run("rect 0 0 2 1\nplotter monitor=refused\nsend to=monitor\n", &err), 1);

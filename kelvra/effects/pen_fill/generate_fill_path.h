@@ -16,9 +16,6 @@ namespace kelvra {
 /// the regions to hatch; the list is left as it was.
 Result<RegionList> InsetFillRegion(const FillPathParams& params, RegionList& region);
 
-/// Whether this build can shrink regions (without it only pens too narrow for an inset fill).
-bool InsetIsAvailable();
-
 /// Hatches and outlines every top-level region in turn; afterwards the list holds the regions
 /// in the order in which they were filled. kCancelled when the user stops it.
 Code FillRegions(const FillPathParams& params, RegionList& regions);

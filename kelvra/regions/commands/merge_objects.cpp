@@ -47,13 +47,6 @@ bool NeedsTwoObjects(MergeKind kind) {
          kind == MergeKind::kMasking;
 }
 
-/// Masking and the removal of overlaps between colours stand on the offset of region trees,
-/// which this build does not have yet.
-bool NeedsOverlapRemoval(const MergeObjectsParams& params) {
-  return params.fKind == MergeKind::kMasking ||
-         (params.fKind == MergeKind::kWeld && params.overlap);
-}
-
 std::uint32_t SelectionCount() { return Bound().state->selection_count; }
 
 /// The chosen colour's drawing layer; none when no such colour exists.
@@ -94,15 +87,22 @@ int RunInFrame(host::FuncStatus& status, Work work, Delete delete_replaced) {
   return frame.Finish(Code::kDone);
 }
 
-int MergeSelection(host::FuncStatus& status, const MergeObjectsParams& params) {
+/// B masked by A. A failure shows no message.
+int MaskSelection(host::FuncStatus& status, MergeObjectsParams& params, Handle a, Handle b) {
+  // Masking reads whole containment trees, and says so in the record it leaves.
+  params.nesting = true;
+  CommandFrame frame(status, OnFailure::kAbortChange);
+  const Code code = MaskObjects(a, b, params.overlap, params.tolerance);
+  if (Failed(code)) return frame.Finish(code, Report::kNo);
+  if (!DeleteReplaced({a, b})) return frame.Finish(Code::kHostCallFailed, Report::kNo);
+  return frame.Finish(Code::kDone);
+}
+
+int MergeSelection(host::FuncStatus& status, MergeObjectsParams& params) {
   const MergeKind kind = params.fKind;
   if (!KindWord(kind)) return Refuse(status);
   const std::uint32_t count = SelectionCount();
   if (NeedsTwoObjects(kind) ? count != 2 : count < 1) return Refuse(status);
-  if (NeedsOverlapRemoval(params)) {
-    host::TraceText("%s", "masking and overlap removal need the region offset, not built here");
-    return Refuse(status);
-  }
 
   const Handle a = host::GetSelectionSlot(0);
   const Handle b = count > 1 ? host::GetSelectionSlot(1) : host::kNoHandle;
@@ -117,7 +117,7 @@ int MergeSelection(host::FuncStatus& status, const MergeObjectsParams& params) {
     return Refuse(status);
   }
   std::optional<Handle> chosen_layer;
-  if (chosen_colour) {
+  if (chosen_colour && kind != MergeKind::kMasking) {  // masking writes into the own layers
     chosen_layer = ResultLayer(params);
     if (!chosen_layer) {
       ReportStatus(Code::kBadArgument);  // no colour with that palette entry
@@ -128,10 +128,13 @@ int MergeSelection(host::FuncStatus& status, const MergeObjectsParams& params) {
   const MergeOptions options{params.nesting};
   const Handle result_layer = chosen_layer.value_or(host::kNoHandle);
   switch (kind) {
-    case MergeKind::kWeld:
+    case MergeKind::kWeld: {
+      const std::optional<double> trap_width =
+          params.overlap ? std::optional<double>(params.tolerance) : std::nullopt;
       return RunInFrame(
-          status, [&] { return WeldSelection(result_layer, options); },
+          status, [&] { return WeldSelection(result_layer, options, trap_width); },
           [] { return Succeeded(DeleteSelectedObjects()); });
+    }
     case MergeKind::kLoopSeparation: {
       const Handle layer = chosen_layer.value_or(host::GetEntityLayer(a));
       return RunInFrame(
@@ -143,7 +146,7 @@ int MergeSelection(host::FuncStatus& status, const MergeObjectsParams& params) {
     case MergeKind::kXor:
       break;
     case MergeKind::kMasking:
-      return Refuse(status);
+      return MaskSelection(status, params, a, b);
   }
   const Handle layer = chosen_layer.value_or(host::GetEntityLayer(a));
   using Worker = Code (*)(Handle, Handle, Handle, MergeOptions);

@@ -6,6 +6,7 @@
 #include "host/messages.h"
 #include "host/selection.h"
 #include "kelvra/regions/attribute_groups.h"
+#include "kelvra/regions/overlap_removal.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_orient.h"
 #include "kelvra/regions/region_writers.h"
@@ -84,7 +85,7 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
 
 }  // namespace
 
-Code WeldSelection(Handle result_layer, MergeOptions options) {
+Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<double> trap_width) {
   RegionList groups;
   for (Handle object : host::SelectedObjects()) {
     const Handle key = result_layer ? result_layer : host::GetEntityLayer(object);
@@ -97,6 +98,13 @@ Code WeldSelection(Handle result_layer, MergeOptions options) {
   RegionList open_groups;
   for (RegionRecord* group : groups) {
     if (const Code code = WeldGroup(*group, open_groups, options); Failed(code)) return code;
+  }
+  if (trap_width) {
+    BusyStep();
+    if (const Code code = RemoveRegionOverlaps(OverlapMode::kTrap, *trap_width, groups);
+        Failed(code)) {
+      return code;
+    }
   }
   MergeGroupLists(open_groups, groups);
   BusyStep();
@@ -127,6 +135,27 @@ Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
     out.splice(std::move(y.open));
     return Code::kDone;
   });
+}
+
+Code MaskObjects(Handle a, Handle b, bool spread, double width) {
+  const MergeOptions nesting{true};
+  RegionList read;
+  if (const Code code = GroupTwoObjects(b, a, nesting.mode(), read); Failed(code)) return code;
+  BusyStep();
+  RegionList groups;
+  while (std::unique_ptr<RegionRecord> group = read.pop_front()) {
+    if (const Code code = Orient(group->children, nesting); Failed(code)) return code;
+    RegionList open;
+    SeparateOpenPaths(group->children, open);
+    if (group->children.empty()) continue;
+    if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
+    groups.push_back(std::move(group));
+  }
+  if (groups.size() < 2) return Code::kEmpty;
+  BusyStep();
+  if (const Code code = MaskRegionGroups(spread, width, groups); Failed(code)) return code;
+  BusyStep();
+  return WriteAttributeGroups(groups, kUndoable, kResultFillWord);
 }
 
 Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {

@@ -244,7 +244,6 @@ TEST_F(MergeCommandTest, RefusalsLeaveTheDocumentAsItWas) {
       {"cutout of three", {p, q, r}, 1, {}},
       {"unknown kind", {p, r}, 6, {}},
       {"nothing selected", {}, 0, {}},
-      {"masking, not built", {p, r}, 4, {}},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.name);

@@ -25,7 +25,6 @@ class GenerateFillPathTest : public DocumentTest {
 };
 
 TEST_F(GenerateFillPathTest, UnitSquareIsOneStrokeThenItsOutline) {
-  if (!kelvra::InsetIsAvailable()) GTEST_SKIP() << "this build cannot shrink regions";
   const host::Handle square = DrawRectangle({0, 0}, {1, 1});
   PlotCapture capture;
   ASSERT_EQ(GenerateFillPath(square, 0.1, 0.0), 1);
