@@ -9,6 +9,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/stripes.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -149,6 +150,23 @@ CommandSpec MergeObjectsCommand() {
                                             "masking: spread by the tolerance")});
 }
 
+CommandSpec StripeCommand() {
+  using host::StripeParams;
+  return Command<StripeParams>(
+      "HF_Stripe", "cuts the selected shapes into equal parallel stripes, colour by colour",
+      {Integer<&StripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                        "how many stripes; at most one leaves the shapes whole"),
+       Flag<&StripeParams::byPercent>("by-percent", "off",
+                                      "the gap as a share of a stripe (gap-percent), not a size"),
+       Length<&StripeParams::gapSize>("gap-size", "0.1", {-100, 100}, "the width of each gap"),
+       Number<&StripeParams::gapPercent>("gap-percent", "0.5", {-100, 100},
+                                         "the gap's width over a stripe's: 0.5 is half"),
+       Choose<&StripeParams::stripeAxis>("axis", "x", {{"x", 0}, {"y", 1}},
+                                         "x: the stripes follow each other along x; y: along y"),
+       Angle<&StripeParams::angle>("angle", "0", {-360, 360}, "turns the whole pattern"),
+       Flag<&StripeParams::isinvert>("invert", "off", "keep the gaps in place of the stripes")});
+}
+
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
 
@@ -210,6 +228,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
   const Range positive{0.0, Range{}.max, true};
   std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
+      StripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       CommandWithoutRecord("HF_AutomaticPaths",
