@@ -167,6 +167,38 @@ CommandSpec StripeCommand() {
        Flag<&StripeParams::isinvert>("invert", "off", "keep the gaps in place of the stripes")});
 }
 
+CommandSpec GradientStripeCommand() {
+  using host::GradientStripeParams;
+  return Command<GradientStripeParams>(
+      "STP_GradientStripe",
+      "cuts the selected shapes into stripes whose widths change across the selection",
+      {Integer<&GradientStripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                                "how many stripes; at most one cuts nothing"),
+       Length<&GradientStripeParams::firstOffset>("first-offset", "0", {-100, 100},
+                                                  "how far the striped band starts inside"),
+       Length<&GradientStripeParams::lastOffset>("last-offset", "0", {-100, 100},
+                                                 "how far the striped band ends inside"),
+       Length<&GradientStripeParams::gapSize>("gap-size", "0.1", {-100, 100},
+                                              "fixed-gap: the width of each gap"),
+       Number<&GradientStripeParams::gapPercent>(
+           "gap-percent", "0.5", {-100, 100},
+           "the gradient: proportional, the first gap's share of its period; fixed-gap, the "
+           "last stripe's width over the first's"),
+       Angle<&GradientStripeParams::angle>("angle", "0", {-360, 360},
+                                           "turns the pattern (direction=angle or mirrored)"),
+       Choose<&GradientStripeParams::gradientDirection>(
+           "direction", "angle", {{"up", 0}, {"down", 1}, {"angle", 2}, {"mirrored", 3}},
+           "up and down set the angle to a quarter turn either way; mirrored puts the widest "
+           "stripe at the far end"),
+       Choose<&GradientStripeParams::gradientMode>("mode", "proportional",
+                                                   {{"proportional", 0}, {"fixed-gap", 1}},
+                                                   "how the stripes and gaps share the band"),
+       Flag<&GradientStripeParams::hStripeFlag>("h-stripe", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::byPercent>("by-percent", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the stripes")});
+}
+
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
 
@@ -229,6 +261,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
   std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
       StripeCommand(),
+      GradientStripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       CommandWithoutRecord("HF_AutomaticPaths",
