@@ -199,6 +199,45 @@ CommandSpec GradientStripeCommand() {
                                                "keep the gaps in place of the stripes")});
 }
 
+CommandSpec RadialStripeCommand() {
+  using host::RadialStripeParams;
+  return Command<RadialStripeParams>(
+      "STP_RadientStripe", "cuts the selected shapes into sectors about a centre",
+      {Length<&RadialStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&RadialStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Integer<&RadialStripeParams::nStripes>("stripes", "8", {-32768, 32767}, "how many sectors"),
+       Integer<&RadialStripeParams::stripePercent>(
+           "stripe-percent", "50", {-32768, 32767},
+           "the share of each sector that the stripe takes (held to 0 to 100)"),
+       Flag<&RadialStripeParams::invertFlag>("invert", "off",
+                                             "keep the gaps in place of the stripes")});
+}
+
+CommandSpec CircularStripeCommand() {
+  using host::CircularStripeParams;
+  return Command<CircularStripeParams>(
+      "STP_CircularStripe",
+      "cuts the selected shapes into rings about a centre, their widths changing across a band",
+      {Integer<&CircularStripeParams::nStripes>("stripes", "3", {-32768, 32767}, "how many rings"),
+       Length<&CircularStripeParams::innerRadius>("inner-radius", "0", {-1e6, 1e6},
+                                                  "where the band of rings starts"),
+       Integer<&CircularStripeParams::ratioPercent>(
+           "ratio-percent", "50", {-32768, 32767},
+           "the last ring's width as a share of the first's (held to 0 to 100)"),
+       Integer<&CircularStripeParams::gapPercent>(
+           "gap-percent", "50", {-32768, 32767},
+           "the share of the band that the gaps take (held to 0 to 100)"),
+       Length<&CircularStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&CircularStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Length<&CircularStripeParams::bandWidth>(
+           "band", "1", {-1e6, 1e6},
+           "the band's width; lowered to the distance of the shapes' farthest corner"),
+       Flag<&CircularStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the rings"),
+       Flag<&CircularStripeParams::outwardFlag>(
+           "outward", "on", "the widest ring at the inner edge; off puts it at the outer edge")});
+}
+
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
 
@@ -262,6 +301,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
       MergeObjectsCommand(),
       StripeCommand(),
       GradientStripeCommand(),
+      RadialStripeCommand(),
+      CircularStripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       CommandWithoutRecord("HF_AutomaticPaths",
