@@ -323,6 +323,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
            Length<&host::RegMarkParams::size>("size", "0.5", positive,
                                               "the cross's and the circle's size")}),
       CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PasteFromClipboard",
+                           "pastes the clipboard's script or metafile picture; a click places it"),
       CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
       Command<host::PanelSetupParams>(
           "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
