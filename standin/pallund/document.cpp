@@ -116,11 +116,6 @@ void Document::Reset() {
   touched_this_command.clear();
 }
 
-EntityRecord& Document::Write(Handle handle, Change change) {
-  Save(handle, change);
-  return slots_[handle].record;
-}
-
 Handle Document::Allocate(const EntityRecord& record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
   slots_.emplace_back(record, scratch);

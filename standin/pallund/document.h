@@ -100,7 +100,15 @@ class Document {
   }
   RecordMeta& Meta(Handle handle) { return slots_[handle].meta; }
   /// The record for a write; the journal saves it first (unless it is scratch).
-  EntityRecord& Write(Handle handle, Change change);
+  EntityRecord& Write(Handle handle, Change change) {
+    Slot& slot = slots_[handle];
+    // Most writes go to records that are scratch or new in this step: nothing to save.
+    const bool nothing_to_save =
+        slot.meta.scratch || (open_step && slot.meta.saved_in_step == open_step->id &&
+                              slot.meta.entry == RecordMeta::kCreatedInStep);
+    if (!nothing_to_save) Save(handle, change);
+    return slot.record;
+  }
   /// A new record; scratch when it will live in a scratch list.
   Handle Allocate(const EntityRecord& record, bool scratch);
   std::size_t size() const { return slots_.size(); }
