@@ -7,6 +7,7 @@
 #include <span>
 
 #include "host/entity.h"
+#include "host/panel_info.h"
 
 namespace host {
 
@@ -82,11 +83,39 @@ Handle CreateLineEntity(Handle list, Point2D start, Point2D end);
 Handle CreateEllipseEntity(Handle list, Point2D centre, Point2D radii, double angle = 0.0);
 Handle CreateRectangleEntity(Handle list, Point2D centre, Point2D half_sizes, double angle = 0.0,
                              const RectangleDetail& detail = {});
-Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes);
+Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double angle = 0.0);
 
 /// Groups: members stay in their layers and carry the group number of a kind-17 record.
 void SetEntityGroup(Handle object, std::int32_t group);
 Handle DefineEntityGroup(std::int32_t group);
 Handle GetGroupOfMember(Handle object);
+
+/// A rotated rectangle: the unrotated box about the centre, and the angle about it.
+struct Frame {
+  Point2D centre;
+  Point2D half_sizes;
+  double angle = 0.0;
+};
+/// The frame of an ellipse, box, rectangle or panel record; none for other kinds.
+std::optional<Frame> GetRotatedFrame(Handle object);
+/// The frame of a panel layout (a container of sub-kind 5); none when it holds no panel record.
+std::optional<Frame> GetPanelLayoutFrame(Handle layout);
+
+/// What a layout's panel record holds beyond its geometry.
+struct PanelRecordValues {
+  Frame frame;
+  PanelDetail detail;
+};
+/// The panel record (kind 15) of a layout, last among its members; 0 on failure.
+Handle CreatePanelEntity(Handle layout, const PanelRecordValues& values);
+/// A strip record (kind 16) last in a layout, holding the first `panel_count` panel steps of
+/// HostState::panel_sizes; 0 on failure.
+Handle CreateStripEntity(Handle layout, double step, int panel_count);
+
+enum class RegMarkStyle : int { kCross = 0, kCircledCross = 1, kRectangle = 2 };
+/// A registration mark: a compound of paths in the registration list. A cross or a circled
+/// cross stands at `first` with the size `size` (the arm's length and the circle's diameter); a
+/// rectangle spans the box from `first` to `second`. 0 on failure.
+Handle CreateRegMarkEntity(Point2D first, Point2D second, double size, RegMarkStyle style);
 
 }  // namespace host

@@ -60,6 +60,22 @@ PowerBasis CopyCubic(const Cubic& curve);
 /// sweep's sign: 3n + 3 points for n cubics, the first and the last unused.
 std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep);
 
+/// One piece of a cubic given as lines and arcs. A line runs from `start` to `end`; an arc about
+/// `centre` from `start_angle` through `sweep` (radians, counter-clockwise positive), with a
+/// radius of |radius| that is positive for an arc travelled clockwise and negative otherwise.
+struct CurvePiece {
+  bool is_arc = false;
+  Point2D start;
+  Point2D end;
+  Point2D centre;
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double sweep = 0.0;
+};
+/// The cubic as joined lines and arcs in order along it, each within `tolerance` of the curve.
+/// A cubic of no length gives one line of no length.
+std::vector<CurvePiece> CurveToOffsetElements(double tolerance, const Cubic& curve);
+
 enum class HitResult : int { kMiss = 0, kHit = 1, kNear = 2 };
 struct NearestPoint {
   double t = 0.0;
@@ -70,5 +86,25 @@ struct NearestPoint {
 /// The point of a cubic nearest to p, to 1e-9 in t; hit when within the view's hit tolerance,
 /// near when within its near tolerance.
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p);
+
+struct SegmentHit {
+  double t_first = 0.0;   // along a0 -> a1, in 0 ... 1
+  double t_second = 0.0;  // along b0 -> b1, in 0 ... 1
+  Point2D point;
+};
+/// Where two straight segments meet: one crossing, or the two ends of a stretch that collinear
+/// segments share, ordered along the first. The tolerance only widens the box test that comes
+/// first; parameters are never reported outside 0 ... 1.
+std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                           double tolerance);
+
+/// The exact box of an ellipse of these radii turned by the angle about its centre.
+Box2D GetEllipseBox(Point2D centre, Point2D radii, double angle);
+/// The exact box of a rectangle of these half sizes turned by the angle about its centre.
+Box2D GetRotatedRectBox(Point2D centre, Point2D half_sizes, double angle);
+/// True when the value exceeds the limit by more than the tolerance.
+bool CompareWithTolerance(double value, double limit, double tolerance);
+/// The box with the corners of two points.
+Box2D OrderBoxCorners(Point2D a, Point2D b);
 
 }  // namespace host

@@ -35,6 +35,8 @@ bool ChangeColorEntry(Handle colour, const ColourDetail& detail);
 bool DeleteColorEntry(Handle colour);
 /// True when the colour's layers are empty.
 bool IsColorUnlocked(Handle colour);
+/// Whether the colour specs may be edited; always here.
+bool ColorSpecsAvailable();
 /// The drawing layer (list 20) of the first colour with this whole name; 0 when none.
 Handle GetColorLayerByName(const std::string& name);
 /// The same in the panel view's list 21.

@@ -32,5 +32,9 @@ void OpenProgressBox(const std::string& title);
 void SetProgressTitle(const std::string& title);
 void SetProgressPercent(int percent);
 void CloseProgressBox();
+/// The progress box of plot output.
+void BeginPlotProgress(int window);
+void SetPlotProgressText(const std::string& text);
+void EndPlotProgress();
 
 }  // namespace host

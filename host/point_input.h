@@ -2,6 +2,7 @@
 // Point input: a command asks for points, keys and readout values, which the program plays from
 // a queue while the installed rubber band runs as a mouse would move it.
 
+#include <string>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -9,10 +10,32 @@
 
 namespace host {
 
+/// What the user does in a module's own dialog (host/dialogs.h): one action on one control.
+struct DialogAction {
+  enum class Kind {
+    kSet,     // types `text` into an edit, or sets a check box or scroll bar to `number`
+    kSelect,  // selects exactly `rows` of a list box, or the first of them in a combo box
+    kPress,   // presses a button, check box or radio button
+    kScroll,  // scrolls a scroll bar (`scroll`), or a list box to the top row `number`
+    kClick,   // clicks at `point`, in the dialog's design units
+    kTimer,   // lets timer `control` tick `number` times
+    kColour,  // picks the colour `rows` (red, green, blue) in the colour chooser
+  };
+  enum class Scroll { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kTo = 5 };
+  Kind kind = Kind::kPress;
+  int control = 0;
+  std::string text;
+  double number = 0.0;
+  std::vector<int> rows;
+  Scroll scroll = Scroll::kTo;
+  Point2D point;
+};
+
 /// One queued input. A drag's end is the next input.
 struct UserInput {
   /// kAnswer is yes, no, ok or cancel for a question or a box; a point request ignores it.
-  enum class Kind { kClick, kDragStart, kEnd, kKey, kReadout, kOption, kCancel, kAnswer };
+  /// kDialog is an action in a module's dialog; a point request ignores it too.
+  enum class Kind { kClick, kDragStart, kEnd, kKey, kReadout, kOption, kCancel, kAnswer, kDialog };
   enum class Reply { kYes, kNo, kOk, kCancel };
   Kind kind = Kind::kClick;
   Point2D point;
@@ -24,6 +47,7 @@ struct UserInput {
   bool alt = false;
   int status_flags = 0;
   std::vector<Point2D> passed;  // positions the cursor passes on the way
+  DialogAction dialog;          // with kDialog
 };
 
 void QueueInput(const UserInput& input);
@@ -39,6 +63,11 @@ struct PlacementRecord {
 };
 /// The host's band for placing a drawing: draws the box hanging at its anchor.
 int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase);
+
+/// The host's band for a second point (data: the first point), and its readout of the box
+/// between the two. Both only draw.
+int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
+int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
 
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).

@@ -2,7 +2,9 @@
 // The ordered selection: a growing array of slots and HostState::selection_count.
 // Deleting an object never touches the slots or the count; walks skip dead handles.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "host/entity.h"
 
@@ -56,6 +58,11 @@ bool IsInSelection(Handle object);
 void ClearSelection();
 /// The box of the live selected objects; the empty box when there are none.
 Box2D GetSelectionBox();
+
+/// Moves the selected objects (a group's members) to the front of a layer, inside its own
+/// change bracket (= MoveSelectionToList). Gives how many objects moved, none when `layer` is
+/// not a layer.
+std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
 // Idle: selection marks are drawn by a screen that isn't there.
 void HideSelectionMarks();

@@ -48,5 +48,9 @@ void UpdateAfterImport(Handle import_list, int value);
 void PostImportNotify(int value);
 void PostImportRefresh();
 void RefreshStatusInfo();
+void LeaveDisplayMode2();
+void ToggleImportState();
+void CommitImportState();
+void UpdateGuideState();
 
 }  // namespace host

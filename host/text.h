@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,10 @@ void AppendTextChar(TextBuild& build, std::size_t index, const TextCharRecord& c
 /// Makes a text object (a container with one run of text) last in a list, from the characters
 /// up to the first code 0; 0 on failure. Empty text is legal.
 Handle CreateTextEntity(Handle list, const TextBuild& build);
+
+/// The name of the style that a font's weight (100 to 900, 400 normal) and slant ask for:
+/// "Bold", "Italic" or "Bold Italic"; none for the normal style.
+std::optional<std::string> StyleNameFromWeight(const std::string& font_name, int weight,
+                                               bool italic);
 
 }  // namespace host

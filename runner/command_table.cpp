@@ -1,6 +1,17 @@
 #include "runner/command_table.h"
 
 #include <array>
+#include <cmath>
+
+#include "host/layers.h"
+#include "host/params/colours.h"
+#include "host/params/merge.h"
+#include "host/params/outline.h"
+#include "host/params/panel_commands.h"
+#include "host/params/panel_setup.h"
+#include "host/state.h"
+#include "host/windowing.h"
+#include "standin/dialogs/file_dialog_answer.h"
 
 namespace runner {
 
@@ -8,9 +19,241 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kExportPrefixes = {"HF_", "STP_"};
 
+/// The plot file that OpenandPlotfile's open dialog answers with.
+struct OpenPlotFileRecord {
+  std::string file;
+};
+
+int CallOpenandPlotfile(void* export_address, host::FuncStatus&, void* record) {
+  standin::SetFileDialogAnswer(static_cast<OpenPlotFileRecord*>(record)->file);
+  const int sent = reinterpret_cast<int (*)()>(export_address)();
+  standin::SetFileDialogAnswer({});
+  return sent;
+}
+
+template <class Record>
+void SetMedia(void* record, const Value& value) {
+  const Size size = std::get<Size>(value);
+  static_cast<Record*>(record)->media = {size.width, size.length};
+}
+
+template <int host::PlotDeviceInfo::*Member>
+void SetDeviceWord(void* record, const Value& value) {
+  static_cast<host::PanelSetupParams*>(record)->device.*Member =
+      static_cast<int>(std::llround(std::get<double>(value)));
+}
+
+/// The palette index of the current colour, as the host hands it to the colour dialogs.
+std::int16_t CurrentColourIndex() {
+  for (std::size_t index = 0; index < host::GetColorCount(); ++index) {
+    const host::ColourDetail* entry = host::GetColorEntry(host::GetColorValue(index));
+    if (entry && entry->state == host::ColorState::kCurrent)
+      return static_cast<std::int16_t>(index);
+  }
+  return 0;
+}
+
+int CallModifyColorInfos(void* export_address, host::FuncStatus&, void* record) {
+  // The host keeps the colour chooser's custom colours from one call to the next.
+  static host::CustomColours custom_colours{};
+  using Export = int (*)(int, std::int16_t, host::CustomColours*);
+  standin::SetFileDialogAnswer(static_cast<host::ColourSpecsParams*>(record)->library);
+  const int accepted = reinterpret_cast<Export>(export_address)(
+      host::GetHostState().frame_window, CurrentColourIndex(), &custom_colours);
+  standin::SetFileDialogAnswer({});
+  return accepted;
+}
+
+int CallDoLoadColor(void* export_address, host::FuncStatus&, void* record) {
+  using Export = int (*)(int, host::ColorNodes*, std::int16_t*, std::int16_t*, std::int16_t);
+  standin::SetFileDialogAnswer(static_cast<host::LoadColourParams*>(record)->library);
+  host::ColorNodes nodes;
+  std::int16_t count = 0;
+  std::int16_t capacity = 0;
+  const int accepted = reinterpret_cast<Export>(export_address)(host::GetHostState().frame_window,
+                                                                &nodes, &count, &capacity, 0);
+  standin::SetFileDialogAnswer({});
+  return accepted;
+}
+
+int CallSetNewForeground(void* export_address, host::FuncStatus&, void* record) {
+  using Export = int (*)(std::uint16_t, std::int16_t);
+  const auto* params = static_cast<host::NewForegroundParams*>(record);
+  if (params->colour < 0 || static_cast<std::size_t>(params->colour) >= host::GetColorCount()) {
+    return 0;
+  }
+  const int failed = reinterpret_cast<Export>(export_address)(
+      static_cast<std::uint16_t>(params->colour), params->apply ? 1 : 0);
+  return failed == 0 ? 1 : 0;
+}
+
+std::vector<CommandSpec> ColourCommands() {
+  return {
+      CustomCommand<host::ColourSpecsParams>(
+          "ModifyColorInfos",
+          "the colour specs dialog: rename, recolour (Change and dialog:colour:R,G,B), add, "
+          "delete and load colours. Its rows list the newest colour first; controls: list 600, "
+          "edits 100 name, 101 notes, 102 vendor, 103 type, 104 part number, buttons 500 Delete, "
+          "501 New, 502 Load, 503 Change. Load opens the library's dialog: list 600 current, "
+          "601 library, combo boxes 700 vendor and 701 type, buttons 500 Add and 501 Remove",
+          {Text<&host::ColourSpecsParams::library>("library", "",
+                                                   "the vinyl library file that Load opens")},
+          &CallModifyColorInfos),
+      CustomCommand<host::LoadColourParams>(
+          "DoLoadColor",
+          "reads a vinyl library, shows its line errors and offers its colours in the "
+          "load-colour dialog beside an empty list; the palette changes through "
+          "ModifyColorInfos",
+          {Text<&host::LoadColourParams::library>("library", "", "the vinyl library file")},
+          &CallDoLoadColor),
+      CustomCommand<host::NewForegroundParams>(
+          "SetNewForeground",
+          "makes a colour current, or with apply=on moves the selection onto its layer",
+          {Integer<&host::NewForegroundParams::colour>("colour", "0", {0, 32767},
+                                                       "the colour's place in the palette, from 0"),
+           Flag<&host::NewForegroundParams::apply>("apply", "off",
+                                                   "move the selection onto the colour's layer")},
+          &CallSetNewForeground),
+  };
+}
+
+CommandSpec MergeObjectsCommand() {
+  using host::MergeObjectsParams;
+  return Command<MergeObjectsParams>(
+      "HF_MergeObjects", "weld, cut out, intersect, mask or separate the loops of the selection",
+      {Choose<&MergeObjectsParams::fKind>(
+           "kind", "weld",
+           {{"weld", 0},
+            {"cutout", 1},
+            {"common", 2},
+            {"xor", 3},
+            {"masking", 4},
+            {"loop-separation", 5}},
+           "weld all; the first minus the second; what both cover; what one covers; the "
+           "second kept only inside the first, which loses it; every closed loop apart"),
+       Flag<&MergeObjectsParams::keep_cutter>("keep-cutter", "off",
+                                              "cutout: keep the second, cutting object"),
+       Flag<&MergeObjectsParams::result_colour>("result-colour", "off",
+                                                "put the result into the colour named by colour="),
+       Integer<&MergeObjectsParams::colour>(
+           "colour", "0", {0, 32767},
+           "the result's colour: its place in the palette, from 0 in the order made"),
+       Length<&MergeObjectsParams::tolerance>(
+           "tolerance", "0", {0, 100},
+           "the width of the weld's overlap removal and of masking's spread"),
+       Flag<&MergeObjectsParams::nesting>(
+           "nesting", "on", "holes inside their shapes; off keeps each path's own direction"),
+       Choose<&MergeObjectsParams::overlap>("overlap", "off", {{"off", 0}, {"on", 1}},
+                                            "weld: remove the overlaps between colours, leaving a "
+                                            "band of the tolerance under each later colour; "
+                                            "masking: spread by the tolerance")});
+}
+
+/// The palette index that stands for the current colour in a record's colour field.
+constexpr std::int16_t kCurrentColour = -1;
+
+/// The palette index of the colour whose layer takes new objects; 0 when none is current.
+std::int16_t CurrentLayerColourIndex() {
+  const host::Handle colour = host::GetOwnerList(host::GetDrawingEntityList());
+  for (std::size_t i = 0; i < host::GetColorCount(); ++i) {
+    if (host::GetColorValue(i) == colour) return static_cast<std::int16_t>(i);
+  }
+  return 0;
+}
+
+/// Calls the outline or inline export with the current colour standing in for "current", so
+/// that the record goes on following the current layer.
+int CallOutlineExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<host::OutlineParams*>(record);
+  const bool follows_current = params.colour == kCurrentColour;
+  if (follows_current) params.colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, host::OutlineParams*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
+                           std::string_view default_side) {
+  using host::OutlineParams;
+  const Range distance{-100.0, 100.0};
+  return CustomCommand<OutlineParams>(
+      export_name, help,
+      {Length<&OutlineParams::distance>("distance", "0.1", distance,
+                                        "how far each pass offsets (its sign is not used)"),
+       Length<&OutlineParams::second_distance>(
+           "second-distance", "0", distance,
+           "the width of a ring a pass writes at that distance; 0 writes bands from the shapes"),
+       Choose<&OutlineParams::corner>("corner", "round", {{"bevel", 0}, {"round", 1}, {"mitre", 2}},
+                                      "how corners and the ends of open paths are closed"),
+       Choose<&OutlineParams::side>("side", default_side,
+                                    {{"outward", 0}, {"inward", 1}, {"outward-no-holes", 2}},
+                                    "which way the offset goes; outward-no-holes ignores holes"),
+       Integer<&OutlineParams::repeat_count>("passes", "1", {0, 1000},
+                                             "how many times the offset is repeated"),
+       Flag<&OutlineParams::weld>("weld", "off", "unite the overlapping results of each pass"),
+       Flag<&OutlineParams::percent>("percent", "off",
+                                     "the distances are percentages of the selection's size"),
+       Flag<&OutlineParams::orient>(
+           "orient", "on", "holes inside their shapes; off keeps each path's own direction"),
+       Flag<&OutlineParams::contour_only>("contour-only", "off",
+                                          "write the offset contour alone instead of a band"),
+       Flag<&OutlineParams::keep_objects>("keep", "off", "keep the selected objects"),
+       Integer<&OutlineParams::colour>(
+           "colour", "-1", {-1, 32767},
+           "the new paths' colour: its place in the palette from 0, or -1 for the current one")},
+      &CallOutlineExport);
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
-  return {};
+  const Range positive{0.0, Range{}.max, true};
+  std::vector<CommandSpec> commands = {
+      MergeObjectsCommand(),
+      OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
+      OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
+      CommandWithoutRecord("HF_AutomaticPaths",
+                           "rebuild the selected paths as compounds: holes inside their shapes"),
+      Command<host::HorzPanelParams>(
+          "HF_HorzPanel",
+          "lays a panel layout over a box of two clicks, or over the drawing when they meet "
+          "(option:0 the drawing, option:1 each colour layer)",
+          {Choose<&host::HorzPanelParams::mode>("cover", "layer", {{"layer", 0}, {"all", 2}},
+                                                "what a layout over the drawing covers"),
+           StatusFlag("automatic", host::status_flag::kFromCentre,
+                      "lay the layout over the drawing without clicks")}),
+      Command<host::RegMarkParams>(
+          "HF_RegMark", "places a registration mark at a click, or a rectangle over two clicks",
+          {Choose<&host::RegMarkParams::mode>("style", "cross",
+                                              {{"cross", 0}, {"circled", 1}, {"rectangle", 2}},
+                                              "the mark's shape"),
+           Length<&host::RegMarkParams::size>("size", "0.5", positive,
+                                              "the cross's and the circle's size")}),
+      CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
+      Command<host::PanelSetupParams>(
+          "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
+          {{"media",
+            {ValueKind::kSize, positive, {}},
+            "24x100",
+            "the media's width and length, which the plotter setup makes the page",
+            &SetMedia<host::PanelSetupParams>},
+           {"device-type",
+            {ValueKind::kInteger, {0.0, 255.0}, {}},
+            "0",
+            "the device type that the device setup keeps",
+            &SetDeviceWord<&host::PlotDeviceInfo::type>},
+           StatusFlag("plotter", host::status_flag::kFromCentre,
+                      "the plotter setup in place of the device setup")}),
+      CommandWithoutRecord("HF_PlotMacro", "reports success"),
+      CommandWithoutRecord("HF_RasterPlot", "reports success"),
+      CustomCommand<OpenPlotFileRecord>(
+          "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
+          {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")},
+          &CallOpenandPlotfile),
+  };
+  for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
+  return commands;
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ struct FieldSpec {
   std::string_view default_text;  // as a job would write it
   std::string_view help;
   void (*set)(void* record, const Value& value) = nullptr;
+  /// A flag that sets these bits of the command's status flags for one call, in place of a
+  /// record field (the command's variant, as the host's menu or a modifier key would choose).
+  int status_flag = 0;
 };
 
 struct CommandSpec {
@@ -112,12 +115,37 @@ int CallExport(void* export_address, host::FuncStatus& status, void* record) {
 
 }  // namespace detail
 
+/// The record of a command that takes none: its export is `int HF_Something(host::FuncStatus*)`.
+struct NoParams {};
+
+namespace detail {
+inline int CallStatusOnlyExport(void* export_address, host::FuncStatus& status, void*) {
+  using Export = int (*)(host::FuncStatus*);
+  return reinterpret_cast<Export>(export_address)(&status);
+}
+}  // namespace detail
+
+/// A command whose export the program calls in its own way, with the record that the job sets.
+template <class Record>
+CommandSpec CustomCommand(std::string_view export_name, std::string_view help,
+                          std::vector<FieldSpec> fields,
+                          int (*call)(void* export_address, host::FuncStatus& status,
+                                      void* record)) {
+  return {CommandName(export_name),    export_name, help, std::move(fields),
+          &detail::MakeRecord<Record>, call};
+}
+
 template <class Record>
 CommandSpec Command(std::string_view export_name, std::string_view help,
                     std::vector<FieldSpec> fields) {
   return {
       CommandName(export_name),   export_name, help, std::move(fields), &detail::MakeRecord<Record>,
       &detail::CallExport<Record>};
+}
+
+inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::string_view help) {
+  return {CommandName(export_name),     export_name, help, {}, &detail::MakeRecord<NoParams>,
+          &detail::CallStatusOnlyExport};
 }
 
 template <auto Member>
@@ -143,6 +171,14 @@ FieldSpec Integer(std::string_view name, std::string_view default_text, Range ra
 template <auto Member>
 FieldSpec Flag(std::string_view name, std::string_view default_text, std::string_view help) {
   return detail::MakeField<Member>(name, {ValueKind::kFlag, {}, {}}, default_text, help);
+}
+template <auto Member>
+FieldSpec Text(std::string_view name, std::string_view default_text, std::string_view help) {
+  return detail::MakeField<Member>(name, {ValueKind::kWord, {}, {}}, default_text, help);
+}
+/// A flag of the call's status rather than of the record.
+inline FieldSpec StatusFlag(std::string_view name, int flag, std::string_view help) {
+  return {name, {ValueKind::kFlag, {}, {}}, "off", help, nullptr, flag};
 }
 template <auto Member>
 FieldSpec Choose(std::string_view name, std::string_view default_text, std::vector<Choice> choices,

@@ -1,5 +1,5 @@
-// The steps that read and write files: open a drawing through the module's reader, write the
-// picture, and cut.
+// The steps that read and write files: open a drawing through the module's reader and write
+// the picture.
 
 #include <cerrno>
 #include <cmath>
@@ -124,9 +124,5 @@ StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
 }
 
 NeededExport CutNeeds(const StepArguments&) { return {"DoCutPlot", "cut"}; }
-
-StepOutcome RunCut(StepContext&, const StepArguments&) {
-  return StepOutcome::Failed("this build cannot cut yet");
-}
 
 }  // namespace runner

@@ -14,6 +14,57 @@ const ValueSpec kWord{ValueKind::kWord, {}, {}};
 
 constexpr std::string_view kDefaultFont = "DejaVu Sans";
 
+const ValueSpec kFlag{ValueKind::kFlag, {}, {}};
+const ValueSpec kCount{ValueKind::kInteger, {0.0, 1000.0}, {}};
+const ValueSpec kLength{ValueKind::kLength, {0.0, Range{}.max}, {}};
+
+/// What `cut` and `send` set of the page, the default layout and the plot settings.
+std::vector<FieldSpec> PlotFields() {
+  return {
+      {"media",
+       {ValueKind::kSize, {0.0, Range{}.max, true}, {}},
+       "24x100",
+       "the width and length of the media",
+       nullptr},
+      {"overlap", kLength, "0.5", "how far a page reaches into its neighbour", nullptr},
+      {"gap", kLength, "1", "media left between pages and between copies", nullptr},
+      {"copies", kCount, "1", "copies of each page, one after another along the media", nullptr},
+      {"passes",
+       {ValueKind::kInteger, {1.0, 100.0}, {}},
+       "1",
+       "how many times each copy is cut",
+       nullptr},
+      {"colour", kWord, "all", "the colour layer to cut, or all of them", nullptr},
+      {"rotate", kFlag, "off", "the cutter's axes exchanged", nullptr},
+      {"orientation",
+       {ValueKind::kChoice, {}, {{"left", 0}, {"right", 1}}},
+       "left",
+       "the edge that panels are cut from",
+       nullptr},
+      {"margin", kLength, "0", "how far the default layout reaches beyond the drawing", nullptr},
+      {"weed-border", kFlag, "off", "cut a frame round each page", nullptr},
+      {"ignore-neighbours", kFlag, "off", "every page reaches into its neighbours by the overlap",
+       nullptr},
+      {"pause", kFlag, "off", "ask before each colour (answer ok to go on)", nullptr},
+      {"pen-fill", kFlag, "off", "hatch filled objects with the pen", nullptr},
+      {"pen-width", kLength, "0.02", "the pen's width for hatching; lines lie half of it apart",
+       nullptr},
+      {"fill-angle", {ValueKind::kAngle, {}, {}}, "0", "the direction of the hatch lines", nullptr},
+      {"feed", kFlag, "off", "feed the media past the job at its end", nullptr},
+  };
+}
+
+std::vector<FieldSpec> SendFields() {
+  std::vector<FieldSpec> fields = {
+      {"to",
+       {ValueKind::kChoice, {}, {{"port", 0}, {"device", 1}, {"monitor", 2}}},
+       "port",
+       "where the job goes",
+       nullptr}};
+  for (FieldSpec& field : PlotFields()) fields.push_back(std::move(field));
+  return fields;
+}
+
 std::vector<HostStepSpec> BuildHostSteps() {
   return {
       {"layer",
@@ -108,23 +159,52 @@ std::vector<HostStepSpec> BuildHostSteps() {
        nullptr,
        &RunPicture},
       {"cut",
-       "cut FILE.plt [media=WIDTHxLENGTH] [overlap=INCHES]",
-       "cuts every layer into a saved HP-GL file, 1016 units to the inch",
+       "cut FILE.plt [media=WIDTHxLENGTH] [overlap=INCHES] ...",
+       "cuts into a saved HP-GL file, 1016 units to the inch, through the drawing's panel "
+       "layout or else the default one over the drawing; overlap, gap, copies, rotate and "
+       "orientation shape the default layout (a layout of the drawing keeps its own)",
        {{"FILE", kWord}},
-       {{"media",
-         {ValueKind::kSize, {0.0, Range{}.max, true}, {}},
-         "24x100",
-         "the width and length of the media",
-         nullptr},
-        {"overlap",
-         {ValueKind::kLength, {0.0, Range{}.max}, {}},
-         "0.5",
-         "how far panels overlap",
-         nullptr}},
-       false,
+       PlotFields(),
+       true,
        nullptr,
        &CutNeeds,
        &RunCut},
+      {"send",
+       "send [to=port|device|monitor] [media=WIDTHxLENGTH] ...",
+       "cuts as `cut` does, but to the cutter's port, straight to the device, or through the "
+       "cut monitor, which copies the job to the port",
+       {},
+       SendFields(),
+       true,
+       nullptr,
+       &CutNeeds,
+       &RunSend},
+      {"plotter",
+       "plotter [port=PATH] [type=N] [flags=N] [panel-margin=on|off] [monitor=...]",
+       "says what cutter is attached: the port that takes its data (a device, a FIFO or a "
+       "file), its type and flags, and whether the cut monitor can be started",
+       {},
+       {{"port", kWord, "", "the port's path; empty keeps the one set before", nullptr},
+        {"type",
+         {ValueKind::kInteger, {0.0, 255.0}, {}},
+         "0",
+         "the device type: 20 encoded polylines, 27 needs a link, 32 takes no saved jobs",
+         nullptr},
+        {"flags",
+         {ValueKind::kInteger, {0.0, 65535.0}, {}},
+         "0",
+         "device flags: 256 raw output, 16384 takes no saved jobs",
+         nullptr},
+        {"panel-margin", kFlag, "on", "the overlap is reserved on a page's width too", nullptr},
+        {"monitor",
+         {ValueKind::kChoice, {}, {{"stopped", 0}, {"refused", 1}, {"as-is", 2}}},
+         "as-is",
+         "the cut monitor: stopped (started when a job comes), refused (cannot be started)",
+         nullptr}},
+       false,
+       nullptr,
+       nullptr,
+       &RunPlotter},
   };
 }
 

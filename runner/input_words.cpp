@@ -1,5 +1,6 @@
 #include "runner/input_words.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -58,6 +59,7 @@ constexpr std::array<NamedReply, 3> kReplies = {{
     {"ok", UserInput::Reply::kOk},
 }};
 constexpr std::string_view kCancel = "cancel";
+constexpr std::string_view kDialogMark = "dialog:";
 constexpr std::string_view kEnd = "end";
 
 InputWord Malformed(std::string_view word, std::string_view expected) {
@@ -147,9 +149,139 @@ std::optional<InputWord> ParseGesture(std::string_view word, std::string_view re
   return std::nullopt;
 }
 
+std::optional<int> ParseWhole(std::string_view text) {
+  int value = 0;
+  auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || stop != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+/// Whole numbers separated by commas.
+std::optional<std::vector<int>> ParseWholeList(std::string_view text) {
+  std::vector<int> values;
+  while (true) {
+    const std::size_t comma = text.find(kCoordinateSeparator);
+    std::optional<int> value = ParseWhole(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+struct NamedScroll {
+  std::string_view name;
+  host::DialogAction::Scroll scroll;
+};
+constexpr std::array<NamedScroll, 4> kScrolls = {{
+    {"line-up", host::DialogAction::Scroll::kLineUp},
+    {"line-down", host::DialogAction::Scroll::kLineDown},
+    {"page-up", host::DialogAction::Scroll::kPageUp},
+    {"page-down", host::DialogAction::Scroll::kPageDown},
+}};
+constexpr int kLargestComponent = 255;
+
+/// The control's id before the first colon, and what follows it (empty without a colon).
+bool SplitControl(std::string_view text, int& control, std::string_view& rest, bool& has_rest) {
+  const std::size_t colon = text.find(kPointSeparator);
+  has_rest = colon != std::string_view::npos;
+  std::optional<int> id = ParseWhole(text.substr(0, colon));
+  if (!id) return false;
+  control = *id;
+  rest = has_rest ? text.substr(colon + 1) : std::string_view();
+  return true;
+}
+
+/// An action in a module's own dialog: dialog:press:ID, dialog:set:ID:TEXT and the others.
+InputWord ParseDialogWord(std::string_view word) {
+  using Kind = host::DialogAction::Kind;
+  constexpr std::string_view kForms =
+      "dialog:set:ID:TEXT, dialog:select:ID:ROWS, dialog:press:ID, dialog:scroll:ID:HOW, "
+      "dialog:click:X,Y, dialog:timer:ID[:N] or dialog:colour:R,G,B";
+  const std::string_view body = word.substr(kDialogMark.size());
+  const std::size_t colon = body.find(kPointSeparator);
+  if (colon == std::string_view::npos) return Malformed(word, kForms);
+  const std::string_view verb = body.substr(0, colon);
+  const std::string_view text = body.substr(colon + 1);
+  UserInput input;
+  input.kind = UserInput::Kind::kDialog;
+  host::DialogAction& action = input.dialog;
+  if (verb == "click") {
+    std::optional<host::Point2D> point = ParsePoint(text);
+    if (!point) return Malformed(word, "dialog:click:X,Y (in the dialog's units)");
+    action.kind = Kind::kClick;
+    action.point = *point;
+    return {{input}, {}};
+  }
+  if (verb == "colour") {
+    std::optional<std::vector<int>> rgb = ParseWholeList(text);
+    const auto in_range = [](int c) { return c >= 0 && c <= kLargestComponent; };
+    if (!rgb || rgb->size() != 3 || !std::all_of(rgb->begin(), rgb->end(), in_range)) {
+      return Malformed(word, "dialog:colour:R,G,B (each 0 to 255)");
+    }
+    action.kind = Kind::kColour;
+    action.rows = std::move(*rgb);
+    return {{input}, {}};
+  }
+  std::string_view rest;
+  bool has_rest = false;
+  if (!SplitControl(text, action.control, rest, has_rest)) return Malformed(word, kForms);
+  if (verb == "press" && !has_rest) {
+    action.kind = Kind::kPress;
+    return {{input}, {}};
+  }
+  if (verb == "set" && has_rest) {
+    action.kind = Kind::kSet;
+    action.text = std::string(rest);
+    if (rest == "on" || rest == "off") action.number = rest == "on" ? 1.0 : 0.0;
+    if (std::optional<double> number = ParseNumber(rest)) action.number = *number;
+    return {{input}, {}};
+  }
+  if (verb == "select" && has_rest) {
+    action.kind = Kind::kSelect;
+    if (rest == "none") return {{input}, {}};
+    std::optional<std::vector<int>> rows = ParseWholeList(rest);
+    if (!rows)
+      return Malformed(word, "dialog:select:ID:ROWS (rows from 0 at the top, as 0,2, or none)");
+    action.rows = std::move(*rows);
+    return {{input}, {}};
+  }
+  if (verb == "scroll" && has_rest) {
+    action.kind = Kind::kScroll;
+    for (const NamedScroll& named : kScrolls) {
+      if (named.name == rest) {
+        action.scroll = named.scroll;
+        return {{input}, {}};
+      }
+    }
+    std::optional<int> position = ParseWhole(rest);
+    if (!position) {
+      return Malformed(
+          word, "dialog:scroll:ID:HOW (line-up, line-down, page-up, page-down or a position)");
+    }
+    action.number = *position;
+    return {{input}, {}};
+  }
+  if (verb == "timer") {
+    action.kind = Kind::kTimer;
+    action.number = 1;
+    if (has_rest) {
+      std::optional<int> ticks = ParseWhole(rest);
+      if (!ticks || *ticks < 1)
+        return Malformed(word, "dialog:timer:ID or dialog:timer:ID:N (ticks)");
+      action.number = *ticks;
+    }
+    return {{input}, {}};
+  }
+  return Malformed(word, kForms);
+}
+
 }  // namespace
 
 std::optional<InputWord> ParseInputWord(std::string_view word) {
+  if (word.starts_with(kDialogMark)) return ParseDialogWord(word);
   for (const NamedReply& named : kReplies) {
     if (word == named.word) {
       UserInput answer;
@@ -216,10 +348,22 @@ std::string_view InputWordsHelp() {
          "  option:N             an option value chosen while the tool runs\n"
          "  yes no ok cancel     answers for questions and boxes; cancel also stops a point "
          "request\n"
+         "  dialog:set:ID:TEXT   types TEXT into edit ID of a module's dialog (quote it for "
+         "blanks),\n"
+         "                         sets a check box on or off, a combo box to a row by its "
+         "text\n"
+         "  dialog:select:ID:ROWS  selects rows of list or combo box ID, from 0 at the top, as "
+         "0,2\n"
+         "  dialog:press:ID      presses button ID (1 OK, 2 Cancel), a check box or radio "
+         "button\n"
+         "  dialog:scroll:ID:HOW scrolls: line-up, line-down, page-up, page-down or a position\n"
+         "  dialog:click:X,Y     clicks in the dialog; dialog:timer:ID[:N] lets a timer tick\n"
+         "  dialog:colour:R,G,B  picks a colour in the colour chooser\n"
          "  ctrl+ alt+ centre+ toggle+ constrain+\n"
          "                       modifiers in front of a click, drag or key, as ctrl+@1,2\n"
          "Inputs are used up in order; a point request with no input left is cancelled, and a\n"
-         "question with no answer left is declined.\n";
+         "question with no answer left is declined. A dialog plays the dialog: words, ok and\n"
+         "cancel that follow it, then presses OK.\n";
 }
 
 }  // namespace runner

@@ -172,8 +172,16 @@ class JobRun {
     std::shared_ptr<void>& record = records_[&command];
     if (!record) record = command.make_record(command);
     // Values last until set again, as the host keeps its records.
-    for (const auto& [field, value] : step.settings) field->set(record.get(), value);
+    int status_flags = 0;
+    for (const auto& [field, value] : step.settings) {
+      if (field->status_flag != 0) {
+        if (std::get<double>(value) != 0.0) status_flags |= field->status_flag;
+        continue;
+      }
+      field->set(record.get(), value);
+    }
     host::FuncStatus status = PresetStatus(step.arguments.inputs);
+    status.flags |= status_flags;
     call.had_selection = host::GetHostState().selection_count > 0;
     const int result = command.call(address, status, record.get());
     call.input_left = host::PendingInputCount() > 0;

@@ -31,6 +31,10 @@ NeededExport OpenNeeds(const StepArguments& arguments);
 StepOutcome RunOpen(StepContext& context, const StepArguments& arguments);
 StepOutcome RunPicture(StepContext& context, const StepArguments& arguments);
 NeededExport CutNeeds(const StepArguments& arguments);
+
+// Cutting: cut, send, plotter.
 StepOutcome RunCut(StepContext& context, const StepArguments& arguments);
+StepOutcome RunSend(StepContext& context, const StepArguments& arguments);
+StepOutcome RunPlotter(StepContext& context, const StepArguments& arguments);
 
 }  // namespace runner

@@ -77,6 +77,10 @@ ParsedValue ParseFlag(const ValueSpec& spec, std::string_view text) {
 ParsedValue ParseChoice(const ValueSpec& spec, std::string_view text) {
   std::vector<std::string_view> words;
   for (const Choice& choice : spec.choices) {
+    if (choice.word == text && !choice.unavailable.empty()) {
+      return {std::nullopt,
+              Quoted(text) + " is not available yet: " + std::string(choice.unavailable)};
+    }
     if (choice.word == text) return {static_cast<double>(choice.value), {}};
     words.push_back(choice.word);
   }

@@ -26,6 +26,8 @@ enum class ValueKind {
 struct Choice {
   std::string_view word;
   int value = 0;
+  /// When set, the word is known but this build cannot do it yet: the job check says why.
+  std::string_view unavailable = {};
 };
 
 /// Inclusive bounds, or above `min` when `above_min` is set. Bounds are in the job's units.

@@ -19,6 +19,8 @@ namespace kelvra {
 struct ListNode {
   ListNode() = default;
   ListNode(const ListNode&) : ListNode() {}  // a copy is a new, unlinked node
+  // Assigning a record copies its payload and never relinks it, so self-assignment is safe.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   ListNode& operator=(const ListNode&) { return *this; }
   virtual ~ListNode() = default;
 
@@ -64,8 +66,6 @@ namespace kelvra {
 /// An owning list of T, a record derived from ListNode. Destroying the list frees its nodes.
 template <class T>
 class List {
-  static_assert(std::is_base_of_v<ListNode, T>);
-
  public:
   List() = default;
   explicit List(std::unique_ptr<T> node) { push_back(std::move(node)); }
@@ -79,7 +79,12 @@ class List {
   }
   List(const List&) = delete;
   List& operator=(const List&) = delete;
-  ~List() { clear(); }
+  ~List() {
+    // Checked here rather than at class scope, so that a record may hold a list of its own
+    // kind (a region's children) while it is still incomplete.
+    static_assert(std::is_base_of_v<ListNode, T>);
+    clear();
+  }
 
   /// Takes ownership of a raw circular list.
   static List Adopt(ListNode* head) {

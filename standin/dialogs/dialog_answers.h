@@ -1,7 +1,10 @@
 #pragma once
-// How the host's option dialogs answer, as the program or a test sets it up beforehand.
+// How the host's option dialogs answer, as the program or a test sets it up beforehand, and
+// what the modules' dialogs painted.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/dialogs.h"
 
@@ -14,5 +17,17 @@ struct TabStopsAnswer {
   std::optional<host::TabStopsSettings> values;
 };
 void SetTabStopsAnswer(const TabStopsAnswer& answer);
+
+/// One thing a dialog painted: a filled rectangle, or a bitmap at (rect.left, rect.top).
+struct PaintedItem {
+  enum class Kind { kFill, kBitmap };
+  Kind kind = Kind::kFill;
+  int window = 0;
+  host::DialogRect rect;
+  host::Rgb colour;
+  std::string bitmap;
+};
+/// What was painted since the last call, oldest first.
+std::vector<PaintedItem> TakePaintedItems();
 
 }  // namespace standin

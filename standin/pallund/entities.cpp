@@ -70,7 +70,7 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   return handle;
 }
 
-Handle CreateShape(Handle list, EntityRecord shape) {
+Handle CreateShape(Handle list, const EntityRecord& shape) {
   Document& doc = Doc();
   const Handle head = ListHeadOf(list);
   if (!doc.IsLive(head)) return kNoHandle;
@@ -235,8 +235,9 @@ Handle CreateRectangleEntity(Handle list, Point2D centre, Point2D half_sizes, do
   return CreateShape(list, rectangle);
 }
 
-Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes) {
+Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double angle) {
   EntityRecord box;
+  box.angle = angle;
   box.kind = EntityKind::kBox;
   box.x0 = centre.x;
   box.y0 = centre.y;

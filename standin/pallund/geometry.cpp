@@ -1,5 +1,6 @@
 #include "host/geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -148,7 +149,7 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
   auto tangent = [&](double angle) { return Perpendicular(AngleToUnitVector(angle)); };
 
   std::vector<Point2D> points;
-  points.reserve(static_cast<std::size_t>(3 * pieces + 3));
+  points.reserve(3 * static_cast<std::size_t>(pieces) + 3);
   points.push_back(at(start));  // unused
   points.push_back(at(start));
   for (int piece = 0; piece < pieces; ++piece) {
@@ -208,6 +209,80 @@ NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
                 : nearest.distance <= view.near_tolerance ? HitResult::kNear
                                                           : HitResult::kMiss;
   return nearest;
+}
+
+// Meetings of straight segments.
+
+namespace {
+
+/// Parameters this little outside 0 ... 1 are rounding and count as the segment's end.
+constexpr double kSegmentEndSlack = 1e-9;
+/// A point this near a line lies on it, for the collinear case.
+constexpr double kOnLineDistance = 1e-8;
+
+bool InUnitWindow(double t) { return t >= -kSegmentEndSlack && t <= 1.0 + kSegmentEndSlack; }
+
+double ClampUnit(double t) { return std::clamp(t, 0.0, 1.0); }
+
+/// The parameter of p projected onto the segment a0 -> a1 (of non-zero length).
+double ProjectedParameter(Point2D p, Point2D a0, Point2D a1) {
+  const Point2D d = a1 - a0;
+  return Dot(p - a0, d) / LengthSquared(d);
+}
+
+/// The stretch that two segments on one line share: its two ends, or one point where they only
+/// touch.
+std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
+  std::vector<SegmentHit> hits;
+  const double s0 = ProjectedParameter(b0, a0, a1);
+  const double s1 = ProjectedParameter(b1, a0, a1);
+  const double low = std::max(0.0, std::min(s0, s1));
+  const double high = std::min(1.0, std::max(s0, s1));
+  if (low > high + kSegmentEndSlack) return hits;
+  const bool b_has_length = LengthSquared(b1 - b0) > 0.0;
+  auto add = [&](double t) {
+    const Point2D point = Lerp(a0, a1, t);
+    const double u = b_has_length ? ClampUnit(ProjectedParameter(point, b0, b1)) : 0.0;
+    hits.push_back({t, u, point});
+  };
+  add(ClampUnit(low));
+  if (high - low > kSegmentEndSlack) add(ClampUnit(high));
+  return hits;
+}
+
+}  // namespace
+
+std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
+                                           double tolerance) {
+  std::vector<SegmentHit> hits;
+  if (!Box2D::Of(a0, a1).Grown(tolerance).Meets(Box2D::Of(b0, b1).Grown(tolerance))) return hits;
+  const Point2D da = a1 - a0;
+  const Point2D db = b1 - b0;
+  const double length_a = Length(da);
+  const double length_b = Length(db);
+  if (length_a == 0.0 || length_b == 0.0) {
+    // A segment that is a point meets the other where it lies on it.
+    const bool a_is_point = length_a == 0.0;
+    const Point2D p = a_is_point ? a0 : b0;
+    const Point2D s0 = a_is_point ? b0 : a0;
+    const Point2D s1 = a_is_point ? b1 : a1;
+    const double t = (s0 == s1) ? 0.0 : ProjectedParameter(p, s0, s1);
+    if (!InUnitWindow(t) || Distance(Lerp(s0, s1, ClampUnit(t)), p) > kOnLineDistance) return hits;
+    const double u = ClampUnit(t);
+    hits.push_back(a_is_point ? SegmentHit{0.0, u, p} : SegmentHit{u, 0.0, p});
+    return hits;
+  }
+  const double denominator = Cross(da, db);
+  if (std::fabs(denominator) <= kParallelRatio * length_a * length_b) {
+    if (std::fabs(Cross(da, b0 - a0)) / length_a > kOnLineDistance) return hits;
+    return CollinearOverlap(a0, a1, b0, b1);
+  }
+  const Point2D offset = b0 - a0;
+  const double t = Cross(offset, db) / denominator;
+  const double u = Cross(offset, da) / denominator;
+  if (!InUnitWindow(t) || !InUnitWindow(u)) return hits;
+  hits.push_back({ClampUnit(t), ClampUnit(u), a0 + da * ClampUnit(t)});
+  return hits;
 }
 
 }  // namespace host

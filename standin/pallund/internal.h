@@ -1,12 +1,14 @@
 #pragma once
 // What the stand-in's own files share beyond the host's declarations.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/message_numbers.h"
+#include "host/point_input.h"
 #include "host/records.h"
 
 namespace standin::pallund {
@@ -44,12 +46,28 @@ void DropDeadFromSelection();
 
 // Point input and messages (point_input.cpp, messages.cpp).
 void ResetPointInput();
+/// The next queued input, or null; DropNextInput takes it. For the dialogs, which take only
+/// the inputs meant for them.
+const host::UserInput* NextInput();
+void DropNextInput();
+/// Changes whenever the queue is filled or emptied from outside (not when inputs are taken), so
+/// a dialog can tell a new job step from a retry within the same one.
+std::uint64_t InputGeneration();
 void NotePrompt();
+/// The reply of the first queued answer, taken from the queue; none when no answer is queued.
+std::optional<host::UserInput::Reply> TakeQueuedAnswer();
+/// Takes a cancel that stands first in the queue: a dialog then cancels.
+bool TakeCancelIfNext();
+/// Takes an option value that stands first in the queue.
+std::optional<int> TakeOptionIfNext();
 void ResetMessages();
 void LogMessage(host::MessageTable table, int number, int line = 0, bool answered = true);
 void ResetSession();
 
 // Layers (layers.cpp).
 void CreateDefaultColours();
+
+// Raster images (standin/rovix/raster_images.cpp).
+void ResetRasterImages();
 
 }  // namespace standin::pallund

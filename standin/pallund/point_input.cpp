@@ -23,6 +23,7 @@ struct PointInput {
   host::Point2D cursor;  // where the last input left the cursor
   bool prompt_since_request = false;
   bool default_placement = false;
+  std::uint64_t generation = 0;  // counts the times the queue was filled or emptied from outside
 };
 
 PointInput& Input() {
@@ -112,14 +113,62 @@ void SetDefaultPlacement(bool on) { Input().default_placement = on; }
 }  // namespace standin
 
 namespace standin::pallund {
-void ResetPointInput() { Input() = PointInput{}; }
+
+const host::UserInput* NextInput() {
+  const auto& queue = Input().queue;
+  return queue.empty() ? nullptr : &queue.front();
+}
+
+void DropNextInput() {
+  if (!Input().queue.empty()) Input().queue.pop_front();
+}
+
+std::uint64_t InputGeneration() { return Input().generation; }
+
+void ResetPointInput() {
+  const std::uint64_t generation = Input().generation;
+  Input() = PointInput{};
+  Input().generation = generation + 1;
+}
 void NotePrompt() { Input().prompt_since_request = true; }
+
+std::optional<host::UserInput::Reply> TakeQueuedAnswer() {
+  auto& queue = Input().queue;
+  for (auto at = queue.begin(); at != queue.end(); ++at) {
+    if (at->kind != host::UserInput::Kind::kAnswer) continue;
+    const host::UserInput::Reply reply = at->reply;
+    queue.erase(at);
+    return reply;
+  }
+  return std::nullopt;
+}
+
+bool TakeCancelIfNext() {
+  auto& queue = Input().queue;
+  if (queue.empty() || queue.front().kind != host::UserInput::Kind::kCancel) return false;
+  queue.pop_front();
+  return true;
+}
+
+std::optional<int> TakeOptionIfNext() {
+  auto& queue = Input().queue;
+  if (queue.empty() || queue.front().kind != host::UserInput::Kind::kOption) return std::nullopt;
+  const int option = queue.front().option;
+  queue.pop_front();
+  return option;
+}
 }  // namespace standin::pallund
 
 namespace host {
 
-void QueueInput(const UserInput& input) { Input().queue.push_back(input); }
-void ClearInput() { Input().queue.clear(); }
+void QueueInput(const UserInput& input) {
+  Input().queue.push_back(input);
+  ++Input().generation;
+}
+void ClearInput() {
+  Input().queue.clear();
+  ++Input().generation;
+}
 std::size_t PendingInputCount() { return Input().queue.size(); }
 
 int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase) {
@@ -154,6 +203,8 @@ Point2D GetUserPoint(FuncStatus& status) {
     switch (next.kind) {
       case UserInput::Kind::kAnswer:
         continue;  // nobody asked
+      case UserInput::Kind::kDialog:
+        continue;  // no dialog is open to take it
       case UserInput::Kind::kOption:
         if (tool.option) tool.option.function(tool.option.data, next.option);
         continue;

@@ -132,6 +132,7 @@ bool Undo() {
 }
 
 void ResetHost() {
+  standin::pallund::ResetRasterImages();
   Records() = HostRecords{};
   Doc().Reset();
   standin::pallund::ResetSelection();
@@ -150,5 +151,8 @@ void UpdateAfterImport(Handle import_list, int value) {
 void PostImportNotify(int value) { TraceText("PostImportNotify(%d)", value); }
 void PostImportRefresh() { TraceText("PostImportRefresh"); }
 void RefreshStatusInfo() { TraceText("RefreshStatusInfo"); }
+void ToggleImportState() { TraceText("ToggleImportState"); }
+void CommitImportState() { TraceText("CommitImportState"); }
+void UpdateGuideState() { TraceText("UpdateGuideState"); }
 
 }  // namespace host

@@ -55,7 +55,7 @@ TEST(CommandTable, EveryEntryOfBothTablesIsReadableAndHelped) {
       ParsedValue parsed = ParseValue(field.value, field.default_text);
       EXPECT_TRUE(parsed.value) << spec.name << " " << field.name << ": " << parsed.fault;
       EXPECT_FALSE(field.help.empty()) << spec.name << " " << field.name;
-      EXPECT_NE(field.set, nullptr) << spec.name << " " << field.name;
+      EXPECT_TRUE(field.set != nullptr || field.status_flag != 0) << spec.name << " " << field.name;
     }
   }
   for (const HostStepSpec& step : HostSteps()) {

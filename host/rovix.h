@@ -1,0 +1,44 @@
+#pragma once
+// Rovix, the raster library: raster images, which are no entities but a chain from
+// HostState::first_raster. The loaders read PNG and uncompressed BMP files, recognised by their
+// content, into one bit a pixel.
+//
+// Pixel (px, py), counted from the top left, lies at origin + (px, -py) times scale / resolution.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/geometry_types.h"
+
+namespace host {
+
+struct RasterImageRecord {
+  int width = 0;   // pixels; the bounds run from 0 to here, exclusive
+  int height = 0;  // rows
+  int row_bytes = 0;
+  double resolution = 72.0;  // pixels per inch
+  double scale = 1.0;
+  int kind = 0;
+  Point2D origin;  // top left, inches
+  std::int32_t reserved200 = 0;
+  std::uint8_t reserved136 = 0;
+  std::string file_name;
+  std::vector<std::uint8_t> bits;  // rows from the top, leftmost pixel highest, set for black
+  std::vector<std::uint8_t> grey;  // one byte a pixel from the top, 0 black to 255 white
+  RasterImageRecord* next = nullptr;
+};
+
+/// A new, empty raster record that is in no chain yet; null when there is no memory.
+RasterImageRecord* NewRasterImage();
+/// Takes the record out of the chain, if it is in it, and releases it.
+void FreeRasterImage(RasterImageRecord* raster);
+/// Read the file into the record, chain it last and make it current; false when the file
+/// cannot be read as an image (the record is then neither chained nor changed).
+bool LoadRasterImageKind0(const std::string& file_name, RasterImageRecord* raster);
+bool LoadRasterImageKind1(const std::string& file_name, RasterImageRecord* raster);
+bool LoadRasterImageKind2(const std::string& file_name, RasterImageRecord* raster);
+/// True when some raster image is chained.
+bool HasRasterImage();
+
+}  // namespace host

@@ -1,0 +1,142 @@
+#include "kelvra/effects/pen_fill/fill_crossings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "kelvra/effects/pen_fill/crossing_check.h"
+#include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/path_boxes.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kSmallestSpacing = 1e-8;
+constexpr double kDuplicateDistance = 1e-6;
+constexpr double kDuplicatePosition = 0.0001;
+constexpr double kSideProductTolerance = 0.0001;
+constexpr Point2D kHatchDirection{1.0, 0.0};
+
+/// Where a line of the serpentine lies, rounded as the plotter's line table holds it.
+float Single(double value) { return static_cast<float>(value); }
+
+Code CollectRegionCrossings(const PathRecord& serpentine, RegionRecord& region,
+                            FillCrossingList& list) {
+  if (region.contours.empty() || !region.contours.front()->path) return Code::kBadArgument;
+  const ContourRecord* outline = region.contours.front();
+  Result<std::vector<PathCrossing>> hits = IntersectPaths(serpentine, *outline->path);
+  if (!hits.ok()) return hits.code();
+  for (const PathCrossing& hit : *hits) {
+    auto crossing = std::make_unique<FillCrossing>();
+    crossing->point = hit.point;
+    crossing->outline = outline;
+    crossing->on_outline = hit.on_b;
+    crossing->on_line = hit.on_a;
+    list.push_back(std::move(crossing));
+  }
+  region.spare = hits->empty() ? 0 : 1;
+  for (RegionRecord* child : region.children) {
+    if (const Code code = CollectRegionCrossings(serpentine, *child, list); Failed(code)) {
+      return code;
+    }
+  }
+  return Code::kDone;
+}
+
+}  // namespace
+
+Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& params,
+                                                      const RegionRecord& region) {
+  const Box2D& box = region.box;
+  const double width = box.Width();
+  const double height = box.Height();
+  const double least = params.LineSpacing();
+  if (width < least || height < least) return std::optional<PathRecord>();
+  if (2.0 * params.half_width - kSmallestSpacing <= params.line_overlap) {
+    return Code::kBadArgument;
+  }
+  const float spacing = Single(params.LineSpacing());
+  const double line_steps = std::trunc(height / spacing);
+  if (line_steps >= std::numeric_limits<std::int32_t>::max() / 2) return Code::kOutOfMemory;
+  const auto last_line = static_cast<std::int32_t>(line_steps);
+  const float offset = Single((height - line_steps * spacing) / 2.0);
+  const float top = Single(box.max.y - offset);
+  const float left = Single(box.min.x - kSerpentineOverhang);
+  const float right = Single(box.max.x + kSerpentineOverhang);
+
+  PathRecord path;
+  const auto slots = 2 * static_cast<std::size_t>(last_line) + 2;
+  path.points.reserve(slots);
+  path.codes.assign(slots, ElementCode::kLineEnd);
+  path.codes.front() = ElementCode::kStart;
+  path.points.push_back({left, top});
+  for (std::int32_t k = 0; k <= last_line; ++k) {
+    const double y = Single(top - k * static_cast<double>(spacing));
+    const double far_end = k % 2 == 0 ? right : left;
+    path.points.push_back({far_end, y});
+    if (k < last_line) {
+      path.points.push_back({far_end, Single(top - (k + 1) * static_cast<double>(spacing))});
+    }
+  }
+  path.element_count = 2 * last_line + 1;
+  path.element_boxes.resize(static_cast<std::size_t>(path.element_count));
+  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
+  return std::optional<PathRecord>(std::move(path));
+}
+
+Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region) {
+  FillCrossingList list;
+  if (const Code code = CollectRegionCrossings(serpentine, region, list); Failed(code)) {
+    return code;
+  }
+  SortFillCrossings(list);
+  RemoveDuplicateCrossings(kDuplicateDistance, kDuplicatePosition, list);
+  return list;
+}
+
+void ClassifyCrossingsByNeighbours(FillCrossingList& list) {
+  for (FillCrossing* crossing : list) {
+    const double y = crossing->point.y;
+    const double sides =
+        (crossing->outline_next->point.y - y) * (crossing->outline_prev->point.y - y);
+    if (sides < -kSideProductTolerance) {
+      crossing->set(CrossingState::kUsed);
+    } else if (sides > kSideProductTolerance) {
+      UnlinkCrossing(list, crossing);
+    } else {
+      crossing->set(CrossingState::kFree);
+    }
+  }
+}
+
+Code CheckUndecidedCrossings(FillCrossingList& list) {
+  if (list.empty()) return Code::kDone;
+  std::vector<FillCrossing*> visits = CrossingsInOrder(list);
+  std::rotate(visits.begin(), visits.begin() + 1, visits.end());
+  LeftSide left_side;
+  for (FillCrossing* crossing : visits) {
+    if (!crossing->is(CrossingState::kFree)) continue;
+    const Result<MeetingKind> meeting =
+        VC_CrossChkOnIntPt(*crossing, kHatchDirection, kCrossingCheckTolerance, left_side);
+    if (!meeting.ok()) return meeting.code();
+    if (*meeting != MeetingKind::kCross) UnlinkCrossing(list, crossing);
+  }
+  return Code::kDone;
+}
+
+Result<FillCrossingList> BuildFillCrossings(const FillPathParams& params, RegionRecord& region) {
+  Result<std::optional<PathRecord>> serpentine = BuildSerpentinePath(params, region);
+  if (!serpentine.ok()) return serpentine.code();
+  if (!*serpentine) return FillCrossingList();
+  Result<FillCrossingList> list = CollectFillCrossings(**serpentine, region);
+  if (!list.ok()) return list.code();
+  PairCrossings(*list);
+  ClassifyCrossingsByNeighbours(*list);
+  if (const Code code = CheckUndecidedCrossings(*list); Failed(code)) return code;
+  RankCrossings(*list);
+  return list;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,22 @@
+#pragma once
+// Where a straight line really crosses the outlines of a region list: the knife's view of the
+// crossing test.
+
+#include "kelvra/effects/pen_fill/fill_crossing.h"
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// Appends, region by region (each region before the regions below it), the crossings of the
+/// line (a one-element path) with every outline, sorted along the line; meetings where the line
+/// only touches an outline are left out. A region's spare word becomes 1 when its outline keeps
+/// a crossing, else 0. kDegenerate for a line of no length, kBadArgument for a region without
+/// an outline path; the crossings appended so far stay for the caller to free.
+Code IntersectLineWithRegions(const PathRecord& line, RegionList& regions, FillCrossingList& out);
+
+/// Keeps the crossings of one outline, in order along the line, where the line really crosses.
+Code CheckLineCrossings(Point2D direction, FillCrossingList& list);
+
+}  // namespace kelvra

@@ -1,0 +1,123 @@
+#include "kelvra/kernel/fit/cubic_to_arc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/lines.h"
+#include "kelvra/kernel/primitives/three_point_arc.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Flatness shares of the controls' largest offset from the chord.
+constexpr double kOneSidedFlatness = 0.75;
+constexpr double kOppositeSidesFlatness = 0.444444;
+/// End tangents within 5 degrees of the chord.
+constexpr double kAlignedCosine = 0.996194698;
+/// Split parameters are drawn towards the middle: 0.6 t + 0.175.
+constexpr double kSplitScale = 0.6;
+constexpr double kSplitOffset = 0.175;
+constexpr double kSplitMiddle = 0.5;
+constexpr double kSmallestArms = 0.001;
+/// An arc may sweep at most 0.9 pi, and its end tangents turn by at most 5 degrees.
+constexpr double kLargestSweep = 2.827433388;
+constexpr double kTangentTolerance = 0.087266462;
+constexpr double kFirstCheck = 0.25;
+constexpr double kSecondCheck = 0.75;
+
+/// The first of the candidates that differs from `from`; none when every one meets it.
+std::optional<Point2D> Arm(Point2D from, Point2D first, Point2D second) {
+  if (VectorLengthSquared(first - from) >= kPointsMeetSq) return first - from;
+  if (VectorLengthSquared(second - from) >= kPointsMeetSq) return second - from;
+  return std::nullopt;
+}
+
+double MapSplit(double t) { return kSplitScale * t + kSplitOffset; }
+
+}  // namespace
+
+CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
+  CubicClass result;
+  const std::optional<Point2D> u = Arm(c.p0, c.p1, c.p2);
+  const std::optional<Point2D> v = Arm(c.p3, c.p2, c.p1);
+  if (!u || !v) {
+    result.is_line = true;
+    return result;
+  }
+  const Point2D w = c.p3 - c.p0;
+  if (VectorLengthSquared(w) < kPointsMeetSq) {
+    // Ends that meet: a line of no length only when the controls stay near them, else the
+    // loop would be lost from the outline.
+    const bool small =
+        host::Distance(c.p0, c.p1) <= tolerance && host::Distance(c.p0, c.p2) <= tolerance;
+    (small ? result.is_line : result.loop) = true;
+    return result;
+  }
+
+  const double length = host::Length(w);
+  const double d1 = Cross2D(w, *u) / length;
+  const double d2 = Cross2D(w, *v) / length;
+  const double m = std::max(std::fabs(d1), std::fabs(d2));
+  const double c1 = Dot2D(*u, w) / (host::Length(*u) * length);
+  const double c2 = -Dot2D(*v, w) / (host::Length(*v) * length);
+  const bool aligned = c1 > kAlignedCosine && c2 > kAlignedCosine;
+
+  if (d1 * d2 < 0.0) {
+    // An S: never one arc; a line when flat and aligned, else split.
+    result.is_line = kOppositeSidesFlatness * m <= tolerance && aligned;
+    return result;
+  }
+  result.one_sided = true;
+  const double bound = kOneSidedFlatness * m;
+  result.is_line = bound <= tolerance && aligned;
+  if (!result.is_line) {
+    result.try_arc = bound <= tolerance || (Dot2D(*u, w) >= 0.0 && Dot2D(*v, w) < 0.0);
+  }
+  return result;
+}
+
+double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
+  if (one_sided.value_or(ControlsOnOneSide(c))) {
+    const double a = host::Distance(c.p0, c.p1);
+    const double b = host::Distance(c.p2, c.p3);
+    return a + b > kSmallestArms ? MapSplit(b / (a + b)) : kSplitMiddle;
+  }
+  const LineIntersection crossing = IntersectLines(c.p0, c.p3, c.p1, c.p2);
+  if (crossing.kind != LineMeeting::kCrossing) return kSplitMiddle;
+  // The control line may cross the chord's line beyond the chord; the split stays on the curve.
+  return MapSplit(std::clamp(crossing.t_first, 0.0, 1.0));
+}
+
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
+  const host::PowerBasis basis = host::CopyCubic(c);
+  const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
+  if (!middle) return middle.code();
+  const ThreePointArc arc = ArcFromThreePoints(c.p0, *middle, c.p3);
+  std::optional<ArcFit> none;
+  if (arc.status != Code::kDone || !(std::fabs(arc.sweep) <= kLargestSweep)) return none;
+  for (double t : {kFirstCheck, kSecondCheck}) {
+    const Result<Point2D> point = EvalCubicSegment(c, &basis, t, EvalOrder::kPoint);
+    if (!point) return point.code();
+    if (!(std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre)) <= tolerance)) return none;
+  }
+  for (double t : {0.0, 1.0}) {
+    const Result<Point2D> along_curve = EvalCubicSegment(c, &basis, t, EvalOrder::kTangent);
+    if (!along_curve) return along_curve.code();
+    const Result<Point2D> along_arc =
+        EvalArcSegment(arc.centre, arc.radius, arc.start_angle, arc.sweep, t, EvalOrder::kTangent);
+    if (!along_arc) return along_arc.code();
+    if (!(std::fabs(TurnAngle(*along_curve, *along_arc)) <= kTangentTolerance)) return none;
+  }
+  const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
+  return std::optional{ArcFit{arc.centre, arc.centre + arc.radius * halfway, arc.radius,
+                              arc.start_angle, arc.sweep}};
+}
+
+}  // namespace kelvra

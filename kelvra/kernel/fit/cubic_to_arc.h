@@ -1,0 +1,46 @@
+#pragma once
+// How one cubic is replaced by lines and arcs: whether it is straight enough to be a line,
+// whether one arc may replace it, where to split it otherwise, and the arc fit itself.
+
+#include <optional>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+using host::Cubic;
+using host::Point2D;
+
+struct CubicClass {
+  bool one_sided = false;  // the controls lie on one side of the chord, or on it
+  bool is_line = false;    // within the tolerance of its chord, the end tangents along it
+  bool try_arc = false;    // one arc may replace it
+  /// The ends meet but the controls reach out: a loop, split at its middle.
+  bool loop = false;
+};
+
+/// Classifies a cubic against the tolerance. A cubic whose ends meet is a line only when its
+/// controls lie within the tolerance of the ends too; otherwise it is a loop.
+CubicClass ClassifyCubic(const Cubic& curve, double tolerance);
+
+/// Where to split a cubic that neither a line nor an arc replaces: in proportion to the control
+/// arms when they lie on one side, else where the control line crosses the chord (clamped to
+/// the curve), mapped into 0.175 .. 0.775; 0.5 when neither can be found. Without `one_sided`
+/// the sides are tested here.
+double ChooseSplitParameter(const Cubic& curve, std::optional<bool> one_sided);
+
+struct ArcFit {
+  Point2D centre;
+  Point2D middle;  // the arc's point halfway along its sweep
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double sweep = 0.0;  // signed, below 0.9 pi in magnitude
+};
+
+/// The arc through the cubic's ends and its middle point, when the cubic stays within the
+/// tolerance of the arc's circle at t = 0.25 and 0.75 and both end tangents agree within
+/// 5 degrees. No arc when rejected; the code of a failed tangent evaluation.
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance);
+
+}  // namespace kelvra

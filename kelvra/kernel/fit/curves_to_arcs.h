@@ -1,0 +1,56 @@
+#pragma once
+// Every cubic of a path replaced by a run of lines and arcs within a tolerance of it; then
+// neighbouring lines and arcs are merged where the tolerance allows.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+using host::Box2D;
+using host::Cubic;
+using host::Point2D;
+
+/// The path with its cubics converted and its lines and arcs reduced, element boxes and box
+/// included. kBadArgument for an invalid path; kBadElement for codes that are not lines, cubics
+/// or arcs; kStackFull when a cubic needs more than 25 pending pieces.
+Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path);
+
+/// CurvesToArcs on the path of every contour of every top-level region (children are not
+/// visited), stopping at the first failure; the contours converted before it stay converted.
+Code CurvesToArcsInRegions(double tolerance, RegionList& list);
+
+/// One cubic's lines and arcs: slot 0 is the cubic's start (code 0), then the elements' slots.
+struct ConvertedCubic {
+  std::vector<Point2D> points;
+  std::vector<ElementCode> codes;
+  std::vector<Box2D> boxes;  // one per element
+  std::int32_t elements = 0;
+};
+/// Converts one cubic, its pieces in path order. kStackFull when more than 25 pieces would wait.
+Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance);
+
+/// The stack of pieces still to convert; at most 25 wait at once.
+class CubicStack {
+ public:
+  /// kStackFull when the stack already holds more than 96 points.
+  Code PushCubic(const Cubic& curve);
+  /// The piece pushed last.
+  Cubic PopCubic();
+  bool empty() const { return count_ == 0; }
+
+ private:
+  static constexpr std::size_t kPoints = 100;
+  static constexpr std::size_t kFullAbove = 96;
+  std::array<Point2D, kPoints> points_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace kelvra

@@ -1,0 +1,179 @@
+#include "kelvra/kernel/fit/element_fit_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr std::int32_t kLongestRun = 30;
+/// The total turning of a run, tangent turns at the joints and the arcs' sweeps: 0.6 pi.
+constexpr double kLargestRunTurn = 1.884955592;
+/// A joint may turn by 15 degrees, scaled by the run's length over its two elements' lengths,
+/// and by at most 30 degrees; 30 when the two elements have no length.
+constexpr double kJointTurnBase = 0.26179938;
+constexpr double kJointTurnCap = 0.523598775;
+constexpr double kNoLength = 1e-8;
+/// The middle of a run by length, and how near an element end it may fall to be that end.
+constexpr double kHalf = 0.5;
+constexpr double kAtJoint = 1e-6;
+constexpr double kSnapToStart = 0.25;
+constexpr double kSnapToEnd = 0.75;
+/// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
+constexpr double kSmoothingTurn = 0.34906585;
+
+double ArcSweep(const ElementRef& element) { return element.points[3].y; }
+
+/// The unit tangent there, or (0, 0) when the element and all within reach are points.
+Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
+  return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
+}
+
+enum class Turning { kNone, kPositive, kNegative };
+
+Turning TurningOf(const ElementRef& element) {
+  if (element.type != ElementType::kArc) return Turning::kNone;
+  // A sweep of 0 counts as negative.
+  return ArcSweep(element) > 0.0 ? Turning::kPositive : Turning::kNegative;
+}
+
+}  // namespace
+
+Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
+  Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return Code::kBadElement;
+  ElementFitTable table;
+  table.elements = std::move(*elements);
+  double cumulative = 0.0;
+  for (const ElementRef& element : table.elements) {
+    ElementFitRecord record;
+    if (element.type == ElementType::kLine) {
+      record.length = BZ_Distptpt(element.start(), element.end());
+      record.weight = record.length * kHalf;
+    } else if (element.type == ElementType::kArc) {
+      const double radius = host::Distance(element.start(), element.points[2]);
+      record.length = std::fabs(ArcSweep(element)) * radius;
+      record.weight = radius;
+    } else {
+      return Code::kBadElement;
+    }
+    cumulative += record.length;
+    record.cumulative_length = cumulative;
+    record.start_tangent = TangentOrNone(path, element.slot, 0.0);
+    record.end_tangent = TangentOrNone(path, element.slot, 1.0);
+    table.records.push_back(record);
+  }
+  for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
+    table.records[i].turn =
+        std::fabs(TurnAngle(table.records[i].end_tangent, table.records[i + 1].start_tangent));
+  }
+  return table;
+}
+
+FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {
+  FitRun run{first, first};
+  const ElementRef& start = table.element(first);
+  Turning direction = TurningOf(start);
+  double turning = start.type == ElementType::kArc ? std::fabs(ArcSweep(start)) : 0.0;
+  double previous_length = table[first].length;
+  double run_length = previous_length;
+  while (!table.is_last(run.last) && run.size() < kLongestRun) {
+    const std::int32_t next = run.last + 1;
+    const ElementRef& element = table.element(next);
+    const double joint_turn = table[run.last].turn;
+    turning += joint_turn;
+    const Turning next_direction = TurningOf(element);
+    if (element.type == ElementType::kArc) turning += std::fabs(ArcSweep(element));
+    if (turning > kLargestRunTurn) break;
+
+    const double length = table[next].length;
+    run_length += length;
+    const double pair = previous_length + length;
+    const double limit = pair < kNoLength
+                             ? kJointTurnCap
+                             : std::min(kJointTurnBase * run_length / pair, kJointTurnCap);
+    if (joint_turn >= limit) break;
+    const bool against = next_direction != Turning::kNone && direction != Turning::kNone &&
+                         next_direction != direction;
+    if (against) break;
+
+    run.last = next;
+    if (direction == Turning::kNone) direction = next_direction;
+    previous_length = length;
+  }
+  return run;
+}
+
+std::int32_t SharpestJoint(const ElementFitTable& table, FitRun run) {
+  std::int32_t sharpest = run.first;
+  double greatest = 0.0;
+  for (std::int32_t i = run.first; i < run.last; ++i) {
+    const double weighted = (table[i].weight + table[i + 1].weight) * table[i].turn;
+    if (weighted > greatest) {
+      greatest = weighted;
+      sharpest = i;
+    }
+  }
+  return sharpest;
+}
+
+Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
+  const double base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
+  const double total = table[run.last].cumulative_length - base;
+  if (!(total >= kNoLength)) return Code::kUndecided;
+  RunParameters result;
+  result.params.push_back(0.0);
+  for (std::int32_t i = run.first; i <= run.last; ++i) {
+    result.params.push_back((table[i].cumulative_length - base) / total);
+  }
+  const std::vector<double>& p = result.params;
+  for (std::size_t k = 1; k < p.size(); ++k) {
+    const auto element = run.first + static_cast<std::int32_t>(k) - 1;
+    if (std::fabs(p[k] - kHalf) < kAtJoint) {
+      result.middle_element = element + 1;
+      result.middle_t = 0.0;
+      result.middle_u = p[k];
+      return result;
+    }
+    if (p[k - 1] < kHalf && kHalf < p[k]) {
+      const double f = (kHalf - p[k - 1]) / (p[k] - p[k - 1]);
+      result.middle_element = element;
+      if (f < kSnapToStart) {
+        result.middle_t = 0.0;
+        result.middle_u = p[k - 1];
+      } else if (f >= kSnapToEnd) {
+        result.middle_t = 1.0;
+        result.middle_u = p[k];
+      } else {
+        result.middle_t = kHalf;
+        result.middle_u = (p[k - 1] + p[k]) * kHalf;
+      }
+      return result;
+    }
+  }
+  return Code::kUndecided;
+}
+
+EndTangents RunEndTangents(const ElementFitTable& table, FitRun run) {
+  EndTangents tangents{table[run.first].start_tangent, table[run.last].end_tangent};
+  if (run.first > 0) {
+    const Point2D before = table[run.first - 1].end_tangent;
+    if (std::fabs(TurnAngle(before, tangents.start)) < kSmoothingTurn) {
+      tangents.start = (before + tangents.start) * kHalf;
+    }
+  }
+  if (!table.is_last(run.last)) {
+    const Point2D after = table[run.last + 1].start_tangent;
+    if (std::fabs(TurnAngle(after, tangents.end)) < kSmoothingTurn) {
+      tangents.end = (after + tangents.end) * kHalf;
+    }
+  }
+  return tangents;
+}
+
+}  // namespace kelvra

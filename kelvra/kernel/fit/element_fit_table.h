@@ -1,0 +1,76 @@
+#pragma once
+// What the refit of lines and arcs as curves knows about each element of a path, computed once:
+// lengths, end tangents, the turns at the joints, and the runs of elements that turn gently
+// enough to become one cubic.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+using host::Point2D;
+
+struct ElementFitRecord {
+  double cumulative_length = 0.0;  // from the path's start to this element's end
+  Point2D start_tangent;           // unit; (0, 0) where no element within reach has one
+  Point2D end_tangent;
+  double turn = 0.0;    // |turn| from this end tangent to the next start tangent; 0 for the last
+  double weight = 0.0;  // half the length of a line, the radius of an arc
+  double length = 0.0;
+};
+
+struct ElementFitTable {
+  std::vector<ElementRef> elements;
+  std::vector<ElementFitRecord> records;
+
+  std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
+  const ElementFitRecord& operator[](std::int32_t i) const {
+    return records[static_cast<std::size_t>(i)];
+  }
+  const ElementRef& element(std::int32_t i) const { return elements[static_cast<std::size_t>(i)]; }
+  bool is_last(std::int32_t i) const { return i + 1 == count(); }
+};
+
+/// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.
+Result<ElementFitTable> BuildElementFitTable(const PathRecord& path);
+
+/// A run of consecutive elements, first and last included.
+struct FitRun {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::int32_t size() const { return last - first + 1; }
+};
+
+/// The run that grows from `first` while it has fewer than 30 elements, turns by at most 0.6 pi
+/// in all, turns at each joint by less than 15 degrees scaled by the run's length over the
+/// joint's two elements (at most 30), and its arcs all turn one way.
+FitRun FindFitRange(const ElementFitTable& table, std::int32_t first);
+
+/// The element of the run whose joint with the next has the greatest turn weighted by the two
+/// elements' weights; the first of equal ones, and the run's first when no joint turns.
+std::int32_t SharpestJoint(const ElementFitTable& table, FitRun run);
+
+struct RunParameters {
+  std::vector<double> params;  // of the run's element ends by length: 0 first, 1 last
+  std::int32_t middle_element = 0;
+  double middle_t = 0.0;  // on that element: 0, 0.5 or 1
+  double middle_u = 0.0;  // the middle's parameter on the run, within 0.25 .. 0.75
+};
+/// Parameters by cumulative length and the element point nearest the run's middle by length.
+/// kUndecided for a run shorter than 1e-8.
+Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run);
+
+struct EndTangents {
+  Point2D start;
+  Point2D end;
+};
+/// The run's outer tangents, each averaged with the neighbour's outside the run when they turn
+/// by less than 20 degrees.
+EndTangents RunEndTangents(const ElementFitTable& table, FitRun run);
+
+}  // namespace kelvra

@@ -1,0 +1,82 @@
+#pragma once
+// A path of lines and arcs as a circular list of element nodes, the form in which neighbouring
+// elements are merged; and the way back from such a list to a path record.
+//
+// All nodes of a path live in one block owned by the list; merging only relinks them, and a
+// node merged away stays in the block, out of the list, until the list is destroyed.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/list.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+
+namespace kelvra {
+
+using host::Box2D;
+using host::Point2D;
+
+struct ElementNode : ListNode {
+  /// A line uses the first two (start, end), a cubic four, an arc all five in its slot order:
+  /// start, middle, centre, (start angle, sweep), end.
+  std::array<Point2D, 5> points{};
+  ElementType type = ElementType::kLine;
+  bool changed = true;  // made or merged since it was last tried
+  Box2D box;
+
+  std::span<const Point2D> used_points() const;
+  Point2D start() const { return points[0]; }
+  Point2D end() const { return used_points().back(); }
+};
+
+class ElementNodeList {
+ public:
+  explicit ElementNodeList(std::size_t capacity) { block_.reserve(capacity); }
+  ElementNodeList(ElementNodeList&& other) noexcept
+      : block_(std::move(other.block_)), head_(std::exchange(other.head_, nullptr)) {}
+  ElementNodeList& operator=(ElementNodeList&& other) noexcept {
+    block_ = std::move(other.block_);
+    head_ = std::exchange(other.head_, nullptr);
+    return *this;
+  }
+  ElementNodeList(const ElementNodeList&) = delete;
+  ElementNodeList& operator=(const ElementNodeList&) = delete;
+
+  /// Adds a node behind the last one; the block never grows past its capacity.
+  ElementNode& Append(const ElementNode& node);
+
+  /// The head variable, for the list library.
+  ListNode** head() { return &head_; }
+  ElementNode* front() const { return static_cast<ElementNode*>(head_); }
+  bool empty() const { return head_ == nullptr; }
+  std::size_t size() const { return static_cast<std::size_t>(ListNumber(head_)); }
+  /// The nodes in list order.
+  std::vector<const ElementNode*> nodes() const;
+
+ private:
+  std::vector<ElementNode> block_;
+  ListNode* head_ = nullptr;
+};
+
+/// The node list of a path of lines and arcs, each node changed and holding its element's box.
+/// kBadElement for a cubic or for codes that do not form elements.
+Result<ElementNodeList> BuildElementNodes(const PathRecord& path);
+
+struct ListSlotCount {
+  std::int32_t slots = 0;
+  std::int32_t elements = 0;
+};
+/// 1 + (1 per line, 3 per cubic, 4 per arc) slots; one element per node.
+ListSlotCount CountElementListSlots(const ElementNodeList& list);
+
+/// Writes the list into the path in the short form. With `keep_boxes` the element boxes come
+/// from the nodes and the path box is recomputed; without, the path keeps no element boxes.
+/// kEmpty for an empty list.
+Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord& path);
+
+}  // namespace kelvra

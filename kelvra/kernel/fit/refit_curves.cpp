@@ -1,0 +1,205 @@
+#include "kelvra/kernel/fit/refit_curves.h"
+
+#include <algorithm>
+#include <new>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/fit/cubic_through_point.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+
+namespace kelvra {
+
+namespace {
+
+/// An element whose share of the run exceeds this is checked at four samples, others at two.
+constexpr double kLongSpan = 0.8;
+constexpr int kLongSamples = 4;
+constexpr int kShortSamples = 2;
+/// Samples keep off the run's very ends.
+constexpr double kFirstSample = 0.01;
+constexpr double kLastSample = 0.99;
+
+constexpr std::array kCubicCodes{ElementCode::kControl, ElementCode::kControl,
+                                 ElementCode::kCubicEnd};
+
+FittedRun StartAt(Point2D first) {
+  FittedRun fitted;
+  fitted.points = {first};
+  fitted.codes = {ElementCode::kStart};
+  return fitted;
+}
+
+void AddCubic(FittedRun& fitted, const Cubic& cubic, bool keep_boxes) {
+  fitted.points.insert(fitted.points.end(), {cubic.p1, cubic.p2, cubic.p3});
+  fitted.codes.insert(fitted.codes.end(), kCubicCodes.begin(), kCubicCodes.end());
+  if (keep_boxes) fitted.boxes.push_back(CubicBBox(cubic));
+  ++fitted.elements;
+}
+
+/// True when every sample of the cubic lies within the tolerance of the run.
+Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
+                             const ElementFitTable& table, FitRun run,
+                             const std::vector<double>& params, double tolerance) {
+  const host::PowerBasis basis = host::CopyCubic(cubic);
+  const std::int32_t first_slot = table.element(run.first).slot;
+  const std::int32_t last_slot = table.element(run.last).slot;
+  for (std::int32_t i = 0; i < run.size(); ++i) {
+    const double from = params[static_cast<std::size_t>(i)];
+    const double span = params[static_cast<std::size_t>(i) + 1] - from;
+    const int samples = span > kLongSpan ? kLongSamples : kShortSamples;
+    for (int j = 1; j <= samples; ++j) {
+      const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
+      const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
+      if (!point) return point.code();
+      const Result<PathNearest> nearest = NearestPointOnLineArcPath(
+          *point, path, first_slot, last_slot, table.element(run.first + i).slot);
+      if (!nearest) return nearest.code();
+      if (!(nearest->distance <= tolerance)) return false;
+    }
+  }
+  return true;
+}
+
+/// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
+FitRun NextRun(FitRangeStack& pending, const ElementFitTable& table, std::int32_t position) {
+  if (pending.empty()) return FindFitRange(table, position);
+  const FitRun run = pending.PopFitRange();
+  // A lone element left over from splits may join a longer run now.
+  if (pending.empty() && run.size() == 1 && !table.is_last(run.last)) {
+    return FindFitRange(table, run.first);
+  }
+  return run;
+}
+
+void AppendFitted(const FittedRun& fitted, bool keep_boxes, PathRecord& out) {
+  out.points.insert(out.points.end(), fitted.points.begin() + 1, fitted.points.end());
+  out.codes.insert(out.codes.end(), fitted.codes.begin() + 1, fitted.codes.end());
+  if (keep_boxes) {
+    out.element_boxes.insert(out.element_boxes.end(), fitted.boxes.begin(), fitted.boxes.end());
+  }
+  out.element_count += fitted.elements;
+}
+
+}  // namespace
+
+Code FitRangeStack::PushFitRange(FitRun run) {
+  if (count_ == kCapacity) {
+    count_ = 0;
+    return Code::kStackFull;
+  }
+  entries_[count_++] = run;
+  return Code::kDone;
+}
+
+FitRun FitRangeStack::PopFitRange() { return entries_[--count_]; }
+
+FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
+  FittedRun fitted = StartAt(element.start());
+  if (element.type == ElementType::kLine) {
+    fitted.points.push_back(element.end());
+    fitted.codes.push_back(ElementCode::kLineEnd);
+    if (keep_boxes) fitted.boxes.push_back(MinMaxOfPoints(element.start(), element.end()));
+    fitted.elements = 1;
+    return fitted;
+  }
+  const Point2D centre = element.points[2];
+  const double radius = host::Distance(element.start(), centre);
+  const double start = element.points[3].x;
+  const double sweep = element.points[3].y;
+  // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
+  std::vector<Point2D> points = sweep < 0.0
+                                    ? host::ArcToCurvePoints(centre, radius, start + sweep, -sweep)
+                                    : host::ArcToCurvePoints(centre, radius, start, sweep);
+  if (sweep < 0.0) std::reverse(points.begin(), points.end());
+  // The first and the last entries are unused; the second is the arc's start, then three
+  // points to each cubic. The ends are the element's own, not recomputed ones.
+  const std::size_t cubics = (points.size() - 3) / 3;
+  for (std::size_t i = 0; i < cubics; ++i) {
+    const Point2D from = i == 0 ? element.start() : points[1 + 3 * i];
+    const Point2D to = i + 1 == cubics ? element.end() : points[4 + 3 * i];
+    AddCubic(fitted, {from, points[2 + 3 * i], points[3 + 3 * i], to}, keep_boxes);
+  }
+  return fitted;
+}
+
+Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathRecord& path,
+                                                 const ElementFitTable& table, FitRun run,
+                                                 double tolerance) {
+  if (run.last < run.first) return Code::kBadArgument;
+  if (run.size() == 1) return std::optional{ElementAsCurves(keep_boxes, table.element(run.first))};
+  const std::optional<FittedRun> rejected;
+  const Point2D f = table.element(run.first).start();
+  const Point2D e = table.element(run.last).end();
+
+  const Result<RunParameters> parameters = ParametrizeRun(table, run);
+  if (!parameters) return parameters.code();
+  const Result<Point2D> middle = EvalSegment(table.element(parameters->middle_element),
+                                             parameters->middle_t, EvalOrder::kPoint);
+  if (!middle) return middle.code();
+  const EndTangents tangents = RunEndTangents(table, run);
+  const Result<std::optional<Cubic>> cubic =
+      FitCubicThroughPoint(f, *middle, e, parameters->middle_u, tangents.start, tangents.end);
+  if (!cubic) return cubic.code();
+  if (!*cubic || !CubicShapeAccepted(**cubic)) return rejected;
+  const Result<bool> follows =
+      CubicFollowsRun(**cubic, path, table, run, parameters->params, tolerance);
+  if (!follows) return follows.code();
+  if (!*follows) return rejected;
+  FittedRun fitted = StartAt(f);
+  AddCubic(fitted, **cubic, keep_boxes);
+  return std::optional{std::move(fitted)};
+}
+
+Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
+                                     const PathRecord& path) try {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  const Result<ElementFitTable> table = BuildElementFitTable(path);
+  if (!table) return table.code();
+  PathRecord out;
+  out.points = {path.points.front()};
+  out.codes = {ElementCode::kStart};
+
+  FitRangeStack pending;
+  std::int32_t position = 0;
+  FitRun run = NextRun(pending, *table, position);
+  for (;;) {
+    const Result<std::optional<FittedRun>> fitted =
+        FitRunWithCubic(keep_boxes, path, *table, run, tolerance);
+    if (!fitted) return fitted.code();
+    if (!*fitted) {
+      // Rejected: the part after the sharpest joint waits, the part up to it is tried next.
+      const std::int32_t joint = SharpestJoint(*table, run);
+      (void)pending.PushFitRange({joint + 1, run.last});
+      run.last = joint;
+      continue;
+    }
+    AppendFitted(**fitted, keep_boxes, out);
+    position = run.last + 1;
+    if (pending.empty() && table->is_last(run.last)) break;
+    if (pending.empty() && position >= table->count()) break;
+    run = NextRun(pending, *table, position);
+  }
+  if (keep_boxes) {
+    if (const Code code = RecomputePathBBox(out); Failed(code)) return code;
+  }
+  return out;
+} catch (const std::bad_alloc&) {
+  return Code::kOutOfMemory;
+}
+
+Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list) {
+  for (RegionRecord* region : list) {
+    for (ContourRecord* contour : region->contours) {
+      if (!contour->path) return Code::kBadArgument;
+      Result<PathRecord> refitted = RefitCurvesInPath(keep_boxes, tolerance, *contour->path);
+      if (!refitted) return refitted.code();
+      *contour->path = std::move(*refitted);
+    }
+  }
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,66 @@
+#pragma once
+// Runs of lines and arcs that turn gently refitted as single cubics within a tolerance of the
+// run; arcs left on their own become cubics, lines left on their own stay lines.
+//
+// A run whose cubic strays from it, or has a poor shape, is split at its sharpest joint until
+// it fits or is one element; one element always gives a result.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/fit/element_fit_table.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+using host::Box2D;
+using host::Point2D;
+
+/// The path refitted, in the short form, with element boxes and a recomputed box when
+/// `keep_boxes`. kBadArgument for an invalid path; kBadElement for a cubic or broken codes;
+/// kUndecided for a run of several elements shorter than 1e-8 in all.
+Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance, const PathRecord& path);
+
+/// RefitCurvesInPath on the path of every contour of every top-level region (children are not
+/// visited), stopping at the first failure; the contours refitted before it stay refitted.
+Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list);
+
+/// What a run became: slot 0 is the run's first point (code 0), then the new elements' slots.
+struct FittedRun {
+  std::vector<Point2D> points;
+  std::vector<ElementCode> codes;
+  std::vector<Box2D> boxes;  // one per element, when boxes are kept
+  std::int32_t elements = 0;
+};
+
+/// One cubic for the run when it passes the shape test and stays within the tolerance at its
+/// samples; none when no acceptable cubic was found. A run of one element always succeeds.
+Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathRecord& path,
+                                                 const ElementFitTable& table, FitRun run,
+                                                 double tolerance);
+
+/// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees.
+FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element);
+
+/// The runs still to fit after splits. Pushing onto a full stack empties it (the runs lost are
+/// found again, since the walk goes on right after the last accepted run).
+class FitRangeStack {
+ public:
+  static constexpr std::size_t kCapacity = 5;
+  /// kStackFull, and an empty stack, when it already held five runs.
+  Code PushFitRange(FitRun run);
+  FitRun PopFitRange();
+  bool empty() const { return count_ == 0; }
+
+ private:
+  std::array<FitRun, kCapacity> entries_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace kelvra

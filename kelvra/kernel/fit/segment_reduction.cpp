@@ -1,0 +1,94 @@
+#include "kelvra/kernel/fit/segment_reduction.h"
+
+#include "kelvra/kernel/fit/element_merge.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Each pass tries again with this share of the previous tolerance.
+constexpr double kPassShrink = 0.7;
+constexpr bool kAllowLine = true;
+
+}  // namespace
+
+Result<bool> TryMergeNodes(ElementNode& first, const ElementNode& second, double tolerance) {
+  const MergeResult merged = MergeElementPair(
+      static_cast<std::int16_t>(first.type), first.used_points(),
+      static_cast<std::int16_t>(second.type), second.used_points(), tolerance, kAllowLine);
+  if (!merged) return merged.code();
+  if (!*merged) return false;
+  const MergedElement& element = **merged;
+  first.points = element.points;
+  if (element.type == MergedType::kLine) {
+    first.type = ElementType::kLine;
+    first.box = MinMaxOfPoints(element.points[0], element.points[1]);
+  } else {
+    first.type = ElementType::kArc;
+    first.box = ArcBox(element.points);
+  }
+  return true;
+}
+
+Result<bool> MergePass(double tolerance, ElementNodeList& list) {
+  if (list.empty()) return Code::kBadArgument;
+  ListNode** head = list.head();
+  if ((*head)->next == *head) return false;
+  ListNode* output = nullptr;
+  bool changed = false;
+  while (*head && (*head)->next != *head) {
+    ListNode* taken = nullptr;
+    ListRemoveHead(head, &taken);
+    auto& a = static_cast<ElementNode&>(*taken);
+    auto& b = *static_cast<ElementNode*>(*head);
+    if (a.changed || b.changed) {
+      const Result<bool> merged = TryMergeNodes(a, b, tolerance);
+      if (!merged) {
+        // Put the list back together before giving up; nothing has been written yet.
+        ListAppend(&a, &output);
+        ListConnect(*head, &output);
+        *head = output;
+        return merged.code();
+      }
+      if (*merged) {
+        ListNode* gone = nullptr;
+        ListRemoveHead(head, &gone);
+        changed = true;
+      }
+      a.changed = *merged;
+    }
+    ListAppend(&a, &output);
+  }
+  ListConnect(*head, &output);
+  *head = output;
+  return changed;
+}
+
+Code ReduceSegments(double tolerance, PathRecord& path) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  Result<ElementNodeList> list = BuildElementNodes(path);
+  if (!list) return list.code();
+  int passes = 0;
+  for (bool merged = true; merged; tolerance *= kPassShrink) {
+    const Result<bool> pass = MergePass(tolerance, *list);
+    if (!pass) return pass.code();
+    merged = *pass;
+    ++passes;
+  }
+  if (passes == 1) return Code::kDone;
+  return ElementListToPath(*list, true, path);
+}
+
+Code ReduceSegmentsInRegions(double tolerance, RegionList& list) {
+  for (RegionRecord* region : list) {
+    for (ContourRecord* contour : region->contours) {
+      if (!contour->path) return Code::kBadArgument;
+      if (const Code code = ReduceSegments(tolerance, *contour->path); Failed(code)) return code;
+    }
+  }
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,33 @@
+#pragma once
+// Segment reduction: neighbouring lines and arcs of a path are merged into single lines and
+// arcs wherever the merged element stays within the tolerance of the two it replaces and keeps
+// their outer end tangents.
+//
+// Passes run with the tolerance shrinking by 0.7 each time, while the previous pass merged
+// something; a merged element is tried again with its new neighbour in the next pass. The
+// last and the first element of a path are never merged with each other.
+
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/fit/element_nodes.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// Reduces the path in place. A path where nothing merges is not rewritten. kBadArgument for an
+/// invalid path, kBadElement for one that holds a cubic, or the failure of a merge (the path is
+/// then left as it was).
+Code ReduceSegments(double tolerance, PathRecord& path);
+
+/// ReduceSegments on the path of every contour of every top-level region (children are not
+/// visited), stopping at the first failure; the contours reduced before it stay reduced.
+Code ReduceSegmentsInRegions(double tolerance, RegionList& list);
+
+/// One pass over the list; true when at least one pair merged. kBadArgument for an empty list.
+Result<bool> MergePass(double tolerance, ElementNodeList& list);
+
+/// Merges `second` into `first` when the pair allows it; true when it did.
+Result<bool> TryMergeNodes(ElementNode& first, const ElementNode& second, double tolerance);
+
+}  // namespace kelvra

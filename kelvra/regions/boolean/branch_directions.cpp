@@ -1,0 +1,195 @@
+#include "kelvra/regions/boolean/branch_directions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A chord longer than this (squared) gives a direction.
+constexpr double kChordLongEnoughSq = 1e-6;
+/// The parameter step of the chord search, and the multiples tried after the first step.
+constexpr double kChordStep = 0.01;
+constexpr std::array<double, 4> kChordRetries = {10, 30, 75, 100};
+/// A parameter this near the element's far end means the element is too short.
+constexpr double kElementEndNear = 1e-4;
+/// A parameter this near 0 or 1 puts a position on the element's end.
+constexpr double kOnElementEnd = 1e-4;
+
+constexpr std::int16_t kTagA = 1;
+constexpr std::int16_t kTagB = 2;
+
+double ToFullTurn(double angle) { return WrapAngle2Pi(AngleTo0To2Pi(angle)); }
+
+/// The angle of an arriving direction turned round, so that it points back along the branch.
+double Reversed(double angle) { return angle < 0 ? angle + kPi : angle - kPi; }
+
+bool NearZeroOrTurn(double d, double tolerance) {
+  return std::fabs(d) < tolerance || std::fabs(ShiftAngleByTurn(d)) < tolerance;
+}
+
+/// One element on towards the path's end (outgoing) or start (incoming); none at an open end.
+std::optional<std::int32_t> StepElement(const PathRecord& path, std::int32_t slot,
+                                        ApproachSide side, bool wrap) {
+  if (side == SideOutgoing) {
+    const Result<std::int32_t> next = NextElementStart(path, slot);
+    if (!next.ok()) return std::nullopt;
+    if (*next >= path.slot_count() - 1) {
+      if (!wrap) return std::nullopt;
+      return 0;
+    }
+    return *next;
+  }
+  if (slot == 0) {
+    if (!wrap) return std::nullopt;
+    const Result<std::int32_t> last = LastElementStart(path);
+    return last.ok() ? std::optional<std::int32_t>(*last) : std::nullopt;
+  }
+  const Result<std::int32_t> previous = PreviousElementStart(path, slot);
+  return previous.ok() ? std::optional<std::int32_t>(*previous) : std::nullopt;
+}
+
+}  // namespace
+
+double DirectionAngle(Point2D direction) { return Atan2Guarded(direction.y, direction.x, 0.0); }
+
+MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
+                          double tolerance) {
+  std::array<AngleTag, 4> branches = {{
+      {ToFullTurn(Reversed(DirectionAngle(a_in))), kTagA},
+      {ToFullTurn(DirectionAngle(a_out)), kTagA},
+      {ToFullTurn(Reversed(DirectionAngle(b_in))), kTagB},
+      {ToFullTurn(DirectionAngle(b_out)), kTagB},
+  }};
+  SortAngleTags(branches);
+  const bool alternate = branches[0].tag != branches[1].tag && branches[1].tag != branches[2].tag;
+  for (std::size_t i = 0; i + 1 < branches.size(); ++i) {
+    if (!(branches[i + 1].key - branches[i].key > tolerance)) return MeetingKind::kTouch;
+  }
+  return alternate ? MeetingKind::kCross : MeetingKind::kTouch;
+}
+
+std::optional<std::int16_t> AngleBetween(double first, double second, double third,
+                                         double tolerance) {
+  first = ToFullTurn(first);
+  second = ToFullTurn(second);
+  third = ToFullTurn(third);
+  const double d1 = AngleTo0To2Pi(second - first);
+  const double d2 = AngleTo0To2Pi(third - first);
+  if (NearZeroOrTurn(d1, tolerance) || NearZeroOrTurn(d2, tolerance) ||
+      NearZeroOrTurn(d1 - d2, tolerance)) {
+    return std::nullopt;
+  }
+  return d1 > d2 ? std::int16_t{0} : std::int16_t{1};
+}
+
+Result<Point2D> SideTangentAt(const PathRecord& path, std::int32_t slot, Point2D node,
+                              ApproachSide side, const double* start_t) {
+  const bool incoming = side == SideIncoming;
+  const double base = start_t ? *start_t : (incoming ? 1.0 : 0.0);
+  const double step = incoming ? -kChordStep : kChordStep;
+  double t = base + step;
+  for (std::size_t attempt = 0;; ++attempt) {
+    if (incoming) t = std::max(t, 0.0);
+    if (!incoming) t = std::min(t, 1.0);
+    const Result<Point2D> at = EvalPathAt(path, slot, t, EvalOrder::kPoint);
+    if (!at.ok()) return at.code();
+    Point2D chord = incoming ? node - *at : *at - node;
+    if (VectorLengthSquared(chord) > kChordLongEnoughSq) {
+      if (const Code code = NormalizeVector(chord); Failed(code)) return code;
+      return chord;
+    }
+    if (host::IsNearlyEqual(t, incoming ? 0.0 : 1.0, kElementEndNear)) return Code::kDegenerate;
+    if (attempt >= kChordRetries.size()) return Code::kDegenerate;
+    t = base + step * kChordRetries[attempt];
+  }
+}
+
+Result<Point2D> NodeDirection(const PathRecord& path, std::int32_t slot, ApproachSide side,
+                              Point2D node) {
+  Result<Point2D> found = Code::kDegenerate;
+  for (std::int32_t visit = 0; visit < path.element_count; ++visit) {
+    if (slot < 0 || slot > path.slot_count() - 1) break;
+    found = SideTangentAt(path, slot, node, side, nullptr);
+    if (found.code() != Code::kDegenerate) break;
+    const std::optional<std::int32_t> next = StepElement(path, slot, side, false);
+    if (!next) break;
+    slot = *next;
+  }
+  return found;
+}
+
+Result<Point2D> PieceEndDirection(const PieceRecord& piece, ApproachSide side) {
+  const bool incoming = side == SideIncoming;
+  const Point2D node = incoming ? piece.shape->points.back() : piece.shape->points.front();
+  const PieceRecord* at = &piece;
+  do {
+    std::int32_t slot = 0;
+    if (incoming) {
+      const Result<std::int32_t> last = LastElementStart(*at->shape);
+      if (!last.ok()) return last.code();
+      slot = *last;
+    }
+    const Result<Point2D> found = NodeDirection(*at->shape, slot, side, node);
+    if (found.code() != Code::kDegenerate) return found;
+    at = static_cast<const PieceRecord*>(incoming ? at->prev : at->next);
+  } while (at != &piece);
+  return Code::kDegenerate;
+}
+
+Result<Point2D> DirectionNearPosition(const PathRecord& path, std::int32_t slot, double t,
+                                      Point2D node, ApproachSide side) {
+  const bool closed = PathEndsMeet(path);
+  bool inside = true;
+  if (std::fabs(t - 1.0) < kOnElementEnd) {
+    inside = false;
+    if (side == SideOutgoing) {
+      const std::optional<std::int32_t> next = StepElement(path, slot, side, closed);
+      if (!next) return Code::kBadArgument;
+      slot = *next;
+      node = path.point(slot);
+    }
+  } else if (std::fabs(t) < kOnElementEnd) {
+    inside = false;
+    if (side == SideIncoming) {
+      node = path.point(slot);
+      const std::optional<std::int32_t> previous = StepElement(path, slot, side, closed);
+      if (!previous) return Code::kBadArgument;
+      slot = *previous;
+    }
+  }
+  const std::int32_t element_slot = slot;
+  const Point2D given = node;
+
+  Result<Point2D> found = Code::kDegenerate;
+  if (inside) {
+    found = SideTangentAt(path, slot, node, side, &t);
+    if (found.code() != Code::kDegenerate) return found;
+  }
+  // The element at the position was measured from it already; the walk goes on from the next.
+  const std::int32_t visits = inside ? path.element_count - 1 : path.element_count;
+  for (std::int32_t visit = 0; visit < visits && found.code() == Code::kDegenerate; ++visit) {
+    if (inside || visit > 0) {
+      const std::optional<std::int32_t> next = StepElement(path, slot, side, closed);
+      if (!next) break;
+      slot = *next;
+    }
+    if (slot < 0) return Code::kBadArgument;
+    found = SideTangentAt(path, slot, node, side, nullptr);
+  }
+  if (found.code() == Code::kDegenerate && closed && inside) {
+    return UnitVectorBetween(given, path.point(element_slot));
+  }
+  return found;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,281 @@
+#include "kelvra/regions/boolean/containment.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "host/geometry.h"
+#include "host/guards.h"
+#include "kelvra/kernel/intersect/arc_intersection.h"
+#include "kelvra/kernel/intersect/arc_slots.h"
+#include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/lines.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/crossing_classification.h"
+
+namespace kelvra {
+
+namespace {
+
+/// The cubic tolerance of the ray test.
+constexpr double kRayCurveTolerance = 1e-6;
+/// Crossings of the cross test whose positions agree this closely are one.
+constexpr double kCrossTestParameter = 0.001;
+
+Point2D PointAtAngle(Point2D from, double angle, double distance) {
+  return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
+}
+
+struct Ray {
+  Point2D start;  // the point moved back by the back-off
+  Point2D end;
+  Box2D box;
+  double point_t = 0.0;  // where the point itself lies along the ray
+};
+
+/// What one ray found.
+enum class Cast { kCounted, kAmbiguous, kOnContour };
+
+bool OnNode(double t) { return t > 1.0 - kRayNodeWindow || t < kRayNodeWindow; }
+
+/// Whether the ray passes through the point's contour within twice the back-off.
+bool TooNearPoint(const Ray& ray, double ray_t) { return ray_t < 2.0 * ray.point_t; }
+
+/// The crossings of the ray with curved elements (arcs, cubics): a crossing at the point puts
+/// the point on the contour; one at a node, or where the element runs along the ray, makes the
+/// cast ambiguous.
+template <class Tangent>
+Cast CheckCurvedHits(const Ray& ray, const std::vector<Hit>& hits, Tangent tangent_at) {
+  for (const Hit& hit : hits) {
+    if (TooNearPoint(ray, hit.t_a)) return Cast::kOnContour;
+    if (OnNode(hit.t_b)) return Cast::kAmbiguous;
+  }
+  for (const Hit& hit : hits) {
+    const Result<Point2D> tangent = tangent_at(hit.t_b);
+    if (!tangent.ok()) return Cast::kAmbiguous;
+    if (DirectionsParallel(true, *tangent, ray.end - ray.start).relation != Parallelism::kNot) {
+      return Cast::kAmbiguous;
+    }
+  }
+  return Cast::kCounted;
+}
+
+struct ElementCount {
+  Cast cast = Cast::kCounted;
+  int crossings = 0;
+};
+
+Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
+  switch (element.type) {
+    case ElementType::kLine: {
+      const LineIntersection meet =
+          IntersectLines(ray.start, ray.end, element.start(), element.end());
+      if (meet.kind == LineMeeting::kCollinear) return ElementCount{Cast::kAmbiguous, 0};
+      if (meet.kind != LineMeeting::kCrossing) return ElementCount{};
+      const double tr = meet.t_first, te = meet.t_second;
+      if (te > 1.0 + kRayElementWindow || te < -kRayElementWindow || tr < 0) return ElementCount{};
+      if (TooNearPoint(ray, tr)) return ElementCount{Cast::kOnContour, 0};
+      if (OnNode(te)) return ElementCount{Cast::kAmbiguous, 0};
+      return ElementCount{Cast::kCounted, 1};
+    }
+    case ElementType::kArc: {
+      const ArcSlots arc = ArcSlots::FromSlots(element.points.data());
+      const ArcHits found = IntersectLineArc(ray.start, ray.end, arc);
+      const Cast cast = CheckCurvedHits(
+          ray, found.hits, [&](double t) { return EvalSegment(element, t, EvalOrder::kTangent); });
+      return ElementCount{cast, static_cast<int>(found.hits.size())};
+    }
+    case ElementType::kCubic: {
+      const Cubic curve = element.cubic();
+      const Result<Hits> found = IntersectLineCurve(ray.start, ray.end, curve, kRayCurveTolerance);
+      if (IsDegenerateApart(found)) return ElementCount{};
+      if (!found.ok()) return found.code();
+      if (found->size() > static_cast<std::size_t>(kRayCubicCrossingLimit)) {
+        return ElementCount{Cast::kAmbiguous, 0};
+      }
+      const Cast cast = CheckCurvedHits(ray, found->hits, [&](double t) {
+        return EvalCubicSegment(curve, nullptr, t, EvalOrder::kTangent);
+      });
+      return ElementCount{cast, static_cast<int>(found->size())};
+    }
+  }
+  return Code::kBadElement;
+}
+
+/// One ray against every element of every contour of the ring.
+Result<ElementCount> CastRay(const ContourRecord* first, const Ray& ray) {
+  ElementCount total;
+  const ContourRecord* contour = first;
+  do {
+    const PathRecord& path = *contour->path;
+    const Result<std::vector<ElementRef>> elements = ListElements(path);
+    if (!elements.ok()) return elements.code();
+    const bool stored_boxes =
+        path.has_element_boxes() && path.element_boxes.size() == elements->size();
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+      const ElementRef& element = (*elements)[i];
+      const Box2D box = stored_boxes ? path.element_boxes[i] : ElementBox(element);
+      if (!host::BoxesOverlap(box, ray.box)) continue;
+      const Result<ElementCount> one = CrossElement(ray, element);
+      if (!one.ok()) return one.code();
+      if (one->cast != Cast::kCounted) return *one;
+      total.crossings += one->crossings;
+    }
+    contour = static_cast<const ContourRecord*>(contour->next);
+  } while (contour != first);
+  return total;
+}
+
+}  // namespace
+
+Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box, Point2D point) {
+  if (point.x > box.max.x || point.y > box.max.y || point.x < box.min.x || point.y < box.min.y) {
+    return Containment::kOutside;
+  }
+  if (!first) return Containment::kOutside;
+  const double reach = kRayLengthFactor * BZ_Distptpt(box.min, box.max);
+  const double point_t = kRayBackOff / (kRayBackOff + reach);
+  double angle = kFirstRayAngle, step = kFirstRayStep;
+  const double limit = kFirstRayAngle + kTwoPi;
+  while (angle < limit) {
+    Ray ray;
+    ray.end = PointAtAngle(point, angle, reach);
+    ray.start = PointAtAngle(ray.end, angle + kPi, reach + kRayBackOff);
+    ray.box = Box2D::Of(ray.start, ray.end);
+    ray.point_t = point_t;
+    const Result<ElementCount> cast = CastRay(first, ray);
+    if (!cast.ok()) return cast.code();
+    if (cast->cast == Cast::kOnContour) return Containment::kOnContour;
+    if (cast->cast == Cast::kCounted) {
+      return cast->crossings % 2 == 1 ? Containment::kInside : Containment::kOutside;
+    }
+    angle += step;
+    step += kRayStepGrowth;
+  }
+  return Containment::kOnContour;
+}
+
+Result<Containment> PointInContours(const ContourList& contours, const Box2D& box, Point2D point) {
+  return PointInContours(contours.front(), box, point);
+}
+
+Result<Containment> PointInRegionList(Point2D point, const RegionList& regions) {
+  for (const RegionRecord* region : regions) {
+    const Result<Containment> in = PointInContours(region->contours, region->box, point);
+    if (!in.ok() || *in == Containment::kOnContour) return in;
+    if (*in == Containment::kOutside) continue;
+    for (const RegionRecord* hole : region->children) {
+      const Result<Containment> in_hole = PointInContours(hole->contours, hole->box, point);
+      if (!in_hole.ok() || *in_hole == Containment::kOnContour) return in_hole;
+      if (*in_hole == Containment::kInside) return PointInRegionList(point, hole->children);
+    }
+    return Containment::kInside;
+  }
+  return Containment::kOutside;
+}
+
+BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b) {
+  constexpr double tol = kBoxRelationTolerance;
+  if (b.max.x + tol < a.min.x || b.max.y + tol < a.min.y || a.max.x + tol < b.min.x ||
+      a.max.y + tol < b.min.y) {
+    return BoxRelationKind::kApart;
+  }
+  auto within = [](const Box2D& inner, const Box2D& outer) {
+    return outer.max.x + tol >= inner.max.x && outer.min.x - tol <= inner.min.x &&
+           outer.max.y + tol >= inner.max.y && outer.min.y - tol <= inner.min.y;
+  };
+  if (within(a, b) || within(b, a)) return BoxRelationKind::kHolds;
+  return BoxRelationKind::kOverlap;
+}
+
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b) {
+  CrossingList crossings;
+  for (const ContourRecord* on_a : a) {
+    for (const ContourRecord* on_b : b) {
+      Result<CrossingList> found = IntersectContours(on_a, on_b);
+      if (Failed(found.code())) return found.code();
+      crossings.splice(std::move(*found));
+    }
+  }
+  if (crossings.empty() || crossings.front() == crossings.back()) return false;
+  SortCrossingList(CrossingSide::kA, crossings);
+  FilterCoincidentCrossings(kCoincidentCrossingDistance, kCrossTestParameter, crossings);
+  if (crossings.front() == crossings.back()) return false;
+  std::int16_t pending = kNoPendingSide;
+  for (const CrossingRecord* crossing : crossings) {
+    const Result<Classification> c = ClassifyCrossing(*crossing, kClassifyTolerance, pending);
+    if (!c.ok()) return c.code();
+    if (c->kind == MeetingKind::kCross) return true;
+  }
+  return false;
+}
+
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b) {
+  if (a.open || b.open) return Relation::kApart;
+  switch (BoxRelation(a.box, b.box)) {
+    case BoxRelationKind::kApart:
+      return Relation::kApart;
+    case BoxRelationKind::kOverlap:
+      return Relation::kBoxesOverlap;
+    case BoxRelationKind::kHolds:
+      break;
+  }
+  const Result<bool> cross = ContoursCross(a.contours, b.contours);
+  if (!cross.ok()) return cross.code();
+  if (*cross) return Relation::kCross;
+  return RegionInRegion(a, b);
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b) {
+  if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
+    return Relation::kApart;
+  }
+  const bool a_larger = std::fabs(a.area) >= std::fabs(b.area);
+  const RegionRecord& larger = a_larger ? a : b;
+  const RegionRecord& smaller = a_larger ? b : a;
+  for (const ContourRecord* contour : smaller.contours) {
+    const PathRecord& path = *contour->path;
+    const Result<std::vector<ElementRef>> elements = ListElements(path);
+    if (!elements.ok()) return elements.code();
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+      const ElementRef& element = (*elements)[i];
+      const Box2D box = ElementBox(element);
+      const bool last = i + 1 == elements->size();
+      if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
+      const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
+      if (!middle.ok()) return middle.code();
+      const Result<Containment> in = PointInContours(larger.contours, larger.box, *middle);
+      if (!in.ok()) return in.code();
+      if (*in == Containment::kOnContour) continue;
+      if (*in == Containment::kOutside) return Relation::kApart;
+      return a_larger ? Relation::kHolds : Relation::kInside;
+    }
+  }
+  return Relation::kCoincident;
+}
+
+}  // namespace kelvra
+
+SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
+                                              double max_y, double min_x, double min_y, double x,
+                                              double y, std::int16_t* out) {
+  using kelvra::Code;
+  using kelvra::Containment;
+  if (out) *out = static_cast<std::int16_t>(Containment::kOnContour);
+  return host::GuardExport(
+      static_cast<std::int16_t>(Code::kOutOfMemory), static_cast<std::int16_t>(Code::kBadArgument),
+      [&]() -> std::int16_t {
+        if (!out) return static_cast<std::int16_t>(Code::kBadArgument);
+        const host::Box2D box{{min_x, min_y}, {max_x, max_y}};
+        const kelvra::Result<Containment> in = kelvra::PointInContours(contours, box, {x, y});
+        if (!in.ok()) return static_cast<std::int16_t>(in.code());
+        *out = static_cast<std::int16_t>(*in);
+        return static_cast<std::int16_t>(Code::kDone);
+      });
+}

@@ -1,0 +1,325 @@
+#include "kelvra/regions/boolean/contour_crossings.h"
+
+#include <cmath>
+#include <utility>
+
+#include "host/geometry.h"
+#include "host/guards.h"
+#include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/cut_join.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Orders positions by slot, then by parameter.
+bool PositionBefore(PathPosition a, PathPosition b) {
+  if (a.slot != b.slot) return a.slot < b.slot;
+  return a.t < b.t;
+}
+
+template <class Key>
+void SortBy(CrossingList& list, Key key) {
+  CrossingList sorted;
+  while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
+    sorted.insert_sorted(std::move(crossing),
+                         [&key](const CrossingRecord& fresh, const CrossingRecord& existing) {
+                           return PositionBefore(key(fresh), key(existing));
+                         });
+  }
+  list = std::move(sorted);
+}
+
+/// The contour's own region contour, or null for a group node.
+const ContourRecord* RegionContour(const RegionRecord* region) { return region->contours.front(); }
+
+void Append(CrossingList& into, Result<CrossingList> found) {
+  if (found.ok()) into.splice(std::move(*found));
+}
+
+/// Which side of each crossing a cut reads.
+using SideOf = CrossingSide (*)(const CrossingRecord&);
+CrossingSide SideA(const CrossingRecord&) { return CrossingSide::kA; }
+CrossingSide SideB(const CrossingRecord&) { return CrossingSide::kB; }
+CrossingSide OwnSide(const CrossingRecord& crossing) { return crossing.side; }
+
+/// The piece from crossing q to crossing r along the contour.
+Result<PathRecord> PiecePath(const PathRecord& path, const CrossingRecord& q, CrossingSide q_side,
+                             const CrossingRecord& r, CrossingSide r_side) {
+  if (&q == &r) return CutPathBetween(path, q.position(q_side), q.point);
+  Result<PathRecord> piece =
+      ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
+  if (!piece.ok() && Succeeded(piece.code())) return Code::kBadArgument;  // no piece at all
+  return piece;
+}
+
+/// Crossings that all lie at one point cut the contour into pieces of no length between them
+/// and, from the last through the contour's end back to the first, the whole contour.
+Result<PieceList> WholeLoopThroughTheEnd(const PathRecord& path, CrossingList& crossings,
+                                         SideOf side_of, PieceList& pieces) {
+  if (pieces.front() == pieces.back()) return std::move(pieces);
+  for (const PieceRecord* piece : pieces) {
+    const Result<bool> tiny = PathIsTiny(*piece->path);
+    if (!tiny.ok()) return tiny.code();
+    if (!*tiny) return std::move(pieces);
+  }
+  const Result<bool> contour_tiny = PathIsTiny(path);
+  if (!contour_tiny.ok()) return contour_tiny.code();
+  if (*contour_tiny) return std::move(pieces);
+  const CrossingRecord& last = *crossings.back();
+  Result<PathRecord> whole = CutPathBetween(path, last.position(side_of(last)), last.point);
+  if (!whole.ok()) return whole.code();
+  *pieces.back()->path = std::move(*whole);
+  return std::move(pieces);
+}
+
+Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& crossings,
+                               SideOf side_of, bool busy_steps) {
+  if (crossings.empty()) return Code::kBadArgument;
+  const PathRecord& path = *contour.path;
+  PieceList pieces;
+  for (CrossingRecord* q : crossings) {
+    if (busy_steps) host::BusyScope::Step();
+    CrossingRecord* r = CrossingList::wrap_next(q);
+    const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
+    Result<PathRecord> piece_path = PiecePath(path, *q, q_side, *r, r_side);
+    if (!piece_path.ok()) return piece_path.code();
+    const Result<Point2D> start_tangent =
+        EvalPathAtSide(path, q->position(q_side), q->point, SideOutgoing);
+    if (!start_tangent.ok()) return start_tangent.code();
+    const Result<Point2D> end_tangent =
+        EvalPathAtSide(path, r->position(r_side), r->point, SideIncoming);
+    if (!end_tangent.ok()) return end_tangent.code();
+
+    auto piece = std::make_unique<PieceRecord>();
+    piece->path = std::make_unique<PathRecord>(std::move(*piece_path));
+    piece->shape = piece->path.get();
+    piece->start_tangent = *start_tangent;
+    piece->end_tangent = *end_tangent;
+    r->piece(r_side) = pieces.push_back(std::move(piece));
+  }
+  return WholeLoopThroughTheEnd(path, crossings, side_of, pieces);
+}
+
+}  // namespace
+
+Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b) {
+  host::BusyScope::Step();
+  if (!a || !b || !a->path || !b->path) return Code::kEmpty;
+  if (a == b) return CrossingList{};
+  if (!host::BoxesOverlap(a->path->box, b->path->box)) {
+    return Result<CrossingList>(CrossingList{}, kContourBoxesApart);
+  }
+  const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path);
+  if (!found.ok()) return found.code();
+
+  CrossingList crossings;
+  for (const PathCrossing& meeting : *found) {
+    double t_a = meeting.on_a.t, t_b = meeting.on_b.t;
+    for (double* t : {&t_a, &t_b}) {
+      if (*t < -kCrossingParameterWindow || *t > 1.0 + kCrossingParameterWindow) {
+        return Code::kBadArgument;
+      }
+      *t = std::fmin(1.0, std::fmax(0.0, *t));
+    }
+    auto crossing = std::make_unique<CrossingRecord>();
+    crossing->slot_a = meeting.on_a.slot;
+    crossing->slot_b = meeting.on_b.slot;
+    crossing->contour_a = a;
+    crossing->contour_b = b;
+    crossing->t_a = t_a;
+    crossing->t_b = t_b;
+    crossing->point = meeting.point;
+    crossings.push_back(std::move(crossing));
+  }
+  return crossings;
+}
+
+void SortCrossingList(CrossingSide along, CrossingList& list) {
+  SortBy(list, [along](const CrossingRecord& crossing) { return crossing.position(along); });
+}
+
+void SortCrossingsBySide(CrossingList& list) {
+  SortBy(list, [](const CrossingRecord& crossing) { return crossing.position(crossing.side); });
+}
+
+Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
+                                          CrossingList& crossings) {
+  return SplitContour(contour, crossings, along == CrossingSide::kA ? SideA : SideB, true);
+}
+
+Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,
+                        PieceStore& store) {
+  Result<PieceList> pieces = SplitContour(contour, crossings, OwnSide, false);
+  if (!pieces.ok()) return pieces.code();
+  store.Hang(region, std::move(*pieces));
+  return Code::kDone;
+}
+
+Code LinkPiecesAtCrossings(CrossingList& crossings) {
+  for (CrossingRecord* crossing : crossings) {
+    PieceRecord* a = crossing->piece_a;
+    PieceRecord* b = crossing->piece_b;
+    if (!a || !b) return Code::kNoWayOn;
+    PieceRecord* a_next = PieceList::wrap_next(a);
+    PieceRecord* b_next = PieceList::wrap_next(b);
+    a->cross_to = b_next;
+    b->cross_to = a_next;
+    a_next->cross_from = b;
+    b_next->cross_from = a;
+  }
+  return Code::kDone;
+}
+
+Result<CrossingList> CrossContourWithTree(const ContourRecord* contour,
+                                          const RegionRecord* region) {
+  if (!contour || !region) return Code::kBadArgument;
+  CrossingList crossings;
+  if (const ContourRecord* own = RegionContour(region)) {
+    Result<CrossingList> found = IntersectContours(contour, own);
+    if (Failed(found.code())) return found.code();
+    Append(crossings, std::move(found));
+  }
+  for (const RegionRecord* child : region->children) {
+    Result<CrossingList> found = CrossContourWithTree(contour, child);
+    if (!found.ok()) return found.code();
+    Append(crossings, std::move(found));
+  }
+  return crossings;
+}
+
+Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord* b) {
+  if (!a || !b) return Code::kBadArgument;
+  CrossingList crossings;
+  if (const ContourRecord* own = RegionContour(a)) {
+    if (!host::BoxesOverlap(a->box, b->box)) return crossings;
+    Result<CrossingList> found = CrossContourWithTree(own, b);
+    if (!found.ok()) return found.code();
+    Append(crossings, std::move(found));
+  }
+  for (const RegionRecord* child : a->children) {
+    Result<CrossingList> found = CrossTreeWithTree(child, b);
+    if (!found.ok()) return found.code();
+    Append(crossings, std::move(found));
+  }
+  return crossings;
+}
+
+Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
+                          PieceStore& store) {
+  if (crossings.empty()) return Code::kBadArgument;
+  region.tag = 0;
+  if (const ContourRecord* own = RegionContour(&region)) {
+    CrossingList mine;
+    for (CrossingRecord* crossing : crossings) {
+      if (crossing->contour_a == own) {
+        crossing->side = CrossingSide::kA;
+      } else if (crossing->contour_b == own) {
+        crossing->side = CrossingSide::kB;
+      } else {
+        continue;
+      }
+      mine.push_back(crossings.remove(crossing));
+    }
+    if (!mine.empty()) {
+      SortCrossingsBySide(mine);
+      FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, mine);
+      const Code cut = SplitContourBySide(*own, mine, region, store);
+      used.splice(std::move(mine));
+      if (Failed(cut)) return cut;
+    }
+  }
+  for (RegionRecord* child : region.children) {
+    if (crossings.empty()) break;
+    if (const Code code = SplitTreeAtCrossings(*child, crossings, used, store); Failed(code)) {
+      return code;
+    }
+  }
+  return Code::kDone;
+}
+
+Code FreeRegionPieceLists(RegionList& regions, PieceStore& store) {
+  if (regions.empty()) return Code::kEmpty;
+  store.FreeTree(regions);
+  return Code::kDone;
+}
+
+DropChoice CoincidentPositionToDrop(PathPosition a, PathPosition b, double tolerance) {
+  if (a.slot == b.slot) {
+    if (std::fabs(a.t - b.t) >= tolerance) return DropChoice::kNoPreference;
+    if (a.t < tolerance && b.t < tolerance) {
+      return a.t >= b.t ? DropChoice::kFirst : DropChoice::kSecond;  // the one nearer 0 stays
+    }
+    if (a.t > 1.0 - tolerance && b.t > 1.0 - tolerance) {
+      return a.t < b.t ? DropChoice::kFirst : DropChoice::kSecond;  // the one nearer 1 stays
+    }
+    return DropChoice::kNoPreference;
+  }
+  const double a_from_end = std::fabs(a.t - 1.0), b_from_start = std::fabs(b.t);
+  if (a_from_end < tolerance && b_from_start < tolerance) {
+    return a_from_end >= b_from_start ? DropChoice::kFirst : DropChoice::kSecond;
+  }
+  const double b_from_end = std::fabs(b.t - 1.0), a_from_start = std::fabs(a.t);
+  if (b_from_end < tolerance && a_from_start < tolerance) {
+    return b_from_end >= a_from_start ? DropChoice::kSecond : DropChoice::kFirst;
+  }
+  return DropChoice::kNoPreference;
+}
+
+bool CrossingsCoincide(const CrossingRecord& a, const CrossingRecord& b, double tol_distance,
+                       double tol_parameter) {
+  if (DistSquared(a.point, b.point) >= tol_distance * tol_distance) return false;
+  if (a.contour_a->path.get() != b.contour_a->path.get() ||
+      a.contour_b->path.get() != b.contour_b->path.get()) {
+    return true;
+  }
+  return PositionsCoincide(*a.contour_a->path, a.position_a(), b.position_a(), tol_parameter) &&
+         PositionsCoincide(*a.contour_b->path, a.position_b(), b.position_b(), tol_parameter);
+}
+
+void FilterCoincidentCrossings(double tol_distance, double tol_parameter, CrossingList& list) {
+  if (list.empty() || list.front() == list.back()) return;
+  for (CrossingRecord* crossing : list) crossing->set_mark(false);
+
+  auto first_unmarked_after = [](CrossingRecord* from) -> CrossingRecord* {
+    for (CrossingRecord* q = CrossingList::wrap_next(from);; q = CrossingList::wrap_next(q)) {
+      if (!q->marked()) return q;
+      if (q == from) return nullptr;
+    }
+  };
+  bool dropped = false;
+  CrossingRecord* reference = list.front();
+  for (CrossingRecord* visit : list) {
+    CrossingRecord* q = first_unmarked_after(visit);
+    if (!q || q == reference) continue;
+    if (!CrossingsCoincide(*reference, *q, tol_distance, tol_parameter)) {
+      reference = q;
+      continue;
+    }
+    const DropChoice on_a =
+        CoincidentPositionToDrop(reference->position_a(), q->position_a(), tol_parameter);
+    const DropChoice on_b =
+        CoincidentPositionToDrop(reference->position_b(), q->position_b(), tol_parameter);
+    const DropChoice decide = on_b != DropChoice::kNoPreference ? on_b : on_a;
+    dropped = true;
+    if (decide == DropChoice::kFirst) {
+      reference->set_mark(true);
+      reference = q;
+    } else {
+      q->set_mark(true);
+    }
+  }
+  if (!dropped) return;
+  CrossingList kept;
+  while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
+    if (!crossing->marked()) kept.push_back(std::move(crossing));
+  }
+  list = std::move(kept);
+}
+
+}  // namespace kelvra

@@ -1,0 +1,503 @@
+#include "kelvra/regions/boolean/crossing_classification.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+
+namespace kelvra {
+
+namespace {
+
+// Multiples of the caller's tolerance for each test.
+constexpr double kRelationFactor = 0.3;
+constexpr double kRefinedRelationFactor = 0.5;
+constexpr double kSideAngleFactor = 5.0;
+constexpr double kLastTurnOrderFactor = 0.1;
+
+/// Second-order vectors count as one curvature when the first is longer than this (squared)
+/// and their lengths agree within kCurvatureLengthTolerance.
+constexpr double kCurvatureMinimumSq = 1e-8;
+constexpr double kCurvatureLengthTolerance = 1e-4;
+
+/// An undecided side counts as this at a stretch's end, and as the other at its begin.
+constexpr std::int16_t kUndecidedEndSide = 0;
+constexpr std::int16_t kUndecidedBeginSide = 1;
+
+using Relation = DirectionKind;
+
+struct Branches {
+  Point2D a_in, a_out, b_in, b_out;
+};
+
+struct Relations {
+  Relation in_in, out_out, in_out, out_in;
+
+  bool WholeCoincidence() const {
+    return (in_in == Relation::kSameSense && out_out == Relation::kSameSense) ||
+           (in_out == Relation::kOpposite && out_in == Relation::kOpposite);
+  }
+  bool SameSenseEnd() const {
+    return in_in == Relation::kSameSense && out_out != Relation::kSameSense;
+  }
+  bool SameSenseBegin() const {
+    return out_out == Relation::kSameSense && in_in != Relation::kSameSense;
+  }
+  bool OppositeEnd() const {
+    return in_out == Relation::kOpposite && out_in != Relation::kOpposite;
+  }
+  bool OppositeBegin() const {
+    return out_in == Relation::kOpposite && in_out != Relation::kOpposite;
+  }
+};
+
+Relations RelationsOf(const Branches& b, double tolerance) {
+  return {
+      DirectionRelation(b.a_in, b.b_in, tolerance), DirectionRelation(b.a_out, b.b_out, tolerance),
+      DirectionRelation(b.a_in, b.b_out, tolerance), DirectionRelation(b.a_out, b.b_in, tolerance)};
+}
+
+bool CurvaturesMatch(Point2D u, Point2D v) {
+  if (VectorLengthSquared(u) <= kCurvatureMinimumSq) return false;
+  if (std::fabs(host::Length(u) - host::Length(v)) >= kCurvatureLengthTolerance) return false;
+  return DirectionsParallel(false, u, v).relation == Parallelism::kSameSense;
+}
+
+double Backward(Point2D direction) { return DirectionAngle(direction) + kPi; }
+
+/// One contour's side of a crossing: its path, position and element type there.
+struct CrossingBranch {
+  const PathRecord* path = nullptr;
+  PathPosition at;
+  std::optional<ElementType> type;
+  bool is_line() const { return type == ElementType::kLine; }
+};
+
+CrossingBranch BranchOf(const CrossingRecord& crossing, CrossingSide side) {
+  const PathRecord& path = *crossing.contour(side)->path;
+  const PathPosition at = crossing.position(side);
+  std::optional<ElementType> type;
+  if (at.slot + 1 < path.slot_count()) type = ElementTypeOf(path.code(at.slot + 1));
+  return {&path, at, type};
+}
+
+/// Re-measures a relation between a branch of A and one of B where either is no line; the
+/// directions come back re-measured.
+Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation relation,
+                                        ApproachSide side_a, Point2D& on_a, ApproachSide side_b,
+                                        Point2D& on_b, double x) {
+  const CrossingBranch a = BranchOf(crossing, CrossingSide::kA);
+  const CrossingBranch b = BranchOf(crossing, CrossingSide::kB);
+  if (a.is_line() && b.is_line()) return relation;
+  if (!a.is_line() && !b.is_line()) {
+    const Result<Point2D> second_a = EvalPathAt(*a.path, a.at, EvalOrder::kSecond);
+    if (!second_a.ok()) return second_a.code();
+    const Result<Point2D> second_b = EvalPathAt(*b.path, b.at, EvalOrder::kSecond);
+    if (!second_b.ok()) return second_b.code();
+    if (CurvaturesMatch(*second_a, *second_b)) return relation;
+  }
+  if (!a.is_line()) {
+    const Result<Point2D> d =
+        DirectionNearPosition(*a.path, a.at.slot, a.at.t, crossing.point, side_a);
+    if (!d.ok()) return d.code();
+    on_a = *d;
+  }
+  if (!b.is_line()) {
+    const Result<Point2D> d =
+        DirectionNearPosition(*b.path, b.at.slot, b.at.t, crossing.point, side_b);
+    if (!d.ok()) return d.code();
+    on_b = *d;
+  }
+  return DirectionRelation(on_a, on_b, kRefinedRelationFactor * x);
+}
+
+/// The four relations, each parallel one re-measured. Where re-measuring shows two branches
+/// that only share a tangent, `measured` takes their re-measured directions.
+Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
+                                             double x, Branches& measured) {
+  Relations r = RelationsOf(b, kRelationFactor * x);
+  struct Pair {
+    Relation* relation;
+    Relation refine_when;
+    ApproachSide side_a;
+    Point2D* on_a;
+    ApproachSide side_b;
+    Point2D* on_b;
+  };
+  const Pair pairs[] = {
+      {&r.in_in, Relation::kSameSense, SideIncoming, &measured.a_in, SideIncoming, &measured.b_in},
+      {&r.out_out, Relation::kSameSense, SideOutgoing, &measured.a_out, SideOutgoing,
+       &measured.b_out},
+      {&r.in_out, Relation::kOpposite, SideIncoming, &measured.a_in, SideOutgoing, &measured.b_out},
+      {&r.out_in, Relation::kOpposite, SideOutgoing, &measured.a_out, SideIncoming, &measured.b_in},
+  };
+  for (const Pair& pair : pairs) {
+    if (*pair.relation != pair.refine_when) continue;
+    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
+    const Result<Relation> refined =
+        RefineCrossingRelation(crossing, *pair.relation, pair.side_a, on_a, pair.side_b, on_b, x);
+    if (!refined.ok()) return refined.code();
+    if (*refined != *pair.relation) {
+      *pair.on_a = on_a;
+      *pair.on_b = on_b;
+    }
+    *pair.relation = *refined;
+  }
+  return r;
+}
+
+/// The side of A on which B's branch `third` lies, retried on re-measured branches when the
+/// first look is undecided.
+template <class Remeasure>
+Result<std::optional<std::int16_t>> StretchSide(Point2D a_in, Point2D a_out, double third, double x,
+                                                Remeasure remeasure) {
+  if (auto side =
+          AngleBetween(Backward(a_in), DirectionAngle(a_out), third, kSideAngleFactor * x)) {
+    return side;
+  }
+  Point2D in = a_in, out = a_out;
+  double third_again = third;
+  if (const Code code = remeasure(in, out, third_again); Failed(code)) return code;
+  return AngleBetween(Backward(in), DirectionAngle(out), third_again, x);
+}
+
+Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
+  Branches b;
+  struct Want {
+    CrossingSide side;
+    ApproachSide approach;
+    Point2D* into;
+  };
+  const Want wants[] = {{CrossingSide::kA, SideIncoming, &b.a_in},
+                        {CrossingSide::kA, SideOutgoing, &b.a_out},
+                        {CrossingSide::kB, SideIncoming, &b.b_in},
+                        {CrossingSide::kB, SideOutgoing, &b.b_out}};
+  for (const Want& want : wants) {
+    const Result<Point2D> d =
+        EvalPathAtSide(*crossing.contour(want.side)->path, crossing.position(want.side),
+                       crossing.point, want.approach);
+    if (!d.ok()) return d.code();
+    *want.into = *d;
+  }
+  return b;
+}
+
+}  // namespace
+
+Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x,
+                                        std::int16_t& pending) {
+  const Result<Branches> found = CrossingBranches(crossing);
+  if (!found.ok()) return found.code();
+  const Branches& b = *found;
+  if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
+    return Classification{MeetingKind::kCross, false};
+  }
+  Branches measured = b;
+  const Result<Relations> relations = CrossingDirectionRelations(crossing, b, x, measured);
+  if (!relations.ok()) return relations.code();
+  const Relations& r = *relations;
+  if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
+
+  const CrossingBranch on_a = BranchOf(crossing, CrossingSide::kA);
+  const CrossingBranch on_b = BranchOf(crossing, CrossingSide::kB);
+  auto near = [&crossing](const CrossingBranch& branch, ApproachSide side, Point2D& direction) {
+    if (branch.is_line()) return Code::kDone;
+    const Result<Point2D> d =
+        DirectionNearPosition(*branch.path, branch.at.slot, branch.at.t, crossing.point, side);
+    if (!d.ok()) return d.code();
+    direction = *d;
+    return Code::kDone;
+  };
+
+  const bool same_end = r.in_in == Relation::kSameSense;
+  if (r.SameSenseEnd() || r.OppositeEnd()) {
+    // B leaves along b_out after arriving with A, or along -b_in after running against it.
+    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+      if (const Code code = near(on_a, SideIncoming, in); Failed(code)) return code;
+      if (const Code code = near(on_a, SideOutgoing, out); Failed(code)) return code;
+      Point2D other = same_end ? b.b_out : b.b_in;
+      if (const Code code = near(on_b, same_end ? SideOutgoing : SideIncoming, other);
+          Failed(code)) {
+        return code;
+      }
+      third = same_end ? DirectionAngle(other) : Backward(other);
+      return Code::kDone;
+    };
+    const double third = same_end ? DirectionAngle(b.b_out) : Backward(b.b_in);
+    const Result<std::optional<std::int16_t>> side =
+        StretchSide(b.a_in, b.a_out, third, x, remeasure);
+    if (!side.ok()) return side.code();
+    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
+    if (pending != kNoPendingSide) {
+      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
+      pending = kNoPendingSide;
+      return Classification{kind, true};
+    }
+    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
+                                        measured.b_out, kLastTurnOrderFactor * x),
+                          true};
+  }
+  if (r.SameSenseBegin() || r.OppositeBegin()) {
+    const bool same_begin = r.out_out == Relation::kSameSense;
+    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+      if (const Code code = near(on_a, SideIncoming, in); Failed(code)) return code;
+      if (const Code code = near(on_a, SideOutgoing, out); Failed(code)) return code;
+      Point2D other = same_begin ? b.b_in : b.b_out;
+      if (const Code code = near(on_b, same_begin ? SideIncoming : SideOutgoing, other);
+          Failed(code)) {
+        return code;
+      }
+      third = same_begin ? Backward(other) : DirectionAngle(other);
+      return Code::kDone;
+    };
+    const double third = same_begin ? Backward(b.b_in) : DirectionAngle(b.b_out);
+    const Result<std::optional<std::int16_t>> side =
+        StretchSide(b.a_in, b.a_out, third, x, remeasure);
+    if (!side.ok()) return side.code();
+    pending = side->value_or(kUndecidedBeginSide);
+    return Classification{MeetingKind::kTouch, false};
+  }
+  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                                      kLastTurnOrderFactor * x),
+                        false};
+}
+
+namespace {
+
+/// The element of a piece at the junction: the last of an arriving piece, the first of a
+/// leaving one.
+struct PieceBranch {
+  const PieceRecord* piece = nullptr;
+  ApproachSide side = SideIncoming;
+  std::int32_t slot = 0;
+  std::optional<ElementType> type;
+  bool is_line() const { return type == ElementType::kLine; }
+  bool is_cubic() const { return type == ElementType::kCubic; }
+};
+
+Result<PieceBranch> PieceBranchOf(const PieceRecord& piece, ApproachSide side) {
+  const PathRecord& path = *piece.shape;
+  std::int32_t slot = 0;
+  if (side == SideIncoming) {
+    const Result<std::int32_t> last = LastElementStart(path);
+    if (!last.ok()) return last.code();
+    slot = *last;
+  }
+  std::optional<ElementType> type;
+  if (slot + 1 < path.slot_count()) type = ElementTypeOf(path.code(slot + 1));
+  return PieceBranch{&piece, side, slot, type};
+}
+
+Result<Point2D> Remeasured(const PieceBranch& branch) {
+  return PieceEndDirection(*branch.piece, branch.side);
+}
+
+Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const PieceBranch& b,
+                                     Point2D& on_b, Relation relation, double x) {
+  if (a.is_line() && b.is_line()) return relation;
+  if (a.is_cubic() && b.is_cubic()) {
+    const double t_a = a.side == SideIncoming ? 1.0 : 0.0;
+    const double t_b = b.side == SideIncoming ? 1.0 : 0.0;
+    const Result<Point2D> second_a = EvalPathAt(*a.piece->shape, a.slot, t_a, EvalOrder::kSecond);
+    if (!second_a.ok()) return second_a.code();
+    const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
+    if (!second_b.ok()) return second_b.code();
+    if (CurvaturesMatch(*second_a, *second_b)) return relation;
+  }
+  const bool recompute = (a.is_cubic() && (b.is_line() || b.is_cubic())) ||
+                         (b.is_cubic() && (a.is_line() || a.is_cubic()));
+  if (!recompute) return relation;
+  for (auto [branch, direction] : {std::pair{&a, &on_a}, std::pair{&b, &on_b}}) {
+    if (!branch->is_cubic()) continue;
+    const Result<Point2D> d = Remeasured(*branch);
+    if (!d.ok()) return d.code();
+    *direction = *d;
+  }
+  return DirectionRelation(on_a, on_b, kRefinedRelationFactor * x);
+}
+
+}  // namespace
+
+Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
+                                             const PieceRecord& leaving_a,
+                                             const PieceRecord& arriving_b,
+                                             const PieceRecord& leaving_b, double x,
+                                             std::int16_t& pending) {
+  bool tiny[4] = {};
+  const PieceRecord* pieces[4] = {&arriving_a, &leaving_a, &arriving_b, &leaving_b};
+  for (int i = 0; i < 4; ++i) {
+    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
+    if (!is_tiny.ok()) return is_tiny.code();
+    tiny[i] = *is_tiny;
+  }
+  const bool tiny_in_a = tiny[0], tiny_out_a = tiny[1], tiny_in_b = tiny[2], tiny_out_b = tiny[3];
+  if (tiny_out_a && tiny_out_b) return Classification{MeetingKind::kTouch, false};
+  if ((tiny_out_a && tiny_in_b) || (tiny_out_b && tiny_in_a)) {
+    return Classification{MeetingKind::kCross, false};
+  }
+
+  const Branches b{arriving_a.end_tangent, leaving_a.start_tangent, arriving_b.end_tangent,
+                   leaving_b.start_tangent};
+  if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
+    return Classification{MeetingKind::kCross, false};
+  }
+
+  Result<PieceBranch> in_a = PieceBranchOf(arriving_a, SideIncoming);
+  Result<PieceBranch> out_a = PieceBranchOf(leaving_a, SideOutgoing);
+  Result<PieceBranch> in_b = PieceBranchOf(arriving_b, SideIncoming);
+  Result<PieceBranch> out_b = PieceBranchOf(leaving_b, SideOutgoing);
+  for (const Result<PieceBranch>* branch : {&in_a, &out_a, &in_b, &out_b}) {
+    if (!branch->ok()) return branch->code();
+  }
+
+  Relations r = RelationsOf(b, kRelationFactor * x);
+  // Where re-measuring shows two branches that only share a tangent, the last turn order test
+  // reads their re-measured directions.
+  Branches measured = b;
+  struct Pair {
+    Relation* relation;
+    Relation refine_when;
+    const PieceBranch* a;
+    Point2D* on_a;
+    const PieceBranch* b;
+    Point2D* on_b;
+  };
+  const Pair pairs[] = {
+      {&r.in_in, Relation::kSameSense, &*in_a, &measured.a_in, &*in_b, &measured.b_in},
+      {&r.out_out, Relation::kSameSense, &*out_a, &measured.a_out, &*out_b, &measured.b_out},
+      {&r.in_out, Relation::kOpposite, &*in_a, &measured.a_in, &*out_b, &measured.b_out},
+      {&r.out_in, Relation::kOpposite, &*out_a, &measured.a_out, &*in_b, &measured.b_in},
+  };
+  for (const Pair& pair : pairs) {
+    if (*pair.relation != pair.refine_when) continue;
+    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
+    const Result<Relation> refined =
+        RefinePieceRelation(*pair.a, on_a, *pair.b, on_b, *pair.relation, x);
+    if (!refined.ok()) return refined.code();
+    if (*refined != *pair.relation) {
+      *pair.on_a = on_a;
+      *pair.on_b = on_b;
+    }
+    *pair.relation = *refined;
+  }
+
+  if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
+  if ((r.in_out == Relation::kOpposite) != (r.out_in == Relation::kOpposite)) {
+    return Classification{MeetingKind::kCross, false};
+  }
+
+  auto remeasure_a = [&](Point2D& in, Point2D& out) {
+    if (!in_a->is_line()) {
+      const Result<Point2D> d = Remeasured(*in_a);
+      if (!d.ok()) return d.code();
+      in = *d;
+    }
+    if (!out_a->is_line()) {
+      const Result<Point2D> d = Remeasured(*out_a);
+      if (!d.ok()) return d.code();
+      out = *d;
+    }
+    return Code::kDone;
+  };
+  if (r.SameSenseEnd()) {
+    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+      if (const Code code = remeasure_a(in, out); Failed(code)) return code;
+      const Result<Point2D> d = Remeasured(*out_b);
+      if (!d.ok()) return d.code();
+      third = DirectionAngle(*d);
+      return Code::kDone;
+    };
+    const Result<std::optional<std::int16_t>> side =
+        StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure);
+    if (!side.ok()) return side.code();
+    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
+    if (pending != kNoPendingSide) {
+      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
+      pending = kNoPendingSide;
+      return Classification{kind, true};
+    }
+    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
+                                        measured.b_out, kLastTurnOrderFactor * x),
+                          true};
+  }
+  if (r.SameSenseBegin()) {
+    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+      if (const Code code = remeasure_a(in, out); Failed(code)) return code;
+      const Result<Point2D> d = Remeasured(*in_b);
+      if (!d.ok()) return d.code();
+      third = Backward(*d);
+      return Code::kDone;
+    };
+    const Result<std::optional<std::int16_t>> side =
+        StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure);
+    if (!side.ok()) return side.code();
+    pending = side->value_or(kUndecidedBeginSide);
+    return Classification{MeetingKind::kTouch, false};
+  }
+  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                                      kLastTurnOrderFactor * x),
+                        false};
+}
+
+Code ClassifyIntersectionList(CrossingList& list) {
+  // Start the walk on a crossing that is not inside a coincident stretch.
+  bool rotated = false;
+  {
+    std::int16_t pending = kNoPendingSide;
+    const std::size_t count = list.size();
+    std::size_t coincident = 0;
+    for (; coincident < count; ++coincident) {
+      const Result<Classification> c = ClassifyCrossing(*list.front(), kClassifyTolerance, pending);
+      if (!c.ok()) return c.code();
+      if (!c->coincidence) break;
+      list.push_back(list.pop_front());
+      rotated = true;
+    }
+    if (coincident == count) {
+      if (rotated) SortCrossingList(CrossingSide::kA, list);
+      return Code::kDone;
+    }
+  }
+
+  CrossingList result, discard;
+  std::unique_ptr<CrossingRecord> held;
+  std::int16_t held_side = kNoPendingSide;
+  std::int16_t pending = kNoPendingSide;
+  while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
+    const Result<Classification> c = ClassifyCrossing(*crossing, kClassifyTolerance, pending);
+    if (!c.ok()) return c.code();
+    const bool crosses = c->kind == MeetingKind::kCross;
+    if (held && pending == kNoPendingSide) {
+      if (!crosses) {
+        result.push_back(std::move(held));
+        result.push_back(std::move(crossing));
+      } else if (held_side == 1) {
+        result.push_back(std::move(held));
+        discard.push_back(std::move(crossing));
+      } else {
+        discard.push_back(std::move(held));
+        result.push_back(std::move(crossing));
+      }
+      held.reset();
+    } else if (!held && crosses) {
+      result.push_back(std::move(crossing));
+    } else if (!held && pending != kNoPendingSide) {
+      held = std::move(crossing);
+      held_side = pending;
+    } else {
+      discard.push_back(std::move(crossing));
+    }
+  }
+  list = std::move(result);
+  if (rotated) SortCrossingList(CrossingSide::kA, list);
+  return Code::kDone;
+}
+
+}  // namespace kelvra

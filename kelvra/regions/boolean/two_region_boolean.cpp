@@ -1,0 +1,497 @@
+#include "kelvra/regions/boolean/two_region_boolean.h"
+
+#include <cmath>
+#include <utility>
+
+#include "host/geometry.h"
+#include "host/guards.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/shared_meetings.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/region_flatten.h"
+#include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr std::int32_t kTakesPart = 0;
+constexpr std::int32_t kLeftOut = 1;
+
+/// Coincident outlines have boxes that agree this closely, and areas within this fraction.
+constexpr double kTwinBoxTolerance = 1e-6;
+constexpr double kTwinAreaFraction = 1e-4;
+
+bool IsHole(const RegionRecord& region) { return region.area > 0; }
+bool IsOutline(const RegionRecord& region) { return region.area < 0; }
+
+/// Whether a relation to B puts a region in B's covered part: inside it, or on a coinciding
+/// outline when the region is a hole and B an outline.
+bool InsideB(Relation relation, const RegionRecord& region, const RegionRecord& b) {
+  return relation == Relation::kInside ||
+         (relation == Relation::kCoincident && IsHole(region) && IsOutline(b));
+}
+
+bool Twins(const RegionRecord& a, const RegionRecord& b) {
+  auto near = [](Point2D p, Point2D q) {
+    return std::fabs(p.x - q.x) <= kTwinBoxTolerance && std::fabs(p.y - q.y) <= kTwinBoxTolerance;
+  };
+  if (!near(a.box.min, b.box.min) || !near(a.box.max, b.box.max)) return false;
+  const double scale = std::fmax(std::fabs(a.area), std::fabs(b.area));
+  return std::fabs(std::fabs(a.area) - std::fabs(b.area)) <= kTwinAreaFraction * scale;
+}
+
+/// One run of the operation: the operand lists it sorts the A regions into, the crossings and
+/// the piece lists it hangs on the regions. Every list it still holds is freed at its end; B's
+/// piece lists always are.
+class BooleanRun {
+ public:
+  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a) : kind_(kind), b_(b), a_(a) {}
+  ~BooleanRun() {
+    store_.Free(b_);
+    store_.FreeTree(b_.children);
+  }
+  BooleanRun(const BooleanRun&) = delete;
+  BooleanRun& operator=(const BooleanRun&) = delete;
+
+  Code Run();
+
+ private:
+  bool SplitByBox();
+  Code PrepareOperandRegions();
+  Code CrossAgainstB(RegionRecord& region, CrossingList& found);
+  Code WalkPieces();
+  Code SortUncutForUnion();
+  Code SortUncutForDifference();
+  Code Combine();
+  Code SettleCoincidentOutlines(RegionRecord& parent);
+  Code PlaceOutsideHoles();
+  void FreeWithPieces(std::unique_ptr<RegionRecord> region) {
+    FreeRegionWithPieces(std::move(region), store_);
+  }
+  /// A region handed back to the caller carries no piece list.
+  void HandBack(RegionList& list) { store_.FreeTree(list); }
+
+  BooleanKind kind_;
+  RegionRecord& b_;
+  RegionList& a_;
+  PieceStore store_;
+  RegionList work_, apart_, nested_;
+  CrossingList crossings_;
+  RegionList result_, candidates_, outside_;
+};
+
+Code BooleanRun::Run() {
+  if (!SplitByBox()) {
+    a_ = std::move(apart_);
+    return Code::kNothingToDo;
+  }
+  if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
+  host::BusyScope::Step();
+  if (crossings_.empty() && nested_.empty()) {
+    HandBack(apart_);
+    a_ = std::move(apart_);
+    return Code::kNothingToDo;
+  }
+  // Operands that meet at one point only, without either inside the other, are left as they
+  // are. Every contour was cut at every crossing, so the walk needs them all: with several
+  // outlines meeting at that point none is dropped.
+  const bool at_one_point = !crossings_.empty() && CrossingsAtOnePoint(crossings_, kOnePointSq);
+  if (at_one_point && nested_.empty() && NoRegionNested(b_, work_)) {
+    HandBack(work_);
+    work_.splice(std::move(apart_));
+    a_ = std::move(work_);
+    return Code::kTouchAtOnePoint;
+  }
+  if (!crossings_.empty()) {
+    if (const Code code = WalkPieces(); Failed(code)) return code;
+  }
+  host::BusyScope::Step();
+  if (const Code code = Combine(); Failed(code)) return code;
+  a_ = std::move(result_);
+  return Code::kDone;
+}
+
+bool BooleanRun::SplitByBox() {
+  while (std::unique_ptr<RegionRecord> region = a_.pop_front()) {
+    RegionList& into = host::BoxesOverlap(region->box, b_.box) ? work_ : apart_;
+    into.push_back(std::move(region));
+  }
+  return !work_.empty();
+}
+
+/// Crosses one contour of A with B and its holes and cuts it at the crossings found.
+Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
+  region.tag = kLeftOut;
+  if (region.contours.empty()) return Code::kDone;
+  Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_);
+  if (!crossings.ok()) return crossings.code();
+  if (crossings->empty()) return Code::kDone;
+  SortCrossingList(CrossingSide::kA, *crossings);
+  FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, *crossings);
+  Result<PieceList> pieces =
+      SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings);
+  if (!pieces.ok()) return pieces.code();
+  store_.Hang(region, std::move(*pieces));
+  region.tag = kTakesPart;
+  found.splice(std::move(*crossings));
+  return Code::kDone;
+}
+
+Code BooleanRun::PrepareOperandRegions() {
+  RegionList crossed;
+  while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
+    host::BusyScope::Step();
+    CrossingList found;
+    if (const Code code = CrossAgainstB(*x, found); Failed(code)) {
+      FreeWithPieces(std::move(x));
+      return code;
+    }
+    x->tag = kTakesPart;
+    if (found.empty()) {
+      const Result<Relation> relation = RegionInRegion(*x, b_);
+      if (!relation.ok()) {
+        FreeWithPieces(std::move(x));
+        return relation.code();
+      }
+      if (*relation == Relation::kApart) {
+        apart_.push_back(std::move(x));
+        continue;
+      }
+    }
+    for (RegionRecord* hole : x->children) {
+      hole->tag = kLeftOut;
+      if (!host::BoxesOverlap(hole->box, b_.box)) continue;
+      if (const Code code = CrossAgainstB(*hole, found); Failed(code)) {
+        FreeWithPieces(std::move(x));
+        return code;
+      }
+    }
+    if (!found.empty()) {
+      crossings_.splice(std::move(found));
+      crossed.push_back(std::move(x));
+      continue;
+    }
+    // Nested in B, holding B, or coinciding with it: its holes and itself, as separate regions.
+    RegionList holes = std::move(x->children);
+    nested_.splice(std::move(holes));
+    nested_.push_back(std::move(x));
+  }
+  work_ = std::move(crossed);
+  if (crossings_.empty()) return Code::kDone;
+
+  CrossingList used;
+  if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_); Failed(code)) {
+    return code;
+  }
+  b_.tag = kTakesPart;
+  for (RegionRecord* hole : b_.children) {
+    hole->tag = kLeftOut;
+    if (crossings_.empty()) continue;
+    if (const Code code = SplitRegionAtCrossings(*hole, crossings_, used, store_); Failed(code)) {
+      return code;
+    }
+  }
+  crossings_.splice(std::move(used));
+  return Code::kDone;
+}
+
+Code BooleanRun::WalkPieces() {
+  if (const Code code = LinkPiecesAtCrossings(crossings_); Failed(code)) return code;
+  Result<RegionList> walked = LinkPieces(b_, &work_, store_);
+  if (!walked.ok()) return walked.code();
+  while (std::unique_ptr<RegionRecord> region = walked->pop_front()) {
+    const Result<ContourMeasure> measure = ContourArea(region->contours);
+    if (Failed(measure.code())) return measure.code();
+    region->area = measure.ok() ? measure->area : 0.0;
+    if (std::fabs(region->area) < kWalkedMinimumArea) continue;
+    if (const Code code = RemoveZeroLengthInContours(kZeroLengthTolerance, region->contours);
+        Failed(code)) {
+      return code;
+    }
+    if (region->contours.empty()) continue;
+    result_.push_back(std::move(region));
+  }
+  return Code::kDone;
+}
+
+Code BooleanRun::SortUncutForUnion() {
+  while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
+    const bool x_cut = store_.Find(*x) != nullptr;
+    bool x_inside_b = false;
+    if (!x_cut) {
+      const Result<Relation> relation = RegionInRegion(*x, b_);
+      if (!relation.ok()) return relation.code();
+      x_inside_b = InsideB(*relation, *x, b_);
+    }
+    while (std::unique_ptr<RegionRecord> hole = x->children.pop_front()) {
+      if (store_.Find(*hole)) {
+        FreeWithPieces(std::move(hole));
+        continue;
+      }
+      if (x_inside_b) {
+        candidates_.push_back(std::move(hole));
+        continue;
+      }
+      const Result<Relation> relation = RegionInRegion(*hole, b_);
+      if (!relation.ok()) return relation.code();
+      const bool keep = InsideB(*relation, *hole, b_) || (!x_cut && *relation == Relation::kHolds);
+      (keep ? candidates_ : outside_).push_back(std::move(hole));
+    }
+    if (x_cut) {
+      FreeWithPieces(std::move(x));
+    } else {
+      candidates_.push_back(std::move(x));
+    }
+  }
+  return Code::kDone;
+}
+
+Code BooleanRun::SortUncutForDifference() {
+  while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
+    const bool x_cut = store_.Find(*x) != nullptr;
+    bool x_inside_b = false;
+    if (!x_cut) {
+      const Result<Relation> relation = RegionInRegion(*x, b_);
+      if (!relation.ok()) return relation.code();
+      x_inside_b = InsideB(*relation, *x, b_);
+    }
+    RegionList gathered;
+    while (std::unique_ptr<RegionRecord> hole = x->children.pop_front()) {
+      if (store_.Find(*hole)) {
+        FreeWithPieces(std::move(hole));
+        continue;
+      }
+      if (x_inside_b) {
+        candidates_.push_back(std::move(hole));
+        continue;
+      }
+      const Result<Relation> relation = RegionInRegion(*hole, b_);
+      if (!relation.ok()) return relation.code();
+      (InsideB(*relation, *hole, b_) ? candidates_ : gathered).push_back(std::move(hole));
+    }
+    if (x_cut) {
+      // The cut region's remaining holes wait in it, as in a wrapper, for the result to exist.
+      store_.Free(*x);
+      if (gathered.empty()) continue;
+      x->children = std::move(gathered);
+      outside_.push_back(std::move(x));
+      continue;
+    }
+    if (!gathered.empty()) outside_.push_back(NewRegionNode({}, std::move(gathered), false));
+    candidates_.push_back(std::move(x));
+  }
+  return Code::kDone;
+}
+
+/// Outlines that coincide stand for one shape: of one sign it is covered twice, so one copy
+/// goes inside the other and takes the children; of opposite signs the two cancel, and what
+/// lay inside them moves up to their level.
+Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
+  RegionList level = std::move(parent.children);
+  RegionList settled;
+  while (std::unique_ptr<RegionRecord> region = level.pop_front()) {
+    // A hole that coincides with its outline cancels it.
+    RegionRecord* cancelling = nullptr;
+    for (RegionRecord* child : region->children) {
+      if (IsHole(*child) == IsHole(*region) || !Twins(*region, *child)) continue;
+      const Result<Relation> relation = RegionInRegion(*region, *child);
+      if (!relation.ok()) return relation.code();
+      if (*relation == Relation::kCoincident) {
+        cancelling = child;
+        break;
+      }
+    }
+    if (cancelling) {
+      std::unique_ptr<RegionRecord> child = region->children.remove(cancelling);
+      RegionList inside = std::move(child->children);
+      inside.splice(std::move(region->children));
+      inside.splice(std::move(level));
+      level = std::move(inside);
+      continue;
+    }
+    // A later sibling of the same sign that coincides goes inside this one.
+    for (RegionRecord* sibling : level) {
+      if (IsHole(*sibling) != IsHole(*region) || !Twins(*region, *sibling)) continue;
+      const Result<Relation> relation = RegionInRegion(*region, *sibling);
+      if (!relation.ok()) return relation.code();
+      if (*relation != Relation::kCoincident) continue;
+      std::unique_ptr<RegionRecord> twin = level.remove(sibling);
+      twin->children.splice(std::move(region->children));
+      region->children.push_back(std::move(twin));
+      break;
+    }
+    if (const Code code = SettleCoincidentOutlines(*region); Failed(code)) return code;
+    settled.push_back(std::move(region));
+  }
+  parent.children = std::move(settled);
+  return Code::kDone;
+}
+
+/// Holes of the A regions that B does not reach stay holes of the region that now holds them.
+Code BooleanRun::PlaceOutsideHoles() {
+  while (std::unique_ptr<RegionRecord> hole = outside_.pop_front()) {
+    RegionRecord* holder = nullptr;
+    for (RegionRecord* region : result_) {
+      const Result<Relation> relation = RegionInRegion(*hole, *region);
+      if (!relation.ok()) return relation.code();
+      if (*relation == Relation::kInside) {
+        holder = region;
+        break;
+      }
+    }
+    if (holder) holder->children.push_back(std::move(hole));
+  }
+  return Code::kDone;
+}
+
+Code BooleanRun::Combine() {
+  const bool difference = kind_ == BooleanKind::kDifference;
+  switch (kind_) {
+    case BooleanKind::kUnion:
+    case BooleanKind::kIntersection:
+    case BooleanKind::kLoopSeparation:
+      if (const Code code = SortUncutForUnion(); Failed(code)) return code;
+      break;
+    case BooleanKind::kDifference:
+      if (const Code code = SortUncutForDifference(); Failed(code)) return code;
+      break;
+    default:
+      return Code::kBadArgument;
+  }
+  candidates_.splice(std::move(nested_));
+  if (const Code code = CopyUnmarkedRegions(b_, store_, candidates_); Failed(code)) return code;
+  result_.splice(std::move(candidates_));
+
+  if (kind_ == BooleanKind::kLoopSeparation) {
+    for (RegionRecord* region : result_) {
+      if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
+    }
+    host::BusyScope::Step();
+    result_.splice(std::move(outside_));
+    result_.splice(std::move(apart_));
+    HandBack(result_);
+    return Code::kDone;
+  }
+
+  if (const Code code = NestRegions(RegionInRegion, result_); Failed(code)) return code;
+  {
+    auto root = NewRegionNode({}, std::move(result_), false);
+    const Code code = SettleCoincidentOutlines(*root);
+    result_ = std::move(root->children);
+    if (Failed(code)) return code;
+  }
+  if (const Code code = SelectResultRegions(kind_, result_); Failed(code)) return code;
+  if (const Code code = JoinContoursInRegionTree(result_); Failed(code)) return code;
+
+  if (difference) {
+    auto root = NewRegionNode({}, std::move(result_), false);
+    const Code code = InsertChildGroupsIntoTree(RegionInRegion, outside_, *root);
+    result_ = std::move(root->children);
+    if (Failed(code)) return code;
+    outside_.clear();
+  }
+  if (kind_ != BooleanKind::kIntersection) host::BusyScope::Step();
+  FlattenRegionChildren(result_);
+  if (kind_ == BooleanKind::kUnion) {
+    if (const Code code = PlaceOutsideHoles(); Failed(code)) return code;
+  }
+  if (kind_ == BooleanKind::kIntersection) {
+    host::BusyScope::Step();
+    outside_.clear();
+    apart_.clear();
+  } else {
+    result_.splice(std::move(apart_));
+  }
+  HandBack(result_);
+  return Code::kDone;
+}
+
+}  // namespace
+
+Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
+                                            const RegionRecord* region) {
+  if (!contour || !region) return Code::kBadArgument;
+  CrossingList crossings;
+  auto add = [&](const RegionRecord& with) -> Code {
+    if (with.contours.empty()) return Code::kDone;
+    Result<CrossingList> found = IntersectContours(contour, with.contours.front());
+    if (Failed(found.code())) return found.code();
+    crossings.splice(std::move(*found));
+    return Code::kDone;
+  };
+  if (const Code code = add(*region); Failed(code)) return code;
+  for (const RegionRecord* child : region->children) {
+    if (const Code code = add(*child); Failed(code)) return code;
+  }
+  return crossings;
+}
+
+Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
+                            PieceStore& store) {
+  if (crossings.empty()) return Code::kBadArgument;
+  region.tag = kLeftOut;
+  if (region.contours.empty()) return Code::kDone;
+  const ContourRecord* own = region.contours.front();
+  CrossingList mine;
+  for (CrossingRecord* crossing : crossings) {
+    if (crossing->contour_b == own) mine.push_back(crossings.remove(crossing));
+  }
+  if (mine.empty()) return Code::kDone;
+  SortCrossingList(CrossingSide::kB, mine);
+  if (const Code code = OrderSharedMeetings(mine); Failed(code)) {
+    used.splice(std::move(mine));
+    return code;
+  }
+  Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine);
+  used.splice(std::move(mine));
+  if (!pieces.ok()) return pieces.code();
+  store.Hang(region, std::move(*pieces));
+  region.tag = kTakesPart;
+  return Code::kDone;
+}
+
+bool CrossingsAtOnePoint(const CrossingList& crossings, double tolerance_sq) {
+  for (const CrossingRecord* crossing : crossings) {
+    const auto* next = static_cast<const CrossingRecord*>(crossing->next);
+    if (DistSquared(crossing->point, next->point) >= tolerance_sq) return false;
+  }
+  return true;
+}
+
+bool NoRegionNested(const RegionRecord& region_b, const RegionList& list) {
+  for (const RegionRecord* region : list) {
+    const Result<Relation> relation = RegionInRegion(*region, region_b);
+    if (!relation.ok() || *relation == Relation::kInside || *relation == Relation::kHolds) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Code SelectResultRegions(BooleanKind kind, RegionList& list) {
+  const Result<KeptDepths> depths = DepthsKeptBy(kind);
+  if (!depths.ok()) return depths.code();
+  auto root = NewRegionNode({}, std::move(list), false);
+  MarkDepth(0, root->children);
+  SelectByDepth(depths->outline, depths->hole, *root);
+  list = std::move(root->children);
+  return Code::kDone;
+}
+
+Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a) {
+  if (!region_b || list_a.empty()) return Code::kDone;
+  Code code = Code::kDone;
+  {
+    BooleanRun run(kind, *region_b, list_a);
+    code = run.Run();
+  }
+  if (Failed(code)) list_a.clear();
+  return code;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,53 @@
+#pragma once
+// The one engine behind weld, cutout, common, exclusive or and loop separation: one region B
+// (with its holes) combined with a list A of regions, the list replaced by the result. Curves
+// stay curves: the contours are cut at their crossings and the pieces walked into new
+// contours, so the result gains nodes only where the operands cross.
+//
+// Outlines have signed area at or below 0 and holes above 0; for a difference the caller has
+// reversed B, so that its outline acts as a hole. Outlines that coincide are settled inside
+// the operation: one copy where both operands cover the shape, nothing where one cuts it away.
+
+#include <cstdint>
+
+#include "kelvra/kernel/code.h"
+#include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/boolean/piece_linking.h"
+#include "kelvra/regions/boolean/piece_store.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// A walked region survives with at least this absolute area.
+inline constexpr double kWalkedMinimumArea = 1e-6;
+/// Elements shorter than this are removed from the walked contours.
+inline constexpr double kZeroLengthTolerance = 1e-8;
+/// Crossings all within this squared distance of their neighbours are one touching point.
+inline constexpr double kOnePointSq = 1e-13;
+
+/// Combines B with the regions of A by kind. kDone: A holds the result. kNothingToDo: the
+/// operands do not overlap; kTouchAtOnePoint: they touch at one point and neither lies inside
+/// the other; A is then given back as it was. On failure A is emptied and its regions freed.
+/// B stays the caller's and comes back unchanged. A null B or an empty A changes nothing (kDone).
+Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a);
+
+/// Crossings of one contour with a region's contour and those of its direct children.
+Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
+                                            const RegionRecord* region);
+
+/// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
+/// pieces on the region and moves those crossings to `used`; tag 0 when there were any, else 1.
+Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
+                            PieceStore& store);
+
+/// True when every crossing lies within the squared distance of the next one round the ring
+/// (an empty list too).
+bool CrossingsAtOnePoint(const CrossingList& crossings, double tolerance_sq);
+
+/// True when no region of the list lies inside B nor holds it; a failed test counts as inside.
+bool NoRegionNested(const RegionRecord& region_b, const RegionList& list);
+
+/// Keeps, of a nested result, what the kind keeps (see DepthsKeptBy).
+Code SelectResultRegions(BooleanKind kind, RegionList& list);
+
+}  // namespace kelvra

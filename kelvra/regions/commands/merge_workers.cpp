@@ -1,0 +1,178 @@
+#include "kelvra/regions/commands/merge_workers.h"
+
+#include <utility>
+
+#include "host/layers.h"
+#include "host/messages.h"
+#include "host/selection.h"
+#include "kelvra/regions/attribute_groups.h"
+#include "kelvra/regions/overlap_removal.h"
+#include "kelvra/regions/region_flatten.h"
+#include "kelvra/regions/region_orient.h"
+#include "kelvra/regions/region_writers.h"
+#include "kelvra/regions/set_operations.h"
+
+namespace kelvra {
+
+namespace {
+
+using host::Handle;
+
+/// The merge commands write their results unfilled, as part of the command's change.
+constexpr bool kUndoable = true;
+constexpr int kResultFillWord = 0;
+
+void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+
+WriteTarget Into(Handle layer) { return {layer, kUndoable, kResultFillWord}; }
+
+/// Outlines counter-clockwise with one level of holes, when nesting.
+Code Orient(RegionList& list, MergeOptions options) {
+  if (!options.nesting) return Code::kDone;
+  if (const Code code = OrientRegionTree(list, Winding::kOutlinesCounterClockwise); Failed(code)) {
+    return code;
+  }
+  FlattenRegionChildren(list);
+  return Code::kDone;
+}
+
+/// One operand: its closed regions, oriented, and its open paths apart.
+struct Operand {
+  RegionList closed;
+  RegionList open;
+};
+
+Result<Operand> ReadOperand(Handle object, MergeOptions options) {
+  Operand operand;
+  if (const Code code = AddEntityRegions(object, operand.closed, options.mode()); Failed(code)) {
+    return code;
+  }
+  SeparateOpenPaths(operand.closed, operand.open);
+  if (operand.closed.empty()) return Code::kBadArgument;
+  if (const Code code = Orient(operand.closed, options); Failed(code)) return code;
+  return operand;
+}
+
+using TwoListOperation = Code (*)(Operand& a, Operand& b, RegionList& out);
+
+/// Reads both operands, combines them and writes the result with the open paths that stay.
+Code CombineTwoObjects(Handle a, Handle b, Handle layer, MergeOptions options,
+                       TwoListOperation operation) {
+  Result<Operand> first = ReadOperand(a, options);
+  if (!first) return first.code();
+  Result<Operand> second = ReadOperand(b, options);
+  if (!second) return second.code();
+  BusyStep();
+  RegionList result;
+  if (const Code code = operation(*first, *second, result); Failed(code)) return code;
+  BusyStep();
+  const Result<Handle> written = WriteRegionsAsPath(result, Into(layer));
+  return written ? Code::kDone : written.code();
+}
+
+Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions options) {
+  RegionList members = std::move(group.children);
+  RegionList open;
+  SeparateOpenPaths(members, open);
+  AddOpenPathsToGroup(group.tag, open, open_groups);
+  if (members.empty()) return Code::kBadArgument;
+  if (const Code code = Orient(members, options); Failed(code)) return code;
+  BusyStep();
+  const Code code = UnionRegionList(members);
+  group.children = std::move(members);
+  return code;
+}
+
+}  // namespace
+
+Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<double> trap_width) {
+  RegionList groups;
+  for (Handle object : host::SelectedObjects()) {
+    const Handle key = result_layer ? result_layer : host::GetEntityLayer(object);
+    if (const Code code = AddEntityToAttributeGroup(object, KeyOf(key), groups, options.mode());
+        Failed(code)) {
+      return code;
+    }
+  }
+  BusyStep();
+  RegionList open_groups;
+  for (RegionRecord* group : groups) {
+    if (const Code code = WeldGroup(*group, open_groups, options); Failed(code)) return code;
+  }
+  if (trap_width) {
+    BusyStep();
+    if (const Code code = RemoveRegionOverlaps(OverlapMode::kTrap, *trap_width, groups);
+        Failed(code)) {
+      return code;
+    }
+  }
+  MergeGroupLists(open_groups, groups);
+  BusyStep();
+  return WriteAttributeGroups(groups, kUndoable, kResultFillWord);
+}
+
+Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
+  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
+    if (const Code code = SubtractRegionLists(x.closed, y.closed, out); Failed(code)) return code;
+    out.splice(std::move(x.open));
+    return Code::kDone;
+  });
+}
+
+Code CommonOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
+  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
+    if (const Code code = IntersectRegionLists(x.closed, y.closed, out); Failed(code)) return code;
+    out.splice(std::move(x.open));
+    out.splice(std::move(y.open));
+    return Code::kDone;
+  });
+}
+
+Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
+  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
+    if (const Code code = XorRegionLists(x.closed, y.closed, out); Failed(code)) return code;
+    out.splice(std::move(x.open));
+    out.splice(std::move(y.open));
+    return Code::kDone;
+  });
+}
+
+Code MaskObjects(Handle a, Handle b, bool spread, double width) {
+  const MergeOptions nesting{true};
+  RegionList read;
+  if (const Code code = GroupTwoObjects(b, a, nesting.mode(), read); Failed(code)) return code;
+  BusyStep();
+  RegionList groups;
+  while (std::unique_ptr<RegionRecord> group = read.pop_front()) {
+    if (const Code code = Orient(group->children, nesting); Failed(code)) return code;
+    RegionList open;
+    SeparateOpenPaths(group->children, open);
+    if (group->children.empty()) continue;
+    if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
+    groups.push_back(std::move(group));
+  }
+  if (groups.size() < 2) return Code::kEmpty;
+  BusyStep();
+  if (const Code code = MaskRegionGroups(spread, width, groups); Failed(code)) return code;
+  BusyStep();
+  return WriteAttributeGroups(groups, kUndoable, kResultFillWord);
+}
+
+Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
+  RegionList list;
+  for (Handle object : host::SelectedObjects()) {
+    if (const Code code = AddEntityRegions(object, list, options.mode()); Failed(code)) return code;
+  }
+  RegionList open;
+  SeparateOpenPaths(list, open);
+  if (list.empty()) return Code::kNoClosedShape;
+  if (const Code code = Orient(list, options); Failed(code)) return code;
+  host::SetBusyState(host::BusyState::kStart);
+  if (const Code code = SeparateLoopsInList(list); Failed(code)) return code;
+  list.splice(std::move(open));
+  BusyStep();
+  const Result<Handle> written = WriteRegionsAsPath(list, Into(layer));
+  return written ? Code::kDone : written.code();
+}
+
+}  // namespace kelvra

@@ -1,0 +1,233 @@
+#include "kelvra/regions/conversion.h"
+
+#include <utility>
+
+#include "host/entities.h"
+#include "host/geometry.h"
+#include "host/guards.h"
+#include "host/layers.h"
+#include "host/messages.h"
+#include "host/path_builder.h"
+#include "host/selection.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
+
+namespace kelvra {
+
+namespace {
+
+using host::EntityKind;
+using host::EntityRecord;
+using host::Handle;
+using host::SubKind;
+
+/// The scratch list that takes the temporary copies of objects as paths.
+constexpr Handle kConversionScratch = host::lists::kLastScratch;
+
+const EntityRecord& Record(Handle object) { return host::GetEntityRecord(object); }
+
+bool IsPlainPath(Handle object) { return Record(object).IsContainer(SubKind::kPath); }
+bool IsCompound(Handle object) { return Record(object).IsContainer(SubKind::kCompound); }
+
+/// The path record along the nodes: a start point, then a line end or a cubic's two controls
+/// and end for each node.
+PathRecord PathOfNodes(Handle path) {
+  PathRecord record;
+  record.points.reserve(3 * host::CountChain(path) + 1);
+  bool first = true;
+  for (Handle node : host::Members(path)) {
+    const EntityRecord& n = Record(node);
+    if (first) {
+      record.points.push_back(n.first());
+      record.codes.push_back(ElementCode::kStart);
+      record.box.Extend(n.first());
+      first = false;
+      continue;
+    }
+    const Point2D from = record.points.back();
+    Box2D element_box;
+    if (const auto* curve = n.As<host::CurveControl>(); n.kind == EntityKind::kCurveNode && curve) {
+      record.points.insert(record.points.end(), {curve->control1, curve->control2, curve->end});
+      record.codes.insert(record.codes.end(),
+                          {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
+      element_box = host::GetCurveBox({from, curve->control1, curve->control2, curve->end});
+    } else if (n.kind == EntityKind::kLineNode) {
+      record.points.push_back(n.first());
+      record.codes.push_back(ElementCode::kLineEnd);
+      element_box = Box2D::Of(from, n.first());
+    } else {
+      continue;  // paths hold no other nodes
+    }
+    record.element_boxes.push_back(element_box);
+    ++record.element_count;
+    record.box.Extend(element_box);
+  }
+  return record;
+}
+
+/// The regions converted so far for one object; they reach the caller's list only when the
+/// whole object converted.
+Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode);
+
+Code ConvertCompound(Handle compound, RegionList& converted, ConversionMode mode) {
+  RegionList own_paths;
+  for (Handle child : host::Members(compound)) {
+    if (IsPlainPath(child)) {
+      Result<RegionList> region = LinkPathRegion(child);
+      if (Failed(region.code())) return region.code();
+      own_paths.splice(std::move(*region));
+    } else if (const Code code = ConvertInto(child, converted, mode); Failed(code)) {
+      return code;
+    }
+  }
+  if (mode == ConversionMode::kCompoundsBySize) {
+    if (const Code code = NestRegionsBySize(RegionRelation, own_paths); Failed(code)) return code;
+  }
+  converted.splice(std::move(own_paths));
+  return Code::kDone;
+}
+
+/// Shapes, texts and the rest go through a temporary compound of their outlines.
+Code ConvertCopyAsPaths(Handle object, RegionList& converted, ConversionMode mode) {
+  const auto build = host::BeginPathEntity(kConversionScratch, SubKind::kCompound, 0);
+  if (!build) return Code::kHostCallFailed;
+  struct Discard {
+    Handle compound;
+    ~Discard() { host::DiscardEntity(compound); }
+  } discard{build->object};
+  if (!host::CopyEntityAsPaths(object, build->object)) return Code::kHostCallFailed;
+  for (Handle child : host::Members(build->object)) {
+    if (const Code code = ConvertInto(child, converted, mode); Failed(code)) return code;
+  }
+  return Code::kDone;
+}
+
+Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode) {
+  host::SetBusyState(host::BusyState::kStep);
+  if (IsPlainPath(object)) {
+    Result<RegionList> region = LinkPathRegion(object);
+    if (Failed(region.code())) return region.code();
+    converted.splice(std::move(*region));
+    return Code::kDone;
+  }
+  if (IsCompound(object)) return ConvertCompound(object, converted, mode);
+  return ConvertCopyAsPaths(object, converted, mode);
+}
+
+Code AddPlainPathRegions(Handle object, RegionList& list) {
+  if (IsPlainPath(object)) {
+    Result<RegionList> region = LinkPathRegion(object);
+    if (Failed(region.code())) return region.code();
+    list.splice(std::move(*region));
+  } else if (IsCompound(object)) {
+    for (Handle child : host::Members(object)) {
+      if (const Code code = AddPlainPathRegions(child, list); Failed(code)) return code;
+    }
+  }
+  return Code::kDone;
+}
+
+}  // namespace
+
+AttributeKey KeyOf(Handle layer) { return static_cast<AttributeKey>(layer); }
+
+Result<RegionList> LinkPathRegion(Handle path) {
+  if (!IsPlainPath(path) || host::CountChain(path) == 0) return Code::kBadArgument;
+  PathRecord record = PathOfNodes(path);
+  const Box2D box = record.box;
+  const Point2D first = record.points.front();
+  const Point2D last = record.points.back();
+  RegionList list(NewRegionNode(ContourList(NewContourNode(std::move(record))), {}, false));
+  RegionRecord& region = *list.front();
+  region.box = box;
+  const Result<ContourMeasure> measure = ContourArea(region.contours);
+  if (Failed(measure.code())) return measure.code();
+  region.area = measure->area;
+  // The area closes the chain within 1e-9; the region is closed only within 1e-13.
+  region.open = DistSquared(first, last) >= kRegionClosesSq;
+  return {std::move(list), measure.code()};
+}
+
+Code AddObjectPathRegions(Handle object, RegionList& list) {
+  RegionList added;
+  if (const Code code = AddPlainPathRegions(object, added); Failed(code)) return code;
+  list.splice(std::move(added));
+  return Code::kDone;
+}
+
+Code ConvertEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
+  RegionList converted;
+  if (const Code code = ConvertInto(object, converted, mode); Failed(code)) return code;
+  list.splice(std::move(converted));
+  return Code::kDone;
+}
+
+Code AddEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
+  RegionList added;
+  if (const Code code = ConvertEntityRegions(object, added, mode); Failed(code)) return code;
+  if (mode == ConversionMode::kContainment) {
+    if (const Code code = NestRegions(RegionRelation, added); Failed(code)) return code;
+  }
+  list.splice(std::move(added));
+  return Code::kDone;
+}
+
+Code AddEntityToAttributeGroup(Handle object, AttributeKey key, RegionList& groups,
+                               ConversionMode mode) {
+  RegionList added;
+  if (const Code code = AddEntityRegions(object, added, mode); Failed(code)) {
+    groups.clear();
+    return code;
+  }
+  AddToAttributeGroup(added, key, groups);
+  return Code::kDone;
+}
+
+Code AddPathsToAttributeGroup(Handle object, AttributeKey key, RegionList& groups) {
+  RegionList added;
+  if (const Code code = AddObjectPathRegions(object, added); Failed(code)) return code;
+  if (!added.empty()) AddToAttributeGroup(added, key, groups);
+  return Code::kDone;
+}
+
+Code GroupSelectionByAttribute(ConversionMode mode, RegionList& groups) {
+  for (Handle object : host::SelectedObjects()) {
+    const Code code =
+        AddEntityToAttributeGroup(object, KeyOf(host::GetEntityLayer(object)), groups, mode);
+    if (Failed(code)) return code;
+  }
+  return Code::kDone;
+}
+
+Code GroupTwoObjects(Handle a, Handle b, ConversionMode mode, RegionList& groups) {
+  for (Handle object : {a, b}) {
+    RegionList regions;
+    if (const Code code = AddEntityRegions(object, regions, mode); Failed(code)) return code;
+    if (regions.empty()) continue;
+    auto group = NewGroupNode(KeyOf(host::GetEntityLayer(object)));
+    group->children = std::move(regions);
+    groups.push_back(std::move(group));
+  }
+  return Code::kDone;
+}
+
+}  // namespace kelvra
+
+std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out) {
+  using kelvra::Code;
+  return host::GuardExport(static_cast<std::int16_t>(Code::kOutOfMemory),
+                           static_cast<std::int16_t>(Code::kGeometryError), [&] {
+                             kelvra::Result<kelvra::RegionList> list =
+                                 kelvra::LinkPathRegion(object);
+                             if (kelvra::Failed(list.code())) {
+                               return static_cast<std::int16_t>(list.code());
+                             }
+                             if (out) {
+                               *out = static_cast<kelvra::RegionRecord*>(list->Release());
+                             }
+                             return static_cast<std::int16_t>(list.code());
+                           });
+}

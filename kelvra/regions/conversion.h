@@ -1,0 +1,62 @@
+#pragma once
+// Converting document objects into region trees: one plain path into a one-region list, whole
+// objects (compounds, and anything else through a temporary copy as paths) into lists nested
+// as asked, and the selection into attribute groups keyed by colour layer.
+
+#include <cstdint>
+
+#include "host/entity.h"
+#include "host/export.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/attribute_groups.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+enum class ConversionMode : std::int16_t {
+  kFlat = 0,
+  kContainment = 1,      // the object's regions nested into containment trees
+  kCompoundsBySize = 2,  // the plain paths of each compound nested by size, two levels
+};
+
+/// One region around the nodes of a plain path, with one contour. kOpenChain (a value all the
+/// same) for a path whose ends do not meet, which then has area 0; kBadArgument for an object
+/// that is no plain path or has no nodes.
+Result<RegionList> LinkPathRegion(host::Handle path);
+
+/// Appends the regions of a plain path, or of every plain path of a compound, recursively, in
+/// order; other objects add nothing.
+Code AddObjectPathRegions(host::Handle object, RegionList& list);
+
+/// Appends the regions of any object: a plain path's, a compound's (nested compounds first,
+/// then its own plain paths, nested by size in that mode), or those of a temporary copy of the
+/// object as paths. On failure the list is as it was.
+Code ConvertEntityRegions(host::Handle object, RegionList& list, ConversionMode mode);
+
+/// ConvertEntityRegions, then, in containment mode, the object's regions nested into trees.
+Code AddEntityRegions(host::Handle object, RegionList& list, ConversionMode mode);
+
+/// Adds the object's regions to the group with the key, made when missing. On failure the whole
+/// group list is freed.
+Code AddEntityToAttributeGroup(host::Handle object, AttributeKey key, RegionList& groups,
+                               ConversionMode mode);
+
+/// The same with the plain paths only, not nested; a group is made only when the object gave
+/// regions. On failure regions already in a group stay there.
+Code AddPathsToAttributeGroup(host::Handle object, AttributeKey key, RegionList& groups);
+
+/// Every selected object into the group of its layer.
+Code GroupSelectionByAttribute(ConversionMode mode, RegionList& groups);
+
+/// A group for A's regions, then one for B's, each keyed by its object's layer and made only
+/// when the object gave regions.
+Code GroupTwoObjects(host::Handle a, host::Handle b, ConversionMode mode, RegionList& groups);
+
+/// A layer handle as a group key.
+AttributeKey KeyOf(host::Handle layer);
+
+}  // namespace kelvra
+
+/// The pick tools' conversion of one plain path: on success `*out` receives a one-region list
+/// (10 closed, 50 open); on failure it is untouched and nothing stays allocated.
+SARVELLO_EXPORT std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out);

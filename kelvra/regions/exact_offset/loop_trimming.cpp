@@ -1,0 +1,283 @@
+#include "kelvra/regions/exact_offset/loop_trimming.h"
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "host/geometry.h"
+#include "kelvra/regions/exact_offset/element_geometry.h"
+#include "kelvra/regions/exact_offset/offset_crossings.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A parameter this near the end of an element is the start of the next.
+constexpr double kAtElementEnd = 0.99999;
+/// Pieces this short in parameter add nothing to a loop.
+constexpr double kNoPiece = 1e-8;
+/// Positions whose parameters or points agree this closely are one.
+constexpr double kSamePosition = 1e-8;
+/// Lines this close to parallel (squared cosine) run along each other.
+constexpr double kParallelCosineSq = 0.999999999999;
+/// Area comparisons of the keep rules are made within this.
+constexpr double kAreaSlack = 1e-8;
+/// More loops than crossings plus this cannot be simple loops of the chain.
+constexpr std::size_t kExtraLoops = 6;
+/// Steps one loop may take, per element and crossing of the chain, before the tracing gives up.
+constexpr std::size_t kStepsPerPiece = 4;
+
+enum class LoopKind { kKept, kCompeting };
+
+struct TracedLoop {
+  double area = 0.0;
+  LoopKind kind = LoopKind::kKept;
+  std::vector<OffsetElement> elements;
+};
+
+/// The part of an element between t0 and t1.
+std::optional<OffsetElement> ElementPiece(const OffsetElement& element, double t0, double t1) {
+  if (t1 - t0 <= kNoPiece) return std::nullopt;
+  OffsetElement piece = element;
+  if (element.is_line()) {
+    const Point2D d = element.end - element.start;
+    piece.start = element.start + d * t0;
+    piece.end = element.start + d * t1;
+  } else {
+    piece.start_angle = element.start_angle + t0 * element.sweep;
+    piece.sweep = element.sweep * (t1 - t0);
+  }
+  return piece;
+}
+
+bool LinesRunParallel(const OffsetElement& a, const OffsetElement& b) {
+  const Point2D d1 = a.end - a.start;
+  const Point2D d2 = b.end - b.start;
+  const double dot = host::Dot(d1, d2);
+  return dot > 0.0 &&
+         dot * dot >= kParallelCosineSq * host::LengthSquared(d1) * host::LengthSquared(d2);
+}
+
+/// Decides, loop by loop, which traced loops are kept, by the rules of the header.
+class KeepRules {
+ public:
+  KeepRules(double distance, bool closed, double source_area)
+      : distance_(distance), closed_(closed), source_area_(source_area), best_(source_area) {}
+
+  /// The kinds with which a loop of this area is emitted, in order.
+  std::vector<LoopKind> Classify(double area) {
+    std::vector<LoopKind> kinds;
+    if (std::fabs(area) < kSmallestLoopArea) return kinds;
+    const double e = kAreaSlack;
+    bool kept = false;
+    bool competing = false;
+    if (!closed_) {
+      kept = area > 0.0;
+      competing = area < best_;
+    } else if (distance_ >= e && source_area_ > e) {
+      kept = area >= e && area - source_area_ <= e;
+    } else if (distance_ >= e) {
+      kept = area >= e;
+      competing = area < e && area - best_ <= e;
+    } else if (source_area_ > e) {
+      kept = area <= e;
+      competing = area > e && area - best_ >= e;
+    } else {
+      kept = area <= e && area - source_area_ >= e;
+    }
+    if (kept) kinds.push_back(LoopKind::kKept);
+    if (competing) {
+      best_ = area;
+      kinds.push_back(LoopKind::kCompeting);
+    }
+    return kinds;
+  }
+
+  /// A competing loop survives only with the largest area among them.
+  bool Survives(const TracedLoop& loop) const {
+    return loop.kind == LoopKind::kKept || std::fabs(best_) - std::fabs(loop.area) < kAreaSlack;
+  }
+
+ private:
+  double distance_;
+  bool closed_;
+  double source_area_;
+  double best_;
+};
+
+/// Walks the chain from crossing to crossing, switching branches at each, one loop at a time.
+class LoopTracer {
+ public:
+  LoopTracer(std::span<const OffsetElement> chain, CrossingTable& crossings)
+      : chain_(chain),
+        crossings_(crossings),
+        step_limit_(kStepsPerPiece * (chain.size() + crossings.size()) + kExtraLoops) {}
+
+  /// Sets up the walk from a crossing: where it starts and whether it starts inside an overlap
+  /// of parallel lines.
+  void PrepareStart(const LoopStart& from) {
+    start_ = from.start;
+    ChainPosition other = from.other;
+    if (other.t > kAtElementEnd) other = {Next(other.element), 0.0};
+    overlaps_.assign(1, 0.0);
+    if (OverlapAtCrossing(start_, other)) overlaps_.push_back(CrossingTurn(start_, other));
+  }
+  /// A chain without crossings is one loop from its first element.
+  void PrepareWholeChain() {
+    start_ = {0, 0.0};
+    overlaps_.assign(1, 0.0);
+  }
+
+  /// The loop from the prepared start; none when the walk cannot find its way back.
+  std::optional<std::vector<OffsetElement>> TraceLoop();
+
+ private:
+  std::size_t Next(std::size_t element) const { return (element + 1) % chain_.size(); }
+  std::size_t depth() const { return overlaps_.size() - 1; }
+
+  bool SamePosition(ChainPosition a, ChainPosition b) const {
+    if (a.element == b.element && host::IsNearlyEqual(a.t, b.t, kSamePosition)) return true;
+    const Point2D p = EvalOffsetElement(chain_[a.element], a.t).point;
+    const Point2D q = EvalOffsetElement(chain_[b.element], b.t).point;
+    return std::fabs(p.x - q.x) <= kSamePosition && std::fabs(p.y - q.y) <= kSamePosition;
+  }
+  /// The loop's start: the crossing it left from, or where the walk began on the next element.
+  bool IsStart(ChainPosition p) const { return SamePosition(p, start_) || SamePosition(p, begin_); }
+
+  double CrossingTurn(ChainPosition a, ChainPosition b) const {
+    return host::Cross(EvalOffsetElement(chain_[a.element], a.t).tangent,
+                       EvalOffsetElement(chain_[b.element], b.t).tangent);
+  }
+  bool OverlapAtCrossing(ChainPosition a, ChainPosition b) const {
+    if (a.t > 1.0 - 1e-4) a = {Next(a.element), 0.0};
+    if (b.t > 1.0 - 1e-4) b = {Next(b.element), 0.0};
+    const OffsetElement& ea = chain_[a.element];
+    const OffsetElement& eb = chain_[b.element];
+    return ea.is_line() && eb.is_line() && LinesRunParallel(ea, eb);
+  }
+
+  void Append(ChainPosition from, double to) {
+    if (auto piece = ElementPiece(chain_[from.element], from.t, to)) loop_.push_back(*piece);
+  }
+
+  /// At a crossing met inside an overlap: either stays on the current branch or switches to
+  /// the partner, by the turn with which the overlap was entered.
+  ChainPosition LeaveOverlap(ChainPosition at, ChainPosition partner) {
+    const double turn = CrossingTurn(at, partner);
+    const bool partner_higher = partner.element > at.element;
+    ChainPosition next = at;
+    if (overlaps_.back() * turn < 0.0) {
+      crossings_.MarkCrossingPass(at, partner,
+                                  partner_higher ? CrossingSide::kSecond : CrossingSide::kFirst);
+    } else {
+      crossings_.MarkCrossingPass(at, partner,
+                                  partner_higher ? CrossingSide::kFirst : CrossingSide::kSecond);
+      next = partner;
+    }
+    overlaps_.pop_back();
+    return next;
+  }
+
+  std::span<const OffsetElement> chain_;
+  CrossingTable& crossings_;
+  std::size_t step_limit_;
+  ChainPosition start_;
+  ChainPosition begin_;
+  /// The turns with which the walk entered overlaps of parallel lines; the first entry stands
+  /// for no overlap.
+  std::vector<double> overlaps_{0.0};
+  std::vector<OffsetElement> loop_;
+};
+
+std::optional<std::vector<OffsetElement>> LoopTracer::TraceLoop() {
+  ChainPosition at = start_.t >= kAtElementEnd ? ChainPosition{Next(start_.element), 0.0} : start_;
+  begin_ = at;
+  loop_.clear();
+  for (std::size_t steps = 0; steps < step_limit_; ++steps) {
+    // To the next element that has a crossing ahead, unless the walk comes round to the start.
+    bool came_round = false;
+    while (!crossings_.CrossingAhead(at)) {
+      Append(at, 1.0);
+      at = {Next(at.element), 0.0};
+      if (IsStart(at)) {
+        came_round = true;
+        break;
+      }
+      if (depth() > 0) {
+        if (const std::optional<ChainPosition> partner = crossings_.CrossingAt(at)) {
+          at = LeaveOverlap(at, *partner);
+        }
+      }
+      if (++steps >= step_limit_) return std::nullopt;
+    }
+    if (came_round) return std::move(loop_);
+
+    const std::optional<CrossingFound> ahead = crossings_.NextCrossingAhead(at);
+    if (!ahead) return std::move(loop_);
+    Append(at, ahead->at.t);
+    if (IsStart(ahead->partner)) return std::move(loop_);
+    if (OverlapAtCrossing(ahead->at, ahead->partner)) {
+      overlaps_.push_back(CrossingTurn(ahead->at, ahead->partner));
+      crossings_.MarkCrossingPass(
+          ahead->at, ahead->partner,
+          ahead->side == CrossingSide::kFirst ? CrossingSide::kSecond : CrossingSide::kFirst);
+      at = ahead->at;
+      continue;
+    }
+    if (IsStart(ahead->at)) return std::move(loop_);
+    if (depth() > 0) {
+      at = LeaveOverlap(ahead->at, ahead->partner);
+    } else {
+      crossings_.MarkCrossingPass(ahead->at, ahead->partner, ahead->side);
+      at = ahead->partner;
+    }
+  }
+  return std::nullopt;
+}
+
+void EmitLoop(OffsetBuffers& buffers, std::vector<OffsetElement> elements) {
+  for (OffsetElement& element : elements) element.ends_run = false;
+  elements.back().ends_run = true;
+  for (const OffsetElement& element : elements) {
+    if (!buffers.AddResultElement(element)) throw std::bad_alloc();
+  }
+}
+
+}  // namespace
+
+bool TrimOffsetLoops(OffsetBuffers& buffers, std::span<const OffsetElement> chain, double distance,
+                     double /*fit_tolerance*/, double /*tolerance*/, bool closed) {
+  if (chain.empty()) return false;
+  const double source_area = closed ? OFP_PathArea(buffers.elements()) : 0.0;
+  KeepRules rules(distance, closed, source_area);
+  CrossingTable crossings(chain);
+  LoopTracer tracer(chain, crossings);
+  std::vector<TracedLoop> loops;
+
+  std::optional<LoopStart> start = crossings.NextLoopStart();
+  if (start) {
+    tracer.PrepareStart(*start);
+  } else {
+    tracer.PrepareWholeChain();
+  }
+  for (std::size_t traced = 1;; ++traced) {
+    std::optional<std::vector<OffsetElement>> loop = tracer.TraceLoop();
+    if (!loop) return false;
+    if (!loop->empty()) {
+      const double area = OFP_PathArea(*loop);
+      for (const LoopKind kind : rules.Classify(area)) loops.push_back({area, kind, *loop});
+    }
+    start = crossings.NextLoopStart();
+    if (!start) break;
+    tracer.PrepareStart(*start);
+    if (traced > crossings.size() + kExtraLoops) break;
+  }
+
+  for (TracedLoop& loop : loops) {
+    if (rules.Survives(loop)) EmitLoop(buffers, std::move(loop.elements));
+  }
+  return true;
+}
+
+}  // namespace kelvra

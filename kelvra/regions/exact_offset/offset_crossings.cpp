@@ -1,0 +1,118 @@
+#include "kelvra/regions/exact_offset/offset_crossings.h"
+
+#include <cmath>
+
+#include "host/geometry.h"
+#include "kelvra/regions/exact_offset/element_geometry.h"
+#include "kelvra/regions/exact_offset/element_intersection.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A crossing this near the start of the following element is their shared joint.
+constexpr double kJointParameter = 1e-5;
+/// A crossing this near the end of the last element is the joint that closes the chain.
+constexpr double kClosingJointParameter = 0.99999;
+/// Parameters this much beyond a position lie ahead of it.
+constexpr double kAhead = 1e-8;
+constexpr double kAtPosition = 1e-5;
+constexpr double kSamePass = 1e-7;
+
+constexpr int kLeftAlongFirst = 11;
+constexpr int kSwitchedToSecond = 12;
+constexpr int kStartedOnSecond = 10;
+constexpr int kBothWaysUsed = 20;
+constexpr int kNoLongerFollowed = 40;
+
+/// Any meeting of two elements lies in both their boxes; the margin covers rounding.
+constexpr double kBoxMargin = 1e-6;
+
+bool SharedJoint(std::size_t i, std::size_t j, std::size_t count, double t_second) {
+  if (j == i + 1 && t_second <= kJointParameter) return true;
+  return i == 0 && j + 1 == count && t_second >= kClosingJointParameter;
+}
+
+}  // namespace
+
+CrossingTable::CrossingTable(std::span<const OffsetElement> chain) {
+  std::vector<host::Box2D> boxes;
+  boxes.reserve(chain.size());
+  for (const OffsetElement& element : chain)
+    boxes.push_back(OffsetElementBox(element).Grown(kBoxMargin));
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    for (std::size_t j = i + 1; j < chain.size(); ++j) {
+      // Elements whose boxes are apart cannot meet: skipping them changes no result.
+      if (!boxes[i].Meets(boxes[j])) continue;
+      for (const ElementHit& hit : IntersectOffsetElements(chain[i], chain[j])) {
+        if (SharedJoint(i, j, chain.size(), hit.t_second)) continue;
+        crossings_.push_back({{i, hit.t_first}, {j, hit.t_second}, 0});
+      }
+    }
+  }
+}
+
+std::optional<LoopStart> CrossingTable::NextLoopStart() {
+  for (OffsetCrossing& crossing : crossings_) {
+    if (crossing.state >= kBothWaysUsed) continue;
+    if (crossing.state == 0 || crossing.state == kSwitchedToSecond) {
+      crossing.state += kLeftAlongFirst;
+      return LoopStart{crossing.first, crossing.second};
+    }
+    crossing.state += kStartedOnSecond;
+    return LoopStart{crossing.second, crossing.first};
+  }
+  return std::nullopt;
+}
+
+bool CrossingTable::CrossingAhead(ChainPosition at) const {
+  for (const OffsetCrossing& crossing : crossings_) {
+    for (const ChainPosition& p : {crossing.first, crossing.second}) {
+      if (p.element == at.element && p.t >= at.t + kAhead) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<CrossingFound> CrossingTable::NextCrossingAhead(ChainPosition at) const {
+  std::optional<CrossingFound> best;
+  auto consider = [&](ChainPosition p, ChainPosition partner, CrossingSide side) {
+    if (p.element != at.element || p.t < at.t + kAhead) return;
+    if (!best || p.t < best->at.t + kAhead) best = CrossingFound{p, partner, side};
+  };
+  for (const OffsetCrossing& crossing : crossings_) {
+    if (crossing.state >= kNoLongerFollowed) continue;
+    consider(crossing.first, crossing.second, CrossingSide::kFirst);
+    consider(crossing.second, crossing.first, CrossingSide::kSecond);
+  }
+  return best;
+}
+
+std::optional<ChainPosition> CrossingTable::CrossingAt(ChainPosition at) const {
+  for (const OffsetCrossing& crossing : crossings_) {
+    if (crossing.first.element == at.element && std::fabs(crossing.first.t - at.t) <= kAtPosition) {
+      return crossing.second;
+    }
+    if (crossing.second.element == at.element &&
+        std::fabs(crossing.second.t - at.t) <= kAtPosition) {
+      return crossing.first;
+    }
+  }
+  return std::nullopt;
+}
+
+bool CrossingTable::MarkCrossingPass(ChainPosition a, ChainPosition b, CrossingSide side) {
+  auto same = [](ChainPosition p, ChainPosition q) {
+    return p.element == q.element && std::fabs(p.t - q.t) <= kSamePass;
+  };
+  for (OffsetCrossing& crossing : crossings_) {
+    if ((same(crossing.first, a) && same(crossing.second, b)) ||
+        (same(crossing.first, b) && same(crossing.second, a))) {
+      crossing.state += side == CrossingSide::kFirst ? kSwitchedToSecond : kLeftAlongFirst;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kelvra

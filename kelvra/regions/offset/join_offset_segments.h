@@ -1,0 +1,42 @@
+#pragma once
+// Closing the gaps of a raw contour offset (long form): after every element, a connector to the
+// next by the corner mode, or a mitre that extends both until they meet. The corner after the
+// last element of a closed path joins it to the first; an open path's last element gets none.
+
+#include <cstddef>
+
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/offset/offset_modes.h"
+
+namespace kelvra {
+
+/// Gaps whose squared length is at most this need no connector.
+inline constexpr double kNoGapSq = 1e-13;
+/// Gaps longer than this many tolerances are large: a round corner takes an arc there.
+inline constexpr double kLargeGapTolerances = 5.0;
+
+struct NextElement {
+  std::size_t slot = 0;  // the next element's first slot; the first element after the last
+  bool current_is_arc = false;
+  bool next_is_arc = false;
+};
+/// The element after the one at `slot`. kBadArgument when either is not a long-form line or
+/// arc; kUndecided when the current element runs past the path's end.
+Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot);
+
+/// The joined path, which takes the place of `path`:
+///
+///   pair          bevel               round               mitre
+///   line, line    bevel               round when large    mitre, else bevel
+///   line, arc     bevel               round when large    mitre + bevel, else round when large
+///   arc, line     bevel               round when large    mitre + bevel, else round when large
+///   arc, arc      round when large    round when large    two lines to the tangents' meeting,
+///                                                         else round when large
+///
+/// where a corner that is not round when it should be gets a bevel. `side` is not used. The
+/// first failure of an evaluation is returned and the path is lost.
+Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide side, CornerMode mode,
+                                      PathRecord path);
+
+}  // namespace kelvra

@@ -1,0 +1,523 @@
+#include "kelvra/regions/offset/loops/offset_loops.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "host/geometry.h"
+#include "host/guards.h"
+#include "kelvra/kernel/path/cut_join.h"
+#include "kelvra/kernel/path/element_split.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_measure.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kCoincidentParameter = 1e-4;
+constexpr std::size_t kArcSlotCount = 5;
+
+std::int16_t Sense(const CrossingRecord& record) { return record.loop_word & kSenseMask; }
+bool Has(const CrossingRecord& record, CrossingMark bit) { return (record.loop_word & bit) != 0; }
+void Set(CrossingRecord& record, CrossingMark bit) {
+  record.loop_word = static_cast<std::int16_t>(record.loop_word | bit);
+}
+
+/// The normal of a direction of travel that points to the offset side.
+Point2D OffsetNormal(Point2D tangent, OffsetSide side) {
+  return IsRightSide(side) ? Point2D{tangent.y, -tangent.x} : Point2D{-tangent.y, tangent.x};
+}
+
+/// How far the path at the record's passage runs toward the offset side of the other passage.
+Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, OffsetSide side) {
+  const Result<Point2D> own = EvalPathAt(path, record.position_a(), EvalOrder::kTangent);
+  if (!own.ok()) return own.code();
+  const Result<Point2D> other = EvalPathAt(path, record.position_b(), EvalOrder::kTangent);
+  if (!other.ok()) return other.code();
+  return Dot2D(OffsetNormal(*other, side), *own);
+}
+
+/// The true self-crossings of the contour, thinned by the distance; an empty list when none is
+/// left after any step.
+Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident_distance) {
+  if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
+  Result<CrossingList> crossings = FindSelfCrossings(&contour);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  CrossingList& list = *crossings;
+  SortCrossingList(CrossingSide::kB, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  SortCrossingList(CrossingSide::kA, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+  return crossings;
+}
+
+void GrowRegionBox(RegionRecord& region) {
+  for (const ContourRecord* contour : region.contours) {
+    if (contour->path) region.box.Extend(contour->path->box);
+  }
+}
+
+/// A region of the contours, with its box; `open` as given.
+std::unique_ptr<RegionRecord> RegionOf(ContourList contours, bool open) {
+  auto region = std::make_unique<RegionRecord>();
+  region->contours = std::move(contours);
+  region->open = open;
+  GrowRegionBox(*region);
+  return region;
+}
+
+/// A stretch of the path between two positions, or none when the path cannot give one there
+/// (a long-form path that does not close where the stretch would cross its end).
+Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, PathPosition from,
+                                          Point2D from_point, PathPosition to, Point2D to_point) {
+  Result<PathRecord> stretch = ExtractSubPath(path, ordered, from, from_point, to, to_point);
+  if (stretch.ok()) return std::optional<PathRecord>(std::move(*stretch));
+  if (Failed(stretch.code())) return stretch.code();
+  return std::optional<PathRecord>();
+}
+
+/// Appends the stretch between two passages to a loop's pieces, unless both lie on one slot at
+/// parameters within the tolerance. False when no stretch can be made there.
+Result<bool> AppendPassageStretch(const PathRecord& path, bool ordered, const CrossingRecord& from,
+                                  const CrossingRecord& to, double tolerance, ContourList& pieces) {
+  if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
+  Result<std::optional<PathRecord>> stretch =
+      Stretch(path, ordered, from.position_a(), from.point, to.position_a(), to.point);
+  if (!stretch.ok()) return stretch.code();
+  if (!stretch->has_value()) return false;
+  if (const Code code = AppendPathAsContour(std::move(**stretch), pieces); Failed(code)) {
+    return code;
+  }
+  return true;
+}
+
+bool PiecesClose(const ContourList& pieces) {
+  const std::optional<Point2D> start = ContourStart(*pieces.front());
+  const std::optional<Point2D> end = ContourEnd(*pieces.back());
+  return start && end && DistSquared(*start, *end) < kOffsetLoopClosesSq;
+}
+
+/// Walks the loop that starts at R's passage: from each passage to the next one along the path,
+/// then across to the other passage of the crossing reached, until R is reached again. Each
+/// passage may start and end one piece. None when the walk cannot go on or does not close.
+Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool open,
+                                                  double tolerance, CrossingRecord& start) {
+  CrossingRecord* next = CrossingList::wrap_next(&start);
+  ContourList pieces;
+  Result<bool> made = AppendPassageStretch(path, open, start, *next, tolerance, pieces);
+  if (!made.ok()) return made.code();
+  if (!*made) return std::optional<ContourList>();
+  Set(start, kStartedPiece);
+  Set(*next, kEndedPiece);
+
+  bool closed = true;  // a loop of the one piece from R back to R
+  bool may_remark = true;
+  CrossingRecord* at = next->twin;
+  while (at != &start) {
+    if (!at) return std::optional<ContourList>();
+    host::BusyScope::Step();
+    CrossingRecord* following = CrossingList::wrap_next(at);
+    const bool may_start =
+        !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
+    if (may_start && Sense(*following) == kTurnsAway) {
+      made = AppendPassageStretch(path, false, *at, *following, tolerance, pieces);
+      if (!made.ok()) return made.code();
+      if (!*made) return std::optional<ContourList>();
+      Set(*at, kStartedPiece);
+      Set(*following, kEndedPiece);
+      may_remark = true;
+      at = following->twin;
+      if (at == &start) closed = !pieces.empty() && PiecesClose(pieces);
+      continue;
+    }
+    if (may_start && Sense(*following) == kTurnsToSide && may_remark && following->twin) {
+      // Two passages close together along the path may have been marked by a turn too slight
+      // to judge: they exchange their marks once.
+      CrossingRecord* other = following->twin;
+      const bool following_first = !PositionAfter(following->position_a(), other->position_a());
+      const Result<double> reach =
+          following_first
+              ? LengthBetweenPositions(path, following->position_a(), other->position_a())
+              : LengthBetweenPositions(path, other->position_a(), following->position_a());
+      if (!reach.ok()) return reach.code();
+      if (kRemarkReach * tolerance > *reach) {
+        following->loop_word = kTurnsAway;
+        other->loop_word = kTurnsToSide;
+        may_remark = false;
+        continue;
+      }
+    }
+    return std::optional<ContourList>();
+  }
+  if (!closed || pieces.empty()) return std::optional<ContourList>();
+  return std::optional<ContourList>(std::move(pieces));
+}
+
+/// The loop closed exactly, as a region, or none when it is too small to keep.
+Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tolerance,
+                                                 ContourList pieces) {
+  ContourRecord* first = pieces.front();
+  ContourRecord* last = pieces.back();
+  if (first->path->points.empty() || last->path->points.empty()) {
+    return std::unique_ptr<RegionRecord>();
+  }
+  last->path->points.back() = first->path->points.front();
+  const Result<ContourMeasure> measure = ContourArea(pieces);
+  if (!measure.ok()) return measure.code();
+  const double area = measure->area;
+  if (std::fabs(area) <= kLoopAreaShare * std::fabs(source_area) ||
+      std::fabs(area) <= kLoopAreaTolerances * tolerance * tolerance) {
+    return std::unique_ptr<RegionRecord>();
+  }
+  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(pieces), false);
+  region->area = area;
+  return region;
+}
+
+/// The loops that keep to the offset side: each starts at a passage marked toward the side
+/// whose next passage along the path is marked away from it.
+Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
+                                      bool open, const PathRecord& path) {
+  RegionList loops;
+  for (CrossingRecord* start : crossings) {
+    CrossingRecord* next = CrossingList::wrap_next(start);
+    if (Has(*start, kStartedPiece) || Has(*next, kEndedPiece) || Sense(*start) != kTurnsToSide ||
+        Sense(*next) != kTurnsAway) {
+      continue;
+    }
+    Result<std::optional<ContourList>> walked = WalkMarkedLoop(path, open, tolerance, *start);
+    if (!walked.ok()) return walked.code();
+    if (!walked->has_value()) continue;
+    Result<std::unique_ptr<RegionRecord>> loop =
+        LoopRegion(source_area, tolerance, std::move(**walked));
+    if (!loop.ok()) return loop.code();
+    if (*loop) loops.push_back(std::move(*loop));
+  }
+  return loops;
+}
+
+/// The stretch of an open path from its start to its end that skips its loops; none when the
+/// path leaves or arrives on the wrong side of a crossing.
+Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
+                                                          CrossingList& crossings) {
+  if (crossings.empty()) {
+    Result<PathRecord> copy = CopyPath(&path);
+    if (!copy.ok()) return copy.code();
+    ContourList whole;
+    if (const Code code = AppendPathAsContour(std::move(*copy), whole); Failed(code)) return code;
+    return RegionOf(std::move(whole), true);
+  }
+  CrossingRecord* first = crossings.front();
+  CrossingRecord* last = crossings.back();
+  if (first->loop_word == kTurnsToSide) return std::unique_ptr<RegionRecord>();
+
+  ContourList pieces;
+  auto append = [&](PathPosition from, Point2D from_point, PathPosition to,
+                    Point2D to_point) -> Result<bool> {
+    Result<std::optional<PathRecord>> stretch = Stretch(path, open, from, from_point, to, to_point);
+    if (!stretch.ok()) return stretch.code();
+    if (!stretch->has_value()) return false;
+    if (const Code code = AppendPathAsContour(std::move(**stretch), pieces); Failed(code)) {
+      return code;
+    }
+    return true;
+  };
+  Result<bool> made = append({0, 0.0}, path.points.front(), first->position_a(), first->point);
+  if (!made.ok()) return made.code();
+  bool walked = *made;
+  Set(*first, kEndedPiece);
+  CrossingRecord* at = first->twin;
+  while (walked && at != last) {
+    CrossingRecord* following = at ? CrossingList::wrap_next(at) : nullptr;
+    if (!following || Has(*following, kEndedPiece) || Has(*following, kStartedPiece) ||
+        Has(*at, kStartedPiece) || at->loop_word == kTurnsAway ||
+        following->loop_word == kTurnsToSide) {
+      walked = false;
+      break;
+    }
+    made = append(at->position_a(), at->point, following->position_a(), following->point);
+    if (!made.ok()) return made.code();
+    walked = *made;
+    Set(*at, kStartedPiece);
+    Set(*following, kEndedPiece);
+    at = following->twin;
+  }
+  if (!walked || last->loop_word == kTurnsAway) return std::unique_ptr<RegionRecord>();
+
+  const Result<std::int32_t> last_element = LastElementStart(path);
+  if (!last_element.ok()) return last_element.code();
+  made = append(last->position_a(), last->point, {*last_element, 1.0}, path.points.back());
+  if (!made.ok()) return made.code();
+  if (!*made) return std::unique_ptr<RegionRecord>();
+  Set(*last, kStartedPiece);
+  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  return RegionOf(std::move(pieces), true);
+}
+
+/// The contour as it stands, as the one region of a resolution that found no crossing.
+Result<RegionList> UncrossedRegion(const ContourList& contours, bool open) {
+  Result<ContourList> copy = CopyContourList(contours);
+  if (!copy.ok()) return copy.code();
+  const Result<ContourMeasure> measure = ContourArea(*copy);
+  if (!measure.ok()) return measure.code();
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(*copy), open);
+  region->area = measure->area;
+  return RegionList(std::move(region));
+}
+
+/// A parameter of the uncut element moved onto the part of it that a trim kept.
+double OnKeptPart(double t, double kept_from, double kept_to) {
+  const double span = kept_to - kept_from;
+  if (span <= 0.0) return 0.0;
+  return std::fmin(1.0, std::fmax(0.0, (t - kept_from) / span));
+}
+
+/// Moves the parameters of the records on a trimmed element onto its kept part.
+void MoveOntoKeptPart(CrossingList& crossings, std::int32_t slot, double kept_from,
+                      double kept_to) {
+  for (CrossingRecord* record : crossings) {
+    if (record->slot_a == slot) record->t_a = OnKeptPart(record->t_a, kept_from, kept_to);
+    if (record->slot_b == slot) record->t_b = OnKeptPart(record->t_b, kept_from, kept_to);
+  }
+}
+
+enum class KeptPart { kHead, kTail };
+
+/// Trims the element at `slot` to the part before (head) or after (tail) t, ending or starting
+/// at `point`, and gives it its new box.
+Code TrimElement(PathRecord& path, std::int32_t slot, double t, Point2D point, KeptPart kept) {
+  const Result<ElementInfo> info = ElementAtSlot(path, slot);
+  if (!info.ok()) return info.code();
+  const auto first = static_cast<std::size_t>(slot);
+  Box2D box;
+  if (info->type == ElementType::kLine) {
+    path.points[kept == KeptPart::kHead ? first + 1 : first] = point;
+    box = MinMaxOfPoints(path.points[first], path.points[first + 1]);
+  } else if (info->type == ElementType::kArc) {
+    std::array<Point2D, kArcSlotCount> arc;
+    std::copy_n(path.points.begin() + static_cast<std::ptrdiff_t>(first), arc.size(), arc.begin());
+    const Result<ArcHalves> halves = EvalArcAt(arc, t, &point);
+    if (!halves.ok()) return halves.code();
+    const std::array<Point2D, kArcSlotCount>& part =
+        kept == KeptPart::kHead ? halves->head : halves->tail;
+    // The head keeps the arc's start slot, the tail its end slot.
+    const std::size_t from = kept == KeptPart::kHead ? 1 : 0;
+    const std::size_t to = kept == KeptPart::kHead ? part.size() : part.size() - 1;
+    for (std::size_t i = from; i < to; ++i) path.points[first + i] = part[i];
+    box = ArcBox(std::span<const Point2D>(path.points.data() + first, part.size()));
+  } else {
+    return Code::kBadElement;  // offset paths hold lines and arcs
+  }
+  if (path.has_element_boxes()) {
+    path.element_boxes[static_cast<std::size_t>(info->number)] = box;
+  }
+  return Code::kDone;
+}
+
+/// Adds a stretch of the path to the one being rebuilt, behind it or in front of it.
+Code AddStretch(const PathRecord& path, bool open, PathPosition from, Point2D from_point,
+                PathPosition to, Point2D to_point, bool in_front,
+                std::optional<PathRecord>& built) {
+  Result<std::optional<PathRecord>> stretch = Stretch(path, open, from, from_point, to, to_point);
+  if (!stretch.ok()) return stretch.code();
+  if (!stretch->has_value()) return Code::kBadArgument;
+  if (!built) {
+    built = std::move(**stretch);
+    return Code::kDone;
+  }
+  Result<PathRecord> joined =
+      in_front ? JoinPaths(&**stretch, &*built) : JoinPaths(&*built, &**stretch);
+  if (!joined.ok()) return Succeeded(joined.code()) ? Code::kBadArgument : joined.code();
+  built = std::move(*joined);
+  return Code::kDone;
+}
+
+}  // namespace
+
+Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolerance,
+                                               ContourList& contours, OffsetSide side, bool open) {
+  if (contours.empty() || !contours.front()->path) return Code::kEmpty;
+  ContourRecord& contour = *contours.front();
+  Result<CrossingList> crossings = RealSelfCrossings(contour, kTwoSidedCoincidentDistance);
+  if (!crossings.ok()) return crossings.code();
+  if (crossings->empty()) return UncrossedRegion(contours, open);
+
+  CrossingList& list = *crossings;
+  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
+  SortCrossingList(CrossingSide::kA, list);
+  const PathRecord& path = *contour.path;
+  if (const Code code = MarkCrossingTurns(path, side, list); Failed(code)) return code;
+
+  std::unique_ptr<RegionRecord> stretch;
+  if (open) {
+    Result<std::unique_ptr<RegionRecord>> found = CollectOpenPathPart(open, path, list);
+    if (!found.ok()) return found.code();
+    stretch = std::move(*found);
+  }
+  Result<RegionList> loops = CollectMarkedLoops(source_area, tolerance, list, open, path);
+  if (!loops.ok()) return loops.code();
+  if (stretch) loops->push_back(std::move(stretch));
+  return loops;
+}
+
+Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
+  if (contours.empty() || !contours.front()->path) return Code::kEmpty;
+  ContourRecord& contour = *contours.front();
+  Result<CrossingList> crossings = RealSelfCrossings(contour, kRepairCoincidentDistance);
+  if (!crossings.ok()) return crossings.code();
+  if (crossings->empty()) return Code::kNothingToDo;
+
+  CrossingList& list = *crossings;
+  PathRecord& path = *contour.path;
+  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
+  SortCrossingList(CrossingSide::kA, list);
+  if (const Code code = ClassifyOffsetLoops(path, list); Failed(code)) return code;
+  if (const Code code = KeepWrongWayLoops(path, list, side); Failed(code)) return code;
+  if (const Code code = TrimCornerLoops(list, path); Failed(code)) return code;
+  if (!list.empty() && list.front() != list.back()) {
+    if (const Code code = RebuildWithoutLoops(list, path, open); Failed(code)) return code;
+  }
+  return Code::kDone;
+}
+
+Code UpdateRegionBoxes(RegionList& regions) {
+  if (regions.empty()) return Code::kEmpty;
+  GrowRegionBox(*regions.front());
+  return Code::kDone;
+}
+
+Code AppendPathAsContour(PathRecord path, ContourList& contours) {
+  auto contour = std::make_unique<ContourRecord>();
+  contour->path = std::make_unique<PathRecord>(std::move(path));
+  contours.push_back(std::move(contour));
+  return Code::kDone;
+}
+
+Code MarkCrossingTurns(const PathRecord& path, OffsetSide side, CrossingList& crossings) {
+  for (CrossingRecord* record : crossings) record->loop_word = 0;
+  for (CrossingRecord* record : crossings) {
+    if (Sense(*record) != 0 || !record->twin) continue;
+    const Result<double> turn = TurnAt(path, *record, side);
+    if (!turn.ok()) return turn.code();
+    const bool to_side = *turn > kTurnThreshold;
+    record->loop_word = to_side ? kTurnsToSide : kTurnsAway;
+    record->twin->loop_word = to_side ? kTurnsAway : kTurnsToSide;
+  }
+  return Code::kDone;
+}
+
+Code ClassifyOffsetLoops(const PathRecord& path, CrossingList& crossings) {
+  const std::int32_t n = path.slot_count();
+  const auto reach = static_cast<std::int32_t>(kShortLoopShare * n);
+  const bool enough_elements = path.element_count >= kNeighbourLoopMinimumElements;
+  const Result<std::int32_t> last_element = LastElementStart(path);
+  auto class_of = [&](const CrossingRecord& record) {
+    const CrossingRecord& next = *CrossingList::wrap_next(&record);
+    if (&next != record.twin) return LoopClass::kNone;
+    if (next.slot_a < record.slot_a) {  // the loop runs over the path's end
+      if (reach >= n - record.slot_a + next.slot_a) return LoopClass::kShort;
+      if (enough_elements && last_element.ok() && record.slot_a == *last_element &&
+          next.slot_a == 0) {
+        return LoopClass::kNeighbours;
+      }
+      return LoopClass::kNone;
+    }
+    if (reach >= next.slot_a - record.slot_a) return LoopClass::kShort;
+    const Result<std::int32_t> following = NextElementStart(path, record.slot_a);
+    if (enough_elements && following.ok() && *following == next.slot_a) {
+      return LoopClass::kNeighbours;
+    }
+    return LoopClass::kNone;
+  };
+  for (CrossingRecord* record : crossings) {
+    record->loop_word = static_cast<std::int16_t>(class_of(*record));
+  }
+  for (CrossingRecord* record : crossings) {
+    // The twins are left behind: each loop is one record from here on.
+    record->twin = nullptr;
+    if (record->loop_word == static_cast<std::int16_t>(LoopClass::kNone)) crossings.remove(record);
+  }
+  return Code::kDone;
+}
+
+Code KeepWrongWayLoops(const PathRecord& path, CrossingList& crossings, OffsetSide side) {
+  for (CrossingRecord* record : crossings) {
+    const Result<double> turn = TurnAt(path, *record, side);
+    if (!turn.ok()) return turn.code();
+    if (!(*turn < 0.0)) crossings.remove(record);
+  }
+  return Code::kDone;
+}
+
+Code TrimCornerLoops(CrossingList& crossings, PathRecord& path) {
+  bool trimmed = false;
+  for (CrossingRecord* record : crossings) {
+    if (record->loop_word != static_cast<std::int16_t>(LoopClass::kNeighbours)) continue;
+    const std::int32_t head_slot = record->slot_a, tail_slot = record->slot_b;
+    const double head_t = record->t_a, tail_t = record->t_b;
+    std::unique_ptr<CrossingRecord> done = crossings.remove(record);
+    if (const Code code = TrimElement(path, head_slot, head_t, done->point, KeptPart::kHead);
+        Failed(code)) {
+      return code;
+    }
+    MoveOntoKeptPart(crossings, head_slot, 0.0, head_t);
+    if (const Code code = TrimElement(path, tail_slot, tail_t, done->point, KeptPart::kTail);
+        Failed(code)) {
+      return code;
+    }
+    MoveOntoKeptPart(crossings, tail_slot, tail_t, 1.0);
+    trimmed = true;
+  }
+  if (!trimmed) return Code::kDone;
+  return path.has_element_boxes() ? RecomputePathBBox(path) : ComputeElementBBoxes(path);
+}
+
+Code RebuildWithoutLoops(const CrossingList& crossings, PathRecord& path, bool open) {
+  if (crossings.empty()) return Code::kBadArgument;
+  const Result<std::int32_t> last_element = LastElementStart(path);
+  if (!last_element.ok()) return last_element.code();
+  const PathPosition path_start{0, 0.0}, path_end{*last_element, 1.0};
+  std::optional<PathRecord> built;
+  for (const CrossingRecord* loop : crossings) {
+    const CrossingRecord* next = CrossingList::wrap_next(loop);
+    // Each record stands for the loop from its passage to its twin's; the crossing point is
+    // the point of both.
+    const PathPosition exit = loop->position_b();
+    Code code = Code::kDone;
+    if (!PositionAfter(exit, next->position_a())) {
+      code =
+          AddStretch(path, open, exit, loop->point, next->position_a(), next->point, false, built);
+    } else if (PositionAfter(exit, next->position_b())) {
+      code = AddStretch(path, open, exit, loop->point, path_end, path.points.back(), false, built);
+      if (Succeeded(code)) {
+        code = AddStretch(path, open, path_start, path.points.front(), next->position_a(),
+                          next->point, true, built);
+      }
+    } else {
+      code =
+          AddStretch(path, open, exit, loop->point, next->position_b(), next->point, false, built);
+    }
+    if (Failed(code)) return code;
+  }
+  if (!built) return Code::kBadArgument;
+  path = std::move(*built);
+  return Code::kDone;
+}
+
+}  // namespace kelvra

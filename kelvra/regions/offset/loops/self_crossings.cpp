@@ -1,0 +1,257 @@
+#include "kelvra/regions/offset/loops/self_crossings.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/intersect/arc_intersection.h"
+#include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/intersect/segment_intersection.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_append.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/crossing_classification.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Element routines may hand back parameters this far outside 0 ... 1; they are clamped.
+constexpr double kParameterWindow = 1e-4;
+
+constexpr std::array<ElementCode, 3> kShortCubicCodes = {
+    ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd};
+constexpr std::array<ElementCode, 4> kLongCubicCodes = {
+    ElementCode::kCubicStart, ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd};
+
+/// Appends one element to a path being rebuilt: its slots after the start (short form) or all
+/// of them (long form), with its box.
+Code AppendElement(PathRecord& into, const ElementRef& element, const PathRecord& source,
+                   bool long_form, const Box2D& box) {
+  const auto first = static_cast<std::size_t>(element.slot) + (long_form ? 0 : 1);
+  const auto count = element.points.size() - (long_form ? 0 : 1);
+  const std::span<const Point2D> points(source.points.data() + first, count);
+  const std::span<const ElementCode> codes(source.codes.data() + first, count);
+  return AppendElementToPath(into, points, codes, std::span<const Box2D>(&box, 1), 1);
+}
+
+Code AppendCubic(PathRecord& into, const Cubic& half, bool long_form) {
+  const Box2D box = host::GetCurveBox(half);
+  const std::span<const Box2D> boxes(&box, 1);
+  if (long_form) {
+    const std::array<Point2D, 4> points = {half.p0, half.p1, half.p2, half.p3};
+    return AppendElementToPath(into, points, kLongCubicCodes, boxes, 1);
+  }
+  const std::array<Point2D, 3> points = {half.p1, half.p2, half.p3};
+  return AppendElementToPath(into, points, kShortCubicCodes, boxes, 1);
+}
+
+bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
+double Clamped(double t) { return std::fmin(1.0, std::fmax(0.0, t)); }
+
+Hits Swapped(Hits hits) {
+  for (Hit& hit : hits.hits) std::swap(hit.t_a, hit.t_b);
+  return hits;
+}
+
+Hits FromArcHits(const ArcHits& found) {
+  return {found.hits, found.hits.empty() ? HitKind::kNone : HitKind::kCrossing};
+}
+
+/// The hits of a routine, or none when it reports one of the kinds that count as no meeting.
+Result<Hits> Unless(Result<Hits> found, HitKind none, HitKind also_none) {
+  if (IsDegenerateApart(found)) return Hits{};
+  if (!found.ok()) return found.code();
+  if (found->kind == none || found->kind == also_none) return Hits{};
+  return found;
+}
+
+}  // namespace
+
+bool CubicChangesSide(const Cubic& curve) {
+  const Point2D u = VectorBetween(curve.p0, curve.p1);
+  const Point2D v = VectorBetween(curve.p0, curve.p2);
+  const Point2D w = VectorBetween(curve.p0, curve.p3);
+  return Cross2D(u, v) * Cross2D(u, w) < 0.0;
+}
+
+Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve) {
+  const double d1 = host::Distance(curve.p0, curve.p1);
+  const double d2 = host::Distance(curve.p2, curve.p3);
+  if (d1 < kShortHandle && d2 < kShortHandle) return Code::kBadArgument;
+  return host::SplitCubic(curve, d1 / (d1 + d2));
+}
+
+Code SplitInflectedCubics(PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  std::vector<bool> flagged(elements->size(), false);
+  std::int32_t count = 0;
+  for (std::size_t i = 0; i < elements->size(); ++i) {
+    const ElementRef& element = (*elements)[i];
+    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) {
+      flagged[i] = true;
+      ++count;
+    }
+  }
+  if (count == 0) return Code::kDone;
+
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (!long_form.ok()) return long_form.code();
+  PathRecord split;
+  split.points.reserve(path.points.size() + 3 * static_cast<std::size_t>(count) +
+                       (*long_form ? static_cast<std::size_t>(count) : 0));
+  split.codes.reserve(split.points.capacity());
+  if (!*long_form) {
+    split.points.push_back(path.points.front());
+    split.codes.push_back(path.codes.front());
+  }
+  split.box = path.box;
+  for (std::size_t i = 0; i < elements->size(); ++i) {
+    const ElementRef& element = (*elements)[i];
+    Code code = Code::kDone;
+    if (flagged[i]) {
+      const Result<std::pair<Cubic, Cubic>> halves = SplitCubicByHandles(element.cubic());
+      if (!halves.ok()) return halves.code();
+      code = AppendCubic(split, halves->first, *long_form);
+      if (Succeeded(code)) code = AppendCubic(split, halves->second, *long_form);
+    } else {
+      const Box2D box = path.has_element_boxes() ? path.element_boxes[i] : ElementBox(element);
+      code = AppendElement(split, element, path, *long_form, box);
+    }
+    if (Failed(code)) return code;
+  }
+  path = std::move(split);
+  return Code::kDone;
+}
+
+bool BoxesOverlapStrictly(const Box2D& a, const Box2D& b) {
+  return a.max.x - kStrictOverlapMargin >= b.min.x && b.max.x - kStrictOverlapMargin >= a.min.x &&
+         a.max.y - kStrictOverlapMargin >= b.min.y && b.max.y - kStrictOverlapMargin >= a.min.y;
+}
+
+Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::int32_t b) {
+  const Result<ElementRef> first = ElementAt(path, a);
+  if (!first.ok()) return first.code();
+  const Result<ElementRef> second = ElementAt(path, b);
+  if (!second.ok()) return second.code();
+  const ElementRef& ea = *first;
+  const ElementRef& eb = *second;
+  constexpr double tol = kSelfCrossingTolerance;
+  using T = ElementType;
+  if (ea.type == T::kLine && eb.type == T::kLine) {
+    // The segment routine reports neither kind; line pairs keep whatever they find.
+    return Unless(IntersectLineSegments({ea.start(), ea.end()}, {eb.start(), eb.end()},
+                                        Overlaps::kReport, tol),
+                  HitKind::kDegenerate, HitKind::kCoincident);
+  }
+  if (ea.type == T::kLine && eb.type == T::kCubic) {
+    return Unless(IntersectLineCurve(ea.start(), ea.end(), eb.cubic(), tol), HitKind::kDegenerate,
+                  HitKind::kDegenerate);
+  }
+  if (ea.type == T::kCubic && eb.type == T::kLine) {
+    Result<Hits> found = Unless(IntersectLineCurve(eb.start(), eb.end(), ea.cubic(), tol),
+                                HitKind::kDegenerate, HitKind::kDegenerate);
+    if (!found.ok()) return found;
+    return Swapped(std::move(*found));
+  }
+  if (ea.type == T::kCubic && eb.type == T::kCubic) {
+    return Unless(IntersectCurves(ea.cubic(), eb.cubic(), tol), HitKind::kDegenerate,
+                  HitKind::kCoincident);
+  }
+  if (ea.type == T::kLine && eb.type == T::kArc) {
+    return FromArcHits(
+        IntersectLineArc(ea.start(), ea.end(), ArcSlots::FromSlots(eb.points.data())));
+  }
+  if (ea.type == T::kArc && eb.type == T::kLine) {
+    return Swapped(
+        FromArcHits(IntersectLineArc(eb.start(), eb.end(), ArcSlots::FromSlots(ea.points.data()))));
+  }
+  if (ea.type == T::kArc && eb.type == T::kArc) {
+    const ArcHits found = IntersectArcArc(ArcSlots::FromSlots(ea.points.data()),
+                                          ArcSlots::FromSlots(eb.points.data()));
+    if (found.found == CircleMeeting::kCoincide) return Hits{};
+    return FromArcHits(found);
+  }
+  return Code::kBadArgument;  // a cubic with an arc has no routine
+}
+
+Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
+  if (!contour || !contour->path) return Code::kEmpty;
+  const PathRecord& path = *contour->path;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  std::vector<Box2D> boxes;
+  if (path.has_element_boxes() && path.element_boxes.size() == elements->size()) {
+    boxes = path.element_boxes;
+  } else {
+    boxes.reserve(elements->size());
+    for (const ElementRef& element : *elements) boxes.push_back(ElementBox(element));
+  }
+
+  CrossingList crossings;
+  for (std::size_t i = 0; i < elements->size(); ++i) {
+    const std::int32_t slot_i = (*elements)[i].slot;
+    for (std::size_t j = i + 1; j < elements->size(); ++j) {
+      // Neighbours' boxes always touch at their shared node; only a true overlap counts.
+      const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
+                                      : host::BoxesOverlap(boxes[i], boxes[j]);
+      if (!overlap) continue;
+      const std::int32_t slot_j = (*elements)[j].slot;
+      const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
+      if (!found.ok()) return found.code();
+      for (const Hit& hit : found->hits) {
+        if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
+        const PathPosition on_i{slot_i, Clamped(hit.t_a)};
+        const PathPosition on_j{slot_j, Clamped(hit.t_b)};
+        if (PositionsCoincide(path, on_i, on_j, kSamePointParameter)) continue;
+        auto crossing = std::make_unique<CrossingRecord>();
+        crossing->slot_a = on_i.slot;
+        crossing->t_a = on_i.t;
+        crossing->slot_b = on_j.slot;
+        crossing->t_b = on_j.t;
+        crossing->point = hit.point;
+        crossing->contour_a = contour;
+        crossing->contour_b = contour;
+        crossings.push_back(std::move(crossing));
+      }
+    }
+  }
+  return crossings;
+}
+
+Code KeepRealCrossings(CrossingList& list) {
+  std::int16_t pending = kNoPendingSide;
+  for (CrossingRecord* crossing : list) {
+    const Result<Classification> found =
+        ClassifyCrossing(*crossing, kRealCrossingTolerance, pending);
+    if (!found.ok()) return found.code();
+    if (found->kind != MeetingKind::kCross) list.remove(crossing);
+  }
+  return Code::kDone;
+}
+
+Code AddTwinCrossings(CrossingList& list) {
+  CrossingList twins;
+  for (CrossingRecord* crossing : list) {
+    auto twin = std::make_unique<CrossingRecord>();
+    twin->slot_a = crossing->slot_b;
+    twin->slot_b = crossing->slot_a;
+    twin->t_a = crossing->t_b;
+    twin->t_b = crossing->t_a;
+    twin->contour_a = crossing->contour_b;
+    twin->contour_b = crossing->contour_a;
+    twin->point = crossing->point;
+    twin->twin = crossing;
+    crossing->twin = twins.push_back(std::move(twin));
+  }
+  list.splice(std::move(twins));
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,70 @@
+#pragma once
+// Where a contour's path crosses itself. The search that both loop resolutions begin with:
+// cubics that turn their bend round are split first, so that no cubic meets itself; then every
+// pair of elements whose boxes meet is intersected, meetings at the node that two elements
+// share are dropped, touching points are told from crossings, and each crossing can be given
+// a twin record, so that every passage through a crossing point has a record of its own.
+//
+// Self-crossing records have both contours the examined one. (slot_a, t_a) is the record's own
+// passage, (slot_b, t_b) the other; `twin` is the record of the other passage once twins exist.
+
+#include <utility>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/intersect/hits.h"
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// Handles shorter than this give a cubic no direction to split by.
+inline constexpr double kShortHandle = 1e-8;
+/// The tolerance handed to the element intersections of the search.
+inline constexpr double kSelfCrossingTolerance = 1e-6;
+/// Two hits this close in parameter (or at the node two elements share) are one point.
+inline constexpr double kSamePointParameter = 1e-4;
+/// The tolerance with which touching points are told from crossings.
+inline constexpr double kRealCrossingTolerance = 1e-4;
+/// Neighbouring elements' boxes must overlap by more than this to be intersected.
+inline constexpr double kStrictOverlapMargin = 1e-8;
+
+/// True when P2 and P3 lie strictly on opposite sides of the line P0 P1: the cubic's bend turns
+/// round, and it could loop onto itself.
+bool CubicChangesSide(const Cubic& curve);
+
+/// The cubic split at t = d1 / (d1 + d2), d1 and d2 the lengths of its two handles, so that
+/// each half bends one way. kBadArgument when both handles are shorter than 1e-8.
+Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve);
+
+/// Replaces every cubic that changes side by its two halves, in the path's own form, with
+/// exact element boxes for the halves; the path is unchanged when no cubic does. kBadArgument
+/// when a cubic to split has no handles, kBadElement for damaged codes.
+Code SplitInflectedCubics(PathRecord& path);
+
+/// Whether two boxes overlap by more than 1e-8 on both axes: boxes that only touch at a shared
+/// node do not.
+bool BoxesOverlapStrictly(const Box2D& a, const Box2D& b);
+
+/// The meetings of the elements that start at slots a and b of one path, t_a on a: lines,
+/// cubics and arcs in any pairing but a cubic with an arc (kBadArgument). Coincident elements
+/// and a degenerate curve apart from the other give no hits; the two ends of a shared stretch
+/// are kept. Failures of the element routines pass up.
+Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::int32_t b);
+
+/// Every meeting of the contour's path with itself, in the order of the element-pair search
+/// (each element with every later one), without the shared nodes of neighbouring elements.
+/// An empty list when there is none; kEmpty for no contour or no path; kBadArgument for a
+/// parameter outside -0.0001 ... 1.0001.
+Result<CrossingList> FindSelfCrossings(const ContourRecord* contour);
+
+/// Keeps the records where the path truly crosses itself, in order; touching points go.
+Code KeepRealCrossings(CrossingList& list);
+
+/// Appends, after all the records, a twin of each with the passages swapped, and links every
+/// record with its twin.
+Code AddTwinCrossings(CrossingList& list);
+
+}  // namespace kelvra

@@ -1,0 +1,241 @@
+#include "kelvra/regions/offset/loops/untangle_path.h"
+
+#include <utility>
+
+#include "host/guards.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
+#include "kelvra/regions/region_measure.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Crossings this close, at positions within the parameter tolerance on both passages, are one.
+constexpr double kCoincidentDistance = 1e-8;
+constexpr double kCoincidentParameter = 1e-4;
+
+/// A piece that starts where two or more passages coincide: a loop may close at its start.
+constexpr std::int32_t kLoopStartCandidate = 1;
+
+bool IsCandidate(const PieceRecord& piece) { return piece.spare == kLoopStartCandidate; }
+
+/// The crossings of the path with itself, thinned, kept where the path truly crosses, with a
+/// record for every passage and sorted along the path; an empty list when none is left.
+Result<CrossingList> PassagesOf(const ContourRecord* contour) {
+  Result<CrossingList> crossings = FindSelfCrossings(contour);
+  if (!crossings.ok()) return crossings.code();
+  CrossingList& list = *crossings;
+  if (list.empty()) return crossings;
+  SortCrossingList(CrossingSide::kB, list);
+  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
+  SortCrossingList(CrossingSide::kA, list);
+  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
+  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+  if (list.empty()) return crossings;
+  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
+  SortCrossingList(CrossingSide::kA, list);
+  return crossings;
+}
+
+/// Closes each loop exactly, gives it its signed area and joins its contours into one path.
+Code FinishLoops(RegionList& loops) {
+  for (RegionRecord* loop : loops) {
+    ContourRecord* first = loop->contours.front();
+    ContourRecord* last = loop->contours.back();
+    if (!first || first->path->points.empty() || last->path->points.empty()) {
+      return Code::kUndecided;
+    }
+    last->path->points.back() = first->path->points.front();
+    const Result<ContourMeasure> measure = ContourArea(loop->contours);
+    if (!measure.ok()) return measure.code();
+    loop->area = measure->area;
+    if (const Code code = JoinContourList(loop->contours); Failed(code)) return code;
+  }
+  return Code::kDone;
+}
+
+/// Where a walk stands: the pieces still to be walked, the chain of the loop being built, the
+/// top of the loop-start candidates and the piece reached last.
+struct LoopWalk {
+  PieceList& working;
+  PieceList& discard;
+  RegionList& loops;
+  PieceList chain;
+  PieceRecord* top = nullptr;
+  PieceRecord* current = nullptr;
+
+  bool InWorkingList(const PieceRecord* piece) const {
+    for (const PieceRecord* p : working) {
+      if (p == piece) return true;
+    }
+    return false;
+  }
+
+  /// Goes on along the link at the current piece's end, taking that piece into the chain.
+  Code StepOn() {
+    PieceRecord* next = current->cross_to;
+    if (working.empty() || !next || !next->path || !InWorkingList(next)) {
+      return Code::kUndecided;  // the chain breaks off before it closes
+    }
+    current = next;
+    std::unique_ptr<PieceRecord> taken = working.remove(current);
+    if (IsCandidate(*current)) {
+      current->cross_from = top;
+      top = current;
+    }
+    chain.push_back(std::move(taken));
+    return Code::kDone;
+  }
+
+  /// Cuts the loop that begins with `start` off the end of the chain and makes it a region.
+  void CloseLoopAt(PieceRecord* start) {
+    top = start->cross_from;
+    PieceList loop = chain.split_before(start);
+    loops.push_back(LoopToRegion(loop));
+    discard.splice(std::move(loop));
+  }
+
+  /// Walks from the first piece of the working list until its chain is used up.
+  Code WalkFrom() {
+    std::unique_ptr<PieceRecord> first = working.pop_front();
+    PieceRecord* start = chain.push_back(std::move(first));
+    PieceRecord* saved = start->cross_from;
+    start->cross_from = nullptr;
+    top = start;
+    current = start;
+    while (true) {
+      host::BusyScope::Step();
+      if (PieceRecord* found = FindLoopStart(top, *current)) {
+        CloseLoopAt(found);
+        if (chain.empty()) break;
+      }
+      if (const Code code = StepOn(); Failed(code)) return code;
+    }
+    // The walk's pieces are gone: the pieces on either side of it are linked to each other.
+    if (saved && current->cross_to) {
+      saved->cross_to = current->cross_to;
+      current->cross_to->cross_from = saved;
+    }
+    return Code::kDone;
+  }
+};
+
+}  // namespace
+
+Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region) {
+  if (!region || region->contours.empty()) return Code::kEmpty;
+  ContourRecord& contour = *region->contours.front();
+  if (!contour.path) return Code::kEmpty;
+  if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
+  Result<CrossingList> passages = PassagesOf(&contour);
+  if (!passages.ok()) return passages.code();
+  if (passages->empty()) return Code::kNothingToDo;
+
+  Result<PathPieces> cut = SplitPathAtSelfCrossings(contour, *passages);
+  if (!cut.ok()) return cut.code();
+  if (const Code code = SetTwinArrivingPieces(*passages); Failed(code)) return code;
+  if (const Code code = LinkPiecesAtCrossings(*passages); Failed(code)) return code;
+  Result<RegionList> loops = BuildLoopRegions(std::move(cut->pieces));
+  if (!loops.ok()) return loops.code();
+  if (const Code code = FinishLoops(*loops); Failed(code)) return code;
+  if (nesting == UntangleNesting::kBySize) {
+    if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
+  }
+  return loops;
+}
+
+Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings) {
+  if (crossings.empty() || !contour.path) return Code::kBadArgument;
+  const PathRecord& path = *contour.path;
+  PathPieces cut;
+  if (crossings.front() == crossings.back()) return cut;
+  for (CrossingRecord* from : crossings) {
+    CrossingRecord* to = CrossingList::wrap_next(from);
+    auto piece = std::make_unique<PieceRecord>();
+    piece->used = true;
+    if (PositionsCoincide(path, from->position_a(), to->position_a(), kCoincidentParameter)) {
+      cut.zero_length = true;
+    } else {
+      Result<PathRecord> stretch =
+          ExtractSubPath(path, false, from->position_a(), from->point, to->position_a(), to->point);
+      if (!stretch.ok()) return Succeeded(stretch.code()) ? Code::kBadArgument : stretch.code();
+      piece->path = std::make_unique<PathRecord>(std::move(*stretch));
+    }
+    to->piece_a = cut.pieces.push_back(std::move(piece));
+  }
+  return cut;
+}
+
+Code SetTwinArrivingPieces(CrossingList& crossings) {
+  for (CrossingRecord* crossing : crossings) {
+    if (!crossing->twin) return Code::kBadArgument;
+    crossing->piece_b = crossing->twin->piece_a;
+  }
+  return Code::kDone;
+}
+
+Result<RegionList> BuildLoopRegions(PieceList pieces) {
+  if (pieces.empty()) return Code::kEmpty;
+  for (PieceRecord* piece : pieces) {
+    piece->used = true;
+    piece->spare = 0;
+  }
+  for (PieceRecord* piece : pieces) {
+    if (piece->path) continue;
+    PieceList::wrap_next(piece)->spare = kLoopStartCandidate;
+    if (piece->cross_to) piece->cross_to->spare = kLoopStartCandidate;
+  }
+
+  PieceList working, discard;
+  while (std::unique_ptr<PieceRecord> piece = pieces.pop_front()) {
+    if (piece->path) {
+      working.push_back(std::move(piece));
+      continue;
+    }
+    // A piece of no length is cut out of the chain of links.
+    if (piece->cross_from) piece->cross_from->cross_to = piece->cross_to;
+    if (piece->cross_to) piece->cross_to->cross_from = piece->cross_from;
+    discard.push_back(std::move(piece));
+  }
+
+  RegionList loops;
+  while (!working.empty()) {
+    LoopWalk walk{working, discard, loops, {}, nullptr, nullptr};
+    if (const Code code = walk.WalkFrom(); Failed(code)) return code;
+  }
+  return loops;
+}
+
+PieceRecord* FindLoopStart(PieceRecord* top, const PieceRecord& current) {
+  if (!current.path || current.path->points.empty()) return nullptr;
+  const Point2D end = current.path->points.back();
+  for (PieceRecord* piece = top; piece; piece = piece->cross_from) {
+    if (piece->path && !piece->path->points.empty() &&
+        DistSquared(piece->path->points.front(), end) < kLoopClosesSq) {
+      return piece;
+    }
+  }
+  return nullptr;
+}
+
+std::unique_ptr<RegionRecord> LoopToRegion(PieceList& chain) {
+  auto region = std::make_unique<RegionRecord>();
+  for (PieceRecord* piece : chain) {
+    if (!piece->path) continue;
+    auto contour = std::make_unique<ContourRecord>();
+    region->box.Extend(piece->path->box);
+    contour->path = std::move(piece->path);
+    region->contours.push_back(std::move(contour));
+  }
+  region->open = false;
+  return region;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,59 @@
+#pragma once
+// Resolving a closed contour that crosses itself into the simple closed loops that its
+// crossings separate, each loop a region of its own. The path is cut at every passage through
+// a crossing; the pieces are linked so that each continues, at its end, along the other
+// passage; and walks over the links close loops wherever a piece ends at a point where a loop
+// began, so that a loop touching itself at a crossing point comes out as two.
+
+#include <cstdint>
+#include <memory>
+
+#include "kelvra/kernel/code.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// What becomes of the loops.
+enum class UntangleNesting : std::int16_t {
+  kBySize = 2,  // rebuilt as a containment tree by size: loops inside loops become children
+  kFlat = 3,    // a flat list
+};
+
+/// A loop closes where a piece ends within this squared distance of a loop start.
+inline constexpr double kLoopClosesSq = 1e-9;
+
+/// The loops of the region's first contour (callers join a region's contours first), each a
+/// region with one contour, no children, its box and its signed area, in the order of the walk
+/// along the path. kNothingToDo, without a result, when the path does not truly cross itself;
+/// kEmpty for no region. The region stays the caller's; its path may be replaced by an equal
+/// one whose inflected cubics are split. On failure nothing is returned.
+Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region);
+
+struct PathPieces {
+  PieceList pieces;
+  bool zero_length = false;  // some passages coincide, and the pieces between them have no path
+};
+/// Cuts the contour's path at every passage of a list with twins, sorted along the path: one
+/// piece from each passage to the next (the last through the path's end to the first). Each
+/// record's piece_a becomes the piece that arrives at its passage. kBadArgument for an empty
+/// list; failures of the sub-path pass up.
+Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings);
+
+/// Gives every record's piece_b the piece that arrives at its twin's passage.
+Code SetTwinArrivingPieces(CrossingList& crossings);
+
+/// Walks the linked pieces into loops, consuming them. kEmpty for no pieces; kUndecided for a
+/// chain of pieces that breaks off before it closes.
+Result<RegionList> BuildLoopRegions(PieceList pieces);
+
+/// From `top`, along the loop-start candidates linked by cross_from, the first piece whose path
+/// begins where `current`'s path ends; null when none does.
+PieceRecord* FindLoopStart(PieceRecord* top, const PieceRecord& current);
+
+/// A region of the chain of pieces: one contour per piece, in order, holding the piece's path;
+/// its box covers them all.
+std::unique_ptr<RegionRecord> LoopToRegion(PieceList& chain);
+
+}  // namespace kelvra

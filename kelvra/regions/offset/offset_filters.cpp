@@ -1,0 +1,130 @@
+#include "kelvra/regions/offset/offset_filters.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <utility>
+
+#include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/offset/region_offset.h"
+
+namespace kelvra {
+
+namespace {
+
+/// A meeting this close to an open source's end point is the butt end of its band.
+constexpr double kEndContactSq = 1e-12;
+
+const PathRecord* FirstPath(const RegionRecord& region) {
+  if (region.contours.empty()) return nullptr;
+  return region.contours.front()->path.get();
+}
+
+bool AtEndPoint(Point2D p, const PathRecord& source) {
+  if (source.points.empty()) return false;
+  return LengthSquared(p - source.points.front()) < kEndContactSq ||
+         LengthSquared(p - source.points.back()) < kEndContactSq;
+}
+
+/// Whether the result's path touches or crosses the source's. A path that cannot be tested
+/// counts as touching, so that a doubtful loop is not kept.
+bool TouchesSource(const RegionRecord& result, const RegionRecord& source, bool source_open) {
+  const PathRecord* a = FirstPath(result);
+  const PathRecord* b = FirstPath(source);
+  if (!a || !b) return true;
+  if (!source_open) {
+    const Result<bool> meets = PathsIntersect(*a, *b);
+    return !meets || *meets;
+  }
+  const Result<std::vector<PathCrossing>> crossings = IntersectPaths(*a, *b);
+  if (!crossings) return true;
+  for (const PathCrossing& crossing : *crossings) {
+    if (!AtEndPoint(crossing.point, *b)) return true;
+  }
+  return false;
+}
+
+bool Shrinks(OffsetSide side, double source_area) {
+  return (source_area < 0.0 && !IsRightSide(side)) || (source_area >= 0.0 && IsRightSide(side));
+}
+
+enum class Verdict { kKeep, kDrop, kCandidate };
+
+Verdict JudgeShrinking(const RegionRecord& q, double distance, bool source_open, double a,
+                       const RegionRecord& source) {
+  if (q.open) return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
+  if (!source_open) {
+    if (q.area * a < 0.0) return Verdict::kDrop;
+    if (std::abs(q.area) > std::abs(a)) return Verdict::kDrop;
+    if (std::numbers::pi * distance * distance <= std::abs(a)) return Verdict::kKeep;
+  }
+  return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
+}
+
+Result<Verdict> JudgeGrowing(const RegionRecord& q, bool source_open, double a,
+                             const RegionRecord& source) {
+  if (q.open) return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
+  if (q.area * a >= 0.0 && !source_open) return Verdict::kCandidate;
+  if (TouchesSource(q, source, source_open)) return Verdict::kDrop;
+  if (std::abs(q.area) >= std::abs(a) || source_open) return Verdict::kKeep;
+  const Result<Relation> relation = RegionInRegion(q, source);
+  if (!relation) return relation.code();
+  return *relation == Relation::kInside ? Verdict::kDrop : Verdict::kKeep;
+}
+
+}  // namespace
+
+Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_open,
+                               double source_area, const RegionRecord& source,
+                               RegionList& results) {
+  const bool shrinking = Shrinks(side, source_area);
+  RegionList kept;
+  std::unique_ptr<RegionRecord> best;
+  while (std::unique_ptr<RegionRecord> q = results.pop_front()) {
+    Verdict verdict = Verdict::kKeep;
+    if (shrinking) {
+      verdict = JudgeShrinking(*q, distance, source_open, source_area, source);
+    } else {
+      const Result<Verdict> judged = JudgeGrowing(*q, source_open, source_area, source);
+      if (!judged) {
+        kept.push_back(std::move(q));
+        kept.splice(std::move(results));
+        results = std::move(kept);
+        return judged.code();
+      }
+      verdict = *judged;
+    }
+    if (verdict == Verdict::kKeep) {
+      kept.push_back(std::move(q));
+    } else if (verdict == Verdict::kCandidate) {
+      // Only a real area counts, and the first of equal ones stays.
+      const double size = std::abs(q->area);
+      if (size > 0.0 && (!best || size > std::abs(best->area))) best = std::move(q);
+    }
+  }
+  if (best) kept.push_back(std::move(best));
+  results = std::move(kept);
+  return Code::kDone;
+}
+
+bool GrownResultTooSmall(OffsetSide side, double source_area, const RegionList& results) {
+  if (!OffsetGrows(side, source_area)) return false;
+  double largest = 0.0;
+  for (const RegionRecord* region : results) {
+    if (region->area * source_area > 0.0) largest = std::max(largest, std::abs(region->area));
+  }
+  return std::abs(source_area) > largest;
+}
+
+void DropTinyRegions(double source_area, double tolerance, RegionList& list) {
+  const double share = kTinyShareOfSource * std::abs(source_area);
+  const double floor = tolerance * tolerance;
+  for (RegionRecord* region : list) {
+    const double size = std::abs(region->area);
+    if (size <= share || size <= floor) list.remove(region);
+  }
+}
+
+}  // namespace kelvra

@@ -1,0 +1,23 @@
+#pragma once
+// The raw offset of a contour path of lines and arcs (long form): every node moved along its
+// unit normal on one side by a signed distance. Elements keep their slots; gaps open between
+// them at corners, and loops remain where the offset turns back.
+
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/offset/offset_modes.h"
+
+namespace kelvra {
+
+/// Two radii within this are equal: an arc moved onto its centre collapses there.
+inline constexpr double kArcCollapse = 1e-8;
+
+/// A new path with every slot moved by distance x its direction (ComputeNodeDirections). An arc
+/// moved towards its centre by its radius collapses onto the centre; moved further, it comes
+/// out on the other side with its start angle turned by pi and its sweep kept. Centres and
+/// angle pairs otherwise stay. kDone without a path for a path with no slot or no element, or
+/// none of whose slots has a direction; kBadArgument for an element other than a long-form
+/// line or arc.
+Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathRecord& path);
+
+}  // namespace kelvra

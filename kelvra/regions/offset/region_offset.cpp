@@ -1,0 +1,230 @@
+#include "kelvra/regions/offset/region_offset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <utility>
+
+#include "host/messages.h"
+#include "kelvra/kernel/fit/curves_to_arcs.h"
+#include "kelvra/kernel/fit/refit_curves.h"
+#include "kelvra/kernel/fit/segment_reduction.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/offset/band_sides.h"
+#include "kelvra/regions/offset/collapsing_arcs.h"
+#include "kelvra/regions/offset/join_offset_segments.h"
+#include "kelvra/regions/offset/loops/offset_loops.h"
+#include "kelvra/regions/offset/loops/untangle_path.h"
+#include "kelvra/regions/offset/offset_filters.h"
+#include "kelvra/regions/offset/offset_path_nodes.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_reverse.h"
+
+namespace kelvra {
+
+namespace {
+
+/// An open path's band counts as a counter-clockwise outline of no size for the loop filters.
+constexpr double kBandSourceArea = -1e-13;
+/// Elements shorter than this share of the tolerance are dropped from the raw offset.
+constexpr double kZeroLengthShare = 0.2;
+
+void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+
+enum class Banding { kOneSide, kBothSides };
+
+/// A closed region too small for a shrinking offset: narrower than twice the distance, or of
+/// less area than its disc.
+bool VanishesUnderShrink(const RegionRecord& work, double area, const OffsetArguments& args) {
+  const Box2D& box = work.box;
+  const double narrow = std::min(std::abs(box.Width()), std::abs(box.Height()));
+  const double d = args.distance;
+  const bool small = 0.5 * narrow < d || std::numbers::pi * d * d > std::abs(area);
+  const bool shrinks =
+      (!IsRightSide(args.side) && area < 0.0) || (IsRightSide(args.side) && area > 0.0);
+  return small && shrinks;
+}
+
+/// The raw offset of one side, with its collapsing arcs removed. None when the path has
+/// nothing to move.
+Result<std::optional<PathRecord>> OffsetOneSide(const PathRecord& source, bool open,
+                                                const OffsetArguments& args) {
+  Result<PathRecord> moved = OffsetPathNodes(args.side, args.distance, source);
+  if (!moved) {
+    if (Failed(moved.code())) return moved.code();
+    return std::optional<PathRecord>{};
+  }
+  BusyStep();
+  PathRecord offset = std::move(*moved);
+  if (args.corner == CornerMode::kBevel) {
+    const Result<PathRecord> reduced =
+        RemoveCollapsingArcs(CollapseMode::kEverywhere, args.side, args.distance, source, offset);
+    if (!reduced) return reduced.code();
+  } else if (open) {
+    const Result<PathRecord> reduced =
+        RemoveCollapsingArcs(CollapseMode::kPathStart, args.side, args.distance, source, offset);
+    if (!reduced) return reduced.code();
+    const Result<PathRecord> end =
+        RemoveCollapsingArcs(CollapseMode::kPathEnd, args.side, args.distance, *reduced, offset);
+    if (!end) return end.code();
+  }
+  return std::optional<PathRecord>{std::move(offset)};
+}
+
+/// The raw offset contour of the work region's path: one side, or the band round both sides of
+/// an open path. None when nothing is left of it.
+Result<std::optional<PathRecord>> RawOffsetContour(const PathRecord& path, bool open,
+                                                   Banding banding, const OffsetArguments& args) {
+  Result<std::optional<PathRecord>> first = OffsetOneSide(path, open, args);
+  if (!first || !*first || banding == Banding::kOneSide) return first;
+  PathRecord reversed = path;
+  if (const Code code = ReversePath(reversed); Failed(code)) return code;
+  Result<std::optional<PathRecord>> second = OffsetOneSide(reversed, open, args);
+  if (!second) return second.code();
+  if (!*second) return std::optional<PathRecord>{};
+  Result<PathRecord> band =
+      JoinBandSides(args.corner, args.distance, reversed, std::move(**first), std::move(**second));
+  if (!band) return band.code();
+  return std::optional<PathRecord>{std::move(*band)};
+}
+
+/// The raw offset with its zero-length elements gone and its corners joined.
+Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tolerance, bool open,
+                                                      const OffsetArguments& args) {
+  const Result<ZeroLengthOutcome> cleaned =
+      RemoveZeroLengthElements(kZeroLengthShare * tolerance, raw);
+  if (!cleaned) return cleaned.code();
+  if (*cleaned == ZeroLengthOutcome::kNothingLeft) return std::optional<PathRecord>{};
+  Result<PathRecord> joined =
+      JoinOffsetSegments(tolerance, open, args.side, args.corner, std::move(raw));
+  if (!joined) return joined.code();
+  return std::optional<PathRecord>{std::move(*joined)};
+}
+
+/// The regions that the joined contour of the work region bounds. When a growing offset comes
+/// out smaller than its source, the wrong-way loops are cut out of the contour in place and
+/// what is left is split at its remaining self-crossings; a contour with none left is itself
+/// the result.
+Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double area,
+                                      double tolerance, bool open, OffsetSide side) {
+  Result<RegionList> loops =
+      UntangleOffsetLoopsTwoSided(area, tolerance, work->contours, side, open);
+  if (!loops) return loops.code();
+  if (!GrownResultTooSmall(side, area, *loops)) return loops;
+
+  if (const Code code = UntangleOffsetLoops(work->contours, side, open);
+      Failed(code) && code != Code::kNothingToDo) {
+    return code;
+  }
+  Result<RegionList> split = UntanglePathToRegions(UntangleNesting::kFlat, work.get());
+  if (split) {
+    DropTinyRegions(area, tolerance, *split);
+    return split;
+  }
+  if (split.code() != Code::kNothingToDo) return split.code();
+  work->open = open;
+  work->box = Box2D::Empty();
+  RegionList alone(std::move(work));
+  if (const Code code = UpdateRegionBoxes(alone); Failed(code)) return code;
+  return alone;
+}
+
+/// Back to the short form, then merged as lines and arcs or refitted with curves.
+Code FinishResults(RegionList& results, double tolerance, bool keep_lines) {
+  for (RegionRecord* region : results) {
+    for (ContourRecord* contour : region->contours) {
+      if (const Code code = long2short(*contour->path); Failed(code)) return code;
+      if (keep_lines) {
+        if (const Code code = ReduceSegments(tolerance, *contour->path); Failed(code)) return code;
+      }
+    }
+  }
+  if (keep_lines) return Code::kDone;
+  return RefitCurvesInRegions(true, tolerance, results);
+}
+
+Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Banding banding,
+                     RegionList& result) {
+  const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
+  if (std::abs(args.distance) < tolerance) {
+    Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
+    if (!copy) return copy.code();
+    result.push_back(std::move(*copy));
+    return Code::kDone;
+  }
+
+  Result<std::unique_ptr<RegionRecord>> copied = CopyRegion(CopyDepth::kRegionsOnly, region);
+  if (!copied) return copied.code();
+  std::unique_ptr<RegionRecord> work = std::move(*copied);
+  if (work->contours.empty()) return Code::kEmpty;
+  if (const Code code = JoinContourList(work->contours); Failed(code)) return code;
+  const bool open = region.open;
+  const bool band = open && banding == Banding::kBothSides;
+  double area = region.area;
+  if (!band && VanishesUnderShrink(*work, area, args)) return Code::kDone;
+
+  PathRecord& path = *work->contours.front()->path;
+  if (!args.skip_arcs) {
+    Result<PathRecord> arcs = CurvesToArcs(tolerance, path);
+    if (!arcs) return arcs.code();
+    path = std::move(*arcs);
+  }
+  Result<std::unique_ptr<RegionRecord>> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
+  if (!source) return source.code();
+  BusyStep();
+  if (const Code code = short2long(path); Failed(code)) return code;
+
+  Result<std::optional<PathRecord>> raw =
+      RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
+  if (!raw) return raw.code();
+  if (!*raw) return Code::kDone;
+  // A band is closed, and for the loop filters an outline that only grows.
+  const bool contour_open = open && !band;
+  if (band) area = kBandSourceArea;
+  Result<std::optional<PathRecord>> joined =
+      JoinedOffsetContour(std::move(**raw), tolerance, contour_open, args);
+  if (!joined) return joined.code();
+  if (!*joined) return Code::kDone;
+  path = std::move(**joined);
+
+  Result<RegionList> loops =
+      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side);
+  if (!loops) return loops.code();
+  BusyStep();
+  RegionList results = std::move(*loops);
+  if (const Code code =
+          DropSpuriousOffsetRegions(args.distance, args.side, open, area, **source, results);
+      Failed(code)) {
+    return code;
+  }
+  if (const Code code = FinishResults(results, tolerance, args.keep_lines); Failed(code)) {
+    return code;
+  }
+  BusyStep();
+  result.splice(std::move(results));
+  return Code::kDone;
+}
+
+}  // namespace
+
+double OffsetWorkingTolerance(double distance, double max_tolerance) {
+  const double t = std::min(kToleranceShareOfDistance * std::abs(distance), max_tolerance);
+  return t > kMinOffsetTolerance ? t : kMinOffsetTolerance;
+}
+
+bool OffsetGrows(OffsetSide side, double area) {
+  return IsRightSide(side) ? area <= 0.0 : area > 0.0;
+}
+
+Code OffsetRegion(const RegionRecord& region, const OffsetArguments& args, RegionList& result) {
+  return OffsetOneRegion(region, args, Banding::kOneSide, result);
+}
+
+Code OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args,
+                        RegionList& result) {
+  return OffsetOneRegion(region, args, Banding::kBothSides, result);
+}
+
+}  // namespace kelvra

@@ -1,0 +1,251 @@
+#include "kelvra/regions/overlap_removal.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/messages.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/offset/region_tree_offset.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_flatten.h"
+#include "kelvra/regions/set_operations.h"
+
+namespace kelvra {
+
+namespace {
+
+/// The trap band's offset works to this tolerance, the spread's to the next.
+constexpr double kTrapOffsetTolerance = 1e-5;
+constexpr double kSpreadOffsetTolerance = 1e-4;
+/// The spread's width grows by this share of the first width from colour to colour, at most by
+/// the cap.
+constexpr double kSpreadStepShare = 0.05;
+constexpr double kLargestSpreadStep = 0.01;
+
+void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+
+/// The set operations refuse empty operands; here an empty operand is an empty result.
+Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
+  RegionList out;
+  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
+  return out;
+}
+
+Result<RegionList> Common(RegionList& a, const RegionList& b) {
+  RegionList out;
+  if (a.empty() || b.empty()) return out;
+  if (const Code code = IntersectRegionLists(a, b, out); Failed(code)) return code;
+  return out;
+}
+
+Result<RegionList> Joined(const RegionList& a, const RegionList& b) {
+  RegionList out;
+  if (a.empty() && b.empty()) return out;
+  if (const Code code = UnionOfTwoRegionLists(a, b, out); Failed(code)) return code;
+  return out;
+}
+
+/// The regions grown outward by the width, cleaned of slivers and welded into one tree.
+Result<RegionList> Grown(const RegionList& regions, double width, double tolerance) {
+  const OffsetArguments args{width, tolerance, OffsetSide::kRight, CornerMode::kRound,
+                             false, false};
+  RegionList grown;
+  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, regions, args, grown);
+      Failed(code)) {
+    return code;
+  }
+  RemoveSmallRegions(kSmallestOverlapArea, grown);
+  if (grown.empty()) return grown;
+  if (const Code code = NestRegions(RegionRelation, grown); Failed(code)) return code;
+  FlattenRegionTree(grown);
+  if (const Code code = UnionRegionList(grown); Failed(code)) return code;
+  return grown;
+}
+
+/// Replaces a group's regions.
+void SetRegions(RegionRecord& group, RegionList regions) { group.children = std::move(regions); }
+
+/// The earlier group g keeps what lies outside the later group e, and a band of the width
+/// along e's edge inside it.
+Code TrapAgainst(RegionRecord& g, const RegionRecord& e, double width) {
+  Result<RegionList> outside = Minus(g.children, e.children);
+  if (!outside) return outside.code();
+  if (outside->empty()) {
+    g.children.clear();
+    return Code::kDone;
+  }
+  Result<RegionList> band = Grown(*outside, width, kTrapOffsetTolerance);
+  if (!band) return band.code();
+  Result<RegionList> kept = Common(g.children, *band);
+  if (!kept) return kept.code();
+  SetRegions(g, std::move(*kept));
+  return Code::kDone;
+}
+
+/// Groups taken off the head of the working list one by one, each resolved against the groups
+/// still there, and collected in order.
+class OverlapRun {
+ public:
+  OverlapRun(RegionList working, double width) : working_(std::move(working)), width_(width) {}
+
+  Code Trap() {
+    while (std::unique_ptr<RegionRecord> g = working_.pop_front()) {
+      BusyStep();
+      for (const RegionRecord* e : working_) {
+        if (g->children.empty()) break;
+        if (const Code code = TrapAgainst(*g, *e, width_); Failed(code)) return code;
+      }
+      Keep(std::move(g));
+    }
+    return Code::kDone;
+  }
+
+  Code KnockOut() {
+    while (std::unique_ptr<RegionRecord> g = working_.pop_front()) {
+      BusyStep();
+      for (const RegionRecord* e : working_) {
+        Result<RegionList> rest = Minus(g->children, e->children);
+        if (!rest) return rest.code();
+        SetRegions(*g, std::move(*rest));
+      }
+      Keep(std::move(g));
+    }
+    return Code::kDone;
+  }
+
+  /// `originals` holds the groups as given, in order, while the working groups change.
+  Code Spread(const RegionList& originals) {
+    const double step = std::min(width_ * kSpreadStepShare, kLargestSpreadStep);
+    double width = width_;
+    const RegionRecord* original = originals.front();
+    while (std::unique_ptr<RegionRecord> g = working_.pop_front()) {
+      BusyStep();
+      const RegionRecord* s = originals.next_of(original);
+      for (RegionRecord* e : working_) {
+        if (!s) break;
+        if (const Code code = SpreadInto(*g, *s, *e, originals, width); Failed(code)) return code;
+        s = originals.next_of(s);
+      }
+      Keep(std::move(g));
+      width += step;
+      original = originals.next_of(original);
+    }
+    return Code::kDone;
+  }
+
+  RegionList TakeResult() { return std::move(result_); }
+
+ private:
+  /// The overlap of g with the later colour s, grown into g by the width and cleared of the
+  /// colours stacked above s, goes from g to e.
+  Code SpreadInto(RegionRecord& g, const RegionRecord& s, RegionRecord& e,
+                  const RegionList& originals, double width) {
+    Result<RegionList> overlap = Common(g.children, s.children);
+    if (!overlap) return overlap.code();
+    if (overlap->empty()) return Code::kDone;
+    Result<RegionList> grown = Grown(*overlap, width, kSpreadOffsetTolerance);
+    if (!grown) return grown.code();
+    Result<RegionList> spread = Common(g.children, *grown);
+    if (!spread) return spread.code();
+    for (const RegionRecord* above = originals.next_of(&s); above;
+         above = originals.next_of(above)) {
+      Result<RegionList> rest = Minus(*spread, above->children);
+      if (!rest) return rest.code();
+      spread = std::move(rest);
+    }
+    Result<RegionList> rest = Minus(g.children, s.children);
+    if (!rest) return rest.code();
+    SetRegions(g, std::move(*rest));
+    Result<RegionList> joined = Joined(e.children, *spread);
+    if (!joined) return joined.code();
+    SetRegions(e, std::move(*joined));
+    return Code::kDone;
+  }
+
+  void Keep(std::unique_ptr<RegionRecord> group) {
+    if (!group->children.empty()) result_.push_back(std::move(group));
+  }
+
+  RegionList working_;
+  RegionList result_;
+  double width_;
+};
+
+/// Numbers the groups by their position, so that they can be told apart afterwards.
+void MarkPositions(RegionList& groups) {
+  std::int32_t position = 0;
+  for (RegionRecord* group : groups) group->spare = position++;
+}
+
+RegionRecord* GroupAtPosition(RegionList& groups, std::int32_t position) {
+  for (RegionRecord* group : groups) {
+    if (group->spare == position) return group;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
+  if (mode != OverlapMode::kTrap && mode != OverlapMode::kSpread &&
+      mode != OverlapMode::kKnockOut) {
+    return Code::kBadArgument;
+  }
+  Result<RegionList> working = CopyRegionList(CopyDepth::kWholeTree, groups);
+  if (!working) return working.code();
+  MarkPositions(*working);
+  if (working->empty()) return Code::kDone;
+  OverlapRun run(std::move(*working), width);
+  Code code = Code::kDone;
+  switch (mode) {
+    case OverlapMode::kTrap:
+      code = run.Trap();
+      break;
+    case OverlapMode::kKnockOut:
+      code = run.KnockOut();
+      break;
+    case OverlapMode::kSpread: {
+      Result<RegionList> originals = CopyRegionList(CopyDepth::kWholeTree, groups);
+      if (!originals) return originals.code();
+      code = run.Spread(*originals);
+      break;
+    }
+  }
+  if (Failed(code)) return code;
+  groups = run.TakeResult();
+  return Code::kDone;
+}
+
+Code MaskRegionGroups(bool spread, double width, RegionList& groups) {
+  const RegionRecord* first = groups.front();
+  if (!first || !groups.next_of(first)) return Code::kEmpty;
+  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, groups);
+  if (!copy) return copy.code();
+  MarkPositions(*copy);
+  if (!spread) {
+    RegionRecord& f = *copy->front();
+    RegionRecord& s = *copy->next_of(&f);
+    // Both from the groups as they were.
+    Result<RegionList> outside = Minus(f.children, s.children);
+    if (!outside) return outside.code();
+    Result<RegionList> overlap = Common(f.children, s.children);
+    if (!overlap) return overlap.code();
+    SetRegions(f, std::move(*outside));
+    SetRegions(s, std::move(*overlap));
+  } else {
+    if (const Code code = RemoveRegionOverlaps(OverlapMode::kSpread, width, *copy); Failed(code)) {
+      return code;
+    }
+    // The second group survives the spread, as it only gains; the first may be gone.
+    RegionRecord* s = GroupAtPosition(*copy, 1);
+    if (!s) return Code::kGeometryError;
+    Result<RegionList> masked = Common(groups.front()->children, s->children);
+    if (!masked) return masked.code();
+    SetRegions(*s, std::move(*masked));
+  }
+  groups = std::move(*copy);
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,26 @@
+#pragma once
+// Copies of contour lists and region lists to a chosen depth. A copy owns new paths; it keeps
+// each region's area, key, open flag and box, and each contour's reserved fields.
+
+#include <cstdint>
+#include <memory>
+
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+enum class CopyDepth : std::int16_t {
+  kRegionsOnly = 0,   // the copies have no children
+  kWithChildren = 1,  // each region with its direct children
+  kWholeTree = 2,
+};
+
+Result<ContourList> CopyContourList(const ContourList& contours);
+
+/// One region copied to the depth; the copy's spare word is 0.
+Result<std::unique_ptr<RegionRecord>> CopyRegion(CopyDepth depth, const RegionRecord& region);
+
+Result<RegionList> CopyRegionList(CopyDepth depth, const RegionList& list);
+
+}  // namespace kelvra

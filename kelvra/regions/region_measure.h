@@ -1,0 +1,61 @@
+#pragma once
+// Measures of region lists and contour chains: the box of a list, the signed area and
+// orientation of a chain, and whether chains close.
+//
+// The signed area is the line integral of y dx around the chain (x to the right, y up): negative
+// for a counter-clockwise chain, positive for a clockwise one. It is exact for lines, cubics and
+// arcs.
+
+#include <cstdint>
+#include <optional>
+
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// A chain closes for its area when its end lies within this squared distance of its start.
+inline constexpr double kChainClosesSq = 1e-9;
+/// Two contours meet when the end of one lies within this squared distance of the other's start.
+inline constexpr double kContoursMeetSq = 1e-13;
+/// Areas within this of 0 have no orientation.
+inline constexpr double kOrientationAreaTolerance = 1e-6;
+
+enum class Orientation : std::int16_t {
+  kClockwise = -1,  // area at least 1e-6
+  kFlat = 0,
+  kCounterClockwise = 1,  // area at most -1e-6
+};
+
+struct ContourMeasure {
+  double area = 0.0;
+  Orientation orientation = Orientation::kFlat;
+};
+
+/// The signed area and orientation of a contour chain. kEmpty for an empty list; kOpenChain
+/// (not a failure) with area 0 when the chain's ends are 1e-9 apart (squared) or more;
+/// kBadElement for codes that do not form lines, cubics and arcs.
+Result<ContourMeasure> ContourArea(const ContourList& contours);
+
+/// The orientation that a signed area stands for.
+Orientation OrientationOf(double area);
+
+/// The union of the stored boxes of the top-level regions; kEmpty for an empty list.
+Result<Box2D> RegionListBBox(const RegionList& list);
+
+/// True when any region of the tree, at any depth, is open.
+bool HasOpenRegions(const RegionList& list);
+
+/// True when every contour ends where the next one in the ring begins, the last wrapping to the
+/// first (a single contour to itself), within 1e-13 squared.
+bool ContourChainIsClosed(const ContourList& contours);
+
+/// True when the contour begins where the previous contour of its ring ends.
+bool ContourFollowsPrevious(const ContourRecord& contour);
+
+/// The first point of a contour's path; none for a contour without points.
+std::optional<Point2D> ContourStart(const ContourRecord& contour);
+/// The last point of a contour's path; none for a contour without points.
+std::optional<Point2D> ContourEnd(const ContourRecord& contour);
+
+}  // namespace kelvra

@@ -1,0 +1,38 @@
+#pragma once
+// Making region nodes: an empty node around given contours and children, a rectangle, and a
+// region around one path. BO_FreeREGLISTall frees a list that crossed the module boundary as a
+// raw chain; inside the module a RegionList frees itself.
+
+#include <cstdint>
+#include <memory>
+
+#include "host/export.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// Squared distances below this between a path's first and last point close its region.
+inline constexpr double kRegionClosesSq = 1e-13;
+
+/// A node holding these contours and children, with the empty box, area 0 and tag 0. The box
+/// is the caller's to set.
+std::unique_ptr<RegionRecord> NewRegionNode(ContourList contours, RegionList children, bool open);
+
+/// A node for one contour that takes the path over; the reserved fields are 0.
+std::unique_ptr<ContourRecord> NewContourNode(PathRecord path);
+
+/// The closed, counter-clockwise rectangle from its minimum to its maximum corner: four lines
+/// from the minimum corner, area -(width x height).
+Result<std::unique_ptr<RegionRecord>> MakeRectangleRegion(Point2D min, Point2D max);
+
+/// A region of one contour around the path. It is open when the path's ends are 1e-13 apart
+/// (squared) or more, and then has area 0; a closed one gets the signed area of ContourArea.
+/// The box is the path's.
+Result<std::unique_ptr<RegionRecord>> PathToRegion(PathRecord path);
+
+}  // namespace kelvra
+
+/// Frees a region list with every contour, path and child beneath it and nulls the variable;
+/// 10, also for an empty list.
+SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list);

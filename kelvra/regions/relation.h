@@ -1,0 +1,25 @@
+#pragma once
+// How two regions lie to each other, and the shape of a test that tells it. The containment
+// tests (the quick RegionRelation, box first, and the full RegionInRegion) have this shape, so
+// the nesting routines take the test they are to use.
+
+#include <cstdint>
+
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
+
+namespace kelvra {
+
+/// The relation of an ordered pair (a, b).
+enum class Relation : std::int16_t {
+  kInside = 51,        // a lies inside b
+  kHolds = 52,         // b lies inside a
+  kCoincident = 53,    // the outlines coincide
+  kApart = 54,         // neither holds the other, or one is open
+  kCross = 55,         // the contours cross
+  kBoxesOverlap = 56,  // the boxes overlap without one holding the other
+};
+
+using RelationTest = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b);
+
+}  // namespace kelvra

@@ -1,0 +1,206 @@
+#include "kelvra/regions/set_operations.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "host/geometry.h"
+#include "host/messages.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/two_region_boolean.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_reverse.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr std::int32_t kMeetsAnother = 1;
+
+void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+
+/// The weld's walk over a queue of regions: each is combined with the accumulated result. A
+/// region that only touches the result at one point waits at the back of the queue for the
+/// others, once round; the marker is the first region sent back.
+Code CombineQueue(BooleanKind kind, RegionList& queue, RegionList& accumulator) {
+  const RegionRecord* marker = nullptr;
+  while (std::unique_ptr<RegionRecord> x = queue.pop_front()) {
+    BusyStep();
+    if (accumulator.empty()) {
+      if (x.get() == marker) marker = nullptr;
+      accumulator.push_back(std::move(x));
+      continue;
+    }
+    const Code code = TwoRegionBoolean(kind, x.get(), accumulator);
+    if (Failed(code)) return code;
+    if (code == Code::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
+      if (!marker) marker = x.get();
+      queue.push_back(std::move(x));
+      continue;
+    }
+    if (x.get() == marker) marker = nullptr;
+    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
+      accumulator.push_back(std::move(x));
+    }
+    // Done: x's area now belongs to the accumulator, and x is freed here.
+  }
+  return Code::kDone;
+}
+
+Code CombineList(BooleanKind kind, RegionList& list) {
+  if (list.empty()) return Code::kEmpty;
+  if (list.front() == list.back()) return Code::kDone;
+  RegionList isolated;
+  SplitOverlappingRegions(list, isolated);
+  OrderByBoxDistance(list);
+  RegionList accumulator;
+  const Code code = CombineQueue(kind, list, accumulator);
+  list = std::move(accumulator);
+  list.splice(std::move(isolated));
+  return code;
+}
+
+/// b's regions lent in turn to the difference, while anything of the accumulator is left.
+Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
+  for (RegionRecord* cutter : b_reversed) {
+    if (accumulator.empty()) break;
+    if (const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+        Failed(code)) {
+      return code;
+    }
+  }
+  return Code::kDone;
+}
+
+Code AppendCopy(const RegionList& list, RegionList& out) {
+  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
+  if (!copy) return copy.code();
+  out.splice(std::move(*copy));
+  return Code::kDone;
+}
+
+}  // namespace
+
+Code UnionRegionList(RegionList& list) { return CombineList(BooleanKind::kUnion, list); }
+
+Code SeparateLoopsInList(RegionList& list) {
+  return CombineList(BooleanKind::kLoopSeparation, list);
+}
+
+Code UnionOfTwoRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+  if (a.empty() && b.empty()) return Code::kEmpty;
+  if (a.empty()) return AppendCopy(b, out);
+  if (b.empty()) return AppendCopy(a, out);
+  Result<RegionList> both = CopyRegionList(CopyDepth::kWholeTree, a);
+  if (!both) return both.code();
+  if (const Code code = AppendCopy(b, *both); Failed(code)) return code;
+  if (const Code code = UnionRegionList(*both); Failed(code)) return code;
+  out.splice(std::move(*both));
+  return Code::kDone;
+}
+
+Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+  if (a.empty()) return Code::kDone;
+  if (b.empty()) return AppendCopy(a, out);
+  Result<RegionList> pieces = CopyRegionList(CopyDepth::kWholeTree, a);
+  if (!pieces) return pieces.code();
+  Result<RegionList> cutters = CopyRegionList(CopyDepth::kWholeTree, b);
+  if (!cutters) return cutters.code();
+  // Reversed, b's outlines act as holes.
+  if (const Code code = ReverseRegionList(*cutters); Failed(code)) return code;
+  RegionList result;
+  while (std::unique_ptr<RegionRecord> region = pieces->pop_front()) {
+    BusyStep();
+    RegionList accumulator(std::move(region));
+    if (const Code code = SubtractEach(*cutters, accumulator); Failed(code)) return code;
+    result.splice(std::move(accumulator));
+  }
+  out.splice(std::move(result));
+  return Code::kDone;
+}
+
+Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
+  if (a.empty() || b.empty()) return Code::kEmpty;
+  RegionList result;
+  for (RegionRecord* region : a) {
+    BusyStep();
+    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, b);
+    if (!copy) return copy.code();
+    while (std::unique_ptr<RegionRecord> s = copy->pop_front()) {
+      RegionList common(std::move(s));
+      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
+      if (Failed(code)) return code;
+      // Apart or touching at one point: nothing in common.
+      if (code != Code::kNothingToDo && code != Code::kTouchAtOnePoint) {
+        result.splice(std::move(common));
+      }
+    }
+  }
+  out.splice(std::move(result));
+  return Code::kDone;
+}
+
+Code XorRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+  if (a.empty() && b.empty()) return Code::kEmpty;
+  if (a.empty()) return AppendCopy(b, out);
+  if (b.empty()) return AppendCopy(a, out);
+  RegionList result;
+  if (const Code code = SubtractRegionLists(a, b, result); Failed(code)) return code;
+  if (const Code code = SubtractRegionLists(b, a, result); Failed(code)) return code;
+  out.splice(std::move(result));
+  return Code::kDone;
+}
+
+double BoxDistance(const RegionRecord& a, const RegionRecord& b) {
+  return DistSquared(a.box.max, b.box.max) + DistSquared(a.box.min, b.box.min);
+}
+
+void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
+  // Sweeping the boxes in order of their left sides meets every pair whose boxes meet; the
+  // tags, and so the result, are those of comparing every pair.
+  std::vector<RegionRecord*> by_left;
+  for (RegionRecord* region : list) {
+    region->tag = 0;
+    by_left.push_back(region);
+  }
+  std::stable_sort(
+      by_left.begin(), by_left.end(),
+      [](const RegionRecord* a, const RegionRecord* b) { return a->box.min.x < b->box.min.x; });
+  for (std::size_t i = 0; i < by_left.size(); ++i) {
+    RegionRecord& a = *by_left[i];
+    for (std::size_t j = i + 1; j < by_left.size() && by_left[j]->box.min.x <= a.box.max.x; ++j) {
+      RegionRecord& b = *by_left[j];
+      if (host::BoxesOverlap(a.box, b.box)) a.tag = b.tag = kMeetsAnother;
+    }
+  }
+  RegionList kept;
+  while (std::unique_ptr<RegionRecord> region = list.pop_front()) {
+    (region->tag == kMeetsAnother ? kept : isolated).push_back(std::move(region));
+  }
+  list = std::move(kept);
+}
+
+void OrderByBoxDistance(RegionList& list) {
+  if (list.empty() || list.front() == list.back()) return;
+  RegionList ordered;
+  std::unique_ptr<RegionRecord> current = list.pop_front();
+  while (!list.empty()) {
+    RegionRecord* chosen = nullptr;
+    double farthest = -1.0;
+    for (RegionRecord* candidate : list) {
+      if (!host::BoxesOverlap(current->box, candidate->box)) continue;
+      const double distance = BoxDistance(*current, *candidate);
+      if (!chosen || distance > farthest) {
+        chosen = candidate;
+        farthest = distance;
+      }
+    }
+    if (!chosen) chosen = list.front();
+    ordered.push_back(std::move(current));
+    current = list.remove(chosen);
+  }
+  ordered.push_back(std::move(current));
+  list = std::move(ordered);
+}
+
+}  // namespace kelvra

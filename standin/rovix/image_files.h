@@ -1,0 +1,25 @@
+#pragma once
+// Decoding the image files that the raster loaders read: PNG and uncompressed BMP, each to one
+// grey byte a pixel (0 black, 255 white), rows from the top.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standin::rovix {
+
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  double resolution = 0.0;  // pixels per inch; 0 when the file does not say
+  std::vector<std::uint8_t> grey;
+};
+
+/// The largest image accepted, in pixels, so that a damaged header cannot ask for all memory.
+inline constexpr std::uint64_t kMaxPixels = 1u << 28;
+
+std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file);
+std::optional<GreyImage> DecodeBmp(const std::vector<std::uint8_t>& file);
+
+}  // namespace standin::rovix

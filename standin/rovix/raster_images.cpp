@@ -1,0 +1,124 @@
+// Raster images: records owned here, chained from HostState::first_raster once loaded.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+
+#include "host/rovix.h"
+#include "host/state.h"
+#include "standin/pallund/internal.h"
+#include "standin/rovix/image_files.h"
+
+namespace {
+
+constexpr double kDefaultResolution = 72.0;
+constexpr std::uint8_t kBlackBelow = 128;  // grey values below this are black pixels
+/// Image files larger than this are not read.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
+
+std::vector<std::unique_ptr<host::RasterImageRecord>>& Records() {
+  static std::vector<std::unique_ptr<host::RasterImageRecord>> records;
+  return records;
+}
+
+void Unchain(host::RasterImageRecord* raster) {
+  host::HostState& state = host::GetHostState();
+  for (host::RasterImageRecord** link = &state.first_raster; *link; link = &(*link)->next) {
+    if (*link == raster) {
+      *link = raster->next;
+      break;
+    }
+  }
+  raster->next = nullptr;
+  if (state.current_raster == raster) state.current_raster = nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(name, error);
+  if (error || size > kMaxFileBytes) return std::nullopt;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void FillBits(host::RasterImageRecord& raster, const standin::rovix::GreyImage& image) {
+  raster.width = image.width;
+  raster.height = image.height;
+  raster.row_bytes = (image.width + 7) / 8;
+  raster.resolution = image.resolution > 0.0 ? image.resolution : kDefaultResolution;
+  raster.grey = image.grey;
+  raster.bits.assign(static_cast<std::size_t>(raster.row_bytes) * image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
+      if (image.grey[pixel] >= kBlackBelow) continue;
+      raster.bits[static_cast<std::size_t>(y) * raster.row_bytes + x / 8] |=
+          static_cast<std::uint8_t>(0x80u >> (x % 8));
+    }
+  }
+}
+
+/// Every kind reads both formats by content; the kind only records which loader ran.
+bool LoadRaster(const std::string& file_name, host::RasterImageRecord* raster) {
+  if (!raster) return false;
+  const std::optional<std::vector<std::uint8_t>> file = ReadFile(file_name);
+  if (!file) return false;
+  std::optional<standin::rovix::GreyImage> image = standin::rovix::DecodePng(*file);
+  if (!image) image = standin::rovix::DecodeBmp(*file);
+  if (!image) return false;
+  FillBits(*raster, *image);
+  raster->file_name = file_name;
+  host::HostState& state = host::GetHostState();
+  Unchain(raster);
+  host::RasterImageRecord** link = &state.first_raster;
+  while (*link) link = &(*link)->next;
+  *link = raster;
+  state.current_raster = raster;
+  return true;
+}
+
+}  // namespace
+
+namespace standin::pallund {
+void ResetRasterImages() {
+  Records().clear();
+  host::GetHostState().first_raster = nullptr;
+  host::GetHostState().current_raster = nullptr;
+}
+}  // namespace standin::pallund
+
+namespace host {
+
+RasterImageRecord* NewRasterImage() {
+  auto record = std::unique_ptr<RasterImageRecord>(new (std::nothrow) RasterImageRecord{});
+  if (!record) return nullptr;
+  Records().push_back(std::move(record));
+  return Records().back().get();
+}
+
+void FreeRasterImage(RasterImageRecord* raster) {
+  if (!raster) return;
+  Unchain(raster);
+  auto& records = Records();
+  records.erase(std::remove_if(records.begin(), records.end(),
+                               [&](const auto& owned) { return owned.get() == raster; }),
+                records.end());
+}
+
+bool LoadRasterImageKind0(const std::string& file_name, RasterImageRecord* raster) {
+  return LoadRaster(file_name, raster);
+}
+bool LoadRasterImageKind1(const std::string& file_name, RasterImageRecord* raster) {
+  return LoadRaster(file_name, raster);
+}
+bool LoadRasterImageKind2(const std::string& file_name, RasterImageRecord* raster) {
+  return LoadRaster(file_name, raster);
+}
+
+bool HasRasterImage() { return GetHostState().first_raster != nullptr; }
+
+}  // namespace host

@@ -1,0 +1,201 @@
+// Lines and arcs refitted as cubics: which runs form, where they split, the cubic through a
+// point, and random refits measured against their source by dense sampling.
+#include "kelvra/kernel/fit/refit_curves.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kelvra/kernel/fit/cubic_through_point.h"
+#include "kelvra/kernel/fit/curves_to_arcs.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "tests/kelvra/kernel/fit/sampling.h"
+#include "tests/kelvra/kernel/test_paths.h"
+
+namespace kelvra {
+namespace {
+
+using testing::CodesOf;
+using testing::TestPath;
+
+constexpr double kDegree = kPi / 180.0;
+
+Point2D Polar(double radius, double angle) {
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+/// A circle of radius 2 about the origin from four quarter arcs, counter-clockwise.
+PathRecord Circle() {
+  return TestPath({2, 0})
+      .Arc({0, 0}, kPi / 2)
+      .Arc({0, 0}, kPi / 2)
+      .Arc({0, 0}, kPi / 2)
+      .Arc({0, 0}, kPi / 2);
+}
+
+ElementFitTable TableOf(const PathRecord& path) { return BuildElementFitTable(path).value(); }
+
+TEST(RefitCurves, WorkedCases) {
+  const Result<PathRecord> square = RefitCurvesInPath(true, 1e-8, testing::SquareA());
+  ASSERT_TRUE(square);
+  EXPECT_EQ(square->points, testing::SquareA().points);
+  EXPECT_EQ(CodesOf(*square), CodesOf(testing::SquareA()));
+
+  const Result<PathRecord> circle = RefitCurvesInPath(true, 1e-8, Circle());
+  ASSERT_TRUE(circle);
+  EXPECT_EQ(CodesOf(*circle), (std::vector<int>{0, 3, 3, 2, 3, 3, 2, 3, 3, 2, 3, 3, 2}));
+  EXPECT_NEAR(circle->box.min.x, -2.0, 1e-9);
+  EXPECT_NEAR(circle->box.max.y, 2.0, 1e-9);
+  EXPECT_EQ(circle->points.back(), Circle().points.back());
+  EXPECT_EQ(circle->element_boxes.size(), 4u);
+}
+
+TEST(RefitCurves, LoneArcsFollowTheirSweep) {
+  for (double sweep : {kPi, -kPi, 0.3}) {
+    const PathRecord arc = TestPath({1, 0}).Arc({0, 0}, sweep);
+    const Result<PathRecord> curves = RefitCurvesInPath(true, 1e-3, arc);
+    ASSERT_TRUE(curves);
+    EXPECT_EQ(curves->element_count, sweep == 0.3 ? 1 : 2);
+    EXPECT_EQ(curves->points.back(), arc.points.back());
+    EXPECT_LE(testing::LargestDeviation(testing::SamplePath(*curves, 200),
+                                        testing::SamplePath(arc, 2000)),
+              1e-3);
+  }
+}
+
+TEST(RefitCurves, GentlePolygonBecomesFewCubics) {
+  // Forty short lines along a circle of radius 5 over a quarter turn.
+  TestPath polygon({5, 0});
+  for (int i = 1; i <= 40; ++i) polygon.Line(Polar(5, i * kPi / 80));
+  const PathRecord source = polygon;
+  const Result<PathRecord> curves = RefitCurvesInPath(true, 0.01, source);
+  ASSERT_TRUE(curves);
+  EXPECT_LE(curves->element_count, 3);
+  EXPECT_EQ(curves->codes[1], ElementCode::kControl);
+  EXPECT_LE(
+      testing::LargestDeviation(testing::SamplePath(*curves, 400), testing::SamplePath(source, 20)),
+      0.01);
+}
+
+TEST(RefitCurves, RunsFormOnlyAcrossGentleJoints) {
+  struct Case {
+    const char* name;
+    PathRecord path;
+    std::int32_t last;  // of the run grown from element 0
+  };
+  TestPath collinear({0, 0});
+  for (int i = 1; i <= 31; ++i) collinear.Line({0.1 * i, 0});
+  const Case cases[] = {
+      {"14 degrees between equal lines",
+       TestPath({0, 0}).Line({1, 0}).Line(Point2D{1, 0} + Polar(1, 14 * kDegree)), 1},
+      {"16 degrees between equal lines",
+       TestPath({0, 0}).Line({1, 0}).Line(Point2D{1, 0} + Polar(1, 16 * kDegree)), 0},
+      {"31 collinear lines", collinear, 29},
+      {"an S of two arcs",
+       TestPath({0, 0})
+           .Arc({0, 1}, kPi / 4)
+           .Arc(Point2D{0, 1} + 2.0 * Polar(1, -kPi / 4), -kPi / 4),
+       0},
+      {"arcs beyond 0.6 pi in all", TestPath({1, 0}).Arc({0, 0}, kPi / 3).Arc({0, 0}, kPi / 3), 0},
+  };
+  for (const Case& c : cases) {
+    const ElementFitTable table = TableOf(c.path);
+    EXPECT_EQ(FindFitRange(table, 0).last, c.last) << c.name;
+  }
+  // Collinear runs have parallel end tangents, so no cubic fits and they split to lines.
+  const Result<PathRecord> lines = RefitCurvesInPath(true, 0.01, collinear);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->element_count, 31);
+  EXPECT_EQ(lines->codes[1], ElementCode::kLineEnd);
+}
+
+TEST(RefitCurves, SplitsAtTheSharpestWeightedJoint) {
+  const PathRecord path = TestPath({0, 0}).Lines({{1, 0}, {2, 0.05}, {3, 0.3}, {4, 0.35}});
+  const ElementFitTable table = TableOf(path);
+  EXPECT_EQ(SharpestJoint(table, {0, 3}), 1);
+  EXPECT_EQ(SharpestJoint(TableOf(TestPath({0, 0}).Lines({{1, 0}, {2, 0}})), {0, 1}), 0);
+}
+
+TEST(RefitCurves, ParametersByLengthAndTheMiddle) {
+  // Lengths 1, 2, 1: the middle falls inside the second element, at its middle.
+  const ElementFitTable table = TableOf(TestPath({0, 0}).Lines({{1, 0}, {3, 0}, {4, 0}}));
+  const Result<RunParameters> p = ParametrizeRun(table, {0, 2});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->params, (std::vector<double>{0.0, 0.25, 0.75, 1.0}));
+  EXPECT_EQ(p->middle_element, 1);
+  EXPECT_EQ(p->middle_t, 0.5);
+  EXPECT_EQ(p->middle_u, 0.5);
+  // Lengths 1, 1: the middle is the joint, the start of the second element.
+  const Result<RunParameters> joint =
+      ParametrizeRun(TableOf(TestPath({0, 0}).Lines({{1, 0}, {2, 0}})), {0, 1});
+  ASSERT_TRUE(joint);
+  EXPECT_EQ(joint->middle_element, 1);
+  EXPECT_EQ(joint->middle_t, 0.0);
+  EXPECT_EQ(joint->middle_u, 0.5);
+}
+
+TEST(RefitCurves, CubicThroughAPointAndItsShape) {
+  // The quarter circle through its 45 degree point: the usual arm of 0.5523.
+  const Point2D m{std::sqrt(0.5), std::sqrt(0.5)};
+  const Result<std::optional<Cubic>> quarter =
+      FitCubicThroughPoint({1, 0}, m, {0, 1}, 0.5, {0, 1}, {-1, 0});
+  ASSERT_TRUE(quarter);
+  ASSERT_TRUE(*quarter);
+  EXPECT_NEAR((*quarter)->p1.y, 4.0 / 3.0 * (std::sqrt(2.0) - 1.0), 1e-12);
+  EXPECT_NEAR(host::Distance((*quarter)->At(0.5), m), 0.0, 1e-12);
+  EXPECT_TRUE(CubicShapeAccepted(**quarter));
+
+  EXPECT_EQ(FitCubicThroughPoint({1, 0}, m, {0, 1}, 0.1, {0, 1}, {-1, 0}).code(),
+            Code::kBadArgument);
+  EXPECT_FALSE(*FitCubicThroughPoint({0, 0}, {1, 1}, {2, 0}, 0.5, {1, 0}, {1, 0}));
+  // The point lies on the other side: the arms would point backwards.
+  EXPECT_FALSE(*FitCubicThroughPoint({1, 0}, m * 0.5, {0, 1}, 0.5, {0, 1}, {-1, 0}));
+
+  EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {-1, 1}, {2, 1}, {3, 0}}));  // an arm backwards
+  EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {1, 1}, {2, -1}, {3, 0}}));  // an S
+  EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {1, 0}, {2, 0}, {3, 0}}));   // on the chord
+}
+
+TEST(RefitCurves, FailuresLeaveThePathAlone) {
+  EXPECT_EQ(RefitCurvesInPath(true, 0.01, TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0})).code(),
+            Code::kBadElement);
+  EXPECT_EQ(RefitCurvesInPath(true, 0.01, PathRecord{}).code(), Code::kBadArgument);
+  EXPECT_EQ(RefitCurvesInPath(true, 0.01, TestPath({1, 1}).Lines({{1, 1}, {1, 1}, {1, 1}})).code(),
+            Code::kUndecided);
+
+  RegionList regions;
+  auto region = std::make_unique<RegionRecord>();
+  auto contour = std::make_unique<ContourRecord>();
+  contour->path = std::make_unique<PathRecord>(Circle());
+  region->contours.push_back(std::move(contour));
+  regions.push_back(std::move(region));
+  ASSERT_EQ(RefitCurvesInRegions(true, 1e-3, regions), Code::kDone);
+  EXPECT_EQ(regions.front()->contours.front()->path->element_count, 4);
+}
+
+TEST(RefitCurves, RandomLineArcPathsStayNearTheirSource) {
+  // The refit checks two or four samples of each element; between them a cubic may stray a
+  // little further, so the dense measure allows half the tolerance more.
+  constexpr double kBetweenSamples = 1.5;
+  std::mt19937 random(116);
+  for (int round = 0; round < 120; ++round) {
+    const Cubic curve = testing::RandomCubic(random, 2.0);
+    const Result<PathRecord> source =
+        CurvesToArcs(5e-4, TestPath(curve.p0).Cubic(curve.p1, curve.p2, curve.p3));
+    ASSERT_TRUE(source);
+    const double tolerance = 0.002;
+    const Result<PathRecord> curves = RefitCurvesInPath(true, tolerance, *source);
+    ASSERT_TRUE(curves) << round;
+    ASSERT_TRUE(testing::AllFinite(curves->points));
+    EXPECT_LE(curves->element_count, source->element_count);
+    EXPECT_EQ(curves->points.front(), source->points.front());
+    EXPECT_EQ(curves->points.back(), source->points.back());
+    EXPECT_LE(testing::LargestDeviation(testing::SamplePath(*curves, 200),
+                                        testing::SamplePath(*source, 200)),
+              kBetweenSamples * tolerance)
+        << round;
+  }
+}
+
+}  // namespace
+}  // namespace kelvra

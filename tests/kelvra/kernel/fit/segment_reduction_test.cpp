@@ -1,0 +1,147 @@
+// Segment reduction: which neighbours merge, over how many passes, and what is left alone.
+#include "kelvra/kernel/fit/segment_reduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kelvra/kernel/fit/element_merge.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "tests/kelvra/kernel/fit/sampling.h"
+#include "tests/kelvra/kernel/test_paths.h"
+
+namespace kelvra {
+namespace {
+
+using testing::TestPath;
+
+constexpr double kDegree = kPi / 180.0;
+
+Point2D Polar(double radius, double angle) {
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+/// Two lines of length `length` meeting with a turn of `turn` radians.
+PathRecord Corner(double length, double turn) {
+  return TestPath({0, 0}).Line({length, 0}).Line(Point2D{length, 0} + Polar(length, turn));
+}
+
+/// Two arcs of the unit circle, each sweeping `sweep`, starting at angle 0.
+PathRecord TwoArcs(double sweep) { return TestPath({1, 0}).Arc({0, 0}, sweep).Arc({0, 0}, sweep); }
+
+TEST(ReduceSegments, WorkedCases) {
+  struct Case {
+    const char* name;
+    PathRecord path;
+    std::int32_t elements;
+  };
+  const Case cases[] = {
+      {"three collinear unit lines", TestPath({0, 0}).Lines({{1, 0}, {2, 0}, {3, 0}}), 1},
+      {"a 6 degree corner", Corner(1.0, 6 * kDegree), 2},
+      {"a 4 degree corner within the tolerance", Corner(0.1, 4 * kDegree), 1},
+      {"a 4 degree corner beyond the tolerance", Corner(1.0, 4 * kDegree), 2},
+      {"two counter-clockwise 80 degree arcs", TwoArcs(80 * kDegree), 1},
+      {"two counter-clockwise 85 degree arcs", TwoArcs(85 * kDegree), 2},
+      {"two clockwise 85 degree arcs", TwoArcs(-85 * kDegree), 1},
+      {"two arcs that make a half turn", TwoArcs(90 * kDegree), 2},
+      {"a right angle", TestPath({0, 0}).Lines({{1, 0}, {1, 1}}), 2},
+  };
+  for (const Case& c : cases) {
+    PathRecord path = c.path;
+    ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone) << c.name;
+    EXPECT_EQ(path.element_count, c.elements) << c.name;
+    EXPECT_EQ(path.points.front(), c.path.points.front()) << c.name;
+    EXPECT_EQ(path.points.back(), c.path.points.back()) << c.name;
+    EXPECT_EQ(path.element_boxes.size(), static_cast<std::size_t>(path.element_count));
+  }
+}
+
+TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
+  PathRecord path = TwoArcs(80 * kDegree);
+  ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
+  ASSERT_EQ(path.element_count, 1);
+  EXPECT_NEAR(path.points[3].y, 160 * kDegree, 1e-9);  // the sweep
+  EXPECT_NEAR(host::Distance(path.points[2], {0, 0}), 0.0, 1e-9);
+  EXPECT_NEAR(host::Distance(path.points[1], Polar(1, 80 * kDegree)), 0.0, 1e-9);
+  EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
+}
+
+TEST(ReduceSegments, LineContinuingAnArcMergesInEitherOrder) {
+  // An arc of the unit circle, and a short tangent line that stays within the tolerance of the
+  // circle's extension.
+  const double sweep = 0.2;
+  const double line = 0.1;
+  const PathRecord arc_then_line =
+      TestPath({1, 0}).Arc({0, 0}, sweep).Line(Polar(1, sweep) + Polar(line, sweep + kPi / 2));
+  const PathRecord line_then_arc = TestPath({1, -line}).Line({1, 0}).Arc({0, 0}, sweep);
+  for (PathRecord path : {arc_then_line, line_then_arc}) {
+    const PathRecord source = path;
+    ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
+    EXPECT_EQ(path.element_count, 1);
+    EXPECT_EQ(path.codes[1], ElementCode::kArcMiddle);
+    EXPECT_LE(testing::LargestDeviation(testing::SamplePath(source, 200),
+                                        testing::SamplePath(path, 2000)),
+              0.01);
+  }
+}
+
+TEST(ReduceSegments, ToleranceShrinksWithEachPass) {
+  // The first pair needs nearly the whole tolerance and merges in the first pass. The merged
+  // line and the last one would pass with 80% of it, but meet only in the second pass.
+  const double sag = 0.0099;
+  PathRecord path = TestPath({0, 0}).Lines({{1, sag}, {2, 0}, {2.5, sag}});
+  ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
+  EXPECT_EQ(path.points, (std::vector<Point2D>{{0, 0}, {2, 0}, {2.5, sag}}));
+}
+
+TEST(ReduceSegments, PathsThatDoNotMergeAreLeftAlone) {
+  // Without element boxes, and nothing merges: not even rewritten.
+  PathRecord square = testing::SquareA();
+  square.element_boxes.clear();
+  const PathRecord before = square;
+  ASSERT_EQ(ReduceSegments(0.01, square), Code::kDone);
+  EXPECT_EQ(square.points, before.points);
+  EXPECT_TRUE(square.element_boxes.empty());
+
+  PathRecord one = TestPath({0, 0}).Line({1, 0});
+  ASSERT_EQ(ReduceSegments(0.01, one), Code::kDone);
+  EXPECT_EQ(one.element_count, 1);
+}
+
+TEST(ReduceSegments, RefusesCubicsAndBrokenPaths) {
+  PathRecord with_cubic = TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2});
+  const PathRecord before = with_cubic;
+  EXPECT_EQ(ReduceSegments(0.01, with_cubic), Code::kBadElement);
+  EXPECT_EQ(with_cubic.points, before.points);
+  PathRecord empty;
+  EXPECT_EQ(ReduceSegments(0.01, empty), Code::kBadArgument);
+
+  // Elements that do not meet, and types that are neither lines nor arcs, are refused.
+  const std::array a{Point2D{0, 0}, Point2D{1, 0}};
+  const std::array b{Point2D{1, 1e-3}, Point2D{2, 0}};
+  EXPECT_EQ(MergeLines(a, b, 0.01).code(), Code::kBadArgument);
+  EXPECT_EQ(MergeElementPair(3, a, 1, b, 0.01, true).code(), Code::kBadElement);
+}
+
+TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
+  RegionList regions;
+  auto region = std::make_unique<RegionRecord>();
+  auto contour = std::make_unique<ContourRecord>();
+  contour->path = std::make_unique<PathRecord>(TestPath({0, 0}).Lines({{1, 0}, {2, 0}, {3, 0}}));
+  region->contours.push_back(std::move(contour));
+  auto hole = std::make_unique<RegionRecord>();
+  auto hole_contour = std::make_unique<ContourRecord>();
+  hole_contour->path = std::make_unique<PathRecord>(TestPath({0, 0}).Lines({{1, 0}, {2, 0}}));
+  hole->contours.push_back(std::move(hole_contour));
+  region->children.push_back(std::move(hole));
+  regions.push_back(std::move(region));
+
+  ASSERT_EQ(ReduceSegmentsInRegions(0.01, regions), Code::kDone);
+  EXPECT_EQ(regions.front()->contours.front()->path->element_count, 1);
+  // Children are not visited.
+  EXPECT_EQ(regions.front()->children.front()->contours.front()->path->element_count, 2);
+}
+
+}  // namespace
+}  // namespace kelvra

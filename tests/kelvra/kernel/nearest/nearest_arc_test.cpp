@@ -1,0 +1,137 @@
+// The nearest point of an arc, and of a stretch of a path of lines and arcs by scan and by walk.
+#include "kelvra/kernel/nearest/nearest_arc.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <random>
+
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "tests/kelvra/kernel/fit/sampling.h"
+#include "tests/kelvra/kernel/test_paths.h"
+
+namespace kelvra {
+namespace {
+
+using testing::TestPath;
+
+Point2D OnUnitCircle(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+ArcNearest NearestOnUnitArc(Point2D q, double start, double sweep) {
+  return NearestPointOnArc(q, {0, 0}, 1.0, start, sweep, OnUnitCircle(start),
+                           OnUnitCircle(start + sweep));
+}
+
+TEST(NearestPointOnArc, OnTheArcAndOffItsEnds) {
+  struct Case {
+    Point2D q;
+    double start, sweep, t;
+  };
+  for (const Case& c : {
+           // The upper half circle from angle 0: below the centre on either side.
+           Case{{0.9, -0.5}, 0.0, kPi, 0.0},
+           Case{{-0.9, -0.5}, 0.0, kPi, 1.0},
+           Case{OnUnitCircle(-kPi / 4) * 2.0, -kPi / 2, kPi, 0.25},
+           Case{OnUnitCircle(kPi / 3) * 0.5, kPi, -kPi, 2.0 / 3.0},
+           // More than a half turn: 45 degrees into a sweep of 270.
+           Case{OnUnitCircle(kPi / 4) * 3.0, 0.0, 1.5 * kPi, 1.0 / 6.0},
+           Case{OnUnitCircle(1.6 * kPi) * 3.0, 0.0, 1.5 * kPi, 1.0},
+           Case{OnUnitCircle(1.9 * kPi) * 3.0, 0.0, 1.5 * kPi, 0.0},
+       }) {
+    const ArcNearest nearest = NearestOnUnitArc(c.q, c.start, c.sweep);
+    EXPECT_NEAR(nearest.t, c.t, 1e-12) << c.q.x << ", " << c.q.y;
+    const Point2D expected = OnUnitCircle(c.start + c.t * c.sweep);
+    EXPECT_NEAR(host::Distance(nearest.point, expected), 0.0, 1e-12);
+    EXPECT_NEAR(nearest.distance, host::Distance(c.q, expected), 1e-12);
+  }
+}
+
+TEST(NearestPointOnArc, CentreAndNoSweepAnswerTheStart) {
+  const ArcNearest centre = NearestOnUnitArc({0, 0}, 0.3, 1.0);
+  EXPECT_EQ(centre.t, 0.0);
+  EXPECT_EQ(centre.point, OnUnitCircle(0.3));
+  EXPECT_EQ(centre.distance, 1.0);
+  const ArcNearest flat = NearestOnUnitArc(OnUnitCircle(0.3) * 2.0, 0.3, 0.0);
+  EXPECT_EQ(flat.t, 0.0);
+  EXPECT_TRUE(host::IsFinite(flat.point));
+}
+
+TEST(NearestPointOnArc, RandomArcsAgreeWithDenseSampling) {
+  std::mt19937 random(119);
+  std::uniform_real_distribution<double> angle(-kPi, kPi);
+  std::uniform_real_distribution<double> sweep(-1.95 * kPi, 1.95 * kPi);
+  for (int round = 0; round < 500; ++round) {
+    const double start = angle(random);
+    const double turn = sweep(random);
+    const Point2D q = testing::RandomPoint(random, 2.0);
+    const ArcNearest nearest = NearestOnUnitArc(q, start, turn);
+    double sampled = 1e9;
+    for (int i = 0; i <= 20000; ++i) {
+      sampled = std::min(sampled, host::Distance(q, OnUnitCircle(start + turn * i / 20000.0)));
+    }
+    EXPECT_NEAR(nearest.distance, sampled, 1e-6) << round;
+    EXPECT_NEAR(host::Distance(nearest.point, OnUnitCircle(start + nearest.t * turn)), 0.0, 1e-9);
+  }
+}
+
+/// Lines along the x axis from 0 to 2, a quarter arc up to (3, 1), and a line to (3, 3).
+PathRecord LineArcPath() {
+  return TestPath({0, 0}).Line({1, 0}).Line({2, 0}).Arc({2, 1}, kPi / 2).Line({3, 3});
+}
+
+/// Twice the radius out from the arc's centre, through its middle.
+const Point2D kOffArcMiddle{2.0 + std::sqrt(2.0), 1.0 - std::sqrt(2.0)};
+
+TEST(NearestPointOnLineArcPath, ScanFindsTheNearestElementAndTheFirstOfEqualOnes) {
+  const PathRecord path = LineArcPath();
+  const Result<PathNearest> on_arc = NearestPointOnLineArcPath(kOffArcMiddle, path, 0, 2, {});
+  ASSERT_TRUE(on_arc);
+  EXPECT_EQ(on_arc->slot, 2);
+  EXPECT_NEAR(on_arc->t, 0.5, 1e-12);
+  EXPECT_NEAR(on_arc->distance, 1.0, 1e-12);
+  // (1, 1) is as near to the end of the first line as to the start of the second.
+  const Result<PathNearest> joint = NearestPointOnLineArcPath({1, 1}, path, 0, 6, std::nullopt);
+  ASSERT_TRUE(joint);
+  EXPECT_EQ(joint->slot, 0);
+  EXPECT_EQ(joint->t, 1.0);
+}
+
+TEST(NearestPointOnLineArcPath, WalkMovesToTheNeighbourThatHoldsThePoint) {
+  const PathRecord path = LineArcPath();
+  // From the first line forward across the second onto the arc.
+  const Result<PathNearest> forward = NearestPointOnLineArcPath(kOffArcMiddle, path, 0, 6, 0);
+  ASSERT_TRUE(forward);
+  EXPECT_EQ(forward->slot, 2);
+  EXPECT_NEAR(forward->t, 0.5, 1e-12);
+  // From the last line backward; it stops at the start of the stretch.
+  const Result<PathNearest> backward = NearestPointOnLineArcPath({-1, -1}, path, 1, 6, 6);
+  ASSERT_TRUE(backward);
+  EXPECT_EQ(backward->slot, 1);
+  EXPECT_EQ(backward->t, 0.0);
+  // A point whose nearest is the start of the element ahead stops there.
+  const Result<PathNearest> turned = NearestPointOnLineArcPath({1, 1}, path, 0, 6, 0);
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->slot, 1);
+  EXPECT_EQ(turned->t, 0.0);
+  // Forward to the end of the stretch.
+  const Result<PathNearest> last = NearestPointOnLineArcPath({3, 4}, path, 0, 6, 2);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->slot, 6);
+  EXPECT_EQ(last->t, 1.0);
+}
+
+TEST(NearestPointOnLineArcPath, CubicsAndBadSlotsAreRefused) {
+  const PathRecord with_cubic = TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2});
+  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, with_cubic, 0, 1, std::nullopt).code(),
+            Code::kBadElement);
+  const PathRecord path = LineArcPath();
+  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 0, 11, std::nullopt).code(),
+            Code::kBadArgument);
+  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 3, 1, std::nullopt).code(), Code::kBadArgument);
+  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 0, 2, 6).code(), Code::kBadArgument);
+  // An inner slot of the arc is no element start.
+  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 3, 3, std::nullopt).code(), Code::kBadElement);
+}
+
+}  // namespace
+}  // namespace kelvra

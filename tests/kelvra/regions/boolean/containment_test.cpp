@@ -1,0 +1,171 @@
+// Points against a region's contours by ray casting, against nested lists, and the relations of
+// two regions: boxes, crossing contours, nesting and coincidence.
+#include "kelvra/regions/boolean/containment.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/kelvra/regions/boolean/boolean_fixtures.h"
+
+namespace kelvra::testing {
+namespace {
+
+const char* const kSquareP = "M 0 0 L 2 0 L 2 2 L 0 2 Z";
+
+std::int16_t Exported(const RegionRecord& region, Point2D p) {
+  std::int16_t out = 7;
+  const std::int16_t code =
+      InterTestelelist(region.contours.front(), region.box.max.x, region.box.max.y,
+                       region.box.min.x, region.box.min.y, p.x, p.y, &out);
+  EXPECT_EQ(code, 10);
+  return out;
+}
+
+TEST(InterTestelelist, AnswersInsideOnTheContourAndOutside) {
+  const RegionList p = ShapeOf(kSquareP);
+  struct Case {
+    Point2D point;
+    std::int16_t answer;
+  };
+  // On the diagonal the first ray misses the corner; on the box's edge the rays decide.
+  const Case cases[] = {{{1, 1}, 1},     {{2, 1}, -1},   {{3, 1}, 0},   {{0.5, 0.5}, 1},
+                        {{1.5, 1.5}, 1}, {{0, 0}, -1},   {{2, 2.5}, 0}, {{1, 2 - 5e-7}, -1},
+                        {{1, 1.999}, 1}, {{-1e-3, 1}, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Exported(*p.front(), c.point), c.answer) << c.point.x << "," << c.point.y;
+  }
+}
+
+TEST(InterTestelelist, KeepsMinusOneForAFailure) {
+  RegionList p = ShapeOf(kSquareP);
+  p.front()->contours.front()->path->codes[2] = static_cast<ElementCode>(12);
+  std::int16_t out = 7;
+  const RegionRecord& r = *p.front();
+  EXPECT_EQ(InterTestelelist(r.contours.front(), 2, 2, 0, 0, 1, 1, &out), -14);
+  EXPECT_EQ(out, -1);
+}
+
+// Seeded points over letters, circles and a diamond, held against the even-odd rule on their
+// flattened outlines: no crossing of a ray with a line or a curve may be lost or doubled.
+TEST(PointInRegionList, AgreesWithTheOutlinesEverywhere) {
+  std::vector<RegionList> shapes;
+  for (RegionList& letter : LetterShapes("B&Qg8", 3.0, 0)) shapes.push_back(std::move(letter));
+  for (RegionList& letter : LetterShapes("Sw@e", 3.0, 0, "DejaVu Serif")) {
+    shapes.push_back(std::move(letter));
+  }
+  shapes.push_back(ShapeOf("M 0 -1 L 1 0 L 0 1 L -1 0 Z M 0 -0.5 L 0.5 0 L 0 0.5 L -0.5 0 Z"));
+  std::mt19937 random(20261229);
+  int tested = 0;
+  for (const RegionList& shape : shapes) {
+    Box2D box;
+    for (const RegionRecord* region : shape) box.Extend(region->box);
+    std::uniform_real_distribution<double> x(box.min.x - 0.1, box.max.x + 0.1);
+    std::uniform_real_distribution<double> y(box.min.y - 0.1, box.max.y + 0.1);
+    for (int i = 0; i < 400; ++i) {
+      const Point2D p{x(random), y(random)};
+      double distance = 0;
+      const bool inside = InsideFlattened(shape, p, &distance);
+      if (distance < 1e-3) continue;
+      const Result<Containment> found = PointInRegionList(p, shape);
+      ASSERT_TRUE(found.ok());
+      EXPECT_EQ(*found, inside ? Containment::kInside : Containment::kOutside) << p.x << "," << p.y;
+      ++tested;
+    }
+  }
+  EXPECT_GT(tested, 3000);
+}
+
+TEST(PointInRegionList, CountsHolesAndIslands) {
+  const RegionList tree =
+      ShapeOf("M 0 0 L 10 0 L 10 10 L 0 10 Z M 2 2 L 8 2 L 8 8 L 2 8 Z M 4 4 L 6 4 L 6 6 L 4 6 Z");
+  ASSERT_EQ(CountRegions(tree), 3);
+  EXPECT_EQ(*PointInRegionList({1, 1}, tree), Containment::kInside);
+  EXPECT_EQ(*PointInRegionList({3, 3}, tree), Containment::kOutside);
+  EXPECT_EQ(*PointInRegionList({5, 5}, tree), Containment::kInside);
+  EXPECT_EQ(*PointInRegionList({2, 5}, tree), Containment::kOnContour);
+  EXPECT_EQ(*PointInRegionList({11, 5}, tree), Containment::kOutside);
+  EXPECT_EQ(*PointInRegionList({1, 1}, RegionList{}), Containment::kOutside);
+}
+
+TEST(BoxRelation, CountsBoxesWithin1e8AsMeeting) {
+  const Box2D a{{0, 0}, {1, 1}};
+  EXPECT_EQ(BoxRelation(a, {{1 + 5e-9, 0}, {2, 1}}), BoxRelationKind::kOverlap);
+  EXPECT_EQ(BoxRelation(a, {{1 + 2e-8, 0}, {2, 1}}), BoxRelationKind::kApart);
+  EXPECT_EQ(BoxRelation(a, {{0.2, 0.2}, {0.8, 0.8}}), BoxRelationKind::kHolds);
+  EXPECT_EQ(BoxRelation({{0.2, 0.2}, {0.8, 0.8}}, a), BoxRelationKind::kHolds);
+  EXPECT_EQ(BoxRelation(a, {{-5e-9, 0}, {1 + 5e-9, 1}}), BoxRelationKind::kHolds);
+}
+
+struct RelationCase {
+  const char* name;
+  std::string a;
+  std::string b;
+  Relation quick;  // RegionRelation
+  Relation full;   // RegionInRegion
+};
+
+void PrintTo(const RelationCase& c, std::ostream* os) { *os << c.name; }
+
+class RegionRelations : public ::testing::TestWithParam<RelationCase> {};
+
+TEST_P(RegionRelations, TellHowTwoRegionsLie) {
+  const RelationCase& c = GetParam();
+  const RegionList a = ShapeOf(c.a), b = ShapeOf(c.b);
+  EXPECT_EQ(*RegionRelation(*a.front(), *b.front()), c.quick);
+  EXPECT_EQ(*RegionInRegion(*a.front(), *b.front()), c.full);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, RegionRelations,
+    ::testing::Values(
+        RelationCase{"inside", "M 1 1 L 2 1 L 2 2 L 1 2 Z", "M 0 0 L 4 0 L 4 4 L 0 4 Z",
+                     Relation::kInside, Relation::kInside},
+        RelationCase{"holds", "M 0 0 L 4 0 L 4 4 L 0 4 Z", "M 1 1 L 2 1 L 2 2 L 1 2 Z",
+                     Relation::kHolds, Relation::kHolds},
+        RelationCase{"coincident", kSquareP, "M 2 2 L 0 2 L 0 0 L 2 0 Z", Relation::kCoincident,
+                     Relation::kCoincident},
+        RelationCase{"crossing inside the box", "M 0 0 L 4 0 L 4 4 L 0 4 Z",
+                     "M 1 1 L 3 1 L 3 4.5 L 2 4.5 L 2 2 L 1 2 Z", Relation::kBoxesOverlap,
+                     Relation::kApart},
+        RelationCase{"box held, outline crossing", "M 0 0 L 4 0 L 4 4 L 0 4 Z",
+                     "M 1 1 L 5 2 L 1 3 Z", Relation::kBoxesOverlap, Relation::kApart},
+        RelationCase{"box held, crossing", "M 0 0 L 4 0 L 4 4 L 0 4 Z",
+                     "M 1 1 L 3 -1 L 3 5 L 1 3 Z", Relation::kBoxesOverlap, Relation::kApart},
+        RelationCase{"apart", kSquareP, "M 5 5 L 6 5 L 6 6 L 5 6 Z", Relation::kApart,
+                     Relation::kApart},
+        // The boxes nest but the outlines cross: the quick test sees it, the full one lets the
+        // smaller region's midpoints decide.
+        RelationCase{"held box crossing", "M 2 0 L 4 2 L 2 4 L 0 2 Z",
+                     "M 0.5 0.5 L 3.5 0.5 L 3.5 3.5 L 0.5 3.5 Z", Relation::kCross,
+                     Relation::kInside},
+        RelationCase{"ring through a hole's box", "M 0 0 L 4 0 L 4 4 L 0 4 Z",
+                     "M 1 -1 L 2 -1 L 2 5 L 1 5 Z", Relation::kBoxesOverlap, Relation::kApart}),
+    [](const ::testing::TestParamInfo<RelationCase>& param_info) {
+      std::string name = param_info.param.name;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+// The smaller region's element midpoints are tested against the larger: boxes that do not
+// nest are apart, one shape twice is coincident, and a slab inside is inside either way round.
+TEST(RegionInRegion, SamplesTheSmallerAgainstTheLarger) {
+  const RegionList a = ShapeOf("M 0 0 L 4 0 L 4 1 L 0 1 Z");
+  const RegionList b = ShapeOf("M 0 0 L 2 0 L 2 2 L 0 2 Z");
+  // Equal areas, boxes that do not nest: apart whatever is sampled.
+  EXPECT_EQ(*RegionInRegion(*a.front(), *b.front()), Relation::kApart);
+  const RegionList c = ShapeOf("M 0 0 L 4 0 L 4 1 L 0 1 Z");
+  EXPECT_EQ(*RegionInRegion(*a.front(), *c.front()), Relation::kCoincident);
+  const RegionList inner = ShapeOf("M 1 0.25 L 3 0.25 L 3 0.75 L 1 0.75 Z");
+  EXPECT_EQ(*RegionInRegion(*inner.front(), *a.front()), Relation::kInside);
+  EXPECT_EQ(*RegionInRegion(*a.front(), *inner.front()), Relation::kHolds);
+}
+
+}  // namespace
+}  // namespace kelvra::testing

@@ -1,0 +1,130 @@
+// Crossing or touching, told from the four branch directions: clean crossings, touches at a
+// vertex, coincident stretches whose sides are compared, and branches too short to give a
+// direction.
+#include "kelvra/regions/boolean/crossing_classification.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
+#include "tests/kelvra/regions/boolean/boolean_fixtures.h"
+
+namespace kelvra::testing {
+namespace {
+
+constexpr double x = kClassifyTolerance;
+
+TEST(TurnOrderTest, CrossesOnlyWhenTheBranchesAlternate) {
+  // Two lines crossing at right angles; then a vertex touching another from outside.
+  EXPECT_EQ(TurnOrderTest({1, 0}, {1, 0}, {0, 1}, {0, 1}, x), MeetingKind::kCross);
+  EXPECT_EQ(TurnOrderTest({1, 0}, {0, 1}, {-1, 1}, {-1, -1}, x), MeetingKind::kTouch);
+  // Branches that share a direction are no clean crossing.
+  EXPECT_EQ(TurnOrderTest({1, 0}, {1, 0}, {1, 0}, {0, 1}, x), MeetingKind::kTouch);
+}
+
+TEST(AngleBetween, TellsTheSideOfTheSweep) {
+  EXPECT_EQ(AngleBetween(0, kPi, kPi / 2, x), std::optional<std::int16_t>(0));
+  EXPECT_EQ(AngleBetween(0, kPi, 3 * kPi / 2, x), std::optional<std::int16_t>(1));
+  EXPECT_EQ(AngleBetween(0, kPi, kPi + 1e-6, x), std::nullopt);
+  EXPECT_EQ(AngleBetween(0, kTwoPi - 1e-6, 1, x), std::nullopt);
+}
+
+/// The first crossing of the first contours of two shapes, after thinning, classified.
+struct Classified {
+  Classification result;
+  std::int16_t pending = kNoPendingSide;
+};
+std::vector<Classified> ClassifyAll(const std::string& a_loops, const std::string& b_loops) {
+  const RegionList a = ShapeOf(a_loops), b = ShapeOf(b_loops);
+  CrossingList crossings =
+      IntersectContours(a.front()->contours.front(), b.front()->contours.front()).value();
+  SortCrossingList(CrossingSide::kA, crossings);
+  FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, crossings);
+  std::vector<Classified> out;
+  std::int16_t pending = kNoPendingSide;
+  for (const CrossingRecord* crossing : crossings) {
+    const Result<Classification> c = ClassifyCrossing(*crossing, x, pending);
+    EXPECT_TRUE(c.ok());
+    out.push_back({c.value_or({}), pending});
+  }
+  return out;
+}
+
+TEST(ClassifyCrossing, CrossesWhereOutlinesPassThrough) {
+  const auto found = ClassifyAll("M 0 0 L 2 0 L 2 2 L 0 2 Z", "M 1 1 L 3 1 L 3 3 L 1 3 Z");
+  ASSERT_EQ(found.size(), 2u);
+  for (const Classified& c : found) EXPECT_EQ(c.result.kind, MeetingKind::kCross);
+}
+
+TEST(ClassifyCrossing, TouchesAtACornerFromOutside) {
+  const auto found = ClassifyAll("M 0 0 L 2 0 L 2 2 L 0 2 Z", "M 2 2 L 4 2 L 4 4 L 2 4 Z");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].result.kind, MeetingKind::kTouch);
+}
+
+// A shared stretch of edge: B outside A begins and ends it on one side (touch); B reaching
+// inside A ends it on the other side (cross).
+TEST(ClassifyCrossing, ComparesTheSidesOfACoincidentStretch) {
+  const auto outside = ClassifyAll("M 0 0 L 4 0 L 4 4 L 0 4 Z", "M 1 0 L 3 0 L 3 -2 L 1 -2 Z");
+  ASSERT_EQ(outside.size(), 2u);
+  EXPECT_EQ(outside[0].result.kind, MeetingKind::kTouch);
+  EXPECT_NE(outside[0].pending, kNoPendingSide);  // the stretch begins
+  EXPECT_EQ(outside[1].result.kind, MeetingKind::kTouch);
+  EXPECT_TRUE(outside[1].result.coincidence);  // and ends here
+  EXPECT_EQ(outside[1].pending, kNoPendingSide);
+
+  const auto through =
+      ClassifyAll("M 0 0 L 4 0 L 4 4 L 0 4 Z", "M 1 0 L 3 0 L 3 2 L 5 2 L 5 -2 L 1 -2 Z");
+  std::vector<MeetingKind> kinds;
+  for (const Classified& c : through) kinds.push_back(c.result.kind);
+  EXPECT_EQ(kinds, (std::vector<MeetingKind>{MeetingKind::kTouch, MeetingKind::kCross,
+                                             MeetingKind::kCross}));
+}
+
+// At a node where the next element of A is a zero-length line, the leaving direction comes
+// from the element after it.
+TEST(ClassifyCrossing, LooksPastAZeroLengthElement) {
+  const auto found =
+      ClassifyAll("M 0 0 L 2 0 L 2 1 L 2 1 L 2 2 L 0 2 Z", "M 1 1 L 3 1 L 3 3 L 1 3 Z");
+  ASSERT_FALSE(found.empty());
+  for (const Classified& c : found) EXPECT_EQ(c.result.kind, MeetingKind::kCross);
+}
+
+TEST(ClassifyIntersectionList, KeepsAListOfCoincidentCrossingsWhole) {
+  const RegionList a = ShapeOf("M 0 0 L 2 0 L 2 2 L 0 2 Z");
+  const RegionList b = ShapeOf("M 2 2 L 0 2 L 0 0 L 2 0 Z");
+  CrossingList crossings =
+      IntersectContours(a.front()->contours.front(), b.front()->contours.front()).value();
+  SortCrossingList(CrossingSide::kA, crossings);
+  FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, crossings);
+  const std::size_t before = crossings.size();
+  ASSERT_GT(before, 1u);
+  ASSERT_EQ(ClassifyIntersectionList(crossings), Code::kDone);
+  EXPECT_EQ(crossings.size(), before);
+
+  const RegionList p = ShapeOf("M 0 0 L 2 0 L 2 2 L 0 2 Z");
+  const RegionList q = ShapeOf("M 1 1 L 3 1 L 3 3 L 1 3 Z");
+  CrossingList clean =
+      IntersectContours(p.front()->contours.front(), q.front()->contours.front()).value();
+  ASSERT_EQ(ClassifyIntersectionList(clean), Code::kDone);
+  EXPECT_EQ(clean.size(), 2u);
+}
+
+TEST(SideTangentAt, MeasuresChordsAndGivesUpOnAPoint) {
+  const RegionList a = ShapeOf("M 0 0 L 1e-4 0 L 1 0 L 1 1 Z");
+  const PathRecord& path = *a.front()->contours.front()->path;
+  const Result<Point2D> along = SideTangentAt(path, 1, {1e-4, 0}, SideOutgoing, nullptr);
+  ASSERT_TRUE(along.ok());
+  EXPECT_NEAR(along->x, 1, 1e-12);
+  EXPECT_EQ(SideTangentAt(path, 0, {0, 0}, SideOutgoing, nullptr).code(), Code::kDegenerate);
+  const Result<Point2D> next = NodeDirection(path, 0, SideOutgoing, {0, 0});
+  ASSERT_TRUE(next.ok());
+  EXPECT_NEAR(next->x, 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace kelvra::testing

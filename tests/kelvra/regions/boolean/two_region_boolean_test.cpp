@@ -1,0 +1,244 @@
+// The two-region operation on squares, circles and letters that share edges, corners and
+// tangents: the area each result covers, held against the operands sampled independently, the
+// shape of the result trees, and what comes back untouched.
+#include "kelvra/regions/boolean/two_region_boolean.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "kelvra/regions/region_copy.h"
+#include "tests/kelvra/regions/boolean/boolean_fixtures.h"
+
+namespace kelvra::testing {
+namespace {
+
+constexpr double kAreaTolerance = 1e-9;
+/// Letters are sampled: a result may differ from the truth by no more than this area.
+constexpr double kSampledTolerance = 1e-9;
+
+const char* const kSquareP = "M 0 0 L 2 0 L 2 2 L 0 2 Z";
+const char* const kSquareQ = "M 1 1 L 3 1 L 3 3 L 1 3 Z";
+const char* const kFrame = "M 0 0 L 4 0 L 4 4 L 0 4 Z";
+const char* const kInner = "M 1 1 L 2 1 L 2 2 L 1 2 Z";
+const char* const kRing = "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 2 1 L 2 2 L 1 2 Z";
+/// Counter-clockwise circles of four quarter cubics from the rightmost point.
+std::string Circle(double cx, double cy, double r) {
+  const double k = 0.5522847498307936 * r;
+  auto p = [](double x, double y) { return std::to_string(x) + " " + std::to_string(y); };
+  return "M " + p(cx + r, cy) + " C " + p(cx + r, cy + k) + " " + p(cx + k, cy + r) + " " +
+         p(cx, cy + r) + " C " + p(cx - k, cy + r) + " " + p(cx - r, cy + k) + " " + p(cx - r, cy) +
+         " C " + p(cx - r, cy - k) + " " + p(cx - k, cy - r) + " " + p(cx, cy - r) + " C " +
+         p(cx + k, cy - r) + " " + p(cx + r, cy - k) + " " + p(cx + r, cy) + " Z";
+}
+/// The area of such a circle, exact for its cubics (a little more than pi r^2).
+double CircleArea(double r) { return r * r * CoveredArea(ShapeOf(Circle(0, 0, 1))); }
+
+struct AreaCase {
+  const char* name;
+  std::string a;
+  std::string b;
+  BooleanKind kind;
+  Code code;
+  double area;  // with `circles` unit circles' areas added; not tested when NaN
+  int regions;
+  double circles = 0;
+};
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoRegionAreas : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(TwoRegionAreas, CoverTheTrueArea) {
+  const AreaCase& c = GetParam();
+  const RegionList a = ShapeOf(c.a), b = ShapeOf(c.b);
+  const Outcome out = Apply(c.kind, a, b);
+  ASSERT_EQ(out.code, c.code);
+  if (!std::isnan(c.area)) {
+    EXPECT_NEAR(CoveredArea(out.regions), c.area + c.circles * CircleArea(1), kAreaTolerance);
+  }
+  EXPECT_EQ(CountRegions(out.regions), c.regions);
+  EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(c.kind)), kSampledTolerance);
+  EXPECT_TRUE(ChildrenInsideParents(out.regions));
+}
+
+std::string CaseName(const ::testing::TestParamInfo<AreaCase>& param_info) {
+  std::string name = param_info.param.name;
+  for (char& ch : name) {
+    if (ch == ' ') ch = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, TwoRegionAreas,
+    ::testing::Values(
+        AreaCase{"union", kSquareP, kSquareQ, BooleanKind::kUnion, Code::kDone, 7, 1},
+        AreaCase{"difference", kSquareP, kSquareQ, BooleanKind::kDifference, Code::kDone, 3, 1},
+        AreaCase{"intersection", kSquareP, kSquareQ, BooleanKind::kIntersection, Code::kDone, 1, 1},
+        AreaCase{"corner touch", kSquareP, "M 2 2 L 4 2 L 4 4 L 2 4 Z", BooleanKind::kUnion,
+                 Code::kTouchAtOnePoint, 8, 2},
+        AreaCase{"apart", kSquareP, "M 5 0 L 6 0 L 6 1 L 5 1 Z", BooleanKind::kUnion,
+                 Code::kNothingToDo, 5, 2},
+        AreaCase{"hole cut", kFrame, kInner, BooleanKind::kDifference, Code::kDone, 15, 2},
+        AreaCase{"covered", kInner, kFrame, BooleanKind::kDifference, Code::kDone, 0, 0},
+        AreaCase{"weld inside", kFrame, kInner, BooleanKind::kUnion, Code::kDone, 16, 1},
+        AreaCase{"hole filled", kRing, kInner, BooleanKind::kUnion, Code::kDone, 16, 1},
+        AreaCase{"hole common", kRing, kInner, BooleanKind::kIntersection, Code::kDone, 0, 0},
+        AreaCase{"shared edge", kSquareP, "M 2 0 L 4 0 L 4 2 L 2 2 Z", BooleanKind::kUnion,
+                 Code::kDone, 8, 1},
+        AreaCase{"shared half edge", kSquareP, "M 2 1 L 4 1 L 4 3 L 2 3 Z", BooleanKind::kUnion,
+                 Code::kDone, 8, 1},
+        AreaCase{"shared edge common", kSquareP, "M 2 0 L 4 0 L 4 2 L 2 2 Z",
+                 BooleanKind::kIntersection, Code::kDone, 0, 0}),
+    CaseName);
+
+// One shape twice over: the outlines coincide at every point. Welding keeps one copy, the
+// common part is the shape, cutting it out of itself leaves nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Twins, TwoRegionAreas,
+    ::testing::Values(
+        AreaCase{"union", kSquareP, kSquareP, BooleanKind::kUnion, Code::kDone, 4, 1},
+        AreaCase{"intersection", kSquareP, kSquareP, BooleanKind::kIntersection, Code::kDone, 4, 1},
+        AreaCase{"difference", kSquareP, kSquareP, BooleanKind::kDifference, Code::kDone, 0, 0},
+        AreaCase{"circle union", Circle(1, 1, 1), Circle(1, 1, 1), BooleanKind::kUnion, Code::kDone,
+                 0, 1, 1},
+        AreaCase{"circle intersection", Circle(1, 1, 1), Circle(1, 1, 1),
+                 BooleanKind::kIntersection, Code::kDone, 0, 1, 1},
+        AreaCase{"ring union", kRing, kRing, BooleanKind::kUnion, Code::kDone, 15, 2},
+        AreaCase{"ring intersection", kRing, kRing, BooleanKind::kIntersection, Code::kDone, 15,
+                 2}),
+    CaseName);
+
+// Edges that run together over both ends of the overlap, corners on edges, and a circle
+// tangent to an edge at the corner where it leaves: the junctions the walk must read right.
+INSTANTIATE_TEST_SUITE_P(
+    Touching, TwoRegionAreas,
+    ::testing::Values(
+        AreaCase{"feet common", "M 0 0 L 3 0 L 3 1 L 0 1 Z", "M 2 0 L 5 0 L 5 1 L 2 1 Z",
+                 BooleanKind::kIntersection, Code::kDone, 1, 1},
+        AreaCase{"feet union", "M 0 0 L 3 0 L 3 1 L 0 1 Z", "M 2 0 L 5 0 L 5 1 L 2 1 Z",
+                 BooleanKind::kUnion, Code::kDone, 5, 1},
+        AreaCase{"corner cutout", "M 2 2 L 5 2 L 5 4 L 2 4 Z", "M 3 2 L 5 2 L 5 5 L 3 5 Z",
+                 BooleanKind::kDifference, Code::kDone, 2, 1},
+        AreaCase{"circle through corners", Circle(1, 3, 1), "M 0 0 L 3 0 L 3 3 L 0 3 Z",
+                 BooleanKind::kUnion, Code::kDone, 9, 1, 0.5},
+        AreaCase{"circle on an edge", Circle(2, 4, 1), "M 0 0 L 3 0 L 3 3 L 0 3 Z",
+                 BooleanKind::kUnion, Code::kTouchAtOnePoint, 9, 2, 1},
+        AreaCase{"circles", Circle(2, 4, 1), Circle(3, 4, 1), BooleanKind::kIntersection,
+                 Code::kDone, std::nan(""), 1}),
+    CaseName);
+
+// Three outlines through one point: A holds a circle and a square that touch where B's edge
+// passes. The walk must leave the square for the circle there.
+TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
+  for (const std::string& first : {Circle(2, 2, 1) + " M 3 2 L 6 2 L 6 5 L 3 5 Z",
+                                   std::string("M 3 2 L 6 2 L 6 5 L 3 5 Z ") + Circle(2, 2, 1)}) {
+    const RegionList a = ShapeOf(first), b = ShapeOf("M 2 1 L 5 1 L 5 2 L 2 2 Z");
+    ASSERT_EQ(CountRegions(a), 2);
+    const Outcome out = Apply(BooleanKind::kUnion, a, b);
+    ASSERT_EQ(out.code, Code::kDone);
+    EXPECT_EQ(CountRegions(out.regions), 1);
+    EXPECT_NEAR(CoveredArea(out.regions), 12 + CircleArea(1) * 3 / 4, kAreaTolerance);
+    EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(BooleanKind::kUnion)), kSampledTolerance);
+  }
+}
+
+// A hole that B does not reach stays with the region that holds it, also when the union gives
+// several regions: here B crosses one square and touches a framed one at its corner.
+TEST(TwoRegionBoolean, KeepsUncutHolesInTheRegionThatHoldsThem) {
+  const RegionList a = ShapeOf(
+      "M 1 0.5 L 3 0.5 L 3 1.5 L 1 1.5 Z M -4 -4 L 0 -4 L 0 0 L -4 0 Z "
+      "M -3 -3 L -1 -3 L -1 -1 L -3 -1 Z");
+  const RegionList b = ShapeOf(kSquareP);
+  const Outcome out = Apply(BooleanKind::kUnion, a, b);
+  ASSERT_EQ(out.code, Code::kDone);
+  EXPECT_EQ(out.regions.size(), 2u);
+  EXPECT_EQ(CountRegions(out.regions), 3);
+  EXPECT_TRUE(ChildrenInsideParents(out.regions));
+  EXPECT_NEAR(CoveredArea(out.regions), 5 + 12, kAreaTolerance);
+}
+
+TEST(TwoRegionBoolean, GivesTheListBackWhenThereIsNothingToDo) {
+  const RegionList a = ShapeOf(std::string(kSquareP) + " M 10 10 L 11 10 L 11 11 L 10 11 Z");
+  RegionList list = CopyRegionList(CopyDepth::kWholeTree, a).value();
+  const RegionRecord* first = list.front();
+  RegionList b = ShapeOf("M 2 2 L 4 2 L 4 4 L 2 4 Z");
+  const Box2D b_box = b.front()->box;
+  const double b_area = b.front()->area;
+  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, b.front(), list), Code::kTouchAtOnePoint);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.front(), first);
+  EXPECT_NEAR(CoveredArea(list), 5, kAreaTolerance);
+  // B is read, never changed: no piece list stays hung on it.
+  EXPECT_EQ(b.front()->spare, 0);
+  EXPECT_EQ(b.front()->box, b_box);
+  EXPECT_EQ(b.front()->area, b_area);
+  EXPECT_EQ(list.front()->spare, 0);
+
+  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, nullptr, list), Code::kDone);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(TwoRegionBoolean(static_cast<BooleanKind>(7), ShapeOf(kSquareQ).front(), list),
+            Code::kBadArgument);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(TwoRegionBoolean, SeparatesLoopsSideBySide) {
+  const RegionList a = ShapeOf(kSquareP), b = ShapeOf(kSquareQ);
+  const Outcome out = Apply(BooleanKind::kLoopSeparation, a, b);
+  ASSERT_EQ(out.code, Code::kDone);
+  ASSERT_EQ(out.regions.size(), 2u);
+  EXPECT_EQ(CountRegions(out.regions), 2);
+  EXPECT_NEAR(-out.regions.front()->area - out.regions.back()->area, 8, kAreaTolerance);
+}
+
+struct LetterCase {
+  const char* word;
+  double tracking;  // percent of the height; negative letters overlap
+  const char* font;
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.word; }
+
+class LetterWelds : public ::testing::TestWithParam<LetterCase> {};
+
+// Letters of one word on one baseline, welded one after the other, and each pair cut out,
+// in common and in exclusive or: every result covers exactly what the letters say.
+TEST_P(LetterWelds, CoverTheLettersExactly) {
+  const LetterCase& c = GetParam();
+  const std::vector<RegionList> letters = LetterShapes(c.word, 2.0, c.tracking, c.font);
+  ASSERT_GE(letters.size(), 2u);
+  Outcome weld{Code::kDone, CopyRegionList(CopyDepth::kWholeTree, letters.front()).value()};
+  for (std::size_t i = 1; i < letters.size(); ++i) {
+    weld = Apply(BooleanKind::kUnion, weld.regions, letters[i]);
+    ASSERT_FALSE(Failed(weld.code)) << i;
+  }
+  EXPECT_LT(UnionMismatchArea(letters, weld.regions), kSampledTolerance);
+  EXPECT_TRUE(ChildrenInsideParents(weld.regions));
+
+  for (std::size_t i = 0; i + 1 < letters.size(); ++i) {
+    const RegionList& a = letters[i];
+    const RegionList& b = letters[i + 1];
+    for (const BooleanKind kind : {BooleanKind::kDifference, BooleanKind::kIntersection}) {
+      const Outcome out = Apply(kind, a, b);
+      ASSERT_FALSE(Failed(out.code));
+      EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(kind)), kSampledTolerance)
+          << c.word << " " << i << " kind " << static_cast<int>(kind);
+    }
+    const Outcome xor_out = ExclusiveOr(a, b);
+    ASSERT_FALSE(Failed(xor_out.code));
+    EXPECT_LT(MismatchArea(a, b, xor_out.regions, ExclusiveOrRule()), kSampledTolerance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
+                         ::testing::Values(LetterCase{"Welding", -12, ""},
+                                           LetterCase{"OPEN", -20, "DejaVu Serif"},
+                                           LetterCase{"signs", -25, "DejaVu Sans"},
+                                           LetterCase{"Bakery", -8, "DejaVu Serif"},
+                                           LetterCase{"mmm", -30, "DejaVu Sans"}));
+
+}  // namespace
+}  // namespace kelvra::testing

@@ -1,0 +1,378 @@
+// The merge and automatic paths commands on the document: what they write, what they delete,
+// how they refuse, and that one undo gives the drawing back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/layers.h"
+#include "host/params/merge.h"
+#include "host/path_builder.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "host/text.h"
+#include "kelvra/kernel/module.h"
+#include "kelvra/regions/conversion.h"
+#include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
+#include "kelvra/regions/region_writers.h"
+#include "standin/session.h"
+#include "tests/kelvra/kernel/test_paths.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
+SARVELLO_EXPORT int HF_AutomaticPaths(host::FuncStatus* status);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::MergeKind;
+using host::StatusWord;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawRectangle;
+using sarvello::test::SignedArea;
+
+/// What a command left in a layer: each top-level object's paths, by signed area
+/// (counter-clockwise positive).
+struct Written {
+  Handle object = 0;
+  std::vector<double> areas;
+};
+
+std::vector<Written> ObjectsIn(Handle layer) {
+  std::vector<Written> written;
+  for (Handle object : host::Members(layer)) {
+    Written w{object, {}};
+    const host::EntityRecord& record = host::GetEntityRecord(object);
+    if (record.IsContainer(host::SubKind::kCompound)) {
+      for (Handle path : host::Members(object)) w.areas.push_back(SignedArea(path));
+    } else {
+      w.areas.push_back(SignedArea(object));
+    }
+    written.push_back(w);
+  }
+  return written;
+}
+
+void ExpectAreas(std::vector<double> actual, std::vector<double> expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  std::sort(actual.begin(), actual.end());
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9);
+}
+
+void ExpectBox(const host::Box2D& box, host::Box2D expected) {
+  EXPECT_NEAR(box.min.x, expected.min.x, 1e-12);
+  EXPECT_NEAR(box.min.y, expected.min.y, 1e-12);
+  EXPECT_NEAR(box.max.x, expected.max.x, 1e-12);
+  EXPECT_NEAR(box.max.y, expected.max.y, 1e-12);
+}
+
+class MergeCommandTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+  }
+
+  int Merge(MergeKind kind) {
+    params_.fKind = kind;
+    int result = -1;
+    RunCommand([&] {
+      result = HF_MergeObjects(&status_, &params_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  int AutomaticPaths() {
+    int result = -1;
+    RunCommand([&] {
+      result = HF_AutomaticPaths(&status_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  static void Select(std::initializer_list<Handle> objects) {
+    host::ClearSelection();
+    for (Handle object : objects) host::AddToSelection(object);
+  }
+
+  std::vector<int> MessagesShown() {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+      numbers.push_back(message.number);
+    }
+    return numbers;
+  }
+
+  host::MergeObjectsParams params_;
+  host::FuncStatus status_;
+};
+
+struct BooleanCase {
+  const char* name;
+  MergeKind kind;
+  std::vector<double> areas;  // the paths of the one compound written
+  host::Box2D box;
+};
+
+TEST_F(MergeCommandTest, TwoOverlappingSquaresInOneLayer) {
+  const BooleanCase cases[] = {
+      {"weld", MergeKind::kWeld, {7}, {{0, 0}, {3, 3}}},
+      {"cutout", MergeKind::kCutout, {3}, {{0, 0}, {2, 2}}},
+      {"common", MergeKind::kCommon, {1}, {{1, 1}, {2, 2}}},
+      {"xor", MergeKind::kXor, {3, 3}, {{0, 0}, {3, 3}}},
+      {"loop separation", MergeKind::kLoopSeparation, {7, 1}, {{0, 0}, {3, 3}}},
+  };
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  for (const BooleanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select({p, q});
+    ASSERT_EQ(Merge(c.kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    EXPECT_EQ(host::GetHostState().selection_count, 0u);
+    EXPECT_TRUE(host::GetEntityRecord(p).dead);
+    EXPECT_TRUE(host::GetEntityRecord(q).dead);
+    const std::vector<Written> written = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ExpectAreas(written[0].areas, c.areas);
+    ExpectBox(BoxOf(written[0].object), c.box);
+    EXPECT_TRUE(MessagesShown().empty());
+
+    ASSERT_TRUE(host::Undo());
+    EXPECT_FALSE(host::GetEntityRecord(p).dead);
+    EXPECT_FALSE(host::GetEntityRecord(q).dead);
+    EXPECT_TRUE(host::GetEntityRecord(written[0].object).dead);
+    EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+  }
+}
+
+TEST_F(MergeCommandTest, KeepCutterLeavesTheSecondObject) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  Select({p, q});
+  params_.keep_cutter = true;
+  ASSERT_EQ(Merge(MergeKind::kCutout), 1);
+  EXPECT_TRUE(host::GetEntityRecord(p).dead);
+  EXPECT_FALSE(host::GetEntityRecord(q).dead);
+  EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+}
+
+TEST_F(MergeCommandTest, WeldKeepsLayersApartUnlessAResultColourIsChosen) {
+  const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
+  const Handle red_layer = host::GetLayerForColor(host::lists::kDrawingLayers, red);
+  const Handle black_layer = CurrentLayer();
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3}, red_layer);
+  Select({p, q});
+  ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+  ASSERT_EQ(ObjectsIn(black_layer).size(), 1u);
+  ExpectAreas(ObjectsIn(black_layer)[0].areas, {4});
+  ASSERT_EQ(ObjectsIn(red_layer).size(), 1u);
+  ExpectAreas(ObjectsIn(red_layer)[0].areas, {4});
+
+  ASSERT_TRUE(host::Undo());
+  Select({p, q});
+  params_.result_colour = true;
+  params_.colour = 1;  // Red, made after Black
+  ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+  EXPECT_TRUE(ObjectsIn(black_layer).empty());
+  ASSERT_EQ(ObjectsIn(red_layer).size(), 1u);
+  ExpectAreas(ObjectsIn(red_layer)[0].areas, {7});
+}
+
+struct ShapesCase {
+  const char* name;
+  host::Point2D a_min, a_max, b_min, b_max;
+  MergeKind kind;
+  std::vector<double> areas;  // empty: nothing written
+};
+
+TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
+  const ShapesCase cases[] = {
+      {"corner touch weld", {0, 0}, {2, 2}, {2, 2}, {4, 4}, MergeKind::kWeld, {4, 4}},
+      {"hole cut", {0, 0}, {4, 4}, {1, 1}, {2, 2}, MergeKind::kCutout, {16, -1}},
+      {"covered shape cut", {1, 1}, {2, 2}, {0, 0}, {4, 4}, MergeKind::kCutout, {}},
+      {"contained weld", {0, 0}, {4, 4}, {1, 1}, {2, 2}, MergeKind::kWeld, {16}},
+      {"identical weld", {0, 0}, {2, 2}, {0, 0}, {2, 2}, MergeKind::kWeld, {4}},
+      {"identical common", {0, 0}, {2, 2}, {0, 0}, {2, 2}, MergeKind::kCommon, {4}},
+      {"identical cutout", {0, 0}, {2, 2}, {0, 0}, {2, 2}, MergeKind::kCutout, {}},
+      {"disjoint common", {0, 0}, {1, 1}, {5, 5}, {6, 6}, MergeKind::kCommon, {}},
+  };
+  for (const ShapesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle a = DrawRectangle(c.a_min, c.a_max);
+    const Handle b = DrawRectangle(c.b_min, c.b_max);
+    Select({a, b});
+    ASSERT_EQ(Merge(c.kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    EXPECT_TRUE(host::GetEntityRecord(a).dead);
+    EXPECT_TRUE(host::GetEntityRecord(b).dead);
+    const std::vector<Written> written = ObjectsIn(CurrentLayer());
+    if (c.areas.empty()) {
+      EXPECT_TRUE(written.empty());
+    } else {
+      ASSERT_EQ(written.size(), 1u);
+      ExpectAreas(written[0].areas, c.areas);
+    }
+  }
+}
+
+TEST_F(MergeCommandTest, RefusalsLeaveTheDocumentAsItWas) {
+  const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
+  const Handle red_layer = host::GetLayerForColor(host::lists::kDrawingLayers, red);
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3}, red_layer);
+  const Handle r = DrawRectangle({5, 5}, {6, 6});
+  struct Refusal {
+    const char* name;
+    std::initializer_list<Handle> selected;
+    int kind;
+    std::vector<int> messages;
+  };
+  const int kDifferentLayers = static_cast<int>(host::ErrorMessage::kDifferentLayers);
+  const Refusal refusals[] = {
+      {"common across layers", {p, q}, 2, {kDifferentLayers}},
+      {"loop separation across layers", {p, q}, 5, {kDifferentLayers}},
+      {"cutout of three", {p, q, r}, 1, {}},
+      {"unknown kind", {p, r}, 6, {}},
+      {"nothing selected", {}, 0, {}},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    Select(refusal.selected);
+    EXPECT_EQ(Merge(static_cast<MergeKind>(refusal.kind)), 0);
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+    EXPECT_EQ(MessagesShown(), refusal.messages);
+    EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+    for (Handle object : {p, q, r}) EXPECT_FALSE(host::GetEntityRecord(object).dead);
+  }
+}
+
+TEST_F(MergeCommandTest, AnOpenLineAloneFailsAndBesideAShapeStays) {
+  const Handle line = sarvello::test::DrawPath("M 0 5 L 3 6");
+  ASSERT_NE(line, 0u);
+  Select({line});
+  EXPECT_EQ(Merge(MergeKind::kWeld), 0);
+  EXPECT_EQ(MessagesShown(),
+            std::vector<int>{static_cast<int>(host::StatusMessage::kUnusableValue)});
+  Select({line});
+  EXPECT_EQ(Merge(MergeKind::kLoopSeparation), 0);
+  EXPECT_EQ(MessagesShown(),
+            std::vector<int>{static_cast<int>(host::StatusMessage::kNoClosedShape)});
+  EXPECT_FALSE(host::GetEntityRecord(line).dead);
+
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  Select({p, line, q});
+  ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+  const std::vector<Written> written = ObjectsIn(CurrentLayer());
+  ASSERT_EQ(written.size(), 1u);
+  ExpectAreas(written[0].areas, {7, 0});
+  std::size_t open_paths = 0;
+  for (Handle path : host::Members(written[0].object))
+    open_paths += !sarvello::test::IsClosed(path);
+  EXPECT_EQ(open_paths, 1u);
+}
+
+TEST_F(MergeCommandTest, AutomaticPathsNestEachLayerAndLeaveTexts) {
+  const Handle squares[] = {DrawRectangle({-3, -3}, {3, 3}), DrawRectangle({-2, -2}, {2, 2}),
+                            DrawRectangle({-1, -1}, {1, 1}), DrawRectangle({10, 0}, {11, 1})};
+  host::TextBuild build;
+  ASSERT_TRUE(host::BeginTextBuild(build));
+  host::InitCharAttributes(build);
+  build.layout.anchor = {0, 10};
+  build.layout.height = 1;
+  host::TextCharRecord character = build.attributes;
+  character.code = 'o';
+  host::AppendTextChar(build, 0, character);
+  const Handle text = host::CreateTextEntity(CurrentLayer(), build);
+  host::EndTextBuild(build);
+  ASSERT_NE(text, 0u);
+  Select({squares[0], squares[1], squares[2], squares[3], text});
+
+  ASSERT_EQ(AutomaticPaths(), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  for (Handle square : squares) EXPECT_TRUE(host::GetEntityRecord(square).dead);
+  EXPECT_FALSE(host::GetEntityRecord(text).dead);
+  const std::vector<Written> written = ObjectsIn(CurrentLayer());
+  ASSERT_EQ(written.size(), 3u);  // the text, then the new objects
+  EXPECT_EQ(written[0].object, text);
+  EXPECT_EQ(written[1].areas, (std::vector<double>{36, -16, 4}));
+  EXPECT_TRUE(host::GetEntityRecord(written[2].object).IsContainer(host::SubKind::kPath));
+  EXPECT_EQ(written[2].areas, std::vector<double>{1});
+  EXPECT_EQ(host::GetHostState().selection_count, 3u);
+  EXPECT_TRUE(host::IsInSelection(text));
+  EXPECT_TRUE(host::IsInSelection(written[1].object));
+  EXPECT_TRUE(host::IsInSelection(written[2].object));
+  ASSERT_TRUE(host::Undo());
+  for (Handle square : squares) EXPECT_FALSE(host::GetEntityRecord(square).dead);
+  EXPECT_TRUE(host::GetEntityRecord(written[1].object).dead);
+}
+
+TEST_F(MergeCommandTest, PickToolConversionOfOnePath) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  RegionRecord* list = nullptr;
+  ASSERT_EQ(BO_Link2reg(p, &list), 10);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->contours.front()->path->slot_count(), 5);
+  EXPECT_EQ(list->area, -4.0);
+  EXPECT_FALSE(list->open);
+  ExpectBox(list->box, {{0, 0}, {2, 2}});
+  BO_FreeREGLISTall(&list);
+
+  const Handle polyline = sarvello::test::DrawPath("M 0 0 L 1 0 L 1 1");
+  ASSERT_EQ(BO_Link2reg(polyline, &list), 50);
+  EXPECT_TRUE(list->open);
+  EXPECT_EQ(list->area, 0.0);
+  BO_FreeREGLISTall(&list);
+
+  // A path without nodes, and an object that is no path, leave the variable alone.
+  const auto empty = host::BeginPathEntity(CurrentLayer(), host::SubKind::kPath, 0);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(BO_Link2reg(empty->object, &list), -4);
+  EXPECT_EQ(BO_Link2reg(host::CreateEllipseEntity(CurrentLayer(), {0, 0}, {1, 1}), &list), -4);
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(MergeCommandTest, AWriterThatMeetsAGapRemovesWhatItBegan) {
+  ContourList pieces;
+  pieces.push_back(std::make_unique<ContourRecord>());
+  pieces.back()->path = std::make_unique<PathRecord>(testing::TestPath({0, 0}).Line({1, 0}));
+  pieces.push_back(std::make_unique<ContourRecord>());
+  pieces.back()->path = std::make_unique<PathRecord>(testing::TestPath({1.001, 0}).Line({0, 0}));
+  const Result<Handle> written = WriteContourPath(pieces, {CurrentLayer(), true, 0}, false);
+  EXPECT_EQ(written.code(), Code::kBadArgument);
+  EXPECT_TRUE(ObjectsIn(CurrentLayer()).empty());
+}
+
+TEST_F(MergeCommandTest, ATextConvertsThroughAScratchCopyThatIsGone) {
+  host::TextBuild build;
+  ASSERT_TRUE(host::BeginTextBuild(build));
+  host::InitCharAttributes(build);
+  build.layout.height = 2;
+  host::TextCharRecord character = build.attributes;
+  character.code = 'O';
+  host::AppendTextChar(build, 0, character);
+  const Handle text = host::CreateTextEntity(CurrentLayer(), build);
+  host::EndTextBuild(build);
+  RegionList regions;
+  RunCommand([&] {
+    EXPECT_EQ(AddEntityRegions(text, regions, ConversionMode::kContainment), Code::kDone);
+    EXPECT_EQ(host::CountChain(host::lists::kLastScratch), 0u);
+    host::SetBusyState(host::BusyState::kEnd);
+  });
+  // The letter O: an outline with its counter as a hole.
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions.front()->children.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,238 @@
+// The raw contour offset: nodes moved along their normals, gaps closed by corner mode.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "host/geometry.h"
+#include "kelvra/regions/offset/join_offset_segments.h"
+#include "kelvra/regions/offset/node_directions.h"
+#include "kelvra/regions/offset/offset_corners.h"
+#include "kelvra/regions/offset/offset_path_nodes.h"
+#include "tests/kelvra/kernel/test_paths.h"
+#include "tests/kelvra/regions/offset/offset_test_shapes.h"
+
+namespace kelvra::testing {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTolerance = 0.01;
+
+/// The counter-clockwise square (0,0)-(2,2) in the long form.
+PathRecord Square() { return LongForm(SquareA()); }
+
+PathRecord OffsetAndJoin(const PathRecord& path, OffsetSide side, double distance, CornerMode mode,
+                         bool open = false) {
+  Result<PathRecord> moved = OffsetPathNodes(side, distance, path);
+  EXPECT_TRUE(moved.ok()) << static_cast<int>(moved.code());
+  Result<PathRecord> joined =
+      JoinOffsetSegments(kTolerance, open, side, mode, std::move(moved).value());
+  EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
+  return std::move(joined).value();
+}
+
+/// Every element starts where the one before it ends, round the closing point when closed.
+void ExpectContinuous(const PathRecord& path, bool closed) {
+  std::vector<std::pair<Point2D, Point2D>> ends;
+  for (std::size_t i = 0; i < path.points.size();) {
+    const std::size_t span = path.codes[i] == ElementCode::kLineStart ? 2 : 5;
+    ends.push_back({path.points[i], path.points[i + span - 1]});
+    i += span;
+  }
+  for (std::size_t i = 1; i < ends.size(); ++i) {
+    EXPECT_LT(host::Distance(ends[i - 1].second, ends[i].first), 1e-9) << "element " << i;
+  }
+  if (closed) {
+    EXPECT_LT(host::Distance(ends.back().second, ends.front().first), 1e-9);
+  }
+}
+
+TEST(ContourOffset, OutwardSquareByCornerMode) {
+  struct Case {
+    CornerMode mode;
+    int elements;
+    double area;
+  };
+  // Outward by 0.5: bevels cut the corners, round corners are quarter circles about the
+  // square's corners, mitres meet at the corners of the grown square.
+  const Case cases[] = {{CornerMode::kBevel, 8, 9.0 - 4 * 0.125},
+                        {CornerMode::kRound, 8, 8.0 + kPi * 0.25},
+                        {CornerMode::kMitre, 4, 9.0}};
+  for (const Case& c : cases) {
+    const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, c.mode);
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    EXPECT_EQ(joined.element_count, c.elements);
+    EXPECT_NEAR(LongFormArea(joined), c.area, 1e-12);
+    EXPECT_NEAR(joined.box.min.x, -0.5, 1e-12);
+    EXPECT_NEAR(joined.box.max.y, 2.5, 1e-12);
+    ExpectContinuous(joined, true);
+  }
+}
+
+TEST(ContourOffset, RoundCornersAreCentredOnTheSourceCorners) {
+  const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, CornerMode::kRound);
+  const Point2D corners[] = {{2, 0}, {2, 2}, {0, 2}, {0, 0}};
+  int arcs = 0;
+  for (std::size_t i = 0; i < joined.points.size();) {
+    if (joined.codes[i] == ElementCode::kArcStart) {
+      EXPECT_LT(host::Distance(joined.points[i + 2], corners[arcs]), 1e-12);
+      EXPECT_NEAR(joined.points[i + 3].y, kPi / 2, 1e-12);  // counter-clockwise quarter turns
+      ++arcs;
+      i += 5;
+    } else {
+      i += 2;
+    }
+  }
+  EXPECT_EQ(arcs, 4);
+}
+
+TEST(ContourOffset, SmallGapsTakeABevelOrNoConnector) {
+  // A gap of sqrt(2) x 0.001 is below 5 tolerances: a bevel even in round mode. A gap whose
+  // square is below 1e-13 needs nothing in any mode.
+  const PathRecord bevelled =
+      OffsetAndJoin(Square(), OffsetSide::kRight, 0.001, CornerMode::kRound);
+  EXPECT_EQ(bevelled.element_count, 8);
+  for (std::size_t i = 0; i < bevelled.codes.size(); ++i) {
+    EXPECT_NE(bevelled.codes[i], ElementCode::kArcStart);
+  }
+  for (const CornerMode mode : {CornerMode::kBevel, CornerMode::kRound, CornerMode::kMitre}) {
+    EXPECT_EQ(OffsetAndJoin(Square(), OffsetSide::kRight, 1e-7, mode).element_count, 4);
+  }
+}
+
+TEST(ContourOffset, ClosingMitreMovesTheFirstPoint) {
+  const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, CornerMode::kMitre);
+  EXPECT_LT(host::Distance(joined.points[0], {-0.5, -0.5}), 1e-12);
+  EXPECT_NEAR(joined.element_boxes[0].min.x, -0.5, 1e-12);
+}
+
+TEST(ContourOffset, OpenPathGetsNoCornerAfterItsLastElement) {
+  const PathRecord open = LongForm(TestPath({0, 0}).Lines({{2, 0}, {2, 2}}));
+  const PathRecord joined = OffsetAndJoin(open, OffsetSide::kRight, 0.5, CornerMode::kBevel, true);
+  EXPECT_EQ(joined.element_count, 3);
+  EXPECT_LT(host::Distance(joined.points.front(), {0, -0.5}), 1e-12);
+  EXPECT_LT(host::Distance(joined.points.back(), {2.5, 2}), 1e-12);
+}
+
+TEST(ContourOffset, ArcCornersAreRoundEvenInBevelMode) {
+  // A lens of two clockwise arcs meeting at sharp corners (-1, 0) and (1, 0), offset outward.
+  const PathRecord lens = LongForm(TestPath({-1, 0}).Arc({0, -1}, -kPi / 2).Arc({0, 1}, -kPi / 2));
+  const PathRecord joined = OffsetAndJoin(lens, OffsetSide::kLeft, 0.2, CornerMode::kBevel);
+  ASSERT_EQ(joined.element_count, 4);
+  int arcs = 0;
+  for (const ElementCode code : joined.codes) arcs += code == ElementCode::kArcStart;
+  EXPECT_EQ(arcs, 4);
+  ExpectContinuous(joined, true);
+}
+
+TEST(ContourOffset, ArcsMovedOntoAndThroughTheirCentre) {
+  // A counter-clockwise quarter arc of radius 1; the left side lies towards its centre.
+  const PathRecord arc = LongForm(TestPath({1, 0}).Arc({0, 0}, kPi / 2));
+  const Result<PathRecord> collapsed = OffsetPathNodes(OffsetSide::kLeft, 1.0, arc);
+  ASSERT_TRUE(collapsed.ok());
+  for (const std::size_t slot : {0u, 1u, 4u}) {
+    EXPECT_LT(host::Length(collapsed->points[slot]), 1e-12) << slot;
+  }
+  const Result<PathRecord> through = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
+  ASSERT_TRUE(through.ok());
+  EXPECT_LT(host::Distance(through->points[0], {-0.5, 0}), 1e-12);
+  EXPECT_LT(host::Distance(through->points[4], {0, -0.5}), 1e-12);
+  EXPECT_NEAR(through->points[3].x, kPi, 1e-12);      // start angle turned by pi
+  EXPECT_NEAR(through->points[3].y, kPi / 2, 1e-12);  // sweep kept
+}
+
+TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
+  // A zero-length line first and one in the middle.
+  const PathRecord path = LongForm(TestPath({0, 0}).Lines({{0, 0}, {2, 0}, {2, 0}, {2, 2}}));
+  const Result<std::vector<SlotDirection>> directions =
+      ComputeNodeDirections(path, OffsetSide::kRight);
+  ASSERT_TRUE(directions.ok());
+  const Point2D down{0, -1};
+  const Point2D right{1, 0};
+  const Point2D expected[] = {down, down, down, down, down, down, right, right};
+  ASSERT_EQ(directions->size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_TRUE((*directions)[i].has_direction()) << i;
+    EXPECT_LT(host::Distance((*directions)[i].unit, expected[i]), 1e-12) << i;
+  }
+}
+
+TEST(ContourOffset, PathWithoutAnyDirectionGivesNoResult) {
+  const PathRecord points = LongForm(TestPath({1, 1}).Lines({{1, 1}, {1, 1}}));
+  const Result<PathRecord> moved = OffsetPathNodes(OffsetSide::kLeft, 0.5, points);
+  EXPECT_FALSE(moved.ok());
+  EXPECT_EQ(moved.code(), Code::kDone);
+}
+
+TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {
+  PathRecord cubic = LongForm(TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0}));
+  EXPECT_EQ(OffsetPathNodes(OffsetSide::kLeft, 0.5, cubic).code(), Code::kBadArgument);
+  EXPECT_EQ(NextOffsetElement(cubic, 0).code(), Code::kBadArgument);
+  PathRecord short_form = SquareA();
+  EXPECT_EQ(ComputeNodeDirections(short_form, OffsetSide::kLeft).code(), Code::kBadArgument);
+  EXPECT_EQ(JoinOffsetSegments(kTolerance, false, OffsetSide::kLeft, CornerMode::kBevel,
+                               std::move(short_form))
+                .code(),
+            Code::kBadArgument);
+}
+
+TEST(ContourOffset, RoundJoinCentres) {
+  // Parallel normals: the middle of the gap is the centre, and the half circle bulges the way
+  // the chord turns.
+  const Connector half = RoundJoin({0, 0}, {0, 2}, {1, 0}, {1, 0});
+  ASSERT_EQ(half.kind, ConnectorKind::kArc);
+  EXPECT_LT(host::Distance(half.points[2], {0, 1}), 1e-12);
+  EXPECT_LT(host::Distance(half.points[1], {1, 1}), 1e-12);
+  // Normals that meet at unequal distances from the two ends: a bevel.
+  const Connector bevel = RoundJoin({0, 0}, {3, 1}, {1, 0}, {0, 1});
+  EXPECT_EQ(bevel.kind, ConnectorKind::kLine);
+}
+
+/// The line (0,0)-(1,0), then after a gap a short counter-clockwise arc of radius 0.5 and
+/// length 0.05 that starts at `start`, heading at `angle`.
+PathRecord LineThenShortArc(Point2D start, double angle) {
+  constexpr double kRadius = 0.5;
+  constexpr double kSweep = 0.1;
+  const Point2D centre = start + Point2D{-std::sin(angle), std::cos(angle)} * kRadius;
+  const double from = angle - kPi / 2;
+  auto at = [&](double a) { return centre + host::AngleToUnitVector(a) * kRadius; };
+  PathRecord path;
+  path.points = {{0, 0},
+                 {1, 0},
+                 start,
+                 at(from + kSweep / 2),
+                 centre,
+                 Point2D{from + 2 * kPi, kSweep},
+                 at(from + kSweep)};
+  path.codes = {ElementCode::kLineStart, ElementCode::kLineEnd,   ElementCode::kArcStart,
+                ElementCode::kArcMiddle, ElementCode::kArcCentre, ElementCode::kArcAngles,
+                ElementCode::kArcEnd};
+  path.element_count = 2;
+  return path;
+}
+
+TEST(ContourOffset, FarMitreOfANearlyStraightCornerIsRefused) {
+  // Both tangent lines meet just past the line's end but four arc lengths behind the arc's
+  // start: a far mitre, refused for a turn under 0.349 rad and applied above it.
+  struct Case {
+    Point2D start;
+    double angle;
+    bool applied;
+  };
+  const Case cases[] = {{{1.3, 0.02}, 0.1, false}, {{1.3, 0.1}, 0.5, true}};
+  for (const Case& c : cases) {
+    PathRecord path = LineThenShortArc(c.start, c.angle);
+    const Result<bool> applied = MitreLineAndArc(path, 0, 2, true);
+    ASSERT_TRUE(applied.ok());
+    EXPECT_EQ(*applied, c.applied) << c.angle;
+    if (c.applied) {
+      // The line's end moved on along the line.
+      EXPECT_NEAR(path.points[1].y, 0.0, 1e-12);
+      EXPECT_GT(path.points[1].x, 1.0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvra::testing

@@ -1,0 +1,143 @@
+// Masking and the weld's overlap removal as the merge command runs them on the document: what
+// each layer gets, the record's nest flag, refusals that keep the drawing, and undo.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/export.h"
+#include "host/layers.h"
+#include "host/params/merge.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/kernel/module.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::MergeKind;
+using host::StatusWord;
+using sarvello::test::AbsoluteArea;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawRectangle;
+
+constexpr double kPi = std::numbers::pi;
+
+class MaskingCommandTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+    const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
+    red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
+    black_ = CurrentLayer();
+    p_ = DrawRectangle({0, 0}, {2, 2}, black_);
+    q_ = DrawRectangle({1, 1}, {3, 3}, red_);
+  }
+
+  int Merge(MergeKind kind, std::initializer_list<Handle> selected) {
+    host::ClearSelection();
+    for (Handle object : selected) host::AddToSelection(object);
+    params_.fKind = kind;
+    int result = -1;
+    RunCommand([&] {
+      result = HF_MergeObjects(&status_, &params_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  /// The one object of a layer, or 0.
+  static Handle OnlyObject(Handle layer) {
+    const std::size_t count = host::CountChain(layer);
+    EXPECT_EQ(count, 1u);
+    return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
+  }
+
+  static void ExpectBox(Handle object, host::Box2D expected, double tolerance) {
+    const host::Box2D box = BoxOf(object);
+    EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
+    EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
+    EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
+    EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
+  }
+
+  Handle black_ = 0;
+  Handle red_ = 0;
+  Handle p_ = 0;
+  Handle q_ = 0;
+  host::MergeObjectsParams params_;
+  host::FuncStatus status_;
+};
+
+TEST_F(MaskingCommandTest, TheSecondIsMaskedByTheFirstInEachLayer) {
+  params_.nesting = false;
+  ASSERT_EQ(Merge(MergeKind::kMasking, {p_, q_}), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(params_.nesting);
+  EXPECT_TRUE(host::GetEntityRecord(p_).dead);
+  EXPECT_TRUE(host::GetEntityRecord(q_).dead);
+  EXPECT_EQ(host::GetHostState().selection_count, 0u);
+
+  const Handle red = OnlyObject(red_);
+  ASSERT_TRUE(host::GetEntityRecord(red).IsContainer(host::SubKind::kCompound));
+  EXPECT_NEAR(AbsoluteArea(red), 3.0, 1e-9);
+  ExpectBox(red, host::Box2D::Of({1, 1}, {3, 3}), 1e-12);
+  const Handle black = OnlyObject(black_);
+  EXPECT_NEAR(AbsoluteArea(black), 1.0, 1e-9);
+  ExpectBox(black, host::Box2D::Of({1, 1}, {2, 2}), 1e-12);
+
+  ASSERT_TRUE(host::Undo());
+  EXPECT_FALSE(host::GetEntityRecord(p_).dead);
+  EXPECT_FALSE(host::GetEntityRecord(q_).dead);
+  EXPECT_EQ(host::CountChain(black_), 1u);
+  EXPECT_EQ(host::CountChain(red_), 1u);
+}
+
+TEST_F(MaskingCommandTest, SpreadWidensTheMaskedShape) {
+  params_.overlap = true;
+  params_.tolerance = 0.1;
+  ASSERT_EQ(Merge(MergeKind::kMasking, {p_, q_}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 3.0, 1e-6);
+  // The overlap and a band of 0.1 round it inside Q, round at Q's corner.
+  const double spread = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0);
+  const Handle black = OnlyObject(black_);
+  EXPECT_NEAR(AbsoluteArea(black), spread, 1e-5);
+  ExpectBox(black, host::Box2D::Of({1, 1}, {2.1, 2.1}), 1e-9);
+}
+
+TEST_F(MaskingCommandTest, WithoutTwoClosedShapesNothingChanges) {
+  const Handle line = sarvello::test::DrawPath("M 0 5 L 3 6", black_);
+  ASSERT_EQ(Merge(MergeKind::kMasking, {p_, line}), 0);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_TRUE(standin::TakeMessages().empty());
+  for (Handle object : {p_, q_, line}) EXPECT_FALSE(host::GetEntityRecord(object).dead);
+  EXPECT_EQ(host::CountChain(black_), 2u);
+}
+
+TEST_F(MaskingCommandTest, TheWeldCanLeaveATrapBandUnderTheLaterColour) {
+  params_.overlap = true;
+  params_.tolerance = 0.1;
+  ASSERT_EQ(Merge(MergeKind::kWeld, {p_, q_}), 1);
+  // The first colour keeps its part outside Q and a band of 0.1 inside Q along that part.
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 3.0 + 0.1 + 0.1 - 0.01, 1e-6);
+  ExpectBox(OnlyObject(black_), host::Box2D::Of({0, 0}, {2, 2}), 1e-9);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.0, 1e-9);
+}
+
+TEST_F(MaskingCommandTest, AWeldWithoutOverlapRemovalKeepsBothColoursWhole) {
+  ASSERT_EQ(Merge(MergeKind::kWeld, {p_, q_}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 4.0, 1e-9);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvra

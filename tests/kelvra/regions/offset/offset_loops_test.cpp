@@ -1,0 +1,440 @@
+// Self-crossing contours resolved into loops, and the loops of raw offset contours removed:
+// figure-eights, loops inside loops, pinched necks, corner loops of offsets, and real letters
+// measured by sampling.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/regions/offset/join_offset_segments.h"
+#include "kelvra/regions/offset/loops/offset_loops.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
+#include "kelvra/regions/offset/loops/untangle_path.h"
+#include "kelvra/regions/offset/offset_path_nodes.h"
+#include "kelvra/regions/region_nodes.h"
+#include "tests/kelvra/kernel/test_paths.h"
+#include "tests/kelvra/regions/offset/offset_test_shapes.h"
+#include "tests/support/document_test.h"
+
+namespace kelvra::testing {
+namespace {
+
+constexpr double kExact = 1e-9;
+
+ContourList ContoursOf(PathRecord path) {
+  ContourList contours;
+  EXPECT_EQ(AppendPathAsContour(std::move(path), contours), Code::kDone);
+  return contours;
+}
+
+std::unique_ptr<RegionRecord> RegionOfPath(PathRecord path) {
+  return PathToRegion(std::move(path)).value();
+}
+
+/// The bow tie (0,0) (2,2) (2,0) (0,2): two triangles of area 1 that meet at (1,1).
+PathRecord BowTie() { return TestPath({0, 0}).Lines({{2, 2}, {2, 0}, {0, 2}, {0, 0}}); }
+
+/// A square that winds on into a smaller square inside it, crossing itself once at (1,3).
+PathRecord SquareInSquare() {
+  return TestPath({0, 0}).Lines({{4, 0}, {4, 4}, {1, 4}, {1, 1}, {3, 1}, {3, 3}, {0, 3}, {0, 0}});
+}
+
+/// Every contour of the region ends where it starts.
+void ExpectClosed(const RegionRecord& region) {
+  const PathRecord& path = *region.contours.front()->path;
+  EXPECT_EQ(path.points.front(), path.points.back());
+  EXPECT_FALSE(region.open);
+}
+
+std::vector<double> AreasOf(const RegionList& regions) {
+  std::vector<double> areas;
+  for (const RegionRecord* region : regions) areas.push_back(region->area);
+  std::sort(areas.begin(), areas.end());
+  return areas;
+}
+
+// ---- Resolution of a self-crossing contour ---------------------------------------------------
+
+TEST(UntanglePath, ContoursThatDoNotTrulyCrossThemselvesAreLeftAlone) {
+  // Two corners of a path touching at (2,2) without crossing, and a plain square.
+  const PathRecord touching =
+      TestPath({0, 0}).Lines({{4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}, {0, 0}});
+  for (const PathRecord& path : {SquareA(), touching}) {
+    std::unique_ptr<RegionRecord> region = RegionOfPath(path);
+    const Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+    EXPECT_EQ(loops.code(), Code::kNothingToDo);
+    EXPECT_FALSE(loops.ok());
+  }
+  EXPECT_EQ(UntanglePathToRegions(UntangleNesting::kFlat, nullptr).code(), Code::kEmpty);
+}
+
+TEST(UntanglePath, FigureEightGivesOneRegionPerLobeOfOppositeSense) {
+  for (const UntangleNesting nesting : {UntangleNesting::kBySize, UntangleNesting::kFlat}) {
+    std::unique_ptr<RegionRecord> region = RegionOfPath(BowTie());
+    Result<RegionList> loops = UntanglePathToRegions(nesting, region.get());
+    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+    ASSERT_EQ(loops->size(), 2u);
+    EXPECT_EQ(AreasOf(*loops), (std::vector<double>{-1.0, 1.0}));
+    for (const RegionRecord* loop : *loops) {
+      ExpectClosed(*loop);
+      EXPECT_TRUE(loop->children.empty());  // neither lobe holds the other
+      EXPECT_EQ(loop->contours.size(), 1u);
+      EXPECT_DOUBLE_EQ(loop->box.Height(), 2.0);
+      EXPECT_DOUBLE_EQ(loop->box.Width(), 1.0);
+    }
+  }
+}
+
+TEST(UntanglePath, LoopInsideLoopNestsBySizeOnly) {
+  std::unique_ptr<RegionRecord> region = RegionOfPath(SquareInSquare());
+  Result<RegionList> flat = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(flat.ok()) << static_cast<int>(flat.code());
+  EXPECT_EQ(AreasOf(*flat), (std::vector<double>{-15.0, -4.0}));
+
+  Result<RegionList> nested = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+  ASSERT_TRUE(nested.ok());
+  ASSERT_EQ(nested->size(), 1u);
+  const RegionRecord& outer = *nested->front();
+  EXPECT_DOUBLE_EQ(outer.area, -15.0);
+  EXPECT_EQ(outer.box, Box2D::Of({0, 0}, {4, 4}));
+  ASSERT_EQ(outer.children.size(), 1u);
+  EXPECT_DOUBLE_EQ(outer.children.front()->area, -4.0);
+  EXPECT_EQ(outer.children.front()->box, Box2D::Of({1, 1}, {3, 3}));
+}
+
+TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
+  // Two cubic lobes on either side of two lines that cross at the origin.
+  std::unique_ptr<RegionRecord> region = RegionOfPath(TestPath({-0.5, 0.5})
+                                                          .Line({0.5, -0.5})
+                                                          .Cubic({2, -2}, {2, 2}, {0.5, 0.5})
+                                                          .Line({-0.5, -0.5})
+                                                          .Cubic({-2, -2}, {-2, 2}, {-0.5, 0.5}));
+  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  ASSERT_EQ(loops->size(), 2u);
+  const std::vector<double> areas = AreasOf(*loops);
+  EXPECT_LT(areas[0], 0.0);
+  EXPECT_GT(areas[1], 0.0);
+  EXPECT_NEAR(areas[0], -areas[1], 1e-9);  // the shape is symmetric
+  double cubics = 0;
+  for (const RegionRecord* loop : *loops) {
+    ExpectClosed(*loop);
+    for (ElementCode code : loop->contours.front()->path->codes) {
+      cubics += code == ElementCode::kCubicEnd ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(cubics, 2);
+}
+
+// ---- Cubics that change side -----------------------------------------------------------------
+
+TEST(SplitInflectedCubics, SplitsAtTheHandleRatioAndKeepsTheCurve) {
+  const Cubic s_curve{{0, 0}, {1, 0}, {2, 1}, {3, -1}};
+  ASSERT_TRUE(CubicChangesSide(s_curve));
+  EXPECT_FALSE(CubicChangesSide(Arch()));
+  for (const bool long_form : {false, true}) {
+    SCOPED_TRACE(long_form ? "long form" : "short form");
+    PathRecord path = TestPath({-1, 0}).Line({0, 0}).Cubic(s_curve.p1, s_curve.p2, s_curve.p3);
+    if (long_form) {
+      ASSERT_EQ(short2long(path), Code::kDone);
+    }
+    ASSERT_EQ(SplitInflectedCubics(path), Code::kDone);
+    EXPECT_EQ(path.element_count, 3);
+    const Result<std::vector<ElementRef>> elements = ListElements(path);
+    ASSERT_TRUE(elements.ok());
+    ASSERT_EQ(elements->size(), 3u);
+    const double d1 = 1.0, d2 = std::sqrt(5.0);
+    const Point2D split = s_curve.At(d1 / (d1 + d2));
+    EXPECT_LT(host::Distance((*elements)[1].end(), split), kExact);
+    // Both halves trace the original curve.
+    const Cubic first = (*elements)[1].cubic(), second = (*elements)[2].cubic();
+    const double ts = d1 / (d1 + d2);
+    for (double u : {0.25, 0.5, 0.75}) {
+      EXPECT_LT(host::Distance(first.At(u), s_curve.At(u * ts)), kExact);
+      EXPECT_LT(host::Distance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
+    }
+    EXPECT_EQ(path.element_boxes.size(), 3u);
+    EXPECT_EQ(path.element_boxes[2], host::GetCurveBox(second));
+  }
+}
+
+TEST(SplitInflectedCubics, SplitsAnyNumberOfCubicsAndRefusesCubicsWithoutHandles) {
+  // A wavy line of 150 cubics, each changing side.
+  TestPath wave({0, 0});
+  for (int i = 0; i < 150; ++i) wave.Cubic({i + 0.3, 0.0}, {i + 0.6, 0.4}, {i + 1.0, -0.2});
+  PathRecord path = wave;
+  ASSERT_EQ(SplitInflectedCubics(path), Code::kDone);
+  EXPECT_EQ(path.element_count, 300);
+
+  const Cubic no_handles{{0, 0}, {1e-9, 0}, {1, 1e-9}, {1, 0}};
+  EXPECT_EQ(SplitCubicByHandles(no_handles).code(), Code::kBadArgument);
+}
+
+// ---- Self-crossing search ---------------------------------------------------------------------
+
+TEST(FindSelfCrossings, NeighboursSharingANodeDoNotCross) {
+  ContourList contours = ContoursOf(SquareA());
+  const Result<CrossingList> none = FindSelfCrossings(contours.front());
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->empty());
+
+  ContourList bow = ContoursOf(BowTie());
+  Result<CrossingList> found = FindSelfCrossings(bow.front());
+  ASSERT_TRUE(found.ok());
+  ASSERT_EQ(found->size(), 1u);
+  const CrossingRecord& crossing = *found->front();
+  EXPECT_LT(host::Distance(crossing.point, {1, 1}), kExact);
+  EXPECT_EQ(crossing.slot_a, 0);
+  EXPECT_EQ(crossing.slot_b, 2);
+  ASSERT_EQ(AddTwinCrossings(*found), Code::kDone);
+  ASSERT_EQ(found->size(), 2u);
+  CrossingRecord* first = found->front();
+  CrossingRecord* second = found->back();
+  EXPECT_EQ(first->twin, second);
+  EXPECT_EQ(second->twin, first);
+  EXPECT_EQ(second->position_a(), first->position_b());
+
+  EXPECT_EQ(FindSelfCrossings(nullptr).code(), Code::kEmpty);
+}
+
+TEST(FindSelfCrossings, ArcsOfOneCircleCoveringEachOtherDoNotMeet) {
+  // Out along an arc and back along the same circle.
+  PathRecord path = TestPath({1, 0}).Arc({0, 0}, 1.0).Arc({0, 0}, -1.0);
+  ContourList contours = ContoursOf(std::move(path));
+  const Result<CrossingList> found = FindSelfCrossings(contours.front());
+  ASSERT_TRUE(found.ok());
+  EXPECT_TRUE(found->empty());
+}
+
+// ---- Two-sided offset loop resolution -------------------------------------------------------
+
+/// The raw offset of a path, joined by the corner mode.
+PathRecord RawOffset(const PathRecord& source, OffsetSide side, double distance, CornerMode mode,
+                     double tolerance, bool open = false) {
+  Result<PathRecord> moved = OffsetPathNodes(side, distance, source);
+  EXPECT_TRUE(moved.ok());
+  Result<PathRecord> joined =
+      JoinOffsetSegments(tolerance, open, side, mode, std::move(moved).value());
+  EXPECT_TRUE(joined.ok());
+  return std::move(joined).value();
+}
+
+/// The L (0,0) (2,0) (2,1) (1,1) (1,2) (0,2), counter-clockwise, area 3.
+PathRecord LShape() {
+  return LongForm(TestPath({0, 0}).Lines({{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}}));
+}
+
+/// Two squares of side 2 joined by a neck 0.2 wide.
+PathRecord Dumbbell() {
+  return LongForm(TestPath({0, 0}).Lines({{2, 0},
+                                          {2, 0.9},
+                                          {3, 0.9},
+                                          {3, 0},
+                                          {5, 0},
+                                          {5, 2},
+                                          {3, 2},
+                                          {3, 1.1},
+                                          {2, 1.1},
+                                          {2, 2},
+                                          {0, 2},
+                                          {0, 0}}));
+}
+
+TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
+  ContourList square = ContoursOf(LongForm(SquareA()));
+  Result<RegionList> closed =
+      UntangleOffsetLoopsTwoSided(-4.0, 0.01, square, OffsetSide::kRight, false);
+  ASSERT_TRUE(closed.ok());
+  ASSERT_EQ(closed->size(), 1u);
+  EXPECT_DOUBLE_EQ(closed->front()->area, -4.0);
+  EXPECT_EQ(closed->front()->box, Box2D::Of({0, 0}, {2, 2}));
+  EXPECT_FALSE(closed->front()->open);
+
+  ContourList line = ContoursOf(LongForm(TestPath({0, 0}).Line({4, 0})));
+  Result<RegionList> open = UntangleOffsetLoopsTwoSided(0.0, 0.01, line, OffsetSide::kLeft, true);
+  ASSERT_TRUE(open.ok());
+  ASSERT_EQ(open->size(), 1u);
+  EXPECT_TRUE(open->front()->open);
+  EXPECT_EQ(open->front()->box, Box2D::Of({0, 0}, {4, 0}));
+
+  ContourList none;
+  EXPECT_EQ(UntangleOffsetLoopsTwoSided(1.0, 0.01, none, OffsetSide::kLeft, false).code(),
+            Code::kEmpty);
+}
+
+TEST(UntangleOffsetLoops, FigureEightKeepsTheLobeOnTheOffsetSide) {
+  std::vector<Box2D> boxes;
+  for (const OffsetSide side : {OffsetSide::kLeft, OffsetSide::kRight}) {
+    ContourList contours = ContoursOf(LongForm(BowTie()));
+    Result<RegionList> loops = UntangleOffsetLoopsTwoSided(-2.0, 0.01, contours, side, false);
+    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+    ASSERT_EQ(loops->size(), 1u);
+    EXPECT_DOUBLE_EQ(std::fabs(loops->front()->area), 1.0);
+    ExpectClosed(*loops->front());
+    boxes.push_back(loops->front()->box);
+  }
+  // Each side keeps the other lobe.
+  EXPECT_NE(boxes[0], boxes[1]);
+}
+
+TEST(UntangleOffsetLoops, OffsetsOfAnLAndADumbbellBoundTheTrueOffset) {
+  struct Case {
+    const char* name;
+    PathRecord source;
+    OffsetSide side;
+    double distance;
+    std::vector<double> areas;  // of the regions, ascending
+  };
+  const Case cases[] = {
+      // Grown by 0.25 with mitres: the L of the grown outline, the inner corner's loop gone.
+      {"L grown", LShape(), OffsetSide::kRight, 0.25, {-(2.5 * 2.5 - 1.0)}},
+      {"L shrunk", LShape(), OffsetSide::kLeft, 0.25, {-(1.5 * 1.5 - 1.0)}},
+      // Shrunk by 0.3 the neck closes up: two squares of side 1.4 remain.
+      {"dumbbell shrunk", Dumbbell(), OffsetSide::kLeft, 0.3, {-1.96, -1.96}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr double kTolerance = 0.01;
+    ContourList contours =
+        ContoursOf(RawOffset(c.source, c.side, c.distance, CornerMode::kMitre, kTolerance));
+    Result<RegionList> loops = UntangleOffsetLoopsTwoSided(LongFormArea(c.source) * -1.0,
+                                                           kTolerance, contours, c.side, false);
+    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+    const std::vector<double> areas = AreasOf(*loops);
+    ASSERT_EQ(areas.size(), c.areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1e-9);
+    for (const RegionRecord* loop : *loops) ExpectClosed(*loop);
+  }
+}
+
+TEST(UntangleOffsetLoops, TinyLoopsAreDropped) {
+  // The bow tie's lobes are 1 in area: below the share of a large source, and below 0.1 of a
+  // large tolerance squared.
+  for (const auto& [source_area, tolerance] : {std::pair{-2.5e5, 0.01}, std::pair{-2.0, 4.0}}) {
+    ContourList contours = ContoursOf(LongForm(BowTie()));
+    Result<RegionList> loops =
+        UntangleOffsetLoopsTwoSided(source_area, tolerance, contours, OffsetSide::kLeft, false);
+    ASSERT_TRUE(loops.ok());
+    EXPECT_TRUE(loops->empty());
+  }
+}
+
+TEST(UntangleOffsetLoops, OpenOffsetSkipsItsLoop) {
+  // A sharp V offset on its inner side crosses itself; the open stretch runs from the offset's
+  // start to its end without the loop.
+  const PathRecord source = LongForm(TestPath({0, 0}).Lines({{2, 0}, {0, 0.6}}));
+  const PathRecord raw = RawOffset(source, OffsetSide::kLeft, 0.2, CornerMode::kMitre, 0.01, true);
+  ContourList contours = ContoursOf(raw);
+  Result<RegionList> result =
+      UntangleOffsetLoopsTwoSided(0.0, 0.01, contours, OffsetSide::kLeft, true);
+  ASSERT_TRUE(result.ok()) << static_cast<int>(result.code());
+  const RegionRecord* stretch = nullptr;
+  for (const RegionRecord* region : *result) {
+    if (region->open) stretch = region;
+  }
+  ASSERT_NE(stretch, nullptr);
+  const PathRecord& path = *stretch->contours.front()->path;
+  EXPECT_EQ(path.points.front(), raw.points.front());
+  EXPECT_EQ(path.points.back(), raw.points.back());
+  ContourList again = ContoursOf(path);
+  Result<CrossingList> crossings = FindSelfCrossings(again.front());
+  ASSERT_TRUE(crossings.ok());
+  EXPECT_TRUE(crossings->empty());
+}
+
+// ---- In-place repair -------------------------------------------------------------------------
+
+/// An arc that the next line, running back into its circle, crosses near the corner between
+/// them: a loop of two neighbouring elements.
+PathRecord CornerLoop() {
+  return LongForm(
+      TestPath({0, 0}).Arc({0, 1}, std::numbers::pi / 2).Lines({{0.2, -0.5}, {-1, -0.5}, {0, 0}}));
+}
+
+TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
+  ContourList kept = ContoursOf(CornerLoop());
+  // On the left the loop turns the right way and stays.
+  EXPECT_EQ(UntangleOffsetLoops(kept, OffsetSide::kLeft, false), Code::kDone);
+  EXPECT_EQ(kept.front()->path->points, CornerLoop().points);
+
+  ContourList contours = ContoursOf(CornerLoop());
+  ASSERT_EQ(UntangleOffsetLoops(contours, OffsetSide::kRight, false), Code::kDone);
+  const PathRecord& path = *contours.front()->path;
+  EXPECT_EQ(path.element_count, 4);
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  ASSERT_TRUE(elements.ok());
+  // Both elements end at the crossing, which lies on the arc's circle.
+  const Point2D crossing = (*elements)[0].end();
+  EXPECT_EQ((*elements)[1].start(), crossing);
+  EXPECT_NEAR(host::Distance(crossing, {0, 1}), 1.0, kExact);
+  EXPECT_LT(crossing.x, 1.0);
+  EXPECT_TRUE(path.box.max.y < 1.0);
+  ContourList again = ContoursOf(path);
+  Result<CrossingList> left = FindSelfCrossings(again.front());
+  ASSERT_TRUE(left.ok());
+  EXPECT_TRUE(left->empty());
+
+  ContourList square = ContoursOf(LongForm(SquareA()));
+  EXPECT_EQ(UntangleOffsetLoops(square, OffsetSide::kRight, false), Code::kNothingToDo);
+}
+
+// ---- Real letters ----------------------------------------------------------------------------
+
+class LetterLoopsTest : public sarvello::test::DocumentTest {};
+
+TEST_F(LetterLoopsTest, ResolvedOffsetsOfLettersLieAtTheirDistance) {
+  constexpr double kArcTolerance = 1e-4;
+  // The finest working tolerance: corners whose gap is below five of it are bevelled, which
+  // dips below the distance by well under this bound.
+  constexpr double kTolerance = 1e-4;
+  constexpr double kOnOffset = 1e-5;
+  constexpr int kSamples = 8;
+  const std::vector<LetterContour> contours = LetterContours("Sg&8", "DejaVu Sans", kArcTolerance);
+  ASSERT_GT(contours.size(), 4u);
+  for (const double distance : {0.03, 0.08}) {
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+      for (const bool grow : {true, false}) {
+        SCOPED_TRACE("contour " + std::to_string(i) + (grow ? " grown by " : " shrunk by ") +
+                     std::to_string(distance));
+        const PathRecord source = LongFormOf(contours[i]);
+        const bool right = contours[i].counter_clockwise == grow;
+        const OffsetSide side = right ? OffsetSide::kRight : OffsetSide::kLeft;
+        ContourList raw =
+            ContoursOf(RawOffset(source, side, distance, CornerMode::kRound, kTolerance));
+        const double source_area = -LongFormArea(source);
+        Result<RegionList> loops =
+            UntangleOffsetLoopsTwoSided(source_area, kTolerance, raw, side, false);
+        ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+        int kept = 0;
+        double worst = 0.0;
+        for (const RegionRecord* loop : *loops) {
+          ExpectClosed(*loop);
+          // A loop of the other sense is what is left of a stroke that the shrinking erased;
+          // the single region offset drops it.
+          if (loop->area * source_area <= 0.0) continue;
+          ++kept;
+          EXPECT_EQ(std::fabs(loop->area) > std::fabs(source_area), grow);
+          for (const Point2D& p : SampleLongForm(*loop->contours.front()->path, kSamples)) {
+            worst =
+                std::max(worst, std::fabs(DistanceToElements(p, contours[i].elements) - distance));
+          }
+        }
+        if (grow) {
+          EXPECT_EQ(kept, 1);
+        }
+        // Every kept point lies on the true offset: nothing of a loop that overshoots is left.
+        EXPECT_LT(worst, kOnOffset);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvra::testing

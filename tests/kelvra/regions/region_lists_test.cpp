@@ -1,0 +1,292 @@
+// Region and contour lists: areas, copies, reversal, joins and clean-up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
+#include "kelvra/regions/region_reverse.h"
+#include "tests/kelvra/regions/region_fixtures.h"
+
+namespace kelvra {
+namespace {
+
+using testing::CodesOf;
+using testing::SquareRegion;
+using testing::TestPath;
+
+ContourList ChainOf(std::vector<PathRecord> paths) {
+  ContourList contours;
+  for (PathRecord& path : paths) contours.push_back(NewContourNode(std::move(path)));
+  return contours;
+}
+
+double AreaOf(PathRecord path) { return ContourArea(ChainOf({std::move(path)}))->area; }
+
+/// The area of a closed path by dense sampling of its elements (shoelace on the samples).
+double SampledArea(const PathRecord& path) {
+  constexpr int kSamples = 4000;
+  double twice = 0.0;
+  Point2D previous = path.point(0);
+  for (std::int32_t slot = 0; slot < path.slot_count() - 1;) {
+    const Result<ElementRef> element = ElementAt(path, slot);
+    for (int i = 1; i <= kSamples; ++i) {
+      const Point2D p = *EvalPathAt(path, slot, double(i) / kSamples, EvalOrder::kPoint);
+      twice += (p.x - previous.x) * (p.y + previous.y);
+      previous = p;
+    }
+    slot = element->last_slot();
+  }
+  return 0.5 * twice;
+}
+
+TEST(ContourArea, SignAndOrientationFollowTheDirection) {
+  struct Case {
+    const char* name;
+    PathRecord path;
+    double area;
+    Orientation orientation;
+  };
+  const double r = 1.5;
+  const Case cases[] = {
+      {"unit square", TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1}, {0, 0}}), -1.0,
+       Orientation::kCounterClockwise},
+      {"reversed", TestPath({0, 0}).Lines({{0, 1}, {1, 1}, {1, 0}, {0, 0}}), 1.0,
+       Orientation::kClockwise},
+      {"too small to tell",
+       TestPath({0, 0}).Lines({{0.0005, 0}, {0.0005, 0.0005}, {0, 0.0005}, {0, 0}}), -2.5e-7,
+       Orientation::kFlat},
+      {"circle of two half arcs", TestPath({r, 0}).Arc({0, 0}, kPi).Arc({0, 0}, kPi), -kPi * r * r,
+       Orientation::kCounterClockwise},
+      {"clockwise quarter arcs",
+       TestPath({r, 0}).Arc({0, 0}, -kPi / 2).Arc({0, 0}, -kPi / 2).Arc({0, 0}, -kPi), kPi * r * r,
+       Orientation::kClockwise},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result<ContourMeasure> measure = ContourArea(ChainOf({c.path}));
+    ASSERT_EQ(measure.code(), Code::kDone);
+    EXPECT_NEAR(measure->area, c.area, 1e-12);
+    EXPECT_EQ(measure->orientation, c.orientation);
+  }
+}
+
+TEST(ContourArea, CubicsAreIntegratedExactly) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
+  auto point = [&] { return Point2D{coordinate(random), coordinate(random)}; };
+  for (int i = 0; i < 50; ++i) {
+    const Point2D start = point();
+    const PathRecord path =
+        TestPath(start).Cubic(point(), point(), point()).Cubic(point(), point(), start);
+    EXPECT_NEAR(AreaOf(path), SampledArea(path), 1e-5) << i;
+  }
+  // A chain of pieces measures as one path, and the long form as the short form.
+  PathRecord whole = TestPath({0, 0}).Cubic({1, 2}, {2, -1}, {3, 0}).Lines({{3, 3}, {0, 0}});
+  PathRecord long_form = whole;
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  EXPECT_NEAR(AreaOf(long_form), AreaOf(whole), 1e-12);
+  const Result<ContourMeasure> chain =
+      ContourArea(ChainOf({TestPath({0, 0}).Cubic({1, 2}, {2, -1}, {3, 0}),
+                           TestPath({3, 0}).Line({3, 3}), TestPath({3, 3}).Line({0, 0})}));
+  EXPECT_NEAR(chain->area, AreaOf(whole), 1e-12);
+}
+
+TEST(ContourArea, ChainsCloseWithinTheirToleranceAndRegionsWithinTheirs) {
+  auto gapped = [](double gap) {
+    return TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1}, {gap, 0}}).Build();
+  };
+  EXPECT_EQ(ContourArea(ChainOf({gapped(1e-5)})).code(), Code::kDone);
+  const Result<ContourMeasure> open = ContourArea(ChainOf({gapped(1e-4)}));
+  EXPECT_EQ(open.code(), Code::kOpenChain);
+  EXPECT_EQ(open->area, 0.0);
+  EXPECT_EQ(ContourArea(ContourList()).code(), Code::kEmpty);
+
+  // A region closes only within 1e-13 squared: a gap of 1e-6 leaves it open, without area.
+  const auto region = PathToRegion(gapped(1e-6)).value();
+  EXPECT_TRUE(region->open);
+  EXPECT_EQ(region->area, 0.0);
+  const auto closed = PathToRegion(gapped(1e-7 / 2)).value();
+  EXPECT_FALSE(closed->open);
+  EXPECT_NEAR(closed->area, -1.0, 1e-6);
+
+  PathRecord damaged = gapped(0);
+  damaged.codes[2] = ElementCode::kArcCentre;
+  EXPECT_EQ(ContourArea(ChainOf({damaged})).code(), Code::kBadElement);
+}
+
+TEST(RegionNodes, RectangleIsACounterClockwiseOutlineOfItsBox) {
+  auto region = MakeRectangleRegion({1, 2}, {4, 3}).value();
+  EXPECT_EQ(region->area, -3.0);
+  EXPECT_EQ(region->box, (Box2D{{1, 2}, {4, 3}}));
+  const PathRecord& path = *region->contours.front()->path;
+  EXPECT_EQ(CodesOf(path), (std::vector<int>{0, 1, 1, 1, 1}));
+  EXPECT_EQ(ContourArea(region->contours)->area, -3.0);
+  for (std::int32_t e = 0; e < 4; ++e) {
+    EXPECT_EQ(path.element_boxes[static_cast<std::size_t>(e)],
+              Box2D::Of(path.point(e), path.point(e + 1)));
+  }
+  // A raw list handed across the module boundary is freed whole.
+  RegionRecord* raw = static_cast<RegionRecord*>(RegionList(std::move(region)).Release());
+  EXPECT_EQ(BO_FreeREGLISTall(&raw), 10);
+  EXPECT_EQ(raw, nullptr);
+  EXPECT_EQ(BO_FreeREGLISTall(&raw), 10);
+}
+
+TEST(ReversePath, TwiceGivesThePathBackAndOnceRunsItBackwards) {
+  const PathRecord mixed =
+      TestPath({1, 0}).Cubic({2, 1}, {3, 1}, {4, 0}).Arc({3, -1}, -kPi / 2).Line({1, 0});
+  PathRecord long_form = mixed;
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  for (const PathRecord& original : {mixed, long_form}) {
+    PathRecord path = original;
+    ASSERT_EQ(ReversePath(path), Code::kDone);
+    EXPECT_EQ(path.box, original.box);
+    EXPECT_NEAR(AreaOf(path), -AreaOf(original), 1e-12);
+    // Every element runs backwards: a position t on the reversed path is 1 - t on the
+    // original element it came from.
+    const auto forward = *ListElements(original);
+    const auto backward = *ListElements(path);
+    ASSERT_EQ(forward.size(), backward.size());
+    for (std::size_t e = 0; e < forward.size(); ++e) {
+      const ElementRef& b = backward[forward.size() - 1 - e];
+      for (double t : {0.0, 0.3, 0.5, 1.0}) {
+        const Point2D p = *EvalPathAt(original, forward[e].slot, t, EvalOrder::kPoint);
+        const Point2D q = *EvalPathAt(path, b.slot, 1.0 - t, EvalOrder::kPoint);
+        EXPECT_NEAR(p.x, q.x, 1e-12);
+        EXPECT_NEAR(p.y, q.y, 1e-12);
+      }
+    }
+    ASSERT_EQ(ReversePath(path), Code::kDone);
+    EXPECT_EQ(path.codes, original.codes);
+    EXPECT_EQ(path.element_boxes, original.element_boxes);
+    for (std::int32_t slot = 0; slot < path.slot_count(); ++slot) {
+      const bool angles = path.code(slot) == ElementCode::kArcAngles;
+      const double turn =
+          angles ? std::remainder(path.point(slot).x - original.point(slot).x, kTwoPi) : 0.0;
+      EXPECT_NEAR(turn, 0.0, 1e-12);
+      if (!angles) {
+        EXPECT_EQ(path.point(slot), original.point(slot));
+      }
+    }
+  }
+  PathRecord damaged = mixed;
+  damaged.codes[1] = static_cast<ElementCode>(12);
+  EXPECT_EQ(ReversePath(damaged), Code::kBadElement);
+  EXPECT_EQ(damaged.points, mixed.points);
+}
+
+TEST(ReverseContourList, KeepsTheFirstContourFirst) {
+  ContourList contours = ChainOf({TestPath({0, 0}).Line({1, 0}), TestPath({1, 0}).Line({1, 1}),
+                                  TestPath({1, 1}).Line({0, 0})});
+  const double area = ContourArea(contours)->area;
+  ASSERT_EQ(ReverseContourList(contours), Code::kDone);
+  std::vector<Point2D> starts;
+  for (const ContourRecord* contour : contours) starts.push_back(contour->path->point(0));
+  EXPECT_EQ(starts, (std::vector<Point2D>{{1, 0}, {0, 0}, {1, 1}}));  // P', R', Q'
+  EXPECT_TRUE(ContourChainIsClosed(contours));
+  EXPECT_NEAR(ContourArea(contours)->area, -area, 1e-15);
+}
+
+TEST(CopyRegionList, CopiesToTheDepthAsked) {
+  auto outline = SquareRegion(0, 0, 8);
+  auto hole = SquareRegion(1, 1, 6, true);
+  hole->children.push_back(SquareRegion(2, 2, 4));
+  outline->children.push_back(std::move(hole));
+  outline->tag = 77;
+  outline->contours.front()->reserved_word = 3;
+  const RegionList tree(std::move(outline));
+
+  const int levels[] = {1, 2, 3};
+  for (CopyDepth depth :
+       {CopyDepth::kRegionsOnly, CopyDepth::kWithChildren, CopyDepth::kWholeTree}) {
+    const RegionList copy = CopyRegionList(depth, tree).value();
+    int depth_seen = 0;
+    for (const RegionRecord* r = copy.front(); r; r = r->children.front()) ++depth_seen;
+    EXPECT_EQ(depth_seen, levels[static_cast<int>(depth)]);
+    const RegionRecord& top = *copy.front();
+    EXPECT_EQ(top.area, tree.front()->area);
+    EXPECT_EQ(top.box, tree.front()->box);
+    EXPECT_EQ(top.tag, 77);
+    EXPECT_EQ(top.contours.front()->reserved_word, 3);
+    EXPECT_NE(top.contours.front()->path.get(), tree.front()->contours.front()->path.get());
+    EXPECT_EQ(top.contours.front()->path->points, tree.front()->contours.front()->path->points);
+  }
+}
+
+TEST(JoinContourList, OneShortFormPathThroughEveryPiece) {
+  ContourList contours =
+      ChainOf({TestPath({0, 0}).Lines({{1, 0}, {2, 0}}),
+               TestPath({2, 0}).Cubic({2, 1}, {1, 2}, {0, 2}), TestPath({0, 2}).Line({0, 0})});
+  const double area = ContourArea(contours)->area;
+  ASSERT_EQ(JoinContourList(contours), Code::kDone);
+  ASSERT_EQ(contours.size(), 1u);
+  const PathRecord& joined = *contours.front()->path;
+  EXPECT_EQ(joined.slot_count(), 1 + 2 + 3 + 1);
+  EXPECT_EQ(CodesOf(joined), (std::vector<int>{0, 1, 1, 3, 3, 2, 1}));
+  EXPECT_EQ(joined.element_count, 4);
+  EXPECT_EQ(joined.element_boxes.size(), 4u);
+  EXPECT_EQ(joined.box, (Box2D{{0, 0}, {2, 2}}));
+  EXPECT_FALSE(PathIsInvalid(joined));
+  EXPECT_NEAR(ContourArea(contours)->area, area, 1e-15);
+
+  // The long form keeps every piece's own start slot.
+  std::vector<PathRecord> pieces = {TestPath({0, 0}).Line({1, 0}), TestPath({1, 0}).Line({0, 1}),
+                                    TestPath({0, 1}).Line({0, 0})};
+  for (PathRecord& piece : pieces) ASSERT_EQ(short2long(piece), Code::kDone);
+  ContourList long_chain = ChainOf(std::move(pieces));
+  ASSERT_EQ(JoinContourList(long_chain), Code::kDone);
+  EXPECT_EQ(CodesOf(*long_chain.front()->path), (std::vector<int>{8, 1, 8, 1, 8, 1}));
+}
+
+TEST(RemoveZeroLengthElements, DropsShortElementsAndSaysWhatIsLeft) {
+  constexpr double kTolerance = 1e-4;
+  PathRecord path = TestPath({0, 0})
+                        .Line({1, 0})
+                        .Line({1, 0.00001})
+                        .Cubic({1.00002, 0.00001}, {1, 0.00002}, {1, 0.00003})
+                        .Line({0, 1})
+                        .Line({0, 0});
+  ASSERT_EQ(*RemoveZeroLengthElements(kTolerance, path), ZeroLengthOutcome::kRemoved);
+  EXPECT_EQ(CodesOf(path), (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ(path.element_count, 3);
+  EXPECT_EQ(path.element_boxes.size(), 3u);
+  // The removed elements' start point stays: the next line starts at (1, 0).
+  EXPECT_EQ(path.point(1), (Point2D{1, 0}));
+  EXPECT_EQ(*RemoveZeroLengthElements(kTolerance, path), ZeroLengthOutcome::kNothingRemoved);
+
+  PathRecord tiny = TestPath({0, 0}).Lines({{0.00001, 0}, {0, 0.00001}});
+  ASSERT_EQ(*RemoveZeroLengthElements(kTolerance, tiny), ZeroLengthOutcome::kNothingLeft);
+  EXPECT_EQ(tiny.element_count, 1);
+  EXPECT_EQ(tiny.slot_count(), 3);
+
+  PathRecord long_form = TestPath({0, 0}).Lines({{0.00001, 0}, {1, 0}, {0, 0}});
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  ASSERT_EQ(*RemoveZeroLengthElements(kTolerance, long_form), ZeroLengthOutcome::kRemoved);
+  EXPECT_EQ(CodesOf(long_form), (std::vector<int>{8, 1, 8, 1}));
+
+  PathRecord damaged = TestPath({0, 0}).Lines({{1, 0}, {0, 0}});
+  damaged.codes[2] = ElementCode::kArcCentre;
+  EXPECT_EQ(RemoveZeroLengthElements(kTolerance, damaged).code(), Code::kBadElement);
+
+  // In lists, emptied contours and regions go, with their subtrees.
+  RegionList regions;
+  regions.push_back(SquareRegion(0, 0, 0.00001));
+  regions.front()->children.push_back(SquareRegion(0, 0, 0.000001));
+  regions.push_back(SquareRegion(0, 0, 1));
+  regions.back()->children.push_back(SquareRegion(0.1, 0.1, 0.00001, true));
+  ASSERT_EQ(RemoveZeroLengthInRegions(kTolerance, regions), Code::kDone);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_EQ(regions.front()->box.Width(), 1.0);
+  EXPECT_TRUE(regions.front()->children.empty());
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,95 @@
+// The cutting steps, run as a user runs them: the saved file, the port and the monitor, and a
+// layout laid by the panel command.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CutStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::read_symlink("/proc/self/exe").parent_path() / "sarvello";
+    ASSERT_TRUE(fs::exists(program_)) << "build the program first: " << program_;
+    folder_ = fs::temp_directory_path() /
+              ("sarvello-cut-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_ / "tmp");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  /// Runs a job in the test's folder, with temporary files in its own folder; the exit code.
+  int Run(const std::string& job, std::string* err = nullptr) const {
+    std::ofstream(folder_ / "case.job") << job;
+    const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" +
+                                (folder_ / "tmp").string() + "' '" + program_.string() +
+                                "' run case.job 2>err.txt";
+    const int status = std::system(command.c_str());
+    if (err) *err = Read("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  bool NoTemporaries() const { return fs::is_empty(folder_ / "tmp"); }
+
+  fs::path program_;
+  fs::path folder_;
+};
+
+TEST_F(CutStepsTest, ACutAndAJobThroughTheMonitorGiveTheSameData) {
+  std::string err;
+  ASSERT_EQ(Run("rect 0 0 2 1\nellipse 5 1 1 0.5\ncut saved.plt copies=2 passes=2\n"
+                "plotter port=port.plt monitor=stopped\n"
+                "send to=monitor copies=2 passes=2\n",
+                &err),
+            0)
+      << err;
+  const std::string saved = Read("saved.plt");
+  EXPECT_EQ(saved.rfind("IN;SP1;", 0), 0u);
+  EXPECT_EQ(Read("port.plt"), saved);
+  EXPECT_TRUE(NoTemporaries());
+}
+
+TEST_F(CutStepsTest, AFailedCutLeavesNoFile) {
+  std::string err;
+  // A compound is hatched when the pen fill is on, and a pen without width cannot hatch.
+  EXPECT_EQ(Run("path \"M 0 0 L 2 0 L 2 1 Z M 3 0 L 4 0 L 4 1 Z\"\n"
+                "cut saved.plt pen-fill=on pen-width=0\n",
+                &err),
+            1);
+  EXPECT_FALSE(fs::exists(folder_ / "saved.plt"));
+  EXPECT_NE(err.find("case.job:2: cut:"), std::string::npos) << err;
+  EXPECT_EQ(Run("rect 0 0 2 1\nplotter monitor=refused\nsend to=monitor\n", &err), 1);
+  EXPECT_NE(err.find("(message 25)"), std::string::npos) << err;
+  for (const auto& left : fs::directory_iterator(folder_)) {
+    EXPECT_EQ(left.path().filename().string().find(".plt"), std::string::npos) << left.path();
+  }
+}
+
+TEST_F(CutStepsTest, ALayoutOfTheDrawingIsCutAsItStands) {
+  std::string err;
+  ASSERT_EQ(Run("rect 0 0 40 10\nHorzPanel @0,0 @40,10\ncut saved.plt media=24x100\n", &err), 0)
+      << err;
+  // Two pages of the layout, each placed by a corner, and the return at the end.
+  const std::string saved = Read("saved.plt");
+  std::size_t corners = 0;
+  for (std::size_t at = saved.find("PA"); at != std::string::npos; at = saved.find("PA", at + 1)) {
+    ++corners;
+  }
+  EXPECT_EQ(corners, 3u) << saved;
+}
+
+}  // namespace

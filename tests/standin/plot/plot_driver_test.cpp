@@ -1,0 +1,172 @@
+// The plot driver: pages mapped, clipped and written relative; pages placed on the media.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "host/plot_driver.h"
+#include "host/state.h"
+#include "tests/support/document_test.h"
+#include "tests/support/hpgl_strokes.h"
+
+namespace sarvello::test {
+namespace {
+
+constexpr double kUnits = host::kPlotUnitsPerInch;
+
+/// Captures what the driver writes while it lives.
+class Capture {
+ public:
+  Capture() : file_(std::tmpfile()) { host::SetPlotOutputFile(file_); }
+  ~Capture() {
+    host::SetPlotOutputFile(nullptr);
+    std::fclose(file_);
+  }
+  std::string Text() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+/// A window of document x in [s0, s1] and y in [f0, f1].
+void SetWindow(double s0, double s1, double f0, double f1) {
+  host::SetPlotWindowMinX(f0);
+  host::SetPlotWindowMaxX(f1);
+  host::SetPlotWindowMinY(s0);
+  host::SetPlotWindowMaxY(s1);
+}
+
+class PlotDriverTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    host::SetPlotMode(0);
+  }
+};
+
+TEST_F(PlotDriverTest, PageIsTurnedNotMirroredAndClippedToTheWindow) {
+  struct Case {
+    bool rotated;
+    host::Point2D from, to;      // document
+    PlotPoint cut_from, cut_to;  // page units
+  };
+  // Window x in [1, 3], y in [2, 6]. Unrotated: (X, Y) = (6 - y, x - 1); rotated (x - 1, y - 2).
+  const Case cases[] = {
+      {false, {1.5, 3.0}, {2.5, 3.0}, {3048, 508}, {3048, 1524}},
+      {false, {0.0, 4.0}, {4.0, 4.0}, {2032, 0}, {2032, 2032}},  // clipped at both sides
+      {true, {1.5, 3.0}, {2.5, 3.0}, {508, 1016}, {1524, 1016}},
+      {true, {2.0, 0.0}, {2.0, 8.0}, {1016, 0}, {1016, 4064}},
+  };
+  for (const Case& c : cases) {
+    host::SetPlotMode(0);
+    host::SetPlotRotated(c.rotated);
+    SetWindow(1.0, 3.0, 2.0, 6.0);
+    Capture capture;
+    host::ResetPlotPosition(0);
+    ASSERT_TRUE(host::PlotLineTo(c.from, c.to));
+    ASSERT_TRUE(host::EndPlotPage());
+    const std::string text = capture.Text();
+    const HpglReading page = ReadHpgl(text);
+    EXPECT_TRUE(page.faults.empty()) << text;
+    ASSERT_EQ(page.cuts.size(), 1u) << text;
+    EXPECT_EQ(page.cuts[0].from, c.cut_from) << text;
+    EXPECT_EQ(page.cuts[0].to, c.cut_to) << text;
+    EXPECT_EQ(page.end, (PlotPoint{0, 0})) << "a page ends where it began";
+    EXPECT_EQ(text.substr(0, 3), "PR;");
+  }
+}
+
+TEST_F(PlotDriverTest, SegmentsOutsideTheWindowCutNothingAndEdgesCount) {
+  SetWindow(0.0, 1.0, 0.0, 1.0);
+  Capture capture;
+  host::ResetPlotPosition(0);
+  ASSERT_TRUE(host::PlotLineTo({2.0, 0.0}, {2.0, 1.0}));  // beside the window
+  ASSERT_TRUE(host::PlotLineTo({1.0, 0.0}, {1.0, 1.0}));  // on its edge
+  ASSERT_TRUE(host::PlotMoveTo({5.0, 5.0}));              // travel stays on the page
+  ASSERT_TRUE(host::EndPlotPage());
+  const HpglReading page = ReadHpgl(capture.Text());
+  ASSERT_EQ(page.cuts.size(), 1u);
+  EXPECT_NEAR(CutLength(page), 1.0, 1e-9);
+  for (const PlotPoint& corner : page.corners) {
+    EXPECT_GE(corner.x, 0);
+    EXPECT_GE(corner.y, 0);
+  }
+}
+
+TEST_F(PlotDriverTest, RelativeMovesRoundWithoutDrift) {
+  // A thousand steps of a third of a unit: each position is rounded, not each step.
+  SetWindow(0.0, 10.0, 0.0, 10.0);
+  host::SetPlotRotated(true);
+  Capture capture;
+  host::ResetPlotPosition(0);
+  ASSERT_TRUE(host::PlotMoveTo({0.0, 0.0}));
+  const double step = 1.0 / (3.0 * kUnits);
+  for (int i = 1; i <= 3000; ++i) ASSERT_TRUE(host::PlotPenDownTo({step * i, 0.0}));
+  ASSERT_TRUE(host::PlotFlush());
+  const std::string text = capture.Text();
+  const HpglReading page = ReadHpgl(text);
+  ASSERT_FALSE(page.cuts.empty());
+  EXPECT_EQ(page.cuts.back().to, (PlotPoint{1000, 0}));
+  EXPECT_EQ(LineFaults(text), "");
+}
+
+TEST_F(PlotDriverTest, CurvesAreFlattenedWithinTheTolerance) {
+  SetWindow(-10.0, 10.0, -10.0, 10.0);
+  host::SetPlotRotated(true);
+  Capture capture;
+  host::ResetPlotPosition(0);
+  // A quarter of a circle of radius 5 about (0, 0), as one cubic.
+  constexpr double kArm = 0.5522847498 * 5.0;
+  const host::Cubic quarter{{5.0, 0.0}, {5.0, kArm}, {kArm, 5.0}, {0.0, 5.0}};
+  ASSERT_TRUE(host::PlotCubicCurve(quarter));
+  ASSERT_TRUE(host::EndPlotPage());
+  const HpglReading page = ReadHpgl(capture.Text());
+  ASSERT_GT(page.cuts.size(), 10u);
+  const double tolerance = host::GetHostState().curve_tolerance;
+  for (const PlotSegment& cut : page.cuts) {
+    // The middle of each chord lies near the curve (rotated page: X = x + 10, Y = y + 10).
+    const double mx = static_cast<double>(cut.from.x + cut.to.x) / (2.0 * kUnits) - 10.0;
+    const double my = static_cast<double>(cut.from.y + cut.to.y) / (2.0 * kUnits) - 10.0;
+    EXPECT_NEAR(std::hypot(mx, my), 5.0, tolerance + 2e-4 + 2.0 / kUnits);
+  }
+  EXPECT_EQ(LineFaults(capture.Text()), "");
+}
+
+TEST_F(PlotDriverTest, PlacingRowsAcrossAndCopiesAlongTheMedia) {
+  Capture capture;
+  host::SetPlotOrigin({1.0, 2.0});
+  double across = 0.0;
+  double along = 0.0;
+  ASSERT_TRUE(host::BeginPlotPage(1.0, 2.0, 5.0, 10.0, 1));  // corner (0, 0)
+  ASSERT_TRUE(host::SetPlotPageLength(5.5));
+  along = 5.5;
+  ASSERT_TRUE(host::RepeatPlotPage(5.5, 0.0, 0.0, across, along));  // corner (0, 5.5)
+  ASSERT_TRUE(host::SetPlotPageLength(5.5));
+  across = 10.5;
+  ASSERT_TRUE(host::AdvancePlotPage(10.5, 0.0, 0.0, across, along, false));  // (10.5, 0)
+  EXPECT_EQ(along, 0.0);
+  ASSERT_TRUE(host::SetPlotPageLength(3.0));
+  ASSERT_TRUE(host::AdvancePlotPage(10.5, 0.0, 0.25, across, along, true));  // (0, 11 + 0.25)
+  EXPECT_EQ(across, 0.0);
+  ASSERT_TRUE(host::PlotReturn(1.0, 2.0));
+  ASSERT_TRUE(host::EndPlotJob());
+  const std::string text = capture.Text();
+  EXPECT_EQ(text.substr(0, 7), "IN;SP1;");
+  const HpglReading placed = ReadHpgl(text);
+  const std::vector<PlotPoint> expected = {
+      {0, 0}, {5588, 0}, {0, 10668}, {11430, 0}, {0, 0}};  // (along, across)
+  EXPECT_EQ(placed.corners, expected) << text;
+  EXPECT_NE(text.find("PU;SP0;"), std::string::npos);
+  EXPECT_EQ(LineFaults(text), "");
+}
+
+}  // namespace
+}  // namespace sarvello::test
