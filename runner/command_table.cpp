@@ -11,6 +11,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/stroke.h"
 #include "host/params/trapping.h"
 #include "host/state.h"
 #include "host/windowing.h"
@@ -262,6 +263,15 @@ std::vector<CommandSpec> BuildModuleCommands() {
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       TrappingCommand(),
+      Command<host::StrokeParams>(
+          "HF_Stroke",
+          "after its options dialog, turns the outlines into cuttable strokes: each colour "
+          "welded and cut by the later ones, and a band of the width centred on every outline",
+          {Length<&host::StrokeParams::width>("width", "0.1", {-100, 100},
+                                              "the band's whole width (its sign is not used)"),
+           Flag<&host::StrokeParams::all_objects>(
+               "all-objects", "off",
+               "every object of the visible colour layers, not the selection")}),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(
