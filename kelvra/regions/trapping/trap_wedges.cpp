@@ -116,6 +116,10 @@ Code RotatePathToCrossing(const CrossingRecord& x, CrossingList& rest, PathRecor
   for (CrossingRecord* c : rest) {
     if (c->slot_a == k && shift == k) {
       c->t_a = 1.0 - t0 > 0.0 ? (c->t_a - t0) / (1.0 - t0) : 0.0;
+    } else if (c->slot_a == k) {
+      // Past the end of X's element lies the start of the next one.
+      c->slot_a = shift;
+      c->t_a = 0.0;
     }
     c->slot_a -= shift;
   }
