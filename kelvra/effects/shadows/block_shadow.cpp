@@ -198,7 +198,10 @@ int BlockShadow(host::FuncStatus& status, const BlockShadowParams& params) {
   box.max.x += std::fabs(params.x_offset) + gap;
   box.min.y -= std::fabs(params.y_offset) + gap;
   box.max.y += std::fabs(params.y_offset) + gap;
-  return frame.Finish(BuildBlockShadow(params, layer), Report::kNo);
+  const Code code = BuildBlockShadow(params, layer);
+  // Whatever failed, the change is closed and keeps what was already written: after a refused
+  // document call too, so that a written band is not lost.
+  return frame.Finish(code == Code::kHostCallFailed ? Code::kUndecided : code, Report::kNo);
 }
 
 }  // namespace

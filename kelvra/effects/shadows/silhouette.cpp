@@ -123,6 +123,14 @@ Result<std::vector<std::int32_t>> AppendSplitElement(const ElementRef& element,
                                                      std::span<ExtremePoint*> inside,
                                                      PathRecord& out) {
   std::vector<std::int32_t> nodes;
+  if (inside.empty() && element.type == ElementType::kArc) {
+    const ElementCode arc_codes[] = {ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                                     ElementCode::kArcAngles, ElementCode::kArcEnd};
+    for (std::size_t i = 0; i < std::size(arc_codes); ++i) {
+      AppendSlot(out, element.points[i + 1], arc_codes[i]);
+    }
+    return nodes;
+  }
   if (element.type == ElementType::kLine) {
     for (ExtremePoint* p : inside) {
       AppendSlot(out, p->point, ElementCode::kLineEnd);

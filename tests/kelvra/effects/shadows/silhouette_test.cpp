@@ -101,6 +101,18 @@ TEST(SilhouetteTest, CubicTurningTwiceBetweenEndsOnOneSideGivesTwoPoints) {
   EXPECT_EQ(bump.element_count, 4);
 }
 
+TEST(SilhouetteTest, ArcsAwayFromTheSilhouetteStayAsTheyAre) {
+  // A square whose top is a half circle; seen from above, it turns at the bottom corners.
+  PathRecord arched =
+      TestPath({0, 0}).Lines({{1, 0}, {1, 1}}).Arc({0.5, 1}, 3.14159265358979).Line({0, 0}).Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(arched, Along({0, -1}), points), Code::kDone);
+  ASSERT_EQ(points.size(), 2u);
+  const std::vector<Point2D> before = arched.points;
+  ASSERT_EQ(InsertSplitPoints(points, arched), Code::kDone);
+  EXPECT_EQ(arched.points, before);
+}
+
 TEST(SilhouetteTest, CubicWithoutHandlesEnds) {
   // Both handles of length 0: the turn is sought at the middle and the search ends.
   PathRecord path = TestPath({0, 0}).Cubic({0, 0}, {1, 1}, {1, 1}).Lines({{1, 2}, {0, 0}}).Build();
