@@ -1,5 +1,7 @@
 #include "runner/command_table.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
 
@@ -11,6 +13,8 @@
 #include "host/params/panel_setup.h"
 #include "host/params/shadows.h"
 #include "host/params/stripes.h"
+#include "host/params/stroke.h"
+#include "host/params/trapping.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -336,6 +340,52 @@ CommandSpec BlockShadowCommand() {
       &CallBlockShadowExport);
 }
 
+/// Another export of the module that holds `export_address`; null when it has none.
+void* SiblingExport(void* export_address, const char* name) {
+  Dl_info info{};
+  if (::dladdr(export_address, &info) == 0 || !info.dli_fname) return nullptr;
+  void* module = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  if (!module) return nullptr;
+  void* address = ::dlsym(module, name);
+  ::dlclose(module);
+  return address;
+}
+
+/// Trapping runs its options dialog first, through the module's own preparation export, and
+/// the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto* params = static_cast<host::TrappingParams*>(record);
+  using Prepare = int (*)(host::TrappingParams*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+  if (prepare && prepare(params) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  using Export = int (*)(host::FuncStatus*, host::TrappingParams*);
+  return reinterpret_cast<Export>(export_address)(&status, params);
+}
+
+CommandSpec TrappingCommand() {
+  using host::TrappingParams;
+  return CustomCommand<TrappingParams>(
+      "HF_Trapping",
+      "resolves the overlaps between colours and replaces the objects by one path per colour",
+      {Choose<&TrappingParams::mode>(
+           "mode", "trap", {{"trap", 0}, {"spread", 1}, {"knock-out", 2}},
+           "trap: the earlier colour stays in a band of the width under each later one; "
+           "spread: the later colour grows over the earlier one; knock-out: overlaps cut away"),
+       Length<&TrappingParams::width>("width", "0.1", {0, 100}, "the trap or spread width"),
+       Flag<&TrappingParams::all_colours>("all-colours", "on",
+                                          "every colour takes part; off: first= and second="),
+       Integer<&TrappingParams::first_colour>("first", "0", {0, 32767},
+                                              "the first colour's place in the palette, from 0"),
+       Integer<&TrappingParams::second_colour>("second", "1", {0, 32767},
+                                               "the second colour's place in the palette, from 0"),
+       Flag<&TrappingParams::all_objects>(
+           "all-objects", "off", "every object of the visible colour layers, not the selection")},
+      &CallTrappingExport);
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   const Range positive{0.0, Range{}.max, true};
@@ -348,6 +398,16 @@ std::vector<CommandSpec> BuildModuleCommands() {
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       BlockShadowCommand(),
+      TrappingCommand(),
+      Command<host::StrokeParams>(
+          "HF_Stroke",
+          "after its options dialog, turns the outlines into cuttable strokes: each colour "
+          "welded and cut by the later ones, and a band of the width centred on every outline",
+          {Length<&host::StrokeParams::width>("width", "0.1", {-100, 100},
+                                              "the band's whole width (its sign is not used)"),
+           Flag<&host::StrokeParams::all_objects>(
+               "all-objects", "off",
+               "every object of the visible colour layers, not the selection")}),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(

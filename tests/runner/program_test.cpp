@@ -185,3 +185,27 @@ TEST_F(ProgramTest, AnOutlineOfNoPassFailsAndKeepsTheShape) {
   EXPECT_NE(ended.err.find("outline.job:3: DrawOutline:"), std::string::npos) << ended.err;
   EXPECT_EQ(Read("out.svg"), "");  // the job stopped there
 }
+
+TEST_F(ProgramTest, TrappingRunsItsDialogAndACancelKeepsTheDrawing) {
+  const std::string squares =
+      "layer Red 200 30 30\npath \"M 0 0 L 2 0 L 2 2 L 0 2 Z\"\n"
+      "layer Blue 40 60 200\npath \"M 1 1 L 3 1 L 3 3 L 1 3 Z\"\nselect all\n";
+  Write("trap.job", squares + "Trapping mode=trap width=0.1\npicture out.svg\n");
+  const Ended ended = Run("run trap.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  // The band under Blue, chamfered at both ends where Blue's edges cross it.
+  EXPECT_NE(LayerGroup(Read("out.svg"), "Red").find("L 1.9 1.1"), std::string::npos);
+
+  Write("cancel.job", squares + "Trapping cancel\n");
+  EXPECT_EQ(Run("run cancel.job").exit, 1);
+}
+
+TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {
+  Write("stroke.job", "rect 0 0 2 2\nselect all\nStroke width=-0.2\npicture out.svg\n");
+  const Ended ended = Run("run stroke.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  // The shape written back, and the band 0.1 to either side of it.
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("M 1.9 0.1"), std::string::npos) << black;
+  EXPECT_NE(black.find("2.1 2.1"), std::string::npos) << black;
+}

@@ -4,10 +4,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
