@@ -11,6 +11,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/shadows.h"
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
@@ -298,6 +299,47 @@ CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
       &CallOutlineExport);
 }
 
+/// Calls the block shadow with the current colour standing in for "current".
+int CallBlockShadowExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<host::BlockShadowParams*>(record);
+  const bool follows_current = params.colour == kCurrentColour;
+  if (follows_current) params.colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, host::BlockShadowParams*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec BlockShadowCommand() {
+  using host::BlockShadowParams;
+  const Range offset{-100.0, 100.0};
+  return CustomCommand<BlockShadowParams>(
+      "HF_BlockShadow", "an extruded shadow behind the selected closed shapes",
+      {Integer<&BlockShadowParams::shadow_kind>(
+           "kind", "2", {-32768, 32767},
+           "1 behind the shapes, 2 the solid block, 3 with a gap round the shapes, 4 starting a "
+           "gap further on, 5 to 7 an outline of the gap's width with the shapes cut away (5), "
+           "the shapes grown (6), or grown and moved by the gap (7); others make no shadow"),
+       Number<&BlockShadowParams::depth>(
+           "depth", "1", {-100.0, 100.0},
+           "the far face's size relative to the shapes; above 0.99 a parallel sweep"),
+       Length<&BlockShadowParams::x_offset>("x-offset", "0.25", offset,
+                                            "the shadow's offset along x"),
+       Length<&BlockShadowParams::y_offset>("y-offset", "-0.25", offset,
+                                            "the shadow's offset along y"),
+       Length<&BlockShadowParams::gap_distance>("gap", "0", offset,
+                                                "the gap or outline width of kinds 3 to 7"),
+       Choose<&BlockShadowParams::offset_mode>(
+           "replace", "off", {{"off", 0}, {"on", 1}},
+           "replace the shapes by their inline band of offset-distance and shadow that"),
+       Length<&BlockShadowParams::offset_distance>("offset-distance", "0", offset,
+                                                   "the width of the inline band"),
+       Integer<&BlockShadowParams::colour>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallBlockShadowExport);
+}
+
 /// Another export of the module that holds `export_address`; null when it has none.
 void* SiblingExport(void* export_address, const char* name) {
   Dl_info info{};
@@ -355,6 +397,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CircularStripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
+      BlockShadowCommand(),
       TrappingCommand(),
       Command<host::StrokeParams>(
           "HF_Stroke",

@@ -166,6 +166,18 @@ TEST_F(ProgramTest, AnOutlineGoesIntoTheCurrentLayerUnlessAColourIsNamed) {
   EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
 }
 
+TEST_F(ProgramTest, ABlockShadowKeepsTheShapesAndGoesIntoTheCurrentLayer) {
+  Write("shadow.job",
+        "layer Red 200 30 30\nrect 0 0 1 1\nlayer Black\nselect all\n"
+        "BlockShadow kind=2 depth=1 x-offset=0.5 y-offset=0.5\npicture out.svg\n");
+  const Ended ended = Run("run shadow.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg = Read("out.svg");
+  EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"rectangle\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
+}
+
 TEST_F(ProgramTest, AnOutlineOfNoPassFailsAndKeepsTheShape) {
   Write("outline.job", "rect 0 0 2 2\nselect all\nDrawOutline passes=0\npicture out.svg\n");
   const Ended ended = Run("run outline.job");
