@@ -212,6 +212,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
       MergeObjectsCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
+      CommandWithoutRecord("HF_GinsuCut",
+                           "cuts along a line of two clicks: closed shapes fall apart, open paths "
+                           "are cut, a line ending inside a shape slits it open; nothing selected "
+                           "cuts everything the line reaches"),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(
