@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/layers.h"
+#include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
@@ -173,6 +174,38 @@ int CallOutlineExport(void* export_address, host::FuncStatus& status, void* reco
   return result;
 }
 
+/// Calls a shadow export with the current colour standing in for "current" in its colour field.
+template <class Record, std::int16_t Record::*Colour>
+int CallShadowExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<Record*>(record);
+  const bool follows_current = params.*Colour == kCurrentColour;
+  if (follows_current) params.*Colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, Record*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.*Colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec CastShadowCommand() {
+  using host::CastShadowParams;
+  return CustomCommand<CastShadowParams>(
+      "HF_CastShadow", "lays the selected shapes down on the selection's baseline as a shadow",
+      {Number<&CastShadowParams::heightRatio>("height-ratio", "0.5", {-100.0, 100.0},
+                                              "the shadow's height as a share of the selection's"),
+       Angle<&CastShadowParams::castAngle>("angle", "45", {},
+                                           "where the shadow leans, counter-clockwise from +x"),
+       Choose<&CastShadowParams::castType>(
+           "type", "behind", {{"behind", 1}, {"weld", 2}, {"under", 3}, {"gap", 4}, {"offset", 5}},
+           "trimmed by the shapes; welded to them; reaching under them by the distance; keeping "
+           "the distance from them; starting the distance along the shadow"),
+       Length<&CastShadowParams::castDistance>("distance", "0.1", {-100.0, 100.0},
+                                               "the reach or gap of under, gap and offset"),
+       Integer<&CastShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<CastShadowParams, &CastShadowParams::colorId>);
+}
+
 CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
                            std::string_view default_side) {
   using host::OutlineParams;
@@ -212,6 +245,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       MergeObjectsCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
+      CastShadowCommand(),
       CommandWithoutRecord("HF_GinsuCut",
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
                            "are cut, a line ending inside a shape slits it open; nothing selected "
