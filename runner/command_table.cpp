@@ -6,6 +6,7 @@
 #include "host/layers.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
@@ -206,6 +207,37 @@ CommandSpec CastShadowCommand() {
       &CallShadowExport<CastShadowParams, &CastShadowParams::colorId>);
 }
 
+CommandSpec DropShadowCommand() {
+  using host::DropShadowParams;
+  const Range length{-100.0, 100.0};
+  return CustomCommand<DropShadowParams>(
+      "HF_DropShadow", "a flat shadow of the selected shapes, moved by the drop, behind them",
+      {Length<&DropShadowParams::dropX>("x-offset", "0.1", length, "the shadow's move along x"),
+       Length<&DropShadowParams::dropY>("y-offset", "-0.1", length, "the shadow's move along y"),
+       Choose<&DropShadowParams::dropStyle>("style", "behind",
+                                            {{"behind", 1},
+                                             {"weld", 2},
+                                             {"under", 3},
+                                             {"gap", 4},
+                                             {"after-move", 5},
+                                             {"spread-weld", 6},
+                                             {"outline", 7},
+                                             {"outline-all", 8}},
+                                            "behind the shapes; welded to them; reaching under "
+                                            "them by the spread; a gap of the spread; starting "
+                                            "after the shapes moved by the spread; welded to the "
+                                            "spread shapes; the gap style as an outline; that, "
+                                            "with the shapes made outlines too"),
+       Length<&DropShadowParams::spreadWidth>("spread", "0", length,
+                                              "how far the shadow grows (its size is used)"),
+       Length<&DropShadowParams::outlineWidth>("outline", "0.05", length,
+                                               "the band of the outline styles"),
+       Integer<&DropShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<DropShadowParams, &DropShadowParams::colorId>);
+}
+
 CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
                            std::string_view default_side) {
   using host::OutlineParams;
@@ -246,6 +278,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       CastShadowCommand(),
+      DropShadowCommand(),
       CommandWithoutRecord("HF_GinsuCut",
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
                            "are cut, a line ending inside a shape slits it open; nothing selected "
