@@ -11,6 +11,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/stripes.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -151,6 +152,94 @@ CommandSpec MergeObjectsCommand() {
                                             "masking: spread by the tolerance")});
 }
 
+CommandSpec StripeCommand() {
+  using host::StripeParams;
+  return Command<StripeParams>(
+      "HF_Stripe", "cuts the selected shapes into equal parallel stripes, colour by colour",
+      {Integer<&StripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                        "how many stripes; at most one leaves the shapes whole"),
+       Flag<&StripeParams::byPercent>("by-percent", "off",
+                                      "the gap as a share of a stripe (gap-percent), not a size"),
+       Length<&StripeParams::gapSize>("gap-size", "0.1", {-100, 100}, "the width of each gap"),
+       Number<&StripeParams::gapPercent>("gap-percent", "0.5", {-100, 100},
+                                         "the gap's width over a stripe's: 0.5 is half"),
+       Choose<&StripeParams::stripeAxis>("axis", "x", {{"x", 0}, {"y", 1}},
+                                         "x: the stripes follow each other along x; y: along y"),
+       Angle<&StripeParams::angle>("angle", "0", {-360, 360}, "turns the whole pattern"),
+       Flag<&StripeParams::isinvert>("invert", "off", "keep the gaps in place of the stripes")});
+}
+
+CommandSpec GradientStripeCommand() {
+  using host::GradientStripeParams;
+  return Command<GradientStripeParams>(
+      "STP_GradientStripe",
+      "cuts the selected shapes into stripes whose widths change across the selection",
+      {Integer<&GradientStripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                                "how many stripes; at most one cuts nothing"),
+       Length<&GradientStripeParams::firstOffset>("first-offset", "0", {-100, 100},
+                                                  "how far the striped band starts inside"),
+       Length<&GradientStripeParams::lastOffset>("last-offset", "0", {-100, 100},
+                                                 "how far the striped band ends inside"),
+       Length<&GradientStripeParams::gapSize>("gap-size", "0.1", {-100, 100},
+                                              "fixed-gap: the width of each gap"),
+       Number<&GradientStripeParams::gapPercent>(
+           "gap-percent", "0.5", {-100, 100},
+           "the gradient: proportional, the first gap's share of its period; fixed-gap, the "
+           "last stripe's width over the first's"),
+       Angle<&GradientStripeParams::angle>("angle", "0", {-360, 360},
+                                           "turns the pattern (direction=angle or mirrored)"),
+       Choose<&GradientStripeParams::gradientDirection>(
+           "direction", "angle", {{"up", 0}, {"down", 1}, {"angle", 2}, {"mirrored", 3}},
+           "up and down set the angle to a quarter turn either way; mirrored puts the widest "
+           "stripe at the far end"),
+       Choose<&GradientStripeParams::gradientMode>("mode", "proportional",
+                                                   {{"proportional", 0}, {"fixed-gap", 1}},
+                                                   "how the stripes and gaps share the band"),
+       Flag<&GradientStripeParams::hStripeFlag>("h-stripe", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::byPercent>("by-percent", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the stripes")});
+}
+
+CommandSpec RadialStripeCommand() {
+  using host::RadialStripeParams;
+  return Command<RadialStripeParams>(
+      "STP_RadientStripe", "cuts the selected shapes into sectors about a centre",
+      {Length<&RadialStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&RadialStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Integer<&RadialStripeParams::nStripes>("stripes", "8", {-32768, 32767}, "how many sectors"),
+       Integer<&RadialStripeParams::stripePercent>(
+           "stripe-percent", "50", {-32768, 32767},
+           "the share of each sector that the stripe takes (held to 0 to 100)"),
+       Flag<&RadialStripeParams::invertFlag>("invert", "off",
+                                             "keep the gaps in place of the stripes")});
+}
+
+CommandSpec CircularStripeCommand() {
+  using host::CircularStripeParams;
+  return Command<CircularStripeParams>(
+      "STP_CircularStripe",
+      "cuts the selected shapes into rings about a centre, their widths changing across a band",
+      {Integer<&CircularStripeParams::nStripes>("stripes", "3", {-32768, 32767}, "how many rings"),
+       Length<&CircularStripeParams::innerRadius>("inner-radius", "0", {-1e6, 1e6},
+                                                  "where the band of rings starts"),
+       Integer<&CircularStripeParams::ratioPercent>(
+           "ratio-percent", "50", {-32768, 32767},
+           "the last ring's width as a share of the first's (held to 0 to 100)"),
+       Integer<&CircularStripeParams::gapPercent>(
+           "gap-percent", "50", {-32768, 32767},
+           "the share of the band that the gaps take (held to 0 to 100)"),
+       Length<&CircularStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&CircularStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Length<&CircularStripeParams::bandWidth>(
+           "band", "1", {-1e6, 1e6},
+           "the band's width; lowered to the distance of the shapes' farthest corner"),
+       Flag<&CircularStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the rings"),
+       Flag<&CircularStripeParams::outwardFlag>(
+           "outward", "on", "the widest ring at the inner edge; off puts it at the outer edge")});
+}
+
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
 
@@ -275,6 +364,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
   const Range positive{0.0, Range{}.max, true};
   std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
+      StripeCommand(),
+      GradientStripeCommand(),
+      RadialStripeCommand(),
+      CircularStripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       CastShadowCommand(),
@@ -301,6 +394,8 @@ std::vector<CommandSpec> BuildModuleCommands() {
            Length<&host::RegMarkParams::size>("size", "0.5", positive,
                                               "the cross's and the circle's size")}),
       CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
+      CommandWithoutRecord("HF_PasteFromClipboard",
+                           "pastes the clipboard's script or metafile picture; a click places it"),
       CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
       Command<host::PanelSetupParams>(
           "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",

@@ -30,6 +30,9 @@ std::string CheckOpen(const StepArguments& arguments);
 NeededExport OpenNeeds(const StepArguments& arguments);
 StepOutcome RunOpen(StepContext& context, const StepArguments& arguments);
 StepOutcome RunPicture(StepContext& context, const StepArguments& arguments);
+std::vector<Choice> ClipboardFormatChoices();
+std::string CheckClipboard(const StepArguments& arguments);
+StepOutcome RunClipboard(StepContext& context, const StepArguments& arguments);
 NeededExport CutNeeds(const StepArguments& arguments);
 
 // Cutting: cut, send, plotter.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -141,3 +142,34 @@ TEST_F(ProgramTest, TheCommandLineIsCheckedToo) {
 }
 
 }  // namespace
+
+/// The part of a picture that shows one colour layer.
+std::string LayerGroup(const std::string& svg, const std::string& layer) {
+  const std::size_t start = svg.find("data-layer=\"" + layer + "\"");
+  if (start == std::string::npos) return {};
+  return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+TEST_F(ProgramTest, AnOutlineGoesIntoTheCurrentLayerUnlessAColourIsNamed) {
+  Write("outline.job",
+        "layer Red 200 30 30\nrect 0 0 2 2\nlayer Black\nselect all\n"
+        "DrawOutline distance=0.2 keep=on\nlayer Blue 30 60 160\nselect layer Red\n"
+        "DrawOutline distance=0.2 keep=on\nselect layer Red\n"
+        "DrawOutline distance=0.2 colour=1 keep=off\npicture out.svg\n");
+  const Ended ended = Run("run outline.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg = Read("out.svg");
+  // Red is the palette's second colour: the last outline replaced the square there.
+  EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Blue").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"rectangle\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, AnOutlineOfNoPassFailsAndKeepsTheShape) {
+  Write("outline.job", "rect 0 0 2 2\nselect all\nDrawOutline passes=0\npicture out.svg\n");
+  const Ended ended = Run("run outline.job");
+  EXPECT_EQ(ended.exit, 1);
+  EXPECT_NE(ended.err.find("outline.job:3: DrawOutline:"), std::string::npos) << ended.err;
+  EXPECT_EQ(Read("out.svg"), "");  // the job stopped there
+}

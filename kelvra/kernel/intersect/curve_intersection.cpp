@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kelvra/kernel/intersect/fat_line.h"
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
+#include "kelvra/kernel/primitives/lines.h"
 
 namespace kelvra {
 
@@ -86,6 +88,7 @@ class CurvePairSearch {
     const RangedSegment chord_b{pair.b.curve.p0, pair.b.curve.p3, pair.b.r0, pair.b.r1};
     Result<Hits> leaf = IntersectLineSegments(chord_a, chord_b, Overlaps::kReport, tol_);
     if (!leaf.ok()) return leaf.code();
+    if (leaf->empty()) leaf = EndOnOtherChord(chord_a, chord_b);
     if (kind_ == HitKind::kNone) kind_ = leaf->kind;
     if (leaf->empty()) return Code::kDone;
     if (list_mode_) {
@@ -95,6 +98,32 @@ class CurvePairSearch {
     AppendNewHits(*leaf);
     if (buffer_.size() >= 2) EnterListMode();
     return Code::kDone;
+  }
+
+  /// Where one curve ends on the other at a grazing angle, the chords' lines may cross farther
+  /// than `tol` from that end although the end lies within `tol` of the other chord: the end
+  /// itself is the meeting point.
+  Hits EndOnOtherChord(const RangedSegment& chord_a, const RangedSegment& chord_b) const {
+    auto on = [this](Point2D end, const RangedSegment& other) -> std::optional<double> {
+      const Projection foot = ProjectPointOnSegment(end, other.p0, other.p1);
+      if (foot.distance > tol_ || foot.t < 0.0 || foot.t > 1.0) return std::nullopt;
+      return other.MapParameter(foot.t);
+    };
+    for (const auto& [r, end] :
+         {std::pair{chord_a.r0, chord_a.p0}, std::pair{chord_a.r1, chord_a.p1}}) {
+      if (r != 0.0 && r != 1.0) continue;
+      if (const std::optional<double> t_b = on(end, chord_b)) {
+        return {{{r, *t_b, end}}, HitKind::kCrossing};
+      }
+    }
+    for (const auto& [r, end] :
+         {std::pair{chord_b.r0, chord_b.p0}, std::pair{chord_b.r1, chord_b.p1}}) {
+      if (r != 0.0 && r != 1.0) continue;
+      if (const std::optional<double> t_a = on(end, chord_a)) {
+        return {{{*t_a, r, end}}, HitKind::kCrossing};
+      }
+    }
+    return {};
   }
 
   /// A not flat: its quarters that reach B's fat line, each against B or B's quarters.

@@ -34,7 +34,12 @@ void ExtendHighEnd(HitNode& target, const HitNode& source) {
   MergeSpanFlag(target, source);
 }
 
-bool Touch(double a, double b, double merge) { return std::fabs(a - b) <= merge; }
+/// Two ends are one hit when they agree on both curves: on the first alone, two crossings of
+/// one curve by a long segment (a containment ray) that lie close along the segment would
+/// become one, and a crossing would be lost.
+bool Touch(double a, double b, double other_a, double other_b, double merge) {
+  return std::fabs(a - other_a) <= merge && std::fabs(b - other_b) <= merge;
+}
 
 bool AtCurveEnd(double t) { return t < kCurveEndMargin || t > 1.0 - kCurveEndMargin; }
 
@@ -84,7 +89,7 @@ void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge
   }
 
   if (!wrapped && successor == first) {
-    if (Touch(node->a_high, first->a_low, merge)) {
+    if (Touch(node->a_high, node->b_high, first->a_low, first->b_low, merge)) {
       if (node->a_low < first->a_low) {
         TakeLowEnd(*first, *node);
       } else {
@@ -99,15 +104,16 @@ void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge
   // Past the last node there is no successor: the first node would be the predecessor's own
   // neighbour round the circle, and in a one-node list the predecessor itself.
   HitNode* predecessor = HitList::wrap_prev(successor);
-  if (Touch(node->a_low, predecessor->a_high, merge)) {
+  if (Touch(node->a_low, node->b_low, predecessor->a_high, predecessor->b_high, merge)) {
     ExtendHighEnd(*predecessor, *node);
-    if (!wrapped && Touch(successor->a_low, predecessor->a_high, merge)) {
+    if (!wrapped && Touch(successor->a_low, successor->b_low, predecessor->a_high,
+                          predecessor->b_high, merge)) {
       ExtendHighEnd(*predecessor, *successor);
       list.remove(successor);
     }
     return;
   }
-  if (!wrapped && Touch(node->a_high, successor->a_low, merge)) {
+  if (!wrapped && Touch(node->a_high, node->b_high, successor->a_low, successor->b_low, merge)) {
     TakeLowEnd(*successor, *node);
     return;
   }

@@ -118,8 +118,13 @@ Result<Hits> GeneralCase(const RangedSegment& a, const RangedSegment& b, Overlap
 
   double sa = cb0 / (cb0 - cb1);
   double sb = ca0 / (ca0 - ca1);
-  auto in_window = [](double s) { return s >= -kParameterSlack && s <= 1.0 + kParameterSlack; };
-  if (!in_window(sa) || !in_window(sb)) return Hits{};
+  // On a short segment the distance tolerance reaches further in parameter than the slack:
+  // a crossing within `tol` of an end is snapped onto it below, whatever its parameter.
+  auto in_window = [tol](double s, Point2D along) {
+    const double slack = std::max(kParameterSlack, tol / host::Length(along));
+    return s >= -slack && s <= 1.0 + slack;
+  };
+  if (!in_window(sa, da) || !in_window(sb, db)) return Hits{};
 
   Point2D point = a.p0 + sa * da;
   if (!SnapToEnd(a, sa, point, tol) || !SnapToEnd(b, sb, point, tol)) return Hits{};

@@ -27,7 +27,7 @@ enum class BoxRelationKind : std::int16_t {
 };
 
 // The ray test's fixed values.
-inline constexpr double kFirstRayAngle = 0.7953981633974483;  // a quarter turn's half plus 0.01
+inline constexpr double kFirstRayAngle = 0.7953981633974483;  // an eighth of a turn plus 0.01
 inline constexpr double kFirstRayStep = 0.08726646259971647;  // 5 degrees
 inline constexpr double kRayStepGrowth = 0.03;
 inline constexpr double kRayLengthFactor = 1.1;  // of the box diagonal

@@ -45,7 +45,9 @@ struct Keyed {
   double key = 0.0;
 };
 
-/// Sorts one run in place of the list's order by the material key, stably.
+/// Sorts one run in place of the list's order by the material key, stably. The run's
+/// crossings then share the position on B of the first of them along it, so that the pieces
+/// between them have no length whatever rounding parted their parameters.
 Code OrderRun(std::vector<Keyed>& run) {
   bool several = false;
   for (const Keyed& k : run) several |= k.crossing->contour_a != run.front().crossing->contour_a;
@@ -55,8 +57,13 @@ Code OrderRun(std::vector<Keyed>& run) {
     if (!key.ok()) return key.code();
     k.key = *key;
   }
+  const PathPosition shared = run.front().crossing->position_b();
   std::stable_sort(run.begin(), run.end(),
                    [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+  for (Keyed& k : run) {
+    k.crossing->slot_b = shared.slot;
+    k.crossing->t_b = shared.t;
+  }
   return Code::kDone;
 }
 

@@ -154,10 +154,8 @@ TEST(CrossingSampling, NoLineCubicCrossingIsLostByTheRoots) {
   CheckLineCubicEndCrossings(Method::kRoots);
 }
 
-// Open: the subdivision still loses a few crossings against a line (about 1 in 100 inside,
-// more where the line ends on the curve), and where one cubic ends on another. The path search
-// takes lines against cubics by their roots; these checks stay here until it is mended.
-TEST(CrossingSampling, DISABLED_NoLineCubicCrossingIsLostBySubdivision) {
+// The subdivision against a line: the containment rays cross cubics this way.
+TEST(CrossingSampling, NoLineCubicCrossingIsLostBySubdivision) {
   CheckLineCubicCrossings(Method::kSubdivision);
   CheckLineCubicEndCrossings(Method::kSubdivision);
 }
@@ -211,7 +209,7 @@ TEST(CrossingSampling, NoCubicCubicCrossingIsLost) {
   EXPECT_GT(checked, kCases / 4);
 }
 
-TEST(CrossingSampling, DISABLED_CubicsMeetingAtAnEnd) {
+TEST(CrossingSampling, CubicsMeetingAtAnEnd) {
   RandomCurves random(3);
   for (int n = 0; n < kCases; ++n) {
     const Cubic a = random.Curve(Shape::kGeneral);

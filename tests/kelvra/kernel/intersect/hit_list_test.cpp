@@ -36,14 +36,23 @@ TEST(HitList, CloseCrossingsMergeWithoutLosingTheNodeTheyMergeInto) {
 
 TEST(HitList, KeepsOrderAndBridgesTheGapANewHitCloses) {
   HitList list;
-  for (double a : {0.5, 0.1, 0.9, 0.3}) InsertHitMerging(Crossing(a), list, kHitMergeTolerance);
+  for (double a : {0.5, 0.1, 0.9, 0.3}) InsertHitMerging(Crossing(a, a), list, kHitMergeTolerance);
   EXPECT_EQ(Collected(list), (std::vector<double>{0.1, 0.3, 0.5, 0.9}));
 
   // A span from 0.3 to 0.5 touches both neighbours: one node from 0.3 to 0.5 remains, and
   // as a span both its ends are reported.
-  InsertHitMerging(Span(0.3005, 0.4995, 0.6, 0.7), list, kHitMergeTolerance);
+  InsertHitMerging(Span(0.3005, 0.4995, 0.3005, 0.4995), list, kHitMergeTolerance);
   EXPECT_EQ(list.size(), 3u);
   EXPECT_EQ(Collected(list), (std::vector<double>{0.1, 0.3, 0.5, 0.9}));
+}
+
+// Close on the first curve but far apart on the second: a long segment crossing one curve
+// twice in a short stretch of its own. Both crossings stay.
+TEST(HitList, HitsApartOnTheSecondCurveStayApart) {
+  HitList list;
+  InsertHitMerging(Crossing(0.4839, 0.00025), list, kHitMergeTolerance);
+  InsertHitMerging(Crossing(0.4844, 0.1083), list, kHitMergeTolerance);
+  EXPECT_EQ(Collected(list), (std::vector<double>{0.4839, 0.4844}));
 }
 
 TEST(HitList, HitBelowTheFirstNodeExtendsItOrGoesFirst) {

@@ -146,6 +146,21 @@ TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
   }
 }
 
+// The same where the point also begins an edge that two of the outlines share: the circle
+// touches one square's corner and the other square's edge at one point.
+TEST(TwoRegionBoolean, WeldsThroughAPointWhereASharedEdgeBegins) {
+  // The circle as the job gives it: rounding parts the parameters of the meetings at (3, 3).
+  const RegionList a = ShapeOf(
+      "M 3 3 C 3 3.5522847498307936 2.5522847498307936 4 2 4 C 1.4477152501692064 4 1 "
+      "3.5522847498307936 1 3 C 1 2.4477152501692064 1.4477152501692064 2 2 2 C "
+      "2.5522847498307936 2 3 2.4477152501692064 3 3 Z M 3 1 L 6 1 L 6 3 L 3 3 Z");
+  const RegionList b = ShapeOf("M 3 2 L 6 2 L 6 4 L 3 4 Z");
+  const Outcome out = Apply(BooleanKind::kUnion, a, b);
+  ASSERT_EQ(out.code, Code::kDone);
+  EXPECT_NEAR(CoveredArea(out.regions), CoveredArea(a) + 3, kAreaTolerance);  // R2 grows by 3
+  EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(BooleanKind::kUnion)), kSampledTolerance);
+}
+
 // A hole that B does not reach stays with the region that holds it, also when the union gives
 // several regions: here B crosses one square and touches a framed one at its corner.
 TEST(TwoRegionBoolean, KeepsUncutHolesInTheRegionThatHoldsThem) {

@@ -18,6 +18,7 @@
 #include "tormid/exchange/native/script/script_arguments.h"
 #include "tormid/exchange/native/script/script_body.h"
 #include "tormid/exchange/native/script/script_bytes.h"
+#include "tormid/exchange/native/script/script_reader.h"
 
 namespace tormid::script {
 
@@ -140,6 +141,8 @@ ScriptBodyResult ParseBody(std::FILE* body, bool merge) {
   return result;
 }
 
+}  // namespace
+
 int ReadScript(std::FILE* stream, bool merge) {
   host::BusyScope busy;
   if (!stream) return 0;
@@ -162,8 +165,6 @@ int ReadScript(std::FILE* stream, bool merge) {
   if (result.parsed && !merge) EndImport(1);
   return result.parsed ? 1 : 0;
 }
-
-}  // namespace
 
 }  // namespace tormid::script
 
