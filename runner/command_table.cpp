@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "host/layers.h"
+#include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
@@ -267,6 +269,69 @@ int CallOutlineExport(void* export_address, host::FuncStatus& status, void* reco
   return result;
 }
 
+/// Calls a shadow export with the current colour standing in for "current" in its colour field.
+template <class Record, std::int16_t Record::*Colour>
+int CallShadowExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<Record*>(record);
+  const bool follows_current = params.*Colour == kCurrentColour;
+  if (follows_current) params.*Colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, Record*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.*Colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec CastShadowCommand() {
+  using host::CastShadowParams;
+  return CustomCommand<CastShadowParams>(
+      "HF_CastShadow", "lays the selected shapes down on the selection's baseline as a shadow",
+      {Number<&CastShadowParams::heightRatio>("height-ratio", "0.5", {-100.0, 100.0},
+                                              "the shadow's height as a share of the selection's"),
+       Angle<&CastShadowParams::castAngle>("angle", "45", {},
+                                           "where the shadow leans, counter-clockwise from +x"),
+       Choose<&CastShadowParams::castType>(
+           "type", "behind", {{"behind", 1}, {"weld", 2}, {"under", 3}, {"gap", 4}, {"offset", 5}},
+           "trimmed by the shapes; welded to them; reaching under them by the distance; keeping "
+           "the distance from them; starting the distance along the shadow"),
+       Length<&CastShadowParams::castDistance>("distance", "0.1", {-100.0, 100.0},
+                                               "the reach or gap of under, gap and offset"),
+       Integer<&CastShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<CastShadowParams, &CastShadowParams::colorId>);
+}
+
+CommandSpec DropShadowCommand() {
+  using host::DropShadowParams;
+  const Range length{-100.0, 100.0};
+  return CustomCommand<DropShadowParams>(
+      "HF_DropShadow", "a flat shadow of the selected shapes, moved by the drop, behind them",
+      {Length<&DropShadowParams::dropX>("x-offset", "0.1", length, "the shadow's move along x"),
+       Length<&DropShadowParams::dropY>("y-offset", "-0.1", length, "the shadow's move along y"),
+       Choose<&DropShadowParams::dropStyle>("style", "behind",
+                                            {{"behind", 1},
+                                             {"weld", 2},
+                                             {"under", 3},
+                                             {"gap", 4},
+                                             {"after-move", 5},
+                                             {"spread-weld", 6},
+                                             {"outline", 7},
+                                             {"outline-all", 8}},
+                                            "behind the shapes; welded to them; reaching under "
+                                            "them by the spread; a gap of the spread; starting "
+                                            "after the shapes moved by the spread; welded to the "
+                                            "spread shapes; the gap style as an outline; that, "
+                                            "with the shapes made outlines too"),
+       Length<&DropShadowParams::spreadWidth>("spread", "0", length,
+                                              "how far the shadow grows (its size is used)"),
+       Length<&DropShadowParams::outlineWidth>("outline", "0.05", length,
+                                               "the band of the outline styles"),
+       Integer<&DropShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<DropShadowParams, &DropShadowParams::colorId>);
+}
+
 CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
                            std::string_view default_side) {
   using host::OutlineParams;
@@ -408,6 +473,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
            Flag<&host::StrokeParams::all_objects>(
                "all-objects", "off",
                "every object of the visible colour layers, not the selection")}),
+      CastShadowCommand(),
+      DropShadowCommand(),
+      CommandWithoutRecord("HF_GinsuCut",
+                           "cuts along a line of two clicks: closed shapes fall apart, open paths "
+                           "are cut, a line ending inside a shape slits it open; nothing selected "
+                           "cuts everything the line reaches"),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(
