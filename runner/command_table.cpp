@@ -479,6 +479,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
                            "are cut, a line ending inside a shape slits it open; nothing selected "
                            "cuts everything the line reaches"),
+      CommandWithoutRecord("HF_SolidPaths",
+                           "turns the selected paths counter-clockwise, so that they are solid"),
+      CommandWithoutRecord("HF_HolePaths",
+                           "turns the selected paths clockwise, so that they are holes"),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(
