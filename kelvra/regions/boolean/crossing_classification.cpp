@@ -124,12 +124,12 @@ Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, con
                                              double x, Branches& measured) {
   Relations r = RelationsOf(b, kRelationFactor * x);
   struct Pair {
-    Relation* relation;
-    Relation refine_when;
-    ApproachSide side_a;
-    Point2D* on_a;
-    ApproachSide side_b;
-    Point2D* on_b;
+    Relation* relation{};
+    Relation refine_when{};
+    ApproachSide side_a{};
+    Point2D* on_a{};
+    ApproachSide side_b{};
+    Point2D* on_b{};
   };
   const Pair pairs[] = {
       {&r.in_in, Relation::kSameSense, SideIncoming, &measured.a_in, SideIncoming, &measured.b_in},
@@ -362,12 +362,12 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   // reads their re-measured directions.
   Branches measured = b;
   struct Pair {
-    Relation* relation;
-    Relation refine_when;
-    const PieceBranch* a;
-    Point2D* on_a;
-    const PieceBranch* b;
-    Point2D* on_b;
+    Relation* relation{};
+    Relation refine_when{};
+    const PieceBranch* a{};
+    Point2D* on_a{};
+    const PieceBranch* b{};
+    Point2D* on_b{};
   };
   const Pair pairs[] = {
       {&r.in_in, Relation::kSameSense, &*in_a, &measured.a_in, &*in_b, &measured.b_in},
