@@ -20,6 +20,7 @@
 #include "host/entity.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
+#include "host/params/trapping.h"
 #include "host/point_input.h"
 
 namespace host {
@@ -47,6 +48,10 @@ bool RunPlotterSetupDialog(PanelSetupParams& setup);
 /// False when cancelled.
 bool RunOutlineDialog(OutlineParams& params);
 bool RunDeviceSetupDialog(PanelSetupParams& setup);
+/// The trapping options in the command's own record; `colour_names` holds every palette
+/// entry's name followed by "|". False when cancelled.
+bool RunTrappingDialog(int frame_window, TrappingParams& params, const std::string& colour_names,
+                       int setting);
 /// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".
 std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
                                                        const std::string& filter,

@@ -69,6 +69,11 @@ int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase);
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
 
+/// The host's band for the second end of a line (data: the first end), and its readout of the
+/// line's length and angle. Both only draw.
+int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
+int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
+
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).
 Point2D GetUserPoint(FuncStatus& status);

@@ -1,14 +1,22 @@
 #include "runner/command_table.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
 
 #include "host/layers.h"
+#include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/shadows.h"
+#include "host/params/stripes.h"
+#include "host/params/stroke.h"
+#include "host/params/trapping.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -149,6 +157,94 @@ CommandSpec MergeObjectsCommand() {
                                             "masking: spread by the tolerance")});
 }
 
+CommandSpec StripeCommand() {
+  using host::StripeParams;
+  return Command<StripeParams>(
+      "HF_Stripe", "cuts the selected shapes into equal parallel stripes, colour by colour",
+      {Integer<&StripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                        "how many stripes; at most one leaves the shapes whole"),
+       Flag<&StripeParams::byPercent>("by-percent", "off",
+                                      "the gap as a share of a stripe (gap-percent), not a size"),
+       Length<&StripeParams::gapSize>("gap-size", "0.1", {-100, 100}, "the width of each gap"),
+       Number<&StripeParams::gapPercent>("gap-percent", "0.5", {-100, 100},
+                                         "the gap's width over a stripe's: 0.5 is half"),
+       Choose<&StripeParams::stripeAxis>("axis", "x", {{"x", 0}, {"y", 1}},
+                                         "x: the stripes follow each other along x; y: along y"),
+       Angle<&StripeParams::angle>("angle", "0", {-360, 360}, "turns the whole pattern"),
+       Flag<&StripeParams::isinvert>("invert", "off", "keep the gaps in place of the stripes")});
+}
+
+CommandSpec GradientStripeCommand() {
+  using host::GradientStripeParams;
+  return Command<GradientStripeParams>(
+      "STP_GradientStripe",
+      "cuts the selected shapes into stripes whose widths change across the selection",
+      {Integer<&GradientStripeParams::nStripes>("stripes", "3", {-32768, 32767},
+                                                "how many stripes; at most one cuts nothing"),
+       Length<&GradientStripeParams::firstOffset>("first-offset", "0", {-100, 100},
+                                                  "how far the striped band starts inside"),
+       Length<&GradientStripeParams::lastOffset>("last-offset", "0", {-100, 100},
+                                                 "how far the striped band ends inside"),
+       Length<&GradientStripeParams::gapSize>("gap-size", "0.1", {-100, 100},
+                                              "fixed-gap: the width of each gap"),
+       Number<&GradientStripeParams::gapPercent>(
+           "gap-percent", "0.5", {-100, 100},
+           "the gradient: proportional, the first gap's share of its period; fixed-gap, the "
+           "last stripe's width over the first's"),
+       Angle<&GradientStripeParams::angle>("angle", "0", {-360, 360},
+                                           "turns the pattern (direction=angle or mirrored)"),
+       Choose<&GradientStripeParams::gradientDirection>(
+           "direction", "angle", {{"up", 0}, {"down", 1}, {"angle", 2}, {"mirrored", 3}},
+           "up and down set the angle to a quarter turn either way; mirrored puts the widest "
+           "stripe at the far end"),
+       Choose<&GradientStripeParams::gradientMode>("mode", "proportional",
+                                                   {{"proportional", 0}, {"fixed-gap", 1}},
+                                                   "how the stripes and gaps share the band"),
+       Flag<&GradientStripeParams::hStripeFlag>("h-stripe", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::byPercent>("by-percent", "off", "kept in the record only"),
+       Flag<&GradientStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the stripes")});
+}
+
+CommandSpec RadialStripeCommand() {
+  using host::RadialStripeParams;
+  return Command<RadialStripeParams>(
+      "STP_RadientStripe", "cuts the selected shapes into sectors about a centre",
+      {Length<&RadialStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&RadialStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Integer<&RadialStripeParams::nStripes>("stripes", "8", {-32768, 32767}, "how many sectors"),
+       Integer<&RadialStripeParams::stripePercent>(
+           "stripe-percent", "50", {-32768, 32767},
+           "the share of each sector that the stripe takes (held to 0 to 100)"),
+       Flag<&RadialStripeParams::invertFlag>("invert", "off",
+                                             "keep the gaps in place of the stripes")});
+}
+
+CommandSpec CircularStripeCommand() {
+  using host::CircularStripeParams;
+  return Command<CircularStripeParams>(
+      "STP_CircularStripe",
+      "cuts the selected shapes into rings about a centre, their widths changing across a band",
+      {Integer<&CircularStripeParams::nStripes>("stripes", "3", {-32768, 32767}, "how many rings"),
+       Length<&CircularStripeParams::innerRadius>("inner-radius", "0", {-1e6, 1e6},
+                                                  "where the band of rings starts"),
+       Integer<&CircularStripeParams::ratioPercent>(
+           "ratio-percent", "50", {-32768, 32767},
+           "the last ring's width as a share of the first's (held to 0 to 100)"),
+       Integer<&CircularStripeParams::gapPercent>(
+           "gap-percent", "50", {-32768, 32767},
+           "the share of the band that the gaps take (held to 0 to 100)"),
+       Length<&CircularStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
+       Length<&CircularStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Length<&CircularStripeParams::bandWidth>(
+           "band", "1", {-1e6, 1e6},
+           "the band's width; lowered to the distance of the shapes' farthest corner"),
+       Flag<&CircularStripeParams::invertFlag>("invert", "off",
+                                               "keep the gaps in place of the rings"),
+       Flag<&CircularStripeParams::outwardFlag>(
+           "outward", "on", "the widest ring at the inner edge; off puts it at the outer edge")});
+}
+
 /// The palette index that stands for the current colour in a record's colour field.
 constexpr std::int16_t kCurrentColour = -1;
 
@@ -171,6 +267,69 @@ int CallOutlineExport(void* export_address, host::FuncStatus& status, void* reco
   const int result = reinterpret_cast<Export>(export_address)(&status, &params);
   if (follows_current) params.colour = kCurrentColour;
   return result;
+}
+
+/// Calls a shadow export with the current colour standing in for "current" in its colour field.
+template <class Record, std::int16_t Record::*Colour>
+int CallShadowExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<Record*>(record);
+  const bool follows_current = params.*Colour == kCurrentColour;
+  if (follows_current) params.*Colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, Record*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.*Colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec CastShadowCommand() {
+  using host::CastShadowParams;
+  return CustomCommand<CastShadowParams>(
+      "HF_CastShadow", "lays the selected shapes down on the selection's baseline as a shadow",
+      {Number<&CastShadowParams::heightRatio>("height-ratio", "0.5", {-100.0, 100.0},
+                                              "the shadow's height as a share of the selection's"),
+       Angle<&CastShadowParams::castAngle>("angle", "45", {},
+                                           "where the shadow leans, counter-clockwise from +x"),
+       Choose<&CastShadowParams::castType>(
+           "type", "behind", {{"behind", 1}, {"weld", 2}, {"under", 3}, {"gap", 4}, {"offset", 5}},
+           "trimmed by the shapes; welded to them; reaching under them by the distance; keeping "
+           "the distance from them; starting the distance along the shadow"),
+       Length<&CastShadowParams::castDistance>("distance", "0.1", {-100.0, 100.0},
+                                               "the reach or gap of under, gap and offset"),
+       Integer<&CastShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<CastShadowParams, &CastShadowParams::colorId>);
+}
+
+CommandSpec DropShadowCommand() {
+  using host::DropShadowParams;
+  const Range length{-100.0, 100.0};
+  return CustomCommand<DropShadowParams>(
+      "HF_DropShadow", "a flat shadow of the selected shapes, moved by the drop, behind them",
+      {Length<&DropShadowParams::dropX>("x-offset", "0.1", length, "the shadow's move along x"),
+       Length<&DropShadowParams::dropY>("y-offset", "-0.1", length, "the shadow's move along y"),
+       Choose<&DropShadowParams::dropStyle>("style", "behind",
+                                            {{"behind", 1},
+                                             {"weld", 2},
+                                             {"under", 3},
+                                             {"gap", 4},
+                                             {"after-move", 5},
+                                             {"spread-weld", 6},
+                                             {"outline", 7},
+                                             {"outline-all", 8}},
+                                            "behind the shapes; welded to them; reaching under "
+                                            "them by the spread; a gap of the spread; starting "
+                                            "after the shapes moved by the spread; welded to the "
+                                            "spread shapes; the gap style as an outline; that, "
+                                            "with the shapes made outlines too"),
+       Length<&DropShadowParams::spreadWidth>("spread", "0", length,
+                                              "how far the shadow grows (its size is used)"),
+       Length<&DropShadowParams::outlineWidth>("outline", "0.05", length,
+                                               "the band of the outline styles"),
+       Integer<&DropShadowParams::colorId>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallShadowExport<DropShadowParams, &DropShadowParams::colorId>);
 }
 
 CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
@@ -205,13 +364,125 @@ CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
       &CallOutlineExport);
 }
 
+/// Calls the block shadow with the current colour standing in for "current".
+int CallBlockShadowExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& params = *static_cast<host::BlockShadowParams*>(record);
+  const bool follows_current = params.colour == kCurrentColour;
+  if (follows_current) params.colour = CurrentLayerColourIndex();
+  using Export = int (*)(host::FuncStatus*, host::BlockShadowParams*);
+  const int result = reinterpret_cast<Export>(export_address)(&status, &params);
+  if (follows_current) params.colour = kCurrentColour;
+  return result;
+}
+
+CommandSpec BlockShadowCommand() {
+  using host::BlockShadowParams;
+  const Range offset{-100.0, 100.0};
+  return CustomCommand<BlockShadowParams>(
+      "HF_BlockShadow", "an extruded shadow behind the selected closed shapes",
+      {Integer<&BlockShadowParams::shadow_kind>(
+           "kind", "2", {-32768, 32767},
+           "1 behind the shapes, 2 the solid block, 3 with a gap round the shapes, 4 starting a "
+           "gap further on, 5 to 7 an outline of the gap's width with the shapes cut away (5), "
+           "the shapes grown (6), or grown and moved by the gap (7); others make no shadow"),
+       Number<&BlockShadowParams::depth>(
+           "depth", "1", {-100.0, 100.0},
+           "the far face's size relative to the shapes; above 0.99 a parallel sweep"),
+       Length<&BlockShadowParams::x_offset>("x-offset", "0.25", offset,
+                                            "the shadow's offset along x"),
+       Length<&BlockShadowParams::y_offset>("y-offset", "-0.25", offset,
+                                            "the shadow's offset along y"),
+       Length<&BlockShadowParams::gap_distance>("gap", "0", offset,
+                                                "the gap or outline width of kinds 3 to 7"),
+       Choose<&BlockShadowParams::offset_mode>(
+           "replace", "off", {{"off", 0}, {"on", 1}},
+           "replace the shapes by their inline band of offset-distance and shadow that"),
+       Length<&BlockShadowParams::offset_distance>("offset-distance", "0", offset,
+                                                   "the width of the inline band"),
+       Integer<&BlockShadowParams::colour>(
+           "colour", "-1", {-1, 32767},
+           "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
+      &CallBlockShadowExport);
+}
+
+/// Another export of the module that holds `export_address`; null when it has none.
+void* SiblingExport(void* export_address, const char* name) {
+  Dl_info info{};
+  if (::dladdr(export_address, &info) == 0 || !info.dli_fname) return nullptr;
+  void* module = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  if (!module) return nullptr;
+  void* address = ::dlsym(module, name);
+  ::dlclose(module);
+  return address;
+}
+
+/// Trapping runs its options dialog first, through the module's own preparation export, and
+/// the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto* params = static_cast<host::TrappingParams*>(record);
+  using Prepare = int (*)(host::TrappingParams*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+  if (prepare && prepare(params) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  using Export = int (*)(host::FuncStatus*, host::TrappingParams*);
+  return reinterpret_cast<Export>(export_address)(&status, params);
+}
+
+CommandSpec TrappingCommand() {
+  using host::TrappingParams;
+  return CustomCommand<TrappingParams>(
+      "HF_Trapping",
+      "resolves the overlaps between colours and replaces the objects by one path per colour",
+      {Choose<&TrappingParams::mode>(
+           "mode", "trap", {{"trap", 0}, {"spread", 1}, {"knock-out", 2}},
+           "trap: the earlier colour stays in a band of the width under each later one; "
+           "spread: the later colour grows over the earlier one; knock-out: overlaps cut away"),
+       Length<&TrappingParams::width>("width", "0.1", {0, 100}, "the trap or spread width"),
+       Flag<&TrappingParams::all_colours>("all-colours", "on",
+                                          "every colour takes part; off: first= and second="),
+       Integer<&TrappingParams::first_colour>("first", "0", {0, 32767},
+                                              "the first colour's place in the palette, from 0"),
+       Integer<&TrappingParams::second_colour>("second", "1", {0, 32767},
+                                               "the second colour's place in the palette, from 0"),
+       Flag<&TrappingParams::all_objects>(
+           "all-objects", "off", "every object of the visible colour layers, not the selection")},
+      &CallTrappingExport);
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   const Range positive{0.0, Range{}.max, true};
   std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
+      StripeCommand(),
+      GradientStripeCommand(),
+      RadialStripeCommand(),
+      CircularStripeCommand(),
       OutlineCommand("HF_DrawOutline", "an outline round the selected shapes", "outward"),
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
+      BlockShadowCommand(),
+      TrappingCommand(),
+      Command<host::StrokeParams>(
+          "HF_Stroke",
+          "after its options dialog, turns the outlines into cuttable strokes: each colour "
+          "welded and cut by the later ones, and a band of the width centred on every outline",
+          {Length<&host::StrokeParams::width>("width", "0.1", {-100, 100},
+                                              "the band's whole width (its sign is not used)"),
+           Flag<&host::StrokeParams::all_objects>(
+               "all-objects", "off",
+               "every object of the visible colour layers, not the selection")}),
+      CastShadowCommand(),
+      DropShadowCommand(),
+      CommandWithoutRecord("HF_GinsuCut",
+                           "cuts along a line of two clicks: closed shapes fall apart, open paths "
+                           "are cut, a line ending inside a shape slits it open; nothing selected "
+                           "cuts everything the line reaches"),
+      CommandWithoutRecord("HF_SolidPaths",
+                           "turns the selected paths counter-clockwise, so that they are solid"),
+      CommandWithoutRecord("HF_HolePaths",
+                           "turns the selected paths clockwise, so that they are holes"),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
       Command<host::HorzPanelParams>(

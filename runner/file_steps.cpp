@@ -43,17 +43,16 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-int CallReader(const ImportFormat& format, void* reader, std::FILE* stream) {
-  // A drawing opened into one that already holds objects is added to it.
-  const int merge = DrawingObjects().empty() ? 0 : 1;
+/// `merge` when the drawing already holds objects: what comes in is added to them.
+int CallReader(const ImportFormat& format, void* reader, std::FILE* stream, bool merge) {
   switch (format.call) {
     case ReaderCall::kStream:
       return reinterpret_cast<int (*)(std::FILE*)>(reader)(stream);
     case ReaderCall::kMergeStream:
-      return reinterpret_cast<int (*)(std::FILE*, int)>(reader)(stream, merge);
+      return reinterpret_cast<int (*)(std::FILE*, int)>(reader)(stream, merge ? 1 : 0);
     case ReaderCall::kPlacedMerge:
       return reinterpret_cast<int (*)(std::FILE*, double, double, int)>(reader)(stream, 0.0, 0.0,
-                                                                                merge);
+                                                                                merge ? 1 : 0);
   }
   return 0;
 }
@@ -106,7 +105,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
   int read = 0;
   {
     DefaultPlacement placement;
-    read = CallReader(format, reader, stream.get());
+    read = CallReader(format, reader, stream.get(), objects_before > 0);
   }
   if (!read) {
     return StepOutcome::Failed("could not read " + Quoted(file) + " as one of the " +

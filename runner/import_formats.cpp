@@ -18,7 +18,7 @@ std::span<const ImportFormat> ImportFormats() {
       {"dxf", "ReadDXF", ReaderCall::kStream, "DXF drawings", {".dxf"}},
       {"designcad", "ReadDesignCADdc2", ReaderCall::kStream, "DesignCAD drawings", {".dc2"}},
       {"hpgl", "LF_ImportHPGL", ReaderCall::kStream, "HP-GL plot files", {".plt", ".hpgl"}},
-      {"dwg", "ReadDWG", ReaderCall::kStream, "DWG drawings", {".dwg"}},
+      {"dwg", "ReadDWG", ReaderCall::kStream, "binary CAD record files", {".dwg"}},
       {"text", "ReadText", ReaderCall::kStream, "text files", {".txt"}},
   };
   return formats;

@@ -10,6 +10,7 @@
 #include "kelvra/regions/region_copy.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/set_operations.h"
+#include "kelvra/regions/trapping/trap_wedges.h"
 
 namespace kelvra {
 
@@ -96,6 +97,12 @@ class OverlapRun {
         if (g->children.empty()) break;
         if (const Code code = TrapAgainst(*g, *e, width_); Failed(code)) return code;
       }
+      if (!g->children.empty()) {
+        for (const RegionRecord* e : working_) {
+          const Code code = CutTrapWedges(WedgeMode::kTrap, width_, e->children, g->children);
+          if (Failed(code)) return code;
+        }
+      }
       Keep(std::move(g));
     }
     return Code::kDone;
@@ -157,6 +164,10 @@ class OverlapRun {
     Result<RegionList> rest = Minus(g.children, s.children);
     if (!rest) return rest.code();
     SetRegions(g, std::move(*rest));
+    if (const Code code = CutTrapWedges(WedgeMode::kSpread, width, s.children, *spread);
+        Failed(code)) {
+      return code;
+    }
     Result<RegionList> joined = Joined(e.children, *spread);
     if (!joined) return joined.code();
     SetRegions(e, std::move(*joined));

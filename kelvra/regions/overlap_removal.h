@@ -2,8 +2,8 @@
 // Removing the overlaps between colour groups, so that stacked colours cut cleanly. A group list
 // holds one group node per colour (its regions as children), in the order in which overlaps are
 // resolved: each group against every group after it. Regions are oriented, outlines
-// counter-clockwise. Narrow slivers where two colours' edges cross at a shallow angle are not
-// cut off with trap wedges here.
+// counter-clockwise. In the trap and the spread, the narrow slivers left where two colours'
+// edges cross at a shallow angle are cut off with trap wedges.
 
 #include <cstdint>
 

@@ -98,17 +98,15 @@ const EntityRecord& Document::DeadRecord() {
 }
 
 void Document::Reset() {
-  records_.clear();
-  meta_.clear();
+  slots_.clear();
   for (Handle handle = 0; handle < host::lists::kFirstObject; ++handle) {
-    records_.emplace_back(DeadRecord());
-    meta_.emplace_back();
+    slots_.emplace_back(DeadRecord(), false);
   }
   for (Handle head : kHostLists) {
-    EntityRecord& record = records_[head];
+    EntityRecord& record = slots_[head].record;
     record = EntityRecord{};
     record.kind = EntityKind::kListHead;
-    meta_[head].scratch = host::lists::IsScratch(head);
+    slots_[head].meta.scratch = host::lists::IsScratch(head);
   }
   stale_.clear();
   depth = 0;
@@ -118,22 +116,16 @@ void Document::Reset() {
   touched_this_command.clear();
 }
 
-EntityRecord& Document::Write(Handle handle, Change change) {
-  Save(handle, change);
-  return records_[handle];
-}
-
 Handle Document::Allocate(const EntityRecord& record, bool scratch) {
-  const auto handle = static_cast<Handle>(records_.size());
-  records_.emplace_back(record);
-  meta_.emplace_back().scratch = scratch;
+  const auto handle = static_cast<Handle>(slots_.size());
+  slots_.emplace_back(record, scratch);
   if (!scratch) SaveCreated(handle);
   return handle;
 }
 
 void Document::SaveCreated(Handle handle) {
   UndoStep& step = RecordingStep();
-  RecordMeta& meta = meta_[handle];
+  RecordMeta& meta = slots_[handle].meta;
   meta.saved_in_step = step.id;
   meta.entry = RecordMeta::kCreatedInStep;
   if (!step.created.empty()) {
@@ -147,10 +139,10 @@ void Document::SaveCreated(Handle handle) {
 }
 
 void Document::Save(Handle handle, Change change) {
-  RecordMeta& meta = meta_[handle];
+  RecordMeta& meta = slots_[handle].meta;
   if (meta.scratch) return;
   UndoStep& step = RecordingStep();
-  const EntityRecord& record = records_[handle];
+  const EntityRecord& record = slots_[handle].record;
   if (meta.saved_in_step == step.id) {
     // A record that the step created is taken back whole; it needs no earlier state.
     if (meta.entry == RecordMeta::kCreatedInStep) return;
@@ -190,7 +182,8 @@ Handle Document::TopLevel(Handle handle) const {
 void Document::LinkLast(Handle object, Handle head) { LinkAfter(object, head, host::kNoHandle); }
 
 void Document::LinkAfter(Handle object, Handle head, Handle after) {
-  if (meta_[object].scratch != meta_[head].scratch) SetDomain(object, meta_[head].scratch);
+  if (slots_[object].meta.scratch != slots_[head].meta.scratch)
+    SetDomain(object, slots_[head].meta.scratch);
   if (after == host::kNoHandle) after = Read(head).last;
   const bool first = after == head || after == host::kNoHandle;
   const Handle before = first ? Read(head).next : Read(after).next;
@@ -230,7 +223,7 @@ void Document::Unlink(Handle object) {
 
 void Document::SetDomain(Handle object, bool scratch) {
   ForSubtree(object, [&](Handle at) {
-    RecordMeta& meta = meta_[at];
+    RecordMeta& meta = slots_[at].meta;
     if (scratch) {
       Save(at, Change::kAll);  // its state before it left the drawing
       meta.scratch = true;
@@ -245,7 +238,7 @@ void Document::SetDomain(Handle object, bool scratch) {
 
 void Document::MarkStale(Handle object, bool sums_too) {
   if (!Exists(object)) return;
-  RecordMeta& meta = meta_[object];
+  RecordMeta& meta = slots_[object].meta;
   if (sums_too) meta.sums_valid = false;
   if (meta.stale) return;
   meta.stale = true;
@@ -256,8 +249,8 @@ std::vector<Handle> Document::TakeStale() {
   std::vector<Handle> taken;
   taken.reserve(stale_.size());
   for (Handle handle : stale_) {
-    if (!meta_[handle].stale) continue;
-    meta_[handle].stale = false;
+    if (!slots_[handle].meta.stale) continue;
+    slots_[handle].meta.stale = false;
     taken.push_back(handle);
   }
   stale_.clear();
@@ -288,7 +281,7 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
 }
 
 bool Document::IsUnchanged(const JournalEntry& entry) const {
-  const EntityRecord& now = records_[entry.handle];
+  const EntityRecord& now = slots_[entry.handle].record;
   switch (entry.kind) {
     case JournalEntry::Kind::kLinks:
       return entry.links == RecordLinks::Of(now) || (entry.links.dead && now.dead);
@@ -301,7 +294,7 @@ bool Document::IsUnchanged(const JournalEntry& entry) const {
 bool Document::Changed(const UndoStep& step) const {
   for (const CreatedRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
-      if (!records_[handle].dead) return true;
+      if (!slots_[handle].record.dead) return true;
     }
   }
   for (const JournalEntry& entry : step.entries) {
@@ -321,14 +314,14 @@ bool Document::CloseStep() {
 
 void Document::Restore(UndoStep& step) {
   auto forget_step = [this](Handle handle) {
-    RecordMeta& meta = meta_[handle];
+    RecordMeta& meta = slots_[handle].meta;
     meta.scratch = false;
     meta.saved_in_step = 0;
     meta.sums_valid = false;
   };
   // A record the step created has no other entry in it, so the two parts restore apart.
   for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
-    EntityRecord& record = records_[entry->handle];
+    EntityRecord& record = slots_[entry->handle].record;
     switch (entry->kind) {
       case JournalEntry::Kind::kLinks:
         entry->links.WriteTo(record);
@@ -341,7 +334,7 @@ void Document::Restore(UndoStep& step) {
   }
   for (const CreatedRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
-      records_[handle] = DeadRecord();
+      slots_[handle].record = DeadRecord();
       forget_step(handle);
     }
   }

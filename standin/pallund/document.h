@@ -92,18 +92,26 @@ class Document {
   /// An empty store with the host's list heads; no undo history.
   void Reset();
 
-  bool Exists(Handle handle) const { return handle != host::kNoHandle && handle < records_.size(); }
-  bool IsLive(Handle handle) const { return Exists(handle) && !records_[handle].dead; }
+  bool Exists(Handle handle) const { return handle != host::kNoHandle && handle < slots_.size(); }
+  bool IsLive(Handle handle) const { return Exists(handle) && !slots_[handle].record.dead; }
   /// The record; a dead one for a handle that names none.
   const EntityRecord& Read(Handle handle) const {
-    return Exists(handle) ? records_[handle] : DeadRecord();
+    return Exists(handle) ? slots_[handle].record : DeadRecord();
   }
-  RecordMeta& Meta(Handle handle) { return meta_[handle]; }
+  RecordMeta& Meta(Handle handle) { return slots_[handle].meta; }
   /// The record for a write; the journal saves it first (unless it is scratch).
-  EntityRecord& Write(Handle handle, Change change);
+  EntityRecord& Write(Handle handle, Change change) {
+    Slot& slot = slots_[handle];
+    // Most writes go to records that are scratch or new in this step: nothing to save.
+    const bool nothing_to_save =
+        slot.meta.scratch || (open_step && slot.meta.saved_in_step == open_step->id &&
+                              slot.meta.entry == RecordMeta::kCreatedInStep);
+    if (!nothing_to_save) Save(handle, change);
+    return slot.record;
+  }
   /// A new record; scratch when it will live in a scratch list.
   Handle Allocate(const EntityRecord& record, bool scratch);
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return slots_.size(); }
 
   /// The record that owns a member's list: the container, layer record or 0 for a host list.
   Handle Parent(Handle handle) const;
@@ -125,7 +133,7 @@ class Document {
   // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
   void MarkStale(Handle object, bool sums_too = true);
   /// The object is up to date: the end of the bracket or the command need not finish it again.
-  void MarkFinished(Handle object) { meta_[object].stale = false; }
+  void MarkFinished(Handle object) { slots_[object].meta.stale = false; }
   /// Every object still waiting, each once; none waits afterwards.
   std::vector<Handle> TakeStale();
 
@@ -157,8 +165,13 @@ class Document {
   /// Whether the step changed anything but marks.
   bool Changed(const UndoStep& step) const;
 
-  StableStore<EntityRecord> records_;
-  StableStore<RecordMeta> meta_;
+  /// A record with what the store keeps beside it, side by side for the cache's sake.
+  struct Slot {
+    Slot(const EntityRecord& from, bool scratch) : record(from) { meta.scratch = scratch; }
+    EntityRecord record;
+    RecordMeta meta;
+  };
+  StableStore<Slot> slots_;
   std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
 

@@ -38,6 +38,16 @@ int ReadoutBox(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   return phase;
 }
 
+int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
+  TraceText("RubLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
+  TraceText("ReadoutLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 void LeaveDisplayMode2() { TraceText("LeaveDisplayMode2"); }
 
 void BeginPlotProgress(int window) { TraceText("plot progress opened (%d)", window); }

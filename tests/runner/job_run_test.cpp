@@ -309,9 +309,10 @@ TEST_F(JobRunTest, ASilentFailureSaysWhatWasMissing) {
 
 TEST_F(JobRunTest, AJobThatCannotFinishIsRefusedBeforeItStarts) {
   EXPECT_EQ(Run("rect 0 0 1 1\nopen drawing.dwg\n"), JobEnd::kStepFailed);
-  EXPECT_EQ(said,
-            "test.job:2: open: this build cannot read DWG drawings yet: neither module has "
-            "ReadDWG\n");
+  EXPECT_EQ(
+      said,
+      "test.job:2: open: this build cannot read binary CAD record files yet: neither module has "
+      "ReadDWG\n");
   EXPECT_TRUE(DrawingObjects().empty());
 }
 

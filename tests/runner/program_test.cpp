@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -141,3 +142,70 @@ TEST_F(ProgramTest, TheCommandLineIsCheckedToo) {
 }
 
 }  // namespace
+
+/// The part of a picture that shows one colour layer.
+std::string LayerGroup(const std::string& svg, const std::string& layer) {
+  const std::size_t start = svg.find("data-layer=\"" + layer + "\"");
+  if (start == std::string::npos) return {};
+  return svg.substr(start, svg.find("</g>", start) - start);
+}
+
+TEST_F(ProgramTest, AnOutlineGoesIntoTheCurrentLayerUnlessAColourIsNamed) {
+  Write("outline.job",
+        "layer Red 200 30 30\nrect 0 0 2 2\nlayer Black\nselect all\n"
+        "DrawOutline distance=0.2 keep=on\nlayer Blue 30 60 160\nselect layer Red\n"
+        "DrawOutline distance=0.2 keep=on\nselect layer Red\n"
+        "DrawOutline distance=0.2 colour=1 keep=off\npicture out.svg\n");
+  const Ended ended = Run("run outline.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg = Read("out.svg");
+  // Red is the palette's second colour: the last outline replaced the square there.
+  EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Blue").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"rectangle\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, ABlockShadowKeepsTheShapesAndGoesIntoTheCurrentLayer) {
+  Write("shadow.job",
+        "layer Red 200 30 30\nrect 0 0 1 1\nlayer Black\nselect all\n"
+        "BlockShadow kind=2 depth=1 x-offset=0.5 y-offset=0.5\npicture out.svg\n");
+  const Ended ended = Run("run shadow.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg = Read("out.svg");
+  EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"rectangle\""), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
+  EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, AnOutlineOfNoPassFailsAndKeepsTheShape) {
+  Write("outline.job", "rect 0 0 2 2\nselect all\nDrawOutline passes=0\npicture out.svg\n");
+  const Ended ended = Run("run outline.job");
+  EXPECT_EQ(ended.exit, 1);
+  EXPECT_NE(ended.err.find("outline.job:3: DrawOutline:"), std::string::npos) << ended.err;
+  EXPECT_EQ(Read("out.svg"), "");  // the job stopped there
+}
+
+TEST_F(ProgramTest, TrappingRunsItsDialogAndACancelKeepsTheDrawing) {
+  const std::string squares =
+      "layer Red 200 30 30\npath \"M 0 0 L 2 0 L 2 2 L 0 2 Z\"\n"
+      "layer Blue 40 60 200\npath \"M 1 1 L 3 1 L 3 3 L 1 3 Z\"\nselect all\n";
+  Write("trap.job", squares + "Trapping mode=trap width=0.1\npicture out.svg\n");
+  const Ended ended = Run("run trap.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  // The band under Blue, chamfered at both ends where Blue's edges cross it.
+  EXPECT_NE(LayerGroup(Read("out.svg"), "Red").find("L 1.9 1.1"), std::string::npos);
+
+  Write("cancel.job", squares + "Trapping cancel\n");
+  EXPECT_EQ(Run("run cancel.job").exit, 1);
+}
+
+TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {
+  Write("stroke.job", "rect 0 0 2 2\nselect all\nStroke width=-0.2\npicture out.svg\n");
+  const Ended ended = Run("run stroke.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  // The shape written back, and the band 0.1 to either side of it.
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("M 1.9 0.1"), std::string::npos) << black;
+  EXPECT_NE(black.find("2.1 2.1"), std::string::npos) << black;
+}

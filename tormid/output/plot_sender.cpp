@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -383,7 +384,11 @@ bool SendPlotFile(const std::filesystem::path& plot_file, bool feed_after_job,
       }
       host::EndPlotProgress();
       const std::string colour = colours.empty() ? std::string() : host::GetColorName(colours[0]);
-      return HandOffToMonitor(Bound().state->monitor_id, colour, spool, port, device);
+      if (HandOffToMonitor(Bound().state->monitor_id, colour, spool, port, device)) return true;
+      // The monitor took nothing: its spool file, under a private name, would only be left over.
+      std::error_code ignored;
+      std::filesystem::remove(spool, ignored);
+      return false;
     }
     case Destination::kPlotFile:
       if (!output.Keep()) {

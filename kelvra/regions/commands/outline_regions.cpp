@@ -35,8 +35,6 @@ constexpr int kOutlineFillWord = 0;
 /// Percentages of the selection's size: its box's diagonal times this.
 constexpr double kHalfSquareRootTwo = 0.707106781;
 constexpr double kPercent = 0.01;
-/// Distances of at most this are no distance.
-constexpr double kNoDistance = 1e-8;
 /// The tolerance of the lines, arcs and refits of a run: a fifth of the distance, within these.
 constexpr double kRunToleranceCeiling = 0.001;
 constexpr double kRunToleranceFloor = 1e-4;

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
+#include "kelvra/kernel/nearest/nearest_segment.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/offset/region_offset.h"
 
@@ -46,6 +49,42 @@ bool TouchesSource(const RegionRecord& result, const RegionRecord& source, bool 
   return false;
 }
 
+/// A hole of a grown outline lies at the distance from the source all round; one whose nodes
+/// come nearer than this share of the distance is a loop that the offset folded over itself.
+constexpr double kHoleClearance = 0.9;
+
+double DistanceToElement(Point2D p, const ElementRef& element) {
+  if (element.type == ElementType::kArc) {
+    const Point2D centre = element.points[2];
+    const Point2D angles = element.points[3];
+    const double radius = Distance(element.start(), centre);
+    return NearestPointOnArc(p, centre, radius, angles.x, angles.y, element.start(), element.end())
+        .distance;
+  }
+  return std::sqrt(NearestPointOnSegment(p, element.start(), element.end()).distance_squared);
+}
+
+/// Whether a node of the result's path lies nearer to the source's elements than `clearance`.
+/// A source that cannot be measured (it holds a cubic) gives no answer, and the result stays.
+bool ComesNearSource(const RegionRecord& result, const RegionRecord& source, double clearance) {
+  const PathRecord* path = FirstPath(result);
+  const PathRecord* source_path = FirstPath(source);
+  if (!path || !source_path) return false;
+  const Result<std::vector<ElementRef>> elements = ListElements(*source_path);
+  if (!elements) return false;
+  for (const ElementRef& element : *elements) {
+    if (element.type == ElementType::kCubic) return false;
+  }
+  for (std::size_t slot = 0; slot < path->points.size(); ++slot) {
+    const ElementCode code = path->codes[slot];
+    if (code == ElementCode::kArcCentre || code == ElementCode::kArcAngles) continue;
+    for (const ElementRef& element : *elements) {
+      if (DistanceToElement(path->points[slot], element) < clearance) return true;
+    }
+  }
+  return false;
+}
+
 bool Shrinks(OffsetSide side, double source_area) {
   return (source_area < 0.0 && !IsRightSide(side)) || (source_area >= 0.0 && IsRightSide(side));
 }
@@ -63,11 +102,12 @@ Verdict JudgeShrinking(const RegionRecord& q, double distance, bool source_open,
   return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
 }
 
-Result<Verdict> JudgeGrowing(const RegionRecord& q, bool source_open, double a,
+Result<Verdict> JudgeGrowing(const RegionRecord& q, double distance, bool source_open, double a,
                              const RegionRecord& source) {
   if (q.open) return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
   if (q.area * a >= 0.0 && !source_open) return Verdict::kCandidate;
   if (TouchesSource(q, source, source_open)) return Verdict::kDrop;
+  if (ComesNearSource(q, source, kHoleClearance * std::abs(distance))) return Verdict::kDrop;
   if (std::abs(q.area) >= std::abs(a) || source_open) return Verdict::kKeep;
   const Result<Relation> relation = RegionInRegion(q, source);
   if (!relation) return relation.code();
@@ -87,7 +127,7 @@ Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_ope
     if (shrinking) {
       verdict = JudgeShrinking(*q, distance, source_open, source_area, source);
     } else {
-      const Result<Verdict> judged = JudgeGrowing(*q, source_open, source_area, source);
+      const Result<Verdict> judged = JudgeGrowing(*q, distance, source_open, source_area, source);
       if (!judged) {
         kept.push_back(std::move(q));
         kept.splice(std::move(results));

@@ -10,6 +10,7 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
@@ -17,6 +18,7 @@
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/loops/offset_loops.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
+#include "kelvra/regions/offset/offset_elements.h"
 #include "kelvra/regions/offset/offset_filters.h"
 #include "kelvra/regions/offset/offset_path_nodes.h"
 #include "kelvra/regions/region_copy.h"
@@ -90,13 +92,55 @@ Result<std::optional<PathRecord>> RawOffsetContour(const PathRecord& path, bool 
   return std::optional<PathRecord>{std::move(*band)};
 }
 
+/// Whether a raw offset element can go before the corners are joined: a line no longer than the
+/// threshold, or an arc that collapsed onto its centre. A short arc that keeps a radius stays,
+/// however little it spans: it carries the turn round its centre, and without it the join of its
+/// neighbours finds no common centre and cuts the corner with a straight bevel.
+bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetElementShape shape,
+                               double threshold) {
+  const Point2D start = path.points[slot];
+  if (shape == OffsetElementShape::kLine) {
+    return Distance(start, path.points[slot + 1]) <= threshold;
+  }
+  return Distance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
+         Distance(start, path.points[slot + kArcEndSlot]) <= threshold;
+}
+
+/// The raw offset without its elements of no length. None when nothing is left of it.
+Result<std::optional<PathRecord>> RemoveZeroLengthOffsetElements(const PathRecord& raw,
+                                                                 double threshold) {
+  PathRecord kept;
+  std::size_t element = 0;
+  for (std::size_t slot = 0; slot < raw.points.size(); ++element) {
+    const Result<OffsetElementShape> shape = OffsetElementAt(raw, slot);
+    if (!shape) return shape.code();
+    const std::size_t slots = SlotsOf(*shape);
+    if (!IsZeroLengthOffsetElement(raw, slot, *shape, threshold)) {
+      const auto first = static_cast<std::ptrdiff_t>(slot);
+      const auto last = static_cast<std::ptrdiff_t>(slot + slots);
+      kept.points.insert(kept.points.end(), raw.points.begin() + first, raw.points.begin() + last);
+      kept.codes.insert(kept.codes.end(), raw.codes.begin() + first, raw.codes.begin() + last);
+      if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
+      ++kept.element_count;
+    }
+    slot += slots;
+  }
+  if (kept.element_count == 0) return std::optional<PathRecord>{};
+  if (kept.points.size() == raw.points.size()) return std::optional<PathRecord>{raw};
+  const Code boxed =
+      kept.has_element_boxes() ? RecomputePathBBox(kept) : ComputeElementBBoxes(kept);
+  if (Failed(boxed)) return boxed;
+  return std::optional<PathRecord>{std::move(kept)};
+}
+
 /// The raw offset with its zero-length elements gone and its corners joined.
 Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tolerance, bool open,
                                                       const OffsetArguments& args) {
-  const Result<ZeroLengthOutcome> cleaned =
-      RemoveZeroLengthElements(kZeroLengthShare * tolerance, raw);
+  Result<std::optional<PathRecord>> cleaned =
+      RemoveZeroLengthOffsetElements(raw, kZeroLengthShare * tolerance);
   if (!cleaned) return cleaned.code();
-  if (*cleaned == ZeroLengthOutcome::kNothingLeft) return std::optional<PathRecord>{};
+  if (!*cleaned) return std::optional<PathRecord>{};
+  raw = std::move(**cleaned);
   Result<PathRecord> joined =
       JoinOffsetSegments(tolerance, open, args.side, args.corner, std::move(raw));
   if (!joined) return joined.code();

@@ -112,15 +112,8 @@ TEST_F(DeliveryTest, AMonitorThatWillNotStartIsReported) {
   EXPECT_EQ(Send(kToMonitor), 0);
   EXPECT_EQ(ErrorNumbers(),
             std::vector<int>{static_cast<int>(host::ErrorMessage::kMonitorNotStarted)});
-  // The complete spool file stays for the user to send again; nothing else is left.
-  const auto after = OutputTemporaries();
-  ASSERT_EQ(after.size(), before.size() + 1);
-  for (const auto& path : after) {
-    if (std::find(before.begin(), before.end(), path) == before.end()) {
-      EXPECT_EQ(path.filename().string().rfind("kvt", 0), 0u);
-      std::filesystem::remove(path);
-    }
-  }
+  // Nothing is left behind, the spool file neither.
+  EXPECT_EQ(OutputTemporaries(), before);
 }
 
 TEST_F(DeliveryTest, APortThatFailsGivesNothingDone) {

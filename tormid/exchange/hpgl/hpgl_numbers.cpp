@@ -36,7 +36,10 @@ bool IsUpperLetter(int c) { return c >= 'A' && c <= 'Z'; }
 bool IsNumberStart(int c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
 
 Numbers ReadHPGLNumbers(CharStream& stream, int count) {
+  // Room for the usual pair, or for the few values of an arc, at once.
+  constexpr std::size_t kUsualValues = 4;
   Numbers numbers;
+  numbers.values.reserve(count > 0 ? static_cast<std::size_t>(count) : kUsualValues);
   std::string digits;
   bool in_number = false;
   auto end_value = [&] {

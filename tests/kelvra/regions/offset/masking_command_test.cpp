@@ -30,6 +30,8 @@ using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
 
 constexpr double kPi = std::numbers::pi;
+/// The wedge cut off where a band of 0.1 meets the other colour's edge at a right angle.
+constexpr double kCornerWedge = 0.1 * 0.1 / 2.0;
 
 class MaskingCommandTest : public sarvello::test::DocumentTest {
  protected:
@@ -107,8 +109,9 @@ TEST_F(MaskingCommandTest, SpreadWidensTheMaskedShape) {
   params_.tolerance = 0.1;
   ASSERT_EQ(Merge(MergeKind::kMasking, {p_, q_}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 3.0, 1e-6);
-  // The overlap and a band of 0.1 round it inside Q, round at Q's corner.
-  const double spread = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0);
+  // The overlap and a band of 0.1 round it inside Q, round at Q's corner, less the wedges at
+  // the band's two ends on Q's edge.
+  const double spread = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0) - 2.0 * kCornerWedge;
   const Handle black = OnlyObject(black_);
   EXPECT_NEAR(AbsoluteArea(black), spread, 1e-5);
   ExpectBox(black, host::Box2D::Of({1, 1}, {2.1, 2.1}), 1e-9);
@@ -127,8 +130,9 @@ TEST_F(MaskingCommandTest, TheWeldCanLeaveATrapBandUnderTheLaterColour) {
   params_.overlap = true;
   params_.tolerance = 0.1;
   ASSERT_EQ(Merge(MergeKind::kWeld, {p_, q_}), 1);
-  // The first colour keeps its part outside Q and a band of 0.1 inside Q along that part.
-  EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 3.0 + 0.1 + 0.1 - 0.01, 1e-6);
+  // The first colour keeps its part outside Q and a band of 0.1 inside Q along that part, less
+  // a wedge at each end of the band.
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 3.0 + 0.1 + 0.1 - 0.01 - 2.0 * kCornerWedge, 1e-6);
   ExpectBox(OnlyObject(black_), host::Box2D::Of({0, 0}, {2, 2}), 1e-9);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.0, 1e-9);
 }

@@ -18,6 +18,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 /// The round corner of a grown unit square's overlap, as the spread makes it.
 const double kSpreadArea = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0);
+/// The wedge cut off where a band of 0.1 meets the other colour's edge at a right angle.
+constexpr double kCornerWedge = 0.1 * 0.1 / 2.0;
 
 struct Square {
   double x, y, side;
@@ -64,10 +66,12 @@ TEST(OverlapRemoval, TwoSquaresInEachMode) {
   };
   const Case cases[] = {
       {OverlapMode::kKnockOut, 3.0, 4.0},
-      // P keeps its part outside Q and a band of 0.1 inside Q along that part's edge.
-      {OverlapMode::kTrap, 3.0 + 0.1 + 0.1 - 0.01, 4.0},
-      // P loses the overlap, and Q grows over P by 0.1, round at P's inner corner.
-      {OverlapMode::kSpread, 3.0, 4.0 + kSpreadArea - 1.0},
+      // P keeps its part outside Q and a band of 0.1 inside Q along that part's edge, less a
+      // wedge at each end of the band, where Q's edge crosses P's.
+      {OverlapMode::kTrap, 3.0 + 0.1 + 0.1 - 0.01 - 2.0 * kCornerWedge, 4.0},
+      // P loses the overlap, and Q grows over P by 0.1, round at P's inner corner, less the
+      // two wedges where the grown band meets P's edge.
+      {OverlapMode::kSpread, 3.0, 4.0 + kSpreadArea - 1.0 - 2.0 * kCornerWedge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -142,7 +146,7 @@ TEST(Masking, SpreadWidensTheOverlapIntoTheFirstShape) {
   const std::vector<double> areas = CoveredAreas(groups);
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_NEAR(areas[0], 3.0, 1e-6);
-  EXPECT_NEAR(areas[1], kSpreadArea, 1e-5);
+  EXPECT_NEAR(areas[1], kSpreadArea - 2.0 * kCornerWedge, 1e-5);
 }
 
 TEST(Masking, SpreadOverACoveredFirstShapeKeepsTheSecondGroup) {

@@ -1,0 +1,273 @@
+// The walls swept between the pieces of a contour and their far faces, and the parts of the
+// tunnel walls that holes show.
+
+#include <cmath>
+#include <utility>
+
+#include "host/guards.h"
+#include "kelvra/effects/shadows/shadow_extrusion.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/regions/contour_join.h"
+#include "kelvra/regions/offset/loops/untangle_path.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
+#include "kelvra/regions/region_orient.h"
+#include "kelvra/regions/region_reverse.h"
+#include "kelvra/regions/set_operations.h"
+
+namespace kelvra {
+
+namespace {
+
+/// Elements and walls this small are dropped.
+constexpr double kShortestElement = 1e-8;
+constexpr double kSmallestWallArea = 1e-8;
+/// Far faces of depths up to this have collapsed onto V.
+constexpr double kCollapsedDepth = 0.0001;
+/// Distances to V start here when the nearest hole of an untangled wall is sought.
+constexpr double kFarAway = 1e7;
+
+Point2D FarPoint(Point2D p, const Viewpoint& view) {
+  if (view.parallel) return p + view.direction;
+  return p + (view.point - p) * (1.0 - view.depth);
+}
+
+/// Appends the elements of `path` after its start point, in the short form.
+Code AppendElements(const PathRecord& path, PathRecord& out) {
+  Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return elements.code();
+  for (const ElementRef& element : *elements) {
+    switch (element.type) {
+      case ElementType::kLine:
+        out.points.push_back(element.end());
+        out.codes.push_back(ElementCode::kLineEnd);
+        break;
+      case ElementType::kCubic:
+        out.points.insert(out.points.end(), {element.points[1], element.points[2], element.end()});
+        out.codes.insert(out.codes.end(),
+                         {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
+        break;
+      case ElementType::kArc:
+        out.points.insert(out.points.end(),
+                          {element.points[1], element.points[2], element.points[3], element.end()});
+        out.codes.insert(out.codes.end(), {ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                                           ElementCode::kArcAngles, ElementCode::kArcEnd});
+        break;
+    }
+  }
+  return Code::kDone;
+}
+
+void AppendLine(Point2D to, PathRecord& out) {
+  out.points.push_back(to);
+  out.codes.push_back(ElementCode::kLineEnd);
+}
+
+PathRecord StartAt(Point2D p) {
+  PathRecord path;
+  path.points.push_back(p);
+  path.codes.push_back(ElementCode::kStart);
+  return path;
+}
+
+/// Counts the elements, rebuilds the boxes and drops elements shorter than 1e-8.
+Code Settle(PathRecord& path) {
+  Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return elements.code();
+  path.element_count = static_cast<std::int32_t>(elements->size());
+  path.element_boxes.assign(elements->size(), Box2D::Empty());
+  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
+  if (const Code code = RecomputePathBBox(path); Failed(code)) return code;
+  const Result<ZeroLengthOutcome> removed = RemoveZeroLengthElements(kShortestElement, path);
+  return removed ? Code::kDone : removed.code();
+}
+
+Result<PathRecord> Reversed(PathRecord path) {
+  if (const Code code = ReversePath(path); Failed(code)) return code;
+  return path;
+}
+
+/// The closed wall between a piece and its far face.
+Result<PathRecord> WallPath(const PathRecord& piece, const Viewpoint& view) {
+  Result<PathRecord> back = Reversed(piece);
+  if (!back) return back.code();
+  if (!view.parallel && view.depth < kSmallestDepth) {
+    PathRecord wall = StartAt(back->points.front());
+    if (const Code code = AppendElements(*back, wall); Failed(code)) return code;
+    AppendLine(view.point, wall);
+    AppendLine(back->points.front(), wall);
+    if (const Code code = Settle(wall); Failed(code)) return code;
+    return wall;
+  }
+  Result<PathRecord> far = FarFace(piece, view);
+  if (!far) return far.code();
+  if (const Code code = Settle(*far); Failed(code)) return code;
+  PathRecord wall = StartAt(far->points.front());
+  if (const Code code = AppendElements(*far, wall); Failed(code)) return code;
+  AppendLine(back->points.front(), wall);
+  if (const Code code = AppendElements(*back, wall); Failed(code)) return code;
+  AppendLine(far->points.front(), wall);
+  if (const Code code = Settle(wall); Failed(code)) return code;
+  return wall;
+}
+
+/// A wall as a region with an outline's direction.
+Result<std::unique_ptr<RegionRecord>> WallRegion(PathRecord wall) {
+  Result<std::unique_ptr<RegionRecord>> region = PathToRegion(std::move(wall));
+  if (!region) return region.code();
+  if ((*region)->area > 0.0) {
+    if (const Code code = ReverseRegionTree(**region); Failed(code)) return code;
+  }
+  return region;
+}
+
+double DistanceSq(Point2D a, Point2D b) {
+  const Point2D d = a - b;
+  return d.x * d.x + d.y * d.y;
+}
+
+/// A wall that crosses itself becomes its loops; of the loops' holes only the one nearest to V
+/// stays.
+Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, RegionList& out) {
+  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kBySize, wall.get());
+  if (loops.code() == Code::kNothingToDo) {
+    out.push_back(std::move(wall));
+    return Code::kDone;
+  }
+  if (!loops) return loops.code();
+  RegionRecord* nearest = nullptr;
+  double nearest_distance = kFarAway;
+  for (RegionRecord* loop : *loops) {
+    for (RegionRecord* hole : loop->children) {
+      const double d = std::sqrt(DistanceSq(hole->box.Centre(), view.point));
+      if (d < nearest_distance) {
+        nearest_distance = d;
+        nearest = hole;
+      }
+    }
+  }
+  for (RegionRecord* loop : *loops) {
+    RegionList kept;
+    while (RegionRecord* hole = loop->children.front()) {
+      std::unique_ptr<RegionRecord> taken = loop->children.remove(hole);
+      if (hole == nearest) kept.push_back(std::move(taken));
+    }
+    loop->children = std::move(kept);
+  }
+  if (const Code code = OrientRegionTree(*loops, Winding::kOutlinesCounterClockwise);
+      Failed(code)) {
+    return code;
+  }
+  out.splice(std::move(*loops));
+  return Code::kDone;
+}
+
+void DropTinyWalls(RegionList& walls) {
+  for (RegionRecord* wall = walls.front(); wall;) {
+    RegionRecord* next = walls.next_of(wall);
+    if (std::fabs(wall->area) <= kSmallestWallArea) walls.remove(wall);
+    wall = next;
+  }
+}
+
+}  // namespace
+
+Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view) {
+  PathRecord far = path;
+  for (std::size_t i = 0; i < far.points.size(); ++i) {
+    // An arc keeps its angles: both moves are similarities.
+    if (far.codes[i] == ElementCode::kArcAngles) continue;
+    far.points[i] = FarPoint(far.points[i], view);
+  }
+  if (const Code code = ComputeElementBBoxes(far); Failed(code)) return code;
+  return far;
+}
+
+Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& points,
+                               const Viewpoint& view, std::int16_t transition) {
+  RegionList walls;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ExtremePoint& q = points[i];
+    if (q.transition != transition) continue;
+    const ExtremePoint& next = points[(i + 1) % points.size()];
+    Result<PathRecord> piece =
+        ExtractSubPath(contour, false, {q.slot, q.t}, q.point, {next.slot, next.t}, next.point);
+    if (!piece) return piece.code();
+    Result<PathRecord> wall = WallPath(*piece, view);
+    if (!wall) return wall.code();
+    Result<std::unique_ptr<RegionRecord>> region = WallRegion(std::move(*wall));
+    if (!region) return region.code();
+    walls.push_back(std::move(*region));
+  }
+  if (view.parallel) {
+    if (const Code code = RemoveZeroLengthInRegions(kShortestElement, walls); Failed(code)) {
+      return code;
+    }
+  } else {
+    RegionList untangled;
+    while (!walls.empty()) {
+      if (const Code code = UntangleWall(walls.pop_front(), view, untangled); Failed(code)) {
+        return code;
+      }
+    }
+    walls = std::move(untangled);
+  }
+  DropTinyWalls(walls);
+  if (walls.empty()) {
+    if (view.parallel) return walls;
+    return Code::kEmpty;
+  }
+  if (const Code code = UnionRegionList(walls); Failed(code)) return code;
+  return walls;
+}
+
+namespace {
+
+/// The hole minus its far face.
+Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
+                      RegionList& parts) {
+  if (!view.parallel && view.depth <= kCollapsedDepth) {
+    parts.push_back(std::move(hole));
+    return Code::kDone;
+  }
+  Result<PathRecord> far_path = FarFace(*hole->contours.front()->path, view);
+  if (!far_path) return far_path.code();
+  Result<std::unique_ptr<RegionRecord>> far = PathToRegion(std::move(*far_path));
+  if (!far) return far.code();
+  const RegionList near_list(std::move(hole));
+  const RegionList far_list(std::move(*far));
+  return SubtractRegionLists(near_list, far_list, parts);
+}
+
+}  // namespace
+
+Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
+  for (const RegionRecord* hole : region.children) {
+    if (hole->contours.empty()) continue;
+    host::BusyScope::Step();
+    PathRecord outer = *hole->contours.front()->path;
+    if (const Code code = ReversePath(outer); Failed(code)) return code;
+    if (islands) {
+      ExtremePoints points;
+      if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
+      if (!points.empty()) {
+        if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
+        Result<RegionList> walls = ShadowWalls(outer, points, view, -1);
+        if (!walls) return walls.code();
+        parts.splice(std::move(*walls));
+        continue;
+      }
+    }
+    Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(std::move(outer));
+    if (!wrapped) return wrapped.code();
+    if (const Code code = HoleMinusFarHole(std::move(*wrapped), view, parts); Failed(code)) {
+      return code;
+    }
+  }
+  return Code::kDone;
+}
+
+}  // namespace kelvra

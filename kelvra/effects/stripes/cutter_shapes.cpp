@@ -1,0 +1,88 @@
+#include "kelvra/effects/stripes/cutter_shapes.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "host/messages.h"
+#include "kelvra/kernel/fit/refit_curves.h"
+#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/regions/region_nodes.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+constexpr int kQuarters = 4;
+constexpr double kRefitTolerance = 1e-8;
+
+Point2D OnCircle(Point2D centre, double radius, double angle) {
+  return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+/// Four quarter arcs from (cx + r, cy), each a sweep of `sweep` (plus or minus a quarter turn),
+/// refitted as cubics.
+Result<PathRecord> CirclePath(Point2D centre, double radius, double sweep) {
+  PathRecord arcs;
+  arcs.points.push_back(OnCircle(centre, radius, 0.0));
+  arcs.codes.push_back(ElementCode::kStart);
+  for (int q = 0; q < kQuarters; ++q) {
+    const double start = q * sweep;
+    arcs.points.push_back(OnCircle(centre, radius, start + sweep / 2));
+    arcs.points.push_back(centre);
+    arcs.points.push_back({start, sweep});
+    arcs.points.push_back(OnCircle(centre, radius, start + sweep));
+    arcs.codes.insert(arcs.codes.end(), {ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                                         ElementCode::kArcAngles, ElementCode::kArcEnd});
+  }
+  // The circle ends exactly where it began.
+  arcs.points.back() = arcs.points.front();
+  arcs.element_count = kQuarters;
+  if (const Code code = ComputeElementBBoxes(arcs); Failed(code)) return code;
+  return RefitCurvesInPath(true, kRefitTolerance, arcs);
+}
+
+Result<std::unique_ptr<RegionRecord>> CircleRegion(Point2D centre, double radius, double sweep,
+                                                   double area) {
+  Result<PathRecord> path = CirclePath(centre, radius, sweep);
+  if (!path) return path.code();
+  const Box2D box = path->box;
+  ContourList contours;
+  contours.push_back(NewContourNode(std::move(*path)));
+  std::unique_ptr<RegionRecord> region = NewRegionNode(std::move(contours), RegionList{}, false);
+  region->box = box;
+  region->area = area;
+  return region;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<RegionRecord>> TriangleRegion(Point2D p1, Point2D p2, Point2D apex) {
+  PathRecord path;
+  path.points = {apex, p1, p2, apex};
+  path.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kLineEnd,
+                ElementCode::kLineEnd};
+  path.element_count = 3;
+  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
+  return PathToRegion(std::move(path));
+}
+
+Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings) {
+  if (r1 >= r2 - kSameRadius) return Code::kDone;
+  const double pi = std::numbers::pi;
+  Result<std::unique_ptr<RegionRecord>> disk =
+      CircleRegion(centre, r2, kQuarterTurn, -pi * r2 * r2);
+  if (!disk) return disk.code();
+  if (holed && std::abs(r1) > kSameRadius) {
+    Result<std::unique_ptr<RegionRecord>> hole =
+        CircleRegion(centre, r1, -kQuarterTurn, pi * r1 * r1);
+    if (!hole) return hole.code();
+    (*disk)->children.push_back(std::move(*hole));
+  }
+  rings.push_back(std::move(*disk));
+  host::SetBusyState(host::BusyState::kStep);
+  return Code::kDone;
+}
+
+}  // namespace kelvra

@@ -1,0 +1,107 @@
+#include "kelvra/effects/stripes/parallel_stripes.h"
+
+#include <cmath>
+
+#include "host/messages.h"
+#include "kelvra/effects/stripes/stripe_frame.h"
+#include "kelvra/kernel/command_frame.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/regions/region_nodes.h"
+
+namespace kelvra {
+
+namespace {
+
+struct StripeLayout {
+  double stripe = 0.0;
+  double gap = 0.0;
+};
+
+/// Stripe and gap widths along a band of length T.
+Result<StripeLayout> LayOut(const host::StripeParams& params, double length) {
+  const double n = params.nStripes;
+  StripeLayout layout;
+  if (params.byPercent == 1) {
+    layout.stripe = length / ((n - 1.0) * (params.gapPercent + 1.0) + 1.0);
+    layout.gap = params.gapPercent * layout.stripe;
+  } else {
+    layout.gap = params.gapSize;
+    if (layout.gap > length) return Code::kBadArgument;
+    layout.stripe = (length - (n - 1.0) * layout.gap) / n;
+  }
+  const bool sound = std::isfinite(layout.stripe) && std::isfinite(layout.gap) &&
+                     layout.stripe >= 0.0 && layout.gap >= 0.0;
+  if (!sound) return Code::kBadArgument;
+  return layout;
+}
+
+/// The rectangle from `from` to `to` along the axis, across the whole extent.
+Code AddBand(bool along_x, double from, double to, const Box2D& extent, RegionList& boxes) {
+  if (!(to > from)) return Code::kDone;
+  const Point2D min = along_x ? Point2D{from, extent.min.y} : Point2D{extent.min.x, from};
+  const Point2D max = along_x ? Point2D{to, extent.max.y} : Point2D{extent.max.x, to};
+  Result<std::unique_ptr<RegionRecord>> box = MakeRectangleRegion(min, max);
+  if (!box) return box.code();
+  boxes.push_back(std::move(*box));
+  return Code::kDone;
+}
+
+}  // namespace
+
+Result<RegionList> StripeGapBoxes(const host::StripeParams& params, Box2D extent) {
+  RegionList boxes;
+  const int n = params.nStripes;
+  if (n <= 1) return boxes;
+  extent = extent.Grown(kStripeExtentMargin);
+  const bool along_x = params.stripeAxis == 0;
+  const double length = along_x ? extent.Width() : extent.Height();
+  double pos = along_x ? extent.min.x : extent.min.y;
+  const Result<StripeLayout> layout = LayOut(params, length);
+  if (!layout) return layout.code();
+  host::TraceText("In getstripe boxes: isinvert = %d", params.isinvert);
+
+  const double period = layout->gap + layout->stripe;
+  const bool invert = params.isinvert != 0;
+  // Not inverted, the cutters are the gaps, which begin one stripe in.
+  if (!invert) pos += layout->stripe;
+  const double band = invert ? layout->stripe : layout->gap;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (const Code code = AddBand(along_x, pos, pos + band, extent, boxes); Failed(code)) {
+      return code;
+    }
+    pos += period;
+  }
+  if (invert) {
+    if (const Code code = AddBand(along_x, pos, pos + layout->stripe, extent, boxes);
+        Failed(code)) {
+      return code;
+    }
+  }
+  return boxes;
+}
+
+Code StripeObjects(const host::StripeParams& params) {
+  Result<RegionList> groups = StripeGroupsOfSelection();
+  if (!groups) return groups.code();
+  host::SetBusyState(host::BusyState::kStep);
+  const Matrix2 m = RotationMatrix(WrapAngle2Pi(params.angle));
+  if (const Code code = TurnGroups(*groups, m); Failed(code)) return code;
+  const Result<Box2D> extent = GroupsExtent(*groups);
+  if (!extent) return extent.code();
+  const Result<RegionList> boxes = StripeGapBoxes(params, *extent);
+  if (!boxes) return boxes.code();
+  host::SetBusyState(host::BusyState::kStep);
+  return CutAndWriteGroups(*groups, *boxes, TurnBack{true, m});
+}
+
+}  // namespace kelvra
+
+SARVELLO_EXPORT int HF_Stripe(host::FuncStatus* status, host::StripeParams* params) {
+  using namespace kelvra;
+  return RunCommand(status, [&] {
+    host::TraceText("HF_Stripe");
+    host::TraceText("para->nStripes=%d", params->nStripes);
+    params->layoutFlag = 1;
+    return RunStripeCommand(*status, [&] { return StripeObjects(*params); });
+  });
+}

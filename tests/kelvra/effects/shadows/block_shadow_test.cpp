@@ -1,0 +1,245 @@
+// The block shadow as the program runs it on the document: areas and boxes of every extrusion,
+// holes seen through, the inline band that replaces the shapes, refusals that keep the drawing,
+// and undo.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/export.h"
+#include "host/layers.h"
+#include "host/params/shadows.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/kernel/module.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::StatusWord;
+using sarvello::test::AbsoluteArea;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawCompound;
+using sarvello::test::DrawPath;
+using sarvello::test::DrawRectangle;
+
+class BlockShadowTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+    black_ = CurrentLayer();
+    const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
+    red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
+    params_.colour = 1;  // the shadow goes into Red
+    standin::TakeMessages();
+  }
+
+  int Shadow(std::initializer_list<Handle> selected) {
+    host::ClearSelection();
+    for (Handle object : selected) host::AddToSelection(object);
+    int result = -1;
+    RunCommand([&] {
+      result = HF_BlockShadow(&status_, &params_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  void Set(double depth, host::Point2D offset, std::int16_t kind) {
+    params_.depth = depth;
+    params_.x_offset = offset.x;
+    params_.y_offset = offset.y;
+    params_.shadow_kind = kind;
+  }
+
+  /// The one object of a layer, or 0.
+  static Handle OnlyObject(Handle layer) {
+    const std::size_t count = host::CountChain(layer);
+    EXPECT_EQ(count, 1u);
+    return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
+  }
+
+  static void ExpectBox(Handle object, host::Box2D expected, double tolerance) {
+    const host::Box2D box = BoxOf(object);
+    EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
+    EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
+    EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
+    EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
+  }
+
+  Handle black_ = 0;
+  Handle red_ = 0;
+  host::BlockShadowParams params_;
+  host::FuncStatus status_;
+};
+
+TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
+  struct Case {
+    const char* name;
+    double depth;
+    host::Point2D offset;
+    std::int16_t kind;
+    double area;
+    double area_tolerance;
+    host::Box2D box;
+  };
+  const Case cases[] = {
+      {"parallel block", 1.0, {0.5, 0.5}, 2, 2.0, 1e-9, host::Box2D::Of({0, 0}, {1.5, 1.5})},
+      {"parallel, behind", 1.0, {0.5, 0.5}, 1, 0.996, 1e-4, host::Box2D::Of({0, 0}, {1.5, 1.5})},
+      {"perspective block", 0.5, {2, 0}, 2, 2.3125, 1e-9, host::Box2D::Of({0, 0}, {2.75, 1})},
+      // A depth below 0.01 is 0: the walls meet at V = (2.5, 0.5).
+      {"collapsed far face", 0.005, {2, 0}, 2, 1.75, 1e-9, host::Box2D::Of({0, 0}, {2.5, 1})},
+      // V = (-3.5, -3.5); the far face is the square (-1.75, -1.75)-(-1.25, -1.25), and the
+      // block the hull of both squares.
+      {"perspective to the lower left",
+       0.5,
+       {-2, -2},
+       2,
+       3.625,
+       1e-9,
+       host::Box2D::Of({-1.75, -1.75}, {1, 1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    SetUp();
+    const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+    Set(c.depth, c.offset, c.kind);
+    ASSERT_EQ(Shadow({square}), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    EXPECT_FALSE(host::GetEntityRecord(square).dead);
+    EXPECT_EQ(host::GetHostState().selection_count, 0u);
+    const Handle shadow = OnlyObject(red_);
+    EXPECT_NEAR(AbsoluteArea(shadow), c.area, c.area_tolerance);
+    if (c.kind == 2) ExpectBox(shadow, c.box, 1e-9);
+  }
+}
+
+TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {
+  struct Case {
+    double depth;
+    host::Point2D offset;
+    std::int16_t kind;
+  };
+  for (const Case& c :
+       {Case{1.0, {0.5, 0.5}, 0}, Case{1.0, {0.5, 0.5}, 10}, Case{0.991, {1e-9, -1e-9}, 2}}) {
+    const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+    Set(c.depth, c.offset, c.kind);
+    EXPECT_EQ(Shadow({square}), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    EXPECT_EQ(host::CountChain(red_), 0u);
+  }
+  // Open paths alone give no closed shape: nothing, and success.
+  Set(1.0, {0.5, 0.5}, 2);
+  EXPECT_EQ(Shadow({DrawPath("M 0 5 L 3 6", black_)}), 1);
+  EXPECT_EQ(host::CountChain(red_), 0u);
+  EXPECT_TRUE(standin::TakeMessages().empty());
+}
+
+TEST_F(BlockShadowTest, HolesShowTheTunnelWall) {
+  // A 3 x 3 square with a hole. Swept by (0.5, 0.5) the block covers 12 square inches, less
+  // what is seen straight through both the hole and its far face (0.5 x 0.5, narrowed by the
+  // hole part's growth of 0.002).
+  const Handle square_hole =
+      DrawCompound({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}, black_);
+  Set(1.0, {0.5, 0.5}, 2);
+  ASSERT_EQ(Shadow({square_hole}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 12.0 - 0.498 * 0.498, 1e-6);
+
+  // A round hole of radius 0.5 swept by 0.75 to the lower left: the lens where the hole and
+  // its far face overlap stays open.
+  host::ResetHost();
+  SetUp();
+  const Handle ring = DrawPath(
+      "M 0 0 L 3 0 L 3 3 L 0 3 Z "
+      "M 2 1.5 C 2 1.776142 1.776142 2 1.5 2 C 1.223858 2 1 1.776142 1 1.5 "
+      "C 1 1.223858 1.223858 1 1.5 1 C 1.776142 1 2 1.223858 2 1.5 Z",
+      black_);
+  Set(1.0, {-0.6, -0.45}, 2);
+  ASSERT_EQ(Shadow({ring}), 1);
+  const double lens = 0.5 * std::acos(0.75) - 0.375 * std::sqrt(1 - 0.5625);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 9.0 + 3 * 0.6 + 3 * 0.45 - lens, 0.005);
+
+  // A hole whose sides are runs of short segments, each far shorter than the sweep: the far
+  // face's crossings with the hole are found only where its own boxes are.
+  host::ResetHost();
+  SetUp();
+  std::vector<host::Point2D> hole;
+  const host::Point2D corners[] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}};
+  constexpr int kSteps = 10;
+  for (int side = 0; side < 4; ++side) {
+    for (int step = 0; step < kSteps; ++step) {
+      hole.push_back(corners[side] + (corners[side + 1] - corners[side]) * (step / double{kSteps}));
+    }
+  }
+  const Handle framed = DrawCompound({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, hole}, black_);
+  ASSERT_EQ(Shadow({framed}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 9.0 + 3 * 0.6 + 3 * 0.45 - 0.398 * 0.548, 1e-6);
+}
+
+TEST_F(BlockShadowTest, TheInlineBandReplacesTheShapes) {
+  const Handle square = DrawRectangle({0, 0}, {2, 2}, black_);
+  const Handle line = DrawPath("M 0 5 L 3 6", black_);
+  Set(1.0, {0.5, 0.5}, 2);
+  params_.offset_mode = 1;
+  params_.offset_distance = 0.25;
+  ASSERT_EQ(Shadow({square, line}), 1);
+  EXPECT_TRUE(host::GetEntityRecord(square).dead);
+  // The open path gave no closed shape, so it is not replaced.
+  EXPECT_FALSE(host::GetEntityRecord(line).dead);
+  ASSERT_EQ(host::CountChain(black_), 2u);
+  const Handle band = host::GetEntityRecord(line).next;
+  EXPECT_NEAR(AbsoluteArea(band), 4.0 - 1.5 * 1.5, 1e-6);
+  EXPECT_EQ(host::CountChain(red_), 1u);
+
+  ASSERT_TRUE(host::Undo());
+  EXPECT_FALSE(host::GetEntityRecord(square).dead);
+  EXPECT_EQ(host::CountChain(black_), 2u);
+  EXPECT_EQ(host::CountChain(red_), 0u);
+}
+
+TEST_F(BlockShadowTest, ABandLargerThanTheShapesIsRefused) {
+  struct Case {
+    const char* name;
+    double distance;
+  };
+  for (const Case& c : {Case{"ring too thin for its band", 0.4}, Case{"outward band", -0.05}}) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    SetUp();
+    const Handle framed = DrawCompound(
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{0.5, 0.5}, {3.5, 0.5}, {3.5, 3.5}, {0.5, 3.5}}},
+        black_);
+    Set(1.0, {0.5, 0.5}, 2);
+    params_.offset_mode = 1;
+    params_.offset_distance = c.distance;
+    EXPECT_EQ(Shadow({framed}), 0);
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+    const std::vector<standin::LoggedMessage> messages = standin::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].table, host::MessageTable::kStatus);
+    EXPECT_EQ(messages[0].number, 12);
+    EXPECT_FALSE(host::GetEntityRecord(framed).dead);
+    EXPECT_EQ(host::CountChain(black_), 1u);
+    EXPECT_EQ(host::CountChain(red_), 0u);
+    EXPECT_EQ(host::GetHostState().selection_count, 1u);
+  }
+}
+
+TEST_F(BlockShadowTest, AnEmptySelectionDoesNothing) {
+  params_.shadow_kind = 2;
+  EXPECT_EQ(Shadow({}), 0);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_TRUE(standin::TakeMessages().empty());
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,170 @@
+// The cast shadow on the document: the shadow's area for each trimming rule, the casts that make
+// nothing, the refusals, and the exported point transform.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/export.h"
+#include "host/params/cast_shadow.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/effects/shadows/cast_shadow.h"
+#include "kelvra/kernel/module.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::StatusWord;
+using sarvello::test::AbsoluteArea;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawRectangle;
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+
+class CastShadowTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+    params_.heightRatio = 1.0;
+    params_.castAngle = kQuarterTurn / 2;
+    params_.castDistance = 0.1;
+    params_.colorId = 0;
+  }
+
+  /// Casts the shadow of the unit square; the objects the command added.
+  std::vector<Handle> CastUnitSquare() {
+    source_ = DrawRectangle({0, 0}, {1, 1});
+    host::AddToSelection(source_);
+    RunCommand([&] {
+      result_ = HF_CastShadow(&status_, &params_);
+      return result_ == 1;
+    });
+    std::vector<Handle> added;
+    for (Handle object : host::Members(CurrentLayer())) {
+      if (object != source_) added.push_back(object);
+    }
+    return added;
+  }
+
+  std::vector<int> MessagesShown() {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+      numbers.push_back(message.number);
+    }
+    return numbers;
+  }
+
+  host::CastShadowParams params_;
+  host::FuncStatus status_;
+  Handle source_ = 0;
+  int result_ = -1;
+};
+
+TEST_F(CastShadowTest, EachTrimmingRuleGivesItsArea) {
+  struct Case {
+    std::int16_t type;
+    double area;
+  };
+  // Leaning at 45 degrees the full-height shadow is a parallelogram of area 1 over the square's
+  // base. The square trims it to the triangle beyond it, or welds with it; shrunk by 0.1 it
+  // leaves all but the triangle under its inner square; grown by 0.1 it keeps the shadow to
+  // x >= 1.1; moved 0.1 along the axis and grown by the smaller part of that move, to
+  // x >= 1 + 0.1 / sqrt 2 + 0.0001.
+  const Case cases[] = {{1, 0.5},
+                        {2, 1.5},
+                        {3, 1.0 - 0.8 * 0.8 / 2},
+                        {4, 0.5 * 0.9 * 0.9},
+                        {5, 0.5 * std::pow(1.0 - 0.1 / std::sqrt(2.0) - 0.0001, 2)}};
+  for (const Case& c : cases) {
+    SetUp();
+    params_.castType = c.type;
+    const std::vector<Handle> added = CastUnitSquare();
+    EXPECT_EQ(result_, 1) << c.type;
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    ASSERT_EQ(added.size(), 1u) << c.type;
+    EXPECT_NEAR(AbsoluteArea(added.front()), c.area, 1e-3) << c.type;
+    EXPECT_FALSE(host::GetEntityRecord(source_).dead);
+  }
+}
+
+TEST_F(CastShadowTest, TheShadowIsMovedBackAlongTheCastAxis) {
+  params_.castType = 1;
+  const std::vector<Handle> added = CastUnitSquare();
+  ASSERT_EQ(added.size(), 1u);
+  const double back = 0.0002 / std::sqrt(2.0);
+  const host::Box2D box = BoxOf(added.front());
+  EXPECT_NEAR(box.min.x, -back, 1e-9);
+  EXPECT_NEAR(box.min.y, -back, 1e-9);
+  EXPECT_NEAR(box.max.x, 2.0 - back, 1e-9);
+  EXPECT_NEAR(box.max.y, 1.0 - back, 1e-9);
+}
+
+TEST_F(CastShadowTest, ACastBelowTheBaselineHangsUnderTheShape) {
+  params_.castType = 1;
+  params_.castAngle = 3 * kQuarterTurn;
+  const std::vector<Handle> added = CastUnitSquare();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_NEAR(AbsoluteArea(added.front()), 1.0, 1e-3);
+  EXPECT_NEAR(BoxOf(added.front()).min.y, -1.0 + 0.0002, 1e-9);
+}
+
+TEST_F(CastShadowTest, FlatOrUprightCastsMakeNothingAndSucceed) {
+  struct Case {
+    double angle;
+    double ratio;
+  };
+  const Case cases[] = {{0.0, 1.0},
+                        {std::numbers::pi, 1.0},
+                        {2 * std::numbers::pi, 1.0},
+                        {kQuarterTurn, 1.0},
+                        {kQuarterTurn / 2, 0.0}};  // no height: no axis to cast along
+  for (const Case& c : cases) {
+    SetUp();
+    params_.castAngle = c.angle;
+    params_.heightRatio = c.ratio;
+    EXPECT_TRUE(CastUnitSquare().empty()) << c.angle << " " << c.ratio;
+    EXPECT_EQ(result_, 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+  }
+}
+
+TEST_F(CastShadowTest, AnUnknownTypeIsRefusedAndTheDocumentKept) {
+  params_.castType = 6;
+  EXPECT_TRUE(CastUnitSquare().empty());
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_EQ(MessagesShown(), std::vector<int>{6});
+  EXPECT_FALSE(host::GetEntityRecord(source_).dead);
+}
+
+TEST_F(CastShadowTest, UndoTakesTheShadowAway) {
+  params_.castType = 2;
+  ASSERT_EQ(CastUnitSquare().size(), 1u);
+  ASSERT_TRUE(host::Undo());
+  std::vector<Handle> left;
+  for (Handle object : host::Members(CurrentLayer())) left.push_back(object);
+  EXPECT_EQ(left, std::vector<Handle>{source_});
+}
+
+TEST(CastTransform, MapsIntoTheCastFrameAndRefusesFlatFrames) {
+  double out[2] = {-1, -1};
+  EXPECT_EQ(CSH_CastXformPt(0, 0, 2, 0, 0, 4, 1, 1, 2, 4, out), 10);
+  EXPECT_DOUBLE_EQ(out[0], 3.0);
+  EXPECT_DOUBLE_EQ(out[1], 1.0);
+  double untouched[2] = {7, 7};
+  EXPECT_EQ(CSH_CastXformPt(0, 0, 0, 0, 0, 4, 1, 1, 2, 4, untouched), -4);
+  EXPECT_EQ(CSH_CastXformPt(0, 0, 2, 0, 0, 0, 1, 1, 2, 4, untouched), -4);
+  EXPECT_EQ(untouched[0], 7.0);
+}
+
+}  // namespace
+}  // namespace kelvra

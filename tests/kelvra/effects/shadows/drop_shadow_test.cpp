@@ -1,0 +1,172 @@
+// The drop shadow on the document: the shadow's area for each style, the outline styles, the
+// grouping by colour, and what is refused without costing the shapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/export.h"
+#include "host/layers.h"
+#include "host/params/drop_shadow.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/kernel/module.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowParams* params);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::StatusWord;
+using sarvello::test::AbsoluteArea;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawPath;
+using sarvello::test::DrawRectangle;
+
+// The unit square dropped by (0.25, -0.25) leaves an L of 1 - 0.75^2 beside it; drawn as an
+// outline 0.05 wide, the L less its inner L of 0.9^2 - 0.75^2.
+constexpr double kLArea = 0.4375;
+constexpr double kLBand = kLArea - (0.81 - 0.5625);
+
+class DropShadowTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+    params_.dropX = 0.25;
+    params_.dropY = -0.25;
+    params_.spreadWidth = 0.0;
+    params_.outlineWidth = 0.05;
+    params_.colorId = 0;
+  }
+
+  int Drop() {
+    RunCommand([&] {
+      result_ = HF_DropShadow(&status_, &params_);
+      return result_ == 10;
+    });
+    return result_;
+  }
+
+  static std::vector<Handle> ObjectsIn(Handle layer) {
+    std::vector<Handle> objects;
+    for (Handle object : host::Members(layer)) objects.push_back(object);
+    return objects;
+  }
+
+  std::vector<int> MessagesShown() {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+      numbers.push_back(message.number);
+    }
+    return numbers;
+  }
+
+  host::DropShadowParams params_;
+  host::FuncStatus status_;
+  int result_ = -1;
+};
+
+TEST_F(DropShadowTest, EachStyleGivesItsArea) {
+  struct Case {
+    std::int16_t style;
+    double area;
+  };
+  const Case cases[] = {{1, kLArea}, {2, 1.0 + kLArea}, {3, kLArea}, {4, kLArea},
+                        {5, kLArea}, {6, 1.0 + kLArea}, {7, kLBand}};
+  for (const Case& c : cases) {
+    SetUp();
+    params_.dropStyle = c.style;
+    const Handle square = DrawRectangle({0, 0}, {1, 1});
+    host::AddToSelection(square);
+    EXPECT_EQ(Drop(), 10) << c.style;
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    const std::vector<Handle> objects = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(objects.size(), 2u) << c.style;
+    EXPECT_EQ(objects.front(), square);
+    EXPECT_NEAR(AbsoluteArea(objects.back()), c.area, 1e-6) << c.style;
+  }
+}
+
+TEST_F(DropShadowTest, TheShadowSitsAtTheDrop) {
+  params_.dropStyle = 1;
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}));
+  Drop();
+  const host::Box2D box = BoxOf(ObjectsIn(CurrentLayer()).back());
+  EXPECT_NEAR(box.min.x, 0.25, 1e-9);
+  EXPECT_NEAR(box.min.y, -0.25, 1e-9);
+  EXPECT_NEAR(box.max.x, 1.25, 1e-9);
+  EXPECT_NEAR(box.max.y, 0.75, 1e-9);
+}
+
+TEST_F(DropShadowTest, TheSpreadIsStoredAsItsSizeAndGrowsTheShadow) {
+  params_.dropStyle = 2;
+  params_.spreadWidth = -0.1;
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}));
+  EXPECT_EQ(Drop(), 10);
+  EXPECT_EQ(params_.spreadWidth, 0.1);
+  // The square grown by 0.1 with mitred corners, moved, welded to the square.
+  const double grown = 1.2;
+  const double overlap = (grown - 0.25 - 0.1) * (grown - 0.25 - 0.1);
+  EXPECT_NEAR(AbsoluteArea(ObjectsIn(CurrentLayer()).back()), 1.0 + grown * grown - overlap, 1e-6);
+}
+
+TEST_F(DropShadowTest, OutlineSourcesStyleReplacesClosedShapesOnly) {
+  params_.dropStyle = 8;
+  const Handle square = DrawRectangle({0, 0}, {1, 1});
+  const Handle stroke = DrawPath("M 3 0 L 4 0");
+  host::AddToSelection(square);
+  host::AddToSelection(stroke);
+  EXPECT_EQ(Drop(), 10);
+  EXPECT_TRUE(host::GetEntityRecord(square).dead);
+  EXPECT_FALSE(host::GetEntityRecord(stroke).dead);
+  std::vector<double> areas;
+  for (Handle object : ObjectsIn(CurrentLayer())) {
+    if (object != stroke) areas.push_back(AbsoluteArea(object));
+  }
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 1.0 - 0.81, 1e-6);  // the square's outline
+  EXPECT_NEAR(areas[1], kLBand, 1e-6);      // the shadow's
+  ASSERT_TRUE(host::Undo());
+  EXPECT_FALSE(host::GetEntityRecord(square).dead);
+}
+
+TEST_F(DropShadowTest, TwoColoursGiveOneWeldedShadow) {
+  params_.dropStyle = 1;
+  const Handle black = CurrentLayer();
+  const Handle red = host::GetLayerForColor(host::lists::kDrawingLayers,
+                                            host::CreateColorLayer("Red", {200, 30, 30}));
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}, black));
+  host::AddToSelection(DrawRectangle({1, 0}, {2, 1}, red));
+  EXPECT_EQ(Drop(), 10);
+  const std::vector<Handle> objects = ObjectsIn(black);
+  ASSERT_EQ(objects.size(), 2u);
+  // Each colour is trimmed by its own shape only: the shadow of the black square reaches
+  // under the red one.
+  EXPECT_NEAR(AbsoluteArea(objects.back()), 2 * kLArea, 1e-6);
+}
+
+TEST_F(DropShadowTest, RefusalsKeepTheShapes) {
+  const Handle square = DrawRectangle({0, 0}, {1, 1});
+  EXPECT_EQ(Drop(), 10);  // nothing selected
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  host::AddToSelection(square);
+  params_.dropX = 0.0;
+  params_.dropY = 0.000001;
+  status_.status = StatusWord::kDone;
+  EXPECT_EQ(Drop(), -4);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  params_.dropX = 0.25;
+  params_.dropStyle = 9;
+  EXPECT_EQ(Drop(), -4);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_EQ(MessagesShown(), std::vector<int>{6});
+  EXPECT_EQ(ObjectsIn(CurrentLayer()), std::vector<Handle>{square});
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,124 @@
+// Silhouette points of contours seen from a point or along a direction, and their insertion as
+// nodes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kelvra/effects/shadows/shadow_extrusion.h"
+#include "tests/kelvra/kernel/test_paths.h"
+
+namespace kelvra {
+namespace {
+
+using testing::TestPath;
+
+/// A circle of radius 1 about the origin from four cubics, counter-clockwise from (1, 0).
+PathRecord UnitCircle() {
+  constexpr double k = 0.5522847498;
+  return TestPath({1, 0})
+      .Cubic({1, k}, {k, 1}, {0, 1})
+      .Cubic({-k, 1}, {-1, k}, {-1, 0})
+      .Cubic({-1, -k}, {-k, -1}, {0, -1})
+      .Cubic({k, -1}, {1, -k}, {1, 0})
+      .Build();
+}
+
+PathRecord UnitSquare() { return TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1}, {0, 0}}).Build(); }
+
+Viewpoint From(Point2D point) { return {false, point, {}, 0.5}; }
+Viewpoint Along(Point2D direction) { return {true, {}, direction, 1.0}; }
+
+int CountTransition(const ExtremePoints& points, int transition) {
+  int count = 0;
+  for (const ExtremePoint& p : points) count += p.transition == transition ? 1 : 0;
+  return count;
+}
+
+TEST(SilhouetteTest, ConvexContourSeenFromOutsideTurnsTwice) {
+  struct Case {
+    const char* name;
+    PathRecord contour;
+    Viewpoint view;
+  };
+  const Case cases[] = {
+      {"circle from a point", UnitCircle(), From({3, 0.5})},
+      {"circle along a direction", UnitCircle(), Along({1, 1})},
+      {"square from a point", UnitSquare(), From({4.5, 0.5})},
+      {"square along a diagonal", UnitSquare(), Along({0.5, 0.5})},
+  };
+  for (const Case& c : cases) {
+    ExtremePoints points;
+    ASSERT_EQ(SilhouettePoints(c.contour, c.view, points), Code::kDone) << c.name;
+    ASSERT_EQ(points.size(), 2u) << c.name;
+    EXPECT_EQ(CountTransition(points, 1), 1) << c.name;
+    EXPECT_EQ(CountTransition(points, -1), 1) << c.name;
+  }
+}
+
+TEST(SilhouetteTest, ViewpointInsideTheContourSeesNoSilhouette) {
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(UnitCircle(), From({0.1, -0.2}), points), Code::kDone);
+  EXPECT_TRUE(points.empty());
+}
+
+TEST(SilhouetteTest, CirclePointsAreTangentPointsAndBecomeNodes) {
+  PathRecord circle = UnitCircle();
+  const Viewpoint view = Along({0, 1});  // seen along y, the circle turns at x = -1 and x = 1
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(circle, view, points), Code::kDone);
+  ASSERT_EQ(points.size(), 2u);
+  for (const ExtremePoint& p : points) EXPECT_NEAR(std::fabs(p.point.x), 1.0, 1e-6);
+  // Both lie on nodes of the four-cubic circle already, so nothing is inserted.
+  const std::int32_t slots = circle.slot_count();
+  ASSERT_EQ(InsertSplitPoints(points, circle), Code::kDone);
+  EXPECT_EQ(circle.slot_count(), slots);
+
+  // Seen along a diagonal the turning points lie inside cubics and are inserted as nodes.
+  ExtremePoints diagonal;
+  ASSERT_EQ(SilhouettePoints(circle, Along({1, 1}), diagonal), Code::kDone);
+  ASSERT_EQ(diagonal.size(), 2u);
+  ASSERT_EQ(InsertSplitPoints(diagonal, circle), Code::kDone);
+  EXPECT_EQ(circle.slot_count(), slots + 6);
+  EXPECT_EQ(circle.element_count, 6);
+  for (const ExtremePoint& p : diagonal) {
+    EXPECT_EQ(p.t, 0.0);
+    EXPECT_DOUBLE_EQ(circle.point(p.slot).x, p.point.x);
+    EXPECT_NEAR(std::hypot(p.point.x, p.point.y), 1.0, 1e-3);
+    EXPECT_NEAR(p.point.x, -p.point.y, 1e-6);  // the tangent points of the direction (1, 1)
+  }
+}
+
+TEST(SilhouetteTest, CubicTurningTwiceBetweenEndsOnOneSideGivesTwoPoints) {
+  // An arch seen from above: both ends face away from the sweep, its top faces it.
+  PathRecord bump = TestPath({0, 0}).Cubic({-0.5, 2}, {1.5, 2}, {1, 0}).Line({0, 0}).Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(bump, Along({0, -1}), points), Code::kDone);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].slot, 0);
+  EXPECT_EQ(points[1].slot, 0);
+  ASSERT_EQ(InsertSplitPoints(points, bump), Code::kDone);
+  EXPECT_EQ(bump.element_count, 4);
+}
+
+TEST(SilhouetteTest, ArcsAwayFromTheSilhouetteStayAsTheyAre) {
+  // A square whose top is a half circle; seen from above, it turns at the bottom corners.
+  PathRecord arched =
+      TestPath({0, 0}).Lines({{1, 0}, {1, 1}}).Arc({0.5, 1}, 3.14159265358979).Line({0, 0}).Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(arched, Along({0, -1}), points), Code::kDone);
+  ASSERT_EQ(points.size(), 2u);
+  const std::vector<Point2D> before = arched.points;
+  ASSERT_EQ(InsertSplitPoints(points, arched), Code::kDone);
+  EXPECT_EQ(arched.points, before);
+}
+
+TEST(SilhouetteTest, CubicWithoutHandlesEnds) {
+  // Both handles of length 0: the turn is sought at the middle and the search ends.
+  PathRecord path = TestPath({0, 0}).Cubic({0, 0}, {1, 1}, {1, 1}).Lines({{1, 2}, {0, 0}}).Build();
+  ExtremePoints points;
+  EXPECT_EQ(SilhouettePoints(path, From({5, -3}), points), Code::kDone);
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,61 @@
+#pragma once
+// The stripe commands on the document: a fresh document, the selection set by the test, and
+// what each command left behind.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/layers.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/kernel/module.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+namespace kelvra {
+
+class StripeTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+  }
+
+  /// Runs one command as a job step and gives its result.
+  template <class Entry>
+  int Run(Entry entry) {
+    int result = -1;
+    RunCommand([&] {
+      result = entry(&status_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  static void Select(std::initializer_list<host::Handle> objects) {
+    host::ClearSelection();
+    for (host::Handle object : objects) host::AddToSelection(object);
+  }
+
+  /// The top-level objects of a layer, oldest first.
+  static std::vector<host::Handle> ObjectsIn(host::Handle layer) {
+    std::vector<host::Handle> objects;
+    for (host::Handle object : host::Members(layer)) objects.push_back(object);
+    return objects;
+  }
+
+  static std::vector<int> MessagesShown() {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+      numbers.push_back(message.number);
+    }
+    return numbers;
+  }
+
+  host::FuncStatus status_;
+};
+
+}  // namespace kelvra

@@ -1,0 +1,485 @@
+// The outline and inline commands on the document: the bands, contours and rings they write,
+// their areas and boxes, how they refuse, and what they keep; and, on real letters, that every
+// written point lies at the distance from the letter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/layers.h"
+#include "host/params/outline.h"
+#include "host/path_builder.h"
+#include "host/point_input.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "host/text.h"
+#include "kelvra/kernel/module.h"
+#include "kelvra/kernel/nearest/nearest_segment.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/regions/conversion.h"
+#include "standin/session.h"
+#include "tests/support/document_test.h"
+
+SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
+SARVELLO_EXPORT int HF_DrawInline(host::FuncStatus* status, host::OutlineParams* params);
+
+namespace kelvra {
+namespace {
+
+using host::Handle;
+using host::OutlineSide;
+using host::StatusWord;
+using sarvello::test::BoxOf;
+using sarvello::test::DrawPath;
+using sarvello::test::DrawRectangle;
+using sarvello::test::SignedArea;
+
+constexpr std::int16_t kBevel = 0;
+constexpr std::int16_t kRound = 1;
+constexpr std::int16_t kMitre = 2;
+/// Round corners are refitted cubics: their areas hold to this.
+constexpr double kRoundArea = 0.01;
+constexpr double kExact = 1e-9;
+
+/// The areas of each object a command wrote into the layer (counter-clockwise positive), in
+/// stacking order, each object's paths sorted by area.
+std::vector<std::vector<double>> WrittenAreas(Handle layer) {
+  std::vector<std::vector<double>> written;
+  for (const Handle object : host::Members(layer)) {
+    std::vector<double> areas;
+    if (host::GetEntityRecord(object).IsContainer(host::SubKind::kCompound)) {
+      for (const Handle path : host::Members(object)) areas.push_back(SignedArea(path));
+    } else {
+      areas.push_back(SignedArea(object));
+    }
+    std::sort(areas.begin(), areas.end());
+    written.push_back(areas);
+  }
+  return written;
+}
+
+/// Each written object's covered area: outlines less holes.
+std::vector<double> CoveredAreas(Handle layer) {
+  std::vector<double> covered;
+  for (const std::vector<double>& areas : WrittenAreas(layer)) {
+    double sum = 0.0;
+    for (const double a : areas) sum += a;
+    covered.push_back(std::abs(sum));
+  }
+  return covered;
+}
+
+void ExpectBox(const host::Box2D& box, host::Box2D expected, double tolerance) {
+  EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
+  EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
+  EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
+  EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
+}
+
+class OutlineCommandTest : public sarvello::test::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    Bound().state = &host::GetHostState();
+    params_.distance = 0.5;
+  }
+
+  int Outline() { return Run(HF_DrawOutline); }
+  int Inline() {
+    params_.side = OutlineSide::kInward;
+    return Run(HF_DrawInline);
+  }
+
+  int Run(int (*command)(host::FuncStatus*, host::OutlineParams*)) {
+    int result = -1;
+    RunCommand([&] {
+      if (std::exchange(cancel_dialog_, false)) {
+        host::UserInput cancel;
+        cancel.kind = host::UserInput::Kind::kCancel;
+        host::QueueInput(cancel);
+      }
+      result = command(&status_, &params_);
+      return result == 1;
+    });
+    return result;
+  }
+
+  static void SelectOnly(Handle object) {
+    host::ClearSelection();
+    host::AddToSelection(object);
+  }
+
+  static std::vector<int> MessagesShown() {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+      numbers.push_back(message.number);
+    }
+    return numbers;
+  }
+
+  /// The objects written beside the source square, which is kept.
+  std::vector<std::vector<double>> Written() {
+    std::vector<std::vector<double>> all = WrittenAreas(CurrentLayer());
+    if (params_.keep_objects && !all.empty()) all.erase(all.begin());
+    return all;
+  }
+
+  host::OutlineParams params_;
+  host::FuncStatus status_;
+  bool cancel_dialog_ = false;
+};
+
+TEST_F(OutlineCommandTest, BandRoundASquareByCornerMode) {
+  struct Case {
+    std::int16_t corner;
+    double outer;
+    double tolerance;
+  };
+  const Case cases[] = {{kMitre, 9.0, kExact}, {kBevel, 8.5, kExact}, {kRound, 8.7854, kRoundArea}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corner);
+    const Handle p = DrawRectangle({0, 0}, {2, 2});
+    SelectOnly(p);
+    params_.corner = c.corner;
+    ASSERT_EQ(Outline(), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    EXPECT_TRUE(host::GetEntityRecord(p).dead);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), 2u);
+    EXPECT_NEAR(written[0][0], -4.0, kExact);  // the source square, now the band's hole
+    EXPECT_NEAR(written[0][1], c.outer, c.tolerance);
+    ExpectBox(BoxOf(*host::Members(CurrentLayer()).begin()), {{-0.5, -0.5}, {2.5, 2.5}}, 1e-6);
+
+    ASSERT_TRUE(host::Undo());  // one step: the square comes back, the band goes
+    EXPECT_FALSE(host::GetEntityRecord(p).dead);
+    ASSERT_EQ(WrittenAreas(CurrentLayer()).size(), 1u);
+    host::DeleteEntity(p);
+  }
+}
+
+TEST_F(OutlineCommandTest, InlineContoursShrinkPassByPassUntilNothingIsLeft) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  SelectOnly(p);
+  params_.distance = 0.25;
+  params_.repeat_count = 3;
+  params_.contour_only = true;
+  params_.corner = kMitre;
+  ASSERT_EQ(Inline(), 1);
+  const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+  ASSERT_EQ(written.size(), 3u);
+  const double expected[] = {2.25, 1.0, 0.25};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(written[i].size(), 1u);
+    EXPECT_NEAR(std::abs(written[i][0]), expected[i], kExact);
+  }
+
+  // An inset wider than the shape erodes it to nothing, and that is no failure.
+  ASSERT_TRUE(host::Undo());
+  SelectOnly(p);
+  params_.distance = 1.2;
+  params_.repeat_count = 1;
+  ASSERT_EQ(Inline(), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(WrittenAreas(CurrentLayer()).empty());
+}
+
+TEST_F(OutlineCommandTest, TwoDistancesWriteSeparateRings) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  SelectOnly(p);
+  params_.second_distance = -0.25;  // its sign is not used
+  params_.repeat_count = 2;
+  params_.corner = kMitre;
+  ASSERT_EQ(Outline(), 1);
+  EXPECT_EQ(params_.second_distance, 0.25);
+  EXPECT_EQ(CoveredAreas(CurrentLayer()), (std::vector<double>{12.25 - 9.0, 25.0 - 20.25}));
+}
+
+TEST_F(OutlineCommandTest, PercentOfTheSelectionsSize) {
+  // A unit square: 10 percent of its diagonal over the square root of two is 0.1.
+  const Handle square = DrawRectangle({0, 0}, {1, 1});
+  SelectOnly(square);
+  params_.distance = 10.0;
+  params_.percent = true;
+  params_.contour_only = true;
+  params_.corner = kMitre;
+  ASSERT_EQ(Outline(), 1);
+  ASSERT_EQ(CoveredAreas(CurrentLayer()).size(), 1u);
+  EXPECT_NEAR(CoveredAreas(CurrentLayer())[0], 1.44, kExact);
+
+  // A straight line's box has no area; it counts as covering it rather than dividing by 0.
+  ASSERT_TRUE(host::Undo());
+  host::DeleteEntity(square);
+  const Handle line = DrawPath("M 0 0 L 4 0");
+  SelectOnly(line);
+  params_.distance = 100.0 * 0.5 / (4.0 * 0.707106781);  // 0.5 inch
+  ASSERT_EQ(Outline(), 1);
+  ASSERT_EQ(CoveredAreas(CurrentLayer()).size(), 1u);
+  EXPECT_NEAR(CoveredAreas(CurrentLayer())[0], 5.0, 1e-6);
+}
+
+TEST_F(OutlineCommandTest, OpenPathBecomesABandWithItsEnds) {
+  struct Case {
+    std::int16_t corner;
+    double area;
+    double tolerance;
+    host::Box2D box;
+  };
+  // Bevel: butt ends through the end points, which the band may touch.
+  const Case cases[] = {
+      {kRound, 4.7854, kRoundArea, {{-0.5, -0.5}, {4.5, 0.5}}},
+      {kMitre, 5.0, kExact, {{-0.5, -0.5}, {4.5, 0.5}}},
+      {kBevel, 4.0, kExact, {{0, -0.5}, {4, 0.5}}},
+  };
+  params_.contour_only = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corner);
+    const Handle line = DrawPath("M 0 0 L 4 0");
+    SelectOnly(line);
+    params_.corner = c.corner;
+    ASSERT_EQ(Outline(), 1);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), 1u);
+    EXPECT_NEAR(std::abs(written[0][0]), c.area, c.tolerance);
+    ExpectBox(BoxOf(*host::Members(CurrentLayer()).begin()), c.box, 1e-6);
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(line);
+  }
+
+  // Inward, an open path has no inside: nothing is written, and the command still succeeds.
+  const Handle line = DrawPath("M 0 0 L 4 0");
+  SelectOnly(line);
+  ASSERT_EQ(Inline(), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(WrittenAreas(CurrentLayer()).empty());
+}
+
+TEST_F(OutlineCommandTest, OutwardWithoutHolesIgnoresTheHoles) {
+  // A frame: a 4 x 4 square with a 2 x 2 hole.
+  const Handle frame = DrawPath("M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 1 3 L 3 3 L 3 1 Z");
+  SelectOnly(frame);
+  params_.corner = kMitre;
+  params_.contour_only = true;
+  ASSERT_EQ(Outline(), 1);
+  EXPECT_EQ(WrittenAreas(CurrentLayer()), (std::vector<std::vector<double>>{{-1.0, 25.0}}));
+
+  ASSERT_TRUE(host::Undo());
+  SelectOnly(frame);
+  params_.side = OutlineSide::kOutwardWithoutHoles;
+  ASSERT_EQ(Outline(), 1);
+  EXPECT_EQ(WrittenAreas(CurrentLayer()), (std::vector<std::vector<double>>{{25.0}}));
+}
+
+TEST_F(OutlineCommandTest, RefusalsLeaveTheDrawingAsItWas) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  struct Case {
+    const char* name;
+    bool select;
+    double distance;
+    std::uint16_t passes;
+    std::int16_t corner;
+    bool cancel;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"nothing selected", false, 0.5, 1, kRound, false, {36}},
+      {"no distance", true, 1e-9, 1, kRound, false, {24}},
+      {"cancelled", true, 0.5, 1, kRound, true, {}},
+      {"no pass", true, 0.5, 0, kRound, false, {}},
+      {"unknown corner", true, 0.5, 1, 7, false, {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ClearSelection();
+    if (c.select) host::AddToSelection(p);
+    params_.distance = c.distance;
+    params_.repeat_count = c.passes;
+    params_.corner = c.corner;
+    cancel_dialog_ = c.cancel;
+    EXPECT_EQ(Outline(), 0);
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+    EXPECT_FALSE(host::GetEntityRecord(p).dead);
+    EXPECT_EQ(WrittenAreas(CurrentLayer()).size(), 1u);
+    EXPECT_EQ(MessagesShown(), c.messages);
+  }
+}
+
+TEST_F(OutlineCommandTest, KeptObjectsStayBesideTheOutline) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  SelectOnly(p);
+  params_.keep_objects = true;
+  params_.corner = kMitre;
+  ASSERT_EQ(Outline(), 1);
+  EXPECT_FALSE(host::GetEntityRecord(p).dead);
+  EXPECT_EQ(WrittenAreas(CurrentLayer()), (std::vector<std::vector<double>>{{4.0}, {-4.0, 9.0}}));
+}
+
+TEST_F(OutlineCommandTest, ColourPutsThePathsIntoThatLayer) {
+  const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
+  const Handle red_layer = host::GetLayerForColor(host::lists::kDrawingLayers, red);
+  SelectOnly(DrawRectangle({0, 0}, {2, 2}));
+  params_.colour = 1;  // Red, made after Black
+  ASSERT_EQ(Outline(), 1);
+  EXPECT_TRUE(WrittenAreas(CurrentLayer()).empty());
+  EXPECT_EQ(WrittenAreas(red_layer).size(), 1u);
+}
+
+// A notch between a serif and a diagonal leg: a loop of the raw offset there lies well within
+// the distance of the letter, and must not come out as a hole of the outline.
+TEST_F(OutlineCommandTest, GrownOutlineHasNoHoleNearerThanTheDistance) {
+  const Handle k = DrawPath(
+      "M 1.14453125 0 L 0.13671875 0 L 0.13671875 0.20703125 L 0.4609375 0.20703125 "
+      "L 0.4609375 2.83203125 L 0.115234375 2.83203125 L 0.115234375 3.0390625 "
+      "L 0.8203125 3.0390625 L 0.8203125 1.060546875 L 1.6953125 1.8671875 "
+      "L 1.396484375 1.8671875 L 1.396484375 2.076171875 L 2.3359375 2.076171875 "
+      "L 2.3359375 1.8671875 L 1.98046875 1.8671875 L 1.36328125 1.296875 "
+      "L 2.15234375 0.20703125 L 2.451171875 0.20703125 L 2.451171875 0 "
+      "L 1.427734375 0 L 1.427734375 0.20703125 L 1.724609375 0.20703125 "
+      "L 1.103515625 1.060546875 L 0.8203125 0.796875 L 0.8203125 0.20703125 "
+      "L 1.14453125 0.20703125 Z");
+  SelectOnly(k);
+  params_.distance = 0.4678;
+  params_.contour_only = true;
+  params_.weld = true;
+  ASSERT_EQ(Outline(), 1);
+  const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].size(), 1u);
+}
+
+/// Every contour of an object's paths as a polyline, `per_element` segments to an element.
+std::vector<std::vector<Point2D>> SampleObject(Handle object, int per_element) {
+  RegionList regions;
+  EXPECT_TRUE(Succeeded(AddEntityRegions(object, regions, ConversionMode::kFlat)));
+  std::vector<std::vector<Point2D>> polylines;
+  for (const RegionRecord* region : regions) {
+    for (const ContourRecord* contour : region->contours) {
+      const Result<std::vector<ElementRef>> elements = ListElements(*contour->path);
+      EXPECT_TRUE(elements.ok());
+      if (!elements) continue;
+      std::vector<Point2D>& points = polylines.emplace_back();
+      for (const ElementRef& element : *elements) {
+        for (int k = 0; k <= per_element; ++k) {
+          const double t = k / static_cast<double>(per_element);
+          if (const Result<Point2D> p = EvalSegment(element, t, EvalOrder::kPoint)) {
+            points.push_back(*p);
+          }
+        }
+      }
+    }
+  }
+  return polylines;
+}
+
+double DistanceToPolylines(Point2D p, const std::vector<std::vector<Point2D>>& polylines) {
+  double best = 1e300;
+  for (const std::vector<Point2D>& line : polylines) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      best = std::min(best, NearestPointOnSegment(p, line[i], line[i + 1]).distance_squared);
+    }
+  }
+  return std::sqrt(best);
+}
+
+TEST_F(OutlineCommandTest, LetterOutlinesAndInlinesLieAtTheirDistance) {
+  struct Case {
+    const char* word;
+    const char* font;
+    OutlineSide side;
+    double distance;
+  };
+  const Case cases[] = {
+      {"Rag", "DejaVu Sans", OutlineSide::kOutward, 0.04},
+      {"Sb", "DejaVu Serif", OutlineSide::kInward, 0.015},
+      {"e&", "DejaVu Sans", OutlineSide::kOutward, 0.1},
+  };
+  // Refitted curves stray by their tolerance, 0.001 at most.
+  constexpr double kSlack = 0.002;
+  constexpr int kSourceSegments = 64;
+  constexpr int kResultSamples = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    host::TextBuild build;
+    host::BeginTextBuild(build);
+    build.layout.height = 1.0;
+    host::TextCharRecord character = build.attributes;
+    character.font = host::FindFontByName(c.font);
+    for (std::size_t i = 0; c.word[i]; ++i) {
+      character.code = static_cast<unsigned char>(c.word[i]);
+      host::AppendTextChar(build, i, character);
+    }
+    const Handle text = host::CreateTextEntity(CurrentLayer(), build);
+    host::EndTextBuild(build);
+    ASSERT_NE(text, 0u);
+    host::FinishEntity(text);
+    const std::vector<std::vector<Point2D>> source = SampleObject(text, kSourceSegments);
+    ASSERT_FALSE(source.empty());
+
+    SelectOnly(text);
+    params_.distance = c.distance;
+    params_.contour_only = true;
+    params_.keep_objects = true;
+    params_.weld = true;  // where the outlines of two letters meet, their union is measured
+    params_.side = c.side;
+    ASSERT_EQ(Run(c.side == OutlineSide::kInward ? HF_DrawInline : HF_DrawOutline), 1);
+    Handle written = 0;
+    for (const Handle object : host::Members(CurrentLayer())) written = object;
+    ASSERT_NE(written, text);
+    double worst = 0.0;
+    for (const std::vector<Point2D>& line : SampleObject(written, kResultSamples)) {
+      for (const Point2D& p : line) {
+        worst = std::max(worst, std::abs(DistanceToPolylines(p, source) - c.distance));
+      }
+    }
+    EXPECT_LT(worst, kSlack);
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(text);
+  }
+}
+
+// The curve of an italic r meets a sharp corner where its offset turns through a short arc of
+// almost no radius: dropped as if it had no length, it takes the turn with it, and the round
+// corner there became a straight cut across the outline.
+TEST_F(OutlineCommandTest, ATinyArcOfTheOffsetKeepsItsTurn) {
+  const Handle r = DrawPath(
+      "M 4.566796875 2.099609375 L 4.445703125 1.48046875 L 4.225 1.48046875 C "
+      "4.22890625 1.5078125 4.230859375 1.533203125 4.230859375 1.556640625 C "
+      "4.230859375 1.6295572916666667 4.215234375 1.6861979166666667 4.183984375 "
+      "1.7265625 C 4.142317708333334 1.78125 4.072005208333334 1.80859375 3.973046875 "
+      "1.80859375 C 3.8220052083333336 1.80859375 3.68984375 1.7421875 3.5765625 "
+      "1.609375 C 3.46328125 1.4765625 3.3838541666666666 1.2923177083333333 3.33828125 "
+      "1.056640625 L 3.133203125 0.0 L 2.441796875 0.0 L 2.79921875 1.83984375 L "
+      "2.4828125 1.83984375 L 2.527734375 2.076171875 L 3.535546875 2.076171875 L "
+      "3.465234375 1.70703125 C 3.5602864583333336 1.8515625 3.6703125 "
+      "1.9586588541666667 3.7953125 2.0283203125 C 3.9203125 2.0979817708333335 "
+      "4.063541666666667 2.1328125 4.225 2.1328125 C 4.265364583333334 2.1328125 "
+      "4.3138671875 2.1298828125 4.3705078125 2.1240234375 C 4.4271484375 2.1181640625 "
+      "4.492578125 2.1100260416666665 4.566796875 2.099609375 Z ");
+  ASSERT_NE(r, 0u);
+  const std::vector<std::vector<Point2D>> source = SampleObject(r, 64);
+  SelectOnly(r);
+  params_.distance = 0.448;
+  params_.contour_only = true;
+  params_.keep_objects = true;
+  ASSERT_EQ(Outline(), 1);
+  Handle written = 0;
+  for (const Handle object : host::Members(CurrentLayer())) written = object;
+  ASSERT_NE(written, r);
+  double worst = 0.0;
+  for (const std::vector<Point2D>& line : SampleObject(written, 8)) {
+    for (const Point2D& p : line) {
+      worst = std::max(worst, std::abs(DistanceToPolylines(p, source) - params_.distance));
+    }
+  }
+  EXPECT_LT(worst, 0.002);
+}
+
+}  // namespace
+}  // namespace kelvra
