@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -115,9 +116,13 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
     if (!along_arc) return along_arc.code();
     if (!(std::fabs(TurnAngle(*along_curve, *along_arc)) <= kTangentTolerance)) return none;
   }
+  // The quarter points are where a near-circular cubic usually strays most, but not always:
+  // a cubic that passes them can still bulge between them by a good part of the tolerance.
+  const double deviation = CubicDeviationFromCircle(c, arc.centre, arc.radius);
+  if (!(deviation <= tolerance)) return none;
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
   return std::optional{ArcFit{arc.centre, arc.centre + arc.radius * halfway, arc.radius,
-                              arc.start_angle, arc.sweep}};
+                              arc.start_angle, arc.sweep, deviation}};
 }
 
 }  // namespace kelvra

@@ -35,12 +35,13 @@ struct ArcFit {
   Point2D middle;  // the arc's point halfway along its sweep
   double radius = 0.0;
   double start_angle = 0.0;
-  double sweep = 0.0;  // signed, below 0.9 pi in magnitude
+  double sweep = 0.0;      // signed, below 0.9 pi in magnitude
+  double deviation = 0.0;  // the largest distance of the cubic from the arc's circle
 };
 
 /// The arc through the cubic's ends and its middle point, when the cubic stays within the
-/// tolerance of the arc's circle at t = 0.25 and 0.75 and both end tangents agree within
-/// 5 degrees. No arc when rejected; the code of a failed tangent evaluation.
+/// tolerance of the arc's circle at t = 0.25 and 0.75 and along its whole length, and both end
+/// tangents agree within 5 degrees. No arc when rejected; the code of a failed tangent evaluation.
 Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance);
 
 }  // namespace kelvra

@@ -1,8 +1,10 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 
+#include <algorithm>
 #include <new>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_to_arc.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -16,7 +18,9 @@ namespace {
 constexpr std::array kArcCodes{ElementCode::kArcMiddle, ElementCode::kArcCentre,
                                ElementCode::kArcAngles, ElementCode::kArcEnd};
 
-void EmitLine(ConvertedCubic& out, Point2D end) {
+void EmitLine(ConvertedCubic& out, const Cubic& piece) {
+  const Point2D end = piece.p3;
+  out.deviation = std::max(out.deviation, CubicDeviationFromSegment(piece, piece.p0, end));
   out.boxes.push_back(MinMaxOfPoints(out.points.back(), end));
   out.points.push_back(end);
   out.codes.push_back(ElementCode::kLineEnd);
@@ -26,6 +30,7 @@ void EmitLine(ConvertedCubic& out, Point2D end) {
 void EmitArc(ConvertedCubic& out, const ArcFit& arc, Point2D end) {
   const std::array<Point2D, 5> slots{
       out.points.back(), arc.middle, arc.centre, {arc.start_angle, arc.sweep}, end};
+  out.deviation = std::max(out.deviation, arc.deviation);
   out.boxes.push_back(ArcBox(slots));
   out.points.insert(out.points.end(), slots.begin() + 1, slots.end());
   out.codes.insert(out.codes.end(), kArcCodes.begin(), kArcCodes.end());
@@ -45,18 +50,27 @@ void CopyElement(const ElementRef& element, const Box2D& box, PathRecord& out) {
   ++out.element_count;
 }
 
-void AppendConverted(const ConvertedCubic& piece, PathRecord& out) {
+/// The converted path and the largest distance of any of its cubics from what replaced it.
+struct ConvertedPath {
+  PathRecord path;
+  double deviation = 0.0;
+};
+
+void AppendConverted(const ConvertedCubic& piece, ConvertedPath& converted) {
+  converted.deviation = std::max(converted.deviation, piece.deviation);
+  PathRecord& out = converted.path;
   out.points.insert(out.points.end(), piece.points.begin() + 1, piece.points.end());
   out.codes.insert(out.codes.end(), piece.codes.begin() + 1, piece.codes.end());
   out.element_boxes.insert(out.element_boxes.end(), piece.boxes.begin(), piece.boxes.end());
   out.element_count += piece.elements;
 }
 
-Result<PathRecord> ConvertElements(double tolerance, const PathRecord& path) {
+Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) {
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
   const bool boxes_match = path.element_boxes.size() == elements->size();
-  PathRecord out;
+  ConvertedPath converted;
+  PathRecord& out = converted.path;
   out.points = {path.points.front()};
   out.codes = {ElementCode::kStart};
   for (std::size_t i = 0; i < elements->size(); ++i) {
@@ -67,9 +81,9 @@ Result<PathRecord> ConvertElements(double tolerance, const PathRecord& path) {
     }
     const Result<ConvertedCubic> piece = CubicToLinesAndArcs(element.cubic(), tolerance);
     if (!piece) return piece.code();
-    AppendConverted(*piece, out);
+    AppendConverted(*piece, converted);
   }
-  return out;
+  return converted;
 }
 
 }  // namespace
@@ -95,7 +109,7 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance)
     const Cubic piece = stack.PopCubic();
     const CubicClass kind = ClassifyCubic(piece, tolerance);
     if (kind.is_line) {
-      EmitLine(out, piece.p3);
+      EmitLine(out, piece);
       continue;
     }
     if (kind.try_arc) {
@@ -117,11 +131,15 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance)
 
 Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path) try {
   if (PathIsInvalid(path)) return Code::kBadArgument;
-  Result<PathRecord> converted = ConvertElements(tolerance, path);
+  Result<ConvertedPath> converted = ConvertElements(tolerance, path);
   if (!converted) return converted.code();
-  if (const Code code = ReduceSegments(tolerance, *converted); Failed(code)) return code;
-  if (const Code code = RecomputePathBBox(*converted); Failed(code)) return code;
-  return converted;
+  // Merged elements are measured against the converted ones, not the source, and merged again
+  // in later passes; all of that may only use what the conversion left of the tolerance.
+  const double left = std::max(tolerance - converted->deviation, 0.0);
+  const double budget = (1.0 - kReductionPassShrink) * left;
+  if (const Code code = ReduceSegments(budget, converted->path); Failed(code)) return code;
+  if (const Code code = RecomputePathBBox(converted->path); Failed(code)) return code;
+  return std::move(converted->path);
 } catch (const std::bad_alloc&) {
   return Code::kOutOfMemory;
 }

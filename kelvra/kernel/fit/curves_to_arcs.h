@@ -1,6 +1,7 @@
 #pragma once
 // Every cubic of a path replaced by a run of lines and arcs within a tolerance of it; then
-// neighbouring lines and arcs are merged where the tolerance allows.
+// neighbouring lines and arcs are merged where the tolerance allows. The merging gets only the
+// part of the tolerance the conversion left unused, so the two together stay within it.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct ConvertedCubic {
   std::vector<ElementCode> codes;
   std::vector<Box2D> boxes;  // one per element
   std::int32_t elements = 0;
+  double deviation = 0.0;  // the largest distance of the cubic from its lines and arcs
 };
 /// Converts one cubic, its pieces in path order. kStackFull when more than 25 pieces would wait.
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance);

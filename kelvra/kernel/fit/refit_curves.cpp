@@ -1,9 +1,11 @@
 #include "kelvra/kernel/fit/refit_curves.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/evaluation.h"
@@ -39,6 +41,24 @@ void AddCubic(FittedRun& fitted, const Cubic& cubic, bool keep_boxes) {
   ++fitted.elements;
 }
 
+/// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
+/// cubic that passes at the samples can still swing away between them.
+Result<bool> CubicStaysNearRun(const Cubic& cubic, const PathRecord& path, std::int32_t first_slot,
+                               std::int32_t last_slot, double tolerance) {
+  Code failure = Code::kDone;
+  const double deviation = LargestDistanceAlong(cubic, [&](Point2D point) {
+    const Result<PathNearest> nearest =
+        NearestPointOnLineArcPath(point, path, first_slot, last_slot, std::nullopt);
+    if (!nearest) {
+      failure = nearest.code();
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    return nearest->distance;
+  });
+  if (Failed(failure)) return failure;
+  return deviation <= tolerance;
+}
+
 /// True when every sample of the cubic lies within the tolerance of the run.
 Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
                              const ElementFitTable& table, FitRun run,
@@ -60,7 +80,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
       if (!(nearest->distance <= tolerance)) return false;
     }
   }
-  return true;
+  return CubicStaysNearRun(cubic, path, first_slot, last_slot, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.

@@ -40,7 +40,8 @@ struct FittedRun {
 };
 
 /// One cubic for the run when it passes the shape test and stays within the tolerance at its
-/// samples; none when no acceptable cubic was found. A run of one element always succeeds.
+/// samples and along its whole length; none when no acceptable cubic was found. A run of one
+/// element always succeeds.
 Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathRecord& path,
                                                  const ElementFitTable& table, FitRun run,
                                                  double tolerance);

@@ -8,8 +8,6 @@ namespace kelvra {
 
 namespace {
 
-/// Each pass tries again with this share of the previous tolerance.
-constexpr double kPassShrink = 0.7;
 constexpr bool kAllowLine = true;
 
 }  // namespace
@@ -71,7 +69,7 @@ Code ReduceSegments(double tolerance, PathRecord& path) {
   Result<ElementNodeList> list = BuildElementNodes(path);
   if (!list) return list.code();
   int passes = 0;
-  for (bool merged = true; merged; tolerance *= kPassShrink) {
+  for (bool merged = true; merged; tolerance *= kReductionPassShrink) {
     const Result<bool> pass = MergePass(tolerance, *list);
     if (!pass) return pass.code();
     merged = *pass;

@@ -15,6 +15,11 @@
 
 namespace kelvra {
 
+/// Each pass tries again with this share of the previous tolerance. A merged element may be
+/// merged again in a later pass, so the passes together may stray from the path they were
+/// given by up to 1 / (1 - 0.7) of the first pass's tolerance.
+inline constexpr double kReductionPassShrink = 0.7;
+
 /// Reduces the path in place. A path where nothing merges is not rewritten. kBadArgument for an
 /// invalid path, kBadElement for one that holds a cubic, or the failure of a merge (the path is
 /// then left as it was).

@@ -21,11 +21,6 @@ const Cubic kQuarter{{1, 0}, {1, kKappa}, {kKappa, 1}, {0, 1}};
 
 PathRecord CubicPath(const Cubic& c) { return TestPath(c.p0).Cubic(c.p1, c.p2, c.p3); }
 
-/// The conversion holds the tolerance where it checks (the arc's quarter points, the merged
-/// elements' middles and joints), and the reduction merges the converted elements within the
-/// tolerance again, so the result may stray from the curve by up to twice the tolerance.
-constexpr double kTwoStages = 2.0;
-
 /// The largest distance between the two, both ways, by dense sampling.
 double TwoWayDeviation(const PathRecord& a, const PathRecord& b) {
   const std::vector<Point2D> sa = testing::SamplePath(a, 400);
@@ -75,7 +70,7 @@ TEST(CurvesToArcs, LoopWithMeetingEndsKeepsItsShape) {
   ASSERT_TRUE(arcs);
   EXPECT_GT(arcs->element_count, 1);
   EXPECT_NEAR(arcs->box.max.y, 2.25, 0.001);
-  EXPECT_LE(TwoWayDeviation(CubicPath(loop), *arcs), kTwoStages * 0.001);
+  EXPECT_LE(TwoWayDeviation(CubicPath(loop), *arcs), 0.001);
   // A loop that stays within the tolerance of its ends is a line of no length.
   EXPECT_TRUE(ClassifyCubic({{0, 0}, {1e-4, 0}, {0, 1e-4}, {0, 0}}, 0.001).is_line);
 }
@@ -137,7 +132,7 @@ TEST(CurvesToArcs, RandomCurvesStayWithinTheTolerance) {
     ASSERT_TRUE(testing::AllFinite(arcs->points)) << round;
     EXPECT_EQ(arcs->points.front(), curve.p0);
     EXPECT_EQ(arcs->points.back(), curve.p3);
-    EXPECT_LE(TwoWayDeviation(CubicPath(curve), *arcs), kTwoStages * tolerance) << round;
+    EXPECT_LE(TwoWayDeviation(CubicPath(curve), *arcs), tolerance) << round;
   }
 }
 

@@ -174,9 +174,6 @@ TEST(RefitCurves, FailuresLeaveThePathAlone) {
 }
 
 TEST(RefitCurves, RandomLineArcPathsStayNearTheirSource) {
-  // The refit checks two or four samples of each element; between them a cubic may stray a
-  // little further, so the dense measure allows half the tolerance more.
-  constexpr double kBetweenSamples = 1.5;
   std::mt19937 random(116);
   for (int round = 0; round < 120; ++round) {
     const Cubic curve = testing::RandomCubic(random, 2.0);
@@ -192,7 +189,7 @@ TEST(RefitCurves, RandomLineArcPathsStayNearTheirSource) {
     EXPECT_EQ(curves->points.back(), source->points.back());
     EXPECT_LE(testing::LargestDeviation(testing::SamplePath(*curves, 200),
                                         testing::SamplePath(*source, 200)),
-              kBetweenSamples * tolerance)
+              tolerance)
         << round;
   }
 }
