@@ -21,7 +21,7 @@ struct TextSpec {
   host::TextAlignment alignment = host::TextAlignment::kLeft;
 };
 
-/// True when every number of the spec is finite, so that it can be built.
+/// True when every number of the text's description is finite, so that it can be built.
 bool IsFinite(const TextSpec& spec);
 
 /// Fills the builder with the layout and the bytes of a text, each a character code, in the
