@@ -10,6 +10,7 @@
 #include "tormid/exchange/coreldraw/coreldraw_body.h"
 #include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/placed_file.h"
 #include "tormid/exchange/postscript/token_scan.h"
 
 namespace tormid::coreldraw {
@@ -23,10 +24,7 @@ constexpr std::string_view kEndSetup = "%%EndSetup";
 /// The first letters of the page start comment, as the format has always compared them.
 constexpr std::string_view kStartPage = "%StartPag";
 
-struct Header {
-  host::Box2D box;
-  long body = 0;
-};
+using Header = postscript::PlacedHeader;
 
 /// The position after the next line that begins with the prefix, from the stream's position;
 /// none when the stream ends first.
@@ -68,31 +66,11 @@ std::optional<Header> ScanHeader(LineSource& lines) {
 }
 
 int ReadCorelDrawFile(std::FILE* stream) {
-  if (stream == nullptr) return 0;
-  TextBuildScope text;
-  if (!text.ok()) {
-    EndImport(0);
+  return postscript::ReadPlacedFile(stream, ScanHeader, ReadCorelDrawBody, [](int result) {
+    EndImport(result);
     host::TraceText("Finish importing coreldraw file");
-    return 0;
-  }
-  LineSource lines(stream);
-  std::optional<Header> header;
-  {
-    host::BusyScope busy;
-    header = ScanHeader(lines);
-  }
-  if (!header) return 0;
-  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(header->box);
-  if (!units || !lines.Seek(header->body)) return 0;
-  int result = 0;
-  {
-    host::BusyScope busy;
-    result = ReadCorelDrawBody(lines, text.build(), *units);
-  }
-  text.Close();
-  EndImport(result);
-  host::TraceText("Finish importing coreldraw file");
-  return result;
+    return result;
+  });
 }
 
 }  // namespace

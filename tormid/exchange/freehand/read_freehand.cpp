@@ -11,6 +11,7 @@
 #include "tormid/exchange/freehand/freehand_body.h"
 #include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/placed_file.h"
 #include "tormid/exchange/postscript/token_scan.h"
 
 namespace tormid::freehand {
@@ -74,26 +75,14 @@ std::optional<host::Box2D> ScanHeader(LineSource& lines) {
 }
 
 int ReadFreehandFile(std::FILE* stream) {
-  if (stream == nullptr) return 0;
-  TextBuildScope text;
-  if (!text.ok()) return EndImport(0);
-  LineSource lines(stream);
-  std::optional<host::Box2D> box;
-  {
-    host::BusyScope busy;
-    box = ScanHeader(lines);
-  }
-  if (!box) return 0;
-  const long body_search = lines.Tell();
-  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(*box);
-  if (!units || !lines.Seek(body_search)) return 0;
-  int result = 0;
-  {
-    host::BusyScope busy;
-    result = ReadFreehandBody(lines, text.build(), *units);
-  }
-  text.Close();
-  return EndImport(result);
+  // The body's search begins where the header scan stopped.
+  auto scan = [](LineSource& lines) -> std::optional<postscript::PlacedHeader> {
+    const std::optional<host::Box2D> box = ScanHeader(lines);
+    if (!box) return std::nullopt;
+    return postscript::PlacedHeader{*box, lines.Tell()};
+  };
+  return postscript::ReadPlacedFile(stream, scan, ReadFreehandBody,
+                                    [](int result) { return EndImport(result); });
 }
 
 }  // namespace

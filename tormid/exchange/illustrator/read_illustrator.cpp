@@ -14,6 +14,7 @@
 #include "tormid/exchange/illustrator/illustrator_body.h"
 #include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/postscript/header_scan.h"
+#include "tormid/exchange/postscript/placed_file.h"
 #include "tormid/exchange/postscript/token_scan.h"
 
 namespace tormid::illustrator {
@@ -30,10 +31,7 @@ constexpr std::string_view kCreator = "%%Creator:";
 constexpr std::string_view kExpectedCreator = "adobe";
 constexpr int kImportNotice = 0;
 
-struct Header {
-  host::Box2D box;
-  long body = 0;
-};
+using Header = postscript::PlacedHeader;
 
 bool IsExpectedCreator(std::string_view rest) {
   while (!rest.empty() && postscript::IsBlank(rest.front())) rest.remove_prefix(1);
@@ -98,27 +96,11 @@ int Finish(int result) {
 }
 
 int ReadIllustratorFile(std::FILE* stream) {
-  if (stream == nullptr) return 0;
-  TextBuildScope text;
-  if (!text.ok()) return Finish(0);
-  LineSource lines(stream);
-  std::optional<Header> header;
-  {
-    host::BusyScope busy;
-    header = ScanHeader(lines);
-  }
-  if (!header) return 0;
-  const std::optional<postscript::ImportUnits> units = postscript::PlaceDrawing(header->box);
-  if (!units || !lines.Seek(header->body)) return 0;
-  int result = 0;
-  {
-    host::BusyScope busy;
-    result = ReadIllustratorBody(lines, text.build(), *units);
-  }
-  text.Close();
-  host::PostImportNotify(kImportNotice);
-  host::PostImportRefresh();
-  return Finish(result);
+  return postscript::ReadPlacedFile(stream, ScanHeader, ReadIllustratorBody, [](int result) {
+    host::PostImportNotify(kImportNotice);
+    host::PostImportRefresh();
+    return Finish(result);
+  });
 }
 
 }  // namespace
