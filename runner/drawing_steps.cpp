@@ -14,6 +14,7 @@
 #include "runner/path_data.h"
 #include "runner/phrase.h"
 #include "runner/step_runs.h"
+#include "runner/text_kerning.h"
 #include "runner/utf8.h"
 
 namespace runner {
@@ -188,7 +189,12 @@ StepOutcome RunEllipse(StepContext&, const StepArguments& arguments) {
   return change.Done();
 }
 
-StepOutcome RunText(StepContext&, const StepArguments& arguments) {
+std::optional<NeededExport> TextNeeds(const StepArguments& arguments) {
+  if (static_cast<int>(arguments.NamedNumber("kerning")) == kKerningOff) return std::nullopt;
+  return NeededExport{"KernOneWord", "kern text"};
+}
+
+StepOutcome RunText(StepContext& context, const StepArguments& arguments) {
   const std::string& font_name = arguments.NamedText("font");
   const int font = host::FindFontByName(font_name);
   if (!FontMatches(font_name, host::GetFontName(font))) {
@@ -209,6 +215,14 @@ StepOutcome RunText(StepContext&, const StepArguments& arguments) {
     host::TextCharRecord character = build.attributes;
     character.code = codes[i];
     host::AppendTextChar(build, i, character);
+  }
+  if (const int kerning = static_cast<int>(arguments.NamedNumber("kerning"));
+      kerning != kKerningOff) {
+    if (std::string fault = KernWords(context.resolve("KernOneWord"), build, kerning);
+        !fault.empty()) {
+      host::EndTextBuild(build);
+      return StepOutcome::Failed(fault);
+    }
   }
   StepChange change;
   const Handle text = host::CreateTextEntity(host::GetDrawingEntityList(), build);

@@ -88,9 +88,9 @@ std::string CheckOpen(const StepArguments& arguments) {
          names.substr(1) + ")";
 }
 
-NeededExport OpenNeeds(const StepArguments& arguments) {
+std::optional<NeededExport> OpenNeeds(const StepArguments& arguments) {
   const ImportFormat& format = *FormatOfStep(arguments);
-  return {format.export_name, "read " + std::string(format.description)};
+  return NeededExport{format.export_name, "read " + std::string(format.description)};
 }
 
 StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
@@ -123,6 +123,8 @@ StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
   return StepOutcome::Done();
 }
 
-NeededExport CutNeeds(const StepArguments&) { return {"DoCutPlot", "cut"}; }
+std::optional<NeededExport> CutNeeds(const StepArguments&) {
+  return NeededExport{"DoCutPlot", "cut"};
+}
 
 }  // namespace runner

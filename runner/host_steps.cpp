@@ -1,6 +1,7 @@
 #include "runner/host_steps.h"
 
 #include "runner/step_runs.h"
+#include "runner/text_kerning.h"
 
 namespace runner {
 
@@ -105,15 +106,21 @@ std::vector<HostStepSpec> BuildHostSteps() {
        nullptr,
        &RunEllipse},
       {"text",
-       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES]",
+       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES] [kerning=MODE]",
        "one line of text from the font's outlines, its baseline starting at X, Y; HEIGHT is "
        "the height of capitals",
        {{"X", kCoordinate}, {"Y", kCoordinate}, {"HEIGHT", kPositiveLength}, {"WORDS", kWord}},
        {{"font", kWord, kDefaultFont, "the font's family or full name", nullptr},
-        {"tracking", kCoordinate, "0", "extra space between letters", nullptr}},
+        {"tracking", kCoordinate, "0", "extra space between letters", nullptr},
+        {"kerning",
+         {ValueKind::kInteger, {kKerningOff, kKerningModes}, {}},
+         "0",
+         "automatic kerning of each word by its outlines: 0 off, 1 wide, 2 normal, 3 close, "
+         "4 touching, 5 overlapping; 1 doubles the space between words, 3 to 5 narrow it",
+         nullptr}},
        false,
        &CheckText,
-       nullptr,
+       &TextNeeds,
        &RunText},
       {"select",
        "select all | none | layer NAME | N...",

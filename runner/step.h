@@ -4,6 +4,7 @@
 // whether input words may follow, a check of rules that span several words, and its run.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,8 +77,8 @@ struct HostStepSpec {
   bool takes_input = false;
   /// Rules across words; the fault in words, or empty.
   std::string (*check)(const StepArguments& arguments) = nullptr;
-  /// The export that the step will call, so that a job can be refused before it starts.
-  NeededExport (*needs_export)(const StepArguments& arguments) = nullptr;
+  /// The export that the step will call, if any, so that a job can be refused before it starts.
+  std::optional<NeededExport> (*needs_export)(const StepArguments& arguments) = nullptr;
   StepOutcome (*run)(StepContext& context, const StepArguments& arguments) = nullptr;
 
   const FieldSpec* Field(std::string_view field_name) const;

@@ -16,6 +16,8 @@ StepOutcome RunLayer(StepContext& context, const StepArguments& arguments);
 StepOutcome RunPath(StepContext& context, const StepArguments& arguments);
 StepOutcome RunRect(StepContext& context, const StepArguments& arguments);
 StepOutcome RunEllipse(StepContext& context, const StepArguments& arguments);
+/// The module export that the text step calls when it kerns.
+std::optional<NeededExport> TextNeeds(const StepArguments& arguments);
 StepOutcome RunText(StepContext& context, const StepArguments& arguments);
 
 // The selection and undo.
@@ -27,13 +29,13 @@ StepOutcome RunUndo(StepContext& context, const StepArguments& arguments);
 /// The words of format=: auto (by the ending) and each format by name.
 std::vector<Choice> FormatChoices();
 std::string CheckOpen(const StepArguments& arguments);
-NeededExport OpenNeeds(const StepArguments& arguments);
+std::optional<NeededExport> OpenNeeds(const StepArguments& arguments);
 StepOutcome RunOpen(StepContext& context, const StepArguments& arguments);
 StepOutcome RunPicture(StepContext& context, const StepArguments& arguments);
 std::vector<Choice> ClipboardFormatChoices();
 std::string CheckClipboard(const StepArguments& arguments);
 StepOutcome RunClipboard(StepContext& context, const StepArguments& arguments);
-NeededExport CutNeeds(const StepArguments& arguments);
+std::optional<NeededExport> CutNeeds(const StepArguments& arguments);
 
 // Cutting: cut, send, plotter.
 StepOutcome RunCut(StepContext& context, const StepArguments& arguments);

@@ -13,14 +13,20 @@
 #include <sstream>
 
 #include "host/entities.h"
+#include "host/export.h"
 #include "host/layers.h"
 #include "host/point_input.h"
 #include "host/selection.h"
+#include "host/text.h"
 #include "host/tool_context.h"
 #include "runner/drawing_order.h"
 #include "runner/host_steps.h"
 #include "tests/runner/probe_command.h"
 #include "tests/support/document_test.h"
+
+SARVELLO_EXPORT std::int16_t KernOneWord(host::Handle before_first, double reference_size,
+                                         std::int16_t count, std::int16_t unused, std::int16_t mode,
+                                         double* gaps, double* spacing);
 
 namespace runner {
 namespace {
@@ -82,6 +88,7 @@ class JobRunTest : public sarvello::test::DocumentTest {
         checked,
         [](std::string_view name) -> void* {
           if (name == "ReadDXF") return reinterpret_cast<void*>(&ReadFake);
+          if (name == "KernOneWord") return reinterpret_cast<void*>(&KernOneWord);
           return name == "HF_ProbeShape" ? reinterpret_cast<void*>(&HF_ProbeShape) : nullptr;
         },
         reporter);
@@ -155,6 +162,51 @@ TEST_F(JobRunTest, TextComesFromTheFontAndTracksInInches) {
   const host::Box2D tracked = host::GetEntityBox(texts[1]);
   EXPECT_NEAR(plain.Height(), 2.0, 1e-9) << "the height is that of capitals";
   EXPECT_NEAR(tracked.Width() - plain.Width(), 0.5, 1e-9) << "one gap between two letters";
+}
+
+/// The glyphs of a text, one object each, in a scratch list.
+std::vector<Handle> GlyphsOf(Handle text, Handle list) {
+  host::ClearEntityList(list);
+  host::CopyEntityAsPaths(text, list);
+  std::vector<Handle> glyphs;
+  for (Handle glyph : host::Members(list)) glyphs.push_back(glyph);
+  return glyphs;
+}
+
+TEST_F(JobRunTest, TextIsKernedWordByWordAndTrackingAddsToIt) {
+  constexpr std::int16_t kTouching = 4;
+  constexpr double kTouchingWordSpacing = 0.3;
+  constexpr Handle kGlyphs = host::lists::kFirstScratch;
+  const std::string line = "text 0 0 1 \"AVA VA\" font=\"DejaVu Sans Bold\" ";
+  ASSERT_EQ(Run(line + "\n" + line + "kerning=4\n" + line + "kerning=4 tracking=0.1\n"),
+            JobEnd::kDone)
+      << said;
+  const std::vector<Handle> texts = DrawingObjects();
+  ASSERT_EQ(texts.size(), 3u);
+
+  // Kerned to touching, the letters of each word have nothing left to close but the tracking.
+  const double trackings[] = {0.0, 0.1};
+  for (std::size_t t = 0; t < 2; ++t) {
+    SCOPED_TRACE(trackings[t]);
+    const std::vector<Handle> glyphs = GlyphsOf(texts[t + 1], kGlyphs);
+    ASSERT_EQ(glyphs.size(), 5u);
+    const std::pair<Handle, std::int16_t> words[] = {{kGlyphs, 3}, {glyphs[2], 2}};
+    for (const auto& [before_first, count] : words) {
+      std::vector<double> gaps(static_cast<std::size_t>(count) - 1);
+      double spacing = 1.0;
+      ASSERT_EQ(KernOneWord(before_first, 1.0, count, 0, kTouching, gaps.data(), &spacing), 10);
+      for (double gap : gaps) EXPECT_NEAR(gap, -trackings[t], 1e-3);
+    }
+  }
+
+  // The blank between the words keeps the share of its advance that the mode leaves.
+  const auto word_gap = [&](Handle text) {
+    const std::vector<Handle> glyphs = GlyphsOf(text, kGlyphs);
+    return host::GetEntityBox(glyphs[3]).min.x - host::GetEntityBox(glyphs[2]).max.x;
+  };
+  const double blank = host::GetCharAdvance(host::FindFontByName("DejaVu Sans Bold"), ' ', 1.0);
+  EXPECT_NEAR(word_gap(texts[1]) - word_gap(texts[0]), (kTouchingWordSpacing - 1.0) * blank, 1e-9);
+  host::ClearEntityList(kGlyphs);
 }
 
 TEST_F(JobRunTest, OpenHandsTheFileToItsReaderPlacedAtItsOwnCoordinates) {
