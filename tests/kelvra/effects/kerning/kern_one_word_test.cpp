@@ -9,6 +9,7 @@
 #include "host/entities.h"
 #include "host/geometry_types.h"
 #include "host/path_builder.h"
+#include "kelvra/effects/kerning/ink_spacing.h"
 #include "kelvra/effects/kerning/kern_one_word.h"
 #include "kelvra/effects/kerning/segment_gap.h"
 #include "standin/session.h"
@@ -203,6 +204,33 @@ TEST_F(KernOneWordTest, ALetterWithoutOutlinesIsEmpty) {
   DrawRectangle({0, 0}, {1, 1});
   host::BeginPathEntity(CurrentLayer(), host::SubKind::kCompound, 0);
   EXPECT_EQ(Kern(2, 2).code, kEmpty);
+}
+
+struct InkCase {
+  const char* name;
+  double reach;
+  double share;
+};
+
+TEST_F(KernOneWordTest, InkIsTheShareOfEachLetterInAWindowBesideTheGap) {
+  // A right triangle leaning away from a square; they come closest at the baseline, (1, 0)
+  // against (1.5, 0). Within 0.2 of the gap the triangle holds 0.02 of a 0.2 window, the
+  // square 0.2 of 0.2; a window past both far sides takes the whole letters.
+  DrawPolygon({{0, 0}, {1, 0}, {0, 1}});
+  DrawRectangle({1.5, 0}, {2.5, 1});
+  const InkCase cases[] = {
+      {"near the gap", 0.2, 0.22 / 0.4},
+      {"whole letters", 2.0, 1.5 / 2.0},
+  };
+  for (const InkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result<std::vector<Letter>> letters = LetterRegionLists(CurrentLayer(), 2);
+    ASSERT_TRUE(letters.ok());
+    const std::optional<double> share =
+        InkFraction((*letters)[0], (*letters)[1], {{1, 0}, {1.5, 0}}, c.reach);
+    ASSERT_TRUE(share.has_value());
+    EXPECT_NEAR(*share, c.share, kExact);
+  }
 }
 
 struct SegmentCase {
