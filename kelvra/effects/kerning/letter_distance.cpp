@@ -60,7 +60,7 @@ Result<LetterGap> LetterDistance(const Letter& left, const Letter& right, double
     for (const RegionRecord* b : right.regions) {
       Result<LetterGap> gap = ContourPairGap(*a, *b, tolerance);
       if (Failed(gap.code())) return gap.code();
-      if (gap && (!best || gap->gap < best->gap)) best = std::move(gap);
+      if (gap && (!best || gap->gap < best->gap)) best = gap;
     }
   }
   return best;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "kelvra/effects/kerning/segment_gap.h"
@@ -164,7 +165,7 @@ Result<PathGap> PathHorizontalGap(const PathRecord& left, const PathRecord& righ
     if (pair.near > smallest_far) continue;
     Result<PathGap> gap = ElementPairGap(*p, pair.i, *q, pair.j);
     if (Failed(gap.code())) return gap.code();
-    if (gap && (!best || gap->gap < best->gap)) best = std::move(gap);
+    if (gap && (!best || gap->gap < best->gap)) best = gap;
   }
   return best;
 }
