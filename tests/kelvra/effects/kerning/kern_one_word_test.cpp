@@ -22,6 +22,7 @@ using host::Handle;
 using host::Point2D;
 using sarvello::test::DrawCircle;
 using sarvello::test::DrawCompound;
+using sarvello::test::DrawPath;
 using sarvello::test::DrawPolygon;
 using sarvello::test::DrawRectangle;
 
@@ -175,6 +176,16 @@ TEST_F(KernOneWordTest, ALetterWithAHoleIsMeasuredByItsOutline) {
   const Kerned kerned = Kern(2, kTouching);
   EXPECT_EQ(kerned.code, kDone);
   EXPECT_NEAR(kerned.gaps[0], -0.3, kExact);
+}
+
+TEST_F(KernOneWordTest, StrokesWithoutAreaGetSpacingFromTheSizeAlone) {
+  // Two open vertical strokes 0.5 apart: no window and no box has area, so there is no ink,
+  // and the spacing is 0.03 of the size over their mean width of 0.
+  DrawPath("M 0 0 L 0 1");
+  DrawPath("M 0.5 0 L 0.5 1");
+  const Kerned kerned = Kern(2, 2);
+  EXPECT_EQ(kerned.code, kDone);
+  EXPECT_NEAR(kerned.gaps[0], -0.5 + 0.03, kExact);
 }
 
 TEST_F(KernOneWordTest, ModeOffReadsNoLetter) {
