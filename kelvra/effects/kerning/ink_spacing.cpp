@@ -80,7 +80,7 @@ double InkOverBoxes(const Letter& left, const Letter& right) {
       left.box.Height() * left.box.Width() + right.box.Height() * right.box.Width();
   if (!(boxes > 0.0)) return 0.0;
   const double area = WholeLetter(left).area + WholeLetter(right).area;
-  return std::min(std::abs(-area) / boxes, 1.0);
+  return std::min(std::abs(area) / boxes, 1.0);
 }
 
 bool IsShare(const std::optional<double>& f) { return f && *f > 0.0 && *f <= 1.0; }
@@ -99,7 +99,7 @@ std::optional<double> InkFraction(Letter& left, Letter& right, const GapPoints& 
   if (!left_ink || !right_ink) return std::nullopt;
   const double window = left_ink->window + right_ink->window;
   if (!(window > 0.0)) return std::nullopt;
-  const double f = std::abs(-(left_ink->area + right_ink->area) / window);
+  const double f = std::abs((left_ink->area + right_ink->area) / window);
   if (!(f > 0.0) || !std::isfinite(f)) return std::nullopt;
   return f;
 }

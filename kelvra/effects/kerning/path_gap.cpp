@@ -66,7 +66,8 @@ class MeasuredPath {
   std::vector<std::optional<Flattening>> flattenings_;
 };
 
-/// A straight element is measured by its first two slots; a cubic by its polyline.
+/// A straight element is measured by its first two slots (an arc, which no document object
+/// converts to, by the chord to its middle); a cubic by its polyline.
 struct ElementShape {
   std::array<Point2D, 2> chord;
   const Flattening* polyline = nullptr;
