@@ -11,19 +11,13 @@
 #include "host/layers.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 namespace kelvra {
 
-class StripeTest : public sarvello::test::DocumentTest {
+class StripeTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
-  }
-
   /// Runs one command as a job step and gives its result.
   template <class Entry>
   int Run(Entry entry) {
@@ -33,11 +27,6 @@ class StripeTest : public sarvello::test::DocumentTest {
       return result == 1;
     });
     return result;
-  }
-
-  static void Select(std::initializer_list<host::Handle> objects) {
-    host::ClearSelection();
-    for (host::Handle object : objects) host::AddToSelection(object);
   }
 
   /// The top-level objects of a layer, oldest first.
