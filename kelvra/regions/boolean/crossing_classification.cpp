@@ -153,6 +153,32 @@ Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, con
   return r;
 }
 
+/// The turn order of the branches as last measured, with the finer tolerance.
+MeetingKind LastTurnOrder(const Branches& measured, double x) {
+  return TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                       kLastTurnOrderFactor * x);
+}
+
+/// Where a coincident stretch ends: B touches when it leaves on the side of A that it joined
+/// from, and crosses when it leaves on the other; a stretch whose begin was not seen is judged
+/// by the turn order.
+Classification StretchEnd(std::optional<std::int16_t> side, std::int16_t& pending,
+                          const Branches& measured, double x) {
+  const std::int16_t end_side = side.value_or(kUndecidedEndSide);
+  if (pending != kNoPendingSide) {
+    const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
+    pending = kNoPendingSide;
+    return Classification{kind, true};
+  }
+  return Classification{LastTurnOrder(measured, x), true};
+}
+
+/// Where a coincident stretch begins: a touch for now, with B's side kept for the stretch's end.
+Classification StretchBegin(std::optional<std::int16_t> side, std::int16_t& pending) {
+  pending = side.value_or(kUndecidedBeginSide);
+  return Classification{MeetingKind::kTouch, false};
+}
+
 /// The side of A on which B's branch `third` lies, retried on re-measured branches when the
 /// first look is undecided.
 template <class Remeasure>
@@ -241,27 +267,16 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
     const bool same_end = r.in_in == Relation::kSameSense;
     const Result<std::optional<std::int16_t>> side = StretchSideOfB(crossing, b, same_end, x);
     if (!side.ok()) return side.code();
-    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
-    if (pending != kNoPendingSide) {
-      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
-      pending = kNoPendingSide;
-      return Classification{kind, true};
-    }
-    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
-                                        measured.b_out, kLastTurnOrderFactor * x),
-                          true};
+    return StretchEnd(*side, pending, measured, x);
   }
   if (r.SameSenseBegin() || r.OppositeBegin()) {
     // B arrived along b_in and leaves with A, or arrived against A and leaves along b_out.
     const bool same_begin = r.out_out == Relation::kSameSense;
     const Result<std::optional<std::int16_t>> side = StretchSideOfB(crossing, b, !same_begin, x);
     if (!side.ok()) return side.code();
-    pending = side->value_or(kUndecidedBeginSide);
-    return Classification{MeetingKind::kTouch, false};
+    return StretchBegin(*side, pending);
   }
-  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
-                                      kLastTurnOrderFactor * x),
-                        false};
+  return Classification{LastTurnOrder(measured, x), false};
 }
 
 namespace {
@@ -412,15 +427,7 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure);
     if (!side.ok()) return side.code();
-    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
-    if (pending != kNoPendingSide) {
-      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
-      pending = kNoPendingSide;
-      return Classification{kind, true};
-    }
-    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
-                                        measured.b_out, kLastTurnOrderFactor * x),
-                          true};
+    return StretchEnd(*side, pending, measured, x);
   }
   if (r.SameSenseBegin()) {
     auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
@@ -433,12 +440,9 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure);
     if (!side.ok()) return side.code();
-    pending = side->value_or(kUndecidedBeginSide);
-    return Classification{MeetingKind::kTouch, false};
+    return StretchBegin(*side, pending);
   }
-  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
-                                      kLastTurnOrderFactor * x),
-                        false};
+  return Classification{LastTurnOrder(measured, x), false};
 }
 
 Code ClassifyIntersectionList(CrossingList& list) {
