@@ -41,6 +41,8 @@ class DocumentTest : public ::testing::Test {
   static host::Handle CurrentLayer();
   /// Makes these objects, in this order, the whole selection.
   static void Select(const std::vector<host::Handle>& objects);
+  /// The numbers of the messages shown since the last look, in order; looking clears them.
+  static std::vector<int> MessagesShown();
 };
 
 }  // namespace sarvello::test

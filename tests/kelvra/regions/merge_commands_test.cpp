@@ -88,14 +88,6 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
     return result;
   }
 
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
-  }
-
   host::MergeObjectsParams params_;
   host::FuncStatus status_;
 };

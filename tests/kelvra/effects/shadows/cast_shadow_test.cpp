@@ -53,14 +53,6 @@ class CastShadowTest : public sarvello::test::KelvraCommandTest {
     return added;
   }
 
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
-  }
-
   host::CastShadowParams params_;
   host::FuncStatus status_;
   Handle source_ = 0;

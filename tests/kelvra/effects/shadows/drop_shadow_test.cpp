@@ -56,14 +56,6 @@ class DropShadowTest : public sarvello::test::KelvraCommandTest {
     return objects;
   }
 
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
-  }
-
   host::DropShadowParams params_;
   host::FuncStatus status_;
   int result_ = -1;

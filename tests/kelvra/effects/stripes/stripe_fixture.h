@@ -36,14 +36,6 @@ class StripeTest : public sarvello::test::KelvraCommandTest {
     return objects;
   }
 
-  static std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
-  }
-
   host::FuncStatus status_;
 };
 

@@ -107,14 +107,6 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
     host::AddToSelection(object);
   }
 
-  static std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
-  }
-
   /// The objects written beside the source square, which is kept.
   std::vector<std::vector<double>> Written() {
     std::vector<std::vector<double>> all = WrittenAreas(CurrentLayer());
