@@ -1,8 +1,8 @@
 #pragma once
-// The document fixture for tests that run Kelvra's commands: the module reads the host's state
+// The document fixture for tests that run Kelvra's commands: the module reads the host's records
 // through its binding, as it does once the program has loaded it.
 
-#include "host/state.h"
+#include "host/module_binding.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/document_test.h"
 
@@ -12,7 +12,7 @@ class KelvraCommandTest : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    kelvra::Bound().state = &host::GetHostState();
+    host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
   }
 };
 

@@ -56,12 +56,6 @@ host::UserInput Click(Point2D at) {
 
 class KnifeCutTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    KelvraCommandTest::SetUp();
-    Bound().tool = &host::GetToolContext();
-    Bound().view = &host::GetViewRecord();
-  }
-
   /// Cuts from a to b; the clicks are queued as the user would give them.
   int Cut(Point2D a, Point2D b) {
     host::QueueInput(Click(a));
