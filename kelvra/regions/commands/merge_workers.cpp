@@ -37,19 +37,13 @@ Code Orient(RegionList& list, MergeOptions options) {
 }
 
 /// One operand: its closed regions, oriented, and its open paths apart.
-struct Operand {
-  RegionList closed;
-  RegionList open;
-};
+using Operand = EntityRegions;
 
 Result<Operand> ReadOperand(Handle object, MergeOptions options) {
-  Operand operand;
-  if (const Code code = AddEntityRegions(object, operand.closed, options.mode()); Failed(code)) {
-    return code;
-  }
-  SeparateOpenPaths(operand.closed, operand.open);
-  if (operand.closed.empty()) return Code::kBadArgument;
-  if (const Code code = Orient(operand.closed, options); Failed(code)) return code;
+  Result<Operand> operand = SplitEntityRegions(object, options.mode());
+  if (!operand) return operand;
+  if (operand->closed.empty()) return Code::kBadArgument;
+  if (const Code code = Orient(operand->closed, options); Failed(code)) return code;
   return operand;
 }
 
