@@ -27,18 +27,23 @@ struct ModuleBinding {
 
 enum class FontTableBinding { kNone, kFetch };
 
+/// Points the binding at the host's records; the font table only for a module that asks for it.
+inline void BindHostRecords(ModuleBinding& binding, FontTableBinding fonts) {
+  binding.state = &GetHostState();
+  binding.cursors = &GetCursorTable();
+  binding.tool = &GetToolContext();
+  binding.view = &GetViewRecord();
+  binding.draw_colors = &GetDrawColors();
+  if (fonts == FontTableBinding::kFetch) binding.fonts = &GetFontTable();
+}
+
 /// The start of a module: fetches the host's records, then makes the module object. A module
 /// object whose construction failed is released, and the load fails (0); else 1.
 inline int BindModule(ModuleBinding& binding, Instance instance, const char* command_line,
                       FontTableBinding fonts) {
   return GuardExport(0, 0, [&] {
     binding.instance = instance;
-    binding.state = &GetHostState();
-    binding.cursors = &GetCursorTable();
-    binding.tool = &GetToolContext();
-    binding.view = &GetViewRecord();
-    binding.draw_colors = &GetDrawColors();
-    if (fonts == FontTableBinding::kFetch) binding.fonts = &GetFontTable();
+    BindHostRecords(binding, fonts);
     binding.module.reset();
     auto module =
         std::make_unique<TModule>(kModuleObjectName, instance, command_line ? command_line : "");

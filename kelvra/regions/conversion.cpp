@@ -12,6 +12,7 @@
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/nesting.h"
+#include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_nodes.h"
 
@@ -173,6 +174,13 @@ Code AddEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
   }
   list.splice(std::move(added));
   return Code::kDone;
+}
+
+Result<EntityRegions> SplitEntityRegions(Handle object, ConversionMode mode) {
+  EntityRegions regions;
+  if (const Code code = AddEntityRegions(object, regions.closed, mode); Failed(code)) return code;
+  SeparateOpenPaths(regions.closed, regions.open);
+  return regions;
 }
 
 Code AddEntityToAttributeGroup(Handle object, AttributeKey key, RegionList& groups,

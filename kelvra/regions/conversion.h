@@ -36,6 +36,15 @@ Code ConvertEntityRegions(host::Handle object, RegionList& list, ConversionMode 
 /// ConvertEntityRegions, then, in containment mode, the object's regions nested into trees.
 Code AddEntityRegions(host::Handle object, RegionList& list, ConversionMode mode);
 
+/// An object's regions: the closed ones, and apart from them its open paths.
+struct EntityRegions {
+  RegionList closed;
+  RegionList open;
+};
+
+/// AddEntityRegions, with the open paths then set apart from the closed regions.
+Result<EntityRegions> SplitEntityRegions(host::Handle object, ConversionMode mode);
+
 /// Adds the object's regions to the group with the key, made when missing. On failure the whole
 /// group list is freed.
 Code AddEntityToAttributeGroup(host::Handle object, AttributeKey key, RegionList& groups,

@@ -201,10 +201,9 @@ Point2D GetUserPoint(FuncStatus& status) {
     input.queue.pop_front();
     status.flags = next.status_flags;
     switch (next.kind) {
-      case UserInput::Kind::kAnswer:
-        continue;  // nobody asked
-      case UserInput::Kind::kDialog:
-        continue;  // no dialog is open to take it
+      case UserInput::Kind::kAnswer:  // nobody asked
+      case UserInput::Kind::kDialog:  // no dialog is open to take it
+        continue;
       case UserInput::Kind::kOption:
         if (tool.option) tool.option.function(tool.option.data, next.option);
         continue;

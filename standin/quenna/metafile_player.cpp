@@ -11,11 +11,13 @@ namespace host {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 18;
+constexpr std::size_t kBytesPerWord = 2;
 constexpr std::uint16_t kHeaderWords = 9;
+constexpr std::size_t kHeaderBytes = kHeaderWords * kBytesPerWord;
 constexpr std::uint16_t kMemoryMetafile = 1;
 constexpr std::uint16_t kDiskMetafile = 2;
 constexpr std::uint32_t kRecordHeadWords = 3;
+constexpr std::size_t kRecordHeadBytes = kRecordHeadWords * kBytesPerWord;
 constexpr std::uint16_t kEndOfFile = 0;
 constexpr double kHundredthsMmPerInch = 2540.0;
 
@@ -43,19 +45,19 @@ class RecordWalk {
   enum class Step { kRecord, kEnd, kBroken };
   Step Next(MetafileRecord& record) {
     if (at_ == bytes_.size()) return Step::kEnd;
-    if (bytes_.size() - at_ < kRecordHeadWords * 2) return Step::kBroken;
+    if (bytes_.size() - at_ < kRecordHeadBytes) return Step::kBroken;
     standin::quenna::ByteReader head(bytes_.subspan(at_));
     head.Take(record.words);
     head.Take(record.function);
     if (record.words < kRecordHeadWords ||
-        static_cast<std::uint64_t>(record.words) * 2 > bytes_.size() - at_) {
+        static_cast<std::uint64_t>(record.words) * kBytesPerWord > bytes_.size() - at_) {
       return Step::kBroken;
     }
     if (record.function == kEndOfFile) return Step::kEnd;
-    standin::quenna::ByteReader in(bytes_.subspan(at_ + kRecordHeadWords * 2));
+    standin::quenna::ByteReader in(bytes_.subspan(at_ + kRecordHeadBytes));
     record.parameters.resize(record.words - kRecordHeadWords);
     for (std::uint16_t& word : record.parameters) in.Take(word);
-    at_ += static_cast<std::size_t>(record.words) * 2;
+    at_ += static_cast<std::size_t>(record.words) * kBytesPerWord;
     return Step::kRecord;
   }
 

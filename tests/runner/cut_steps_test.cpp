@@ -2,51 +2,29 @@
 // layout laid by the panel command.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+
+#include "tests/runner/program_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class CutStepsTest : public ::testing::Test {
+class CutStepsTest : public sarvello::test::ProgramFolderTest {
  protected:
   void SetUp() override {
-    program_ = fs::read_symlink("/proc/self/exe").parent_path() / "sarvello";
-    ASSERT_TRUE(fs::exists(program_)) << "build the program first: " << program_;
-    folder_ = fs::temp_directory_path() /
-              ("sarvello-cut-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ProgramFolderTest::SetUp();
     fs::create_directories(folder_ / "tmp");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
   }
 
   /// Runs a job in the test's folder, with temporary files in its own folder; the exit code.
   int Run(const std::string& job, std::string* err = nullptr) const {
-    std::ofstream(folder_ / "case.job") << job;
-    const std::string command = "cd '" + folder_.string() + "' && TMPDIR='" +
-                                (folder_ / "tmp").string() + "' '" + program_.string() +
-                                "' run case.job 2>err.txt";
-    const int status = std::system(command.c_str());
-    if (err) *err = Read("err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunJob(job, err, "TMPDIR='" + (folder_ / "tmp").string() + "' ");
   }
 
   bool NoTemporaries() const { return fs::is_empty(folder_ / "tmp"); }
-
-  fs::path program_;
-  fs::path folder_;
 };
 
 TEST_F(CutStepsTest, ACutAndAJobThroughTheMonitorGiveTheSameData) {

@@ -1,19 +1,15 @@
 // The input words that play a module's dialog, and the colour commands run from jobs.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "runner/input_words.h"
+#include "tests/runner/program_folder.h"
 
 namespace runner {
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = host::DialogAction::Kind;
 
 host::DialogAction Action(const char* word) {
@@ -54,47 +50,23 @@ TEST(DialogWords, EachNamesAControlAndWhatTheHandDoesToIt) {
   }
 }
 
-class ColourJobsTest : public ::testing::Test {
+class ColourJobsTest : public sarvello::test::ProgramFolderTest {
  protected:
   void SetUp() override {
-    program_ = fs::read_symlink("/proc/self/exe").parent_path() / "sarvello";
-    ASSERT_TRUE(fs::exists(program_)) << "build the program first: " << program_;
-    folder_ = fs::temp_directory_path() /
-              ("sarvello-colours-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    std::ofstream(folder_ / "acme.lib") << "%V% Acme\n%T% Gloss\nRed\t123\t65535 0 0\tx\ty\tnote\n";
+    ProgramFolderTest::SetUp();
+    Write("acme.lib", "%V% Acme\n%T% Gloss\nRed\t123\t65535 0 0\tx\ty\tnote\n");
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-  int Run(const std::string& job, std::string* err = nullptr) const {
-    std::ofstream(folder_ / "case.job") << job;
-    const std::string command =
-        "cd '" + folder_.string() + "' && '" + program_.string() + "' run case.job 2>err.txt";
-    const int status = std::system(command.c_str());
-    if (err) *err = Read("err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path program_;
-  fs::path folder_;
 };
 
 TEST_F(ColourJobsTest, ALoadedColourTakesTheSelectionAndShowsInThePicture) {
   std::string err;
-  ASSERT_EQ(Run("rect 0 0 2 1\n"
-                "ModifyColorInfos library=acme.lib dialog:press:502 dialog:press:500 ok "
-                "dialog:select:600:0 \"dialog:set:100:Fire Red\"\n"
-                "select all\n"
-                "SetNewForeground colour=1 apply=on\n"
-                "picture out.svg\n",
-                &err),
+  ASSERT_EQ(RunJob("rect 0 0 2 1\n"
+                   "ModifyColorInfos library=acme.lib dialog:press:502 dialog:press:500 ok "
+                   "dialog:select:600:0 \"dialog:set:100:Fire Red\"\n"
+                   "select all\n"
+                   "SetNewForeground colour=1 apply=on\n"
+                   "picture out.svg\n",
+                   &err),
             0)
       << err;
   const std::string svg = Read("out.svg");
@@ -105,14 +77,14 @@ TEST_F(ColourJobsTest, ALoadedColourTakesTheSelectionAndShowsInThePicture) {
 
 TEST_F(ColourJobsTest, CancelAndRefusalsChangeNothingAndSayWhy) {
   std::string err;
-  EXPECT_EQ(Run("ModifyColorInfos dialog:press:501 cancel\nlayer Black\n", &err), 1);
+  EXPECT_EQ(RunJob("ModifyColorInfos dialog:press:501 cancel\nlayer Black\n", &err), 1);
   EXPECT_NE(err.find("case.job:1: ModifyColorInfos: the command did nothing"), std::string::npos)
       << err;
-  EXPECT_EQ(Run("ModifyColorInfos dialog:select:600:0 dialog:press:500\n", &err), 1);
+  EXPECT_EQ(RunJob("ModifyColorInfos dialog:select:600:0 dialog:press:500\n", &err), 1);
   EXPECT_NE(err.find("the last colour cannot be deleted (message 67)"), std::string::npos) << err;
 
-  std::ofstream(folder_ / "bad.lib") << "%T% Gloss\n";
-  EXPECT_EQ(Run("DoLoadColor library=bad.lib\n", &err), 1);
+  Write("bad.lib", "%T% Gloss\n");
+  EXPECT_EQ(RunJob("DoLoadColor library=bad.lib\n", &err), 1);
   EXPECT_NE(err.find("line 1 of the file: a vinyl type comes before any vendor (message 5)"),
             std::string::npos)
       << err;

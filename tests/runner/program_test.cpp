@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/runner/program_folder.h"
 
 namespace {
 
@@ -20,39 +20,14 @@ struct Ended {
   std::string err;
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public sarvello::test::ProgramFolderTest {
  protected:
-  void SetUp() override {
-    program_ = fs::read_symlink("/proc/self/exe").parent_path() / "sarvello";
-    ASSERT_TRUE(fs::exists(program_)) << "build the program first: " << program_;
-    folder_ = fs::temp_directory_path() /
-              ("sarvello-program-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  void Write(const std::string& name, const std::string& content) const {
-    std::ofstream(folder_ / name) << content;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ / name);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
-
   /// Runs the program in the test's folder with these arguments, the job text on its input.
   Ended Run(const std::string& arguments, const std::string& input = "") const {
     Write("input.txt", input);
-    const std::string command = "cd '" + folder_.string() + "' && '" + program_.string() + "' " +
-                                arguments + " <input.txt >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out.txt"), Read("err.txt")};
+    const int exit = RunInFolder(Program() + " " + arguments + " <input.txt >out.txt 2>err.txt");
+    return {exit, Read("out.txt"), Read("err.txt")};
   }
-
-  fs::path program_;
-  fs::path folder_;
 };
 
 TEST_F(ProgramTest, ASoundJobWritesItsPicture) {

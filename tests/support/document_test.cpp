@@ -1,6 +1,7 @@
 #include "tests/support/document_test.h"
 
 #include "host/entities.h"
+#include "host/selection.h"
 #include "standin/session.h"
 
 namespace sarvello::test {
@@ -19,5 +20,18 @@ void DocumentTest::ExpectCommandLeftNothingOpen() {
 }
 
 host::Handle DocumentTest::CurrentLayer() { return host::GetHostState().current_list; }
+
+std::vector<int> DocumentTest::MessagesShown() {
+  std::vector<int> numbers;
+  for (const standin::LoggedMessage& message : standin::TakeMessages()) {
+    numbers.push_back(message.number);
+  }
+  return numbers;
+}
+
+void DocumentTest::Select(const std::vector<host::Handle>& objects) {
+  host::ClearSelection();
+  for (host::Handle object : objects) host::AddToSelection(object);
+}
 
 }  // namespace sarvello::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 #include "host/entity.h"
 #include "host/state.h"
@@ -38,6 +39,10 @@ class DocumentTest : public ::testing::Test {
 
   /// The layer that takes new objects.
   static host::Handle CurrentLayer();
+  /// Makes these objects, in this order, the whole selection.
+  static void Select(const std::vector<host::Handle>& objects);
+  /// The numbers of the messages shown since the last look, in order; looking clears them.
+  static std::vector<int> MessagesShown();
 };
 
 }  // namespace sarvello::test

@@ -21,5 +21,10 @@ host::Box2D BoxOf(host::Handle object);
 bool IsClosed(host::Handle path);
 /// The nodes of a path, the start node included.
 std::size_t NodeCount(host::Handle path);
+/// The one object of a layer; 0, and a failed expectation, when it holds none or several.
+host::Handle OnlyObject(host::Handle layer);
+
+/// Expects each side of the box within `tolerance` of the expected box's.
+void ExpectBox(const host::Box2D& box, const host::Box2D& expected, double tolerance);
 
 }  // namespace sarvello::test

@@ -207,6 +207,18 @@ Result<RegionList> ReopenAtSingleCrossing(RegionList region, const FillCrossing&
   return region;
 }
 
+/// The pieces of the regions, oriented first, cut along pq; the regions whole when the line
+/// misses them.
+Result<RegionList> CutOrientedOrWhole(Point2D p, Point2D q, RegionList region) {
+  if (const Code code = OrientRegionTree(region, Winding::kOutlinesCounterClockwise);
+      Failed(code)) {
+    return code;
+  }
+  Result<RegionList> pieces = CutRegionsByLine(p, q, region);
+  if (pieces.ok() || pieces.code() != Code::kNothingToDo) return pieces;
+  return region;
+}
+
 Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, RegionList region) {
   Result<FillCrossingList> crossings = CrossingsOfSegment(p, q, region);
   if (!crossings.ok()) return crossings.code();
@@ -221,13 +233,7 @@ Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, Regi
   } else {
     q = (order[count - 1]->point + order[count - 2]->point) * 0.5;
   }
-  if (const Code code = OrientRegionTree(region, Winding::kOutlinesCounterClockwise);
-      Failed(code)) {
-    return code;
-  }
-  Result<RegionList> pieces = CutRegionsByLine(p, q, region);
-  if (pieces.ok() || pieces.code() != Code::kNothingToDo) return pieces;
-  return region;
+  return CutOrientedOrWhole(p, q, std::move(region));
 }
 
 }  // namespace
@@ -258,13 +264,7 @@ Result<RegionList> CutClosedRegion(Point2D p, Point2D q, RegionList region) {
   if (!undecided && *p_at != *q_at) {
     return CutWithOneEndInside(p, q, *p_at == Containment::kInside, std::move(region));
   }
-  if (const Code code = OrientRegionTree(region, Winding::kOutlinesCounterClockwise);
-      Failed(code)) {
-    return code;
-  }
-  Result<RegionList> pieces = CutRegionsByLine(p, q, region);
-  if (pieces.ok() || pieces.code() != Code::kNothingToDo) return pieces;
-  return region;
+  return CutOrientedOrWhole(p, q, std::move(region));
 }
 
 Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {

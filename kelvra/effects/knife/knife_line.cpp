@@ -25,10 +25,6 @@ constexpr double kSlopeRatioLimit = 2.0;
 constexpr double kSlopeFactor = 2.2;
 constexpr double kSpanFloor = 0.001;
 
-host::Box2D BoxOf(host::Point2D a, host::Point2D b) {
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-}
-
 bool LayerIsHidden(host::Handle layer) {
   const host::ColourDetail* colour = host::GetColorEntry(host::GetOwnerList(layer));
   return colour && colour->state == host::ColorState::kHidden;
@@ -61,7 +57,7 @@ std::vector<host::Box2D> KnifeLinePieces(host::Point2D p, host::Point2D q, doubl
   for (int i = 0; i < count; ++i) {
     // The last piece ends exactly at the second point.
     const host::Point2D end = i + 1 == count ? q : p + step * (i + 1);
-    pieces.push_back(BoxOf(p + step * i, end));
+    pieces.push_back(host::Box2D::Of(p + step * i, end));
   }
   return pieces;
 }

@@ -18,6 +18,8 @@ constexpr double kDuplicateDistance = 1e-6;
 constexpr double kDuplicatePosition = 0.0001;
 constexpr double kSideProductTolerance = 0.0001;
 constexpr Point2D kHatchDirection{1.0, 0.0};
+/// The line steps a serpentine may not reach: it has two elements a line, counted in 32 bits.
+constexpr std::int32_t kLineStepLimit = std::numeric_limits<std::int32_t>::max() / 2;
 
 /// Where a line of the serpentine lies, rounded as the plotter's line table holds it.
 float Single(double value) { return static_cast<float>(value); }
@@ -59,7 +61,7 @@ Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& para
   }
   const float spacing = Single(params.LineSpacing());
   const double line_steps = std::trunc(height / spacing);
-  if (line_steps >= std::numeric_limits<std::int32_t>::max() / 2) return Code::kOutOfMemory;
+  if (line_steps >= kLineStepLimit) return Code::kOutOfMemory;
   const auto last_line = static_cast<std::int32_t>(line_steps);
   const float offset = Single((height - line_steps * spacing) / 2.0);
   const float top = Single(box.max.y - offset);

@@ -73,14 +73,11 @@ Code FillRegions(const FillPathParams& params, RegionList& regions) {
 }
 
 Code PenFillObject(host::Handle object, double pen_width, double angle) {
-  RegionList regions;
-  if (const Code code = AddEntityRegions(object, regions, ConversionMode::kFlat); Failed(code)) {
-    return code;
-  }
+  Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kFlat);
+  if (!found) return found.code();
+  RegionList& regions = found->closed;
   const FillPathParams params = InitFillPathParams(angle, pen_width, kFillToleranceCeiling);
-  RegionList open;
-  SeparateOpenPaths(regions, open);
-  if (const Code code = PlotRegionTreeOutlines(open); Failed(code)) return code;
+  if (const Code code = PlotRegionTreeOutlines(found->open); Failed(code)) return code;
   // Open paths alone are a complete fill.
   if (regions.empty()) return Code::kDone;
   if (const Code code = NestRegions(RegionRelation, regions); Failed(code)) return code;

@@ -51,15 +51,10 @@ Result<SelectionShapes> ConvertSelection() {
   for (Handle object : host::SelectedObjects()) {
     if (first) shapes.first_layer = host::GetEntityLayer(object);
     first = false;
-    RegionList regions;
-    if (const Code code = AddEntityRegions(object, regions, ConversionMode::kContainment);
-        Failed(code)) {
-      return code;
-    }
-    RegionList open;
-    SeparateOpenPaths(regions, open);
-    if (!regions.empty()) shapes.with_closed_regions.insert(object);
-    shapes.regions.splice(std::move(regions));
+    Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kContainment);
+    if (!found) return found.code();
+    if (!found->closed.empty()) shapes.with_closed_regions.insert(object);
+    shapes.regions.splice(std::move(found->closed));
   }
   return shapes;
 }

@@ -76,13 +76,9 @@ Result<std::vector<CastShape>> CollectShapes(Box2D& extent) {
   std::vector<CastShape> shapes;
   for (host::Handle object : host::SelectedObjects()) {
     host::SetBusyState(host::BusyState::kStep);
-    RegionList regions;
-    if (const Code code = AddEntityRegions(object, regions, ConversionMode::kContainment);
-        Failed(code)) {
-      return code;
-    }
-    RegionList open;
-    SeparateOpenPaths(regions, open);
+    Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kContainment);
+    if (!found) return found.code();
+    RegionList& regions = found->closed;
     if (regions.empty()) continue;
     if (HasOpenRegions(regions)) return Code::kBadArgument;
     const Result<Box2D> box = RegionListBBox(regions);

@@ -152,15 +152,11 @@ Result<RegionList> SpreadShadow(const host::DropShadowParams& params, Point2D dr
 /// the only ones an outline style may delete.
 Code GroupSelection(RegionList& groups, std::vector<host::Handle>& replaced) {
   for (host::Handle object : host::SelectedObjects()) {
-    RegionList regions;
-    if (const Code code = AddEntityRegions(object, regions, ConversionMode::kContainment);
-        Failed(code)) {
-      return code;
-    }
-    RegionList open;
-    SeparateOpenPaths(regions, open);
+    Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kContainment);
+    if (!found) return found.code();
+    RegionList& regions = found->closed;
     if (!regions.empty()) replaced.push_back(object);
-    regions.splice(std::move(open));
+    regions.splice(std::move(found->open));
     AddToAttributeGroup(regions, KeyOf(host::GetEntityLayer(object)), groups);
   }
   return Code::kDone;

@@ -251,14 +251,16 @@ Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, Regi
     view.point = ExtentCentre(source) + g.offset * (1.0 / (1.0 - g.depth));
   }
   BusyStep();
-  RegionList s;
-  if (GrowsSource(g.kind)) {
+  // The outline cuts extrude a grown copy and keep the source as it was for the cut; the
+  // other kinds extrude the source itself.
+  const bool grows = GrowsSource(g.kind);
+  RegionList grown_source;
+  if (grows) {
     Result<RegionList> grown = GrownSource(source, g.gap);
     if (!grown) return grown.code();
-    s = std::move(*grown);
-  } else {
-    s = std::move(source);
+    grown_source = std::move(*grown);
   }
+  RegionList& s = grows ? grown_source : source;
   Parts parts;
   for (RegionRecord* region : s) {
     if (const Code code = ExtrudeRegion(*region, view, has_islands, parts); Failed(code)) {
@@ -266,7 +268,7 @@ Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, Regi
     }
     BusyStep();
   }
-  return CombineByKind(g, has_islands, std::move(parts), s, GrowsSource(g.kind) ? source : s);
+  return CombineByKind(g, has_islands, std::move(parts), s, source);
 }
 
 }  // namespace kelvra

@@ -75,7 +75,7 @@ Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& p
 Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts);
 
 /// The shadow of the oriented, flattened closed regions, combined by kind. Kinds 1 to 4 use
-/// `source` itself, consuming it; kinds 5 to 7 leave it as it was.
+/// `source` itself and leave it spent; kinds 5 to 7 leave it as it was.
 Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, RegionList& source);
 
 }  // namespace kelvra

@@ -153,6 +153,32 @@ Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, con
   return r;
 }
 
+/// The turn order of the branches as last measured, with the finer tolerance.
+MeetingKind LastTurnOrder(const Branches& measured, double x) {
+  return TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
+                       kLastTurnOrderFactor * x);
+}
+
+/// Where a coincident stretch ends: B touches when it leaves on the side of A that it joined
+/// from, and crosses when it leaves on the other; a stretch whose begin was not seen is judged
+/// by the turn order.
+Classification StretchEnd(std::optional<std::int16_t> side, std::int16_t& pending,
+                          const Branches& measured, double x) {
+  const std::int16_t end_side = side.value_or(kUndecidedEndSide);
+  if (pending != kNoPendingSide) {
+    const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
+    pending = kNoPendingSide;
+    return Classification{kind, true};
+  }
+  return Classification{LastTurnOrder(measured, x), true};
+}
+
+/// Where a coincident stretch begins: a touch for now, with B's side kept for the stretch's end.
+Classification StretchBegin(std::optional<std::int16_t> side, std::int16_t& pending) {
+  pending = side.value_or(kUndecidedBeginSide);
+  return Classification{MeetingKind::kTouch, false};
+}
+
 /// The side of A on which B's branch `third` lies, retried on re-measured branches when the
 /// first look is undecided.
 template <class Remeasure>
@@ -166,6 +192,37 @@ Result<std::optional<std::int16_t>> StretchSide(Point2D a_in, Point2D a_out, dou
   double third_again = third;
   if (const Code code = remeasure(in, out, third_again); Failed(code)) return code;
   return AngleBetween(Backward(in), DirectionAngle(out), third_again, x);
+}
+
+/// Where A and B run together up to or on from the crossing, the side of A on which B's other
+/// branch lies: B's leaving direction when `leaving`, else its arriving one turned back.
+Result<std::optional<std::int16_t>> StretchSideOfB(const CrossingRecord& crossing,
+                                                   const Branches& b, bool leaving, double x) {
+  const CrossingBranch on_a = BranchOf(crossing, CrossingSide::kA);
+  const CrossingBranch on_b = BranchOf(crossing, CrossingSide::kB);
+  auto near = [&crossing](const CrossingBranch& branch, ApproachSide side, Point2D& direction) {
+    if (branch.is_line()) return Code::kDone;
+    const Result<Point2D> d =
+        DirectionNearPosition(*branch.path, branch.at.slot, branch.at.t, crossing.point, side);
+    if (!d.ok()) return d.code();
+    direction = *d;
+    return Code::kDone;
+  };
+  auto angle = [leaving](Point2D direction) {
+    return leaving ? DirectionAngle(direction) : Backward(direction);
+  };
+  const Point2D b_other = leaving ? b.b_out : b.b_in;
+  auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+    if (const Code code = near(on_a, SideIncoming, in); Failed(code)) return code;
+    if (const Code code = near(on_a, SideOutgoing, out); Failed(code)) return code;
+    Point2D other = b_other;
+    if (const Code code = near(on_b, leaving ? SideOutgoing : SideIncoming, other); Failed(code)) {
+      return code;
+    }
+    third = angle(other);
+    return Code::kDone;
+  };
+  return StretchSide(b.a_in, b.a_out, angle(b_other), x, remeasure);
 }
 
 Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
@@ -205,68 +262,21 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
   const Relations& r = *relations;
   if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
 
-  const CrossingBranch on_a = BranchOf(crossing, CrossingSide::kA);
-  const CrossingBranch on_b = BranchOf(crossing, CrossingSide::kB);
-  auto near = [&crossing](const CrossingBranch& branch, ApproachSide side, Point2D& direction) {
-    if (branch.is_line()) return Code::kDone;
-    const Result<Point2D> d =
-        DirectionNearPosition(*branch.path, branch.at.slot, branch.at.t, crossing.point, side);
-    if (!d.ok()) return d.code();
-    direction = *d;
-    return Code::kDone;
-  };
-
-  const bool same_end = r.in_in == Relation::kSameSense;
   if (r.SameSenseEnd() || r.OppositeEnd()) {
     // B leaves along b_out after arriving with A, or along -b_in after running against it.
-    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
-      if (const Code code = near(on_a, SideIncoming, in); Failed(code)) return code;
-      if (const Code code = near(on_a, SideOutgoing, out); Failed(code)) return code;
-      Point2D other = same_end ? b.b_out : b.b_in;
-      if (const Code code = near(on_b, same_end ? SideOutgoing : SideIncoming, other);
-          Failed(code)) {
-        return code;
-      }
-      third = same_end ? DirectionAngle(other) : Backward(other);
-      return Code::kDone;
-    };
-    const double third = same_end ? DirectionAngle(b.b_out) : Backward(b.b_in);
-    const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, third, x, remeasure);
+    const bool same_end = r.in_in == Relation::kSameSense;
+    const Result<std::optional<std::int16_t>> side = StretchSideOfB(crossing, b, same_end, x);
     if (!side.ok()) return side.code();
-    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
-    if (pending != kNoPendingSide) {
-      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
-      pending = kNoPendingSide;
-      return Classification{kind, true};
-    }
-    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
-                                        measured.b_out, kLastTurnOrderFactor * x),
-                          true};
+    return StretchEnd(*side, pending, measured, x);
   }
   if (r.SameSenseBegin() || r.OppositeBegin()) {
+    // B arrived along b_in and leaves with A, or arrived against A and leaves along b_out.
     const bool same_begin = r.out_out == Relation::kSameSense;
-    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
-      if (const Code code = near(on_a, SideIncoming, in); Failed(code)) return code;
-      if (const Code code = near(on_a, SideOutgoing, out); Failed(code)) return code;
-      Point2D other = same_begin ? b.b_in : b.b_out;
-      if (const Code code = near(on_b, same_begin ? SideIncoming : SideOutgoing, other);
-          Failed(code)) {
-        return code;
-      }
-      third = same_begin ? Backward(other) : DirectionAngle(other);
-      return Code::kDone;
-    };
-    const double third = same_begin ? Backward(b.b_in) : DirectionAngle(b.b_out);
-    const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, third, x, remeasure);
+    const Result<std::optional<std::int16_t>> side = StretchSideOfB(crossing, b, !same_begin, x);
     if (!side.ok()) return side.code();
-    pending = side->value_or(kUndecidedBeginSide);
-    return Classification{MeetingKind::kTouch, false};
+    return StretchBegin(*side, pending);
   }
-  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
-                                      kLastTurnOrderFactor * x),
-                        false};
+  return Classification{LastTurnOrder(measured, x), false};
 }
 
 namespace {
@@ -417,15 +427,7 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure);
     if (!side.ok()) return side.code();
-    const std::int16_t end_side = side->value_or(kUndecidedEndSide);
-    if (pending != kNoPendingSide) {
-      const MeetingKind kind = pending == end_side ? MeetingKind::kTouch : MeetingKind::kCross;
-      pending = kNoPendingSide;
-      return Classification{kind, true};
-    }
-    return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in,
-                                        measured.b_out, kLastTurnOrderFactor * x),
-                          true};
+    return StretchEnd(*side, pending, measured, x);
   }
   if (r.SameSenseBegin()) {
     auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
@@ -438,12 +440,9 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure);
     if (!side.ok()) return side.code();
-    pending = side->value_or(kUndecidedBeginSide);
-    return Classification{MeetingKind::kTouch, false};
+    return StretchBegin(*side, pending);
   }
-  return Classification{TurnOrderTest(measured.a_in, measured.a_out, measured.b_in, measured.b_out,
-                                      kLastTurnOrderFactor * x),
-                        false};
+  return Classification{LastTurnOrder(measured, x), false};
 }
 
 Code ClassifyIntersectionList(CrossingList& list) {

@@ -67,6 +67,9 @@ class BooleanRun {
   Code WalkPieces();
   Code SortUncutForUnion();
   Code SortUncutForDifference();
+  Result<bool> WholeInsideB(const RegionRecord& region, bool cut) const;
+  template <class Place>
+  Code SortHoles(RegionRecord& region, bool region_inside_b, Place place);
   Code Combine();
   Code SettleCoincidentOutlines(RegionRecord& parent);
   Code PlaceOutsideHoles();
@@ -219,29 +222,46 @@ Code BooleanRun::WalkPieces() {
   return Code::kDone;
 }
 
+/// Whether a region lies inside B; one that the crossings cut never does.
+Result<bool> BooleanRun::WholeInsideB(const RegionRecord& region, bool cut) const {
+  if (cut) return false;
+  const Result<Relation> relation = RegionInRegion(region, b_);
+  if (!relation.ok()) return relation.code();
+  return InsideB(*relation, region, b_);
+}
+
+/// Takes every hole out of `region`: a cut hole is freed, a hole of a region inside B is a
+/// candidate, and each other goes where `place` puts it by its relation to B.
+template <class Place>
+Code BooleanRun::SortHoles(RegionRecord& region, bool region_inside_b, Place place) {
+  while (std::unique_ptr<RegionRecord> hole = region.children.pop_front()) {
+    if (store_.Find(*hole)) {
+      FreeWithPieces(std::move(hole));
+      continue;
+    }
+    if (region_inside_b) {
+      candidates_.push_back(std::move(hole));
+      continue;
+    }
+    const Result<Relation> relation = RegionInRegion(*hole, b_);
+    if (!relation.ok()) return relation.code();
+    place(*relation, std::move(hole));
+  }
+  return Code::kDone;
+}
+
 Code BooleanRun::SortUncutForUnion() {
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
     const bool x_cut = store_.Find(*x) != nullptr;
-    bool x_inside_b = false;
-    if (!x_cut) {
-      const Result<Relation> relation = RegionInRegion(*x, b_);
-      if (!relation.ok()) return relation.code();
-      x_inside_b = InsideB(*relation, *x, b_);
-    }
-    while (std::unique_ptr<RegionRecord> hole = x->children.pop_front()) {
-      if (store_.Find(*hole)) {
-        FreeWithPieces(std::move(hole));
-        continue;
-      }
-      if (x_inside_b) {
-        candidates_.push_back(std::move(hole));
-        continue;
-      }
-      const Result<Relation> relation = RegionInRegion(*hole, b_);
-      if (!relation.ok()) return relation.code();
-      const bool keep = InsideB(*relation, *hole, b_) || (!x_cut && *relation == Relation::kHolds);
-      (keep ? candidates_ : outside_).push_back(std::move(hole));
-    }
+    const Result<bool> x_inside_b = WholeInsideB(*x, x_cut);
+    if (!x_inside_b.ok()) return x_inside_b.code();
+    const Code sorted =
+        SortHoles(*x, *x_inside_b, [&](Relation relation, std::unique_ptr<RegionRecord> hole) {
+          const bool keep =
+              InsideB(relation, *hole, b_) || (!x_cut && relation == Relation::kHolds);
+          (keep ? candidates_ : outside_).push_back(std::move(hole));
+        });
+    if (Failed(sorted)) return sorted;
     if (x_cut) {
       FreeWithPieces(std::move(x));
     } else {
@@ -254,26 +274,14 @@ Code BooleanRun::SortUncutForUnion() {
 Code BooleanRun::SortUncutForDifference() {
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
     const bool x_cut = store_.Find(*x) != nullptr;
-    bool x_inside_b = false;
-    if (!x_cut) {
-      const Result<Relation> relation = RegionInRegion(*x, b_);
-      if (!relation.ok()) return relation.code();
-      x_inside_b = InsideB(*relation, *x, b_);
-    }
+    const Result<bool> x_inside_b = WholeInsideB(*x, x_cut);
+    if (!x_inside_b.ok()) return x_inside_b.code();
     RegionList gathered;
-    while (std::unique_ptr<RegionRecord> hole = x->children.pop_front()) {
-      if (store_.Find(*hole)) {
-        FreeWithPieces(std::move(hole));
-        continue;
-      }
-      if (x_inside_b) {
-        candidates_.push_back(std::move(hole));
-        continue;
-      }
-      const Result<Relation> relation = RegionInRegion(*hole, b_);
-      if (!relation.ok()) return relation.code();
-      (InsideB(*relation, *hole, b_) ? candidates_ : gathered).push_back(std::move(hole));
-    }
+    const Code sorted =
+        SortHoles(*x, *x_inside_b, [&](Relation relation, std::unique_ptr<RegionRecord> hole) {
+          (InsideB(relation, *hole, b_) ? candidates_ : gathered).push_back(std::move(hole));
+        });
+    if (Failed(sorted)) return sorted;
     if (x_cut) {
       // The cut region's remaining holes wait in it, as in a wrapper, for the result to exist.
       store_.Free(*x);

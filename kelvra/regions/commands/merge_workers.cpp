@@ -37,19 +37,13 @@ Code Orient(RegionList& list, MergeOptions options) {
 }
 
 /// One operand: its closed regions, oriented, and its open paths apart.
-struct Operand {
-  RegionList closed;
-  RegionList open;
-};
+using Operand = EntityRegions;
 
 Result<Operand> ReadOperand(Handle object, MergeOptions options) {
-  Operand operand;
-  if (const Code code = AddEntityRegions(object, operand.closed, options.mode()); Failed(code)) {
-    return code;
-  }
-  SeparateOpenPaths(operand.closed, operand.open);
-  if (operand.closed.empty()) return Code::kBadArgument;
-  if (const Code code = Orient(operand.closed, options); Failed(code)) return code;
+  Result<Operand> operand = SplitEntityRegions(object, options.mode());
+  if (!operand) return operand;
+  if (operand->closed.empty()) return Code::kBadArgument;
+  if (const Code code = Orient(operand->closed, options); Failed(code)) return code;
   return operand;
 }
 
@@ -119,22 +113,21 @@ Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
   });
 }
 
+/// A set operation on the closed regions that keeps the open paths of both objects.
+template <auto kSetOperation>
+Code KeepingBothOpenPaths(Operand& x, Operand& y, RegionList& out) {
+  if (const Code code = kSetOperation(x.closed, y.closed, out); Failed(code)) return code;
+  out.splice(std::move(x.open));
+  out.splice(std::move(y.open));
+  return Code::kDone;
+}
+
 Code CommonOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
-    if (const Code code = IntersectRegionLists(x.closed, y.closed, out); Failed(code)) return code;
-    out.splice(std::move(x.open));
-    out.splice(std::move(y.open));
-    return Code::kDone;
-  });
+  return CombineTwoObjects(a, b, layer, options, KeepingBothOpenPaths<IntersectRegionLists>);
 }
 
 Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
-    if (const Code code = XorRegionLists(x.closed, y.closed, out); Failed(code)) return code;
-    out.splice(std::move(x.open));
-    out.splice(std::move(y.open));
-    return Code::kDone;
-  });
+  return CombineTwoObjects(a, b, layer, options, KeepingBothOpenPaths<XorRegionLists>);
 }
 
 Code MaskObjects(Handle a, Handle b, bool spread, double width) {

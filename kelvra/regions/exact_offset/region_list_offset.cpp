@@ -49,7 +49,7 @@ PathRecord LoopPath(const CubicLoop& loop) {
 }
 
 /// Every loop path becomes a region of its own.
-Code LoopPathsToRegions(std::vector<CubicLoop> loops, RegionList& result) {
+Code LoopPathsToRegions(const std::vector<CubicLoop>& loops, RegionList& result) {
   for (const CubicLoop& loop : loops) {
     if (loop.cubics.empty()) continue;
     Result<std::unique_ptr<RegionRecord>> region = PathToRegion(LoopPath(loop));

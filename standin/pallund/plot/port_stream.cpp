@@ -40,8 +40,8 @@ class PipeSignalBlock {
   PipeSignalBlock& operator=(const PipeSignalBlock&) = delete;
 
  private:
-  sigset_t pipe_;
-  sigset_t before_;
+  sigset_t pipe_{};
+  sigset_t before_{};
   bool already_pending_ = false;
 };
 

@@ -6,8 +6,7 @@
 #include "host/export.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_SolidPaths(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_HolePaths(host::FuncStatus* status);
@@ -15,13 +14,7 @@ SARVELLO_EXPORT int HF_HolePaths(host::FuncStatus* status);
 namespace sarvello::test {
 namespace {
 
-class SolidHolePathsTest : public DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    kelvra::Bound().state = &host::GetHostState();
-  }
-};
+class SolidHolePathsTest : public KelvraCommandTest {};
 
 TEST_F(SolidHolePathsTest, EachSelectedPathTakesTheAskedDirection) {
   // A clockwise square and a compound with a counter-clockwise and a clockwise loop.

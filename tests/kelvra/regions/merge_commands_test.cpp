@@ -13,14 +13,13 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
-#include "kelvra/kernel/module.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_nodes.h"
 #include "kelvra/regions/region_writers.h"
 #include "standin/session.h"
 #include "tests/kelvra/kernel/test_paths.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
 SARVELLO_EXPORT int HF_AutomaticPaths(host::FuncStatus* status);
@@ -33,6 +32,7 @@ using host::MergeKind;
 using host::StatusWord;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
+using sarvello::test::ExpectBox;
 using sarvello::test::SignedArea;
 
 /// What a command left in a layer: each top-level object's paths, by signed area
@@ -64,20 +64,11 @@ void ExpectAreas(std::vector<double> actual, std::vector<double> expected) {
   for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9);
 }
 
-void ExpectBox(const host::Box2D& box, host::Box2D expected) {
-  EXPECT_NEAR(box.min.x, expected.min.x, 1e-12);
-  EXPECT_NEAR(box.min.y, expected.min.y, 1e-12);
-  EXPECT_NEAR(box.max.x, expected.max.x, 1e-12);
-  EXPECT_NEAR(box.max.y, expected.max.y, 1e-12);
-}
+/// Boxes of rectangles that come through a merge unchanged agree to rounding.
+constexpr double kExactBox = 1e-12;
 
-class MergeCommandTest : public sarvello::test::DocumentTest {
+class MergeCommandTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
-  }
-
   int Merge(MergeKind kind) {
     params_.fKind = kind;
     int result = -1;
@@ -95,19 +86,6 @@ class MergeCommandTest : public sarvello::test::DocumentTest {
       return result == 1;
     });
     return result;
-  }
-
-  static void Select(std::initializer_list<Handle> objects) {
-    host::ClearSelection();
-    for (Handle object : objects) host::AddToSelection(object);
-  }
-
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
   }
 
   host::MergeObjectsParams params_;
@@ -142,7 +120,7 @@ TEST_F(MergeCommandTest, TwoOverlappingSquaresInOneLayer) {
     const std::vector<Written> written = ObjectsIn(CurrentLayer());
     ASSERT_EQ(written.size(), 1u);
     ExpectAreas(written[0].areas, c.areas);
-    ExpectBox(BoxOf(written[0].object), c.box);
+    ExpectBox(BoxOf(written[0].object), c.box, kExactBox);
     EXPECT_TRUE(MessagesShown().empty());
 
     ASSERT_TRUE(host::Undo());
@@ -325,7 +303,7 @@ TEST_F(MergeCommandTest, PickToolConversionOfOnePath) {
   EXPECT_EQ(list->contours.front()->path->slot_count(), 5);
   EXPECT_EQ(list->area, -4.0);
   EXPECT_FALSE(list->open);
-  ExpectBox(list->box, {{0, 0}, {2, 2}});
+  ExpectBox(list->box, {{0, 0}, {2, 2}}, kExactBox);
   BO_FreeREGLISTall(&list);
 
   const Handle polyline = sarvello::test::DrawPath("M 0 0 L 1 0 L 1 1");

@@ -34,16 +34,7 @@ std::vector<Header> Headers(const std::string& plot_file) {
   return headers;
 }
 
-class CutPlotTest : public OutputTest {
- protected:
-  void SetUp() override {
-    OutputTest::SetUp();
-    standin::PlotDevice device;
-    device.panel_margin = false;
-    standin::SetPlotDevice(device);
-    SetPage(24.0, 48.0, 0.5, 0.25);
-  }
-};
+class CutPlotTest : public MarginlessPageTest {};
 
 TEST_F(CutPlotTest, PagesOfTheWorkedLayout) {
   DrawRectangle({1, 1}, {59, 99});

@@ -24,13 +24,7 @@ void OutputTest::SetUp() {
   DocumentTest::SetUp();
   standin::TakeWindowMessages();
   // Bound to the host's records as a load does, without a module object of the tests' own.
-  host::ModuleBinding& binding = tormid::Bound();
-  binding.state = &host::GetHostState();
-  binding.cursors = &host::GetCursorTable();
-  binding.tool = &host::GetToolContext();
-  binding.view = &host::GetViewRecord();
-  binding.draw_colors = &host::GetDrawColors();
-  binding.fonts = &host::GetFontTable();
+  host::BindHostRecords(tormid::Bound(), host::FontTableBinding::kFetch);
   standin::SetPlotDevice({});
   standin::StopMonitor();
   standin::RefuseMonitorStart(false);

@@ -36,4 +36,16 @@ class OutputTest : public DocumentTest {
   std::vector<std::filesystem::path> temporaries_before_;
 };
 
+/// The output on a cutter that keeps no panel margin, over a page 24 wide and 48 long.
+class MarginlessPageTest : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+    standin::PlotDevice device;
+    device.panel_margin = false;
+    standin::SetPlotDevice(device);
+    SetPage(24.0, 48.0, 0.5, 0.25);
+  }
+};
+
 }  // namespace sarvello::test

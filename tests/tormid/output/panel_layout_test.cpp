@@ -14,16 +14,8 @@ namespace {
 
 using tormid::PanelWidth;
 
-class PanelLayoutTest : public OutputTest {
+class PanelLayoutTest : public MarginlessPageTest {
  protected:
-  void SetUp() override {
-    OutputTest::SetUp();
-    standin::PlotDevice device;
-    device.panel_margin = false;
-    standin::SetPlotDevice(device);
-    SetPage(24.0, 48.0, 0.5, 0.25);
-  }
-
   static void Answer(host::UserInput::Reply reply) {
     host::UserInput answer;
     answer.kind = host::UserInput::Kind::kAnswer;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/body_lines.h"
 #include "tormid/exchange/postscript/colour_layer.h"
 #include "tormid/exchange/postscript/colour_values.h"
 #include "tormid/exchange/postscript/font_lookup.h"
@@ -58,7 +58,6 @@ class Body {
  private:
   Flow ReadLine(std::string_view line);
   Flow Execute(std::string_view word);
-  bool SkipBlock();
   void FinishLeftovers();
 
   bool Take(std::size_t count);
@@ -104,11 +103,9 @@ int Body::Run() {
       FinishLeftovers();
       return 0;
     }
-    bool ends = false;
-    for (std::string_view marker : kEndMarkers) ends = ends || HasPrefix(*line, marker);
-    if (ends) break;
+    if (postscript::HasAnyPrefix(*line, kEndMarkers)) break;
     if (HasPrefix(*line, kBeginPattern)) {
-      if (!SkipBlock()) {
+      if (!postscript::SkipThrough(lines_, kEndPattern)) {
         FinishLeftovers();
         return 0;
       }
@@ -126,14 +123,6 @@ int Body::Run() {
   return 1;
 }
 
-bool Body::SkipBlock() {
-  while (const std::optional<std::string_view> line = lines_.Next()) {
-    host::BusyScope::Step();
-    if (HasPrefix(*line, kEndPattern)) return true;
-  }
-  return false;
-}
-
 void Body::FinishLeftovers() {
   ClosePath();
   CloseCompoundLevels();
@@ -147,12 +136,7 @@ Flow Body::ReadLine(std::string_view line) {
     if (postscript::IsBlank(c) || c == '[' || c == ']' || c == '}') {
       ++at;
     } else if (postscript::IsNumberCharacter(c)) {
-      const postscript::Scanned<double> number = postscript::ScanNumber(line, at);
-      if (!stack_.Push(number.value)) {
-        host::ShowErrorNumber(host::ErrorMessage::kTooManyOperands);
-        return Flow::kStop;
-      }
-      at = number.end;
+      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
     } else if (c == '/') {
       postscript::Scanned<std::string> name = postscript::ScanName(
           line, at + 1, [](char n) { return n != ' ' && n != '[' && !postscript::IsLineEnd(n); });
@@ -176,13 +160,7 @@ Flow Body::ReadLine(std::string_view line) {
   return Flow::kGo;
 }
 
-bool Body::Take(std::size_t count) {
-  if (!stack_.Has(count)) return false;
-  const std::span<const double> top = stack_.Top(count);
-  std::copy(top.begin(), top.end(), operands_.begin());
-  stack_.Pop(count);
-  return true;
-}
+bool Body::Take(std::size_t count) { return stack_.TakeTop(count, operands_); }
 
 Flow Body::Execute(std::string_view word) {
   if (word == "x" || word == "X") return CustomColour();

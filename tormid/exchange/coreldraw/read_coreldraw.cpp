@@ -19,22 +19,13 @@ namespace {
 
 using postscript::HasPrefix;
 using postscript::LineSource;
+using postscript::PositionAfter;
 
 constexpr std::string_view kEndSetup = "%%EndSetup";
 /// The first letters of the page start comment, as the format has always compared them.
 constexpr std::string_view kStartPage = "%StartPag";
 
 using Header = postscript::PlacedHeader;
-
-/// The position after the next line that begins with the prefix, from the stream's position;
-/// none when the stream ends first.
-std::optional<long> PositionAfter(LineSource& lines, std::string_view prefix) {
-  while (const std::optional<std::string_view> line = lines.Next()) {
-    host::BusyScope::Step();
-    if (HasPrefix(*line, prefix)) return lines.Tell();
-  }
-  return std::nullopt;
-}
 
 std::optional<Header> ScanHeader(LineSource& lines) {
   postscript::HasBinaryPreamble(lines);

@@ -14,6 +14,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/body_lines.h"
 #include "tormid/exchange/postscript/colour_layer.h"
 #include "tormid/exchange/postscript/colour_values.h"
 #include "tormid/exchange/postscript/font_lookup.h"
@@ -104,7 +105,6 @@ class Body {
   Flow ReadLine(std::string_view line);
   Flow Clipper(std::string_view line);
   Flow Execute(std::string_view word);
-  bool SkipImage();
   int End();
   int Stop();
 
@@ -177,11 +177,9 @@ int Body::Run() {
     const std::optional<std::string_view> read = lines_.Next();
     if (!read) return Stop();
     const std::string_view line = *read;
-    bool ends = false;
-    for (std::string_view marker : kEndMarkers) ends = ends || HasPrefix(line, marker);
-    if (ends) return End();
+    if (postscript::HasAnyPrefix(line, kEndMarkers)) return End();
     if (HasPrefix(line, kBeginImage)) {
-      if (!SkipImage()) return Stop();
+      if (!postscript::SkipThrough(lines_, kEndObject)) return Stop();
       continue;
     }
     if (HasPrefix(line, kIncludeFont)) {
@@ -210,14 +208,6 @@ int Body::Run() {
   }
 }
 
-bool Body::SkipImage() {
-  while (const std::optional<std::string_view> line = lines_.Next()) {
-    host::BusyScope::Step();
-    if (HasPrefix(*line, kEndObject)) return true;
-  }
-  return false;
-}
-
 int Body::End() {
   FinishPath();
   if (white_seen_) host::ShowErrorNumber(host::ErrorMessage::kDrawingUsesWhite);
@@ -238,12 +228,7 @@ Flow Body::ReadLine(std::string_view line) {
     if (postscript::IsBlank(c) || c == '}') {
       ++at;
     } else if (postscript::IsNumberCharacter(c)) {
-      const postscript::Scanned<double> number = postscript::ScanNumber(line, at);
-      if (!stack_.Push(number.value)) {
-        host::ShowErrorNumber(host::ErrorMessage::kTooManyOperands);
-        return Flow::kStop;
-      }
-      at = number.end;
+      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
     } else if (c == '/') {
       ++at;
       while (at < line.size() && line[at] != ' ' && line[at] != '[' &&
@@ -298,13 +283,7 @@ Flow Body::Clipper(std::string_view line) {
   return Execute("sts");
 }
 
-bool Body::Take(std::size_t count) {
-  if (!stack_.Has(count)) return false;
-  const std::span<const double> top = stack_.Top(count);
-  std::copy(top.begin(), top.end(), operands_.begin());
-  stack_.Pop(count);
-  return true;
-}
+bool Body::Take(std::size_t count) { return stack_.TakeTop(count, operands_); }
 
 Flow Body::Execute(std::string_view word) {
   struct ColourWord {

@@ -1,6 +1,5 @@
 // The FreeHand EPS import: header scan, placement and body, in the import frame.
 
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -26,37 +25,18 @@ constexpr std::string_view kCreator = "%%Creator:";
 /// The creator's first letters that mark a file of our own format.
 constexpr std::string_view kExpectedCreator = "freehand";
 
-bool IsExpectedCreator(std::string_view rest) {
-  while (!rest.empty() && postscript::IsBlank(rest.front())) rest.remove_prefix(1);
-  if (rest.size() < kExpectedCreator.size()) return false;
-  for (std::size_t i = 0; i < kExpectedCreator.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(rest[i])) != kExpectedCreator[i]) return false;
-  }
-  return true;
-}
-
 /// The drawing's box; none, with the message shown, when the file is refused. The stream is
 /// left where the body's search begins, right after "%!".
 std::optional<host::Box2D> ScanHeader(LineSource& lines) {
-  const bool binary = postscript::HasBinaryPreamble(lines);
-  const std::optional<std::size_t> limit =
-      binary ? std::nullopt : std::optional(postscript::kMaxCharactersBeforeStart);
-  switch (postscript::FindPostScriptStart(lines, limit)) {
-    case postscript::StartSearch::kFound:
-      break;
-    case postscript::StartSearch::kNotPostScript:
-      host::ShowMessageNumber(host::Message::kNotPostScript);
-      return std::nullopt;
-    case postscript::StartSearch::kEnd:
-      return std::nullopt;
-  }
+  if (!postscript::FindPlacedStart(lines)) return std::nullopt;
   const long after_start = lines.Tell();
   std::optional<host::Box2D> box;
   while (!box) {
     host::BusyScope::Step();
     const std::optional<std::string_view> line = lines.Next();
     if (!line) return std::nullopt;
-    if (HasPrefix(*line, kCreator) && !IsExpectedCreator(line->substr(kCreator.size())) &&
+    if (HasPrefix(*line, kCreator) &&
+        !postscript::CreatorBeginsWith(line->substr(kCreator.size()), kExpectedCreator) &&
         host::AskYesNo(host::Question::kNotFreeHand) == host::Answer::kNo) {
       return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include "host/path_builder.h"
 #include "tormid/exchange/illustrator/illustrator_text.h"
 #include "tormid/exchange/import_frame.h"
+#include "tormid/exchange/postscript/body_lines.h"
 #include "tormid/exchange/postscript/colour_layer.h"
 #include "tormid/exchange/postscript/colour_values.h"
 #include "tormid/exchange/postscript/import_path.h"
@@ -60,7 +61,6 @@ class Body {
 
   Flow ReadLine(std::string_view line);
   Flow Operator(std::string_view line, std::size_t& at);
-  bool SkipBlock(std::string_view closer);
   int End();
   int Stop();
 
@@ -105,28 +105,18 @@ int Body::Run() {
     host::BusyScope::Step();
     const std::optional<std::string_view> line = lines_.Next();
     if (!line) return Stop();
-    bool ends = false;
-    for (std::string_view marker : kEndMarkers) ends = ends || HasPrefix(*line, marker);
-    if (ends) return End();
+    if (postscript::HasAnyPrefix(*line, kEndMarkers)) return End();
     const SkippedBlock* block = nullptr;
     for (const SkippedBlock& candidate : kSkippedBlocks) {
       if (HasPrefix(*line, candidate.opener)) block = &candidate;
     }
     if (block) {
-      if (!SkipBlock(block->closer)) return Stop();
+      if (!postscript::SkipThrough(lines_, block->closer)) return Stop();
       continue;
     }
     if (HasPrefix(*line, kComment)) continue;
     if (ReadLine(*line) == Flow::kStop) return Stop();
   }
-}
-
-bool Body::SkipBlock(std::string_view closer) {
-  while (const std::optional<std::string_view> line = lines_.Next()) {
-    host::BusyScope::Step();
-    if (HasPrefix(*line, closer)) return true;
-  }
-  return false;
 }
 
 int Body::End() {
@@ -152,12 +142,7 @@ Flow Body::ReadLine(std::string_view line) {
     if (postscript::IsBlank(c) || c == ']') {
       ++at;
     } else if (postscript::IsNumberCharacter(c)) {
-      const postscript::Scanned<double> number = postscript::ScanNumber(line, at);
-      if (!stack_.Push(number.value)) {
-        host::ShowErrorNumber(host::ErrorMessage::kTooManyOperands);
-        return Flow::kStop;
-      }
-      at = number.end;
+      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
     } else if (c == '/') {
       postscript::Scanned<std::string> name =
           postscript::ScanName(line, at + 1, [](char n) { return !postscript::EndsName(n); });
@@ -179,14 +164,9 @@ Flow Body::ReadLine(std::string_view line) {
 }
 
 bool Body::Take(std::size_t count) {
-  if (!stack_.Has(count)) {
-    stack_.Clear();
-    return false;
-  }
-  const std::span<const double> top = stack_.Top(count);
-  std::copy(top.begin(), top.end(), operands_.begin());
-  stack_.Pop(count);
-  return true;
+  if (stack_.TakeTop(count, operands_)) return true;
+  stack_.Clear();
+  return false;
 }
 
 Flow Body::Operator(std::string_view line, std::size_t& at) {

@@ -1,7 +1,6 @@
 // The Illustrator file import: header scan, placement and body, in the import frame.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,36 +32,17 @@ constexpr int kImportNotice = 0;
 
 using Header = postscript::PlacedHeader;
 
-bool IsExpectedCreator(std::string_view rest) {
-  while (!rest.empty() && postscript::IsBlank(rest.front())) rest.remove_prefix(1);
-  if (rest.size() < kExpectedCreator.size()) return false;
-  for (std::size_t i = 0; i < kExpectedCreator.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(rest[i])) != kExpectedCreator[i]) return false;
-  }
-  return true;
-}
-
 /// The box and where the body begins; none, with the message shown, when the file is refused.
 std::optional<Header> ScanHeader(LineSource& lines) {
-  const bool binary = postscript::HasBinaryPreamble(lines);
-  const std::optional<std::size_t> limit =
-      binary ? std::nullopt : std::optional(postscript::kMaxCharactersBeforeStart);
-  switch (postscript::FindPostScriptStart(lines, limit)) {
-    case postscript::StartSearch::kFound:
-      break;
-    case postscript::StartSearch::kNotPostScript:
-      host::ShowMessageNumber(host::Message::kNotPostScript);
-      return std::nullopt;
-    case postscript::StartSearch::kEnd:
-      return std::nullopt;
-  }
+  if (!postscript::FindPlacedStart(lines)) return std::nullopt;
   std::optional<host::Box2D> box;
   while (true) {
     host::BusyScope::Step();
     const std::optional<std::string_view> line = lines.Next();
     if (!line) return std::nullopt;
     if (HasPrefix(*line, kEndProlog)) break;
-    if (HasPrefix(*line, kCreator) && !IsExpectedCreator(line->substr(kCreator.size())) &&
+    if (HasPrefix(*line, kCreator) &&
+        !postscript::CreatorBeginsWith(line->substr(kCreator.size()), kExpectedCreator) &&
         host::AskYesNo(host::Question::kNotIllustrator) == host::Answer::kNo) {
       return std::nullopt;
     }
@@ -72,15 +52,10 @@ std::optional<Header> ScanHeader(LineSource& lines) {
       if (found) box = found;
     }
   }
+  // Without a setup section the body begins right after the prolog.
+  const long after_prolog = lines.Tell();
   Header header;
-  header.body = lines.Tell();
-  while (const std::optional<std::string_view> line = lines.Next()) {
-    host::BusyScope::Step();
-    if (HasPrefix(*line, kEndSetup)) {
-      header.body = lines.Tell();
-      break;
-    }
-  }
+  header.body = postscript::PositionAfter(lines, kEndSetup).value_or(after_prolog);
   if (!box) {
     host::ShowMessageNumber(host::Message::kNoBoundingBox);
     return std::nullopt;

@@ -54,7 +54,7 @@ ParseResult SelectColour(DrawingParseContext& context, std::string_view name, bo
 }
 
 ParseResult DefineColour(DrawingParseContext& context, std::string_view name, host::Rgb rgb,
-                         std::optional<std::string> information) {
+                         const std::optional<std::string>& information) {
   context.colour_name = std::string(name);
   context.components = rgb;
   if (host::ColorLayerExists(context.colour_name)) {

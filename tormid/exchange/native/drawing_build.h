@@ -61,7 +61,7 @@ void FinishOpenObjects(DrawingParseContext& context);
 ParseResult SelectColour(DrawingParseContext& context, std::string_view name, bool panel_too);
 /// Defines a colour and makes it current; the information text goes with a new colour.
 ParseResult DefineColour(DrawingParseContext& context, std::string_view name, host::Rgb rgb,
-                         std::optional<std::string> information);
+                         const std::optional<std::string>& information);
 
 // ---- groups
 /// The number that the leading decimal digits of a group name give; 0 when there are none.

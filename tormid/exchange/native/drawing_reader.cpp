@@ -156,6 +156,7 @@ bool ReadDrawingSection(const host::DrawingFileHeader& header, long offset, long
 
 /// Reads a native drawing file, each coordinate shifted by (x, y); a merge adds only its
 /// drawings to the open document. 1 when every section read succeeded.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the export's name is fixed by its callers.
 SARVELLO_EXPORT int _ReadSarvelloDrawing(std::FILE* stream, double x, double y, int merge) {
   return tormid::RunImport([&] {
     return tormid::native::ReadDrawingFile(stream, {x, y}, merge != 0);

@@ -1,9 +1,11 @@
 #include "tormid/exchange/postscript/header_scan.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "host/guards.h"
+#include "host/messages.h"
 #include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/postscript/token_scan.h"
 
@@ -43,6 +45,39 @@ StartSearch FindPostScriptStart(LineSource& source, std::optional<std::size_t> l
     c = source.Get();
   }
   return StartSearch::kEnd;
+}
+
+bool FindPlacedStart(LineSource& source) {
+  const bool binary = HasBinaryPreamble(source);
+  const std::optional<std::size_t> limit =
+      binary ? std::nullopt : std::optional(kMaxCharactersBeforeStart);
+  switch (FindPostScriptStart(source, limit)) {
+    case StartSearch::kFound:
+      return true;
+    case StartSearch::kNotPostScript:
+      host::ShowMessageNumber(host::Message::kNotPostScript);
+      return false;
+    case StartSearch::kEnd:
+      return false;
+  }
+  return false;
+}
+
+bool CreatorBeginsWith(std::string_view rest, std::string_view expected) {
+  while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+  if (rest.size() < expected.size()) return false;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(rest[i])) != expected[i]) return false;
+  }
+  return true;
+}
+
+std::optional<long> PositionAfter(LineSource& source, std::string_view prefix) {
+  while (const std::optional<std::string_view> line = source.Next()) {
+    host::BusyScope::Step();
+    if (HasPrefix(*line, prefix)) return source.Tell();
+  }
+  return std::nullopt;
 }
 
 std::optional<host::Box2D> ParseBoundingBox(std::string_view rest, MissingValues missing) {

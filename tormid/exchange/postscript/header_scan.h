@@ -25,6 +25,18 @@ enum class StartSearch { kFound, kNotPostScript, kEnd };
 /// looking for a "%" counts, the "%" and the one after it do not; with a limit, passing it gives
 /// kNotPostScript. The busy state steps for every character counted.
 StartSearch FindPostScriptStart(LineSource& source, std::optional<std::size_t> limit);
+/// Finds the start as a placed file must have it: right after a binary preamble, or within
+/// kMaxCharactersBeforeStart characters. False when it is not there; a file that is no
+/// PostScript is reported to the user.
+bool FindPlacedStart(LineSource& source);
+
+/// Whether the text after "%%Creator:", past its blanks, begins with `expected` (lower case)
+/// in any case.
+bool CreatorBeginsWith(std::string_view rest, std::string_view expected);
+
+/// The position after the next line that begins with the prefix, from the stream's position;
+/// none when the stream ends first. The busy state steps for every line.
+std::optional<long> PositionAfter(LineSource& source, std::string_view prefix);
 
 enum class MissingValues { kRefuse, kAsZero };
 /// The box (left, bottom, right, top, in points) of the text after "%%BoundingBox:". None when

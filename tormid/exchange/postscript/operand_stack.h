@@ -25,6 +25,15 @@ class OperandStack {
   std::span<const double> Top(std::size_t count) const {
     return std::span<const double>(values_).last(count);
   }
+  /// Moves the `count` topmost values, lowest first, to the front of `into`; false, and the
+  /// stack unchanged, when it holds fewer.
+  bool TakeTop(std::size_t count, std::span<double> into) {
+    if (!Has(count) || count > into.size()) return false;
+    const std::span<const double> top = Top(count);
+    std::copy(top.begin(), top.end(), into.begin());
+    Pop(count);
+    return true;
+  }
   /// The values from a mark (an earlier size) to the top; a mark above the top gives none.
   std::span<const double> From(std::size_t mark) const {
     return std::span<const double>(values_).subspan(std::min(mark, values_.size()));

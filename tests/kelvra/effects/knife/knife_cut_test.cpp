@@ -14,7 +14,7 @@
 #include "host/view.h"
 #include "kelvra/effects/knife/knife_line.h"
 #include "kelvra/kernel/module.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status);
 
@@ -54,15 +54,8 @@ host::UserInput Click(Point2D at) {
   return input;
 }
 
-class KnifeCutTest : public sarvello::test::DocumentTest {
+class KnifeCutTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
-    Bound().tool = &host::GetToolContext();
-    Bound().view = &host::GetViewRecord();
-  }
-
   /// Cuts from a to b; the clicks are queued as the user would give them.
   int Cut(Point2D a, Point2D b) {
     host::QueueInput(Click(a));
@@ -73,11 +66,6 @@ class KnifeCutTest : public sarvello::test::DocumentTest {
       return result == 1;
     });
     return result;
-  }
-
-  static void Select(std::initializer_list<Handle> objects) {
-    host::ClearSelection();
-    for (Handle object : objects) host::AddToSelection(object);
   }
 
   static std::vector<Handle> Objects() {

@@ -13,9 +13,8 @@
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
 
@@ -29,12 +28,13 @@ using sarvello::test::BoxOf;
 using sarvello::test::DrawCompound;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using sarvello::test::ExpectBox;
+using sarvello::test::OnlyObject;
 
-class BlockShadowTest : public sarvello::test::DocumentTest {
+class BlockShadowTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     black_ = CurrentLayer();
     const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
     red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
@@ -43,8 +43,7 @@ class BlockShadowTest : public sarvello::test::DocumentTest {
   }
 
   int Shadow(std::initializer_list<Handle> selected) {
-    host::ClearSelection();
-    for (Handle object : selected) host::AddToSelection(object);
+    Select(selected);
     int result = -1;
     RunCommand([&] {
       result = HF_BlockShadow(&status_, &params_);
@@ -58,21 +57,6 @@ class BlockShadowTest : public sarvello::test::DocumentTest {
     params_.x_offset = offset.x;
     params_.y_offset = offset.y;
     params_.shadow_kind = kind;
-  }
-
-  /// The one object of a layer, or 0.
-  static Handle OnlyObject(Handle layer) {
-    const std::size_t count = host::CountChain(layer);
-    EXPECT_EQ(count, 1u);
-    return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
-  }
-
-  static void ExpectBox(Handle object, host::Box2D expected, double tolerance) {
-    const host::Box2D box = BoxOf(object);
-    EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
-    EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
-    EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
-    EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
   }
 
   Handle black_ = 0;
@@ -119,7 +103,7 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
     EXPECT_EQ(host::GetHostState().selection_count, 0u);
     const Handle shadow = OnlyObject(red_);
     EXPECT_NEAR(AbsoluteArea(shadow), c.area, c.area_tolerance);
-    if (c.kind == 2) ExpectBox(shadow, c.box, 1e-9);
+    if (c.kind == 2) ExpectBox(BoxOf(shadow), c.box, 1e-9);
   }
 }
 

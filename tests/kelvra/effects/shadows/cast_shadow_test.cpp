@@ -12,9 +12,8 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/cast_shadow.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params);
 
@@ -29,11 +28,10 @@ using sarvello::test::DrawRectangle;
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 
-class CastShadowTest : public sarvello::test::DocumentTest {
+class CastShadowTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     params_.heightRatio = 1.0;
     params_.castAngle = kQuarterTurn / 2;
     params_.castDistance = 0.1;
@@ -53,14 +51,6 @@ class CastShadowTest : public sarvello::test::DocumentTest {
       if (object != source_) added.push_back(object);
     }
     return added;
-  }
-
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
   }
 
   host::CastShadowParams params_;

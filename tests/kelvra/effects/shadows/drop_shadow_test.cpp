@@ -11,9 +11,8 @@
 #include "host/params/drop_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowParams* params);
 
@@ -32,11 +31,10 @@ using sarvello::test::DrawRectangle;
 constexpr double kLArea = 0.4375;
 constexpr double kLBand = kLArea - (0.81 - 0.5625);
 
-class DropShadowTest : public sarvello::test::DocumentTest {
+class DropShadowTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     params_.dropX = 0.25;
     params_.dropY = -0.25;
     params_.spreadWidth = 0.0;
@@ -56,14 +54,6 @@ class DropShadowTest : public sarvello::test::DocumentTest {
     std::vector<Handle> objects;
     for (Handle object : host::Members(layer)) objects.push_back(object);
     return objects;
-  }
-
-  std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
   }
 
   host::DropShadowParams params_;

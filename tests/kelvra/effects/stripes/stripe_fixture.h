@@ -11,19 +11,13 @@
 #include "host/layers.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 namespace kelvra {
 
-class StripeTest : public sarvello::test::DocumentTest {
+class StripeTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
-  }
-
   /// Runs one command as a job step and gives its result.
   template <class Entry>
   int Run(Entry entry) {
@@ -35,24 +29,11 @@ class StripeTest : public sarvello::test::DocumentTest {
     return result;
   }
 
-  static void Select(std::initializer_list<host::Handle> objects) {
-    host::ClearSelection();
-    for (host::Handle object : objects) host::AddToSelection(object);
-  }
-
   /// The top-level objects of a layer, oldest first.
   static std::vector<host::Handle> ObjectsIn(host::Handle layer) {
     std::vector<host::Handle> objects;
     for (host::Handle object : host::Members(layer)) objects.push_back(object);
     return objects;
-  }
-
-  static std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
   }
 
   host::FuncStatus status_;

@@ -13,9 +13,8 @@
 #include "host/params/merge.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
 
@@ -28,16 +27,17 @@ using host::StatusWord;
 using sarvello::test::AbsoluteArea;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
+using sarvello::test::ExpectBox;
+using sarvello::test::OnlyObject;
 
 constexpr double kPi = std::numbers::pi;
 /// The wedge cut off where a band of 0.1 meets the other colour's edge at a right angle.
 constexpr double kCornerWedge = 0.1 * 0.1 / 2.0;
 
-class MaskingCommandTest : public sarvello::test::DocumentTest {
+class MaskingCommandTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
     red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
     black_ = CurrentLayer();
@@ -46,8 +46,7 @@ class MaskingCommandTest : public sarvello::test::DocumentTest {
   }
 
   int Merge(MergeKind kind, std::initializer_list<Handle> selected) {
-    host::ClearSelection();
-    for (Handle object : selected) host::AddToSelection(object);
+    Select(selected);
     params_.fKind = kind;
     int result = -1;
     RunCommand([&] {
@@ -55,21 +54,6 @@ class MaskingCommandTest : public sarvello::test::DocumentTest {
       return result == 1;
     });
     return result;
-  }
-
-  /// The one object of a layer, or 0.
-  static Handle OnlyObject(Handle layer) {
-    const std::size_t count = host::CountChain(layer);
-    EXPECT_EQ(count, 1u);
-    return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
-  }
-
-  static void ExpectBox(Handle object, host::Box2D expected, double tolerance) {
-    const host::Box2D box = BoxOf(object);
-    EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
-    EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
-    EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
-    EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
   }
 
   Handle black_ = 0;
@@ -92,10 +76,10 @@ TEST_F(MaskingCommandTest, TheSecondIsMaskedByTheFirstInEachLayer) {
   const Handle red = OnlyObject(red_);
   ASSERT_TRUE(host::GetEntityRecord(red).IsContainer(host::SubKind::kCompound));
   EXPECT_NEAR(AbsoluteArea(red), 3.0, 1e-9);
-  ExpectBox(red, host::Box2D::Of({1, 1}, {3, 3}), 1e-12);
+  ExpectBox(BoxOf(red), host::Box2D::Of({1, 1}, {3, 3}), 1e-12);
   const Handle black = OnlyObject(black_);
   EXPECT_NEAR(AbsoluteArea(black), 1.0, 1e-9);
-  ExpectBox(black, host::Box2D::Of({1, 1}, {2, 2}), 1e-12);
+  ExpectBox(BoxOf(black), host::Box2D::Of({1, 1}, {2, 2}), 1e-12);
 
   ASSERT_TRUE(host::Undo());
   EXPECT_FALSE(host::GetEntityRecord(p_).dead);
@@ -114,7 +98,7 @@ TEST_F(MaskingCommandTest, SpreadWidensTheMaskedShape) {
   const double spread = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0) - 2.0 * kCornerWedge;
   const Handle black = OnlyObject(black_);
   EXPECT_NEAR(AbsoluteArea(black), spread, 1e-5);
-  ExpectBox(black, host::Box2D::Of({1, 1}, {2.1, 2.1}), 1e-9);
+  ExpectBox(BoxOf(black), host::Box2D::Of({1, 1}, {2.1, 2.1}), 1e-9);
 }
 
 TEST_F(MaskingCommandTest, WithoutTwoClosedShapesNothingChanges) {
@@ -133,7 +117,7 @@ TEST_F(MaskingCommandTest, TheWeldCanLeaveATrapBandUnderTheLaterColour) {
   // The first colour keeps its part outside Q and a band of 0.1 inside Q along that part, less
   // a wedge at each end of the band.
   EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 3.0 + 0.1 + 0.1 - 0.01 - 2.0 * kCornerWedge, 1e-6);
-  ExpectBox(OnlyObject(black_), host::Box2D::Of({0, 0}, {2, 2}), 1e-9);
+  ExpectBox(BoxOf(OnlyObject(black_)), host::Box2D::Of({0, 0}, {2, 2}), 1e-9);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.0, 1e-9);
 }
 

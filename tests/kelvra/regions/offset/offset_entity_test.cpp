@@ -14,9 +14,8 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/text.h"
-#include "kelvra/kernel/module.h"
 #include "kelvra/regions/exact_offset/offset_entity.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 namespace kelvra::testing {
 namespace {
@@ -35,13 +34,8 @@ constexpr std::int16_t kRound = 1;
 constexpr std::int16_t kInside = 1;
 constexpr std::int16_t kOutside = 2;
 
-class OffsetEntityTest : public sarvello::test::DocumentTest {
+class OffsetEntityTest : public sarvello::test::KelvraCommandTest {
  protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
-  }
-
   /// The digitizer's call: tolerance 0.0001, factor 0.1, round caps, not nested.
   std::int16_t Offset(Handle object, Handle target, double distance, std::int16_t side,
                       std::int16_t count = 1, std::int16_t join = kMiter, bool use_target = false) {

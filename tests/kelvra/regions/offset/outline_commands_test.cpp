@@ -18,13 +18,12 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
-#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
 SARVELLO_EXPORT int HF_DrawInline(host::FuncStatus* status, host::OutlineParams* params);
@@ -38,6 +37,7 @@ using host::StatusWord;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using sarvello::test::ExpectBox;
 using sarvello::test::SignedArea;
 
 constexpr std::int16_t kBevel = 0;
@@ -75,18 +75,10 @@ std::vector<double> CoveredAreas(Handle layer) {
   return covered;
 }
 
-void ExpectBox(const host::Box2D& box, host::Box2D expected, double tolerance) {
-  EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
-  EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
-  EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
-  EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
-}
-
-class OutlineCommandTest : public sarvello::test::DocumentTest {
+class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     params_.distance = 0.5;
   }
 
@@ -113,14 +105,6 @@ class OutlineCommandTest : public sarvello::test::DocumentTest {
   static void SelectOnly(Handle object) {
     host::ClearSelection();
     host::AddToSelection(object);
-  }
-
-  static std::vector<int> MessagesShown() {
-    std::vector<int> numbers;
-    for (const standin::LoggedMessage& message : standin::TakeMessages()) {
-      numbers.push_back(message.number);
-    }
-    return numbers;
   }
 
   /// The objects written beside the source square, which is kept.

@@ -60,8 +60,7 @@ class StrokeCommandTest : public sarvello::test::DocumentTest {
   }
 
   int Stroke(std::vector<Handle> selected) {
-    host::ClearSelection();
-    for (Handle object : selected) host::AddToSelection(object);
+    Select(selected);
     int result = 0;
     RunCommand([&] {
       result = HF_Stroke(&status_, &params_);

@@ -11,9 +11,8 @@
 #include "host/params/trapping.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/support/document_test.h"
+#include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_Trapping(host::FuncStatus* status, host::TrappingParams* params);
 
@@ -26,15 +25,15 @@ using host::TrapMode;
 using sarvello::test::AbsoluteArea;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
+using sarvello::test::OnlyObject;
 
 constexpr int kDone = 10;
 
 /// P = (0,0)-(2,2) in Black, the palette's first colour; Q = (1,1)-(3,3) in Red, the second.
-class TrappingCommandTest : public sarvello::test::DocumentTest {
+class TrappingCommandTest : public sarvello::test::KelvraCommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    Bound().state = &host::GetHostState();
+    KelvraCommandTest::SetUp();
     const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
     red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
     black_ = CurrentLayer();
@@ -43,20 +42,13 @@ class TrappingCommandTest : public sarvello::test::DocumentTest {
   }
 
   int Trap(std::vector<Handle> selected) {
-    host::ClearSelection();
-    for (Handle object : selected) host::AddToSelection(object);
+    Select(selected);
     int result = 0;
     RunCommand([&] {
       result = HF_Trapping(&status_, &params_);
       return status_.status == StatusWord::kDone;
     });
     return result;
-  }
-
-  static Handle OnlyObject(Handle layer) {
-    const std::size_t count = host::CountChain(layer);
-    EXPECT_EQ(count, 1u);
-    return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
   }
 
   Handle black_ = 0;

@@ -76,7 +76,7 @@ TEST_F(FreehandReaderTest, GraphicsStatesNestDeeperThanAnyFixedStack) {
   ASSERT_EQ(Read(ReadFreehand, FreehandFile(body)), 1);
   const std::vector<host::Handle> objects = ObjectsIn("Color 1");
   ASSERT_EQ(objects.size(), 1u) << "the fill layer is restored with the first state";
-  ExpectBox(BoxOf(objects[0]), {{0, 0}, {1, 1}});
+  ExpectBox(BoxOf(objects[0]), {{0, 0}, {1, 1}}, kImportBoxTolerance);
 }
 
 TEST_F(FreehandReaderTest, PaintWithoutALivePathDoesNothing) {

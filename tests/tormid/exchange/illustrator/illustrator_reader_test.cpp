@@ -40,7 +40,7 @@ TEST_F(IllustratorReaderTest, PlacesAFilledRectangleInTheLayerOfItsColour) {
     EXPECT_TRUE(IsFilled(objects[0]));
     EXPECT_TRUE(IsClosed(objects[0]));
     EXPECT_EQ(NodeCount(objects[0]), 5u) << "the closing line is added by the fill";
-    ExpectBox(BoxOf(objects[0]), c.box);
+    ExpectBox(BoxOf(objects[0]), c.box, kImportBoxTolerance);
     EXPECT_NEAR(AbsoluteArea(objects[0]), 2.0, 1e-9);
   }
 }

@@ -2,9 +2,11 @@
 // that fails or stops early leaves.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "host/entities.h"
 #include "host/layers.h"
@@ -155,8 +157,8 @@ TEST_F(ScriptReaderTest, HeaderLinesAreCheckedAtTheirStart) {
 }
 
 TEST_F(ScriptReaderTest, NoTemporaryFileOutlivesTheRead) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "sarvello-script-test";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("sarvello-script-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const char* saved = std::getenv("TMPDIR");
   const std::string saved_value = saved ? saved : "";

@@ -148,11 +148,7 @@ class PostScriptImportTest : public DocumentTest {
   std::vector<standin::LoggedMessage> messages_;
 };
 
-inline void ExpectBox(const host::Box2D& box, host::Box2D expected, double tolerance = 1e-9) {
-  EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
-  EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
-  EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
-  EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
-}
+/// Imported boxes agree with their files' to this, after the placement's scaling.
+inline constexpr double kImportBoxTolerance = 1e-9;
 
 }  // namespace sarvello::test

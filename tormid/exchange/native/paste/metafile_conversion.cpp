@@ -3,8 +3,6 @@
 
 #include "tormid/exchange/native/paste/metafile_conversion.h"
 
-#include <algorithm>
-
 #include "host/export.h"
 #include "host/guards.h"
 #include "host/messages.h"
@@ -39,7 +37,7 @@ host::DrawingFileHeader SectionHeader(std::FILE* stream) {
 host::Box2D PictureBox(const MetafileState& state) {
   const host::Point2D a{state.origin.x, state.origin.y + state.size.y};
   const host::Point2D b{state.origin.x + state.size.x, state.origin.y};
-  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+  return host::Box2D::Of(a, b);
 }
 
 /// Plays the picture into the section; the state keeps what the box needs.

@@ -264,7 +264,7 @@ int RunHandler(Handler handler, bool before_drawing, host::MetafileRecordWords w
   SARVELLO_EXPORT int MFParse_##name(host::MetafileRecordWords words,                \
                                      const std::uint16_t* parameters, void* state) { \
     using namespace tormid::paste;                                                   \
-    return RunHandler(&handler, before_drawing, words, parameters, state);           \
+    return RunHandler(handler, before_drawing, words, parameters, state);            \
   }
 #define SARVELLO_UNPLAYED_EXPORT(name)                                                         \
   SARVELLO_EXPORT int MFParse_##name(host::MetafileRecordWords, const std::uint16_t*, void*) { \
@@ -304,9 +304,12 @@ SARVELLO_EXPORT int PrepareOnePloygonLines(const host::DrawingFileHeader* header
                                            host::TokenBuffer* second) {
   if (!header || !first || !second || count < 0 || (count > 0 && !points)) return 0;
   return host::GuardExport(0, 0, [&] {
+    const auto corners = static_cast<std::size_t>(count);
     std::vector<host::Point2D> scaled;
-    for (int i = 0; i < count; ++i)
+    scaled.reserve(corners);
+    for (std::size_t i = 0; i < corners; ++i) {
       scaled.push_back({points[2 * i] * scale, points[2 * i + 1] * scale});
+    }
     tormid::paste::RecordWriter writer(*header, *first, *second);
     return tormid::paste::PrepareOnePolygonLines(writer, scaled, closed != 0) ? 1 : 0;
   });

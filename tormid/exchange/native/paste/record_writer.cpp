@@ -251,5 +251,6 @@ SARVELLO_EXPORT int MFPrepareSTRING(Header* header, const char* text, int length
 }
 
 /// Saving a whole drawing is not done by this module: these succeed and write nothing.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the export's name is fixed by its callers.
 SARVELLO_EXPORT int _WriteSarvelloDrawing(std::FILE*) { return 1; }
 SARVELLO_EXPORT int TWriteSarvelloDrawing(std::FILE*) { return 1; }
