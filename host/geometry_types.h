@@ -82,9 +82,6 @@ struct Box2D {
     return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y &&
            b.min.y <= max.y;
   }
-  constexpr bool Contains(Point2D p) const {
-    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
-  }
   friend constexpr bool operator==(const Box2D&, const Box2D&) = default;
 };
 
