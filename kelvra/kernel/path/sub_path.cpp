@@ -108,8 +108,8 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       break;
     }
     case ElementType::kArc: {
-      const Result<ArcHalves> from =
-          EvalArcAt(element->points.first<5>(), std::clamp(start_t, 0.0, 1.0), &start_point);
+      const Result<ArcHalves> from = EvalArcAt(element->points.first<kArcSlots>(),
+                                               std::clamp(start_t, 0.0, 1.0), &start_point);
       if (!from) return from.code();
       // The rest of the arc after the start is a point when the start is its end.
       const double rest = 1.0 - start_t;
