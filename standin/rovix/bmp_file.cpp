@@ -12,7 +12,6 @@ constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 constexpr std::uint32_t kUncompressed = 0;
-constexpr double kMetresPerInch = 0.0254;
 constexpr unsigned kBitsPerByte = 8;
 constexpr unsigned kLargestPaletteDepth = 8;  // deeper pixels hold their colour
 constexpr unsigned kRowAlignmentBits = 32;    // every row is padded to whole 32-bit words
