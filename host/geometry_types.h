@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host {
+
+/// Angles are in radians, counter-clockwise from +x.
+inline constexpr double kFullTurn = 2.0 * std::numbers::pi;
+inline constexpr double kQuarterTurn = std::numbers::pi / 2.0;
 
 struct Point2D {
   double x = 0.0;
