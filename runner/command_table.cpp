@@ -29,8 +29,8 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kExportPrefixes = {"HF_", "STP_"};
 
-// The bounds that the commands' fields take: a signed 16-bit word, a place in the palette (or
-// -1 for the current colour), a length or a ratio either way, a width, a coordinate, a turn in
+// The bounds that the commands' fields take: a signed 16-bit word, a byte, a place in the palette
+// (or -1 for the current colour), a length or a ratio either way, a width, a coordinate, a turn in
 // degrees either way, and a count of passes.
 constexpr double kWordMin = std::numeric_limits<std::int16_t>::min();
 constexpr double kWordMax = std::numeric_limits<std::int16_t>::max();
@@ -39,6 +39,7 @@ constexpr double kFarthestCoordinate = 1e6;
 constexpr double kFullTurn = 360.0;
 constexpr double kMostPasses = 1000.0;
 constexpr Range kWordRange{kWordMin, kWordMax};
+constexpr Range kByteRange{0.0, std::numeric_limits<std::uint8_t>::max()};
 constexpr Range kPaletteIndex{0.0, kWordMax};
 constexpr Range kPaletteIndexOrCurrent{-1.0, kWordMax};
 constexpr Range kLengthRange{-kLongestLength, kLongestLength};
@@ -531,7 +532,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
             "the media's width and length, which the plotter setup makes the page",
             &SetMedia<host::PanelSetupParams>},
            {"device-type",
-            {ValueKind::kInteger, {0.0, 255.0}, {}},
+            {ValueKind::kInteger, kByteRange, {}},
             "0",
             "the device type that the device setup keeps",
             &SetDeviceWord<&host::PlotDeviceInfo::type>},
