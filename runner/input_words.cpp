@@ -66,17 +66,24 @@ InputWord Malformed(std::string_view word, std::string_view expected) {
   return {{}, Quoted(word) + " is not a valid input; write " + std::string(expected)};
 }
 
-/// Numbers separated by commas: "1.5,-2" gives two.
-std::optional<std::vector<double>> ParseNumberList(std::string_view text) {
-  std::vector<double> numbers;
+/// Values separated by commas, each read by `parse`: "1.5,-2" gives two numbers. None when
+/// any of them cannot be read.
+template <class T>
+std::optional<std::vector<T>> ParseList(std::string_view text,
+                                        std::optional<T> (*parse)(std::string_view)) {
+  std::vector<T> values;
   while (true) {
     const std::size_t comma = text.find(kCoordinateSeparator);
-    std::optional<double> number = ParseNumber(text.substr(0, comma));
-    if (!number) return std::nullopt;
-    numbers.push_back(*number);
-    if (comma == std::string_view::npos) return numbers;
+    std::optional<T> value = parse(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
     text.remove_prefix(comma + 1);
   }
+}
+
+std::optional<std::vector<double>> ParseNumberList(std::string_view text) {
+  return ParseList<double>(text, &ParseNumber);
 }
 
 std::optional<host::Point2D> ParsePoint(std::string_view text) {
@@ -158,17 +165,8 @@ std::optional<int> ParseWhole(std::string_view text) {
   return value;
 }
 
-/// Whole numbers separated by commas.
 std::optional<std::vector<int>> ParseWholeList(std::string_view text) {
-  std::vector<int> values;
-  while (true) {
-    const std::size_t comma = text.find(kCoordinateSeparator);
-    std::optional<int> value = ParseWhole(text.substr(0, comma));
-    if (!value) return std::nullopt;
-    values.push_back(*value);
-    if (comma == std::string_view::npos) return values;
-    text.remove_prefix(comma + 1);
-  }
+  return ParseList<int>(text, &ParseWhole);
 }
 
 struct NamedScroll {
