@@ -53,11 +53,7 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   const Handle handle = doc.Allocate(copy, scratch);
   const Handle source_head = doc.Read(source).child;
   if (doc.Read(source_head).kind == EntityKind::kListHead) {
-    EntityRecord head_record;
-    head_record.kind = EntityKind::kListHead;
-    head_record.owner = handle;
-    const Handle new_head = doc.Allocate(head_record, scratch);
-    doc.Write(handle, Change::kAll).child = new_head;
+    const Handle new_head = doc.AddListHead(handle, scratch);
     for (Handle member : Members(source_head)) CopyTree(member, new_head, kNoHandle);
   }
   doc.LinkAfter(handle, head, after);
