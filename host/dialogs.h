@@ -251,7 +251,6 @@ class TListBox : public TControl {
   void ClearList();
   std::string GetString(int index) const;
 
-  bool GetSel(int index) const;
   int SetSel(int index, bool selected);
   /// Selects or deselects the rows named; a count of -1 means every row.
   void SetSelIndexes(std::span<const std::int16_t> rows, int count, bool select);

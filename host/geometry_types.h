@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace host {
+
+/// Angles are in radians, counter-clockwise from +x.
+inline constexpr double kFullTurn = 2.0 * std::numbers::pi;
+inline constexpr double kQuarterTurn = std::numbers::pi / 2.0;
 
 struct Point2D {
   double x = 0.0;
@@ -81,9 +86,6 @@ struct Box2D {
   constexpr bool Meets(const Box2D& b) const {
     return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y &&
            b.min.y <= max.y;
-  }
-  constexpr bool Contains(Point2D p) const {
-    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
   }
   friend constexpr bool operator==(const Box2D&, const Box2D&) = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Scope guards shared by both modules: the busy state, the document-change bracket, temporary
-// files, and the guard that keeps exceptions inside a module.
+// Scope guards shared by both modules: the busy state, the document- and layer-change brackets,
+// temporary files, and the guard that keeps exceptions inside a module.
 
 #include <filesystem>
 #include <new>
@@ -53,6 +53,15 @@ class DocumentChangeScope {
  private:
   OnFailure on_failure_;
   bool open_ = true;
+};
+
+/// The layer-change bracket round changes to the palette's colour layers.
+class LayerChangeScope {
+ public:
+  LayerChangeScope() { MarkLayerChange(ChangeMark::kOpen); }
+  ~LayerChangeScope() { MarkLayerChange(ChangeMark::kClose); }
+  LayerChangeScope(const LayerChangeScope&) = delete;
+  LayerChangeScope& operator=(const LayerChangeScope&) = delete;
 };
 
 /// A private temporary file that is removed on every way out.

@@ -55,8 +55,53 @@ void QueueInput(const UserInput& input);
 void ClearInput();
 std::size_t PendingInputCount();
 
-/// The record of the placement band: the anchor (1 to 9, see the import frame) and the box
-/// of the drawing being placed, minimum corner first.
+/// The anchor of a drawing's box that hangs on the cursor while it is placed. Tab steps
+/// through them in this order and wraps from the last to the first.
+enum class Anchor : int {
+  kTopLeft = 1,
+  kBottomLeft = 2,
+  kCentre = 3,
+  kTopRight = 4,
+  kBottomRight = 5,
+  kTopCentre = 6,
+  kBottomCentre = 7,
+  kLeftCentre = 8,
+  kRightCentre = 9,
+};
+inline constexpr int kFirstAnchor = 1;
+inline constexpr int kLastAnchor = 9;
+
+/// The point of a box (minimum corner first) that an anchor number names; a number outside
+/// 1 to 9 counts as the top left corner. A degenerate box gives the same point for all.
+constexpr Point2D AnchorPoint(const Box2D& box, int anchor) {
+  const Point2D low = box.min;
+  const Point2D high = box.max;
+  const Point2D centre = box.Centre();
+  switch (static_cast<Anchor>(anchor)) {
+    case Anchor::kBottomLeft:
+      return low;
+    case Anchor::kCentre:
+      return centre;
+    case Anchor::kTopRight:
+      return high;
+    case Anchor::kBottomRight:
+      return {high.x, low.y};
+    case Anchor::kTopCentre:
+      return {centre.x, high.y};
+    case Anchor::kBottomCentre:
+      return {centre.x, low.y};
+    case Anchor::kLeftCentre:
+      return {low.x, centre.y};
+    case Anchor::kRightCentre:
+      return {high.x, centre.y};
+    case Anchor::kTopLeft:
+    default:
+      return {low.x, high.y};
+  }
+}
+
+/// The record of the placement band: the anchor and the box of the drawing being placed,
+/// minimum corner first.
 struct PlacementRecord {
   const int* anchor = nullptr;
   Box2D box;

@@ -50,6 +50,13 @@ inline constexpr int kWmCommand = 0x0111;
 inline constexpr int kWmLButtonDown = 0x0201;
 inline constexpr int kWmLButtonUp = 0x0202;
 void PostMessage(int window, int message, int wparam, long lparam);
+/// A mouse message's point as its lparam: x in the low 16 bits, y in the high 16, each cut to
+/// 16 bits.
+constexpr long MousePointParam(long x, long y) {
+  constexpr long kWordMask = 0xFFFF;
+  constexpr int kWordBits = 16;
+  return ((y & kWordMask) << kWordBits) | (x & kWordMask);
+}
 void SendMessage(int window, int message, int wparam, long lparam);
 /// Takes one pending window message; there never is one.
 bool PeekMessage();

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "host/layers.h"
 #include "host/params/cast_shadow.h"
@@ -26,6 +28,25 @@ namespace runner {
 namespace {
 
 constexpr std::array<std::string_view, 2> kExportPrefixes = {"HF_", "STP_"};
+
+// The bounds that the commands' fields take: a signed 16-bit word, a byte, a place in the palette
+// (or -1 for the current colour), a length or a ratio either way, a width, a coordinate, a turn in
+// degrees either way, and a count of passes.
+constexpr double kWordMin = std::numeric_limits<std::int16_t>::min();
+constexpr double kWordMax = std::numeric_limits<std::int16_t>::max();
+constexpr double kLongestLength = 100.0;
+constexpr double kFarthestCoordinate = 1e6;
+constexpr double kFullTurn = 360.0;
+constexpr double kMostPasses = 1000.0;
+constexpr Range kWordRange{kWordMin, kWordMax};
+constexpr Range kByteRange{0.0, std::numeric_limits<std::uint8_t>::max()};
+constexpr Range kPaletteIndex{0.0, kWordMax};
+constexpr Range kPaletteIndexOrCurrent{-1.0, kWordMax};
+constexpr Range kLengthRange{-kLongestLength, kLongestLength};
+constexpr Range kWidthRange{0.0, kLongestLength};
+constexpr Range kCoordinateRange{-kFarthestCoordinate, kFarthestCoordinate};
+constexpr Range kTurnRange{-kFullTurn, kFullTurn};
+constexpr Range kPassRange{0.0, kMostPasses};
 
 /// The plot file that OpenandPlotfile's open dialog answers with.
 struct OpenPlotFileRecord {
@@ -117,7 +138,7 @@ std::vector<CommandSpec> ColourCommands() {
       CustomCommand<host::NewForegroundParams>(
           "SetNewForeground",
           "makes a colour current, or with apply=on moves the selection onto its layer",
-          {Integer<&host::NewForegroundParams::colour>("colour", "0", {0, 32767},
+          {Integer<&host::NewForegroundParams::colour>("colour", "0", kPaletteIndex,
                                                        "the colour's place in the palette, from 0"),
            Flag<&host::NewForegroundParams::apply>("apply", "off",
                                                    "move the selection onto the colour's layer")},
@@ -144,10 +165,10 @@ CommandSpec MergeObjectsCommand() {
        Flag<&MergeObjectsParams::result_colour>("result-colour", "off",
                                                 "put the result into the colour named by colour="),
        Integer<&MergeObjectsParams::colour>(
-           "colour", "0", {0, 32767},
+           "colour", "0", kPaletteIndex,
            "the result's colour: its place in the palette, from 0 in the order made"),
        Length<&MergeObjectsParams::tolerance>(
-           "tolerance", "0", {0, 100},
+           "tolerance", "0", kWidthRange,
            "the width of the weld's overlap removal and of masking's spread"),
        Flag<&MergeObjectsParams::nesting>(
            "nesting", "on", "holes inside their shapes; off keeps each path's own direction"),
@@ -161,16 +182,16 @@ CommandSpec StripeCommand() {
   using host::StripeParams;
   return Command<StripeParams>(
       "HF_Stripe", "cuts the selected shapes into equal parallel stripes, colour by colour",
-      {Integer<&StripeParams::nStripes>("stripes", "3", {-32768, 32767},
+      {Integer<&StripeParams::nStripes>("stripes", "3", kWordRange,
                                         "how many stripes; at most one leaves the shapes whole"),
        Flag<&StripeParams::byPercent>("by-percent", "off",
                                       "the gap as a share of a stripe (gap-percent), not a size"),
-       Length<&StripeParams::gapSize>("gap-size", "0.1", {-100, 100}, "the width of each gap"),
-       Number<&StripeParams::gapPercent>("gap-percent", "0.5", {-100, 100},
+       Length<&StripeParams::gapSize>("gap-size", "0.1", kLengthRange, "the width of each gap"),
+       Number<&StripeParams::gapPercent>("gap-percent", "0.5", kLengthRange,
                                          "the gap's width over a stripe's: 0.5 is half"),
        Choose<&StripeParams::stripeAxis>("axis", "x", {{"x", 0}, {"y", 1}},
                                          "x: the stripes follow each other along x; y: along y"),
-       Angle<&StripeParams::angle>("angle", "0", {-360, 360}, "turns the whole pattern"),
+       Angle<&StripeParams::angle>("angle", "0", kTurnRange, "turns the whole pattern"),
        Flag<&StripeParams::isinvert>("invert", "off", "keep the gaps in place of the stripes")});
 }
 
@@ -179,19 +200,19 @@ CommandSpec GradientStripeCommand() {
   return Command<GradientStripeParams>(
       "STP_GradientStripe",
       "cuts the selected shapes into stripes whose widths change across the selection",
-      {Integer<&GradientStripeParams::nStripes>("stripes", "3", {-32768, 32767},
+      {Integer<&GradientStripeParams::nStripes>("stripes", "3", kWordRange,
                                                 "how many stripes; at most one cuts nothing"),
-       Length<&GradientStripeParams::firstOffset>("first-offset", "0", {-100, 100},
+       Length<&GradientStripeParams::firstOffset>("first-offset", "0", kLengthRange,
                                                   "how far the striped band starts inside"),
-       Length<&GradientStripeParams::lastOffset>("last-offset", "0", {-100, 100},
+       Length<&GradientStripeParams::lastOffset>("last-offset", "0", kLengthRange,
                                                  "how far the striped band ends inside"),
-       Length<&GradientStripeParams::gapSize>("gap-size", "0.1", {-100, 100},
+       Length<&GradientStripeParams::gapSize>("gap-size", "0.1", kLengthRange,
                                               "fixed-gap: the width of each gap"),
        Number<&GradientStripeParams::gapPercent>(
-           "gap-percent", "0.5", {-100, 100},
+           "gap-percent", "0.5", kLengthRange,
            "the gradient: proportional, the first gap's share of its period; fixed-gap, the "
            "last stripe's width over the first's"),
-       Angle<&GradientStripeParams::angle>("angle", "0", {-360, 360},
+       Angle<&GradientStripeParams::angle>("angle", "0", kTurnRange,
                                            "turns the pattern (direction=angle or mirrored)"),
        Choose<&GradientStripeParams::gradientDirection>(
            "direction", "angle", {{"up", 0}, {"down", 1}, {"angle", 2}, {"mirrored", 3}},
@@ -210,11 +231,11 @@ CommandSpec RadialStripeCommand() {
   using host::RadialStripeParams;
   return Command<RadialStripeParams>(
       "STP_RadientStripe", "cuts the selected shapes into sectors about a centre",
-      {Length<&RadialStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
-       Length<&RadialStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
-       Integer<&RadialStripeParams::nStripes>("stripes", "8", {-32768, 32767}, "how many sectors"),
+      {Length<&RadialStripeParams::centreX>("centre-x", "0", kCoordinateRange, "the centre's x"),
+       Length<&RadialStripeParams::centreY>("centre-y", "0", kCoordinateRange, "the centre's y"),
+       Integer<&RadialStripeParams::nStripes>("stripes", "8", kWordRange, "how many sectors"),
        Integer<&RadialStripeParams::stripePercent>(
-           "stripe-percent", "50", {-32768, 32767},
+           "stripe-percent", "50", kWordRange,
            "the share of each sector that the stripe takes (held to 0 to 100)"),
        Flag<&RadialStripeParams::invertFlag>("invert", "off",
                                              "keep the gaps in place of the stripes")});
@@ -225,19 +246,19 @@ CommandSpec CircularStripeCommand() {
   return Command<CircularStripeParams>(
       "STP_CircularStripe",
       "cuts the selected shapes into rings about a centre, their widths changing across a band",
-      {Integer<&CircularStripeParams::nStripes>("stripes", "3", {-32768, 32767}, "how many rings"),
-       Length<&CircularStripeParams::innerRadius>("inner-radius", "0", {-1e6, 1e6},
+      {Integer<&CircularStripeParams::nStripes>("stripes", "3", kWordRange, "how many rings"),
+       Length<&CircularStripeParams::innerRadius>("inner-radius", "0", kCoordinateRange,
                                                   "where the band of rings starts"),
        Integer<&CircularStripeParams::ratioPercent>(
-           "ratio-percent", "50", {-32768, 32767},
+           "ratio-percent", "50", kWordRange,
            "the last ring's width as a share of the first's (held to 0 to 100)"),
        Integer<&CircularStripeParams::gapPercent>(
-           "gap-percent", "50", {-32768, 32767},
+           "gap-percent", "50", kWordRange,
            "the share of the band that the gaps take (held to 0 to 100)"),
-       Length<&CircularStripeParams::centreX>("centre-x", "0", {-1e6, 1e6}, "the centre's x"),
-       Length<&CircularStripeParams::centreY>("centre-y", "0", {-1e6, 1e6}, "the centre's y"),
+       Length<&CircularStripeParams::centreX>("centre-x", "0", kCoordinateRange, "the centre's x"),
+       Length<&CircularStripeParams::centreY>("centre-y", "0", kCoordinateRange, "the centre's y"),
        Length<&CircularStripeParams::bandWidth>(
-           "band", "1", {-1e6, 1e6},
+           "band", "1", kCoordinateRange,
            "the band's width; lowered to the distance of the shapes' farthest corner"),
        Flag<&CircularStripeParams::invertFlag>("invert", "off",
                                                "keep the gaps in place of the rings"),
@@ -285,7 +306,7 @@ CommandSpec CastShadowCommand() {
   using host::CastShadowParams;
   return CustomCommand<CastShadowParams>(
       "HF_CastShadow", "lays the selected shapes down on the selection's baseline as a shadow",
-      {Number<&CastShadowParams::heightRatio>("height-ratio", "0.5", {-100.0, 100.0},
+      {Number<&CastShadowParams::heightRatio>("height-ratio", "0.5", kLengthRange,
                                               "the shadow's height as a share of the selection's"),
        Angle<&CastShadowParams::castAngle>("angle", "45", {},
                                            "where the shadow leans, counter-clockwise from +x"),
@@ -293,21 +314,22 @@ CommandSpec CastShadowCommand() {
            "type", "behind", {{"behind", 1}, {"weld", 2}, {"under", 3}, {"gap", 4}, {"offset", 5}},
            "trimmed by the shapes; welded to them; reaching under them by the distance; keeping "
            "the distance from them; starting the distance along the shadow"),
-       Length<&CastShadowParams::castDistance>("distance", "0.1", {-100.0, 100.0},
+       Length<&CastShadowParams::castDistance>("distance", "0.1", kLengthRange,
                                                "the reach or gap of under, gap and offset"),
        Integer<&CastShadowParams::colorId>(
-           "colour", "-1", {-1, 32767},
+           "colour", "-1", kPaletteIndexOrCurrent,
            "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
       &CallShadowExport<CastShadowParams, &CastShadowParams::colorId>);
 }
 
 CommandSpec DropShadowCommand() {
   using host::DropShadowParams;
-  const Range length{-100.0, 100.0};
   return CustomCommand<DropShadowParams>(
       "HF_DropShadow", "a flat shadow of the selected shapes, moved by the drop, behind them",
-      {Length<&DropShadowParams::dropX>("x-offset", "0.1", length, "the shadow's move along x"),
-       Length<&DropShadowParams::dropY>("y-offset", "-0.1", length, "the shadow's move along y"),
+      {Length<&DropShadowParams::dropX>("x-offset", "0.1", kLengthRange,
+                                        "the shadow's move along x"),
+       Length<&DropShadowParams::dropY>("y-offset", "-0.1", kLengthRange,
+                                        "the shadow's move along y"),
        Choose<&DropShadowParams::dropStyle>("style", "behind",
                                             {{"behind", 1},
                                              {"weld", 2},
@@ -322,12 +344,12 @@ CommandSpec DropShadowCommand() {
                                             "after the shapes moved by the spread; welded to the "
                                             "spread shapes; the gap style as an outline; that, "
                                             "with the shapes made outlines too"),
-       Length<&DropShadowParams::spreadWidth>("spread", "0", length,
+       Length<&DropShadowParams::spreadWidth>("spread", "0", kLengthRange,
                                               "how far the shadow grows (its size is used)"),
-       Length<&DropShadowParams::outlineWidth>("outline", "0.05", length,
+       Length<&DropShadowParams::outlineWidth>("outline", "0.05", kLengthRange,
                                                "the band of the outline styles"),
        Integer<&DropShadowParams::colorId>(
-           "colour", "-1", {-1, 32767},
+           "colour", "-1", kPaletteIndexOrCurrent,
            "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
       &CallShadowExport<DropShadowParams, &DropShadowParams::colorId>);
 }
@@ -335,20 +357,19 @@ CommandSpec DropShadowCommand() {
 CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
                            std::string_view default_side) {
   using host::OutlineParams;
-  const Range distance{-100.0, 100.0};
   return CustomCommand<OutlineParams>(
       export_name, help,
-      {Length<&OutlineParams::distance>("distance", "0.1", distance,
+      {Length<&OutlineParams::distance>("distance", "0.1", kLengthRange,
                                         "how far each pass offsets (its sign is not used)"),
        Length<&OutlineParams::second_distance>(
-           "second-distance", "0", distance,
+           "second-distance", "0", kLengthRange,
            "the width of a ring a pass writes at that distance; 0 writes bands from the shapes"),
        Choose<&OutlineParams::corner>("corner", "round", {{"bevel", 0}, {"round", 1}, {"mitre", 2}},
                                       "how corners and the ends of open paths are closed"),
        Choose<&OutlineParams::side>("side", default_side,
                                     {{"outward", 0}, {"inward", 1}, {"outward-no-holes", 2}},
                                     "which way the offset goes; outward-no-holes ignores holes"),
-       Integer<&OutlineParams::repeat_count>("passes", "1", {0, 1000},
+       Integer<&OutlineParams::repeat_count>("passes", "1", kPassRange,
                                              "how many times the offset is repeated"),
        Flag<&OutlineParams::weld>("weld", "off", "unite the overlapping results of each pass"),
        Flag<&OutlineParams::percent>("percent", "off",
@@ -359,7 +380,7 @@ CommandSpec OutlineCommand(std::string_view export_name, std::string_view help,
                                           "write the offset contour alone instead of a band"),
        Flag<&OutlineParams::keep_objects>("keep", "off", "keep the selected objects"),
        Integer<&OutlineParams::colour>(
-           "colour", "-1", {-1, 32767},
+           "colour", "-1", kPaletteIndexOrCurrent,
            "the new paths' colour: its place in the palette from 0, or -1 for the current one")},
       &CallOutlineExport);
 }
@@ -377,30 +398,29 @@ int CallBlockShadowExport(void* export_address, host::FuncStatus& status, void* 
 
 CommandSpec BlockShadowCommand() {
   using host::BlockShadowParams;
-  const Range offset{-100.0, 100.0};
   return CustomCommand<BlockShadowParams>(
       "HF_BlockShadow", "an extruded shadow behind the selected closed shapes",
       {Integer<&BlockShadowParams::shadow_kind>(
-           "kind", "2", {-32768, 32767},
+           "kind", "2", kWordRange,
            "1 behind the shapes, 2 the solid block, 3 with a gap round the shapes, 4 starting a "
            "gap further on, 5 to 7 an outline of the gap's width with the shapes cut away (5), "
            "the shapes grown (6), or grown and moved by the gap (7); others make no shadow"),
        Number<&BlockShadowParams::depth>(
-           "depth", "1", {-100.0, 100.0},
+           "depth", "1", kLengthRange,
            "the far face's size relative to the shapes; above 0.99 a parallel sweep"),
-       Length<&BlockShadowParams::x_offset>("x-offset", "0.25", offset,
+       Length<&BlockShadowParams::x_offset>("x-offset", "0.25", kLengthRange,
                                             "the shadow's offset along x"),
-       Length<&BlockShadowParams::y_offset>("y-offset", "-0.25", offset,
+       Length<&BlockShadowParams::y_offset>("y-offset", "-0.25", kLengthRange,
                                             "the shadow's offset along y"),
-       Length<&BlockShadowParams::gap_distance>("gap", "0", offset,
+       Length<&BlockShadowParams::gap_distance>("gap", "0", kLengthRange,
                                                 "the gap or outline width of kinds 3 to 7"),
        Choose<&BlockShadowParams::offset_mode>(
            "replace", "off", {{"off", 0}, {"on", 1}},
            "replace the shapes by their inline band of offset-distance and shadow that"),
-       Length<&BlockShadowParams::offset_distance>("offset-distance", "0", offset,
+       Length<&BlockShadowParams::offset_distance>("offset-distance", "0", kLengthRange,
                                                    "the width of the inline band"),
        Integer<&BlockShadowParams::colour>(
-           "colour", "-1", {-1, 32767},
+           "colour", "-1", kPaletteIndexOrCurrent,
            "the shadow's colour: its place in the palette from 0, or -1 for the current one")},
       &CallBlockShadowExport);
 }
@@ -439,12 +459,12 @@ CommandSpec TrappingCommand() {
            "mode", "trap", {{"trap", 0}, {"spread", 1}, {"knock-out", 2}},
            "trap: the earlier colour stays in a band of the width under each later one; "
            "spread: the later colour grows over the earlier one; knock-out: overlaps cut away"),
-       Length<&TrappingParams::width>("width", "0.1", {0, 100}, "the trap or spread width"),
+       Length<&TrappingParams::width>("width", "0.1", kWidthRange, "the trap or spread width"),
        Flag<&TrappingParams::all_colours>("all-colours", "on",
                                           "every colour takes part; off: first= and second="),
-       Integer<&TrappingParams::first_colour>("first", "0", {0, 32767},
+       Integer<&TrappingParams::first_colour>("first", "0", kPaletteIndex,
                                               "the first colour's place in the palette, from 0"),
-       Integer<&TrappingParams::second_colour>("second", "1", {0, 32767},
+       Integer<&TrappingParams::second_colour>("second", "1", kPaletteIndex,
                                                "the second colour's place in the palette, from 0"),
        Flag<&TrappingParams::all_objects>(
            "all-objects", "off", "every object of the visible colour layers, not the selection")},
@@ -468,7 +488,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
           "HF_Stroke",
           "after its options dialog, turns the outlines into cuttable strokes: each colour "
           "welded and cut by the later ones, and a band of the width centred on every outline",
-          {Length<&host::StrokeParams::width>("width", "0.1", {-100, 100},
+          {Length<&host::StrokeParams::width>("width", "0.1", kLengthRange,
                                               "the band's whole width (its sign is not used)"),
            Flag<&host::StrokeParams::all_objects>(
                "all-objects", "off",
@@ -512,7 +532,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
             "the media's width and length, which the plotter setup makes the page",
             &SetMedia<host::PanelSetupParams>},
            {"device-type",
-            {ValueKind::kInteger, {0.0, 255.0}, {}},
+            {ValueKind::kInteger, kByteRange, {}},
             "0",
             "the device type that the device setup keeps",
             &SetDeviceWord<&host::PlotDeviceInfo::type>},

@@ -8,15 +8,20 @@ namespace runner {
 namespace {
 
 // Coordinates are not bounded here: the document refuses what it cannot hold.
+constexpr double kByteMax = 255.0;    // a colour component, a device type
+constexpr double kWordMax = 65535.0;  // the device flags
+constexpr double kMostCopies = 1000.0;
+constexpr double kMostPasses = 100.0;
+
 const ValueSpec kCoordinate{ValueKind::kLength, {}, {}};
 const ValueSpec kPositiveLength{ValueKind::kLength, {0.0, Range{}.max, true}, {}};
-const ValueSpec kComponent{ValueKind::kInteger, {0.0, 255.0}, {}};
+const ValueSpec kComponent{ValueKind::kInteger, {0.0, kByteMax}, {}};
 const ValueSpec kWord{ValueKind::kWord, {}, {}};
 
 constexpr std::string_view kDefaultFont = "DejaVu Sans";
 
 const ValueSpec kFlag{ValueKind::kFlag, {}, {}};
-const ValueSpec kCount{ValueKind::kInteger, {0.0, 1000.0}, {}};
+const ValueSpec kCount{ValueKind::kInteger, {0.0, kMostCopies}, {}};
 const ValueSpec kLength{ValueKind::kLength, {0.0, Range{}.max}, {}};
 
 /// What `cut` and `send` set of the page, the default layout and the plot settings.
@@ -31,7 +36,7 @@ std::vector<FieldSpec> PlotFields() {
       {"gap", kLength, "1", "media left between pages and between copies", nullptr},
       {"copies", kCount, "1", "copies of each page, one after another along the media", nullptr},
       {"passes",
-       {ValueKind::kInteger, {1.0, 100.0}, {}},
+       {ValueKind::kInteger, {1.0, kMostPasses}, {}},
        "1",
        "how many times each copy is cut",
        nullptr},
@@ -66,7 +71,30 @@ std::vector<FieldSpec> SendFields() {
   return fields;
 }
 
-std::vector<HostStepSpec> BuildHostSteps() {
+std::vector<FieldSpec> PlotterFields() {
+  return {
+      {"port", kWord, "", "the port's path; empty keeps the one set before", nullptr},
+      {"type",
+       {ValueKind::kInteger, {0.0, kByteMax}, {}},
+       "0",
+       "the device type: 20 encoded polylines, 27 needs a link, 32 takes no saved jobs",
+       nullptr},
+      {"flags",
+       {ValueKind::kInteger, {0.0, kWordMax}, {}},
+       "0",
+       "device flags: 256 raw output, 16384 takes no saved jobs",
+       nullptr},
+      {"panel-margin", kFlag, "on", "the overlap is reserved on a page's width too", nullptr},
+      {"monitor",
+       {ValueKind::kChoice, {}, {{"stopped", 0}, {"refused", 1}, {"as-is", 2}}},
+       "as-is",
+       "the cut monitor: stopped (started when a job comes), refused (cannot be started)",
+       nullptr},
+  };
+}
+
+/// Steps that draw: a colour layer, paths, rectangles, ellipses and text.
+std::vector<HostStepSpec> DrawingSteps() {
   return {
       {"layer",
        "layer NAME [R G B]",
@@ -122,6 +150,12 @@ std::vector<HostStepSpec> BuildHostSteps() {
        &CheckText,
        &TextNeeds,
        &RunText},
+  };
+}
+
+/// Steps on the drawing as a whole: selection, undo, reading files, the clipboard.
+std::vector<HostStepSpec> DocumentSteps() {
+  return {
       {"select",
        "select all | none | layer NAME | N...",
        "chooses the objects that the next command works on; objects count from 1 in picture "
@@ -170,6 +204,12 @@ std::vector<HostStepSpec> BuildHostSteps() {
        &CheckClipboard,
        nullptr,
        &RunClipboard},
+  };
+}
+
+/// Steps that show or cut the drawing, and the cutter they cut on.
+std::vector<HostStepSpec> OutputSteps() {
+  return {
       {"picture",
        "picture FILE.svg",
        "writes what the screen would show, as SVG",
@@ -205,28 +245,19 @@ std::vector<HostStepSpec> BuildHostSteps() {
        "says what cutter is attached: the port that takes its data (a device, a FIFO or a "
        "file), its type and flags, and whether the cut monitor can be started",
        {},
-       {{"port", kWord, "", "the port's path; empty keeps the one set before", nullptr},
-        {"type",
-         {ValueKind::kInteger, {0.0, 255.0}, {}},
-         "0",
-         "the device type: 20 encoded polylines, 27 needs a link, 32 takes no saved jobs",
-         nullptr},
-        {"flags",
-         {ValueKind::kInteger, {0.0, 65535.0}, {}},
-         "0",
-         "device flags: 256 raw output, 16384 takes no saved jobs",
-         nullptr},
-        {"panel-margin", kFlag, "on", "the overlap is reserved on a page's width too", nullptr},
-        {"monitor",
-         {ValueKind::kChoice, {}, {{"stopped", 0}, {"refused", 1}, {"as-is", 2}}},
-         "as-is",
-         "the cut monitor: stopped (started when a job comes), refused (cannot be started)",
-         nullptr}},
+       PlotterFields(),
        false,
        nullptr,
        nullptr,
        &RunPlotter},
   };
+}
+
+std::vector<HostStepSpec> BuildHostSteps() {
+  std::vector<HostStepSpec> steps = DrawingSteps();
+  for (auto group : {DocumentSteps, OutputSteps})
+    for (HostStepSpec& step : group()) steps.push_back(std::move(step));
+  return steps;
 }
 
 }  // namespace

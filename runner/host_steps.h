@@ -1,5 +1,5 @@
 #pragma once
-// The host's own steps: layer, path, rect, ellipse, text, select, undo, open, picture and cut.
+// The host's own steps: drawing, selection and undo, reading files, the picture and the cutter.
 
 #include <span>
 

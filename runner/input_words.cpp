@@ -66,17 +66,24 @@ InputWord Malformed(std::string_view word, std::string_view expected) {
   return {{}, Quoted(word) + " is not a valid input; write " + std::string(expected)};
 }
 
-/// Numbers separated by commas: "1.5,-2" gives two.
-std::optional<std::vector<double>> ParseNumberList(std::string_view text) {
-  std::vector<double> numbers;
+/// Values separated by commas, each read by `parse`: "1.5,-2" gives two numbers. None when
+/// any of them cannot be read.
+template <class T>
+std::optional<std::vector<T>> ParseList(std::string_view text,
+                                        std::optional<T> (*parse)(std::string_view)) {
+  std::vector<T> values;
   while (true) {
     const std::size_t comma = text.find(kCoordinateSeparator);
-    std::optional<double> number = ParseNumber(text.substr(0, comma));
-    if (!number) return std::nullopt;
-    numbers.push_back(*number);
-    if (comma == std::string_view::npos) return numbers;
+    std::optional<T> value = parse(text.substr(0, comma));
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    if (comma == std::string_view::npos) return values;
     text.remove_prefix(comma + 1);
   }
+}
+
+std::optional<std::vector<double>> ParseNumberList(std::string_view text) {
+  return ParseList<double>(text, &ParseNumber);
 }
 
 std::optional<host::Point2D> ParsePoint(std::string_view text) {
@@ -158,17 +165,8 @@ std::optional<int> ParseWhole(std::string_view text) {
   return value;
 }
 
-/// Whole numbers separated by commas.
 std::optional<std::vector<int>> ParseWholeList(std::string_view text) {
-  std::vector<int> values;
-  while (true) {
-    const std::size_t comma = text.find(kCoordinateSeparator);
-    std::optional<int> value = ParseWhole(text.substr(0, comma));
-    if (!value) return std::nullopt;
-    values.push_back(*value);
-    if (comma == std::string_view::npos) return values;
-    text.remove_prefix(comma + 1);
-  }
+  return ParseList<int>(text, &ParseWhole);
 }
 
 struct NamedScroll {
@@ -194,88 +192,108 @@ bool SplitControl(std::string_view text, int& control, std::string_view& rest, b
   return true;
 }
 
+constexpr std::string_view kDialogForms =
+    "dialog:set:ID:TEXT, dialog:select:ID:ROWS, dialog:press:ID, dialog:scroll:ID:HOW, "
+    "dialog:click:X,Y, dialog:timer:ID[:N] or dialog:colour:R,G,B";
+
+/// What to write instead when a dialog action is malformed; none when it was read.
+using Expected = std::optional<std::string_view>;
+
+Expected ReadClick(std::string_view text, host::DialogAction& action) {
+  std::optional<host::Point2D> point = ParsePoint(text);
+  if (!point) return "dialog:click:X,Y (in the dialog's units)";
+  action.kind = host::DialogAction::Kind::kClick;
+  action.point = *point;
+  return std::nullopt;
+}
+
+Expected ReadColour(std::string_view text, host::DialogAction& action) {
+  constexpr std::size_t kComponents = 3;
+  std::optional<std::vector<int>> rgb = ParseWholeList(text);
+  const auto in_range = [](int c) { return c >= 0 && c <= kLargestComponent; };
+  if (!rgb || rgb->size() != kComponents || !std::all_of(rgb->begin(), rgb->end(), in_range)) {
+    return "dialog:colour:R,G,B (each 0 to 255)";
+  }
+  action.kind = host::DialogAction::Kind::kColour;
+  action.rows = std::move(*rgb);
+  return std::nullopt;
+}
+
+Expected ReadSet(std::string_view value, host::DialogAction& action) {
+  action.kind = host::DialogAction::Kind::kSet;
+  action.text = std::string(value);
+  if (value == "on" || value == "off") action.number = value == "on" ? 1.0 : 0.0;
+  if (std::optional<double> number = ParseNumber(value)) action.number = *number;
+  return std::nullopt;
+}
+
+Expected ReadSelect(std::string_view rows_text, host::DialogAction& action) {
+  action.kind = host::DialogAction::Kind::kSelect;
+  if (rows_text == "none") return std::nullopt;
+  std::optional<std::vector<int>> rows = ParseWholeList(rows_text);
+  if (!rows) return "dialog:select:ID:ROWS (rows from 0 at the top, as 0,2, or none)";
+  action.rows = std::move(*rows);
+  return std::nullopt;
+}
+
+Expected ReadScroll(std::string_view how, host::DialogAction& action) {
+  action.kind = host::DialogAction::Kind::kScroll;
+  for (const NamedScroll& named : kScrolls) {
+    if (named.name == how) {
+      action.scroll = named.scroll;
+      return std::nullopt;
+    }
+  }
+  std::optional<int> position = ParseWhole(how);
+  if (!position) {
+    return "dialog:scroll:ID:HOW (line-up, line-down, page-up, page-down or a position)";
+  }
+  action.number = *position;
+  return std::nullopt;
+}
+
+/// One tick unless the word names how many.
+Expected ReadTimer(std::optional<std::string_view> ticks_text, host::DialogAction& action) {
+  action.kind = host::DialogAction::Kind::kTimer;
+  action.number = 1;
+  if (!ticks_text) return std::nullopt;
+  std::optional<int> ticks = ParseWhole(*ticks_text);
+  if (!ticks || *ticks < 1) return "dialog:timer:ID or dialog:timer:ID:N (ticks)";
+  action.number = *ticks;
+  return std::nullopt;
+}
+
+/// The actions on one control: its id, then what to do with it.
+Expected ReadControlAction(std::string_view verb, std::string_view text,
+                           host::DialogAction& action) {
+  std::string_view rest;
+  bool has_rest = false;
+  if (!SplitControl(text, action.control, rest, has_rest)) return kDialogForms;
+  if (verb == "press" && !has_rest) {
+    action.kind = host::DialogAction::Kind::kPress;
+    return std::nullopt;
+  }
+  if (verb == "set" && has_rest) return ReadSet(rest, action);
+  if (verb == "select" && has_rest) return ReadSelect(rest, action);
+  if (verb == "scroll" && has_rest) return ReadScroll(rest, action);
+  if (verb == "timer") return ReadTimer(has_rest ? Expected(rest) : std::nullopt, action);
+  return kDialogForms;
+}
+
 /// An action in a module's own dialog: dialog:press:ID, dialog:set:ID:TEXT and the others.
 InputWord ParseDialogWord(std::string_view word) {
-  using Kind = host::DialogAction::Kind;
-  constexpr std::string_view kForms =
-      "dialog:set:ID:TEXT, dialog:select:ID:ROWS, dialog:press:ID, dialog:scroll:ID:HOW, "
-      "dialog:click:X,Y, dialog:timer:ID[:N] or dialog:colour:R,G,B";
   const std::string_view body = word.substr(kDialogMark.size());
   const std::size_t colon = body.find(kPointSeparator);
-  if (colon == std::string_view::npos) return Malformed(word, kForms);
+  if (colon == std::string_view::npos) return Malformed(word, kDialogForms);
   const std::string_view verb = body.substr(0, colon);
   const std::string_view text = body.substr(colon + 1);
   UserInput input;
   input.kind = UserInput::Kind::kDialog;
-  host::DialogAction& action = input.dialog;
-  if (verb == "click") {
-    std::optional<host::Point2D> point = ParsePoint(text);
-    if (!point) return Malformed(word, "dialog:click:X,Y (in the dialog's units)");
-    action.kind = Kind::kClick;
-    action.point = *point;
-    return {{input}, {}};
-  }
-  if (verb == "colour") {
-    std::optional<std::vector<int>> rgb = ParseWholeList(text);
-    const auto in_range = [](int c) { return c >= 0 && c <= kLargestComponent; };
-    if (!rgb || rgb->size() != 3 || !std::all_of(rgb->begin(), rgb->end(), in_range)) {
-      return Malformed(word, "dialog:colour:R,G,B (each 0 to 255)");
-    }
-    action.kind = Kind::kColour;
-    action.rows = std::move(*rgb);
-    return {{input}, {}};
-  }
-  std::string_view rest;
-  bool has_rest = false;
-  if (!SplitControl(text, action.control, rest, has_rest)) return Malformed(word, kForms);
-  if (verb == "press" && !has_rest) {
-    action.kind = Kind::kPress;
-    return {{input}, {}};
-  }
-  if (verb == "set" && has_rest) {
-    action.kind = Kind::kSet;
-    action.text = std::string(rest);
-    if (rest == "on" || rest == "off") action.number = rest == "on" ? 1.0 : 0.0;
-    if (std::optional<double> number = ParseNumber(rest)) action.number = *number;
-    return {{input}, {}};
-  }
-  if (verb == "select" && has_rest) {
-    action.kind = Kind::kSelect;
-    if (rest == "none") return {{input}, {}};
-    std::optional<std::vector<int>> rows = ParseWholeList(rest);
-    if (!rows)
-      return Malformed(word, "dialog:select:ID:ROWS (rows from 0 at the top, as 0,2, or none)");
-    action.rows = std::move(*rows);
-    return {{input}, {}};
-  }
-  if (verb == "scroll" && has_rest) {
-    action.kind = Kind::kScroll;
-    for (const NamedScroll& named : kScrolls) {
-      if (named.name == rest) {
-        action.scroll = named.scroll;
-        return {{input}, {}};
-      }
-    }
-    std::optional<int> position = ParseWhole(rest);
-    if (!position) {
-      return Malformed(
-          word, "dialog:scroll:ID:HOW (line-up, line-down, page-up, page-down or a position)");
-    }
-    action.number = *position;
-    return {{input}, {}};
-  }
-  if (verb == "timer") {
-    action.kind = Kind::kTimer;
-    action.number = 1;
-    if (has_rest) {
-      std::optional<int> ticks = ParseWhole(rest);
-      if (!ticks || *ticks < 1)
-        return Malformed(word, "dialog:timer:ID or dialog:timer:ID:N (ticks)");
-      action.number = *ticks;
-    }
-    return {{input}, {}};
-  }
-  return Malformed(word, kForms);
+  Expected fault = verb == "click"    ? ReadClick(text, input.dialog)
+                   : verb == "colour" ? ReadColour(text, input.dialog)
+                                      : ReadControlAction(verb, text, input.dialog);
+  if (fault) return Malformed(word, *fault);
+  return {{input}, {}};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "runner/picture.h"
 
+#include <array>
 #include <cstdio>
 
 #include "host/entities.h"
@@ -118,18 +119,30 @@ const char* KindWord(const EntityRecord& record) {
   }
 }
 
+/// A UTF-8 lead byte: its top bits, shifted down, and the bytes of its sequence.
+struct Utf8Lead {
+  unsigned shift;
+  unsigned tag;
+  std::size_t length;
+};
+constexpr std::array<Utf8Lead, 4> kUtf8Leads = {
+    {{7, 0x0, 1}, {5, 0x6, 2}, {4, 0xE, 3}, {3, 0x1E, 4}}};
+constexpr unsigned kContinuationShift = 6;
+constexpr unsigned kContinuationTag = 0x2;  // 10xxxxxx
+
 /// True when the bytes are well-formed UTF-8.
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
+    std::size_t length = 0;
+    for (const Utf8Lead& pattern : kUtf8Leads) {
+      if (length == 0 && (unsigned{lead} >> pattern.shift) == pattern.tag) length = pattern.length;
+    }
     if (length == 0 || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+      if ((static_cast<unsigned char>(text[i + k]) >> kContinuationShift) != kContinuationTag) {
+        return false;
+      }
     }
     i += length;
   }
@@ -141,6 +154,10 @@ bool IsUtf8(std::string_view text) {
 /// replacement character.
 std::string Escaped(std::string_view text) {
   constexpr std::string_view kReplacement = "&#xFFFD;";
+  constexpr unsigned char kFirstPrintable = 0x20;
+  constexpr unsigned char kFirstNonAscii = 0x80;
+  constexpr unsigned kNibbleBits = 4;
+  constexpr unsigned kNibbleMask = 0xF;
   const bool utf8 = IsUtf8(text);
   std::string escaped;
   for (char c : text) {
@@ -159,13 +176,13 @@ std::string Escaped(std::string_view text) {
         escaped += "&quot;";
         break;
       default:
-        if (byte < 0x20 && c != '\t') {
+        if (byte < kFirstPrintable && c != '\t') {
           escaped += kReplacement;
-        } else if (byte >= 0x80 && !utf8) {
+        } else if (byte >= kFirstNonAscii && !utf8) {
           escaped += "&#x";
           static constexpr char kHex[] = "0123456789ABCDEF";
-          escaped += kHex[byte >> 4];
-          escaped += kHex[byte & 0xF];
+          escaped += kHex[byte >> kNibbleBits];
+          escaped += kHex[byte & kNibbleMask];
           escaped += ';';
         } else {
           escaped += c;
@@ -176,9 +193,10 @@ std::string Escaped(std::string_view text) {
 }
 
 std::string ColourText(host::Rgb rgb) {
+  constexpr int kByteMask = 0xFF;
   char text[sizeof "#rrggbb"];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red & 0xFF, rgb.green & 0xFF,
-                rgb.blue & 0xFF);
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red & kByteMask, rgb.green & kByteMask,
+                rgb.blue & kByteMask);
   return text;
 }
 
@@ -263,8 +281,9 @@ std::string DrawPicture() {
   const std::string left = FormatNumber(box.min.x);
   const std::string top = FormatNumber(-box.max.y);
 
+  constexpr std::size_t kFrameBytes = 1024;  // room for the header and frame around the body
   std::string svg;
-  svg.reserve(body.text().size() + 1024);
+  svg.reserve(body.text().size() + kFrameBytes);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" + height +
          "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";

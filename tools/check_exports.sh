@@ -1,12 +1,33 @@
 #!/usr/bin/env bash
-# Tormid may use only these exports of Kelvra; nothing else of Kelvra's may be visible to it.
+# Holds each module to its entry points: libkelvra.so and libtormid.so show exactly the C names
+# listed in tools/exports/, and nothing of C++ leaks out of them. Tormid may use only nine of
+# Kelvra's exports. Usage: tools/check_exports.sh [BUILD]
 set -euo pipefail
+cd "$(dirname "$0")/.."
 build=${1:-build}
+failed=0
+
+defined() { nm -D --defined-only "$build/lib$1.so" | awk '{print $3}' | sort -u; }
+listed() { grep -v -e '^#' -e '^$' "tools/exports/$1.txt" | sort -u; }
+
+for module in kelvra tormid; do
+  shown=$(defined "$module")
+  missing=$(comm -23 <(listed "$module") <(echo "$shown" | grep -v '^_Z' || true))
+  unlisted=$(comm -13 <(listed "$module") <(echo "$shown" | grep -v '^_Z' || true))
+  leaked=$(echo "$shown" | grep '^_Z' || true)
+  [ -n "$missing" ] && { echo "lib$module.so lacks exports:"; echo "$missing"; failed=1; }
+  [ -n "$unlisted" ] && { echo "lib$module.so shows names that tools/exports/$module.txt does not list:"; echo "$unlisted"; failed=1; }
+  [ -n "$leaked" ] && { echo "lib$module.so shows C++ symbols:"; echo "$leaked" | c++filt; failed=1; }
+  [ -z "$missing$unlisted$leaked" ] && echo "lib$module.so shows its $(echo "$shown" | grep -c .) exports and nothing else"
+done
+
+# Tormid links against these Kelvra exports and no other Kelvra symbol.
 allowed='^(BO_Link2reg|InterTestelelist|BO_FreeREGLISTall|BZ_LNboxintersected|BZ_CVboxintersected|BZ_ARCboxintersected|AssigAM2DBox|OffsetEntity|GenerateFillPath)$'
-kelvra=$(nm -D --defined-only "$build/libkelvra.so" | awk '{print $3}' | sort -u)
-used=$(nm -D --undefined-only "$build/libtormid.so" | awk '{print $2}' | sort -u | comm -12 - <(echo "$kelvra"))
+used=$(nm -D --undefined-only "$build/libtormid.so" | awk '{print $2}' | sort -u | comm -12 - <(defined kelvra))
 bad=$(echo "$used" | grep -vE "$allowed" | grep -v '^$' || true)
 if [ -n "$bad" ]; then
-  echo "Tormid uses Kelvra symbols that are not among its nine exports:"; echo "$bad"; exit 1
+  echo "Tormid uses Kelvra symbols that are not among its nine exports:"; echo "$bad"; failed=1
+else
+  echo "Tormid uses $(echo "$used" | grep -c . || true) of Kelvra's exports, all allowed"
 fi
-echo "Tormid uses $(echo "$used" | grep -c . || true) of Kelvra's exports, all allowed"
+exit "$failed"

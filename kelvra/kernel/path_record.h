@@ -7,6 +7,7 @@
 // that holds the previous element's end. Long form: every element begins with its own start
 // slot (8 line, 9 cubic, 10 arc) repeating the previous end.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,12 @@ inline constexpr int kElementCodeCount = 11;
 
 /// The type of an element is the code of the slot after its start slot.
 enum class ElementType : std::int16_t { kLine = 1, kCubic = 3, kArc = 4 };
+
+/// The slots of an element, its start slot included: a line's two ends, a cubic's four points,
+/// and an arc's start, middle, centre, angles and end.
+inline constexpr std::size_t kLineSlots = 2;
+inline constexpr std::size_t kCubicSlots = 4;
+inline constexpr std::size_t kArcSlots = 5;
 
 struct PathRecord {
   std::vector<Point2D> points;     // one entry per slot

@@ -60,10 +60,6 @@ std::string TListBox::GetString(int index) const {
   return InRange(index, rows_.size()) ? rows_[index] : std::string();
 }
 
-bool TListBox::GetSel(int index) const {
-  return InRange(index, selected_.size()) && selected_[index];
-}
-
 int TListBox::SetSel(int index, bool selected) {
   if (!InRange(index, selected_.size())) return -1;
   if (selected && !HasStyle(control_style::kMultipleSelection)) {

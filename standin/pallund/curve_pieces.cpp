@@ -2,7 +2,6 @@
 // circle through its ends and its middle, and halved until one of them follows it.
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -12,9 +11,8 @@ namespace host {
 
 namespace {
 
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 /// An arc piece turns by at most a quarter, so that its circle is checked densely enough.
-constexpr double kLongestArcSweep = std::numbers::pi / 2.0;
+constexpr double kLongestArcSweep = kQuarterTurn;
 /// Points of a piece checked against the chord or the circle, evenly between its ends.
 constexpr int kChecksPerPiece = 7;
 /// Pieces halved this often are taken as lines whatever they look like.

@@ -116,6 +116,15 @@ void Document::Reset() {
   touched_this_command.clear();
 }
 
+Handle Document::AddListHead(Handle owner, bool scratch) {
+  EntityRecord head;
+  head.kind = EntityKind::kListHead;
+  head.owner = owner;
+  const Handle handle = Allocate(head, scratch);
+  Write(owner, Change::kAll).child = handle;
+  return handle;
+}
+
 Handle Document::Allocate(const EntityRecord& record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
   slots_.emplace_back(record, scratch);

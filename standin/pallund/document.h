@@ -111,6 +111,8 @@ class Document {
   }
   /// A new record; scratch when it will live in a scratch list.
   Handle Allocate(const EntityRecord& record, bool scratch);
+  /// A new empty list head, owned by `owner` and hung below it as its child.
+  Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }
 
   /// The record that owns a member's list: the container, layer record or 0 for a host list.

@@ -53,11 +53,7 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   const Handle handle = doc.Allocate(copy, scratch);
   const Handle source_head = doc.Read(source).child;
   if (doc.Read(source_head).kind == EntityKind::kListHead) {
-    EntityRecord head_record;
-    head_record.kind = EntityKind::kListHead;
-    head_record.owner = handle;
-    const Handle new_head = doc.Allocate(head_record, scratch);
-    doc.Write(handle, Change::kAll).child = new_head;
+    const Handle new_head = doc.AddListHead(handle, scratch);
     for (Handle member : Members(source_head)) CopyTree(member, new_head, kNoHandle);
   }
   doc.LinkAfter(handle, head, after);
@@ -201,49 +197,40 @@ bool AddToCompound(std::span<const Handle> objects, Handle list) {
   return moved;
 }
 
+namespace {
+
+/// A shape's record: its kind, its two points (the ends of a line; the centre and the radii or
+/// half sizes of the others) and its turn.
+EntityRecord ShapeRecord(EntityKind kind, Point2D first, Point2D second, double angle) {
+  EntityRecord shape;
+  shape.kind = kind;
+  shape.x0 = first.x;
+  shape.y0 = first.y;
+  shape.x1 = second.x;
+  shape.y1 = second.y;
+  shape.angle = angle;
+  return shape;
+}
+
+}  // namespace
+
 Handle CreateLineEntity(Handle list, Point2D start, Point2D end) {
-  EntityRecord line;
-  line.kind = EntityKind::kLine;
-  line.x0 = start.x;
-  line.y0 = start.y;
-  line.x1 = end.x;
-  line.y1 = end.y;
-  return CreateShape(list, line);
+  return CreateShape(list, ShapeRecord(EntityKind::kLine, start, end, 0.0));
 }
 
 Handle CreateEllipseEntity(Handle list, Point2D centre, Point2D radii, double angle) {
-  EntityRecord ellipse;
-  ellipse.kind = EntityKind::kEllipse;
-  ellipse.x0 = centre.x;
-  ellipse.y0 = centre.y;
-  ellipse.x1 = radii.x;
-  ellipse.y1 = radii.y;
-  ellipse.angle = angle;
-  return CreateShape(list, ellipse);
+  return CreateShape(list, ShapeRecord(EntityKind::kEllipse, centre, radii, angle));
 }
 
 Handle CreateRectangleEntity(Handle list, Point2D centre, Point2D half_sizes, double angle,
                              const RectangleDetail& detail) {
-  EntityRecord rectangle;
-  rectangle.kind = EntityKind::kRectangle;
-  rectangle.x0 = centre.x;
-  rectangle.y0 = centre.y;
-  rectangle.x1 = half_sizes.x;
-  rectangle.y1 = half_sizes.y;
-  rectangle.angle = angle;
+  EntityRecord rectangle = ShapeRecord(EntityKind::kRectangle, centre, half_sizes, angle);
   rectangle.detail = detail;
   return CreateShape(list, rectangle);
 }
 
 Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double angle) {
-  EntityRecord box;
-  box.angle = angle;
-  box.kind = EntityKind::kBox;
-  box.x0 = centre.x;
-  box.y0 = centre.y;
-  box.x1 = half_sizes.x;
-  box.y1 = half_sizes.y;
-  return CreateShape(list, box);
+  return CreateShape(list, ShapeRecord(EntityKind::kBox, centre, half_sizes, angle));
 }
 
 }  // namespace host

@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr double kQuarterTurn = std::numbers::pi / 2.0;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 /// Lines whose directions' cross product is below this share of their lengths are parallel.
 constexpr double kParallelRatio = 1e-12;
 /// A sweep is cut into quarter turns; this much over a quarter still counts as one.

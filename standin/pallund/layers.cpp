@@ -58,11 +58,7 @@ Handle AddLayerRecord(Handle list) {
   EntityRecord layer;
   layer.kind = EntityKind::kLayer;
   const Handle record = doc.Allocate(layer, false);
-  EntityRecord head;
-  head.kind = EntityKind::kListHead;
-  head.owner = record;
-  const Handle head_handle = doc.Allocate(head, false);
-  doc.Write(record, Change::kAll).child = head_handle;
+  doc.AddListHead(record, false);
   doc.LinkLast(record, list);
   return record;
 }

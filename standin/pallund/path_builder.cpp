@@ -104,11 +104,7 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   object.x1 = empty.max.x;
   object.y1 = empty.max.y;
   const Handle handle = doc.Allocate(object, scratch);
-  EntityRecord head_record;
-  head_record.kind = EntityKind::kListHead;
-  head_record.owner = handle;
-  const Handle head = doc.Allocate(head_record, scratch);
-  doc.Write(handle, Change::kAll).child = head;
+  const Handle head = doc.AddListHead(handle, scratch);
   doc.LinkLast(handle, target);
   doc.Meta(handle).sums_valid = true;
   if (Handle parent = doc.Parent(handle); doc.Read(parent).kind == EntityKind::kContainer) {

@@ -31,31 +31,6 @@ PointInput& Input() {
   return input;
 }
 
-/// Anchors of the placement band: which corner, edge middle or centre of the box is placed.
-host::Point2D AnchorPoint(int anchor, const host::Box2D& box) {
-  const host::Point2D centre = box.Centre();
-  switch (anchor) {
-    case 2:
-      return box.min;
-    case 3:
-      return centre;
-    case 4:
-      return box.max;
-    case 5:
-      return {box.max.x, box.min.y};
-    case 6:
-      return {centre.x, box.max.y};
-    case 7:
-      return {centre.x, box.min.y};
-    case 8:
-      return {box.min.x, centre.y};
-    case 9:
-      return {box.max.x, centre.y};
-    default:
-      return {box.min.x, box.max.y};
-  }
-}
-
 void RunBand(const std::vector<host::Point2D>& positions) {
   const host::ToolContext& tool = host::GetToolContext();
   if (!tool.rubber_band || positions.empty()) return;
@@ -99,7 +74,7 @@ bool PlacementDefault(host::FuncStatus& status, host::Point2D& point) {
   if (!Input().default_placement || tool.rubber_band.function != &host::RubBox) return false;
   const auto* record = static_cast<const host::PlacementRecord*>(tool.rubber_band.data);
   if (record == nullptr) return false;
-  point = AnchorPoint(record->anchor ? *record->anchor : 1, record->box);
+  point = host::AnchorPoint(record->box, record->anchor ? *record->anchor : host::kFirstAnchor);
   RunBand({point});
   status.status = host::StatusWord::kPoint;
   status.event = static_cast<int>(host::InputEvent::kClick);

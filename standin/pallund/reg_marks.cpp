@@ -1,7 +1,6 @@
 // Registration marks: compounds of paths in the registration list, which every page plots.
 
 #include <cmath>
-#include <numbers>
 
 #include "host/entities.h"
 #include "host/path_builder.h"
@@ -9,8 +8,6 @@
 namespace host {
 
 namespace {
-
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 bool AddOpenLine(Handle compound_head, Point2D from, Point2D to) {
   const auto line = BeginPathEntity(compound_head, SubKind::kPath, 0);

@@ -19,6 +19,9 @@ struct GreyImage {
 /// The largest image accepted, in pixels, so that a damaged header cannot ask for all memory.
 inline constexpr std::uint64_t kMaxPixels = 1u << 28;
 
+/// Both formats give their resolution per metre.
+inline constexpr double kMetresPerInch = 0.0254;
+
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file);
 std::optional<GreyImage> DecodeBmp(const std::vector<std::uint8_t>& file);
 

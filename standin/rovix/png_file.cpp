@@ -7,8 +7,45 @@
 namespace standin::rovix {
 
 namespace {
-constexpr double kMetresPerInch = 0.0254;
+
 constexpr std::size_t kSignatureBytes = 8;
+// A chunk: its data's length (4 bytes, big-endian), its type (4 letters), the data and a CRC.
+constexpr std::size_t kChunkHeaderBytes = 8;
+constexpr std::size_t kChunkTypeAt = 4;
+constexpr std::size_t kChunkTypeBytes = 4;
+constexpr std::size_t kChunkCrcBytes = 4;
+constexpr std::size_t kChunkOverhead = kChunkHeaderBytes + kChunkCrcBytes;
+// pHYs: pixels per unit across and down (4 bytes each), then the unit, 1 for the metre.
+constexpr std::size_t kPhysBytes = 9;
+constexpr std::size_t kPhysUnitAt = 8;
+constexpr std::uint8_t kUnitMetre = 1;
+constexpr png_byte kWhite = 255;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+/// The resolution of the pHYs chunk, which the simplified reader does not give; 0 when the
+/// file has none before its image data, or gives no unit.
+double Resolution(const std::vector<std::uint8_t>& file) {
+  for (std::size_t at = kSignatureBytes; at + kChunkOverhead <= file.size();) {
+    const std::uint32_t length = BigEndian32(&file[at]);
+    const std::string type(reinterpret_cast<const char*>(&file[at + kChunkTypeAt]),
+                           kChunkTypeBytes);
+    if (type == "pHYs" && length >= kPhysBytes &&
+        at + kChunkHeaderBytes + kPhysBytes <= file.size()) {
+      const std::uint8_t* phys = &file[at + kChunkHeaderBytes];
+      const std::uint32_t per_unit = BigEndian32(phys);
+      return phys[kPhysUnitAt] == kUnitMetre && per_unit > 0 ? per_unit * kMetresPerInch : 0.0;
+    }
+    if (type == "IDAT" || static_cast<std::uint64_t>(length) + kChunkOverhead > file.size() - at)
+      break;
+    at += static_cast<std::size_t>(length) + kChunkOverhead;
+  }
+  return 0.0;
+}
+
 }  // namespace
 
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
@@ -28,29 +65,12 @@ std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
   grey.width = static_cast<int>(image.width);
   grey.height = static_cast<int>(image.height);
   grey.grey.resize(static_cast<std::size_t>(image.width) * image.height);
-  png_color white{255, 255, 255};
+  png_color white{kWhite, kWhite, kWhite};
   if (!png_image_finish_read(&image, &white, grey.grey.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
   }
-  // The simplified reader does not give the resolution; the pHYs chunk is found by hand.
-  constexpr std::size_t kChunkStart = kSignatureBytes;
-  for (std::size_t at = kChunkStart; at + 12 <= file.size();) {
-    const std::uint32_t length = static_cast<std::uint32_t>(file[at]) << 24 |
-                                 static_cast<std::uint32_t>(file[at + 1]) << 16 |
-                                 static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
-    const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
-    if (type == "pHYs" && length >= 9 && at + 8 + 9 <= file.size()) {
-      const std::uint8_t* p = &file[at + 8];
-      const std::uint32_t per_unit = static_cast<std::uint32_t>(p[0]) << 24 |
-                                     static_cast<std::uint32_t>(p[1]) << 16 |
-                                     static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-      if (p[8] == 1 && per_unit > 0) grey.resolution = per_unit * kMetresPerInch;
-      break;
-    }
-    if (type == "IDAT" || static_cast<std::uint64_t>(length) + 12 > file.size() - at) break;
-    at += static_cast<std::size_t>(length) + 12;
-  }
+  grey.resolution = Resolution(file);
   return grey;
 }
 

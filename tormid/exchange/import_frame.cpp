@@ -25,33 +25,6 @@ host::Point2D RequestPlacementPoint(host::PlacementRecord& record, host::FuncSta
 
 }  // namespace
 
-host::Point2D AnchorPoint(const host::Box2D& box, int anchor) {
-  const host::Point2D low = box.min;
-  const host::Point2D high = box.max;
-  const host::Point2D centre = (low + high) * 0.5;
-  switch (static_cast<Anchor>(anchor)) {
-    case Anchor::kBottomLeft:
-      return {low.x, low.y};
-    case Anchor::kCentre:
-      return centre;
-    case Anchor::kTopRight:
-      return {high.x, high.y};
-    case Anchor::kBottomRight:
-      return {high.x, low.y};
-    case Anchor::kTopCentre:
-      return {centre.x, high.y};
-    case Anchor::kBottomCentre:
-      return {centre.x, low.y};
-    case Anchor::kLeftCentre:
-      return {low.x, centre.y};
-    case Anchor::kRightCentre:
-      return {high.x, centre.y};
-    case Anchor::kTopLeft:
-    default:
-      return {low.x, high.y};
-  }
-}
-
 int NextAnchor(int anchor) { return anchor >= kLastAnchor ? kFirstAnchor : anchor + 1; }
 
 BoxPlacement PlaceBoxWithTab(const host::Box2D& box) {

@@ -26,30 +26,17 @@
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/guards.h"
+#include "host/point_input.h"
 #include "host/records.h"
 #include "host/text.h"
 
 namespace tormid {
 
-/// The anchor of a drawing's box that hangs on the cursor while it is placed. Tab steps
-/// through them in this order and wraps from the last to the first.
-enum class Anchor : int {
-  kTopLeft = 1,
-  kBottomLeft = 2,
-  kCentre = 3,
-  kTopRight = 4,
-  kBottomRight = 5,
-  kTopCentre = 6,
-  kBottomCentre = 7,
-  kLeftCentre = 8,
-  kRightCentre = 9,
-};
-inline constexpr int kFirstAnchor = 1;
-inline constexpr int kLastAnchor = 9;
+using host::Anchor;
+using host::AnchorPoint;
+using host::kFirstAnchor;
+using host::kLastAnchor;
 
-/// The point of a box (minimum corner first) that an anchor number names; a number outside
-/// 1 to 9 counts as the top left corner. A degenerate box gives the same point for all.
-host::Point2D AnchorPoint(const host::Box2D& box, int anchor);
 /// The anchor that Tab moves to: the next one, the last wrapping to the first.
 int NextAnchor(int anchor);
 

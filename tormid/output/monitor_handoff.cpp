@@ -24,6 +24,8 @@ constexpr std::uint32_t kConnectTimeout = 16;
 constexpr std::size_t kJobBlockSize = 512;
 /// The bracketed names of a job line are cut to this many characters.
 constexpr std::size_t kJobNameLength = 64;
+constexpr unsigned char kFirstPrintable = 0x20;  // below it, the control characters
+constexpr unsigned char kDelete = 0x7F;
 
 /// A name for the bracket of a job line: a ')' or a control character there would change what
 /// the monitor reads as the spool file and the port.
@@ -31,7 +33,7 @@ std::string BracketField(const std::string& name) {
   std::string field = name.substr(0, kJobNameLength);
   for (char& c : field) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == ')' || byte < 0x20 || byte == 0x7F) c = '_';
+    if (c == ')' || byte < kFirstPrintable || byte == kDelete) c = '_';
   }
   return field;
 }

@@ -49,9 +49,7 @@ void RedrawLayout(host::Handle layout) {
 /// Hands the host a click at the point, so that its pick tool selects what lies there.
 void ClickAt(host::Point2D point) {
   const host::ClientPoint at = host::WorldToScreen(point);
-  const long x = std::lround(at.x) & 0xFFFF;
-  const long y = std::lround(at.y) & 0xFFFF;
-  const long lparam = (y << 16) | x;
+  const long lparam = host::MousePointParam(std::lround(at.x), std::lround(at.y));
   const int window = Bound().state->client_window;
   host::PostMessage(window, host::kWmLButtonDown, 0, lparam);
   host::PostMessage(window, host::kWmLButtonUp, 0, lparam);

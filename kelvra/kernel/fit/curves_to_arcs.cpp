@@ -28,7 +28,7 @@ void EmitLine(ConvertedCubic& out, const Cubic& piece) {
 }
 
 void EmitArc(ConvertedCubic& out, const ArcFit& arc, Point2D end) {
-  const std::array<Point2D, 5> slots{
+  const std::array<Point2D, kArcSlots> slots{
       out.points.back(), arc.middle, arc.centre, {arc.start_angle, arc.sweep}, end};
   out.deviation = std::max(out.deviation, arc.deviation);
   out.boxes.push_back(ArcBox(slots));

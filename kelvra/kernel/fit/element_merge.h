@@ -24,7 +24,7 @@ struct MergedElement {
   MergedType type = MergedType::kLine;
   /// Two points for a line; five slots for an arc: start, middle, centre, (start angle, sweep),
   /// end.
-  std::array<Point2D, 5> points{};
+  std::array<Point2D, kArcSlots> points{};
 };
 
 using MergeResult = Result<std::optional<MergedElement>>;

@@ -24,7 +24,7 @@ using host::Point2D;
 struct ElementNode : ListNode {
   /// A line uses the first two (start, end), a cubic four, an arc all five in its slot order:
   /// start, middle, centre, (start angle, sweep), end.
-  std::array<Point2D, 5> points{};
+  std::array<Point2D, kArcSlots> points{};
   ElementType type = ElementType::kLine;
   bool changed = true;  // made or merged since it was last tried
   Box2D box;

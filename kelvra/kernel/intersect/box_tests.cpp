@@ -101,7 +101,7 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
 }
 
 bool ArcBoxTest(Point2D c0, Point2D c1, Point2D centre, double radius, double start, double sweep) {
-  const std::array<Point2D, 5> slots{
+  const std::array<Point2D, kArcSlots> slots{
       PointOnCircle(centre, radius, start), PointOnCircle(centre, radius, start + 0.5 * sweep),
       centre, Point2D{start, sweep}, PointOnCircle(centre, radius, start + sweep)};
   if (Apart(ArcBox(slots), c0, c1)) return false;

@@ -36,7 +36,8 @@ Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> 
   return points;
 }
 
-Result<ArcHalves> EvalArcAt(std::span<const Point2D, 5> arc, double t, const Point2D* point) {
+Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
+                            const Point2D* point) {
   if (t < 0.0 || t > 1.0) return Code::kBadArgument;
   const Point2D start = arc[0];
   const Point2D centre = arc[2];
@@ -76,7 +77,7 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
     }
     case ElementType::kArc: {
       const Result<ArcHalves> halves =
-          EvalArcAt(element->points.first<5>(), std::clamp(t, 0.0, 1.0), &point);
+          EvalArcAt(element->points.first<kArcSlots>(), std::clamp(t, 0.0, 1.0), &point);
       if (!halves) return halves.code();
       split.head =
           MakePiece({halves->head.begin(), halves->head.end()}, codes, ArcBox(halves->head));

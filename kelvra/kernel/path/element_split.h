@@ -18,14 +18,15 @@ namespace kelvra {
 Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> parameters);
 
 /// An arc's five slots: start, middle, centre, (start angle, sweep), end.
-using ArcSlots = std::array<Point2D, 5>;
+using ArcSlots = std::array<Point2D, kArcSlots>;
 struct ArcHalves {
   ArcSlots head;  // from the start to the split point
   ArcSlots tail;  // from the split point to the end
 };
 /// Splits an arc at t in 0 ... 1 (no tolerance); at `point` when given, else at the computed
 /// point of the circle. kBadArgument outside the range.
-Result<ArcHalves> EvalArcAt(std::span<const Point2D, 5> arc, double t, const Point2D* point);
+Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
+                            const Point2D* point);
 
 /// One piece of a split element: its slots from its first, the source's codes slot for slot,
 /// and its exact box.

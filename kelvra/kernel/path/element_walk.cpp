@@ -108,20 +108,21 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
 Result<std::int32_t> LastElementStart(const PathRecord& path) {
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadElement;
-  std::int32_t start = -1;
+  std::size_t slots = 0;
   switch (path.code(n - 1)) {
     case ElementCode::kLineEnd:
-      start = n - 2;
+      slots = kLineSlots;
       break;
     case ElementCode::kCubicEnd:
-      start = n - 4;
+      slots = kCubicSlots;
       break;
     case ElementCode::kArcEnd:
-      start = n - 5;
+      slots = kArcSlots;
       break;
     default:
       return Code::kBadElement;
   }
+  const std::int32_t start = n - static_cast<std::int32_t>(slots);
   if (start < 0) return Code::kBadElement;
   return start;
 }

@@ -18,15 +18,6 @@ Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements) {
   return path;
 }
 
-void GrowPath(PathRecord& path, std::optional<std::int32_t> slots,
-              std::optional<std::int32_t> elements) {
-  if (slots && *slots > 0) {
-    path.points.reserve(static_cast<std::size_t>(*slots));
-    path.codes.reserve(static_cast<std::size_t>(*slots));
-  }
-  if (elements && *elements > 0) path.element_boxes.reserve(static_cast<std::size_t>(*elements));
-}
-
 Result<PathRecord> CopyPath(const PathRecord* source) {
   if (!source) return Code::kBadArgument;
   if (source->slot_count() == 0 && source->element_count == 0) return Code::kDone;

@@ -3,7 +3,6 @@
 // fresh record holds the empty box, so that the first extension sets it.
 
 #include <cstdint>
-#include <optional>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
@@ -15,10 +14,6 @@ namespace kelvra {
 /// element count set and the empty box. No record (and kDone) when both counts are 0;
 /// kBadArgument for a negative count.
 Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements);
-
-/// Makes room for these many slots and element boxes without changing the counts.
-void GrowPath(PathRecord& path, std::optional<std::int32_t> slots,
-              std::optional<std::int32_t> elements);
 
 /// An equal record; kBadArgument for no source; no record (and kDone) for a source with no
 /// slots and no elements.

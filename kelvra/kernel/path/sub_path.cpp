@@ -108,8 +108,8 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       break;
     }
     case ElementType::kArc: {
-      const Result<ArcHalves> from =
-          EvalArcAt(element->points.first<5>(), std::clamp(start_t, 0.0, 1.0), &start_point);
+      const Result<ArcHalves> from = EvalArcAt(element->points.first<kArcSlots>(),
+                                               std::clamp(start_t, 0.0, 1.0), &start_point);
       if (!from) return from.code();
       // The rest of the arc after the start is a point when the start is its end.
       const double rest = 1.0 - start_t;
@@ -128,6 +128,78 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
   return piece;
 }
 
+namespace {
+
+/// An end of the sub-path: its position, its point and the element it lies on.
+struct SpanEnd {
+  PathPosition at;
+  Point2D point;
+  const ElementRef& element;
+};
+
+/// True when the span holds nothing: its ends coincide (unless it is the whole path), or a
+/// reversed span runs from the path's very end back to its very start.
+bool SpanIsEmpty(const PathRecord& path, bool reversed, const SpanEnd& start, const SpanEnd& end,
+                 std::int32_t last) {
+  const bool points_meet = DistSquared(start.point, end.point) < kPointsMeetSq;
+  if (!reversed) {
+    const bool whole_path =
+        start.at.slot == 0 && NearStart(start.at.t) && end.at.slot == last && NearEnd(end.at.t);
+    return PositionsCoincide(path, start.at, end.at, kPositionTolerance) && points_meet &&
+           !whole_path;
+  }
+  return start.at.slot == last && NearEnd(start.at.t) && end.at.slot == 0 && NearStart(end.at.t) &&
+         points_meet;
+}
+
+/// A start on its element's start point stays; one on its end point moves to the next element
+/// (the first after the last). Gives the slot that a long-form path wraps to when the start
+/// lies apart from it.
+Result<std::optional<std::int32_t>> SnapStart(const PathRecord& path, const SpanEnd& start,
+                                              SubPathEnds& ends) {
+  if (NearStart(start.at.t) && BZ_Distptpt(start.point, start.element.start()) < kOnSlotDistance) {
+    ends.start_interior = false;
+    return std::optional<std::int32_t>();
+  }
+  if (!NearEnd(start.at.t) || BZ_Distptpt(start.point, start.element.end()) >= kOnSlotDistance) {
+    return std::optional<std::int32_t>();
+  }
+  ends.start_interior = false;
+  const Result<std::int32_t> next = NextElementStart(path, start.at.slot);
+  if (!next) return next.code();
+  ends.start_slot = *next >= path.slot_count() - 1 ? 0 : *next;
+  if (IsLongForm(path) && BZ_Distptpt(start.point, path.point(ends.start_slot)) > kLongFormGap) {
+    return std::optional<std::int32_t>(ends.start_slot);
+  }
+  return std::optional<std::int32_t>();
+}
+
+/// An end on its element's end point stays; one on its start point moves to the previous
+/// element (the last before the first). An end that would land on the slot the start wraps
+/// to leaves no sub-path: the status becomes kDistortion.
+Code SnapEnd(const PathRecord& path, const SpanEnd& end, std::int32_t last,
+             std::optional<std::int32_t> wrap_slot, SubPathEnds& ends) {
+  if (NearStart(end.at.t) && BZ_Distptpt(end.point, end.element.start()) < kOnSlotDistance) {
+    ends.end_interior = false;
+    if (IsLongForm(path) && wrap_slot == ends.end_slot) {
+      ends.status = Code::kDistortion;
+      return Code::kDone;
+    }
+    if (end.at.slot == 0) {
+      ends.end_slot = last;
+      return Code::kDone;
+    }
+    const Result<std::int32_t> previous = PreviousElementStart(path, end.at.slot);
+    if (!previous) return previous.code();
+    ends.end_slot = *previous;
+  } else if (NearEnd(end.at.t) && BZ_Distptpt(end.point, end.element.end()) < kOnSlotDistance) {
+    ends.end_interior = false;
+  }
+  return Code::kDone;
+}
+
+}  // namespace
+
 Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, PathPosition start,
                                          Point2D start_point, PathPosition end, Point2D end_point) {
   SubPathEnds ends;
@@ -141,54 +213,19 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
   if (!start_element) return start_element.code();
   const Result<ElementRef> end_element = ElementAt(path, end.slot);
   if (!end_element) return end_element.code();
+  const SpanEnd from{start, start_point, *start_element};
+  const SpanEnd to{end, end_point, *end_element};
 
-  const bool points_meet = DistSquared(start_point, end_point) < kPointsMeetSq;
-  if (!ends.reversed) {
-    const bool whole_path =
-        start.slot == 0 && NearStart(start.t) && end.slot == *last && NearEnd(end.t);
-    if (PositionsCoincide(path, start, end, kPositionTolerance) && points_meet && !whole_path) {
-      ends.status = Code::kDegenerate;
-    }
-  } else if (start.slot == *last && NearEnd(start.t) && end.slot == 0 && NearStart(end.t) &&
-             points_meet) {
-    ends.status = Code::kDegenerate;
-  }
-
-  const bool long_form = IsLongForm(path);
-  std::optional<std::int32_t> wrap_slot;
-  if (NearStart(start.t) && BZ_Distptpt(start_point, start_element->start()) < kOnSlotDistance) {
-    ends.start_interior = false;
-  } else if (NearEnd(start.t) && BZ_Distptpt(start_point, start_element->end()) < kOnSlotDistance) {
-    ends.start_interior = false;
-    const Result<std::int32_t> next = NextElementStart(path, start.slot);
-    if (!next) return next.code();
-    ends.start_slot = *next >= path.slot_count() - 1 ? 0 : *next;
-    if (long_form && BZ_Distptpt(start_point, path.point(ends.start_slot)) > kLongFormGap) {
-      wrap_slot = ends.start_slot;
-    }
-  }
-
-  if (NearStart(end.t) && BZ_Distptpt(end_point, end_element->start()) < kOnSlotDistance) {
-    ends.end_interior = false;
-    if (long_form && wrap_slot == ends.end_slot) {
-      ends.status = Code::kDistortion;
-      return ends;
-    }
-    if (end.slot == 0) {
-      ends.end_slot = *last;
-    } else {
-      const Result<std::int32_t> previous = PreviousElementStart(path, end.slot);
-      if (!previous) return previous.code();
-      ends.end_slot = *previous;
-    }
-  } else if (NearEnd(end.t) && BZ_Distptpt(end_point, end_element->end()) < kOnSlotDistance) {
-    ends.end_interior = false;
-  }
+  if (SpanIsEmpty(path, ends.reversed, from, to, *last)) ends.status = Code::kDegenerate;
+  const Result<std::optional<std::int32_t>> wrap_slot = SnapStart(path, from, ends);
+  if (!wrap_slot) return wrap_slot.code();
+  if (const Code code = SnapEnd(path, to, *last, *wrap_slot, ends); Failed(code)) return code;
+  if (ends.status == Code::kDistortion) return ends;
 
   if (!ends.start_interior || !ends.end_interior) {
-    const PathPosition from{ends.start_slot, ends.start_interior ? start.t : 0.0};
-    const PathPosition to{ends.end_slot, ends.end_interior ? end.t : 1.0};
-    ends.reversed = PositionAfter(from, to);
+    const PathPosition snapped_start{ends.start_slot, ends.start_interior ? start.t : 0.0};
+    const PathPosition snapped_end{ends.end_slot, ends.end_interior ? end.t : 1.0};
+    ends.reversed = PositionAfter(snapped_start, snapped_end);
     if (ends.reversed && ordered) return Code::kBadArgument;
   }
   return ends;

@@ -14,7 +14,6 @@ using host::Point2D;
 
 /// b - a.
 constexpr Point2D VectorBetween(Point2D a, Point2D b) { return b - a; }
-constexpr Point2D PointDifference(Point2D a, Point2D b) { return b - a; }
 
 /// Divides v by its length; a vector with no direction becomes (0, 0) and gives kDegenerate.
 Code NormalizeVector(Point2D& v);

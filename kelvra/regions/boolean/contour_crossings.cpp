@@ -243,12 +243,6 @@ Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, Crossin
   return Code::kDone;
 }
 
-Code FreeRegionPieceLists(RegionList& regions, PieceStore& store) {
-  if (regions.empty()) return Code::kEmpty;
-  store.FreeTree(regions);
-  return Code::kDone;
-}
-
 DropChoice CoincidentPositionToDrop(PathPosition a, PathPosition b, double tolerance) {
   if (a.slot == b.slot) {
     if (std::fabs(a.t - b.t) >= tolerance) return DropChoice::kNoPreference;

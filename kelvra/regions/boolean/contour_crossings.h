@@ -65,9 +65,6 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store);
 
-/// Frees the piece lists hung anywhere in the tree of regions. kEmpty for an empty list.
-Code FreeRegionPieceLists(RegionList& regions, PieceStore& store);
-
 /// Drops crossings that coincide with a neighbour along an ordered list (the ring wraps).
 void FilterCoincidentCrossings(double tol_distance, double tol_parameter, CrossingList& list);
 

@@ -31,8 +31,6 @@ class OffsetBuffers {
 
   /// Empties the result buffer once its loops are consumed.
   void ClearResults() { results_.clear(); }
-  /// Empties the element buffer for the next path.
-  void ClearElements() { elements_.clear(); }
 
  private:
   std::vector<OffsetElement> elements_;

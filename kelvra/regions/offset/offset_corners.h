@@ -20,8 +20,8 @@ enum class ConnectorKind : std::int16_t { kArc = 0, kLine = 1 };
 /// five (10, 4, 5, 6, 7), with its box.
 struct Connector {
   ConnectorKind kind = ConnectorKind::kLine;
-  std::array<Point2D, 5> points{};
-  std::array<ElementCode, 5> codes{};
+  std::array<Point2D, kArcSlots> points{};
+  std::array<ElementCode, kArcSlots> codes{};
   Box2D box;
 
   std::size_t slot_count() const { return kind == ConnectorKind::kLine ? 2 : 5; }

@@ -14,8 +14,6 @@ namespace kelvra {
 
 enum class OffsetElementShape { kLine, kArc };
 
-inline constexpr std::size_t kLineSlots = 2;
-inline constexpr std::size_t kArcSlots = 5;
 inline constexpr std::size_t kArcMiddleSlot = 1;
 inline constexpr std::size_t kArcCentreSlot = 2;
 inline constexpr std::size_t kArcAnglesSlot = 3;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,7 +105,12 @@ class Body {
   bool FindStart();
   Flow ReadLine(std::string_view line);
   Flow Clipper(std::string_view line);
+  /// One PostScript word; the readers by theme give none for a word that is not theirs.
   Flow Execute(std::string_view word);
+  std::optional<Flow> ColourWord(std::string_view word);
+  std::optional<Flow> PathWord(std::string_view word);
+  std::optional<Flow> StateWord(std::string_view word);
+  std::optional<Flow> StackWord(std::string_view word);
   int End();
   int Stop();
 
@@ -286,12 +292,22 @@ Flow Body::Clipper(std::string_view line) {
 bool Body::Take(std::size_t count) { return stack_.TakeTop(count, operands_); }
 
 Flow Body::Execute(std::string_view word) {
-  struct ColourWord {
+  if (std::optional<Flow> flow = ColourWord(word)) return *flow;
+  if (std::optional<Flow> flow = PathWord(word)) return *flow;
+  if (word == "ts") return ShowText();
+  if (std::optional<Flow> flow = StateWord(word)) return *flow;
+  if (std::optional<Flow> flow = StackWord(word)) return *flow;
+  // Any other word is passed over and the operands stay.
+  return Flow::kGo;
+}
+
+std::optional<Flow> Body::ColourWord(std::string_view word) {
+  struct Word {
     std::string_view word;
     ColourValues values;
     ColourUse use;
   };
-  static constexpr std::array<ColourWord, 15> kColourWords = {{
+  static constexpr std::array<Word, 15> kColourWords = {{
       {"setcolor", ColourValues::kLastArray, ColourUse::kFill},
       {"ka", ColourValues::kLastArray, ColourUse::kFill},
       {"Ka", ColourValues::kLastArray, ColourUse::kStroke},
@@ -308,7 +324,7 @@ Flow Body::Execute(std::string_view word) {
       {"extrude", ColourValues::kArrayBeforeLast, ColourUse::kGatherPending},
       {"newcmykcustomcolor", ColourValues::kWholeStack, ColourUse::kSpotDefinition},
   }};
-  for (const ColourWord& colour : kColourWords) {
+  for (const Word& colour : kColourWords) {
     if (word != colour.word) continue;
     if (SetColour(colour.values, colour.use, colour.use == ColourUse::kSpotDefinition) ==
         Flow::kStop) {
@@ -317,7 +333,10 @@ Flow Body::Execute(std::string_view word) {
     if (word == "rectfill" || word == "radialfill") return Paint(PaintKind::kPlain);
     return Flow::kGo;
   }
+  return std::nullopt;
+}
 
+std::optional<Flow> Body::PathWord(std::string_view word) {
   if (word == "newpath" || word == "n" || word == "N") {
     closed_ = filled_ = false;
     FinishPath();
@@ -330,7 +349,8 @@ Flow Body::Execute(std::string_view word) {
     return path_.LineTo(TransformToUnits(operands_[0], operands_[1])) ? Flow::kGo : Flow::kStop;
   }
   if (word == "curveto" || word == "C") {
-    if (!Take(6)) return Flow::kGo;
+    constexpr std::size_t kCurveOperands = 6;  // two control points and the end
+    if (!Take(kCurveOperands)) return Flow::kGo;
     const auto& v = operands_;
     return path_.CurveTo(TransformToUnits(v[0], v[1]), TransformToUnits(v[2], v[3]),
                          TransformToUnits(v[4], v[5]))
@@ -347,6 +367,10 @@ Flow Body::Execute(std::string_view word) {
   if (word == "texture") return Paint(PaintKind::kTexture);
   if (word == "S") return Paint(PaintKind::kStroke);
   if (word == "s") return Paint(PaintKind::kCloseStroke);
+  return std::nullopt;
+}
+
+std::optional<Flow> Body::StateWord(std::string_view word) {
   if (word == "concat" || word == "translate") {
     const bool concat = word == "concat";
     if (!Take(concat ? kMatrixValues : 2)) return Flow::kGo;
@@ -359,7 +383,6 @@ Flow Body::Execute(std::string_view word) {
     if (Take(kMatrixValues)) font_matrix_ = AffineMatrix::Of(operands_);
     return Flow::kGo;
   }
-  if (word == "ts") return ShowText();
   if (word == "gsave" || word == "vms" || word == "q") {
     SaveState();
     return Flow::kGo;
@@ -381,6 +404,10 @@ Flow Body::Execute(std::string_view word) {
     stack_.DropTo(marks_.last_open);
     return Flow::kGo;
   }
+  return std::nullopt;
+}
+
+std::optional<Flow> Body::StackWord(std::string_view word) {
   if (word == "mul") {
     if (Take(2)) stack_.Push(operands_[0] * operands_[1]);
     return Flow::kGo;
@@ -393,6 +420,7 @@ Flow Body::Execute(std::string_view word) {
     stack_.Pop(kCmykValues);
     return Flow::kGo;
   }
+  // Settings that the import does not use: their operand is dropped.
   static constexpr std::array<std::string_view, 10> kOneOperand = {
       "setlinecap", "J", "setlinejoin", "j", "setmiterlimit", "M", "sf", "O", "R", "i"};
   for (std::string_view one : kOneOperand) {
@@ -401,9 +429,11 @@ Flow Body::Execute(std::string_view word) {
       return Flow::kGo;
     }
   }
-  if (word == "setscreen" || word == "copy" || word == "def" || word == "end") stack_.Clear();
-  // Any other word is passed over and the operands stay.
-  return Flow::kGo;
+  if (word == "setscreen" || word == "copy" || word == "def" || word == "end") {
+    stack_.Clear();
+    return Flow::kGo;
+  }
+  return std::nullopt;
 }
 
 void Body::ForgetIfLast(host::Handle object) {

@@ -1,6 +1,7 @@
 #include "tormid/exchange/illustrator/illustrator_body.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,7 +61,11 @@ class Body {
   enum class Colour { kGray, kCmyk, kCustom };
 
   Flow ReadLine(std::string_view line);
+  /// One operator at `at`; none from the kind-specific readers when the letter is not theirs.
   Flow Operator(std::string_view line, std::size_t& at);
+  std::optional<Flow> PathOperator(char c, std::string_view line, std::size_t& at);
+  std::optional<Flow> StateOperator(char c, std::string_view line, std::size_t& at);
+  std::optional<Flow> TextOperator(char c, std::string_view line, std::size_t& at);
   int End();
   int Stop();
 
@@ -169,19 +174,34 @@ bool Body::Take(std::size_t count) {
   return false;
 }
 
+/// The character after an operator's first letter, or none at the end of the line.
+char NextCharacter(std::string_view line, std::size_t at) {
+  return at < line.size() ? line[at] : '\0';
+}
+
+/// Takes the second letter of a two-letter operator when it is one of `seconds`.
+bool TakeSecondLetter(std::string_view line, std::size_t& at, std::string_view seconds) {
+  const char next = NextCharacter(line, at);
+  if (next == '\0' || seconds.find(next) == std::string_view::npos) return false;
+  ++at;
+  return true;
+}
+
 Flow Body::Operator(std::string_view line, std::size_t& at) {
   const char c = line[at++];
-  const char next = at < line.size() ? line[at] : '\0';
-  auto two_letter = [&](std::string_view seconds) {
-    if (seconds.find(next) == std::string_view::npos || next == '\0') return false;
-    ++at;
-    return true;
-  };
+  if (std::optional<Flow> flow = PathOperator(c, line, at)) return *flow;
+  if (std::optional<Flow> flow = StateOperator(c, line, at)) return *flow;
+  if (std::optional<Flow> flow = TextOperator(c, line, at)) return *flow;
+  stack_.Clear();
+  return Flow::kGo;
+}
+
+std::optional<Flow> Body::PathOperator(char c, std::string_view line, std::size_t& at) {
   switch (c) {
     case 'm':
       return MoveTo();
     case 'L':
-      if (two_letter("bnB")) {  // Lb, Ln, LB: layers
+      if (TakeSecondLetter(line, at, "bnB")) {  // Lb, Ln, LB: layers
         stack_.Clear();
         string_.clear();
         return Flow::kGo;
@@ -197,13 +217,13 @@ Flow Body::Operator(std::string_view line, std::size_t& at) {
     case 'Y':
       return CurveTo(c);
     case 'B':
-      if (two_letter("gcmb")) {  // a gradient instance begins
+      if (TakeSecondLetter(line, at, "gcmb")) {  // a gradient instance begins
         stack_.Clear();
         string_.clear();
         in_gradient_ = true;
         return Flow::kGo;
       }
-      if (two_letter("B")) in_gradient_ = false;
+      if (TakeSecondLetter(line, at, "B")) in_gradient_ = false;
       return Paint(c);
     case 'f':
     case 'F':
@@ -216,17 +236,24 @@ Flow Body::Operator(std::string_view line, std::size_t& at) {
       Discard();
       return Flow::kGo;
     case '*':
-      if (postscript::EndsWord(next)) {
+      if (postscript::EndsWord(NextCharacter(line, at))) {
         Discard();
         string_.clear();
-      } else if (two_letter("u")) {
+      } else if (TakeSecondLetter(line, at, "u")) {
         BeginCompoundGroup();
-      } else if (two_letter("U")) {
+      } else if (TakeSecondLetter(line, at, "U")) {
         EndCompoundGroup();
       } else {
         ++at;
       }
       return Flow::kGo;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Flow> Body::StateOperator(char c, std::string_view line, std::size_t& at) {
+  switch (c) {
     case 'g':
     case 'G':
       return SetColour(Colour::kGray);
@@ -247,7 +274,7 @@ Flow Body::Operator(std::string_view line, std::size_t& at) {
       Take(1);
       return Flow::kGo;
     case 'A':
-      if (two_letter("pr")) {
+      if (TakeSecondLetter(line, at, "pr")) {
         stack_.Clear();
       } else {
         Take(1);
@@ -265,7 +292,15 @@ Flow Body::Operator(std::string_view line, std::size_t& at) {
     case 'W':
     case 'Z':
       return Flow::kGo;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Flow> Body::TextOperator(char c, std::string_view line, std::size_t& at) {
+  switch (c) {
     case 'T': {
+      const char next = NextCharacter(line, at);
       if (postscript::EndsWord(next)) return Flow::kGo;
       FinishImportedPath();
       ++at;
@@ -291,8 +326,7 @@ Flow Body::Operator(std::string_view line, std::size_t& at) {
       return text_.OldShow(in) ? Flow::kGo : Flow::kStop;
     }
     default:
-      stack_.Clear();
-      return Flow::kGo;
+      return std::nullopt;
   }
 }
 

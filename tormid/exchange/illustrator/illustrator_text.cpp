@@ -1,6 +1,7 @@
 #include "tormid/exchange/illustrator/illustrator_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tormid/exchange/postscript/colour_values.h"
@@ -24,6 +25,23 @@ constexpr std::size_t kMatrixWithStart = 7;
 constexpr int kCentreCode = 1;
 constexpr int kRightCode = 2;
 constexpr std::uint16_t kSpace = 32;
+
+/// A text operator read only for the operands that it takes off the stack.
+struct IgnoredOperator {
+  char second;
+  std::size_t operands;
+};
+constexpr std::size_t kMostIgnoredOperands = 5;
+constexpr std::array<IgnoredOperator, 8> kIgnoredOperators = {{
+    {'r', 1},                     // Tr
+    {'s', 1},                     // Ts
+    {'A', 1},                     // TA
+    {'q', 1},                     // Tq
+    {'C', 3},                     // TC
+    {'W', 3},                     // TW
+    {'i', 3},                     // Ti
+    {'h', kMostIgnoredOperands},  // Th
+}};
 
 bool IsZero(double v) { return std::abs(v) <= kZeroTolerance; }
 bool IsLineBreak(std::uint16_t code) {
@@ -259,6 +277,23 @@ bool IllustratorText::LineStep(double dx, double dy) {
 }
 
 bool IllustratorText::Operator(char second, TextOperands& in) {
+  if (std::optional<bool> made = PlacementOperator(second, in)) return *made;
+  if (StyleOperator(second, in)) return true;
+  if (second == 'x' || second == 'j') {  // Tx, Tj
+    const bool made = ShowString(in.string, second == 'x' && kind_ != Kind::kPoint);
+    if (kind_ == Kind::kPath) in.string.clear();
+    return made;
+  }
+  // Operators whose values the import does not use still consume them.
+  for (const IgnoredOperator& ignored : kIgnoredOperators) {
+    if (ignored.second != second) continue;
+    double v[kMostIgnoredOperands];
+    Take(in.stack, ignored.operands, v);
+  }
+  return true;
+}
+
+std::optional<bool> IllustratorText::PlacementOperator(char second, TextOperands& in) {
   double v[kMatrixWithStart];
   switch (second) {
     case 'o':  // To
@@ -292,6 +327,15 @@ bool IllustratorText::Operator(char second, TextOperands& in) {
         line_advance_x_ = 0.0;
       }
       return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IllustratorText::StyleOperator(char second, TextOperands& in) {
+  constexpr std::size_t kMostStyleOperands = 2;
+  double v[kMostStyleOperands];
+  switch (second) {
     case 'f':  // Tf
       if (Take(in.stack, 1, v)) {
         font_size_ = v[0];
@@ -331,28 +375,8 @@ bool IllustratorText::Operator(char second, TextOperands& in) {
         new_line_ = false;
       }
       return true;
-    case 'x':    // Tx
-    case 'j': {  // Tj
-      const bool made = ShowString(in.string, second == 'x' && kind_ != Kind::kPoint);
-      if (kind_ == Kind::kPath) in.string.clear();
-      return made;
-    }
-    case 'r':  // Tr
-    case 's':  // Ts
-    case 'A':  // TA
-    case 'q':  // Tq
-      Take(in.stack, 1, v);
-      return true;
-    case 'C':  // TC
-    case 'W':  // TW
-    case 'i':  // Ti
-      Take(in.stack, 3, v);
-      return true;
-    case 'h':  // Th
-      Take(in.stack, 5, v);
-      return true;
     default:
-      return true;
+      return false;
   }
 }
 

@@ -56,6 +56,10 @@ class IllustratorText {
   bool ShowString(const std::string& text, bool justify_left);
   bool Commit(bool with_break_advance);
   bool LineStep(double dx, double dy);
+  /// The operators that begin objects and place lines; none for another letter.
+  std::optional<bool> PlacementOperator(char second, TextOperands& in);
+  /// The operators that set the font, spacing and kerning; false for another letter.
+  bool StyleOperator(char second, TextOperands& in);
   void NewObjectState(TextOperands& in, double kind);
   bool LastIsLineBreak() const;
   double BreakAdvance() const;

@@ -48,10 +48,6 @@ class OperandStack {
   void Pop(std::size_t count) { values_.resize(values_.size() - std::min(count, values_.size())); }
   /// Drops back to a mark; a mark above the top changes nothing.
   void DropTo(std::size_t mark) { values_.resize(std::min(mark, values_.size())); }
-  void Replace(std::size_t count, double value) {
-    Pop(count);
-    values_.push_back(value);
-  }
   void Clear() { values_.clear(); }
 
  private:

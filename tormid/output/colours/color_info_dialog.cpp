@@ -68,15 +68,6 @@ host::TListBox& ListOf(const host::TKVGenericDialog& dialog) {
   return *list;
 }
 
-/// The layer-change bracket round the palette's changes.
-class LayerChangeScope {
- public:
-  LayerChangeScope() { host::MarkLayerChange(host::ChangeMark::kOpen); }
-  ~LayerChangeScope() { host::MarkLayerChange(host::ChangeMark::kClose); }
-  LayerChangeScope(const LayerChangeScope&) = delete;
-  LayerChangeScope& operator=(const LayerChangeScope&) = delete;
-};
-
 }  // namespace
 
 TKVColorInfoDialog::TKVColorInfoDialog(host::TWindow* parent, std::int16_t current,
@@ -294,7 +285,7 @@ void TKVColorInfoDialog::Ok(DialogMessage& message) {
     return;
   }
   TKVGenericDialog::Ok(message);
-  const LayerChangeScope change;
+  const host::LayerChangeScope change;
   const int make_current = ApplyToPalette();
   if (make_current >= 0) SetNewForeground(static_cast<std::uint16_t>(make_current), 0);
 }

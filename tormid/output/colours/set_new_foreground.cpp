@@ -15,14 +15,6 @@ constexpr int kCurrentColourChanged = 501;
 constexpr int kRedrawSelection = 5;
 constexpr int kMoveFailed = 1;
 
-class LayerChangeScope {
- public:
-  LayerChangeScope() { host::MarkLayerChange(host::ChangeMark::kOpen); }
-  ~LayerChangeScope() { host::MarkLayerChange(host::ChangeMark::kClose); }
-  LayerChangeScope(const LayerChangeScope&) = delete;
-  LayerChangeScope& operator=(const LayerChangeScope&) = delete;
-};
-
 host::Handle CurrentColour() {
   for (std::size_t index = 0; index < host::GetColorCount(); ++index) {
     const host::Handle colour = host::GetColorValue(index);
@@ -36,7 +28,7 @@ host::Handle CurrentColour() {
 int ApplyToSelection(host::Handle colour) {
   host::HostState& state = host::GetHostState();
   {
-    const LayerChangeScope change;
+    const host::LayerChangeScope change;
     if (state.display_mode == host::DisplayMode::kDrawing) {
       const host::Handle layer = host::GetLayerForColor(host::lists::kDrawingLayers, colour);
       const auto moved = host::MoveSelectionToLayer(layer);
@@ -72,7 +64,7 @@ void MakeCurrent(host::Handle colour) {
   const host::Handle old = CurrentColour();
   if (old == colour) return;
   {
-    const LayerChangeScope change;
+    const host::LayerChangeScope change;
     if (old != host::kNoHandle) host::SetColorState(old, host::ColorState::kNormal);
     const host::ColorState former = host::GetColorEntry(colour)->state;
     host::SetColorState(colour, host::ColorState::kCurrent);

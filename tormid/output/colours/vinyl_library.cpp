@@ -20,6 +20,8 @@ constexpr std::string_view kVendorTag = "%V%";
 constexpr std::string_view kTypeTag = "%T%";
 constexpr int kComponentsPerColour = 3;
 constexpr int kHighByteShift = 8;
+constexpr long long kWordMask = 0xFFFF;
+constexpr long long kDecimalBase = 10;
 constexpr unsigned kByteMask = 0xFF;
 /// Record counts and indexes are 16-bit; a library that would pass them ends there.
 constexpr std::size_t kMostRecords = std::numeric_limits<std::int16_t>::max();
@@ -79,7 +81,7 @@ std::optional<host::Rgb> ParseComponents(std::string_view field) {
     long long value = 0;
     while (at < field.size() && std::isdigit(static_cast<unsigned char>(field[at]))) {
       // Beyond 16 bits only the low sixteen count, so the value can wrap early.
-      value = (value * 10 + (field[at] - '0')) & 0xFFFF;
+      value = (value * kDecimalBase + (field[at] - '0')) & kWordMask;
       ++at;
     }
     if (at == digits) return std::nullopt;
