@@ -277,6 +277,43 @@ TEST_F(OutlineCommandTest, OutwardWithoutHolesIgnoresTheHoles) {
   EXPECT_EQ(WrittenAreas(CurrentLayer()), (std::vector<std::vector<double>>{{25.0}}));
 }
 
+TEST_F(OutlineCommandTest, AnIslandInACounterKeepsItsOffset) {
+  // A 4 x 4 frame round a 2 x 3 counter that holds a 0.4 x 0.4 island, as in a dotted zero.
+  const char* const kDottedFrame =
+      "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 0.5 L 1 3.5 L 3 3.5 L 3 0.5 Z "
+      "M 1.8 1.8 L 2.2 1.8 L 2.2 2.2 L 1.8 2.2 Z";
+  struct Case {
+    const char* name;
+    bool inward;
+    double distance;
+    std::vector<double> areas;
+  };
+  const Case cases[] = {
+      {"the island grows apart", false, 0.3, {-1.4 * 2.4, 1.0, 4.6 * 4.6}},
+      {"the island fills the middle of the counter", false, 0.5, {-0.3, -0.3, 25.0}},
+      {"the island shrinks", true, 0.1, {-2.2 * 3.2, 0.2 * 0.2, 3.8 * 3.8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle frame = DrawPath(kDottedFrame);
+    SelectOnly(frame);
+    params_ = {};
+    params_.distance = c.distance;
+    params_.corner = kMitre;
+    params_.contour_only = true;
+    params_.weld = true;
+    ASSERT_EQ(c.inward ? Inline() : Outline(), 1);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), c.areas.size());
+    for (std::size_t i = 0; i < c.areas.size(); ++i) {
+      EXPECT_NEAR(written[0][i], c.areas[i], 1e-6);
+    }
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(frame);
+  }
+}
+
 TEST_F(OutlineCommandTest, RefusalsLeaveTheDrawingAsItWas) {
   const Handle p = DrawRectangle({0, 0}, {2, 2});
   struct Case {
