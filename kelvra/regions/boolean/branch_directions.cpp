@@ -249,8 +249,7 @@ Result<Point2D> PieceChordAtLength(const PieceRecord& piece, ApproachSide side, 
     if (!last.ok()) return last.code();
     slot = *last;
   }
-  return ChordAtLength(*piece.shape, {slot, side == SideIncoming ? 1.0 : 0.0}, side, length,
-                       false);
+  return ChordAtLength(*piece.shape, {slot, side == SideIncoming ? 1.0 : 0.0}, side, length, false);
 }
 
 }  // namespace kelvra

@@ -77,8 +77,8 @@ double Backward(Point2D direction) { return DirectionAngle(direction) + kPi; }
 /// branch runs out. Where they part, the relation becomes kNotParallel and the chords replace
 /// the directions.
 template <class ChordA, class ChordB>
-Result<Relation> PartingRelation(Relation relation, Point2D& on_a, Point2D& on_b,
-                                 double tolerance, ChordA chord_a, ChordB chord_b) {
+Result<Relation> PartingRelation(Relation relation, Point2D& on_a, Point2D& on_b, double tolerance,
+                                 ChordA chord_a, ChordB chord_b) {
   if (relation == Relation::kNotParallel) return relation;
   for (const double length : kPartingChords) {
     const Result<Point2D> a = chord_a(length);
@@ -373,8 +373,8 @@ Result<Point2D> Remeasured(const PieceBranch& branch) {
 /// The chords of a length of the pieces that arrive at and leave a junction on A, and the
 /// angle of B's piece on `b_side` as the side tests read it.
 Code PartingPieceChords(const PieceRecord& arriving_a, const PieceRecord& leaving_a,
-                        const PieceRecord& piece_b, ApproachSide b_side, double length,
-                        Point2D& in, Point2D& out, double& third) {
+                        const PieceRecord& piece_b, ApproachSide b_side, double length, Point2D& in,
+                        Point2D& out, double& third) {
   const Result<Point2D> a_in = PieceChordAtLength(arriving_a, SideIncoming, length);
   if (!a_in.ok()) return a_in.code();
   const Result<Point2D> a_out = PieceChordAtLength(leaving_a, SideOutgoing, length);
