@@ -88,8 +88,23 @@ Code InsertChildGroupsIntoTree(RelationTest test, RegionList& wrappers, RegionRe
     ListNode* landed = first.get();
     const Placement placement = Insert(test, std::move(first), tree);
     if (Failed(placement.code)) return placement.code;
-    // The siblings join the ring of the child where it landed, just before it.
+    // A sibling that the region where the first one landed does not hold finds its own place:
+    // the group's region was cut in two, and its holes went with different pieces.
+    RegionList strays;
+    if (placement.parent != &tree) {
+      for (RegionRecord* sibling : wrapper->children) {
+        const Result<Relation> r = test(*sibling, *placement.parent);
+        if (!r) return r.code();
+        if (*r != Relation::kInside) strays.push_back(wrapper->children.remove(sibling));
+      }
+    }
+    // The others join the ring of the child where it landed, just before it.
     if (!wrapper->children.empty()) ListConnect(wrapper->children.Release(), &landed);
+    while (std::unique_ptr<RegionRecord> stray = strays.pop_front()) {
+      if (const Placement own = Insert(test, std::move(stray), tree); Failed(own.code)) {
+        return own.code;
+      }
+    }
   }
   return Code::kDone;
 }

@@ -242,6 +242,16 @@ Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
   return SubtractRegionLists(near_list, far_list, parts);
 }
 
+/// The part of the hole that the walls of its own contour cover. A line of sight that leaves
+/// the hole and comes back into it (past the tail of a Q that reaches into the counter) is in
+/// shadow too, which the hole less its far face would miss.
+Code HoleCoveredByWalls(const PathRecord& outer, RegionList walls, RegionList& parts) {
+  Result<std::unique_ptr<RegionRecord>> hole = PathToRegion(PathRecord(outer));
+  if (!hole) return hole.code();
+  const RegionList hole_list(std::move(*hole));
+  return IntersectRegionLists(walls, hole_list, parts);
+}
+
 }  // namespace
 
 Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
@@ -250,14 +260,21 @@ Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, 
     host::BusyScope::Step();
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
-    if (islands) {
-      ExtremePoints points;
-      if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
-      if (!points.empty()) {
-        if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
-        Result<RegionList> walls = ShadowWalls(outer, points, view, -1);
+    ExtremePoints points;
+    if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
+    if (!points.empty()) {
+      if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
+      Result<RegionList> walls = ShadowWalls(outer, points, view, -1);
+      if (islands) {
         if (!walls) return walls.code();
         parts.splice(std::move(*walls));
+        continue;
+      }
+      if (!walls && walls.code() != Code::kEmpty) return walls.code();
+      if (walls && !walls->empty()) {
+        if (const Code code = HoleCoveredByWalls(outer, std::move(*walls), parts); Failed(code)) {
+          return code;
+        }
         continue;
       }
     }

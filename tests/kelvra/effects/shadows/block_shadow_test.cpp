@@ -167,6 +167,22 @@ TEST_F(BlockShadowTest, HolesShowTheTunnelWall) {
   const Handle framed = DrawCompound({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, hole}, black_);
   ASSERT_EQ(Shadow({framed}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 9.0 + 3 * 0.6 + 3 * 0.45 - 0.398 * 0.548, 1e-6);
+
+  // A tooth of the shape reaches up into a 2 x 2 hole, as the tail of a Q reaches into its
+  // counter. Swept by 0.5 to the right, the hole stays open left of the tooth and above it, and
+  // in a strip at its right side; right behind the tooth it is in shadow all the way, also
+  // where a line of sight passes the tooth and comes back into the hole. Each open edge of the
+  // shadow in the hole (3.5 inches) is narrowed by the hole parts' growth of 0.002.
+  host::ResetHost();
+  SetUp();
+  const Handle toothed =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+                    {{1, 1}, {1.8, 1}, {1.8, 2}, {2.2, 2}, {2.2, 1}, {3, 1}, {3, 3}, {1, 3}}},
+                   black_);
+  Set(1.0, {0.5, 0.0}, 2);
+  ASSERT_EQ(Shadow({toothed}), 1);
+  const double open = 1.5 * 1 + 0.3 * 1 + 0.3 * 1;
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.5 * 4 - open + 3.5 * 0.002, 1e-4);
 }
 
 TEST_F(BlockShadowTest, TheInlineBandReplacesTheShapes) {
