@@ -1,5 +1,6 @@
 #include "kelvra/kernel/intersect/curve_intersection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -210,9 +211,18 @@ class CurvePairSearch {
     finished_ = true;
   }
 
+  /// Whether the curves stay within the tolerance of each other from one hit to the next.
+  bool RunTogether(const Hit& from, const Hit& to) const {
+    return SubCurvesCoincide(a_, from.t_a, to.t_a, b_, std::min(from.t_b, to.t_b),
+                             std::max(from.t_b, to.t_b), tol_)
+        .coincide;
+  }
+
   Result<Hits> CollectedHits() {
     Hits found{{}, kind_};
     if (list_mode_) {
+      JoinSharedStretches(list_,
+                          [this](const Hit& from, const Hit& to) { return RunTogether(from, to); });
       Result<std::vector<Hit>> collected = CollectHits(list_);
       if (!collected.ok()) return collected.code();
       found.hits = std::move(*collected);

@@ -120,6 +120,11 @@ void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge
   list.insert_after(predecessor, std::move(node));
 }
 
+void JoinIntoSpan(HitNode& target, const HitNode& next) {
+  ExtendHighEnd(target, next);
+  target.span = true;
+}
+
 void RemergeHits(HitList& list, double merge) {
   HitList refiled;
   while (auto node = list.pop_front()) InsertHitMerging(std::move(node), refiled, merge);

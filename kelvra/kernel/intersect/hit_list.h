@@ -47,8 +47,28 @@ struct BufferedHit {
 /// any other entry a crossing node.
 void MoveHitsToList(const std::vector<BufferedHit>& buffer, HitList& list);
 
+/// The target reaches on over the stretch that it shares with the node after it, to that
+/// node's high end, as a span.
+void JoinIntoSpan(HitNode& target, const HitNode& next);
+
 /// Files a node in order, merging it with the neighbours that it touches within `merge`.
 void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge);
+
+/// Joins each node with the next wherever `shared(from, to)` finds that the curves run
+/// together from the one's high end to the other's low end: the two are ends of one stretch,
+/// and the joined node is a span. Near a tangent contact the chords of neighbouring pieces,
+/// each within the tolerance of its curve, cross a little away from the contact as well.
+template <class Shared>
+void JoinSharedStretches(HitList& list, Shared shared) {
+  if (list.empty()) return;
+  for (HitNode* node = list.front(); HitNode* next = list.next_of(node);) {
+    if (shared(node->high(), next->low())) {
+      JoinIntoSpan(*node, *list.remove(next));
+    } else {
+      node = next;
+    }
+  }
+}
 
 /// Files every node afresh at a coarser merge tolerance.
 void RemergeHits(HitList& list, double merge);

@@ -203,6 +203,56 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
   }
 }
 
+// A small circle inside a large one, touching it at one point, adds nothing to a weld with a
+// third circle that crosses the large one: in whatever order they come, the weld covers just
+// the two large circles. The touch falls on the circles' shared bottom point, where their
+// quarters end, and then on a point inside their quarters.
+TEST_F(MergeCommandTest, ACircleTouchingAnotherFromInsideAddsNothingToAWeld) {
+  struct Scene {
+    const char* name;
+    host::Point2D small_centre;
+    host::Point2D other_centre;
+  };
+  const double half_root2 = std::sqrt(0.5);
+  const Scene scenes[] = {
+      {"touch where quarters end", {4, 3}, {2, 4}},
+      {"touch inside quarters",
+       {4 + half_root2, 4 - half_root2},
+       {4 + 2 * half_root2, 4 + 2 * half_root2}},
+  };
+  const host::Point2D large_centre{4, 4};
+  // Two circles of radius 2 whose centres lie 2 apart.
+  const double true_area = 16 * std::acos(-1.0) / 3 + 2 * std::sqrt(3.0);
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    host::ResetHost();
+    Select({sarvello::test::DrawCircle(large_centre, 2),
+            sarvello::test::DrawCircle(scene.other_centre, 2)});
+    ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+    const std::vector<Written> two = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(two.size(), 1u);
+    ASSERT_EQ(two[0].areas.size(), 1u);
+    // Cubic circles hold a little more than true ones.
+    EXPECT_NEAR(two[0].areas[0], true_area, 0.01);
+
+    int order[] = {0, 1, 2};
+    do {
+      SCOPED_TRACE(::testing::Message() << order[0] << order[1] << order[2]);
+      host::ResetHost();
+      const host::Point2D centres[] = {large_centre, scene.small_centre, scene.other_centre};
+      const double radii[] = {2, 1, 2};
+      std::vector<Handle> circles;
+      for (int i : order) circles.push_back(sarvello::test::DrawCircle(centres[i], radii[i]));
+      Select(circles);
+      ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+      const std::vector<Written> three = ObjectsIn(CurrentLayer());
+      ASSERT_EQ(three.size(), 1u);
+      ASSERT_EQ(three[0].areas.size(), 1u);
+      EXPECT_NEAR(three[0].areas[0], two[0].areas[0], 1e-6);
+    } while (std::next_permutation(std::begin(order), std::end(order)));
+  }
+}
+
 TEST_F(MergeCommandTest, RefusalsLeaveTheDocumentAsItWas) {
   const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
   const Handle red_layer = host::GetLayerForColor(host::lists::kDrawingLayers, red);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
 
@@ -60,6 +62,24 @@ TEST(IntersectCurves, SharedEndPointIsOneHit) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
   EXPECT_NEAR(hits.hits[0].t_b, 0.0, 1e-6);
+}
+
+// Quarter circles of radius 1 and 2 that end together at the bottom, (4, 2), where the
+// smaller one touches the larger from inside. Within the tolerance they run together for about
+// 0.003 before that end, and the chords there cross as well: still one hit, at the end.
+TEST(IntersectCurves, TangentContactAtASharedEndIsOneHit) {
+  constexpr double k = 0.5522847498307936;  // quarter circle handle length per radius
+  const Cubic small{{3, 3}, {3, 3 - k}, {4 - k, 2}, {4, 2}};
+  const Cubic large{{2, 4}, {2, 4 - 2 * k}, {4 - 2 * k, 2}, {4, 2}};
+  const Cubic small_piece = host::SplitCubic(small, 0.4).second;
+  for (const auto& [a, b] : {std::pair{small, large}, std::pair{large, small},
+                             std::pair{small_piece, large}, std::pair{large, small_piece}}) {
+    const Hits hits = Curves(a, b);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(host::Distance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
+    EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
+    EXPECT_NEAR(hits.hits[0].t_b, 1.0, 1e-6);
+  }
 }
 
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
