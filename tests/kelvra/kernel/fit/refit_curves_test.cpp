@@ -162,13 +162,11 @@ TEST(RefitCurves, SpecksAfterAnElementStayAsTheyAre) {
   // Too short to measure, the lines form a run of no length once split from the arc, which
   // must split again rather than fail the whole refit.
   PathRecord path;
-  path.points = {{0.66588052725108227, 0.5336368120483177},
-                 {0.69852061498152762, 0.5120554331412277},
-                 {0.86365955910475745, 0.79728814564248118},
-                 {4.0687894903441348, 0.23758529709545595},
-                 {0.73348835366093124, 0.49449443959782252},
-                 {0.73348861589901537, 0.49449432686150457},
-                 {0.7334888781403851, 0.49449421413004535}};
+  path.points = {
+      {0.66588052725108227, 0.5336368120483177},  {0.69852061498152762, 0.5120554331412277},
+      {0.86365955910475745, 0.79728814564248118}, {4.0687894903441348, 0.23758529709545595},
+      {0.73348835366093124, 0.49449443959782252}, {0.73348861589901537, 0.49449432686150457},
+      {0.7334888781403851, 0.49449421413004535}};
   path.codes = {ElementCode::kStart,     ElementCode::kArcMiddle, ElementCode::kArcCentre,
                 ElementCode::kArcAngles, ElementCode::kArcEnd,    ElementCode::kLineEnd,
                 ElementCode::kLineEnd};
