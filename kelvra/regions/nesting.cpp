@@ -83,13 +83,12 @@ Code NestRegions(RelationTest test, RegionList& list) {
 
 Code InsertChildGroupsIntoTree(RelationTest test, RegionList& wrappers, RegionRecord& tree) {
   for (RegionRecord* wrapper : wrappers) {
-    std::unique_ptr<RegionRecord> first = wrapper->children.pop_front();
-    if (!first) continue;
-    ListNode* landed = first.get();
-    const Placement placement = Insert(test, std::move(first), tree);
-    if (Failed(placement.code)) return placement.code;
-    // The siblings join the ring of the child where it landed, just before it.
-    if (!wrapper->children.empty()) ListConnect(wrapper->children.Release(), &landed);
+    // Each child is placed by its own test: a cut may have parted the region whose holes they
+    // were, and each part keeps the holes that lie in it.
+    while (std::unique_ptr<RegionRecord> child = wrapper->children.pop_front()) {
+      const Placement placement = Insert(test, std::move(child), tree);
+      if (Failed(placement.code)) return placement.code;
+    }
   }
   return Code::kDone;
 }
