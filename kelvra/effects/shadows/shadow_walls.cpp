@@ -242,6 +242,51 @@ Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
   return SubtractRegionLists(near_list, far_list, parts);
 }
 
+/// The walls of the hole's pieces that face away from the viewpoint: the tunnel walls that the
+/// hole shows, reaching out of it where the hole is not convex. None when the hole has no
+/// silhouette.
+Result<RegionList> BackWalls(PathRecord outer, const Viewpoint& view) {
+  ExtremePoints points;
+  if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
+  if (points.empty()) return RegionList{};
+  if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
+  return ShadowWalls(outer, points, view, -1);
+}
+
+/// What the hole shows of the tunnel: the hole minus its far face, and, where the hole is not
+/// convex, the walls of its own back pieces inside it. A notch that reaches into the hole casts
+/// its wall past itself, across the part of the hole that its far face still covers.
+Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
+                     const Viewpoint& view, RegionList& parts) {
+  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
+  if (!copy) return copy.code();
+  const RegionList hole_list(std::move(hole));
+  RegionList near_part;
+  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
+    return code;
+  }
+  if (!view.parallel && view.depth <= kCollapsedDepth) {
+    parts.splice(std::move(near_part));
+    return Code::kDone;
+  }
+  Result<RegionList> walls = BackWalls(outer, view);
+  if (!walls) return walls.code();
+  if (walls->empty()) {
+    parts.splice(std::move(near_part));
+    return Code::kDone;
+  }
+  RegionList inside;
+  if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
+      Failed(code) && code != Code::kEmpty) {
+    return code;
+  }
+  inside.splice(std::move(near_part));
+  if (inside.empty()) return Code::kDone;
+  if (const Code code = UnionRegionList(inside); Failed(code)) return code;
+  parts.splice(std::move(inside));
+  return Code::kDone;
+}
+
 }  // namespace
 
 Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
@@ -251,19 +296,16 @@ Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, 
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
     if (islands) {
-      ExtremePoints points;
-      if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
-      if (!points.empty()) {
-        if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
-        Result<RegionList> walls = ShadowWalls(outer, points, view, -1);
-        if (!walls) return walls.code();
+      Result<RegionList> walls = BackWalls(outer, view);
+      if (!walls) return walls.code();
+      if (!walls->empty()) {
         parts.splice(std::move(*walls));
         continue;
       }
     }
-    Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(std::move(outer));
+    Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(outer);
     if (!wrapped) return wrapped.code();
-    if (const Code code = HoleMinusFarHole(std::move(*wrapped), view, parts); Failed(code)) {
+    if (const Code code = SeenThroughHole(std::move(*wrapped), outer, view, parts); Failed(code)) {
       return code;
     }
   }

@@ -183,6 +183,19 @@ TEST_F(BlockShadowTest, HolesShowTheTunnelWall) {
   const Handle framed = DrawCompound({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, hole}, black_);
   ASSERT_EQ(Shadow({framed}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 9.0 + 3 * 0.6 + 3 * 0.45 - 0.398 * 0.548, 1e-6);
+
+  // A tooth 0.2 wide reaches into a 2 x 2 hole; swept by 0.5 to the right, its wall covers the
+  // hole for 0.5 beyond it, also where the hole's far face lies over the hole again. Open stay
+  // two strips of 0.4 x 2 and the 0.7 x 0.5 above the tooth, less the hole parts' growth.
+  host::ResetHost();
+  SetUp();
+  const Handle toothed =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+                    {{1, 1}, {1.9, 1}, {1.9, 2.5}, {2.1, 2.5}, {2.1, 1}, {3, 1}, {3, 3}, {1, 3}}},
+                   black_);
+  Set(1.0, {0.5, 0}, 2);
+  ASSERT_EQ(Shadow({toothed}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4 * 4.5 - (2 * 0.4 * 2 + 0.7 * 0.5), 0.02);
 }
 
 TEST_F(BlockShadowTest, TheInlineBandReplacesTheShapes) {
