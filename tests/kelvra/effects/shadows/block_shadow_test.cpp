@@ -14,7 +14,9 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/kernel/module.h"
+#include "kelvra/regions/conversion.h"
 #include "standin/session.h"
+#include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/support/document_test.h"
 
 SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
@@ -29,6 +31,9 @@ using sarvello::test::BoxOf;
 using sarvello::test::DrawCompound;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using testing::InsideFlattened;
+
+constexpr double kPi = 3.14159265358979323846;
 
 class BlockShadowTest : public sarvello::test::DocumentTest {
  protected:
@@ -121,6 +126,53 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
     EXPECT_NEAR(AbsoluteArea(shadow), c.area, c.area_tolerance);
     if (c.kind == 2) ExpectBox(shadow, c.box, 1e-9);
   }
+}
+
+TEST_F(BlockShadowTest, KindsThatKeepClearOfTheShapeNeverCoverIt) {
+  // A frame with a hole, parallel and in perspective: every kind but the solid block leaves
+  // the shape itself uncovered, and still makes a shadow. Points near the shape's outline are
+  // not judged.
+  constexpr double kStep = 0.05;
+  constexpr double kNearOutline = 0.003;
+  for (const int kind : {1, 3, 4, 5, 6, 7}) {
+    for (const double depth : {1.0, 0.5}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << ", depth " << depth);
+      host::ResetHost();
+      SetUp();
+      const Handle framed = DrawCompound(
+          {{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}, black_);
+      Set(depth, {0.5, -0.4}, static_cast<std::int16_t>(kind));
+      params_.gap_distance = 0.1;
+      ASSERT_EQ(Shadow({framed}), 1);
+      const Handle shadow = OnlyObject(red_);
+      ASSERT_NE(shadow, 0u);
+      EXPECT_GT(AbsoluteArea(shadow), 0.5);
+      RegionList shape, cast;
+      ASSERT_EQ(AddEntityRegions(framed, shape, ConversionMode::kContainment), Code::kDone);
+      ASSERT_EQ(AddEntityRegions(shadow, cast, ConversionMode::kContainment), Code::kDone);
+      int covered = 0;
+      for (double x = -0.5; x <= 3.5; x += kStep) {
+        for (double y = -1.5; y <= 3.5; y += kStep) {
+          double distance = 0.0;
+          const bool in_shape = InsideFlattened(shape, {x, y}, &distance);
+          if (in_shape && distance > kNearOutline && InsideFlattened(cast, {x, y})) ++covered;
+        }
+      }
+      EXPECT_EQ(covered, 0);
+    }
+  }
+}
+
+TEST_F(BlockShadowTest, AGapKeepsTheShadowThatFarFromTheShape) {
+  // Kind 3 on the unit square swept by (0.5, 0.5): the walls (area 1) less the square grown by
+  // the gap g, which takes a strip of g - g^2 / 2 along each of the two lit sides and a quarter
+  // disc at the corner between them.
+  const double g = 0.1;
+  const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+  Set(1.0, {0.5, 0.5}, 3);
+  params_.gap_distance = -g;  // its size is used
+  ASSERT_EQ(Shadow({square}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 1.0 - (2 * g - g * g + kPi * g * g / 4), 1e-4);
 }
 
 TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {
