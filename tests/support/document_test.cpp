@@ -1,5 +1,8 @@
 #include "tests/support/document_test.h"
 
+#include <cstdio>
+#include <string>
+
 #include "host/entities.h"
 #include "standin/session.h"
 
@@ -19,5 +22,19 @@ void DocumentTest::ExpectCommandLeftNothingOpen() {
 }
 
 host::Handle DocumentTest::CurrentLayer() { return host::GetHostState().current_list; }
+
+std::vector<host::Box2D> DocumentTest::RedrawnBoxes(const std::function<void()>& body) {
+  std::vector<host::Box2D> boxes;
+  standin::SetTraceSink([&](const std::string& line) {
+    host::Box2D box;
+    if (std::sscanf(line.c_str(), "RedrawWorldBox(%lf, %lf, %lf, %lf", &box.min.x, &box.min.y,
+                    &box.max.x, &box.max.y) == 4) {
+      boxes.push_back(box);
+    }
+  });
+  body();
+  standin::SetTraceSink(nullptr);
+  return boxes;
+}
 
 }  // namespace sarvello::test

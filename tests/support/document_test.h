@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "host/entity.h"
 #include "host/state.h"
@@ -38,6 +40,9 @@ class DocumentTest : public ::testing::Test {
 
   /// The layer that takes new objects.
   static host::Handle CurrentLayer();
+
+  /// The boxes that a body asks the view to redraw, in order.
+  static std::vector<host::Box2D> RedrawnBoxes(const std::function<void()>& body);
 };
 
 }  // namespace sarvello::test

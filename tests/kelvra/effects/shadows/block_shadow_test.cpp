@@ -73,7 +73,9 @@ class BlockShadowTest : public sarvello::test::DocumentTest {
   }
 
   static void ExpectBox(Handle object, host::Box2D expected, double tolerance) {
-    const host::Box2D box = BoxOf(object);
+    ExpectBoxNear(BoxOf(object), expected, tolerance);
+  }
+  static void ExpectBoxNear(host::Box2D box, host::Box2D expected, double tolerance) {
     EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
     EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
     EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
@@ -173,6 +175,15 @@ TEST_F(BlockShadowTest, AGapKeepsTheShadowThatFarFromTheShape) {
   params_.gap_distance = -g;  // its size is used
   ASSERT_EQ(Shadow({square}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 1.0 - (2 * g - g * g + kPi * g * g / 4), 1e-4);
+}
+
+TEST_F(BlockShadowTest, TheRedrawReachesAsFarAsTheShadowAndItsGap) {
+  const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+  Set(1.0, {0.5, -0.4}, 3);
+  params_.gap_distance = -0.3;
+  const std::vector<host::Box2D> boxes = RedrawnBoxes([&] { ASSERT_EQ(Shadow({square}), 1); });
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBoxNear(boxes[0], host::Box2D::Of({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
 }
 
 TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {
