@@ -7,6 +7,7 @@
 #include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/regions/contour_join.h"
@@ -27,6 +28,10 @@ constexpr double kShortestElement = 1e-8;
 constexpr double kSmallestWallArea = 1e-8;
 /// Far faces of depths up to this have collapsed onto V.
 constexpr double kCollapsedDepth = 0.0001;
+/// A contour is taken as convex when it turns right nowhere by more than this (the cross
+/// product of unit tangents), sampled this many times along each cubic.
+constexpr double kStraightTurn = 1e-9;
+constexpr int kConvexitySamples = 8;
 /// Distances to V start here when the nearest hole of an untangled wall is sought.
 constexpr double kFarAway = 1e7;
 
@@ -253,36 +258,50 @@ Result<RegionList> BackWalls(PathRecord outer, const Viewpoint& view) {
   return ShadowWalls(outer, points, view, -1);
 }
 
-/// What the hole shows of the tunnel: the hole minus its far face, and, where the hole is not
-/// convex, the walls of its own back pieces inside it. A notch that reaches into the hole casts
-/// its wall past itself, across the part of the hole that its far face still covers.
+/// Whether a closed contour of lines and cubics turns only to the left, as a convex outline
+/// does, sampled along every element and across every node.
+Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
+  Result<std::vector<ElementRef>> elements = ListElements(contour);
+  if (!elements) return elements.code();
+  std::vector<Point2D> tangents;
+  for (const ElementRef& element : *elements) {
+    const int samples = element.type == ElementType::kLine ? 1 : kConvexitySamples;
+    for (int i = 0; i <= samples; ++i) {
+      const Result<Point2D> tangent =
+          EvalPathAt(contour, element.slot, static_cast<double>(i) / samples, EvalOrder::kTangent);
+      if (!tangent) return tangent.code();
+      const double length = std::hypot(tangent->x, tangent->y);
+      if (length > kShortestElement) tangents.push_back(*tangent * (1.0 / length));
+    }
+  }
+  for (std::size_t i = 0; i < tangents.size(); ++i) {
+    const Point2D next = tangents[(i + 1) % tangents.size()];
+    if (Cross(tangents[i], next) < -kStraightTurn) return false;
+  }
+  return true;
+}
+
+/// What the hole shows of the tunnel. Through a convex hole that is the hole minus its far
+/// face. A hole with a notch shows more: the notch casts its wall past itself, also across the
+/// part of the hole that the far face lies over again; there the walls of the hole's back
+/// pieces, inside the hole, are what is seen.
 Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
                      const Viewpoint& view, RegionList& parts) {
-  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
-  if (!copy) return copy.code();
-  const RegionList hole_list(std::move(hole));
-  RegionList near_part;
-  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
-    return code;
-  }
-  if (!view.parallel && view.depth <= kCollapsedDepth) {
-    parts.splice(std::move(near_part));
-    return Code::kDone;
-  }
+  const bool collapsed = !view.parallel && view.depth <= kCollapsedDepth;
+  const Result<bool> convex = TurnsOnlyLeft(outer);
+  if (!convex) return convex.code();
+  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view, parts);
   Result<RegionList> walls = BackWalls(outer, view);
-  if (!walls) return walls.code();
-  if (walls->empty()) {
-    parts.splice(std::move(near_part));
-    return Code::kDone;
+  if (walls.code() == Code::kEmpty || (walls && walls->empty())) {
+    return HoleMinusFarHole(std::move(hole), view, parts);
   }
+  if (!walls) return walls.code();
+  const RegionList hole_list(std::move(hole));
   RegionList inside;
   if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
       Failed(code) && code != Code::kEmpty) {
     return code;
   }
-  inside.splice(std::move(near_part));
-  if (inside.empty()) return Code::kDone;
-  if (const Code code = UnionRegionList(inside); Failed(code)) return code;
   parts.splice(std::move(inside));
   return Code::kDone;
 }
