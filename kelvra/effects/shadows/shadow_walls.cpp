@@ -32,6 +32,8 @@ constexpr double kCollapsedDepth = 0.0001;
 /// product of unit tangents), sampled this many times along each cubic.
 constexpr double kStraightTurn = 1e-9;
 constexpr int kConvexitySamples = 8;
+/// Two ways of finding what a hole shows agree to this share of the hole's area.
+constexpr double kAreaSlack = 1e-4;
 /// Distances to V start here when the nearest hole of an untangled wall is sought.
 constexpr double kFarAway = 1e7;
 
@@ -258,6 +260,16 @@ Result<RegionList> BackWalls(PathRecord outer, const Viewpoint& view) {
   return ShadowWalls(outer, points, view, -1);
 }
 
+/// The area that a list of outlines with their holes covers.
+double CoveredArea(const RegionList& list) {
+  double area = 0.0;
+  for (const RegionRecord* region : list) {
+    area -= region->area;
+    for (const RegionRecord* hole : region->children) area -= hole->area;
+  }
+  return area;
+}
+
 /// Whether a closed contour of lines and cubics turns only to the left, as a convex outline
 /// does, sampled along every element and across every node.
 Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
@@ -296,13 +308,24 @@ Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer
     return HoleMinusFarHole(std::move(hole), view, parts);
   }
   if (!walls) return walls.code();
+  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
+  if (!copy) return copy.code();
   const RegionList hole_list(std::move(hole));
   RegionList inside;
   if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
       Failed(code) && code != Code::kEmpty) {
     return code;
   }
-  parts.splice(std::move(inside));
+  RegionList near_part;
+  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
+    return code;
+  }
+  // The walls inside the hole hold all of the hole minus its far face; where they come out
+  // smaller, the walls ran along the hole's own outline too closely to cut, and the hole
+  // minus its far face stands.
+  const double slack = kAreaSlack * std::fabs(hole_list.front()->area);
+  parts.splice(CoveredArea(inside) + slack >= CoveredArea(near_part) ? std::move(inside)
+                                                                     : std::move(near_part));
   return Code::kDone;
 }
 
