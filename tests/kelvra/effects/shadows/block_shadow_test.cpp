@@ -259,6 +259,22 @@ TEST_F(BlockShadowTest, HolesShowTheTunnelWall) {
   Set(1.0, {0.5, 0}, 2);
   ASSERT_EQ(Shadow({toothed}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4 * 4.5 - (2 * 0.4 * 2 + 0.7 * 0.5), 0.02);
+
+  // The lower counter of a serif ampersand, a teardrop of area 0.6219 whose long side bends
+  // both ways, in a 2 x 1.6 frame: open stays only the lens where it and its far face overlap,
+  // 0.6219 less the 0.3863 of the counter that lies outside its far face.
+  host::ResetHost();
+  SetUp();
+  const Handle counter = DrawPath(
+      "M 0 0 L 2 0 L 2 1.6 L 0 1.6 Z "
+      "M 1.012 1.372 C 1.116 0.928 1.224 0.668 1.448 0.32 C 1.288 0.24 1.184 0.208 1.06 0.208 "
+      "C 0.772 0.208 0.552 0.444 0.552 0.76 C 0.552 1.04 0.676 1.208 1.012 1.372 Z",
+      black_);
+  const host::Point2D drop{0.18814906164961345, -0.5532380991668291};
+  Set(1.0, drop, 2);
+  ASSERT_EQ(Shadow({counter}), 1);
+  const double swept = 2 * 1.6 + drop.x * 1.6 - drop.y * 2;
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), swept - (0.6219 - 0.3863), 0.01);
 }
 
 TEST_F(BlockShadowTest, TheInlineBandReplacesTheShapes) {
