@@ -1,6 +1,9 @@
 #include "kelvra/regions/set_operations.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "host/messages.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
+#include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
 #include "kelvra/regions/region_reverse.h"
 
@@ -182,25 +186,40 @@ void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
 
 void OrderByBoxDistance(RegionList& list) {
   if (list.empty() || list.front() == list.back()) return;
-  RegionList ordered;
-  std::unique_ptr<RegionRecord> current = list.pop_front();
-  while (!list.empty()) {
-    RegionRecord* chosen = nullptr;
+  std::vector<std::unique_ptr<RegionRecord>> regions;
+  while (std::unique_ptr<RegionRecord> region = list.pop_front()) regions.push_back(std::move(region));
+  std::vector<Box2D> boxes;
+  for (const auto& region : regions) boxes.push_back(region->box);
+  const std::optional<BoxIndex> index = IndexRegionBoxes(std::move(boxes));
+  // The regions left keep their order, so the first of them on a tie is the lowest number.
+  std::vector<bool> left(regions.size(), true);
+  std::size_t first_left = 0;
+  std::vector<std::int32_t> near;
+  std::size_t current = 0;
+  for (std::size_t placed = 1;; ++placed) {
+    left[current] = false;
+    list.push_back(std::move(regions[current]));
+    if (placed == regions.size()) break;
+    const Box2D& box = list.back()->box;
+    if (index) {
+      index->Query(box, near);
+    } else {
+      near.resize(regions.size());
+      std::iota(near.begin(), near.end(), 0);
+    }
+    std::optional<std::size_t> chosen;
     double farthest = -1.0;
-    for (RegionRecord* candidate : list) {
-      if (!host::BoxesOverlap(current->box, candidate->box)) continue;
-      const double distance = BoxDistance(*current, *candidate);
+    for (const std::int32_t j : near) {
+      if (!left[j] || !box.Meets(regions[j]->box)) continue;
+      const double distance = BoxDistance(*list.back(), *regions[j]);
       if (!chosen || distance > farthest) {
-        chosen = candidate;
+        chosen = j;
         farthest = distance;
       }
     }
-    if (!chosen) chosen = list.front();
-    ordered.push_back(std::move(current));
-    current = list.remove(chosen);
+    while (!left[first_left]) ++first_left;
+    current = chosen.value_or(first_left);
   }
-  ordered.push_back(std::move(current));
-  list = std::move(ordered);
 }
 
 }  // namespace kelvra
