@@ -32,8 +32,8 @@ OutlineContour Placed(const OutlineContour& contour, const Placement& place) {
   OutlineContour placed{place(contour.start), {}};
   placed.segments.reserve(contour.segments.size());
   for (const OutlineSegment& segment : contour.segments) {
-    placed.segments.push_back({segment.is_line, place(segment.control1), place(segment.control2),
-                               place(segment.end)});
+    placed.segments.push_back(
+        {segment.is_line, place(segment.control1), place(segment.control2), place(segment.end)});
   }
   return placed;
 }
@@ -53,9 +53,11 @@ std::vector<GlyphOutline> LetterSheet(const SheetSpec& spec) {
   const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(words))));
   std::mt19937 pick(spec.seed);
   std::vector<GlyphOutline> sheet;
-  sheet.reserve(static_cast<std::size_t>(words * kWordLetters));
+  sheet.reserve(static_cast<std::size_t>(words) * kWordLetters);
   for (int word = 0; word < words; ++word) {
-    Placement place{scale, {word % columns * kColumnPitch, word / columns * kRowPitch}};
+    const int row = word / columns;
+    const int column = word % columns;
+    Placement place{scale, {column * kColumnPitch, row * kRowPitch}};
     for (int i = 0; i < kWordLetters; ++i) {
       const char code = kAlphabet[pick() % kAlphabet.size()];
       const unsigned glyph = font.GlyphFor(static_cast<unsigned char>(code));

@@ -64,19 +64,6 @@ Placement Insert(RelationTest test, std::unique_ptr<RegionRecord> n, RegionRecor
   return {Code::kDone, &parent};
 }
 
-std::vector<std::unique_ptr<RegionRecord>> TakeAll(RegionList& list) {
-  std::vector<std::unique_ptr<RegionRecord>> regions;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front()) regions.push_back(std::move(region));
-  return regions;
-}
-
-std::vector<Box2D> BoxesOf(const std::vector<std::unique_ptr<RegionRecord>>& regions) {
-  std::vector<Box2D> boxes;
-  boxes.reserve(regions.size());
-  for (const auto& region : regions) boxes.push_back(region->box);
-  return boxes;
-}
-
 /// NestRegions with the top level found through an index of the regions' boxes. The top level
 /// only ever holds regions of the list, in the order they were taken, so a region's place in the
 /// list numbers it there too, and the index hands back the top-level regions that may reach a
@@ -172,9 +159,9 @@ Code InsertRegionIntoTree(RelationTest test, std::unique_ptr<RegionRecord> regio
 }
 
 Code NestRegions(RelationTest test, RegionList& list) {
-  std::vector<std::unique_ptr<RegionRecord>> regions = TakeAll(list);
+  std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
   RegionRecord root;
-  if (const std::optional<BoxIndex> index = IndexRegionBoxes(BoxesOf(regions))) {
+  if (const std::optional<BoxIndex> index = IndexRegionBoxes(regions)) {
     if (const Code code = NestIndexed(test, regions, *index, root); Failed(code)) return code;
   } else {
     for (std::unique_ptr<RegionRecord>& region : regions) {
@@ -221,12 +208,12 @@ Code InsertRegionBySize(RelationTest test, std::unique_ptr<RegionRecord>& region
 Code NestRegionsBySize(RelationTest test, RegionList& list) {
   // Taking the strictly greatest diagonal each time, the first of equal ones, is a stable sort
   // by decreasing diagonal.
-  std::vector<std::unique_ptr<RegionRecord>> by_size = TakeAll(list);
+  std::vector<std::unique_ptr<RegionRecord>> by_size = TakeRegions(list);
   std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) {
     return BoxDiagonalSquared(*a) > BoxDiagonalSquared(*b);
   });
   RegionList result;
-  if (const std::optional<BoxIndex> index = IndexRegionBoxes(BoxesOf(by_size))) {
+  if (const std::optional<BoxIndex> index = IndexRegionBoxes(by_size)) {
     if (const Code code = NestBySizeIndexed(test, by_size, *index, result); Failed(code)) {
       return code;
     }

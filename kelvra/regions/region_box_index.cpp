@@ -16,10 +16,21 @@ bool Indexable(const Box2D& box) {
 
 }  // namespace
 
-std::optional<BoxIndex> IndexRegionBoxes(std::vector<Box2D> boxes) {
-  if (boxes.size() < kIndexedRegionCount) return std::nullopt;
-  for (const Box2D& box : boxes) {
-    if (!Indexable(box)) return std::nullopt;
+std::vector<std::unique_ptr<RegionRecord>> TakeRegions(RegionList& list) {
+  std::vector<std::unique_ptr<RegionRecord>> regions;
+  while (std::unique_ptr<RegionRecord> region = list.pop_front())
+    regions.push_back(std::move(region));
+  return regions;
+}
+
+std::optional<BoxIndex> IndexRegionBoxes(
+    const std::vector<std::unique_ptr<RegionRecord>>& regions) {
+  if (regions.size() < kIndexedRegionCount) return std::nullopt;
+  std::vector<Box2D> boxes;
+  boxes.reserve(regions.size());
+  for (const auto& region : regions) {
+    if (!Indexable(region->box)) return std::nullopt;
+    boxes.push_back(region->box);
   }
   return BoxIndex(std::move(boxes));
 }

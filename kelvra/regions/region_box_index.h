@@ -4,10 +4,12 @@
 // candidates as a plain scan of the list does, and reaches the same result.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "kelvra/kernel/intersect/box_index.h"
+#include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
@@ -17,9 +19,12 @@ inline constexpr std::size_t kIndexedRegionCount = 16;
 /// in rounding, and a query grown by them could miss a box that the plain test counts as near.
 inline constexpr double kIndexedCoordinateLimit = 1e6;
 
-/// The index of the boxes, numbered by their place in `boxes`; none when there are fewer than
-/// kIndexedRegionCount, or when a box is empty, not finite or beyond kIndexedCoordinateLimit,
-/// where the callers keep to the plain scan.
-std::optional<BoxIndex> IndexRegionBoxes(std::vector<Box2D> boxes);
+/// The regions of a list, taken out of it in order.
+std::vector<std::unique_ptr<RegionRecord>> TakeRegions(RegionList& list);
+
+/// The index of the regions' boxes, numbered by the regions' places; none when there are fewer
+/// than kIndexedRegionCount, or when a box is empty, not finite or beyond
+/// kIndexedCoordinateLimit, where the callers keep to the plain scan.
+std::optional<BoxIndex> IndexRegionBoxes(const std::vector<std::unique_ptr<RegionRecord>>& regions);
 
 }  // namespace kelvra

@@ -186,11 +186,8 @@ void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
 
 void OrderByBoxDistance(RegionList& list) {
   if (list.empty() || list.front() == list.back()) return;
-  std::vector<std::unique_ptr<RegionRecord>> regions;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front()) regions.push_back(std::move(region));
-  std::vector<Box2D> boxes;
-  for (const auto& region : regions) boxes.push_back(region->box);
-  const std::optional<BoxIndex> index = IndexRegionBoxes(std::move(boxes));
+  std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
+  const std::optional<BoxIndex> index = IndexRegionBoxes(regions);
   // The regions left keep their order, so the first of them on a tie is the lowest number.
   std::vector<bool> left(regions.size(), true);
   std::size_t first_left = 0;

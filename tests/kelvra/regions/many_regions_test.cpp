@@ -97,8 +97,9 @@ TEST(ManyRegions, NestRegionsBySizeBuildsTheTreeOfPlacingLargestFirst) {
         by_size.push_back(std::move(region));
       }
       // The squares' diagonals order them as their sides do.
-      std::stable_sort(by_size.begin(), by_size.end(),
-                       [](const auto& a, const auto& b) { return a->box.Width() > b->box.Width(); });
+      std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) {
+        return a->box.Width() > b->box.Width();
+      });
       RegionList placed;
       for (std::unique_ptr<RegionRecord>& region : by_size) {
         ASSERT_EQ(InsertRegionBySize(relation.test, region, placed), Code::kDone);
