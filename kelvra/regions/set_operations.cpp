@@ -23,20 +23,95 @@ constexpr std::int32_t kMeetsAnother = 1;
 
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
+/// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
+/// finding those that a new region's box meets reads no region record. Each entry keeps the
+/// region's place in the list; regions put in front take places below all others, those put
+/// at the back places above.
+class Accumulator {
+ public:
+  bool empty() const { return list_.empty(); }
+  void clear() {
+    list_.clear();
+    entries_.clear();
+  }
+  RegionList Release() {
+    entries_.clear();
+    return std::move(list_);
+  }
+
+  /// Takes out, in their order, the regions whose boxes meet `box`.
+  RegionList TakeMeeting(const Box2D& box) {
+    std::vector<std::size_t> meeting;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].region && entries_[i].box.Meets(box)) meeting.push_back(i);
+    }
+    std::sort(meeting.begin(), meeting.end(),
+              [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
+    RegionList taken;
+    for (const std::size_t i : meeting) {
+      taken.push_back(list_.remove(std::exchange(entries_[i].region, nullptr)));
+    }
+    taken_ += meeting.size();
+    if (taken_ > entries_.size() / 2) Compact();
+    return taken;
+  }
+
+  void PushFront(RegionList regions) {
+    const std::int64_t first = front_ - static_cast<std::int64_t>(regions.size());
+    front_ = first;
+    std::int64_t place = first;
+    for (RegionRecord* region : regions) entries_.push_back({region->box, place++, region});
+    regions.splice(std::move(list_));
+    list_ = std::move(regions);
+  }
+
+  void PushBack(RegionList regions) {
+    for (RegionRecord* region : regions) entries_.push_back({region->box, back_++, region});
+    list_.splice(std::move(regions));
+  }
+
+ private:
+  struct Entry {
+    Box2D box;
+    std::int64_t place = 0;
+    RegionRecord* region = nullptr;  // null once taken
+  };
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.region; });
+    taken_ = 0;
+  }
+
+  RegionList list_;
+  std::vector<Entry> entries_;
+  std::size_t taken_ = 0;
+  std::int64_t front_ = 0;
+  std::int64_t back_ = 0;
+};
+
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A
 /// region that only touches the result at one point waits at the back of the queue for the
-/// others, once round; the marker is the first region sent back.
-Code CombineQueue(BooleanKind kind, RegionList& queue, RegionList& accumulator) {
+/// others, once round; the marker is the first region sent back. Only the accumulated regions
+/// that its box meets are handed to the operation; the result goes in front of the others,
+/// and what the operation passed by behind them, as the operation orders a whole list.
+Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator) {
   const RegionRecord* marker = nullptr;
   while (std::unique_ptr<RegionRecord> x = queue.pop_front()) {
     BusyStep();
     if (accumulator.empty()) {
       if (x.get() == marker) marker = nullptr;
-      accumulator.push_back(std::move(x));
+      accumulator.PushBack(RegionList(std::move(x)));
       continue;
     }
-    const Code code = TwoRegionBoolean(kind, x.get(), accumulator);
-    if (Failed(code)) return code;
+    RegionList reached = accumulator.TakeMeeting(x->box);
+    RegionList passed_by;
+    Code code = Code::kNothingToDo;
+    if (!reached.empty()) code = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
+    if (Failed(code)) {
+      accumulator.clear();
+      return code;
+    }
+    accumulator.PushFront(std::move(reached));
+    accumulator.PushBack(std::move(passed_by));
     if (code == Code::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
       if (!marker) marker = x.get();
       queue.push_back(std::move(x));
@@ -44,7 +119,7 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, RegionList& accumulator) 
     }
     if (x.get() == marker) marker = nullptr;
     if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
-      accumulator.push_back(std::move(x));
+      accumulator.PushBack(RegionList(std::move(x)));
     }
     // Done: x's area now belongs to the accumulator, and x is freed here.
   }
@@ -57,9 +132,9 @@ Code CombineList(BooleanKind kind, RegionList& list) {
   RegionList isolated;
   SplitOverlappingRegions(list, isolated);
   OrderByBoxDistance(list);
-  RegionList accumulator;
+  Accumulator accumulator;
   const Code code = CombineQueue(kind, list, accumulator);
-  list = std::move(accumulator);
+  list = accumulator.Release();
   list.splice(std::move(isolated));
   return code;
 }

@@ -50,7 +50,8 @@ bool Twins(const RegionRecord& a, const RegionRecord& b) {
 /// piece lists always are.
 class BooleanRun {
  public:
-  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a) : kind_(kind), b_(b), a_(a) {}
+  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a, RegionList* set_aside)
+      : kind_(kind), b_(b), a_(a), set_aside_(set_aside) {}
   ~BooleanRun() {
     store_.Free(b_);
     store_.FreeTree(b_.children);
@@ -81,13 +82,16 @@ class BooleanRun {
     HandBack(result);
     HandBack(apart_);
     result.splice(std::move(a_));
-    result.splice(std::move(apart_));
     a_ = std::move(result);
+    HandBackApart();
   }
+  /// The regions that B's contours missed, at the end of A or set aside for the caller.
+  void HandBackApart() { (set_aside_ ? *set_aside_ : a_).splice(std::move(apart_)); }
 
   BooleanKind kind_;
   RegionRecord& b_;
   RegionList& a_;
+  RegionList* set_aside_;
   PieceStore store_;
   // A keeps the regions whose boxes miss B's in their places; apart_ gathers those that meet
   // B's box but neither cross B nor nest with it.
@@ -112,8 +116,8 @@ Code BooleanRun::Run() {
   if (at_one_point && nested_.empty() && NoRegionNested(b_, work_)) {
     HandBack(work_);
     work_.splice(std::move(a_));
-    work_.splice(std::move(apart_));
     a_ = std::move(work_);
+    HandBackApart();
     return Code::kTouchAtOnePoint;
   }
   if (!crossings_.empty()) {
@@ -491,11 +495,12 @@ Code SelectResultRegions(BooleanKind kind, RegionList& list) {
   return Code::kDone;
 }
 
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a) {
+Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                      RegionList* set_aside) {
   if (!region_b || list_a.empty()) return Code::kDone;
   Code code = Code::kDone;
   {
-    BooleanRun run(kind, *region_b, list_a);
+    BooleanRun run(kind, *region_b, list_a, set_aside);
     code = run.Run();
   }
   if (Failed(code)) list_a.clear();

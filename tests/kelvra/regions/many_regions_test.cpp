@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvra/regions/boolean/containment.h"
@@ -20,18 +23,20 @@ using testing::BoxRelationForTests;
 using testing::SquareRegion;
 
 constexpr int kScattered = 400;
+constexpr double kGridStep = 0.5;
 
 /// Squares snapped to a grid, so that many nest, overlap, touch, share edges or coincide; some
 /// run clockwise. Each is tagged with its place in the list.
-RegionList Scatter(unsigned seed) {
+RegionList Scatter(unsigned seed, bool all_outlines = false) {
   std::mt19937 pick(seed);
   constexpr double kSides[] = {0.5, 1, 1, 2, 3, 4, 8, 16};
   RegionList list;
   for (int i = 0; i < kScattered; ++i) {
-    const double x = static_cast<double>(pick() % 60) * 0.5;
-    const double y = static_cast<double>(pick() % 40) * 0.5;
+    const double x = static_cast<double>(pick() % 60) * kGridStep;
+    const double y = static_cast<double>(pick() % 40) * kGridStep;
     const double side = kSides[pick() % std::size(kSides)];
-    RegionRecord* region = list.push_back(SquareRegion(x, y, side, pick() % 4 == 0));
+    const bool clockwise = pick() % 4 == 0 && !all_outlines;
+    RegionRecord* region = list.push_back(SquareRegion(x, y, side, clockwise));
     region->tag = i;
   }
   return list;
@@ -135,6 +140,56 @@ TEST(ManyRegions, OrderByBoxDistanceChainsTheFarthestMeetingBox) {
     }
     expected.push_back(std::move(current));
     EXPECT_EQ(Tags(chained), Tags(expected));
+  }
+}
+
+/// The area that a tree covers: outlines count their area, holes take theirs away.
+double Covered(const RegionList& list) {
+  double covered = 0.0;
+  for (const RegionRecord* region : list) covered += -region->area + Covered(region->children);
+  return covered;
+}
+
+/// The grid cells that the squares cover.
+std::set<std::pair<long, long>> CoveredCells(const RegionList& squares) {
+  std::set<std::pair<long, long>> cells;
+  for (const RegionRecord* square : squares) {
+    const auto first = [](double v) { return std::lround(v / kGridStep); };
+    for (long i = first(square->box.min.x); i < first(square->box.max.x); ++i) {
+      for (long j = first(square->box.min.y); j < first(square->box.max.y); ++j)
+        cells.insert({i, j});
+    }
+  }
+  return cells;
+}
+
+/// How many pieces the cells make, joined where they share a side: squares that meet only at
+/// a corner stay apart in a weld.
+std::size_t Pieces(std::set<std::pair<long, long>> cells) {
+  std::size_t pieces = 0;
+  while (!cells.empty()) {
+    ++pieces;
+    std::vector<std::pair<long, long>> pending{*cells.begin()};
+    cells.erase(cells.begin());
+    while (!pending.empty()) {
+      const auto [i, j] = pending.back();
+      pending.pop_back();
+      for (const auto& side : {std::pair{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}}) {
+        if (cells.erase(side)) pending.push_back(side);
+      }
+    }
+  }
+  return pieces;
+}
+
+TEST(ManyRegions, TheWeldOfScatteredSquaresCoversTheirCells) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    RegionList welded = Scatter(seed, true);
+    const std::set<std::pair<long, long>> cells = CoveredCells(welded);
+    ASSERT_EQ(UnionRegionList(welded), Code::kDone);
+    EXPECT_NEAR(Covered(welded), static_cast<double>(cells.size()) * kGridStep * kGridStep, 1e-9);
+    EXPECT_EQ(welded.size(), Pieces(cells));
   }
 }
 
