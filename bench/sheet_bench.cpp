@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/sheet/letter_sheet.h"
-#include "host/records.h"
 #include "host/export.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
+#include "host/records.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/kernel/module.h"

@@ -41,17 +41,17 @@ class Accumulator {
 
   /// Takes out, in their order, the regions whose boxes meet `box`.
   RegionList TakeMeeting(const Box2D& box) {
-    std::vector<std::size_t> meeting;
+    meeting_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].region && entries_[i].box.Meets(box)) meeting.push_back(i);
+      if (entries_[i].region && entries_[i].box.Meets(box)) meeting_.push_back(i);
     }
-    std::sort(meeting.begin(), meeting.end(),
+    std::sort(meeting_.begin(), meeting_.end(),
               [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
     RegionList taken;
-    for (const std::size_t i : meeting) {
+    for (const std::size_t i : meeting_) {
       taken.push_back(list_.remove(std::exchange(entries_[i].region, nullptr)));
     }
-    taken_ += meeting.size();
+    taken_ += meeting_.size();
     if (taken_ > entries_.size() / 2) Compact();
     return taken;
   }
@@ -83,6 +83,7 @@ class Accumulator {
 
   RegionList list_;
   std::vector<Entry> entries_;
+  std::vector<std::size_t> meeting_;
   std::size_t taken_ = 0;
   std::int64_t front_ = 0;
   std::int64_t back_ = 0;
