@@ -21,6 +21,9 @@ namespace {
 /// halvings, whichever comes first.
 constexpr double kBracketCloseSq = 1e-13;
 constexpr int kMostHalvings = 200;
+/// Where a cubic's ends face the same way, its middle is looked at in this many even steps as
+/// well as at the parameter in proportion to its handles.
+constexpr int kWiggleSteps = 8;
 /// Points this close to an element's ends are snapped onto its nodes.
 constexpr double kNodeSnap = 0.0001;
 /// A quadratic whose leading term is this small against the others is taken as linear.
@@ -76,9 +79,15 @@ Code SearchCubic(const PathRecord& path, const ElementRef& element, int a, int b
                                element.points[1].y - element.points[0].y);
   const double l2 = std::hypot(element.points[3].x - element.points[2].x,
                                element.points[3].y - element.points[2].y);
-  const double t_star = l1 + l2 > 0.0 ? l1 / (l1 + l2) : 0.5;
-  const Result<int> middle = SideAt(path, element.slot, t_star, view);
+  double t_star = l1 + l2 > 0.0 ? l1 / (l1 + l2) : 0.5;
+  Result<int> middle = SideAt(path, element.slot, t_star, view);
   if (!middle) return middle.code();
+  // A wiggle whose turn lies away from that parameter is found at one of a few even steps.
+  for (int step = 1; *middle == b && step < kWiggleSteps; ++step) {
+    t_star = static_cast<double>(step) / kWiggleSteps;
+    middle = SideAt(path, element.slot, t_star, view);
+    if (!middle) return middle.code();
+  }
   if (*middle == b) return Code::kDone;
   if (const Code code = SearchSideChange(path, element.slot, 0.0, t_star, a, view, points);
       Failed(code)) {

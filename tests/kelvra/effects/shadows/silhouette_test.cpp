@@ -119,6 +119,21 @@ TEST(SilhouetteTest, CubicDippingBackFarFromItsMiddleGivesTwoPoints) {
   EXPECT_NEAR(inside[1], 10.0 / 11.0, 1e-6);
 }
 
+TEST(SilhouetteTest, AWiggleFarFromTheHandleParameterStillTurnsTwice) {
+  // The flick from a serif t's top to its crossbar: the curve dips below its end and comes
+  // back, facing the sweep only round its middle, far from t* = 0.89 that the handles give.
+  PathRecord flick = TestPath({3.7012, 2.204})
+                         .Cubic({3.3452, 1.692}, {3.2452, 1.78}, {3.2452, 1.7})
+                         .Lines({{3.4732, 1.672}, {3.7012, 2.204}})
+                         .Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(flick, Along({-0.59, -0.573}), points), Code::kDone);
+  int on_curve = 0;
+  for (const ExtremePoint& p : points) on_curve += p.slot == 0 && p.t > 0.0 ? 1 : 0;
+  EXPECT_EQ(on_curve, 2);
+  EXPECT_EQ(CountTransition(points, 1), CountTransition(points, -1));
+}
+
 TEST(SilhouetteTest, ArcsAwayFromTheSilhouetteStayAsTheyAre) {
   // A square whose top is a half circle; seen from above, it turns at the bottom corners.
   PathRecord arched =

@@ -145,6 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
                  BooleanKind::kIntersection, Code::kDone, std::nan(""), 1}),
     CaseName);
 
+// A band cuts a shape in two between its holes: each part keeps the hole that lies in it.
+INSTANTIATE_TEST_SUITE_P(Parted, TwoRegionAreas,
+                         ::testing::Values(AreaCase{
+                             "difference",
+                             "M 0 0 L 4 0 L 4 1 L 0 1 Z M 0.5 0.25 L 1 0.25 L 1 0.75 L 0.5 0.75 Z "
+                             "M 3 0.25 L 3.5 0.25 L 3.5 0.75 L 3 0.75 Z",
+                             "M 1.8 -1 L 2.2 -1 L 2.2 2 L 1.8 2 Z", BooleanKind::kDifference,
+                             Code::kDone, 4 - 2 * 0.25 - 0.4, 4}),
+                         CaseName);
+
+// A comes down out of B, runs along B's lower edge a hair below it and leaves it downwards, as
+// an offset shape does along the edge of a wall: the hair is far inside every tolerance, so
+// the run is a shared stretch whose ends the walk must see.
+const char* const kDipsOut = "M 0.2 2 L 1 0 L 0.5 0 L 0.6 -1 L 2 -1 L 1.2 2 Z";
+const char* const kHairAbove = "M -1 1e-9 L 3 1e-9 L 3 3 L -1 3 Z";
+INSTANTIATE_TEST_SUITE_P(
+    HairApart, TwoRegionAreas,
+    ::testing::Values(AreaCase{"difference", kDipsOut, kHairAbove, BooleanKind::kDifference,
+                               Code::kDone, 79.0 / 60.0, 1},
+                      AreaCase{"union", kDipsOut, kHairAbove, BooleanKind::kUnion, Code::kDone,
+                               std::nan(""), 1},
+                      AreaCase{"intersection", kDipsOut, kHairAbove, BooleanKind::kIntersection,
+                               Code::kDone, std::nan(""), 1}),
+    CaseName);
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
