@@ -41,6 +41,13 @@ bool Touch(double a, double b, double other_a, double other_b, double merge) {
   return std::fabs(a - other_a) <= merge && std::fabs(b - other_b) <= merge;
 }
 
+/// Whether a node reaches the one that starts at or above it: its stretch on the first curve
+/// runs past that node's low end, or its high end touches that low end.
+bool Reaches(const HitNode& lower, const HitNode& upper, double merge) {
+  return upper.a_low < lower.a_high ||
+         Touch(lower.a_high, lower.b_high, upper.a_low, upper.b_low, merge);
+}
+
 bool AtCurveEnd(double t) { return t < kCurveEndMargin || t > 1.0 - kCurveEndMargin; }
 
 }  // namespace
@@ -72,52 +79,38 @@ void MoveHitsToList(const std::vector<BufferedHit>& buffer, HitList& list) {
 }
 
 void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge) {
-  if (list.empty()) {
-    list.push_back(std::move(node));
-    return;
-  }
-  // The successor is the first node that does not start below the new node's high end.
-  HitNode* first = list.front();
-  HitNode* successor = first;
-  bool wrapped = false;
-  while (node->a_high > successor->a_low) {
-    successor = HitList::wrap_next(successor);
-    if (successor == first) {
-      wrapped = true;
+  // The successor is the first node that does not start below the new node.
+  HitNode* successor = nullptr;
+  for (HitNode* held : list) {
+    if (held->a_low >= node->a_low) {
+      successor = held;
       break;
     }
   }
-
-  if (!wrapped && successor == first) {
-    if (Touch(node->a_high, node->b_high, first->a_low, first->b_low, merge)) {
-      if (node->a_low < first->a_low) {
-        TakeLowEnd(*first, *node);
-      } else {
-        MergeSpanFlag(*first, *node);
-      }
-    } else {
-      list.push_front(std::move(node));
-    }
+  HitNode* predecessor = successor == list.front() ? nullptr
+                         : successor               ? HitList::wrap_prev(successor)
+                                                   : list.back();
+  HitNode* target = nullptr;
+  if (predecessor && Reaches(*predecessor, *node, merge)) {
+    target = predecessor;
+    ExtendHighEnd(*target, *node);
+  } else if (successor && Reaches(*node, *successor, merge)) {
+    target = successor;
+    if (node->a_low < target->a_low) TakeLowEnd(*target, *node);
+    ExtendHighEnd(*target, *node);
+  } else if (predecessor) {
+    list.insert_after(predecessor, std::move(node));
+    return;
+  } else {
+    list.push_front(std::move(node));
     return;
   }
-
-  // Past the last node there is no successor: the first node would be the predecessor's own
-  // neighbour round the circle, and in a one-node list the predecessor itself.
-  HitNode* predecessor = HitList::wrap_prev(successor);
-  if (Touch(node->a_low, node->b_low, predecessor->a_high, predecessor->b_high, merge)) {
-    ExtendHighEnd(*predecessor, *node);
-    if (!wrapped && Touch(successor->a_low, successor->b_low, predecessor->a_high,
-                          predecessor->b_high, merge)) {
-      ExtendHighEnd(*predecessor, *successor);
-      list.remove(successor);
-    }
-    return;
+  // A node that grew upwards may now reach the nodes above it.
+  while (HitNode* above = list.next_of(target)) {
+    if (!Reaches(*target, *above, merge)) break;
+    ExtendHighEnd(*target, *above);
+    list.remove(above);
   }
-  if (!wrapped && Touch(node->a_high, node->b_high, successor->a_low, successor->b_low, merge)) {
-    TakeLowEnd(*successor, *node);
-    return;
-  }
-  list.insert_after(predecessor, std::move(node));
 }
 
 void JoinIntoSpan(HitNode& target, const HitNode& next) {

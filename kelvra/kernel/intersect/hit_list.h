@@ -1,8 +1,8 @@
 #pragma once
 // The ordered hit list of the curve intersection. Hits are kept in order of their parameter on
-// the first curve; hits whose intervals touch (within a merge tolerance, on the first curve's
-// parameter only) merge into one node, and touching runs become spans. The list thins itself
-// to at most ten nodes when it is collected.
+// the first curve; hits whose intervals overlap on the first curve, or whose ends agree within
+// a merge tolerance on both curves, merge into one node, and touching runs become spans. The
+// list thins itself to at most ten nodes when it is collected.
 
 #include <memory>
 #include <vector>
@@ -51,7 +51,8 @@ void MoveHitsToList(const std::vector<BufferedHit>& buffer, HitList& list);
 /// node's high end, as a span.
 void JoinIntoSpan(HitNode& target, const HitNode& next);
 
-/// Files a node in order, merging it with the neighbours that it touches within `merge`.
+/// Files a node in order of its low end, merging it with the neighbours that it overlaps on
+/// the first curve or touches within `merge`, so that the nodes stay ordered and apart.
 void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge);
 
 /// Joins each node with the next wherever `shared(from, to)` finds that the curves run

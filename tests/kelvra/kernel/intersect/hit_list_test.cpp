@@ -63,6 +63,40 @@ TEST(HitList, HitBelowTheFirstNodeExtendsItOrGoesFirst) {
   EXPECT_EQ(Collected(list), (std::vector<double>{0.1, 0.4995}));
 }
 
+// Stretches that overlap on the first curve are one, however far apart their ends lie: near a
+// tangent contact the chords of neighbouring pieces report such stretches, and the list must
+// neither hold them twice nor lose its order.
+TEST(HitList, StretchesThatOverlapMergeInOrder) {
+  struct Stretch {
+    double a0, a1, b0, b1;  // a crossing where a0 and a1 agree
+  };
+  struct Case {
+    const char* name;
+    std::vector<Stretch> filed;
+    std::vector<double> reported;
+  };
+  const Case cases[] = {
+      {"reaches into the node above",
+       {{0.5, 0.501, 0.5, 0.5005}, {0.4985, 0.5002, 0.4992, 0.5001}},
+       {0.4985, 0.501}},
+      {"covers the crossings it is filed among",
+       {{0.3, 0.3, 0.3, 0.3}, {0.4, 0.4, 0.4, 0.4}, {0.8, 0.8, 0.8, 0.8}, {0.2, 0.6, 0.2, 0.6}},
+       {0.2, 0.6, 0.8}},
+      {"starts inside the node below",
+       {{0.2, 0.4, 0.2, 0.4}, {0.45, 0.45, 0.45, 0.45}, {0.3, 0.5, 0.3, 0.5}},
+       {0.2, 0.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HitList list;
+    for (const Stretch& s : c.filed) {
+      InsertHitMerging(s.a0 == s.a1 ? Crossing(s.a0, s.b0) : Span(s.a0, s.a1, s.b0, s.b1), list,
+                       kHitMergeTolerance);
+    }
+    EXPECT_EQ(Collected(list), c.reported);
+  }
+}
+
 TEST(HitList, SpanEndsReportedByWhereTheyLie) {
   struct Case {
     double a0, a1, b0, b1;
