@@ -11,6 +11,7 @@
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/region_offset.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
+#include "tests/kelvra/regions/offset/offset_test_shapes.h"
 #include "tests/kelvra/regions/region_fixtures.h"
 
 namespace kelvra::testing {
@@ -70,6 +71,19 @@ TEST(RegionOffset, ShrinkingASquareByDistance) {
     ASSERT_EQ(OffsetRegion(*square, Args(c.distance, OffsetSide::kLeft), result), Code::kDone);
     ExpectSides(result, c.sides);
   }
+}
+
+TEST(RegionOffset, AMitreAtANearlySmoothKinkIsRefittedAsCurves) {
+  // Inward by 0.1 the kinks open gaps of a few 1e-7 that a mitre closes; no piece of the
+  // joined outline may be too short for the refit to measure.
+  const std::unique_ptr<RegionRecord> circle = PathToRegion(KinkedCircle(4.5e-6)).value();
+  RegionList result;
+  ASSERT_EQ(OffsetRegion(*circle,
+                         {0.1, kMaxTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false},
+                         result),
+            Code::kDone);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_NEAR(std::abs(result.front()->area), std::numbers::pi * 0.81, 1e-3);
 }
 
 TEST(RegionOffset, AnOpenPathStaysOpenOrBecomesABand) {
