@@ -82,6 +82,10 @@ struct Box2D {
     if (IsEmpty()) return *this;
     return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}};
   }
+  /// On the edge counts.
+  constexpr bool Contains(Point2D p) const {
+    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
+  }
   /// Touching counts, also for flat boxes.
   constexpr bool Meets(const Box2D& b) const {
     return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y &&

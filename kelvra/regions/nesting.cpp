@@ -1,10 +1,14 @@
 #include "kelvra/regions/nesting.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/region_box_index.h"
 
 namespace kelvra {
 
@@ -25,41 +29,126 @@ struct Placement {
   RegionRecord* parent = nullptr;  // whose child list the region ended in
 };
 
-/// InsertRegionIntoTree that also says where the region landed. On failure every region stays
-/// in the tree, the new one among the parent's children.
+/// Both relation tests answer kApart at once for regions whose boxes are apart: such a pair needs
+/// no test.
+bool BoxesApart(const RegionRecord& a, const RegionRecord& b) {
+  return BoxRelation(a.box, b.box) == BoxRelationKind::kApart;
+}
+
+/// A query box that meets every box that BoxRelation does not find apart from `box`. Within
+/// kIndexedCoordinateLimit rounding stays far below the tolerance, so twice it is ample.
+Box2D NearQuery(const Box2D& box) { return box.Grown(2.0 * kBoxRelationTolerance); }
+
+/// InsertRegionIntoTree that also says where the region landed. The level is walked in place:
+/// what the new region holds moves below it, and the others keep their order. On failure every
+/// region stays in the tree, the new one last among the parent's children.
 Placement Insert(RelationTest test, std::unique_ptr<RegionRecord> n, RegionRecord& parent) {
-  if (parent.children.empty()) {
-    parent.children.push_back(std::move(n));
-    return {Code::kDone, &parent};
-  }
-  RegionList pending = std::move(parent.children);
-  RegionList kept;
-  Placement placement{Code::kDone, &parent};
-  while (std::unique_ptr<RegionRecord> x = pending.pop_front()) {
-    const Result<Relation> r = test(*x, *n);
-    if (!r) {
-      placement.code = r.code();
-      kept.push_back(std::move(x));
-      break;
+  RegionList& level = parent.children;
+  for (RegionRecord* x = level.front(); x;) {
+    RegionRecord* next = level.next_of(x);
+    if (!BoxesApart(*x, *n)) {
+      const Result<Relation> r = test(*x, *n);
+      if (!r) {
+        level.push_back(std::move(n));
+        return {r.code(), &parent};
+      }
+      if (GoesBelow(*r, *x, *n)) {
+        n->children.push_back(level.remove(x));
+      } else if (GoesAbove(*r, *x, *n)) {
+        return Insert(test, std::move(n), *x);
+      }
     }
-    if (GoesBelow(*r, *x, *n)) {
-      n->children.push_back(std::move(x));
-    } else if (GoesAbove(*r, *x, *n)) {
-      RegionRecord* holder = kept.push_back(std::move(x));
-      placement = Insert(test, std::move(n), *holder);
-      break;
-    } else {
-      kept.push_back(std::move(x));
-    }
+    x = next;
   }
-  kept.splice(std::move(pending));
-  if (n) kept.push_back(std::move(n));
-  parent.children = std::move(kept);
-  return placement;
+  level.push_back(std::move(n));
+  return {Code::kDone, &parent};
+}
+
+/// NestRegions with the top level found through an index of the regions' boxes. The top level
+/// only ever holds regions of the list, in the order they were taken, so a region's place in the
+/// list numbers it there too, and the index hands back the top-level regions that may reach a
+/// new one in the order that Insert would meet them.
+Code NestIndexed(RelationTest test, std::vector<std::unique_ptr<RegionRecord>>& regions,
+                 const BoxIndex& index, RegionRecord& root) {
+  std::vector<RegionRecord*> at_top(regions.size(), nullptr);
+  std::vector<std::int32_t> near;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    RegionRecord& n = *regions[i];
+    index.Query(NearQuery(n.box), near);
+    RegionRecord* holder = nullptr;
+    for (const std::int32_t j : near) {
+      RegionRecord* x = at_top[j];
+      if (!x || BoxesApart(*x, n)) continue;
+      const Result<Relation> r = test(*x, n);
+      if (!r) return r.code();
+      if (GoesBelow(*r, *x, n)) {
+        n.children.push_back(root.children.remove(x));
+        at_top[j] = nullptr;
+      } else if (GoesAbove(*r, *x, n)) {
+        holder = x;
+        break;
+      }
+    }
+    if (holder) {
+      if (const Code code = Insert(test, std::move(regions[i]), *holder).code; Failed(code)) {
+        return code;
+      }
+      continue;
+    }
+    at_top[i] = root.children.push_back(std::move(regions[i]));
+  }
+  return Code::kDone;
 }
 
 double BoxDiagonalSquared(const RegionRecord& region) {
   return DistSquared(region.box.min, region.box.max);
+}
+
+/// A top-level node of NestRegionsBySize, and its place in the level: the number of the region
+/// that made it.
+struct TopNode {
+  RegionRecord* node = nullptr;
+  std::size_t place = 0;
+};
+
+/// InsertRegionBySize for every region, with the top level found through an index of the
+/// regions' boxes. Each top-level node carries the box of one region of the list: its own, or,
+/// once it has taken a larger outline, that one's; `carrier` says which node carries a box.
+/// Sorted by place, the nodes that carry a box near the new region are those that the plain walk
+/// of the level would test, in its order.
+Code NestBySizeIndexed(RelationTest test, std::vector<std::unique_ptr<RegionRecord>>& by_size,
+                       const BoxIndex& index, RegionList& result) {
+  std::vector<TopNode> carrier(by_size.size());
+  std::vector<std::int32_t> near;
+  std::vector<std::pair<TopNode, std::int32_t>> candidates;  // with the box it carries
+  for (std::size_t i = 0; i < by_size.size(); ++i) {
+    std::unique_ptr<RegionRecord>& region = by_size[i];
+    index.Query(NearQuery(region->box), near);
+    candidates.clear();
+    for (const std::int32_t j : near) {
+      if (carrier[j].node) candidates.push_back({carrier[j], j});
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first.place < b.first.place; });
+    for (const auto& [top, carried] : candidates) {
+      if (BoxesApart(*region, *top.node)) continue;
+      const Result<Relation> r = test(*region, *top.node);
+      if (!r) return r.code();
+      if (*r == Relation::kInside) {
+        top.node->children.push_back(std::move(region));
+        break;
+      }
+      if (*r == Relation::kHolds) {
+        RegionRecord* smaller = top.node->children.push_back(std::move(region));
+        SwapRegionContents(*smaller, *top.node);
+        carrier[carried] = {};
+        carrier[i] = top;
+        break;
+      }
+    }
+    if (region) carrier[i] = {result.push_back(std::move(region)), i};
+  }
+  return Code::kDone;
 }
 
 }  // namespace
@@ -70,11 +159,13 @@ Code InsertRegionIntoTree(RelationTest test, std::unique_ptr<RegionRecord> regio
 }
 
 Code NestRegions(RelationTest test, RegionList& list) {
+  std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
   RegionRecord root;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front()) {
-    if (const Code code = InsertRegionIntoTree(test, std::move(region), root); Failed(code)) {
-      list.clear();
-      return code;
+  if (const std::optional<BoxIndex> index = IndexRegionBoxes(regions)) {
+    if (const Code code = NestIndexed(test, regions, *index, root); Failed(code)) return code;
+  } else {
+    for (std::unique_ptr<RegionRecord>& region : regions) {
+      if (const Code code = Insert(test, std::move(region), root).code; Failed(code)) return code;
     }
   }
   list = std::move(root.children);
@@ -88,8 +179,23 @@ Code InsertChildGroupsIntoTree(RelationTest test, RegionList& wrappers, RegionRe
     ListNode* landed = first.get();
     const Placement placement = Insert(test, std::move(first), tree);
     if (Failed(placement.code)) return placement.code;
-    // The siblings join the ring of the child where it landed, just before it.
+    // A sibling that the region where the first one landed does not hold finds its own place:
+    // the group's region was cut in two, and its holes went with different pieces.
+    RegionList strays;
+    if (placement.parent != &tree) {
+      for (RegionRecord* sibling : wrapper->children) {
+        const Result<Relation> r = test(*sibling, *placement.parent);
+        if (!r) return r.code();
+        if (*r != Relation::kInside) strays.push_back(wrapper->children.remove(sibling));
+      }
+    }
+    // The others join the ring of the child where it landed, just before it.
     if (!wrapper->children.empty()) ListConnect(wrapper->children.Release(), &landed);
+    while (std::unique_ptr<RegionRecord> stray = strays.pop_front()) {
+      if (const Placement own = Insert(test, std::move(stray), tree); Failed(own.code)) {
+        return own.code;
+      }
+    }
   }
   return Code::kDone;
 }
@@ -117,15 +223,19 @@ Code InsertRegionBySize(RelationTest test, std::unique_ptr<RegionRecord>& region
 Code NestRegionsBySize(RelationTest test, RegionList& list) {
   // Taking the strictly greatest diagonal each time, the first of equal ones, is a stable sort
   // by decreasing diagonal.
-  std::vector<std::unique_ptr<RegionRecord>> by_size;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front())
-    by_size.push_back(std::move(region));
+  std::vector<std::unique_ptr<RegionRecord>> by_size = TakeRegions(list);
   std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) {
     return BoxDiagonalSquared(*a) > BoxDiagonalSquared(*b);
   });
   RegionList result;
-  for (std::unique_ptr<RegionRecord>& region : by_size) {
-    if (const Code code = InsertRegionBySize(test, region, result); Failed(code)) return code;
+  if (const std::optional<BoxIndex> index = IndexRegionBoxes(by_size)) {
+    if (const Code code = NestBySizeIndexed(test, by_size, *index, result); Failed(code)) {
+      return code;
+    }
+  } else {
+    for (std::unique_ptr<RegionRecord>& region : by_size) {
+      if (const Code code = InsertRegionBySize(test, region, result); Failed(code)) return code;
+    }
   }
   list = std::move(result);
   return Code::kDone;

@@ -25,8 +25,9 @@ Code InsertRegionIntoTree(RelationTest test, std::unique_ptr<RegionRecord> regio
                           RegionRecord& parent);
 
 /// For each wrapper in order: its first child goes into the tree with the (full) test, and the
-/// wrapper's other children join that child's ring as its siblings. The wrappers are left
-/// without children for the caller to free. A wrapper without children is passed over.
+/// wrapper's other children join that child's ring as its siblings, save those that the region
+/// where it landed does not hold, which then go into the tree with the test. The wrappers are
+/// left without children for the caller to free. A wrapper without children is passed over.
 Code InsertChildGroupsIntoTree(RelationTest test, RegionList& wrappers, RegionRecord& tree);
 
 /// Rebuilds the list as a two-level tree, placing regions by decreasing box diagonal with the

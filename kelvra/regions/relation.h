@@ -20,6 +20,8 @@ enum class Relation : std::int16_t {
   kBoxesOverlap = 56,  // the boxes overlap without one holding the other
 };
 
+/// Every test answers kApart, without looking further, for two regions whose boxes BoxRelation
+/// finds apart; the nesting walks rely on it to pass such pairs by.
 using RelationTest = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b);
 
 }  // namespace kelvra

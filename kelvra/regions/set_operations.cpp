@@ -1,6 +1,9 @@
 #include "kelvra/regions/set_operations.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "host/messages.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
+#include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
 #include "kelvra/regions/region_reverse.h"
 
@@ -19,20 +23,96 @@ constexpr std::int32_t kMeetsAnother = 1;
 
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
+/// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
+/// finding those that a new region's box meets reads no region record. Each entry keeps the
+/// region's place in the list; regions put in front take places below all others, those put
+/// at the back places above.
+class Accumulator {
+ public:
+  bool empty() const { return list_.empty(); }
+  void clear() {
+    list_.clear();
+    entries_.clear();
+  }
+  RegionList Release() {
+    entries_.clear();
+    return std::move(list_);
+  }
+
+  /// Takes out, in their order, the regions whose boxes meet `box`.
+  RegionList TakeMeeting(const Box2D& box) {
+    meeting_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].region && entries_[i].box.Meets(box)) meeting_.push_back(i);
+    }
+    std::sort(meeting_.begin(), meeting_.end(),
+              [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
+    RegionList taken;
+    for (const std::size_t i : meeting_) {
+      taken.push_back(list_.remove(std::exchange(entries_[i].region, nullptr)));
+    }
+    taken_ += meeting_.size();
+    if (taken_ > entries_.size() / 2) Compact();
+    return taken;
+  }
+
+  void PushFront(RegionList regions) {
+    const std::int64_t first = front_ - static_cast<std::int64_t>(regions.size());
+    front_ = first;
+    std::int64_t place = first;
+    for (RegionRecord* region : regions) entries_.push_back({region->box, place++, region});
+    regions.splice(std::move(list_));
+    list_ = std::move(regions);
+  }
+
+  void PushBack(RegionList regions) {
+    for (RegionRecord* region : regions) entries_.push_back({region->box, back_++, region});
+    list_.splice(std::move(regions));
+  }
+
+ private:
+  struct Entry {
+    Box2D box;
+    std::int64_t place = 0;
+    RegionRecord* region = nullptr;  // null once taken
+  };
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& entry) { return !entry.region; });
+    taken_ = 0;
+  }
+
+  RegionList list_;
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> meeting_;
+  std::size_t taken_ = 0;
+  std::int64_t front_ = 0;
+  std::int64_t back_ = 0;
+};
+
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A
 /// region that only touches the result at one point waits at the back of the queue for the
-/// others, once round; the marker is the first region sent back.
-Code CombineQueue(BooleanKind kind, RegionList& queue, RegionList& accumulator) {
+/// others, once round; the marker is the first region sent back. Only the accumulated regions
+/// that its box meets are handed to the operation; the result goes in front of the others,
+/// and what the operation passed by behind them, as the operation orders a whole list.
+Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator) {
   const RegionRecord* marker = nullptr;
   while (std::unique_ptr<RegionRecord> x = queue.pop_front()) {
     BusyStep();
     if (accumulator.empty()) {
       if (x.get() == marker) marker = nullptr;
-      accumulator.push_back(std::move(x));
+      accumulator.PushBack(RegionList(std::move(x)));
       continue;
     }
-    const Code code = TwoRegionBoolean(kind, x.get(), accumulator);
-    if (Failed(code)) return code;
+    RegionList reached = accumulator.TakeMeeting(x->box);
+    RegionList passed_by;
+    Code code = Code::kNothingToDo;
+    if (!reached.empty()) code = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
+    if (Failed(code)) {
+      accumulator.clear();
+      return code;
+    }
+    accumulator.PushFront(std::move(reached));
+    accumulator.PushBack(std::move(passed_by));
     if (code == Code::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
       if (!marker) marker = x.get();
       queue.push_back(std::move(x));
@@ -40,7 +120,7 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, RegionList& accumulator) 
     }
     if (x.get() == marker) marker = nullptr;
     if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
-      accumulator.push_back(std::move(x));
+      accumulator.PushBack(RegionList(std::move(x)));
     }
     // Done: x's area now belongs to the accumulator, and x is freed here.
   }
@@ -53,9 +133,9 @@ Code CombineList(BooleanKind kind, RegionList& list) {
   RegionList isolated;
   SplitOverlappingRegions(list, isolated);
   OrderByBoxDistance(list);
-  RegionList accumulator;
+  Accumulator accumulator;
   const Code code = CombineQueue(kind, list, accumulator);
-  list = std::move(accumulator);
+  list = accumulator.Release();
   list.splice(std::move(isolated));
   return code;
 }
@@ -182,25 +262,37 @@ void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
 
 void OrderByBoxDistance(RegionList& list) {
   if (list.empty() || list.front() == list.back()) return;
-  RegionList ordered;
-  std::unique_ptr<RegionRecord> current = list.pop_front();
-  while (!list.empty()) {
-    RegionRecord* chosen = nullptr;
+  std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
+  const std::optional<BoxIndex> index = IndexRegionBoxes(regions);
+  // The regions left keep their order, so the first of them on a tie is the lowest number.
+  std::vector<bool> left(regions.size(), true);
+  std::size_t first_left = 0;
+  std::vector<std::int32_t> near;
+  std::size_t current = 0;
+  for (std::size_t placed = 1;; ++placed) {
+    left[current] = false;
+    list.push_back(std::move(regions[current]));
+    if (placed == regions.size()) break;
+    const Box2D& box = list.back()->box;
+    if (index) {
+      index->Query(box, near);
+    } else {
+      near.resize(regions.size());
+      std::iota(near.begin(), near.end(), 0);
+    }
+    std::optional<std::size_t> chosen;
     double farthest = -1.0;
-    for (RegionRecord* candidate : list) {
-      if (!host::BoxesOverlap(current->box, candidate->box)) continue;
-      const double distance = BoxDistance(*current, *candidate);
+    for (const std::int32_t j : near) {
+      if (!left[j] || !box.Meets(regions[j]->box)) continue;
+      const double distance = BoxDistance(*list.back(), *regions[j]);
       if (!chosen || distance > farthest) {
-        chosen = candidate;
+        chosen = j;
         farthest = distance;
       }
     }
-    if (!chosen) chosen = list.front();
-    ordered.push_back(std::move(current));
-    current = list.remove(chosen);
+    while (!left[first_left]) ++first_left;
+    current = chosen.value_or(first_left);
   }
-  ordered.push_back(std::move(current));
-  list = std::move(ordered);
 }
 
 }  // namespace kelvra

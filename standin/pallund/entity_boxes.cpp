@@ -137,11 +137,14 @@ Box2D FinishOne(Handle object) {
 
 /// Carries a changed box up to the containers and the group that hold the object.
 /// Without a box from before the change (`grown` false) the holders' boxes are computed anew.
+/// A compound's solid flag follows the area of all its members, so a compound above the object
+/// is left to be finished once, when the bracket or the command ends.
 void UpdateHolders(Handle object, Box2D before, Box2D after, bool grown) {
   Document& doc = Doc();
   Handle at = object;
   for (Handle parent = doc.Parent(at); doc.Read(parent).kind == EntityKind::kContainer;
        parent = doc.Parent(at)) {
+    if (doc.Read(parent).IsContainer(SubKind::kCompound)) doc.MarkStale(parent, /*sums_too=*/false);
     grown = grown && Covers(after, before);
     const Box2D old_box = doc.Read(parent).box();
     Box2D box = old_box;

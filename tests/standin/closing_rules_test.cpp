@@ -128,5 +128,17 @@ TEST_F(ClosingRules, WhatChangesAfterItsFinishIsFinishedWhenTheCommandEnds) {
   EXPECT_TRUE(host::GetEntityRecord(compound).Has(host::entity_flag::kSolid));
 }
 
+TEST_F(ClosingRules, ACompoundIsSolidOnlyWhileItsMembersAreWhenTheCommandEnds) {
+  const host::Handle compound = DrawPath("M 0 0 L 1 0 L 1 1 Z M 5 5 L 6 5 L 6 6 Z");
+  ASSERT_TRUE(host::GetEntityRecord(compound).Has(host::entity_flag::kSolid));
+  RunCommand([&] {
+    for (host::Handle path : host::Members(compound)) {
+      ASSERT_TRUE(host::SetPathDirection(path, host::PathDirection::kClockwise));
+    }
+  });
+  EXPECT_FALSE(host::GetEntityRecord(compound).Has(host::entity_flag::kSolid))
+      << "reversing its paths one by one turns the compound into holes";
+}
+
 }  // namespace
 }  // namespace sarvello::test

@@ -1,5 +1,8 @@
 #include "tests/support/document_test.h"
 
+#include <cstdio>
+#include <string>
+
 #include "host/entities.h"
 #include "host/selection.h"
 #include "standin/session.h"
@@ -32,6 +35,20 @@ std::vector<int> DocumentTest::MessagesShown() {
 void DocumentTest::Select(const std::vector<host::Handle>& objects) {
   host::ClearSelection();
   for (host::Handle object : objects) host::AddToSelection(object);
+}
+
+std::vector<host::Box2D> DocumentTest::RedrawnBoxes(const std::function<void()>& body) {
+  std::vector<host::Box2D> boxes;
+  standin::SetTraceSink([&](const std::string& line) {
+    host::Box2D box;
+    if (std::sscanf(line.c_str(), "RedrawWorldBox(%lf, %lf, %lf, %lf", &box.min.x, &box.min.y,
+                    &box.max.x, &box.max.y) == 4) {
+      boxes.push_back(box);
+    }
+  });
+  body();
+  standin::SetTraceSink(nullptr);
+  return boxes;
 }
 
 }  // namespace sarvello::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +44,9 @@ class DocumentTest : public ::testing::Test {
   static void Select(const std::vector<host::Handle>& objects);
   /// The numbers of the messages shown since the last look, in order; looking clears them.
   static std::vector<int> MessagesShown();
+
+  /// The boxes that a body asks the view to redraw, in order.
+  static std::vector<host::Box2D> RedrawnBoxes(const std::function<void()>& body);
 };
 
 }  // namespace sarvello::test

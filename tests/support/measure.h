@@ -15,6 +15,9 @@ double SignedArea(host::Handle object);
 /// The absolute value of SignedArea: the covered area of a compound whose holes run against
 /// its outlines.
 double AbsoluteArea(host::Handle object);
+/// The length of a path's segments (what a blade cuts), or the sum over a compound's paths,
+/// nested compounds included; cubics to about 1e-9 of their length. 0 for anything else.
+double OutlineLength(host::Handle object);
 /// The exact box (host::GetEntityBox).
 host::Box2D BoxOf(host::Handle object);
 /// Closed exactly when the last node carries the closing flag.

@@ -69,12 +69,13 @@ std::optional<PageHeader> ParseHeader(std::string_view rest) {
 }
 
 /// The pages of a plot file: each begins after its header line and ends where the next line
-/// that begins with '$' starts, without the line end that the header put before itself.
+/// that begins with '$' starts, without the line end that the header put before itself, or at
+/// the end of the file with its own last line end.
 std::vector<PlotPage> IndexPages(const std::string& data) {
   std::vector<PlotPage> pages;
-  auto close_last = [&](std::size_t line_start) {
+  auto close_last = [&](std::size_t header_start) {
     if (pages.empty() || pages.back().data_end != 0) return;
-    std::size_t end = line_start;
+    std::size_t end = header_start;
     if (end >= 2 && data.compare(end - 2, 2, "\r\n") == 0) end -= 2;
     pages.back().data_end = std::max(end, pages.back().data_begin);
   };
@@ -95,7 +96,6 @@ std::vector<PlotPage> IndexPages(const std::string& data) {
     }
     line = next;
   }
-  close_last(data.size());
   if (!pages.empty() && pages.back().data_end == 0) pages.back().data_end = data.size();
   return pages;
 }

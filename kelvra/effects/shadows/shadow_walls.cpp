@@ -7,6 +7,7 @@
 #include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/regions/contour_join.h"
@@ -27,6 +28,12 @@ constexpr double kShortestElement = 1e-8;
 constexpr double kSmallestWallArea = 1e-8;
 /// Far faces of depths up to this have collapsed onto V.
 constexpr double kCollapsedDepth = 0.0001;
+/// A contour is taken as convex when it turns right nowhere by more than this (the cross
+/// product of unit tangents), sampled this many times along each cubic.
+constexpr double kStraightTurn = 1e-9;
+constexpr int kConvexitySamples = 8;
+/// Two ways of finding what a hole shows agree to this share of the hole's area.
+constexpr double kAreaSlack = 1e-4;
 /// Distances to V start here when the nearest hole of an untangled wall is sought.
 constexpr double kFarAway = 1e7;
 
@@ -242,6 +249,86 @@ Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
   return SubtractRegionLists(near_list, far_list, parts);
 }
 
+/// The walls of the hole's pieces that face away from the viewpoint: the tunnel walls that the
+/// hole shows, reaching out of it where the hole is not convex. None when the hole has no
+/// silhouette.
+Result<RegionList> BackWalls(PathRecord outer, const Viewpoint& view) {
+  ExtremePoints points;
+  if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
+  if (points.empty()) return RegionList{};
+  if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
+  return ShadowWalls(outer, points, view, -1);
+}
+
+/// The area that a list of outlines with their holes covers.
+double CoveredArea(const RegionList& list) {
+  double area = 0.0;
+  for (const RegionRecord* region : list) {
+    area -= region->area;
+    for (const RegionRecord* hole : region->children) area -= hole->area;
+  }
+  return area;
+}
+
+/// Whether a closed contour of lines and cubics turns only to the left, as a convex outline
+/// does, sampled along every element and across every node.
+Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
+  Result<std::vector<ElementRef>> elements = ListElements(contour);
+  if (!elements) return elements.code();
+  std::vector<Point2D> tangents;
+  for (const ElementRef& element : *elements) {
+    const int samples = element.type == ElementType::kLine ? 1 : kConvexitySamples;
+    for (int i = 0; i <= samples; ++i) {
+      const Result<Point2D> tangent =
+          EvalPathAt(contour, element.slot, static_cast<double>(i) / samples, EvalOrder::kTangent);
+      if (!tangent) return tangent.code();
+      const double length = std::hypot(tangent->x, tangent->y);
+      if (length > kShortestElement) tangents.push_back(*tangent * (1.0 / length));
+    }
+  }
+  for (std::size_t i = 0; i < tangents.size(); ++i) {
+    const Point2D next = tangents[(i + 1) % tangents.size()];
+    if (Cross(tangents[i], next) < -kStraightTurn) return false;
+  }
+  return true;
+}
+
+/// What the hole shows of the tunnel. Through a convex hole that is the hole minus its far
+/// face. A hole with a notch shows more: the notch casts its wall past itself, also across the
+/// part of the hole that the far face lies over again; there the walls of the hole's back
+/// pieces, inside the hole, are what is seen.
+Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
+                     const Viewpoint& view, RegionList& parts) {
+  const bool collapsed = !view.parallel && view.depth <= kCollapsedDepth;
+  const Result<bool> convex = TurnsOnlyLeft(outer);
+  if (!convex) return convex.code();
+  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view, parts);
+  Result<RegionList> walls = BackWalls(outer, view);
+  if (walls.code() == Code::kEmpty || (walls && walls->empty())) {
+    return HoleMinusFarHole(std::move(hole), view, parts);
+  }
+  if (!walls) return walls.code();
+  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
+  if (!copy) return copy.code();
+  const RegionList hole_list(std::move(hole));
+  RegionList inside;
+  if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
+      Failed(code) && code != Code::kEmpty) {
+    return code;
+  }
+  RegionList near_part;
+  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
+    return code;
+  }
+  // The walls inside the hole hold all of the hole minus its far face; where they come out
+  // smaller, the walls ran along the hole's own outline too closely to cut, and the hole
+  // minus its far face stands.
+  const double slack = kAreaSlack * std::fabs(hole_list.front()->area);
+  parts.splice(CoveredArea(inside) + slack >= CoveredArea(near_part) ? std::move(inside)
+                                                                     : std::move(near_part));
+  return Code::kDone;
+}
+
 }  // namespace
 
 Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
@@ -251,19 +338,16 @@ Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, 
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
     if (islands) {
-      ExtremePoints points;
-      if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
-      if (!points.empty()) {
-        if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
-        Result<RegionList> walls = ShadowWalls(outer, points, view, -1);
-        if (!walls) return walls.code();
+      Result<RegionList> walls = BackWalls(outer, view);
+      if (!walls) return walls.code();
+      if (!walls->empty()) {
         parts.splice(std::move(*walls));
         continue;
       }
     }
-    Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(std::move(outer));
+    Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(outer);
     if (!wrapped) return wrapped.code();
-    if (const Code code = HoleMinusFarHole(std::move(*wrapped), view, parts); Failed(code)) {
+    if (const Code code = SeenThroughHole(std::move(*wrapped), outer, view, parts); Failed(code)) {
       return code;
     }
   }

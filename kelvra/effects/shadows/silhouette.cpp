@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "host/messages.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
@@ -20,8 +21,13 @@ namespace {
 /// halvings, whichever comes first.
 constexpr double kBracketCloseSq = 1e-13;
 constexpr int kMostHalvings = 200;
+/// Where a cubic's ends face the same way, its middle is looked at in this many even steps as
+/// well as at the parameter in proportion to its handles.
+constexpr int kWiggleSteps = 8;
 /// Points this close to an element's ends are snapped onto its nodes.
 constexpr double kNodeSnap = 0.0001;
+/// A quadratic whose leading term is this small against the others is taken as linear.
+constexpr double kFlatQuadratic = 1e-12;
 
 /// -1 when the contour's normal (T.y, -T.x) at (slot, t) faces away from the viewpoint or
 /// against the sweep, else +1.
@@ -73,15 +79,79 @@ Code SearchCubic(const PathRecord& path, const ElementRef& element, int a, int b
                                element.points[1].y - element.points[0].y);
   const double l2 = std::hypot(element.points[3].x - element.points[2].x,
                                element.points[3].y - element.points[2].y);
-  const double t_star = l1 + l2 > 0.0 ? l1 / (l1 + l2) : 0.5;
-  const Result<int> middle = SideAt(path, element.slot, t_star, view);
+  double t_star = l1 + l2 > 0.0 ? l1 / (l1 + l2) : 0.5;
+  Result<int> middle = SideAt(path, element.slot, t_star, view);
   if (!middle) return middle.code();
+  // A wiggle whose turn lies away from that parameter is found at one of a few even steps.
+  for (int step = 1; *middle == b && step < kWiggleSteps; ++step) {
+    t_star = static_cast<double>(step) / kWiggleSteps;
+    middle = SideAt(path, element.slot, t_star, view);
+    if (!middle) return middle.code();
+  }
   if (*middle == b) return Code::kDone;
   if (const Code code = SearchSideChange(path, element.slot, 0.0, t_star, a, view, points);
       Failed(code)) {
     return code;
   }
   return SearchSideChange(path, element.slot, t_star, 1.0, -a, view, points);
+}
+
+/// The roots of k2 t^2 + k1 t + k0 strictly inside 0 ... 1, in order; none for a polynomial
+/// that keeps its sign.
+std::vector<double> QuadraticRootsInside(double k2, double k1, double k0) {
+  std::vector<double> roots;
+  auto keep = [&](double t) {
+    if (t > 0.0 && t < 1.0) roots.push_back(t);
+  };
+  if (std::fabs(k2) <= kFlatQuadratic * (std::fabs(k1) + std::fabs(k0))) {
+    if (k1 != 0.0) keep(-k0 / k1);
+    return roots;
+  }
+  const double disc = k1 * k1 - 4.0 * k2 * k0;
+  if (disc <= 0.0) return roots;
+  // The stable pair: no difference of nearly equal terms.
+  const double q = -0.5 * (k1 + std::copysign(std::sqrt(disc), k1));
+  keep(q / k2);
+  if (q != 0.0) keep(k0 / q);
+  std::sort(roots.begin(), roots.end());
+  return roots;
+}
+
+/// Seen along a direction, a cubic's side can change only where its derivative, a quadratic,
+/// runs along the direction: twice at most, and possibly twice where both ends lie on one side
+/// and the middle does too. The derivative's roots part the cubic into stretches of one side
+/// each; every change between neighbouring stretches is placed by the bisection.
+Code SearchCubicAlongSweep(const PathRecord& path, const ElementRef& element, int a, int b,
+                           const Viewpoint& view, ExtremePoints& points) {
+  const Point2D d = view.direction;
+  auto across = [d](Point2D v) { return v.y * d.x - v.x * d.y; };
+  const double first = across(element.points[1] - element.points[0]);
+  const double second = across(element.points[2] - element.points[1]);
+  const double third = across(element.points[3] - element.points[2]);
+  std::vector<double> cuts{0.0};
+  for (const double t :
+       QuadraticRootsInside(first - 2.0 * second + third, 2.0 * (second - first), first)) {
+    cuts.push_back(t);
+  }
+  cuts.push_back(1.0);
+  int side = a;
+  double last_inside = 0.0;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    const double middle = 0.5 * (cuts[i] + cuts[i + 1]);
+    const Result<int> here = SideAt(path, element.slot, middle, view);
+    if (!here) return here.code();
+    if (*here != side) {
+      if (const Code code =
+              SearchSideChange(path, element.slot, last_inside, middle, side, view, points);
+          Failed(code)) {
+        return code;
+      }
+      side = *here;
+    }
+    last_inside = middle;
+  }
+  if (b != side) return SearchSideChange(path, element.slot, last_inside, 1.0, side, view, points);
+  return Code::kDone;
 }
 
 }  // namespace
@@ -101,9 +171,9 @@ Code SilhouettePoints(const PathRecord& contour, const Viewpoint& view, ExtremeP
       points.push_back({element.start(), TransitionFrom(running), element.slot, 0.0});
     running = *b;
     if (element.type != ElementType::kCubic) continue;  // a line keeps its side throughout
-    if (const Code code = SearchCubic(contour, element, *a, *b, view, points); Failed(code)) {
-      return code;
-    }
+    const Code code = view.parallel ? SearchCubicAlongSweep(contour, element, *a, *b, view, points)
+                                    : SearchCubic(contour, element, *a, *b, view, points);
+    if (Failed(code)) return code;
   }
   return Code::kDone;
 }

@@ -18,7 +18,6 @@ constexpr double kLargestRunTurn = 1.884955592;
 /// and by at most 30 degrees; 30 when the two elements have no length.
 constexpr double kJointTurnBase = 0.26179938;
 constexpr double kJointTurnCap = 0.523598775;
-constexpr double kNoLength = 1e-8;
 /// The middle of a run by length, and how near an element end it may fall to be that end.
 constexpr double kHalf = 0.5;
 constexpr double kAtJoint = 1e-6;
@@ -94,7 +93,7 @@ FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {
     const double length = table[next].length;
     run_length += length;
     const double pair = previous_length + length;
-    const double limit = pair < kNoLength
+    const double limit = pair < kShortestRun
                              ? kJointTurnCap
                              : std::min(kJointTurnBase * run_length / pair, kJointTurnCap);
     if (joint_turn >= limit) break;
@@ -122,10 +121,15 @@ std::int32_t SharpestJoint(const ElementFitTable& table, FitRun run) {
   return sharpest;
 }
 
+double RunLength(const ElementFitTable& table, FitRun run) {
+  const double base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
+  return table[run.last].cumulative_length - base;
+}
+
 Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
   const double base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
-  const double total = table[run.last].cumulative_length - base;
-  if (!(total >= kNoLength)) return Code::kUndecided;
+  const double total = RunLength(table, run);
+  if (!(total >= kShortestRun)) return Code::kUndecided;
   RunParameters result;
   result.params.push_back(0.0);
   for (std::int32_t i = run.first; i <= run.last; ++i) {

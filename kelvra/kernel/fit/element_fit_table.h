@@ -39,6 +39,9 @@ struct ElementFitTable {
 /// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.
 Result<ElementFitTable> BuildElementFitTable(const PathRecord& path);
 
+/// Runs and pairs of elements shorter than this in all have no length to parametrize.
+inline constexpr double kShortestRun = 1e-8;
+
 /// A run of consecutive elements, first and last included.
 struct FitRun {
   std::int32_t first = 0;
@@ -61,6 +64,9 @@ struct RunParameters {
   double middle_t = 0.0;  // on that element: 0, 0.5 or 1
   double middle_u = 0.0;  // the middle's parameter on the run, within 0.25 .. 0.75
 };
+/// The length of the run's elements together.
+double RunLength(const ElementFitTable& table, FitRun run);
+
 /// Parameters by cumulative length and the element point nearest the run's middle by length.
 /// kUndecided for a run shorter than 1e-8.
 Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run);

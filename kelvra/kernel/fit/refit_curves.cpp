@@ -151,6 +151,9 @@ Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathReco
   if (run.last < run.first) return Code::kBadArgument;
   if (run.size() == 1) return std::optional{ElementAsCurves(keep_boxes, table.element(run.first))};
   const std::optional<FittedRun> rejected;
+  // Specks of several elements (an offset's corner can leave such) have no cubic; split
+  // down, they stay the elements they are.
+  if (!(RunLength(table, run) >= kShortestRun)) return rejected;
   const Point2D f = table.element(run.first).start();
   const Point2D e = table.element(run.last).end();
 
@@ -178,6 +181,9 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   if (PathIsInvalid(path)) return Code::kBadArgument;
   const Result<ElementFitTable> table = BuildElementFitTable(path);
   if (!table) return table.code();
+  if (table->count() > 1 && !(RunLength(*table, {0, table->count() - 1}) >= kShortestRun)) {
+    return Code::kUndecided;
+  }
   PathRecord out;
   out.points = {path.points.front()};
   out.codes = {ElementCode::kStart};

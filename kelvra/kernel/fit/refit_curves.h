@@ -24,7 +24,8 @@ using host::Point2D;
 
 /// The path refitted, in the short form, with element boxes and a recomputed box when
 /// `keep_boxes`. kBadArgument for an invalid path; kBadElement for a cubic or broken codes;
-/// kUndecided for a run of several elements shorter than 1e-8 in all.
+/// kUndecided for a path of several elements shorter than 1e-8 in all; shorter runs inside a
+/// longer path are split down to their elements.
 Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance, const PathRecord& path);
 
 /// RefitCurvesInPath on the path of every contour of every top-level region (children are not

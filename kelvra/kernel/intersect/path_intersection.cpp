@@ -99,14 +99,16 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
-/// Walks the element pairs whose boxes meet, in the order of a double loop over both paths,
-/// and hands each to `visit`; stops at the first result that is not kDone.
+/// Walks the element pairs whose boxes meet, or come within `margin` of each other, in the
+/// order of a double loop over both paths, and hands each to `visit`; stops at the first
+/// result that is not kDone.
 template <class Visit>
-Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, Visit visit) {
+Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, double margin,
+                          Visit visit) {
   const BoxIndex index_b(b.boxes);
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
-    index_b.Query(a.boxes[i], candidates);
+    index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
     for (const std::int32_t j : candidates) {
       if (const Code code = visit(a.elements[i], b.elements[static_cast<std::size_t>(j)]);
           code != Code::kDone) {
@@ -128,8 +130,12 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   const Result<ElementTable> table_b = ReadElements(b);
   if (!table_b.ok()) return table_b.code();
 
-  const Code code =
-      ForEachCandidatePair(*table_a, *table_b, [&](const ElementRef& ea, const ElementRef& eb) {
+  // Elements that come within the tolerance of each other are met as the element routines
+  // meet them: an edge that runs a hair beside the other path's edge, its box just apart,
+  // still shows where it joins and leaves that edge, as it would if it lay on it.
+  const Code code = ForEachCandidatePair(
+      *table_a, *table_b, kPathIntersectionTolerance,
+      [&](const ElementRef& ea, const ElementRef& eb) {
         Result<Hits> found = MeetElements(ea, eb, true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
@@ -154,14 +160,14 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;
-  const Code code =
-      ForEachCandidatePair(*table_a, *table_b, [&](const ElementRef& ea, const ElementRef& eb) {
-        Result<Hits> found = MeetElements(ea, eb, false);
-        if (!found.ok()) return found.code();
-        if (found->empty()) return Code::kDone;
-        meet = true;
-        return Code::kNothingToDo;  // stops the walk
-      });
+  const Code code = ForEachCandidatePair(*table_a, *table_b, 0.0,
+                                         [&](const ElementRef& ea, const ElementRef& eb) {
+                                           Result<Hits> found = MeetElements(ea, eb, false);
+                                           if (!found.ok()) return found.code();
+                                           if (found->empty()) return Code::kDone;
+                                           meet = true;
+                                           return Code::kNothingToDo;  // stops the walk
+                                         });
   if (Failed(code)) return code;
   return meet;
 }

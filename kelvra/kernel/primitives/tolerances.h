@@ -4,6 +4,8 @@
 
 #include <numbers>
 
+#include "host/geometry_types.h"
+
 namespace kelvra {
 
 /// Squared lengths at or below this are zero; also the margin of the angle wrap.
@@ -16,6 +18,6 @@ inline constexpr double kAtanZeroSq = 2e-13;
 inline constexpr double kCollinearDistance = 1e-8;
 
 inline constexpr double kPi = std::numbers::pi;
-inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
+inline constexpr double kTwoPi = host::kFullTurn;
 
 }  // namespace kelvra

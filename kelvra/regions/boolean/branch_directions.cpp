@@ -25,6 +25,10 @@ constexpr double kElementEndNear = 1e-4;
 /// A parameter this near 0 or 1 puts a position on the element's end.
 constexpr double kOnElementEnd = 1e-4;
 
+/// The samples per element of the chord search, and the halvings that then place its end.
+constexpr int kChordSamples = 32;
+constexpr int kChordHalvings = 24;
+
 constexpr std::int16_t kTagA = 1;
 constexpr std::int16_t kTagB = 2;
 
@@ -190,6 +194,62 @@ Result<Point2D> DirectionNearPosition(const PathRecord& path, std::int32_t slot,
     return UnitVectorBetween(given, path.point(element_slot));
   }
   return found;
+}
+
+Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, ApproachSide side,
+                              double length, bool wrap) {
+  const bool incoming = side == SideIncoming;
+  const Result<Point2D> origin = EvalPathAt(path, from, EvalOrder::kPoint);
+  if (!origin.ok()) return origin.code();
+  const double length_sq = length * length;
+  auto far_enough = [&](std::int32_t slot, double t) -> Result<bool> {
+    const Result<Point2D> at = EvalPathAt(path, slot, t, EvalOrder::kPoint);
+    if (!at.ok()) return at.code();
+    return DistSquared(*at, *origin) >= length_sq;
+  };
+  std::int32_t slot = from.slot;
+  double begin = from.t;
+  for (std::int32_t visit = 0; visit <= path.element_count; ++visit) {
+    const double end = incoming ? 0.0 : 1.0;
+    const double step = (end - begin) / kChordSamples;
+    double near = begin;
+    for (int i = 1; i <= kChordSamples && step != 0.0; ++i) {
+      const double t = i == kChordSamples ? end : begin + step * i;
+      const Result<bool> far = far_enough(slot, t);
+      if (!far.ok()) return far.code();
+      if (!*far) {
+        near = t;
+        continue;
+      }
+      double far_t = t;
+      for (int halving = 0; halving < kChordHalvings; ++halving) {
+        const double middle = 0.5 * (near + far_t);
+        const Result<bool> middle_far = far_enough(slot, middle);
+        if (!middle_far.ok()) return middle_far.code();
+        (*middle_far ? far_t : near) = middle;
+      }
+      const Result<Point2D> at = EvalPathAt(path, slot, far_t, EvalOrder::kPoint);
+      if (!at.ok()) return at.code();
+      Point2D chord = incoming ? *origin - *at : *at - *origin;
+      if (const Code code = NormalizeVector(chord); Failed(code)) return code;
+      return chord;
+    }
+    const std::optional<std::int32_t> next = StepElement(path, slot, side, wrap);
+    if (!next || *next == from.slot) return Code::kDegenerate;
+    slot = *next;
+    begin = incoming ? 1.0 : 0.0;
+  }
+  return Code::kDegenerate;
+}
+
+Result<Point2D> PieceChordAtLength(const PieceRecord& piece, ApproachSide side, double length) {
+  std::int32_t slot = 0;
+  if (side == SideIncoming) {
+    const Result<std::int32_t> last = LastElementStart(*piece.shape);
+    if (!last.ok()) return last.code();
+    slot = *last;
+  }
+  return ChordAtLength(*piece.shape, {slot, side == SideIncoming ? 1.0 : 0.0}, side, length, false);
 }
 
 }  // namespace kelvra

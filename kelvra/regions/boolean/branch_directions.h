@@ -54,4 +54,19 @@ Result<Point2D> PieceEndDirection(const PieceRecord& piece, ApproachSide side);
 Result<Point2D> DirectionNearPosition(const PathRecord& path, std::int32_t slot, double t,
                                       Point2D node, ApproachSide side);
 
+/// The chord lengths at which branches that leave a shared tangent too slowly for the nearer
+/// chords are compared, shortest first: the side where they part is read as near the meeting
+/// as it can be.
+inline constexpr double kPartingChords[] = {0.002, 0.005, 0.01, 0.02, 0.05};
+
+/// The unit direction of the chord from the point at a position to the point of the path
+/// `length` away from it in a straight line, walking back from the position (incoming) or on
+/// from it (outgoing) over whole elements, round the closing point when `wrap`. kDegenerate
+/// when the walk ends, or comes back to the position, without getting that far.
+Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, ApproachSide side,
+                              double length, bool wrap);
+
+/// The same from a piece's end (incoming) or start (outgoing), within the piece.
+Result<Point2D> PieceChordAtLength(const PieceRecord& piece, ApproachSide side, double length);
+
 }  // namespace kelvra

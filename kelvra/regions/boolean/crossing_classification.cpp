@@ -72,6 +72,44 @@ bool CurvaturesMatch(Point2D u, Point2D v) {
 
 double Backward(Point2D direction) { return DirectionAngle(direction) + kPi; }
 
+/// Two branches that share a tangent but not a stretch (one is no line, and they are not one
+/// curve) part somewhere: their chords are compared at growing lengths until they do, or one
+/// branch runs out. Where they part, the relation becomes kNotParallel and the chords replace
+/// the directions.
+template <class ChordA, class ChordB>
+Result<Relation> PartingRelation(Relation relation, Point2D& on_a, Point2D& on_b, double tolerance,
+                                 ChordA chord_a, ChordB chord_b) {
+  if (relation == Relation::kNotParallel) return relation;
+  for (const double length : kPartingChords) {
+    const Result<Point2D> a = chord_a(length);
+    const Result<Point2D> b = chord_b(length);
+    if (a.code() == Code::kDegenerate || b.code() == Code::kDegenerate) return relation;
+    if (!a.ok()) return a.code();
+    if (!b.ok()) return b.code();
+    if (DirectionRelation(*a, *b, tolerance) == Relation::kNotParallel) {
+      on_a = *a;
+      on_b = *b;
+      return Relation::kNotParallel;
+    }
+  }
+  return relation;
+}
+
+/// The same for the side of A on which a branch of B lies, when the nearer looks leave it
+/// undecided. `part` sets A's two directions and B's angle from chords of the given length.
+template <class Part>
+Result<std::optional<std::int16_t>> PartingSide(double x, Part part) {
+  for (const double length : kPartingChords) {
+    Point2D in, out;
+    double third = 0.0;
+    const Code code = part(length, in, out, third);
+    if (code == Code::kDegenerate) break;
+    if (Failed(code)) return code;
+    if (auto side = AngleBetween(Backward(in), DirectionAngle(out), third, x)) return side;
+  }
+  return std::optional<std::int16_t>{};
+}
+
 /// One contour's side of a crossing: its path, position and element type there.
 struct CrossingBranch {
   const PathRecord* path = nullptr;
@@ -86,6 +124,26 @@ CrossingBranch BranchOf(const CrossingRecord& crossing, CrossingSide side) {
   std::optional<ElementType> type;
   if (at.slot + 1 < path.slot_count()) type = ElementTypeOf(path.code(at.slot + 1));
   return {&path, at, type};
+}
+
+Result<Point2D> BranchChord(const CrossingBranch& branch, ApproachSide side, double length) {
+  return ChordAtLength(*branch.path, branch.at, side, length, PathEndsMeet(*branch.path));
+}
+
+/// A's two chords of a length at a crossing, and the angle of B's chord on `b_side` pointing
+/// back along B's branch when arriving (as the side tests read it).
+Code PartingChords(const CrossingBranch& a, const CrossingBranch& b, ApproachSide b_side,
+                   double length, Point2D& in, Point2D& out, double& third) {
+  const Result<Point2D> a_in = BranchChord(a, SideIncoming, length);
+  if (!a_in.ok()) return a_in.code();
+  const Result<Point2D> a_out = BranchChord(a, SideOutgoing, length);
+  if (!a_out.ok()) return a_out.code();
+  const Result<Point2D> other = BranchChord(b, b_side, length);
+  if (!other.ok()) return other.code();
+  in = *a_in;
+  out = *a_out;
+  third = b_side == SideOutgoing ? DirectionAngle(*other) : Backward(*other);
+  return Code::kDone;
 }
 
 /// Re-measures a relation between a branch of A and one of B where either is no line; the
@@ -115,7 +173,11 @@ Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation
     if (!d.ok()) return d.code();
     on_b = *d;
   }
-  return DirectionRelation(on_a, on_b, kRefinedRelationFactor * x);
+  const double tolerance = kRefinedRelationFactor * x;
+  return PartingRelation(
+      DirectionRelation(on_a, on_b, tolerance), on_a, on_b, tolerance,
+      [&](double length) { return BranchChord(a, side_a, length); },
+      [&](double length) { return BranchChord(b, side_b, length); });
 }
 
 /// The four relations, each parallel one re-measured. Where re-measuring shows two branches
@@ -181,9 +243,9 @@ Classification StretchBegin(std::optional<std::int16_t> side, std::int16_t& pend
 
 /// The side of A on which B's branch `third` lies, retried on re-measured branches when the
 /// first look is undecided.
-template <class Remeasure>
+template <class Remeasure, class Part>
 Result<std::optional<std::int16_t>> StretchSide(Point2D a_in, Point2D a_out, double third, double x,
-                                                Remeasure remeasure) {
+                                                Remeasure remeasure, Part part) {
   if (auto side =
           AngleBetween(Backward(a_in), DirectionAngle(a_out), third, kSideAngleFactor * x)) {
     return side;
@@ -191,7 +253,8 @@ Result<std::optional<std::int16_t>> StretchSide(Point2D a_in, Point2D a_out, dou
   Point2D in = a_in, out = a_out;
   double third_again = third;
   if (const Code code = remeasure(in, out, third_again); Failed(code)) return code;
-  return AngleBetween(Backward(in), DirectionAngle(out), third_again, x);
+  if (auto side = AngleBetween(Backward(in), DirectionAngle(out), third_again, x)) return side;
+  return PartingSide(x, part);
 }
 
 /// Where A and B run together up to or on from the crossing, the side of A on which B's other
@@ -222,7 +285,10 @@ Result<std::optional<std::int16_t>> StretchSideOfB(const CrossingRecord& crossin
     third = angle(other);
     return Code::kDone;
   };
-  return StretchSide(b.a_in, b.a_out, angle(b_other), x, remeasure);
+  auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
+    return PartingChords(on_a, on_b, leaving ? SideOutgoing : SideIncoming, length, in, out, third);
+  };
+  return StretchSide(b.a_in, b.a_out, angle(b_other), x, remeasure, part);
 }
 
 Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
@@ -309,6 +375,23 @@ Result<Point2D> Remeasured(const PieceBranch& branch) {
   return PieceEndDirection(*branch.piece, branch.side);
 }
 
+/// The chords of a length of the pieces that arrive at and leave a junction on A, and the
+/// angle of B's piece on `b_side` as the side tests read it.
+Code PartingPieceChords(const PieceRecord& arriving_a, const PieceRecord& leaving_a,
+                        const PieceRecord& piece_b, ApproachSide b_side, double length, Point2D& in,
+                        Point2D& out, double& third) {
+  const Result<Point2D> a_in = PieceChordAtLength(arriving_a, SideIncoming, length);
+  if (!a_in.ok()) return a_in.code();
+  const Result<Point2D> a_out = PieceChordAtLength(leaving_a, SideOutgoing, length);
+  if (!a_out.ok()) return a_out.code();
+  const Result<Point2D> other = PieceChordAtLength(piece_b, b_side, length);
+  if (!other.ok()) return other.code();
+  in = *a_in;
+  out = *a_out;
+  third = b_side == SideOutgoing ? DirectionAngle(*other) : Backward(*other);
+  return Code::kDone;
+}
+
 Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const PieceBranch& b,
                                      Point2D& on_b, Relation relation, double x) {
   if (a.is_line() && b.is_line()) return relation;
@@ -330,7 +413,11 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
     if (!d.ok()) return d.code();
     *direction = *d;
   }
-  return DirectionRelation(on_a, on_b, kRefinedRelationFactor * x);
+  const double tolerance = kRefinedRelationFactor * x;
+  return PartingRelation(
+      DirectionRelation(on_a, on_b, tolerance), on_a, on_b, tolerance,
+      [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); },
+      [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
 }
 
 }  // namespace
@@ -424,8 +511,12 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
       third = DirectionAngle(*d);
       return Code::kDone;
     };
+    auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
+      return PartingPieceChords(arriving_a, leaving_a, leaving_b, SideOutgoing, length, in, out,
+                                third);
+    };
     const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure);
+        StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure, part);
     if (!side.ok()) return side.code();
     return StretchEnd(*side, pending, measured, x);
   }
@@ -437,8 +528,12 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
       third = Backward(*d);
       return Code::kDone;
     };
+    auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
+      return PartingPieceChords(arriving_a, leaving_a, arriving_b, SideIncoming, length, in, out,
+                                third);
+    };
     const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure);
+        StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure, part);
     if (!side.ok()) return side.code();
     return StretchBegin(*side, pending);
   }

@@ -50,7 +50,8 @@ bool Twins(const RegionRecord& a, const RegionRecord& b) {
 /// piece lists always are.
 class BooleanRun {
  public:
-  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a) : kind_(kind), b_(b), a_(a) {}
+  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a, RegionList* set_aside)
+      : kind_(kind), b_(b), a_(a), set_aside_(set_aside) {}
   ~BooleanRun() {
     store_.Free(b_);
     store_.FreeTree(b_.children);
@@ -78,26 +79,37 @@ class BooleanRun {
   }
   /// A region handed back to the caller carries no piece list.
   void HandBack(RegionList& list) { store_.FreeTree(list); }
+  /// Hands back the result, then the regions whose boxes missed B, which stayed in A untouched
+  /// and so carry no pieces, and then those that B's contours missed: in that order into A.
+  void HandBackInto(RegionList& result) {
+    HandBack(result);
+    HandBack(apart_);
+    result.splice(std::move(a_));
+    a_ = std::move(result);
+    HandBackApart();
+  }
+  /// The regions that B's contours missed, at the end of A or set aside for the caller.
+  void HandBackApart() { (set_aside_ ? *set_aside_ : a_).splice(std::move(apart_)); }
 
   BooleanKind kind_;
   RegionRecord& b_;
   RegionList& a_;
+  RegionList* set_aside_;
   PieceStore store_;
+  // A keeps the regions whose boxes miss B's in their places; apart_ gathers those that meet
+  // B's box but neither cross B nor nest with it.
   RegionList work_, apart_, nested_;
   CrossingList crossings_;
   RegionList result_, candidates_, outside_;
 };
 
 Code BooleanRun::Run() {
-  if (!SplitByBox()) {
-    a_ = std::move(apart_);
-    return Code::kNothingToDo;
-  }
+  if (!SplitByBox()) return Code::kNothingToDo;
   if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
   host::BusyScope::Step();
   if (crossings_.empty() && nested_.empty()) {
-    HandBack(apart_);
-    a_ = std::move(apart_);
+    RegionList none;
+    HandBackInto(none);
     return Code::kNothingToDo;
   }
   // Operands that meet at one point only, without either inside the other, are left as they
@@ -106,8 +118,9 @@ Code BooleanRun::Run() {
   const bool at_one_point = !crossings_.empty() && CrossingsAtOnePoint(crossings_, kOnePointSq);
   if (at_one_point && nested_.empty() && NoRegionNested(b_, work_)) {
     HandBack(work_);
-    work_.splice(std::move(apart_));
+    work_.splice(std::move(a_));
     a_ = std::move(work_);
+    HandBackApart();
     return Code::kTouchAtOnePoint;
   }
   if (!crossings_.empty()) {
@@ -115,14 +128,14 @@ Code BooleanRun::Run() {
   }
   host::BusyScope::Step();
   if (const Code code = Combine(); Failed(code)) return code;
-  a_ = std::move(result_);
   return Code::kDone;
 }
 
 bool BooleanRun::SplitByBox() {
-  while (std::unique_ptr<RegionRecord> region = a_.pop_front()) {
-    RegionList& into = host::BoxesOverlap(region->box, b_.box) ? work_ : apart_;
-    into.push_back(std::move(region));
+  for (RegionRecord* region = a_.front(); region;) {
+    RegionRecord* next = a_.next_of(region);
+    if (region->box.Meets(b_.box)) work_.push_back(a_.remove(region));
+    region = next;
   }
   return !work_.empty();
 }
@@ -381,8 +394,7 @@ Code BooleanRun::Combine() {
     }
     host::BusyScope::Step();
     result_.splice(std::move(outside_));
-    result_.splice(std::move(apart_));
-    HandBack(result_);
+    HandBackInto(result_);
     return Code::kDone;
   }
 
@@ -409,13 +421,13 @@ Code BooleanRun::Combine() {
     if (const Code code = PlaceOutsideHoles(); Failed(code)) return code;
   }
   if (kind_ == BooleanKind::kIntersection) {
+    // What B does not reach has nothing in common with it.
     host::BusyScope::Step();
     outside_.clear();
     apart_.clear();
-  } else {
-    result_.splice(std::move(apart_));
+    a_.clear();
   }
-  HandBack(result_);
+  HandBackInto(result_);
   return Code::kDone;
 }
 
@@ -491,11 +503,12 @@ Code SelectResultRegions(BooleanKind kind, RegionList& list) {
   return Code::kDone;
 }
 
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a) {
+Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                      RegionList* set_aside) {
   if (!region_b || list_a.empty()) return Code::kDone;
   Code code = Code::kDone;
   {
-    BooleanRun run(kind, *region_b, list_a);
+    BooleanRun run(kind, *region_b, list_a, set_aside);
     code = run.Run();
   }
   if (Failed(code)) list_a.clear();

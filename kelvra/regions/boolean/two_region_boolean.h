@@ -29,7 +29,12 @@ inline constexpr double kOnePointSq = 1e-13;
 /// operands do not overlap; kTouchAtOnePoint: they touch at one point and neither lies inside
 /// the other; A is then given back as it was. On failure A is emptied and its regions freed.
 /// B stays the caller's and comes back unchanged. A null B or an empty A changes nothing (kDone).
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a);
+///
+/// A comes back in this order: what the operation made of the regions that B reaches, then the
+/// regions whose boxes miss B's, in their order, then those whose boxes meet B's but that B
+/// neither crosses nor nests with. Given `set_aside`, those last ones go there instead.
+Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                      RegionList* set_aside = nullptr);
 
 /// Crossings of one contour with a region's contour and those of its direct children.
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,

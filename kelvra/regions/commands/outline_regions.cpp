@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "host/entities.h"
@@ -103,6 +104,58 @@ Code DeleteSelection() {
     if (!deleted) return Code::kHostCallFailed;
   }
   return Code::kDone;
+}
+
+bool AnyHoleHoldsAnIsland(const RegionList& tree) {
+  for (const RegionRecord* region : tree) {
+    for (const RegionRecord* hole : region->children) {
+      if (!hole->children.empty()) return true;
+    }
+  }
+  return false;
+}
+
+/// The welded offset of shapes that stand inside the holes of others (the island in a
+/// counter). A shape's offset is its outline's with its own holes' cut out of it, and an island
+/// counts as a shape of its own: where its offset reaches into the offset of the hole round it,
+/// it fills that part of the hole. So each shape is offset and welded with its holes first, and
+/// the shapes are welded together after. None when no hole holds an island: the whole list is
+/// then welded at once.
+Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
+                                                      const OffsetArguments& args) {
+  Result<RegionList> shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
+  if (!shapes) return shapes.code();
+  RegionList open;
+  SeparateOpenRegions(*shapes, open);
+  if (const Code code = NestRegions(RegionRelation, *shapes); Failed(code)) return code;
+  if (!AnyHoleHoldsAnIsland(*shapes)) return std::optional<RegionList>{};
+  FlattenRegionTree(*shapes);
+  // Open paths come out as bands, welded with the rest; what stays open is kept apart.
+  RegionList welded;
+  if (const Code code = OffsetTopRegions(BandedOffset::kYes, open, args, welded); Failed(code)) {
+    return code;
+  }
+  RegionList still_open;
+  SeparateOpenRegions(welded, still_open);
+  while (std::unique_ptr<RegionRecord> shape = shapes->pop_front()) {
+    RegionList own(std::move(shape));
+    FlattenRegionList(own);
+    RegionList offset;
+    if (const Code code = OffsetTopRegions(BandedOffset::kYes, own, args, offset); Failed(code)) {
+      return code;
+    }
+    if (!offset.empty()) {
+      if (const Code code = UnionRegionList(offset); Failed(code)) return code;
+    }
+    welded.splice(std::move(offset));
+    BusyStep();
+  }
+  if (!welded.empty()) {
+    if (const Code code = UnionRegionList(welded); Failed(code)) return code;
+  }
+  FlattenRegionList(welded);
+  welded.splice(std::move(still_open));
+  return std::optional<RegionList>(std::move(welded));
 }
 
 struct Passes {
@@ -220,6 +273,14 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
                                      double max_tolerance, host::Box2D& redraw) {
   BusyStep();
   const OffsetArguments args{pass.distance, max_tolerance, pass.side, pass.corner, true, true};
+  if (pass.weld && !pass.no_holes) {
+    Result<std::optional<RegionList>> by_units = WeldedOffsetByUnits(list, args);
+    if (!by_units) return by_units.code();
+    if (*by_units) {
+      ExtendByTopLevel(**by_units, redraw);
+      return std::move(**by_units);
+    }
+  }
   RegionList result;
   if (const Code code = OffsetTopRegions(BandedOffset::kYes, list, args, result); Failed(code)) {
     return code;

@@ -97,6 +97,9 @@ bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1) {
   if (std::fabs(x.t_first - 1.0) < kMitreAtEnds && std::fabs(x.t_second) < kMitreAtEnds) {
     return false;
   }
+  // A spike turning back on itself would send the mitre arbitrarily far out.
+  const bool far = x.t_first > kFarAlongLine || x.t_second < kFarBehind;
+  if (far && NearlyStraight(b1 - b0, a1 - a0)) return false;
   a1 = b0 = x.point;
   return true;
 }

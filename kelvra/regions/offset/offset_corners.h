@@ -42,7 +42,9 @@ Connector RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2);
 inline constexpr double kFarMitreTurn = 0.34906585;
 
 /// The mitre of two lines a0 -> a1 and b0 -> b1: where the lines meet ahead of a1 and behind
-/// b0, a1 and b0 move there. True when applied; no limit on its reach.
+/// b0, a1 and b0 move there. True when applied. A far-reaching mitre (three lengths of the first
+/// line ahead, or two of the second behind) at a turn within kFarMitreTurn of straight or
+/// reversed is refused, as for lines and arcs.
 bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1);
 
 /// The mitre between a line and an arc, in path order (`line_first`), at the line's end or

@@ -124,7 +124,7 @@ TEST(NestRegionsBySize, BuildsTwoLevelsAndTheFirstPlacedNodeHolds) {
   EXPECT_EQ(first->children.front()->box.min.x, -0.5);
 }
 
-TEST(InsertChildGroupsIntoTree, SiblingsLandBesideTheFirstChild) {
+TEST(InsertChildGroupsIntoTree, EachChildLandsInTheRegionThatHoldsIt) {
   RegionRecord tree;
   tree.children.push_back(CentredSquare(10));
   RegionList wrappers;
@@ -136,6 +136,20 @@ TEST(InsertChildGroupsIntoTree, SiblingsLandBesideTheFirstChild) {
   EXPECT_TRUE(wrappers.front()->children.empty());
   ASSERT_EQ(Sides(tree.children), std::vector<double>{10});
   EXPECT_EQ(Sides(tree.children.front()->children), (std::vector<double>{1, 2}));
+
+  // The holes of one region that a cut has parted: each goes to the part that holds it.
+  RegionRecord parts;
+  parts.children.push_back(SquareRegion(0, 0, 4));
+  parts.children.push_back(SquareRegion(10, 0, 5));
+  RegionList holes;
+  auto wrapped = std::make_unique<RegionRecord>();
+  wrapped->children.push_back(SquareRegion(1, 1, 1, true));
+  wrapped->children.push_back(SquareRegion(11, 1, 2, true));
+  holes.push_back(std::move(wrapped));
+  ASSERT_EQ(InsertChildGroupsIntoTree(BoxRelationForTests, holes, parts), Code::kDone);
+  ASSERT_EQ(Sides(parts.children), (std::vector<double>{4, 5}));
+  EXPECT_EQ(Sides(parts.children.front()->children), std::vector<double>{1});
+  EXPECT_EQ(Sides(parts.children.back()->children), std::vector<double>{2});
 }
 
 TEST(FlattenRegions, ThreeWaysOfLiftingAFourLevelTree) {

@@ -93,6 +93,21 @@ TEST_F(CutPlotTest, TheBladeCutsTheDrawingAndNothingElse) {
   EXPECT_NEAR(CutLength(weeded) - CutLength(cut), (24 + 24 + 12) + (18 + 18 + 12), 0.02);
 }
 
+TEST_F(CutPlotTest, TheLastPageIsSentWithItsOwnLineEnd) {
+  // The return to the origin goes on a line of its own, not onto the page's last line, which
+  // might then pass the line limit.
+  DrawCircle({3, 3}, 2);
+  host::PanelInfo info = LayoutOver({0, 0}, {6, 6});
+  const std::string pages = CutToPlotFile(info);
+  const std::size_t header = pages.find(tormid::kPageMarker);
+  ASSERT_NE(header, std::string::npos);
+  const std::string page = pages.substr(pages.find("\r\n", header) + 2);
+  ASSERT_TRUE(page.ends_with("\r\n"));
+  const std::string saved = CutToFile(info);
+  EXPECT_NE(saved.find(page + "PU;PA0,0;\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(LineFaults(saved), "");
+}
+
 TEST_F(CutPlotTest, StripsAllSwitchedOffSendAnEmptyJob) {
   DrawRectangle({1, 1}, {5, 5});
   host::PanelInfo info = LayoutOver({0, 0}, {6, 6});

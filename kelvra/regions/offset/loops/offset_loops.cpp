@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "host/guards.h"
@@ -195,19 +196,39 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
 Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
                                       bool open, const PathRecord& path) {
   RegionList loops;
+  // A walk that finds no loop, or one too small to keep, hands its passages back as they were:
+  // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
+  // re-marked passages that the true loop through the knot needs.
+  std::vector<std::int16_t> before;
+  auto remember = [&] {
+    before.clear();
+    for (const CrossingRecord* record : crossings) before.push_back(record->loop_word);
+  };
+  auto restore = [&] {
+    std::size_t i = 0;
+    for (CrossingRecord* record : crossings) record->loop_word = before[i++];
+  };
   for (CrossingRecord* start : crossings) {
     CrossingRecord* next = CrossingList::wrap_next(start);
     if (Has(*start, kStartedPiece) || Has(*next, kEndedPiece) || Sense(*start) != kTurnsToSide ||
         Sense(*next) != kTurnsAway) {
       continue;
     }
+    remember();
     Result<std::optional<ContourList>> walked = WalkMarkedLoop(path, open, tolerance, *start);
     if (!walked.ok()) return walked.code();
-    if (!walked->has_value()) continue;
+    if (!walked->has_value()) {
+      restore();
+      continue;
+    }
     Result<std::unique_ptr<RegionRecord>> loop =
         LoopRegion(source_area, tolerance, std::move(**walked));
     if (!loop.ok()) return loop.code();
-    if (*loop) loops.push_back(std::move(*loop));
+    if (*loop) {
+      loops.push_back(std::move(*loop));
+    } else {
+      restore();
+    }
   }
   return loops;
 }

@@ -13,7 +13,9 @@
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/regions/conversion.h"
 #include "standin/session.h"
+#include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/support/kelvra_command_test.h"
 
 SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
@@ -30,6 +32,9 @@ using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
 using sarvello::test::ExpectBox;
 using sarvello::test::OnlyObject;
+using testing::InsideFlattened;
+
+constexpr double kPi = 3.14159265358979323846;
 
 class BlockShadowTest : public sarvello::test::KelvraCommandTest {
  protected:
@@ -107,6 +112,62 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
   }
 }
 
+TEST_F(BlockShadowTest, KindsThatKeepClearOfTheShapeNeverCoverIt) {
+  // A frame with a hole, parallel and in perspective: every kind but the solid block leaves
+  // the shape itself uncovered, and still makes a shadow. Points near the shape's outline are
+  // not judged.
+  constexpr double kStep = 0.05;
+  constexpr double kNearOutline = 0.003;
+  for (const int kind : {1, 3, 4, 5, 6, 7}) {
+    for (const double depth : {1.0, 0.5}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << ", depth " << depth);
+      host::ResetHost();
+      SetUp();
+      const Handle framed = DrawCompound(
+          {{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}}, black_);
+      Set(depth, {0.5, -0.4}, static_cast<std::int16_t>(kind));
+      params_.gap_distance = 0.1;
+      ASSERT_EQ(Shadow({framed}), 1);
+      const Handle shadow = OnlyObject(red_);
+      ASSERT_NE(shadow, 0u);
+      EXPECT_GT(AbsoluteArea(shadow), 0.5);
+      RegionList shape, cast;
+      ASSERT_EQ(AddEntityRegions(framed, shape, ConversionMode::kContainment), Code::kDone);
+      ASSERT_EQ(AddEntityRegions(shadow, cast, ConversionMode::kContainment), Code::kDone);
+      int covered = 0;
+      for (double x = -0.5; x <= 3.5; x += kStep) {
+        for (double y = -1.5; y <= 3.5; y += kStep) {
+          double distance = 0.0;
+          const bool in_shape = InsideFlattened(shape, {x, y}, &distance);
+          if (in_shape && distance > kNearOutline && InsideFlattened(cast, {x, y})) ++covered;
+        }
+      }
+      EXPECT_EQ(covered, 0);
+    }
+  }
+}
+
+TEST_F(BlockShadowTest, AGapKeepsTheShadowThatFarFromTheShape) {
+  // Kind 3 on the unit square swept by (0.5, 0.5): the walls (area 1) less the square grown by
+  // the gap g, which takes a strip of g - g^2 / 2 along each of the two lit sides and a quarter
+  // disc at the corner between them.
+  const double g = 0.1;
+  const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+  Set(1.0, {0.5, 0.5}, 3);
+  params_.gap_distance = -g;  // its size is used
+  ASSERT_EQ(Shadow({square}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 1.0 - (2 * g - g * g + kPi * g * g / 4), 1e-4);
+}
+
+TEST_F(BlockShadowTest, TheRedrawReachesAsFarAsTheShadowAndItsGap) {
+  const Handle square = DrawRectangle({0, 0}, {1, 1}, black_);
+  Set(1.0, {0.5, -0.4}, 3);
+  params_.gap_distance = -0.3;
+  const std::vector<host::Box2D> boxes = RedrawnBoxes([&] { ASSERT_EQ(Shadow({square}), 1); });
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBox(boxes[0], host::Box2D::Of({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
+}
+
 TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {
   struct Case {
     double depth;
@@ -167,6 +228,51 @@ TEST_F(BlockShadowTest, HolesShowTheTunnelWall) {
   const Handle framed = DrawCompound({{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, hole}, black_);
   ASSERT_EQ(Shadow({framed}), 1);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 9.0 + 3 * 0.6 + 3 * 0.45 - 0.398 * 0.548, 1e-6);
+
+  // A tooth of the shape reaches up into a 2 x 2 hole, as the tail of a Q reaches into its
+  // counter. Swept by 0.5 to the right, the hole stays open left of the tooth and above it, and
+  // in a strip at its right side; right behind the tooth it is in shadow all the way, also
+  // where a line of sight passes the tooth and comes back into the hole. Each open edge of the
+  // shadow in the hole (3.5 inches) is narrowed by the hole parts' growth of 0.002.
+  host::ResetHost();
+  SetUp();
+  const Handle toothed =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+                    {{1, 1}, {1.8, 1}, {1.8, 2}, {2.2, 2}, {2.2, 1}, {3, 1}, {3, 3}, {1, 3}}},
+                   black_);
+  Set(1.0, {0.5, 0.0}, 2);
+  ASSERT_EQ(Shadow({toothed}), 1);
+  const double open = 1.5 * 1 + 0.3 * 1 + 0.3 * 1;
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.5 * 4 - open + 3.5 * 0.002, 1e-4);
+
+  // A tooth 0.2 wide reaches into a 2 x 2 hole; swept by 0.5 to the right, its wall covers the
+  // hole for 0.5 beyond it, also where the hole's far face lies over the hole again. Open stay
+  // two strips of 0.4 x 2 and the 0.7 x 0.5 above the tooth, less the hole parts' growth.
+  host::ResetHost();
+  SetUp();
+  const Handle narrow_tooth =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+                    {{1, 1}, {1.9, 1}, {1.9, 2.5}, {2.1, 2.5}, {2.1, 1}, {3, 1}, {3, 3}, {1, 3}}},
+                   black_);
+  Set(1.0, {0.5, 0}, 2);
+  ASSERT_EQ(Shadow({narrow_tooth}), 1);
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4 * 4.5 - (2 * 0.4 * 2 + 0.7 * 0.5), 0.02);
+
+  // The lower counter of a serif ampersand, a teardrop of area 0.6219 whose long side bends
+  // both ways, in a 2 x 1.6 frame: open stays only the lens where it and its far face overlap,
+  // 0.6219 less the 0.3863 of the counter that lies outside its far face.
+  host::ResetHost();
+  SetUp();
+  const Handle counter = DrawPath(
+      "M 0 0 L 2 0 L 2 1.6 L 0 1.6 Z "
+      "M 1.012 1.372 C 1.116 0.928 1.224 0.668 1.448 0.32 C 1.288 0.24 1.184 0.208 1.06 0.208 "
+      "C 0.772 0.208 0.552 0.444 0.552 0.76 C 0.552 1.04 0.676 1.208 1.012 1.372 Z",
+      black_);
+  const host::Point2D drop{0.18814906164961345, -0.5532380991668291};
+  Set(1.0, drop, 2);
+  ASSERT_EQ(Shadow({counter}), 1);
+  const double swept = 2 * 1.6 + drop.x * 1.6 - drop.y * 2;
+  EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), swept - (0.6219 - 0.3863), 0.01);
 }
 
 TEST_F(BlockShadowTest, TheInlineBandReplacesTheShapes) {

@@ -140,6 +140,18 @@ TEST_F(DropShadowTest, TwoColoursGiveOneWeldedShadow) {
   EXPECT_NEAR(AbsoluteArea(objects.back()), 2 * kLArea, 1e-6);
 }
 
+TEST_F(DropShadowTest, TheRedrawReachesAsFarAsTheDropAndTheSpread) {
+  params_.dropStyle = 1;
+  params_.spreadWidth = -0.2;
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}));
+  const std::vector<host::Box2D> boxes = RedrawnBoxes([&] { EXPECT_EQ(Drop(), 10); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NEAR(boxes[0].min.x, -0.45, 1e-9);
+  EXPECT_NEAR(boxes[0].min.y, -0.45, 1e-9);
+  EXPECT_NEAR(boxes[0].max.x, 1.45, 1e-9);
+  EXPECT_NEAR(boxes[0].max.y, 1.45, 1e-9);
+}
+
 TEST_F(DropShadowTest, RefusalsKeepTheShapes) {
   const Handle square = DrawRectangle({0, 0}, {1, 1});
   EXPECT_EQ(Drop(), 10);  // nothing selected

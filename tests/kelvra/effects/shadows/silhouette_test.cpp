@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -99,6 +100,38 @@ TEST(SilhouetteTest, CubicTurningTwiceBetweenEndsOnOneSideGivesTwoPoints) {
   EXPECT_EQ(points[1].slot, 0);
   ASSERT_EQ(InsertSplitPoints(points, bump), Code::kDone);
   EXPECT_EQ(bump.element_count, 4);
+}
+
+TEST(SilhouetteTest, CubicDippingBackFarFromItsMiddleGivesTwoPoints) {
+  // Seen along +x, a rising cubic with a short handle at its start and a long one at its end
+  // falls back over 2/3 < t < 10/11 (where y' = 3 (1 - 2.6 t + 1.65 t^2) < 0), while both its
+  // ends and the parameter in proportion to its handles rise.
+  const PathRecord flag =
+      TestPath({0, 0}).Cubic({0.2, 1}, {0.5, 0.7}, {3, 0.75}).Line({0, 0}).Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(flag, Along({1, 0}), points), Code::kDone);
+  std::vector<double> inside;
+  for (const ExtremePoint& p : points) {
+    if (p.slot == 0 && p.t > 0.0 && p.t < 1.0) inside.push_back(p.t);
+  }
+  ASSERT_EQ(inside.size(), 2u);
+  EXPECT_NEAR(inside[0], 2.0 / 3.0, 1e-6);
+  EXPECT_NEAR(inside[1], 10.0 / 11.0, 1e-6);
+}
+
+TEST(SilhouetteTest, AWiggleFarFromTheHandleParameterStillTurnsTwice) {
+  // The flick from a serif t's top to its crossbar: the curve dips below its end and comes
+  // back, facing the sweep only round its middle, far from t* = 0.89 that the handles give.
+  PathRecord flick = TestPath({3.7012, 2.204})
+                         .Cubic({3.3452, 1.692}, {3.2452, 1.78}, {3.2452, 1.7})
+                         .Lines({{3.4732, 1.672}, {3.7012, 2.204}})
+                         .Build();
+  ExtremePoints points;
+  ASSERT_EQ(SilhouettePoints(flick, Along({-0.59, -0.573}), points), Code::kDone);
+  int on_curve = 0;
+  for (const ExtremePoint& p : points) on_curve += p.slot == 0 && p.t > 0.0 ? 1 : 0;
+  EXPECT_EQ(on_curve, 2);
+  EXPECT_EQ(CountTransition(points, 1), CountTransition(points, -1));
 }
 
 TEST(SilhouetteTest, ArcsAwayFromTheSilhouetteStayAsTheyAre) {

@@ -8,6 +8,7 @@
 
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -154,6 +155,29 @@ TEST(RefitCurves, CubicThroughAPointAndItsShape) {
   EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {-1, 1}, {2, 1}, {3, 0}}));  // an arm backwards
   EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {1, 1}, {2, -1}, {3, 0}}));  // an S
   EXPECT_FALSE(CubicShapeAccepted({{0, 0}, {1, 0}, {2, 0}, {3, 0}}));   // on the chord
+}
+
+TEST(RefitCurves, SpecksAfterAnElementStayAsTheyAre) {
+  // From the grown outline of a bold 8: an arc, then two lines of 3e-7 along its end tangent.
+  // Too short to measure, the lines form a run of no length once split from the arc, which
+  // must split again rather than fail the whole refit.
+  PathRecord path;
+  path.points = {
+      {0.66588052725108227, 0.5336368120483177},  {0.69852061498152762, 0.5120554331412277},
+      {0.86365955910475745, 0.79728814564248118}, {4.0687894903441348, 0.23758529709545595},
+      {0.73348835366093124, 0.49449443959782252}, {0.73348861589901537, 0.49449432686150457},
+      {0.7334888781403851, 0.49449421413004535}};
+  path.codes = {ElementCode::kStart,     ElementCode::kArcMiddle, ElementCode::kArcCentre,
+                ElementCode::kArcAngles, ElementCode::kArcEnd,    ElementCode::kLineEnd,
+                ElementCode::kLineEnd};
+  path.element_count = 3;
+  ASSERT_EQ(ComputeElementBBoxes(path), Code::kDone);
+  const Result<PathRecord> curves = RefitCurvesInPath(true, 1e-4, path);
+  ASSERT_TRUE(curves);
+  EXPECT_EQ(curves->points.back(), path.points.back());
+  EXPECT_LE(
+      testing::LargestDeviation(testing::SamplePath(*curves, 400), testing::SamplePath(path, 400)),
+      1e-4);
 }
 
 TEST(RefitCurves, FailuresLeaveThePathAlone) {

@@ -24,6 +24,11 @@ const char* const kSquareQ = "M 1 1 L 3 1 L 3 3 L 1 3 Z";
 const char* const kFrame = "M 0 0 L 4 0 L 4 4 L 0 4 Z";
 const char* const kInner = "M 1 1 L 2 1 L 2 2 L 1 2 Z";
 const char* const kRing = "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 2 1 L 2 2 L 1 2 Z";
+/// A cubic that comes to rest on the wedge's foot, leaving it by less than a thousandth over
+/// a fifth of an inch, then runs along the foot and turns up into the wedge: the way a serif
+/// of one letter meets the flat foot of the next.
+const char* const kWedge = "M 0.75 0.15 L 1 0 L 0 0 Z";
+const char* const kSlowTangent = "M 1.8 2.6 L 0.8 -0.001 C 0.72 -0.0003 0.65 0 0.6 0 L 0.27 0 Z";
 /// Counter-clockwise circles of four quarter cubics from the rightmost point.
 std::string Circle(double cx, double cy, double r) {
   const double k = 0.5522847498307936 * r;
@@ -92,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"shared half edge", kSquareP, "M 2 1 L 4 1 L 4 3 L 2 3 Z", BooleanKind::kUnion,
                  Code::kDone, 8, 1},
         AreaCase{"shared edge common", kSquareP, "M 2 0 L 4 0 L 4 2 L 2 2 Z",
-                 BooleanKind::kIntersection, Code::kDone, 0, 0}),
+                 BooleanKind::kIntersection, Code::kDone, 0, 0},
+        // A band cut between two holes: each piece keeps the hole that lies in it.
+        AreaCase{"holes go with their pieces",
+                 "M 0 0 L 4 0 L 4 6 L 0 6 Z M 1 1 L 3 1 L 3 2 L 1 2 Z M 1 4 L 3 4 L 3 5 L 1 5 Z",
+                 "M -1 2.5 L 5 2.5 L 5 3.5 L -1 3.5 Z", BooleanKind::kDifference, Code::kDone, 16,
+                 4}),
     CaseName);
 
 // One shape twice over: the outlines coincide at every point. Welding keeps one copy, the
@@ -128,7 +138,36 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"circle on an edge", Circle(2, 4, 1), "M 0 0 L 3 0 L 3 3 L 0 3 Z",
                  BooleanKind::kUnion, Code::kTouchAtOnePoint, 9, 2, 1},
         AreaCase{"circles", Circle(2, 4, 1), Circle(3, 4, 1), BooleanKind::kIntersection,
-                 Code::kDone, std::nan(""), 1}),
+                 Code::kDone, std::nan(""), 1},
+        AreaCase{"slow tangent onto an edge union", kWedge, kSlowTangent, BooleanKind::kUnion,
+                 Code::kDone, std::nan(""), 1},
+        AreaCase{"slow tangent onto an edge common", kSlowTangent, kWedge,
+                 BooleanKind::kIntersection, Code::kDone, std::nan(""), 1}),
+    CaseName);
+
+// A band cuts a shape in two between its holes: each part keeps the hole that lies in it.
+INSTANTIATE_TEST_SUITE_P(Parted, TwoRegionAreas,
+                         ::testing::Values(AreaCase{
+                             "difference",
+                             "M 0 0 L 4 0 L 4 1 L 0 1 Z M 0.5 0.25 L 1 0.25 L 1 0.75 L 0.5 0.75 Z "
+                             "M 3 0.25 L 3.5 0.25 L 3.5 0.75 L 3 0.75 Z",
+                             "M 1.8 -1 L 2.2 -1 L 2.2 2 L 1.8 2 Z", BooleanKind::kDifference,
+                             Code::kDone, 4 - 2 * 0.25 - 0.4, 4}),
+                         CaseName);
+
+// A comes down out of B, runs along B's lower edge a hair below it and leaves it downwards, as
+// an offset shape does along the edge of a wall: the hair is far inside every tolerance, so
+// the run is a shared stretch whose ends the walk must see.
+const char* const kDipsOut = "M 0.2 2 L 1 0 L 0.5 0 L 0.6 -1 L 2 -1 L 1.2 2 Z";
+const char* const kHairAbove = "M -1 1e-9 L 3 1e-9 L 3 3 L -1 3 Z";
+INSTANTIATE_TEST_SUITE_P(
+    HairApart, TwoRegionAreas,
+    ::testing::Values(AreaCase{"difference", kDipsOut, kHairAbove, BooleanKind::kDifference,
+                               Code::kDone, 79.0 / 60.0, 1},
+                      AreaCase{"union", kDipsOut, kHairAbove, BooleanKind::kUnion, Code::kDone,
+                               std::nan(""), 1},
+                      AreaCase{"intersection", kDipsOut, kHairAbove, BooleanKind::kIntersection,
+                               Code::kDone, std::nan(""), 1}),
     CaseName);
 
 // Three outlines through one point: A holds a circle and a square that touch where B's edge

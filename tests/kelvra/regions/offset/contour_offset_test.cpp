@@ -261,5 +261,37 @@ TEST(ContourOffset, FarMitreOfANearlyStraightCornerIsRefused) {
   }
 }
 
+TEST(ContourOffset, FarMitreOfTwoLinesIsRefusedOnlyNearlyStraightOrReversed) {
+  struct Case {
+    const char* name;
+    Point2D a0, a1, b0, b1;
+    bool applied;
+    Point2D meeting;
+  };
+  const Case cases[] = {
+      {"right angle", {0, 0}, {1, 0}, {1.5, 0.5}, {1.5, 2}, true, {1.5, 0}},
+      {"far at a right angle", {0, 0}, {0.1, 0}, {1, 0.5}, {1, 2}, true, {1, 0}},
+      // The second line comes back along the first, meeting it eleven lengths ahead.
+      {"spike", {0, 0}, {1, 0}, {1, 0.01}, {0, 0.011}, false, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Point2D a1 = c.a1;
+    Point2D b0 = c.b0;
+    EXPECT_EQ(MitreLines(c.a0, a1, b0, c.b1), c.applied);
+    EXPECT_EQ(b0 == a1, c.applied) << "both ends move to the meeting";
+    EXPECT_NEAR(host::Distance(a1, c.meeting), 0.0, 1e-12);
+  }
+}
+
+TEST(ContourOffset, AMitreAtASliverStaysNearTheShape) {
+  // A sliver of a triangle, 10 long and 0.001 wide at its base: its tip's mitre would reach
+  // some 5000 beyond it.
+  const PathRecord sliver = LongForm(TestPath({0, 0}).Lines({{10, 0.0005}, {0, 0.001}, {0, 0}}));
+  const PathRecord joined = OffsetAndJoin(sliver, OffsetSide::kRight, 0.5, CornerMode::kMitre);
+  EXPECT_LT(joined.box.max.x, 10.0 + 6 * 0.5);
+  ExpectContinuous(joined, true);
+}
+
 }  // namespace
 }  // namespace kelvra::testing

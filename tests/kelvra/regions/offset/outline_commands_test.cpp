@@ -261,6 +261,81 @@ TEST_F(OutlineCommandTest, OutwardWithoutHolesIgnoresTheHoles) {
   EXPECT_EQ(WrittenAreas(CurrentLayer()), (std::vector<std::vector<double>>{{25.0}}));
 }
 
+TEST_F(OutlineCommandTest, AnIslandInACounterKeepsItsOffset) {
+  // A 4 x 4 frame round a 2 x 3 counter that holds a 0.4 x 0.4 island, as in a dotted zero.
+  const char* const kDottedFrame =
+      "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 0.5 L 1 3.5 L 3 3.5 L 3 0.5 Z "
+      "M 1.8 1.8 L 2.2 1.8 L 2.2 2.2 L 1.8 2.2 Z";
+  struct Case {
+    const char* name;
+    bool inward;
+    double distance;
+    std::vector<double> areas;
+  };
+  const Case cases[] = {
+      {"the island grows apart", false, 0.3, {-1.4 * 2.4, 1.0, 4.6 * 4.6}},
+      {"the island fills the middle of the counter", false, 0.5, {-0.3, -0.3, 25.0}},
+      {"the island shrinks", true, 0.1, {-2.2 * 3.2, 0.2 * 0.2, 3.8 * 3.8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle frame = DrawPath(kDottedFrame);
+    SelectOnly(frame);
+    params_ = {};
+    params_.distance = c.distance;
+    params_.corner = kMitre;
+    params_.contour_only = true;
+    params_.weld = true;
+    ASSERT_EQ(c.inward ? Inline() : Outline(), 1);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), c.areas.size());
+    for (std::size_t i = 0; i < c.areas.size(); ++i) {
+      EXPECT_NEAR(written[0][i], c.areas[i], 1e-6);
+    }
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(frame);
+  }
+}
+
+TEST_F(OutlineCommandTest, ACounterWhoseShrunkCornersKnotKeepsWhatIsLeftOfIt) {
+  // An upright oval counter of sixteen cubics in a 4 x 4 frame. Grown by 0.394 the frame's
+  // outline shrinks the counter to a slot, and at its lower and upper left corners the offset
+  // curve crosses itself three times within a ten-thousandth of an inch.
+  const std::string counter =
+      "M 1.6875 1.05859375 "
+      "C 1.6875 1.22265625 1.6748046875 1.3580729166666667 1.6494140625 1.46484375 "
+      "C 1.6240234375 1.5716145833333333 1.5869140625 1.6569010416666667 1.5380859375 1.720703125 "
+      "C 1.4892578125 1.7845052083333333 1.4296875 1.8291015625 1.359375 1.8544921875 "
+      "C 1.2890625 1.8798828125 1.2096354166666667 1.892578125 1.12109375 1.892578125 "
+      "C 1.03125 1.892578125 0.9501953125 1.8792317708333333 0.8779296875 1.8525390625 "
+      "C 0.8056640625 1.8258463541666667 0.744140625 1.7802734375 0.693359375 1.7158203125 "
+      "C 0.642578125 1.6513671875 0.6038411458333334 1.5657552083333333 0.5771484375 1.458984375 "
+      "C 0.5504557291666666 1.3522135416666667 0.537109375 1.21875 0.537109375 1.05859375 "
+      "C 0.537109375 0.89453125 0.5514322916666666 0.7587890625 0.580078125 0.6513671875 "
+      "C 0.6087239583333334 0.5439453125 0.6481119791666666 0.4583333333333333 0.6982421875 "
+      "0.39453125 "
+      "C 0.7483723958333334 0.3307291666666667 0.8076171875 0.2858072916666667 0.8759765625 "
+      "0.259765625 "
+      "C 0.9443359375 0.23372395833333334 1.0188802083333333 0.220703125 1.099609375 0.220703125 "
+      "C 1.189453125 0.220703125 1.2708333333333333 0.2333984375 1.34375 0.2587890625 "
+      "C 1.4166666666666667 0.2841796875 1.478515625 0.3287760416666667 1.529296875 0.392578125 "
+      "C 1.580078125 0.4563802083333333 1.619140625 0.5423177083333334 1.646484375 0.650390625 "
+      "C 1.673828125 0.7584635416666666 1.6875 0.89453125 1.6875 1.05859375 Z";
+  const Handle framed = DrawPath("M -1 -1 L 3 -1 L 3 3 L -1 3 Z " + counter);
+  SelectOnly(framed);
+  params_.distance = 0.394;
+  params_.contour_only = true;
+  params_.weld = true;
+  ASSERT_EQ(Outline(), 1);
+  const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+  ASSERT_EQ(written.size(), 1u);
+  ASSERT_EQ(written[0].size(), 2u);
+  // The counter less a band of 0.394 round it, as an independent buffer of its flattened
+  // outline measures it.
+  EXPECT_NEAR(written[0][0], -0.2802, 0.002);
+}
+
 TEST_F(OutlineCommandTest, RefusalsLeaveTheDrawingAsItWas) {
   const Handle p = DrawRectangle({0, 0}, {2, 2});
   struct Case {
