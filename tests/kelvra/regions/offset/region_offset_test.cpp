@@ -8,6 +8,9 @@
 #include <numbers>
 #include <vector>
 
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/region_offset.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
@@ -73,9 +76,10 @@ TEST(RegionOffset, ShrinkingASquareByDistance) {
   }
 }
 
-TEST(RegionOffset, AMitreAtANearlySmoothKinkIsRefittedAsCurves) {
-  // Inward by 0.1 the kinks open gaps of a few 1e-7 that a mitre closes; no piece of the
-  // joined outline may be too short for the refit to measure.
+TEST(RegionOffset, AMitreAtANearlySmoothKinkLeavesNoSpeckInTheRefit) {
+  // Inward by 0.1 the kinks open gaps of a few 1e-7 that a mitre closes. The refitted outline
+  // keeps the circle's area and has no element too short to have a length: a cutter would
+  // take such a speck for a corner.
   const std::unique_ptr<RegionRecord> circle = PathToRegion(KinkedCircle(4.5e-6)).value();
   RegionList result;
   ASSERT_EQ(OffsetRegion(*circle,
@@ -84,6 +88,12 @@ TEST(RegionOffset, AMitreAtANearlySmoothKinkIsRefittedAsCurves) {
             Code::kDone);
   ASSERT_EQ(result.size(), 1u);
   EXPECT_NEAR(std::abs(result.front()->area), std::numbers::pi * 0.81, 1e-3);
+  const Result<std::vector<ElementRef>> elements =
+      ListElements(*result.front()->contours.front()->path);
+  ASSERT_TRUE(elements.ok());
+  for (const ElementRef& element : *elements) {
+    EXPECT_GT(DistSquared(element.start(), element.end()), kPointsMeetSq) << element.slot;
+  }
 }
 
 TEST(RegionOffset, AnOpenPathStaysOpenOrBecomesABand) {
