@@ -153,6 +153,19 @@ TEST_F(ProgramTest, ABlockShadowKeepsTheShapesAndGoesIntoTheCurrentLayer) {
   EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
 }
 
+TEST_F(ProgramTest, AnOutlinedDropShadowOfASerifLetterIsMade) {
+  // Shrunk for the band, the letter's arcs meet at corners so nearly smooth that a mitre there
+  // reaches less than the points-meet distance from the arcs' ends.
+  Write("shadow.job",
+        "text 1 1 2 \"e\" font=\"DejaVu Serif\"\nselect all\n"
+        "DropShadow style=outline spread=0.1\npicture out.svg\n");
+  const Ended ended = Run("run shadow.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("data-kind=\"text\""), std::string::npos);
+  EXPECT_NE(black.find("data-kind=\"compound\""), std::string::npos);
+}
+
 TEST_F(ProgramTest, AnOutlineOfNoPassFailsAndKeepsTheShape) {
   Write("outline.job", "rect 0 0 2 2\nselect all\nDrawOutline passes=0\npicture out.svg\n");
   const Ended ended = Run("run outline.job");

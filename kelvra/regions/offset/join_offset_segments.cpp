@@ -27,6 +27,17 @@ struct Corner {
   bool mitre_applied = false;
 };
 
+/// The lines of an arc-to-arc mitre: from the first arc's end to the tangents' meeting and on to
+/// the next arc's start. A meeting no further from either end than a gap that needs no
+/// connector leaves a leg of no length, which the curve refit cannot measure; the corner is
+/// then the one line across the gap, which has a length since the gap needed a connector.
+std::vector<Connector> ArcMitreLines(Point2D end, Point2D meeting, Point2D start) {
+  if (DistSquared(end, meeting) <= kNoGapSq || DistSquared(meeting, start) <= kNoGapSq) {
+    return {BevelJoin(end, start)};
+  }
+  return {BevelJoin(end, meeting), BevelJoin(meeting, start)};
+}
+
 class SegmentJoiner {
  public:
   SegmentJoiner(double tolerance, CornerMode mode, PathRecord& path)
@@ -92,8 +103,7 @@ Result<Corner> SegmentJoiner::MitreCorner(std::size_t current, const NextElement
     if (!meeting) return meeting.code();
     if (*meeting) {
       corner.mitre_applied = true;
-      corner.connectors.push_back(BevelJoin(EndOf(current, true), **meeting));
-      corner.connectors.push_back(BevelJoin(**meeting, path_.points[next.slot]));
+      corner.connectors = ArcMitreLines(EndOf(current, true), **meeting, path_.points[next.slot]);
       return corner;
     }
   } else {

@@ -34,8 +34,9 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot);
 ///   arc, arc      round when large    round when large    two lines to the tangents' meeting,
 ///                                                         else round when large
 ///
-/// where a corner that is not round when it should be gets a bevel. `side` is not used. The
-/// first failure of an evaluation is returned and the path is lost.
+/// where a corner that is not round when it should be gets a bevel, and a meeting within the
+/// no-gap distance of either arc's end gives one line across the gap in place of the two.
+/// `side` is not used. The first failure of an evaluation is returned and the path is lost.
 Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide side, CornerMode mode,
                                       PathRecord path);
 

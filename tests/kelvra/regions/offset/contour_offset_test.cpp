@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/node_directions.h"
 #include "kelvra/regions/offset/offset_corners.h"
@@ -98,6 +100,31 @@ TEST(ContourOffset, SmallGapsTakeABevelOrNoConnector) {
   }
   for (const CornerMode mode : {CornerMode::kBevel, CornerMode::kRound, CornerMode::kMitre}) {
     EXPECT_EQ(OffsetAndJoin(Square(), OffsetSide::kRight, 1e-7, mode).element_count, 4);
+  }
+}
+
+TEST(ContourOffset, ArcMitresKeepOnlyLinesWithALength) {
+  // Inward by 0.1 each kink of the circle opens a gap of about 0.1 x kink, and the arcs'
+  // tangents meet half that from either end: two lines to the meeting, or one line across the
+  // gap when the halves are too short to have a length.
+  struct Case {
+    double kink;
+    int elements;
+  };
+  const Case cases[] = {{1e-2, 6}, {4.5e-6, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kink);
+    const PathRecord joined =
+        OffsetAndJoin(LongForm(KinkedCircle(c.kink)), OffsetSide::kLeft, 0.1, CornerMode::kMitre);
+    EXPECT_EQ(joined.element_count, c.elements);
+    for (std::size_t i = 0; i < joined.points.size(); i += 2) {
+      if (joined.codes[i] == ElementCode::kArcStart) {
+        i += 3;
+        continue;
+      }
+      EXPECT_GT(DistSquared(joined.points[i], joined.points[i + 1]), kPointsMeetSq) << i;
+    }
+    ExpectContinuous(joined, true);
   }
 }
 

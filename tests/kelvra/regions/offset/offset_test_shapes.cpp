@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/element_intersection.h"
+#include "tests/kelvra/kernel/test_paths.h"
 #include "tests/support/shapes.h"
 
 namespace kelvra::testing {
@@ -127,6 +128,11 @@ void CollectContours(host::Handle object, double tolerance, std::vector<LetterCo
 }
 
 }  // namespace
+
+PathRecord KinkedCircle(double kink) {
+  const double left_start = std::atan2(1.0, kink);
+  return TestPath({0, -1}).Arc({0, 0}, std::numbers::pi).Arc({-kink, 0}, kTwoPi - 2.0 * left_start);
+}
 
 PathRecord LongForm(PathRecord path) {
   short2long(path);

@@ -16,6 +16,11 @@ namespace kelvra::testing {
 /// The long form of a short-form test path, with element boxes.
 PathRecord LongForm(PathRecord path);
 
+/// A counter-clockwise circle of radius 1 about the origin from (0, -1), as two arcs: the right
+/// half about the origin and the left about (-kink, 0), so that where they meet the outline
+/// turns clockwise by about `kink`. A short-form path.
+PathRecord KinkedCircle(double kink);
+
 /// The signed area (counter-clockwise positive) of a long-form path of lines and arcs taken as
 /// closed, arcs by their exact segments.
 double LongFormArea(const PathRecord& path);

@@ -8,9 +8,13 @@
 #include <numbers>
 #include <vector>
 
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/region_offset.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
+#include "tests/kelvra/regions/offset/offset_test_shapes.h"
 #include "tests/kelvra/regions/region_fixtures.h"
 
 namespace kelvra::testing {
@@ -69,6 +73,26 @@ TEST(RegionOffset, ShrinkingASquareByDistance) {
     // Left of a counter-clockwise outline is inside it.
     ASSERT_EQ(OffsetRegion(*square, Args(c.distance, OffsetSide::kLeft), result), Code::kDone);
     ExpectSides(result, c.sides);
+  }
+}
+
+TEST(RegionOffset, AMitreAtANearlySmoothKinkLeavesNoSpeckInTheRefit) {
+  // Inward by 0.1 the kinks open gaps of a few 1e-7 that a mitre closes. The refitted outline
+  // keeps the circle's area and has no element too short to have a length: a cutter would
+  // take such a speck for a corner.
+  const std::unique_ptr<RegionRecord> circle = PathToRegion(KinkedCircle(4.5e-6)).value();
+  RegionList result;
+  ASSERT_EQ(OffsetRegion(*circle,
+                         {0.1, kMaxTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false},
+                         result),
+            Code::kDone);
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_NEAR(std::abs(result.front()->area), std::numbers::pi * 0.81, 1e-3);
+  const Result<std::vector<ElementRef>> elements =
+      ListElements(*result.front()->contours.front()->path);
+  ASSERT_TRUE(elements.ok());
+  for (const ElementRef& element : *elements) {
+    EXPECT_GT(DistSquared(element.start(), element.end()), kPointsMeetSq) << element.slot;
   }
 }
 
