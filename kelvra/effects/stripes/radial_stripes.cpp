@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "host/messages.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/command_frame.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/region_orient.h"
 
 namespace kelvra {
@@ -85,7 +85,7 @@ Result<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, 
   extent.Extend(centre);
   const double diagonal = std::hypot(extent.Width(), extent.Height());
   if (std::abs(diagonal - w) <= kSameLength) return Code::kOpenChain;
-  const double sector = 2 * std::numbers::pi / n;
+  const double sector = kTwoPi / n;
   const double stripe = percent * sector * 0.01;
   const double inner_angle = invert ? stripe / 2 : sector - stripe / 2;
   // The triangle's far side must clear the diagonal all along: its corners lie at the

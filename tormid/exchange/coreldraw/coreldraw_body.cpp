@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tormid/exchange/postscript/text_matrix.h"
 #include "tormid/exchange/postscript/text_output.h"
 #include "tormid/exchange/postscript/token_scan.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::coreldraw {
 
@@ -45,8 +45,6 @@ struct CompoundLevel {
   host::Handle compound = host::kNoHandle;
   host::Handle saved_target = host::kNoHandle;
 };
-
-double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 class Body {
  public:

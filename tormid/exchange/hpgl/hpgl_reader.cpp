@@ -26,7 +26,6 @@ constexpr host::Point2D kPlotOrigin{1.0, 1.0};
 constexpr char kEndOfText = 3;  // the label terminator after IN and DF
 constexpr char kEscape = 27;
 constexpr int kImportEndedCommand = 502;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 enum class Command {
   kNone,
@@ -322,7 +321,7 @@ class Scanner {
       if (!host::IsEqualReal(radius, 0.0) && host::IsFinite(centre + host::Point2D{radius, 0.0})) {
         PathWriter circle;
         if (!circle.Begin(list_, centre + host::Point2D{radius, 0.0}) ||
-            !circle.ArcTo({centre, radius, 0.0, kFullTurn})) {
+            !circle.ArcTo({centre, radius, 0.0, host::kFullTurn})) {
           failed_ = true;
         }
         largest_x_ = std::max(largest_x_, pen_.x + radius);
