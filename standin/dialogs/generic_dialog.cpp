@@ -13,11 +13,11 @@ namespace host {
 
 namespace {
 
-constexpr int kFirstEdit = 100;
-constexpr int kFirstUnitField = 200;
-constexpr int kFirstRadioButton = 300;
-constexpr int kFirstCheckBox = 400;
-constexpr int kFirstComboBox = 700;
+using item_control::kFirstCheckBox;
+using item_control::kFirstComboBox;
+using item_control::kFirstEdit;
+using item_control::kFirstRadioButton;
+using item_control::kFirstUnitField;
 constexpr const char* kUnitText = "in";
 /// A handler that keeps sending itself messages is cut off here rather than overflowing.
 constexpr int kMaxMessageDepth = 64;
