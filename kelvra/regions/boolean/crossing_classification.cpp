@@ -1,6 +1,8 @@
 #include "kelvra/regions/boolean/crossing_classification.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -450,10 +452,10 @@ struct PieceJunction {
 /// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
 /// they cross.
 Result<std::optional<Classification>> TinyPieceMeeting(const PieceJunction& junction) {
-  bool tiny[4] = {};
-  const PieceRecord* pieces[4] = {&junction.arriving_a, &junction.leaving_a, &junction.arriving_b,
-                                  &junction.leaving_b};
-  for (int i = 0; i < 4; ++i) {
+  const std::array<const PieceRecord*, 4> pieces = {&junction.arriving_a, &junction.leaving_a,
+                                                    &junction.arriving_b, &junction.leaving_b};
+  std::array<bool, pieces.size()> tiny{};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
     if (!is_tiny.ok()) return is_tiny.code();
     tiny[i] = *is_tiny;
