@@ -148,6 +148,15 @@ struct DialogTemplate {
 // with unit also has the unit field 200 + m), the buttons of radio groups count on from 300,
 // check boxes from 400 and combo boxes from 700.
 
+/// The first control id of each kind of item.
+namespace item_control {
+inline constexpr int kFirstEdit = 100;
+inline constexpr int kFirstUnitField = 200;
+inline constexpr int kFirstRadioButton = 300;
+inline constexpr int kFirstCheckBox = 400;
+inline constexpr int kFirstComboBox = 700;
+}  // namespace item_control
+
 enum class ItemKind : int { kEdit = 1, kRadioGroup = 2, kCheckBox = 3, kComboBox = 7 };
 enum class ItemValueType : int { kFlag = 1, kShort = 2, kDoubleWithUnit = 5, kText = 8 };
 

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 2> kExportPrefixes = {"HF_", "STP_"};
 
 // The bounds that the commands' fields take: a signed 16-bit word, a byte, a place in the palette
 // (or -1 for the current colour), a length or a ratio either way, a width, a coordinate, a turn in
-// degrees either way, and a count of passes.
+// degrees either way, a count of passes, and a size above zero.
 constexpr double kWordMin = std::numeric_limits<std::int16_t>::min();
 constexpr double kWordMax = std::numeric_limits<std::int16_t>::max();
 constexpr double kLongestLength = 100.0;
@@ -47,6 +47,7 @@ constexpr Range kWidthRange{0.0, kLongestLength};
 constexpr Range kCoordinateRange{-kFarthestCoordinate, kFarthestCoordinate};
 constexpr Range kTurnRange{-kFullTurn, kFullTurn};
 constexpr Range kPassRange{0.0, kMostPasses};
+constexpr Range kPositiveRange{0.0, Range{}.max, true};
 
 /// The plot file that OpenandPlotfile's open dialog answers with.
 struct OpenPlotFileRecord {
@@ -471,9 +472,62 @@ CommandSpec TrappingCommand() {
       &CallTrappingExport);
 }
 
+CommandSpec StrokeCommand() {
+  return Command<host::StrokeParams>(
+      "HF_Stroke",
+      "after its options dialog, turns the outlines into cuttable strokes: each colour "
+      "welded and cut by the later ones, and a band of the width centred on every outline",
+      {Length<&host::StrokeParams::width>("width", "0.1", kLengthRange,
+                                          "the band's whole width (its sign is not used)"),
+       Flag<&host::StrokeParams::all_objects>(
+           "all-objects", "off", "every object of the visible colour layers, not the selection")});
+}
+
+CommandSpec HorzPanelCommand() {
+  return Command<host::HorzPanelParams>(
+      "HF_HorzPanel",
+      "lays a panel layout over a box of two clicks, or over the drawing when they meet "
+      "(option:0 the drawing, option:1 each colour layer)",
+      {Choose<&host::HorzPanelParams::mode>("cover", "layer", {{"layer", 0}, {"all", 2}},
+                                            "what a layout over the drawing covers"),
+       StatusFlag("automatic", host::status_flag::kFromCentre,
+                  "lay the layout over the drawing without clicks")});
+}
+
+CommandSpec RegMarkCommand() {
+  return Command<host::RegMarkParams>(
+      "HF_RegMark", "places a registration mark at a click, or a rectangle over two clicks",
+      {Choose<&host::RegMarkParams::mode>(
+           "style", "cross", {{"cross", 0}, {"circled", 1}, {"rectangle", 2}}, "the mark's shape"),
+       Length<&host::RegMarkParams::size>("size", "0.5", kPositiveRange,
+                                          "the cross's and the circle's size")});
+}
+
+CommandSpec PanelSetupCommand() {
+  return Command<host::PanelSetupParams>(
+      "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
+      {{"media",
+        {ValueKind::kSize, kPositiveRange, {}},
+        "24x100",
+        "the media's width and length, which the plotter setup makes the page",
+        &SetMedia<host::PanelSetupParams>},
+       {"device-type",
+        {ValueKind::kInteger, kByteRange, {}},
+        "0",
+        "the device type that the device setup keeps",
+        &SetDeviceWord<&host::PlotDeviceInfo::type>},
+       StatusFlag("plotter", host::status_flag::kFromCentre,
+                  "the plotter setup in place of the device setup")});
+}
+
+CommandSpec OpenPlotFileCommand() {
+  return CustomCommand<OpenPlotFileRecord>(
+      "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
+      {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")}, &CallOpenandPlotfile);
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
-  const Range positive{0.0, Range{}.max, true};
   std::vector<CommandSpec> commands = {
       MergeObjectsCommand(),
       StripeCommand(),
@@ -484,15 +538,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       OutlineCommand("HF_DrawInline", "an inline inside the selected shapes", "inward"),
       BlockShadowCommand(),
       TrappingCommand(),
-      Command<host::StrokeParams>(
-          "HF_Stroke",
-          "after its options dialog, turns the outlines into cuttable strokes: each colour "
-          "welded and cut by the later ones, and a band of the width centred on every outline",
-          {Length<&host::StrokeParams::width>("width", "0.1", kLengthRange,
-                                              "the band's whole width (its sign is not used)"),
-           Flag<&host::StrokeParams::all_objects>(
-               "all-objects", "off",
-               "every object of the visible colour layers, not the selection")}),
+      StrokeCommand(),
       CastShadowCommand(),
       DropShadowCommand(),
       CommandWithoutRecord("HF_GinsuCut",
@@ -505,45 +551,16 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "turns the selected paths clockwise, so that they are holes"),
       CommandWithoutRecord("HF_AutomaticPaths",
                            "rebuild the selected paths as compounds: holes inside their shapes"),
-      Command<host::HorzPanelParams>(
-          "HF_HorzPanel",
-          "lays a panel layout over a box of two clicks, or over the drawing when they meet "
-          "(option:0 the drawing, option:1 each colour layer)",
-          {Choose<&host::HorzPanelParams::mode>("cover", "layer", {{"layer", 0}, {"all", 2}},
-                                                "what a layout over the drawing covers"),
-           StatusFlag("automatic", host::status_flag::kFromCentre,
-                      "lay the layout over the drawing without clicks")}),
-      Command<host::RegMarkParams>(
-          "HF_RegMark", "places a registration mark at a click, or a rectangle over two clicks",
-          {Choose<&host::RegMarkParams::mode>("style", "cross",
-                                              {{"cross", 0}, {"circled", 1}, {"rectangle", 2}},
-                                              "the mark's shape"),
-           Length<&host::RegMarkParams::size>("size", "0.5", positive,
-                                              "the cross's and the circle's size")}),
+      HorzPanelCommand(),
+      RegMarkCommand(),
       CommandWithoutRecord("HF_DrawMode", "shows the drawing"),
       CommandWithoutRecord("HF_PasteFromClipboard",
                            "pastes the clipboard's script or metafile picture; a click places it"),
       CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
-      Command<host::PanelSetupParams>(
-          "HF_PanelSetup", "sets up the device, or with plotter=on the plotter and its media",
-          {{"media",
-            {ValueKind::kSize, positive, {}},
-            "24x100",
-            "the media's width and length, which the plotter setup makes the page",
-            &SetMedia<host::PanelSetupParams>},
-           {"device-type",
-            {ValueKind::kInteger, kByteRange, {}},
-            "0",
-            "the device type that the device setup keeps",
-            &SetDeviceWord<&host::PlotDeviceInfo::type>},
-           StatusFlag("plotter", host::status_flag::kFromCentre,
-                      "the plotter setup in place of the device setup")}),
+      PanelSetupCommand(),
       CommandWithoutRecord("HF_PlotMacro", "reports success"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
-      CustomCommand<OpenPlotFileRecord>(
-          "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
-          {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")},
-          &CallOpenandPlotfile),
+      OpenPlotFileCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

@@ -13,11 +13,11 @@ namespace host {
 
 namespace {
 
-constexpr int kFirstEdit = 100;
-constexpr int kFirstUnitField = 200;
-constexpr int kFirstRadioButton = 300;
-constexpr int kFirstCheckBox = 400;
-constexpr int kFirstComboBox = 700;
+using item_control::kFirstCheckBox;
+using item_control::kFirstComboBox;
+using item_control::kFirstEdit;
+using item_control::kFirstRadioButton;
+using item_control::kFirstUnitField;
 constexpr const char* kUnitText = "in";
 /// A handler that keeps sending itself messages is cut off here rather than overflowing.
 constexpr int kMaxMessageDepth = 64;
@@ -65,6 +65,44 @@ double FitToType(double value, ItemValueType type) {
   const double rounded = std::round(value);
   return std::clamp(rounded, double{std::numeric_limits<std::int16_t>::min()},
                     double{std::numeric_limits<std::int16_t>::max()});
+}
+
+/// A list box takes a selection of rows or a scroll to a top row.
+bool PlayOnListBox(TListBox& list, const DialogAction& action) {
+  if (action.kind == DialogAction::Kind::kSelect) {
+    list.UserSelect(action.rows);
+  } else if (action.kind == DialogAction::Kind::kScroll) {
+    list.UserScroll(static_cast<int>(action.number));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+/// A combo box selects a row given by its place or, when set, by its text.
+bool PlayOnComboBox(TKVComboBox& combo, const DialogAction& action) {
+  int row = -1;
+  if (action.kind == DialogAction::Kind::kSelect && !action.rows.empty()) {
+    row = action.rows.front();
+  } else if (action.kind == DialogAction::Kind::kSet) {
+    for (int at = 0; at < combo.GetCount() && row < 0; ++at) {
+      if (combo.GetString(at) == action.text) row = at;
+    }
+  }
+  if (row < 0 || row >= combo.GetCount()) return false;
+  combo.UserSelect(row);
+  return true;
+}
+
+/// A scroll bar takes a scroll code, or when set a drag of its thumb, to a position.
+bool PlayOnScrollBar(TKVScrollBar& bar, const DialogAction& action) {
+  if (action.kind != DialogAction::Kind::kScroll && action.kind != DialogAction::Kind::kSet) {
+    return false;
+  }
+  const int code = action.kind == DialogAction::Kind::kSet ? TKVScrollBar::kThumbTrack
+                                                           : static_cast<int>(action.scroll);
+  bar.Notify({ChildKey(code), static_cast<int>(action.number), 0, 0});
+  return true;
 }
 
 }  // namespace
@@ -388,39 +426,12 @@ bool TKVGenericDialog::PlayOnControl(TControl& control, const DialogAction& acti
       if (action.kind != Kind::kPress && action.kind != Kind::kSelect) return false;
       PressRadioButton(control);
       return true;
-    case ControlKind::kListBox: {
-      auto& list = static_cast<TListBox&>(control);
-      if (action.kind == Kind::kSelect) {
-        list.UserSelect(action.rows);
-      } else if (action.kind == Kind::kScroll) {
-        list.UserScroll(static_cast<int>(action.number));
-      } else {
-        return false;
-      }
-      return true;
-    }
-    case ControlKind::kComboBox: {
-      auto& combo = static_cast<TKVComboBox&>(control);
-      int row = -1;
-      if (action.kind == Kind::kSelect && !action.rows.empty()) {
-        row = action.rows.front();
-      } else if (action.kind == Kind::kSet) {
-        for (int at = 0; at < combo.GetCount() && row < 0; ++at) {
-          if (combo.GetString(at) == action.text) row = at;
-        }
-      }
-      if (row < 0 || row >= combo.GetCount()) return false;
-      combo.UserSelect(row);
-      return true;
-    }
-    case ControlKind::kScrollBar: {
-      auto& bar = static_cast<TKVScrollBar&>(control);
-      if (action.kind != Kind::kScroll && action.kind != Kind::kSet) return false;
-      const int code =
-          action.kind == Kind::kSet ? TKVScrollBar::kThumbTrack : static_cast<int>(action.scroll);
-      bar.Notify({ChildKey(code), static_cast<int>(action.number), 0, 0});
-      return true;
-    }
+    case ControlKind::kListBox:
+      return PlayOnListBox(static_cast<TListBox&>(control), action);
+    case ControlKind::kComboBox:
+      return PlayOnComboBox(static_cast<TKVComboBox&>(control), action);
+    case ControlKind::kScrollBar:
+      return PlayOnScrollBar(static_cast<TKVScrollBar&>(control), action);
     case ControlKind::kStatic:
       return false;
   }

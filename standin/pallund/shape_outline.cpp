@@ -50,7 +50,7 @@ class OutlineWriter {
 
 standin::OutlineContour Ellipse(const host::EntityRecord& shape) {
   const Point2D radii{std::fabs(shape.x1), std::fabs(shape.y1)};
-  const std::vector<Point2D> unit = host::ArcToCurvePoints({}, 1.0, 0.0, 2.0 * std::numbers::pi);
+  const std::vector<Point2D> unit = host::ArcToCurvePoints({}, 1.0, 0.0, host::kFullTurn);
   auto scaled = [&](Point2D p) { return Point2D{p.x * radii.x, p.y * radii.y}; };
   OutlineWriter writer(scaled(unit[1]), Placement(shape.first(), shape.angle));
   for (std::size_t i = 2; i + 3 <= unit.size(); i += 3) {

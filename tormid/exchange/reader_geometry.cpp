@@ -6,7 +6,6 @@
 namespace tormid {
 
 namespace {
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 constexpr double kHalfTurnDegrees = 180.0;
 /// The share of a neighbour's chord that a smooth curve's handle reaches out.
 constexpr double kCatmullRomHandle = 1.0 / 6.0;
@@ -18,8 +17,8 @@ std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b) {
   const host::Point2D d = b - a;
   if (std::fabs(d.x) < kReaderTolerance && std::fabs(d.y) < kReaderTolerance) return std::nullopt;
   double angle = std::atan2(d.y, d.x);
-  if (angle < 0.0) angle += kFullTurn;
-  if (angle >= kFullTurn) angle -= kFullTurn;
+  if (angle < 0.0) angle += host::kFullTurn;
+  if (angle >= host::kFullTurn) angle -= host::kFullTurn;
   return angle;
 }
 
@@ -58,13 +57,13 @@ std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Poi
   if (!start || !through || !end) return std::nullopt;
   auto turn = [&](double angle) {
     double t = angle - *start;
-    if (t < 0.0) t += kFullTurn;
+    if (t < 0.0) t += host::kFullTurn;
     return t;
   };
   // Counter-clockwise from the first point; when the middle point is not on the way to the
   // last, the arc runs the other way round.
   double sweep = turn(*end);
-  if (turn(*through) > sweep) sweep -= kFullTurn;
+  if (turn(*through) > sweep) sweep -= host::kFullTurn;
   CircleArc arc{centre, host::Distance(centre, first), *start, sweep};
   if (sweep < 0.0) arc = {centre, arc.radius, *end, -sweep};
   return arc;
@@ -76,9 +75,9 @@ std::array<host::Point2D, 3> PointsToNodeArray(host::Point2D before, host::Point
 }
 
 double LimitSweep(double sweep) {
-  if (std::fabs(sweep) <= kFullTurn) return sweep;
-  const double rest = std::fmod(sweep, kFullTurn);
-  return std::fabs(rest) < kReaderTolerance ? std::copysign(kFullTurn, sweep) : rest;
+  if (std::fabs(sweep) <= host::kFullTurn) return sweep;
+  const double rest = std::fmod(sweep, host::kFullTurn);
+  return std::fabs(rest) < kReaderTolerance ? std::copysign(host::kFullTurn, sweep) : rest;
 }
 
 }  // namespace tormid

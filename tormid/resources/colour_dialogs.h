@@ -10,15 +10,15 @@ namespace colour_control {
 inline constexpr int kStatic = -1;
 inline constexpr int kColourList = 600;
 inline constexpr int kLibraryList = 601;
-inline constexpr int kNameEdit = 100;  // the edits 100 to 104 are items 0 to 4
+inline constexpr int kNameEdit = host::item_control::kFirstEdit;  // items 0 to 4 follow on
 inline constexpr int kDelete = 500;
 inline constexpr int kNew = 501;
 inline constexpr int kLoad = 502;
 inline constexpr int kChange = 503;
 inline constexpr int kAdd = 500;
 inline constexpr int kRemove = 501;
-inline constexpr int kVendorCombo = 700;
-inline constexpr int kTypeCombo = 701;
+inline constexpr int kVendorCombo = host::item_control::kFirstComboBox;
+inline constexpr int kTypeCombo = kVendorCombo + 1;
 }  // namespace colour_control
 
 inline const host::DialogTemplate& ColorNameTemplate() {
@@ -31,15 +31,15 @@ inline const host::DialogTemplate& ColorNameTemplate() {
       {
           {ControlKind::kListBox, id::kColourList, "", style::kNotify | style::kMultipleSelection},
           {ControlKind::kStatic, id::kStatic, "Color Name:", 0},
-          {ControlKind::kEdit, 100, "", 0},
+          {ControlKind::kEdit, id::kNameEdit, "", 0},
           {ControlKind::kStatic, id::kStatic, "Notes:", 0},
-          {ControlKind::kEdit, 101, "", style::kMultiLine},
+          {ControlKind::kEdit, id::kNameEdit + 1, "", style::kMultiLine},
           {ControlKind::kStatic, id::kStatic, "Vendor:", 0},
-          {ControlKind::kEdit, 102, "", 0},
+          {ControlKind::kEdit, id::kNameEdit + 2, "", 0},
           {ControlKind::kStatic, id::kStatic, "Type:", 0},
-          {ControlKind::kEdit, 103, "", 0},
+          {ControlKind::kEdit, id::kNameEdit + 3, "", 0},
           {ControlKind::kStatic, id::kStatic, "Part #:", 0},
-          {ControlKind::kEdit, 104, "", 0},
+          {ControlKind::kEdit, id::kNameEdit + 4, "", 0},
           {ControlKind::kButton, id::kDelete, "Delete", 0},
           {ControlKind::kButton, id::kNew, "New", 0},
           {ControlKind::kButton, id::kLoad, "Load", 0},

@@ -14,6 +14,7 @@
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/rotation.h"
 #include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/kernel/report_status.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -43,7 +44,6 @@ constexpr int kCutterPasses = 1;
 // The cutter of the offset type reaches this far beyond the smaller component of the move.
 constexpr double kAfterOffsetGrowth = 0.0001;
 constexpr int kShadowFillWord = 0;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 /// The regions of one selected shape and, once cast, its shadow.
 struct CastShape {
@@ -56,7 +56,7 @@ bool Near(double a, double b) { return std::abs(a - b) < kFlatCastAngle; }
 /// Flat casts, and an upright one at full or no height, make no shadow.
 bool CastsNothing(double theta, double height_ratio) {
   if (Near(theta, 0.0) || Near(theta, std::numbers::pi) || Near(theta, kTwoPi)) return true;
-  if (Near(theta, std::numbers::pi / 2) && std::abs(height_ratio - 1.0) < kFullHeightTolerance) {
+  if (Near(theta, host::kQuarterTurn) && std::abs(height_ratio - 1.0) < kFullHeightTolerance) {
     return true;
   }
   // No height leaves no axis to cast along.

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "host/geometry_types.h"
 #include "host/messages.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/path/path_boxes.h"
@@ -13,7 +14,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr int kQuarters = 4;
 constexpr double kRefitTolerance = 1e-8;
 
@@ -72,11 +72,11 @@ Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& ri
   if (r1 >= r2 - kSameRadius) return Code::kDone;
   const double pi = std::numbers::pi;
   Result<std::unique_ptr<RegionRecord>> disk =
-      CircleRegion(centre, r2, kQuarterTurn, -pi * r2 * r2);
+      CircleRegion(centre, r2, host::kQuarterTurn, -pi * r2 * r2);
   if (!disk) return disk.code();
   if (holed && std::abs(r1) > kSameRadius) {
     Result<std::unique_ptr<RegionRecord>> hole =
-        CircleRegion(centre, r1, -kQuarterTurn, pi * r1 * r1);
+        CircleRegion(centre, r1, -host::kQuarterTurn, pi * r1 * r1);
     if (!hole) return hole.code();
     (*disk)->children.push_back(std::move(*hole));
   }

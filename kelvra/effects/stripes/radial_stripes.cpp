@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "host/messages.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/command_frame.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/region_orient.h"
 
 namespace kelvra {
@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kWholePercent = 100;
 constexpr int kHalfPercent = 50;
+/// The share of the whole that one percent is.
+constexpr double kPerPercent = 0.01;
 /// The inner corners lie this far from the centre, or a hundredth of a small extent's side.
 constexpr double kInnerOffset = 0.001;
 constexpr double kInnerShare = 0.01;
@@ -85,8 +87,8 @@ Result<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, 
   extent.Extend(centre);
   const double diagonal = std::hypot(extent.Width(), extent.Height());
   if (std::abs(diagonal - w) <= kSameLength) return Code::kOpenChain;
-  const double sector = 2 * std::numbers::pi / n;
-  const double stripe = percent * sector * 0.01;
+  const double sector = kTwoPi / n;
+  const double stripe = percent * sector * kPerPercent;
   const double inner_angle = invert ? stripe / 2 : sector - stripe / 2;
   // The triangle's far side must clear the diagonal all along: its corners lie at the
   // diagonal over the cosine of half the triangle's own apex angle.

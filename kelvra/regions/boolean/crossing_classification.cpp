@@ -1,6 +1,8 @@
 #include "kelvra/regions/boolean/crossing_classification.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -180,39 +182,57 @@ Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation
       [&](double length) { return BranchChord(b, side_b, length); });
 }
 
-/// The four relations, each parallel one re-measured. Where re-measuring shows two branches
-/// that only share a tangent, `measured` takes their re-measured directions.
-Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
-                                             double x, Branches& measured) {
+/// Which branches a relation compares, and the relation that asks for a second look.
+struct RelationPair {
+  Relation Relations::*relation;
+  Relation refine_when;
+  ApproachSide side_a;
+  Point2D Branches::*on_a;
+  ApproachSide side_b;
+  Point2D Branches::*on_b;
+};
+
+constexpr RelationPair kRelationPairs[] = {
+    {&Relations::in_in, Relation::kSameSense, SideIncoming, &Branches::a_in, SideIncoming,
+     &Branches::b_in},
+    {&Relations::out_out, Relation::kSameSense, SideOutgoing, &Branches::a_out, SideOutgoing,
+     &Branches::b_out},
+    {&Relations::in_out, Relation::kOpposite, SideIncoming, &Branches::a_in, SideOutgoing,
+     &Branches::b_out},
+    {&Relations::out_in, Relation::kOpposite, SideOutgoing, &Branches::a_out, SideIncoming,
+     &Branches::b_in},
+};
+
+/// The four relations, each parallel one re-measured by
+/// `refine(side_a, on_a, side_b, on_b, relation)`. Where re-measuring shows two branches that
+/// only share a tangent, `measured` takes their re-measured directions, which the last turn
+/// order test reads.
+template <class Refine>
+Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine) {
   Relations r = RelationsOf(b, kRelationFactor * x);
-  struct Pair {
-    Relation* relation{};
-    Relation refine_when{};
-    ApproachSide side_a{};
-    Point2D* on_a{};
-    ApproachSide side_b{};
-    Point2D* on_b{};
-  };
-  const Pair pairs[] = {
-      {&r.in_in, Relation::kSameSense, SideIncoming, &measured.a_in, SideIncoming, &measured.b_in},
-      {&r.out_out, Relation::kSameSense, SideOutgoing, &measured.a_out, SideOutgoing,
-       &measured.b_out},
-      {&r.in_out, Relation::kOpposite, SideIncoming, &measured.a_in, SideOutgoing, &measured.b_out},
-      {&r.out_in, Relation::kOpposite, SideOutgoing, &measured.a_out, SideIncoming, &measured.b_in},
-  };
-  for (const Pair& pair : pairs) {
-    if (*pair.relation != pair.refine_when) continue;
-    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
-    const Result<Relation> refined =
-        RefineCrossingRelation(crossing, *pair.relation, pair.side_a, on_a, pair.side_b, on_b, x);
+  for (const RelationPair& pair : kRelationPairs) {
+    Relation& relation = r.*pair.relation;
+    if (relation != pair.refine_when) continue;
+    Point2D on_a = measured.*pair.on_a, on_b = measured.*pair.on_b;
+    const Result<Relation> refined = refine(pair.side_a, on_a, pair.side_b, on_b, relation);
     if (!refined.ok()) return refined.code();
-    if (*refined != *pair.relation) {
-      *pair.on_a = on_a;
-      *pair.on_b = on_b;
+    if (*refined != relation) {
+      measured.*pair.on_a = on_a;
+      measured.*pair.on_b = on_b;
     }
-    *pair.relation = *refined;
+    relation = *refined;
   }
   return r;
+}
+
+Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
+                                             double x, Branches& measured) {
+  return RefinedRelations(b, x, measured,
+                          [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b,
+                              Point2D& on_b, Relation relation) {
+                            return RefineCrossingRelation(crossing, relation, side_a, on_a, side_b,
+                                                          on_b, x);
+                          });
 }
 
 /// The turn order of the branches as last measured, with the finer tolerance.
@@ -420,6 +440,85 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
       [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
 }
 
+/// The four pieces that meet at a junction: A's arriving and leaving ones, and B's.
+struct PieceJunction {
+  const PieceRecord& arriving_a;
+  const PieceRecord& leaving_a;
+  const PieceRecord& arriving_b;
+  const PieceRecord& leaving_b;
+};
+
+/// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
+/// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
+/// they cross.
+Result<std::optional<Classification>> TinyPieceMeeting(const PieceJunction& junction) {
+  const std::array<const PieceRecord*, 4> pieces = {&junction.arriving_a, &junction.leaving_a,
+                                                    &junction.arriving_b, &junction.leaving_b};
+  std::array<bool, pieces.size()> tiny{};
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
+    if (!is_tiny.ok()) return is_tiny.code();
+    tiny[i] = *is_tiny;
+  }
+  const bool tiny_in_a = tiny[0], tiny_out_a = tiny[1], tiny_in_b = tiny[2], tiny_out_b = tiny[3];
+  if (tiny_out_a && tiny_out_b) {
+    return std::optional<Classification>{Classification{MeetingKind::kTouch, false}};
+  }
+  if ((tiny_out_a && tiny_in_b) || (tiny_out_b && tiny_in_a)) {
+    return std::optional<Classification>{Classification{MeetingKind::kCross, false}};
+  }
+  return std::optional<Classification>{};
+}
+
+/// The end elements of the four pieces at a junction.
+struct PieceBranches {
+  PieceBranch in_a, out_a, in_b, out_b;
+
+  const PieceBranch& on_a(ApproachSide side) const { return side == SideIncoming ? in_a : out_a; }
+  const PieceBranch& on_b(ApproachSide side) const { return side == SideIncoming ? in_b : out_b; }
+};
+
+Result<PieceBranches> PieceBranchesOf(const PieceJunction& junction) {
+  const Result<PieceBranch> in_a = PieceBranchOf(junction.arriving_a, SideIncoming);
+  if (!in_a.ok()) return in_a.code();
+  const Result<PieceBranch> out_a = PieceBranchOf(junction.leaving_a, SideOutgoing);
+  if (!out_a.ok()) return out_a.code();
+  const Result<PieceBranch> in_b = PieceBranchOf(junction.arriving_b, SideIncoming);
+  if (!in_b.ok()) return in_b.code();
+  const Result<PieceBranch> out_b = PieceBranchOf(junction.leaving_b, SideOutgoing);
+  if (!out_b.ok()) return out_b.code();
+  return PieceBranches{*in_a, *out_a, *in_b, *out_b};
+}
+
+/// Where A and B run together at a junction, the side of A on which B's other piece lies: B's
+/// leaving piece when `leaving`, else its arriving one turned back.
+Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& junction,
+                                                        const PieceBranches& branches,
+                                                        const Branches& b, bool leaving, double x) {
+  auto angle = [leaving](Point2D direction) {
+    return leaving ? DirectionAngle(direction) : Backward(direction);
+  };
+  const PieceBranch& b_other = leaving ? branches.out_b : branches.in_b;
+  auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+    for (auto [branch, direction] :
+         {std::pair{&branches.in_a, &in}, std::pair{&branches.out_a, &out}}) {
+      if (branch->is_line()) continue;
+      const Result<Point2D> d = Remeasured(*branch);
+      if (!d.ok()) return d.code();
+      *direction = *d;
+    }
+    const Result<Point2D> d = Remeasured(b_other);
+    if (!d.ok()) return d.code();
+    third = angle(*d);
+    return Code::kDone;
+  };
+  auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
+    return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
+                              length, in, out, third);
+  };
+  return StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
+}
+
 }  // namespace
 
 Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
@@ -427,18 +526,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
                                              const PieceRecord& arriving_b,
                                              const PieceRecord& leaving_b, double x,
                                              std::int16_t& pending) {
-  bool tiny[4] = {};
-  const PieceRecord* pieces[4] = {&arriving_a, &leaving_a, &arriving_b, &leaving_b};
-  for (int i = 0; i < 4; ++i) {
-    const Result<bool> is_tiny = PathIsTiny(*pieces[i]->shape);
-    if (!is_tiny.ok()) return is_tiny.code();
-    tiny[i] = *is_tiny;
-  }
-  const bool tiny_in_a = tiny[0], tiny_out_a = tiny[1], tiny_in_b = tiny[2], tiny_out_b = tiny[3];
-  if (tiny_out_a && tiny_out_b) return Classification{MeetingKind::kTouch, false};
-  if ((tiny_out_a && tiny_in_b) || (tiny_out_b && tiny_in_a)) {
-    return Classification{MeetingKind::kCross, false};
-  }
+  const PieceJunction junction{arriving_a, leaving_a, arriving_b, leaving_b};
+  const Result<std::optional<Classification>> tiny = TinyPieceMeeting(junction);
+  if (!tiny.ok()) return tiny.code();
+  if (*tiny) return **tiny;
 
   const Branches b{arriving_a.end_tangent, leaving_a.start_tangent, arriving_b.end_tangent,
                    leaving_b.start_tangent};
@@ -446,96 +537,29 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     return Classification{MeetingKind::kCross, false};
   }
 
-  Result<PieceBranch> in_a = PieceBranchOf(arriving_a, SideIncoming);
-  Result<PieceBranch> out_a = PieceBranchOf(leaving_a, SideOutgoing);
-  Result<PieceBranch> in_b = PieceBranchOf(arriving_b, SideIncoming);
-  Result<PieceBranch> out_b = PieceBranchOf(leaving_b, SideOutgoing);
-  for (const Result<PieceBranch>* branch : {&in_a, &out_a, &in_b, &out_b}) {
-    if (!branch->ok()) return branch->code();
-  }
-
-  Relations r = RelationsOf(b, kRelationFactor * x);
-  // Where re-measuring shows two branches that only share a tangent, the last turn order test
-  // reads their re-measured directions.
+  const Result<PieceBranches> branches = PieceBranchesOf(junction);
+  if (!branches.ok()) return branches.code();
   Branches measured = b;
-  struct Pair {
-    Relation* relation{};
-    Relation refine_when{};
-    const PieceBranch* a{};
-    Point2D* on_a{};
-    const PieceBranch* b{};
-    Point2D* on_b{};
-  };
-  const Pair pairs[] = {
-      {&r.in_in, Relation::kSameSense, &*in_a, &measured.a_in, &*in_b, &measured.b_in},
-      {&r.out_out, Relation::kSameSense, &*out_a, &measured.a_out, &*out_b, &measured.b_out},
-      {&r.in_out, Relation::kOpposite, &*in_a, &measured.a_in, &*out_b, &measured.b_out},
-      {&r.out_in, Relation::kOpposite, &*out_a, &measured.a_out, &*in_b, &measured.b_in},
-  };
-  for (const Pair& pair : pairs) {
-    if (*pair.relation != pair.refine_when) continue;
-    Point2D on_a = *pair.on_a, on_b = *pair.on_b;
-    const Result<Relation> refined =
-        RefinePieceRelation(*pair.a, on_a, *pair.b, on_b, *pair.relation, x);
-    if (!refined.ok()) return refined.code();
-    if (*refined != *pair.relation) {
-      *pair.on_a = on_a;
-      *pair.on_b = on_b;
-    }
-    *pair.relation = *refined;
-  }
-
+  const Result<Relations> relations =
+      RefinedRelations(b, x, measured,
+                       [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+                           Relation relation) {
+                         return RefinePieceRelation(branches->on_a(side_a), on_a,
+                                                    branches->on_b(side_b), on_b, relation, x);
+                       });
+  if (!relations.ok()) return relations.code();
+  const Relations& r = *relations;
   if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
   if ((r.in_out == Relation::kOpposite) != (r.out_in == Relation::kOpposite)) {
     return Classification{MeetingKind::kCross, false};
   }
 
-  auto remeasure_a = [&](Point2D& in, Point2D& out) {
-    if (!in_a->is_line()) {
-      const Result<Point2D> d = Remeasured(*in_a);
-      if (!d.ok()) return d.code();
-      in = *d;
-    }
-    if (!out_a->is_line()) {
-      const Result<Point2D> d = Remeasured(*out_a);
-      if (!d.ok()) return d.code();
-      out = *d;
-    }
-    return Code::kDone;
-  };
-  if (r.SameSenseEnd()) {
-    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
-      if (const Code code = remeasure_a(in, out); Failed(code)) return code;
-      const Result<Point2D> d = Remeasured(*out_b);
-      if (!d.ok()) return d.code();
-      third = DirectionAngle(*d);
-      return Code::kDone;
-    };
-    auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
-      return PartingPieceChords(arriving_a, leaving_a, leaving_b, SideOutgoing, length, in, out,
-                                third);
-    };
+  if (r.SameSenseEnd() || r.SameSenseBegin()) {
+    const bool ends = r.SameSenseEnd();
     const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, DirectionAngle(b.b_out), x, remeasure, part);
+        PieceStretchSideOfB(junction, *branches, b, ends, x);
     if (!side.ok()) return side.code();
-    return StretchEnd(*side, pending, measured, x);
-  }
-  if (r.SameSenseBegin()) {
-    auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
-      if (const Code code = remeasure_a(in, out); Failed(code)) return code;
-      const Result<Point2D> d = Remeasured(*in_b);
-      if (!d.ok()) return d.code();
-      third = Backward(*d);
-      return Code::kDone;
-    };
-    auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
-      return PartingPieceChords(arriving_a, leaving_a, arriving_b, SideIncoming, length, in, out,
-                                third);
-    };
-    const Result<std::optional<std::int16_t>> side =
-        StretchSide(b.a_in, b.a_out, Backward(b.b_in), x, remeasure, part);
-    if (!side.ok()) return side.code();
-    return StretchBegin(*side, pending);
+    return ends ? StretchEnd(*side, pending, measured, x) : StretchBegin(*side, pending);
   }
   return Classification{LastTurnOrder(measured, x), false};
 }

@@ -98,33 +98,25 @@ int MaskSelection(host::FuncStatus& status, MergeObjectsParams& params, Handle a
   return frame.Finish(Code::kDone);
 }
 
-int MergeSelection(host::FuncStatus& status, MergeObjectsParams& params) {
-  const MergeKind kind = params.fKind;
-  if (!KindWord(kind)) return Refuse(status);
-  const std::uint32_t count = SelectionCount();
-  if (NeedsTwoObjects(kind) ? count != 2 : count < 1) return Refuse(status);
-
-  const Handle a = host::GetSelectionSlot(0);
-  const Handle b = count > 1 ? host::GetSelectionSlot(1) : host::kNoHandle;
-  const bool chosen_colour = params.result_colour;
+/// Whether the layers of the selection allow the merge; shows the message when they do not.
+bool LayersAllowMerge(MergeKind kind, Handle a, Handle b, bool chosen_colour) {
   const bool layers_differ = b && host::GetEntityLayer(a) != host::GetEntityLayer(b);
   if ((kind == MergeKind::kCommon || kind == MergeKind::kXor) && layers_differ && !chosen_colour) {
     host::ShowErrorNumber(host::ErrorMessage::kDifferentLayers);
-    return Refuse(status);
+    return false;
   }
   if (kind == MergeKind::kLoopSeparation && !AllSelectedShareOneLayer()) {
     host::ShowErrorNumber(host::ErrorMessage::kDifferentLayers);
-    return Refuse(status);
+    return false;
   }
-  std::optional<Handle> chosen_layer;
-  if (chosen_colour && kind != MergeKind::kMasking) {  // masking writes into the own layers
-    chosen_layer = ResultLayer(params);
-    if (!chosen_layer) {
-      ReportStatus(Code::kBadArgument);  // no colour with that palette entry
-      return Refuse(status);
-    }
-  }
+  return true;
+}
 
+/// Merges a selection that fits the kind; the results go to the chosen layer when there is one,
+/// else to the first object's.
+int RunMerge(host::FuncStatus& status, MergeObjectsParams& params, Handle a, Handle b,
+             std::optional<Handle> chosen_layer) {
+  const MergeKind kind = params.fKind;
   const MergeOptions options{params.nesting};
   const Handle result_layer = chosen_layer.value_or(host::kNoHandle);
   switch (kind) {
@@ -159,6 +151,27 @@ int MergeSelection(host::FuncStatus& status, MergeObjectsParams& params) {
       [&] {
         return keep_b ? DeleteReplaced({a}) : DeleteReplaced({a, b});
       });
+}
+
+int MergeSelection(host::FuncStatus& status, MergeObjectsParams& params) {
+  const MergeKind kind = params.fKind;
+  if (!KindWord(kind)) return Refuse(status);
+  const std::uint32_t count = SelectionCount();
+  if (NeedsTwoObjects(kind) ? count != 2 : count < 1) return Refuse(status);
+
+  const Handle a = host::GetSelectionSlot(0);
+  const Handle b = count > 1 ? host::GetSelectionSlot(1) : host::kNoHandle;
+  const bool chosen_colour = params.result_colour;
+  if (!LayersAllowMerge(kind, a, b, chosen_colour)) return Refuse(status);
+  std::optional<Handle> chosen_layer;
+  if (chosen_colour && kind != MergeKind::kMasking) {  // masking writes into the own layers
+    chosen_layer = ResultLayer(params);
+    if (!chosen_layer) {
+      ReportStatus(Code::kBadArgument);  // no colour with that palette entry
+      return Refuse(status);
+    }
+  }
+  return RunMerge(status, params, a, b, chosen_layer);
 }
 
 }  // namespace

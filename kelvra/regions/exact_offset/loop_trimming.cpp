@@ -15,6 +15,8 @@ namespace {
 
 /// A parameter this near the end of an element is the start of the next.
 constexpr double kAtElementEnd = 0.99999;
+/// A crossing this near the end of an element in parameter is tested at the next one's start.
+constexpr double kCrossingAtElementEnd = 1e-4;
 /// Pieces this short in parameter add nothing to a loop.
 constexpr double kNoPiece = 1e-8;
 /// Positions whose parameters or points agree this closely are one.
@@ -150,8 +152,8 @@ class LoopTracer {
                        EvalOffsetElement(chain_[b.element], b.t).tangent);
   }
   bool OverlapAtCrossing(ChainPosition a, ChainPosition b) const {
-    if (a.t > 1.0 - 1e-4) a = {Next(a.element), 0.0};
-    if (b.t > 1.0 - 1e-4) b = {Next(b.element), 0.0};
+    if (a.t > 1.0 - kCrossingAtElementEnd) a = {Next(a.element), 0.0};
+    if (b.t > 1.0 - kCrossingAtElementEnd) b = {Next(b.element), 0.0};
     const OffsetElement& ea = chain_[a.element];
     const OffsetElement& eb = chain_[b.element];
     return ea.is_line() && eb.is_line() && LinesRunParallel(ea, eb);

@@ -19,16 +19,18 @@ constexpr int kSourceButtons = 2;
 const host::DialogTemplate& StrokeOptionTemplate() {
   using host::ControlKind;
   namespace style = host::control_style;
+  namespace item = host::item_control;
   constexpr int kStatic = -1;
   static const host::DialogTemplate dialog{
       "STROKEOPTION",
       "Stroke Options",
       {
           {ControlKind::kStatic, kStatic, "Stroke width:", 0},
-          {ControlKind::kEdit, 100, "", 0},
-          {ControlKind::kEdit, 200, "", style::kDisabled},
-          {ControlKind::kRadioButton, 300, "Stroke selected objects only", 0},
-          {ControlKind::kRadioButton, 301, "Stroke all objects in visible color layers", 0},
+          {ControlKind::kEdit, item::kFirstEdit, "", 0},
+          {ControlKind::kEdit, item::kFirstUnitField, "", style::kDisabled},
+          {ControlKind::kRadioButton, item::kFirstRadioButton, "Stroke selected objects only", 0},
+          {ControlKind::kRadioButton, item::kFirstRadioButton + 1,
+           "Stroke all objects in visible color layers", 0},
           {ControlKind::kButton, host::kIdCancel, "&Cancel", 0},
           {ControlKind::kButton, host::kIdOk, "&OK", style::kDefaultButton},
       }};

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "tormid/exchange/postscript/text_matrix.h"
 #include "tormid/exchange/postscript/text_output.h"
 #include "tormid/exchange/postscript/token_scan.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::coreldraw {
 
@@ -37,6 +37,11 @@ constexpr std::string_view kComment = "%%";
 constexpr std::string_view kDefaultFont = "Helvetica";
 constexpr double kZeroTolerance = 1e-8;
 constexpr std::size_t kMatrixValues = 6;
+/// A curve's two control points and its end.
+constexpr std::size_t kCurveValues = 6;
+constexpr std::size_t kCmykValues = 4;
+/// A custom colour: its CMYK values and its tint.
+constexpr std::size_t kCustomColourValues = kCmykValues + 1;
 
 enum class Flow { kGo, kStop };
 
@@ -45,8 +50,6 @@ struct CompoundLevel {
   host::Handle compound = host::kNoHandle;
   host::Handle saved_target = host::kNoHandle;
 };
-
-double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 class Body {
  public:
@@ -61,6 +64,8 @@ class Body {
   void FinishLeftovers();
 
   bool Take(std::size_t count);
+  /// The same, but a stack that holds fewer is emptied.
+  bool TakeOrClear(std::size_t count);
   Flow Colour(host::Rgb rgb, const std::string& name);
   Flow CustomColour();
   Flow ProcessColour();
@@ -162,6 +167,8 @@ Flow Body::ReadLine(std::string_view line) {
 
 bool Body::Take(std::size_t count) { return stack_.TakeTop(count, operands_); }
 
+bool Body::TakeOrClear(std::size_t count) { return stack_.TakeTopOrClear(count, operands_); }
+
 Flow Body::Execute(std::string_view word) {
   if (word == "x" || word == "X") return CustomColour();
   if (word == "k" || word == "K") return ProcessColour();
@@ -190,7 +197,7 @@ Flow Body::Execute(std::string_view word) {
   }
   if (word == "m") return MoveTo();
   if (word == "c" || word == "C") {
-    if (!Take(6)) return Flow::kGo;
+    if (!Take(kCurveValues)) return Flow::kGo;
     const auto& v = operands_;
     return path_.CurveTo(Point(v[0], v[1]), Point(v[2], v[3]), Point(v[4], v[5])) ? Flow::kGo
                                                                                   : Flow::kStop;
@@ -215,12 +222,9 @@ Flow Body::Colour(host::Rgb rgb, const std::string& name) {
 
 Flow Body::CustomColour() {
   // Too few operands would leave the colour undefined: the operator is passed over.
-  if (!Take(5)) {
-    stack_.Clear();
-    return Flow::kGo;
-  }
+  if (!TakeOrClear(kCustomColourValues)) return Flow::kGo;
   const auto& v = operands_;
-  const double tint = v[4];
+  const double tint = v[kCmykValues];
   const host::Rgb rgb =
       postscript::TintTowardsWhite(postscript::CmykToRgb(v[0], v[1], v[2], v[3]), tint);
   char suffix[64];
@@ -229,10 +233,7 @@ Flow Body::CustomColour() {
 }
 
 Flow Body::ProcessColour() {
-  if (!Take(4)) {
-    stack_.Clear();
-    return Flow::kGo;
-  }
+  if (!TakeOrClear(kCmykValues)) return Flow::kGo;
   const auto& v = operands_;
   const std::string name = "Color " + std::to_string(colour_counter_++);
   return Colour(postscript::CmykToRgb(v[0], v[1], v[2], v[3]), name);
@@ -240,10 +241,7 @@ Flow Body::ProcessColour() {
 
 void Body::KeepMatrix() {
   kept_matrix_ = matrix_;
-  if (!Take(kMatrixValues)) {
-    stack_.Clear();
-    return;
-  }
+  if (!TakeOrClear(kMatrixValues)) return;
   matrix_ = postscript::AffineMatrix::Of(operands_);
 }
 

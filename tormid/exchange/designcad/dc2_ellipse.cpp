@@ -1,7 +1,6 @@
 #include "tormid/exchange/designcad/dc2_ellipse.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "host/geometry.h"
 #include "tormid/exchange/reader_geometry.h"
@@ -10,8 +9,6 @@ namespace tormid::designcad {
 
 namespace {
 
-constexpr double kQuarterTurn = std::numbers::pi / 2.0;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 constexpr double kQuarterHandle = 0.552276388;
 constexpr double kShortPieceExponent = 0.65;
 
@@ -36,7 +33,7 @@ std::optional<EllipseAxes> EllipseFromThreePoints(host::Point2D centre, host::Po
 std::vector<host::Point2D> EllipseArcToBezierPoints(const EllipseAxes& axes, host::Point2D end,
                                                     host::Point2D centre, double start,
                                                     double sweep) {
-  while (sweep - kFullTurn > kReaderTolerance) sweep -= kFullTurn;
+  while (sweep - host::kFullTurn > kReaderTolerance) sweep -= host::kFullTurn;
   std::vector<host::Point2D> points;
   auto store = [&](host::Point2D relative, double angle) {
     points.push_back(RotatePoint(centre + relative, centre, angle));
@@ -51,18 +48,19 @@ std::vector<host::Point2D> EllipseArcToBezierPoints(const EllipseAxes& axes, hos
     radius = even ? axes.first_radius : axes.second_radius;
     other = even ? axes.second_radius : axes.first_radius;
     const double handle = kQuarterHandle * other;
-    const bool last = rest < kQuarterTurn;
-    share = last ? (rest > 0.0 ? std::pow(rest / kQuarterTurn, kShortPieceExponent) : 0.0) : 1.0;
+    const bool last = rest < host::kQuarterTurn;
+    share =
+        last ? (rest > 0.0 ? std::pow(rest / host::kQuarterTurn, kShortPieceExponent) : 0.0) : 1.0;
     store({radius, -handle}, angle);
     store({radius, 0.0}, angle);
     store({radius, handle * share}, angle);
     if (last) break;
-    angle += kQuarterTurn;
-    rest -= kQuarterTurn;
+    angle += host::kQuarterTurn;
+    rest -= host::kQuarterTurn;
   }
   const host::Point2D local = RotatePoint(end, centre, -angle) - centre;
   const double tangent = host::IsEqualReal(local.y, 0.0)
-                             ? -kQuarterTurn
+                             ? -host::kQuarterTurn
                              : std::atan(-(other * other) / (radius * radius) * local.x / local.y);
   const double handle = kQuarterHandle * radius * share;
   const host::Point2D arm{handle * std::cos(tangent), handle * std::sin(tangent)};

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +38,6 @@ constexpr double kDefaultValue4 = 1.0;
 /// Value 3 of a line record at or above this draws one polyline, below it separate segments.
 constexpr double kPolylineThreshold = -0.01;
 constexpr int kRedrawMode = 0;
-constexpr double kQuarterTurn = std::numbers::pi / 2.0;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 constexpr host::Rgb kLayerColour{0, 0, 0};
 
 enum class RecordType : int {
@@ -300,7 +297,7 @@ class BodyReader {
     const auto alpha = GetLineAngle(centre, start);
     auto beta = GetLineAngle(centre, end);
     if (!alpha || !beta) return true;
-    if (*beta < *alpha) *beta += kFullTurn;
+    if (*beta < *alpha) *beta += host::kFullTurn;
     PathWriter path;
     return path.Begin(layer_, start) && path.ArcTo({centre, radius, *alpha, *beta - *alpha}) &&
            path.Finish();
@@ -317,7 +314,7 @@ class BodyReader {
     }
     auto end_angle = GetLineAngle(centre, end);
     if (!end_angle) return true;
-    while (*end_angle < axes->axis_angle) *end_angle += kFullTurn;
+    while (*end_angle < axes->axis_angle) *end_angle += host::kFullTurn;
     const std::vector<host::Point2D> arc = EllipseArcToBezierPoints(
         *axes, end, centre, axes->axis_angle, *end_angle - axes->axis_angle);
     for (const host::Point2D& p : arc) {
@@ -346,7 +343,7 @@ class BodyReader {
     const auto baseline = GetLineAngle(p1, p2);
     const auto rise = GetLineAngle(p1, p3);
     if (!baseline || !rise) return true;
-    const double lean = kQuarterTurn - *rise + *baseline;
+    const double lean = host::kQuarterTurn - *rise + *baseline;
     const double height = std::fabs(std::cos(lean)) * host::PointDistance(p3, p1);
     if (host::IsEqualReal(height, 0.0)) return true;
     TextSpec spec;

@@ -1,7 +1,6 @@
 #include "tormid/exchange/dxf/bulge.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "host/geometry.h"
@@ -10,7 +9,6 @@ namespace tormid::dxf {
 
 namespace {
 
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 constexpr double kQuarterSweepsPerBulge = 4.0;
 
 /// True when the arc from the centre through p1 and the sweep ends in the direction of p2.
@@ -19,7 +17,7 @@ bool IsArcEndAngle(host::Point2D centre, host::Point2D p1, host::Point2D p2, dou
   const auto end = GetLineAngle(centre, p2);
   if (!start || !end) return false;
   double reached = *start + sweep;
-  if (reached > kFullTurn) reached -= kFullTurn;
+  if (reached > host::kFullTurn) reached -= host::kFullTurn;
   return host::IsNearlyEqual(reached, *end, kReaderTolerance);
 }
 

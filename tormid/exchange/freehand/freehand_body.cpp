@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -72,6 +73,14 @@ enum class ColourValues { kLastArray, kArrayBeforeLast, kWholeStack };
 /// What a colour operator does with the layer of its colour.
 enum class ColourUse { kFill, kStroke, kGatherPending, kSpotDefinition };
 
+/// A colour read from the file, the name of a layer made for it, and whether that name takes
+/// the next "Color n" number.
+struct NamedColour {
+  host::Rgb rgb;
+  std::string name;
+  bool numbered = false;
+};
+
 enum class PaintKind { kFill, kSubpath, kProcedure, kTexture, kStroke, kCloseStroke, kPlain };
 
 struct GraphicsState {
@@ -122,6 +131,12 @@ class Body {
   void FinishPath();
   void ForgetIfLast(host::Handle object);
   Flow SetColour(ColourValues source, ColourUse use, bool custom);
+  /// The colour operator's values, dropped from the stack.
+  std::vector<double> TakeColourValues(ColourValues source);
+  /// Four values are CMYK, two a tint and a spot colour's place; fewer give no colour.
+  std::optional<NamedColour> ReadColour(std::span<const double> values, bool custom);
+  NamedColour SpotTint(double tint, int index) const;
+  Flow UseColourLayer(host::Handle layer, host::Rgb rgb, ColourUse use);
   std::string NumberedColour() const { return "Color " + std::to_string(colour_counter_); }
   Flow Paint(PaintKind kind);
   Flow MoveTo();
@@ -451,60 +466,52 @@ void Body::FinishPath() {
   if (DropDegenerateEntity(kept)) ForgetIfLast(kept);
 }
 
-Flow Body::SetColour(ColourValues source, ColourUse use, bool custom) {
-  FinishPath();
-  std::vector<double> values;
-  {
-    std::span<const double> from;
-    std::size_t drop_to = 0;
-    switch (source) {
-      case ColourValues::kLastArray:
-        from = stack_.Between(marks_.last_open, marks_.last_close);
-        drop_to = marks_.last_open;
-        break;
-      case ColourValues::kArrayBeforeLast:
-        from = stack_.Between(marks_.previous_open, marks_.previous_close);
-        drop_to = marks_.previous_open;
-        break;
-      case ColourValues::kWholeStack:
-        from = stack_.From(0);
-        break;
-    }
-    values.assign(from.begin(), from.end());
-    stack_.DropTo(drop_to);
+std::vector<double> Body::TakeColourValues(ColourValues source) {
+  std::span<const double> from;
+  std::size_t drop_to = 0;
+  switch (source) {
+    case ColourValues::kLastArray:
+      from = stack_.Between(marks_.last_open, marks_.last_close);
+      drop_to = marks_.last_open;
+      break;
+    case ColourValues::kArrayBeforeLast:
+      from = stack_.Between(marks_.previous_open, marks_.previous_close);
+      drop_to = marks_.previous_open;
+      break;
+    case ColourValues::kWholeStack:
+      from = stack_.From(0);
+      break;
   }
-  host::Rgb rgb;
-  std::string name;
-  bool numbered = false;
+  std::vector<double> values(from.begin(), from.end());
+  stack_.DropTo(drop_to);
+  return values;
+}
+
+std::optional<NamedColour> Body::ReadColour(std::span<const double> values, bool custom) {
   if (values.size() >= kCmykValues) {
-    rgb = postscript::CmykToRgb(values[0], values[1], values[2], values[3]);
+    const host::Rgb rgb = postscript::CmykToRgb(values[0], values[1], values[2], values[3]);
     stack_.Clear();
-    numbered = !custom;
-    name = custom ? string_ : NumberedColour();
-  } else if (values.size() >= 2) {
-    const double tint = values[0];
-    const int index = postscript::RoundToShort(values[1]);
-    if (index < 0 || static_cast<std::size_t>(index) >= spots_.size()) {
-      rgb = {};
-      numbered = true;
-      name = NumberedColour();
-    } else {
-      const host::Rgb base = postscript::UnpackRgb(spots_[static_cast<std::size_t>(index)]);
-      const host::Handle base_colour = host::FindColorByRGB(base);
-      name = std::to_string(postscript::RoundToShort(tint * kPercent)) + "%" +
-             (base_colour ? host::GetColorName(base_colour) : std::string());
-      name.resize(std::min(name.size(), kLongestTintName));
-      rgb = postscript::TintTowardsWhite(base, tint > kZeroTolerance ? std::sqrt(tint) : tint);
-    }
-  } else {
-    return Flow::kGo;  // no colour is given: nothing changes
+    return NamedColour{rgb, custom ? string_ : NumberedColour(), !custom};
   }
-  if (postscript::IsWhite(rgb)) white_seen_ = true;
-  const postscript::ColourLayer colour =
-      postscript::FindOrCreateColourLayer(rgb, [&] { return name; });
-  if (!colour.ok) return Flow::kStop;
-  if (colour.created && numbered) ++colour_counter_;
-  const host::Handle layer = colour.layer != host::kNoHandle ? colour.layer : fill_layer_;
+  if (values.size() >= 2) return SpotTint(values[0], postscript::RoundToShort(values[1]));
+  return std::nullopt;
+}
+
+NamedColour Body::SpotTint(double tint, int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= spots_.size()) {
+    return NamedColour{{}, NumberedColour(), true};
+  }
+  const host::Rgb base = postscript::UnpackRgb(spots_[static_cast<std::size_t>(index)]);
+  const host::Handle base_colour = host::FindColorByRGB(base);
+  std::string name = std::to_string(postscript::RoundToShort(tint * kPercent)) + "%" +
+                     (base_colour ? host::GetColorName(base_colour) : std::string());
+  name.resize(std::min(name.size(), kLongestTintName));
+  return NamedColour{
+      postscript::TintTowardsWhite(base, tint > kZeroTolerance ? std::sqrt(tint) : tint),
+      std::move(name), false};
+}
+
+Flow Body::UseColourLayer(host::Handle layer, host::Rgb rgb, ColourUse use) {
   switch (use) {
     case ColourUse::kSpotDefinition:
       if (spots_.size() < kMaxSpotColours) spots_.push_back(postscript::PackRgb(rgb));
@@ -525,6 +532,20 @@ Flow Body::SetColour(ColourValues source, ColourUse use, bool custom) {
       break;
   }
   return Flow::kGo;
+}
+
+Flow Body::SetColour(ColourValues source, ColourUse use, bool custom) {
+  FinishPath();
+  const std::vector<double> values = TakeColourValues(source);
+  const std::optional<NamedColour> colour = ReadColour(values, custom);
+  if (!colour) return Flow::kGo;  // no colour is given: nothing changes
+  if (postscript::IsWhite(colour->rgb)) white_seen_ = true;
+  const postscript::ColourLayer found =
+      postscript::FindOrCreateColourLayer(colour->rgb, [&] { return colour->name; });
+  if (!found.ok) return Flow::kStop;
+  if (found.created && colour->numbered) ++colour_counter_;
+  return UseColourLayer(found.layer != host::kNoHandle ? found.layer : fill_layer_, colour->rgb,
+                        use);
 }
 
 Flow Body::Paint(PaintKind kind) {

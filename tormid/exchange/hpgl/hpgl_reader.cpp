@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/export.h"
 #include "host/geometry.h"
@@ -24,7 +26,6 @@ constexpr host::Point2D kPlotOrigin{1.0, 1.0};
 constexpr char kEndOfText = 3;  // the label terminator after IN and DF
 constexpr char kEscape = 27;
 constexpr int kImportEndedCommand = 502;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 enum class Command {
   kNone,
@@ -46,6 +47,35 @@ constexpr int Mnemonic(char first, char second) {
   return (static_cast<unsigned char>(first) << 8) | static_cast<unsigned char>(second);
 }
 constexpr int Mnemonic(const char (&letters)[3]) { return Mnemonic(letters[0], letters[1]); }
+
+/// The mnemonics that only choose the command for the numbers that follow.
+struct CommandMnemonic {
+  int name;
+  Command command;
+};
+constexpr CommandMnemonic kCommandMnemonics[] = {
+    {Mnemonic("AA"), Command::kArcAbsolute},
+    {Mnemonic("AR"), Command::kArcRelative},
+    {Mnemonic("AF"), Command::kAdvanceFull},
+    {Mnemonic("AH"), Command::kAdvanceHalf},
+    {Mnemonic("CI"), Command::kCircle},
+    {Mnemonic("EA"), Command::kRectangleAbsolute},
+    {Mnemonic("RA"), Command::kRectangleAbsolute},
+    {Mnemonic("ER"), Command::kRectangleRelative},
+    {Mnemonic("RR"), Command::kRectangleRelative},
+    {Mnemonic("EW"), Command::kWedge},
+    {Mnemonic("WG"), Command::kWedge},
+    {Mnemonic("FL"), Command::kAdvanceFull},
+    {Mnemonic("FR"), Command::kAdvanceFull},
+    {Mnemonic("PG"), Command::kAdvanceFull},
+};
+
+/// The mnemonics whose parameters are read and passed over at once.
+constexpr int kSkippedMnemonics[] = {Mnemonic("AP"), Mnemonic("AS"), Mnemonic("FS"),
+                                     Mnemonic("PT"), Mnemonic("TL"), Mnemonic("VS")};
+
+/// The first letters of families in which a mnemonic that is no command of theirs is only read.
+constexpr std::string_view kFamiliesWithoutCommands = "BKNOXY";
 
 host::Point2D PlotterUnitsToInches(double x, double y) {
   return {x / kPlotterUnitsPerInch, y / kPlotterUnitsPerInch};
@@ -90,21 +120,25 @@ class Scanner {
     const int second_char = stream_.Get();
     if (second_char == CharStream::kEnd) return false;
     const int name = Mnemonic(first, static_cast<char>(second_char));
-    if (name == Mnemonic("AA")) return Set(Command::kArcAbsolute);
-    if (name == Mnemonic("AR")) return Set(Command::kArcRelative);
-    if (name == Mnemonic("AF")) return Set(Command::kAdvanceFull);
-    if (name == Mnemonic("AH")) return Set(Command::kAdvanceHalf);
-    if (name == Mnemonic("CI")) return Set(Command::kCircle);
-    if (name == Mnemonic("EA") || name == Mnemonic("RA")) return Set(Command::kRectangleAbsolute);
-    if (name == Mnemonic("ER") || name == Mnemonic("RR")) return Set(Command::kRectangleRelative);
-    if (name == Mnemonic("EW") || name == Mnemonic("WG")) return Set(Command::kWedge);
-    if (name == Mnemonic("FL") || name == Mnemonic("FR") || name == Mnemonic("PG"))
-      return Set(Command::kAdvanceFull);
-    if (name == Mnemonic("AP") || name == Mnemonic("AS") || name == Mnemonic("FS") ||
-        name == Mnemonic("PT") || name == Mnemonic("TL") || name == Mnemonic("VS")) {
-      SkipHPGLParameters(stream_);
-      return true;
+    for (const CommandMnemonic& mnemonic : kCommandMnemonics) {
+      if (mnemonic.name == name) return Set(mnemonic.command);
     }
+    for (const int skipped : kSkippedMnemonics) {
+      if (skipped == name) {
+        SkipHPGLParameters(stream_);
+        return true;
+      }
+    }
+    if (const std::optional<bool> handled = StateMnemonic(name)) return *handled;
+    // Second letters that belong to no command of these families are read and passed over.
+    if (kFamiliesWithoutCommands.find(first) != std::string_view::npos) return true;
+    // Every other command has parameters that are no coordinates.
+    return Set(Command::kSkipParameters);
+  }
+
+  /// The mnemonics that change the scanner's state: the label terminator, the pen and the
+  /// sense of coordinates. None for any other; false when the file ends inside one.
+  std::optional<bool> StateMnemonic(int name) {
     if (name == Mnemonic("DF")) {
       terminator_ = kEndOfText;
       absolute_ = true;
@@ -144,13 +178,7 @@ class Scanner {
       pen_down_ = false;
       return Set(Command::kPenUpMove);
     }
-    // Second letters that belong to no command of these families are read and passed over.
-    if (first == 'B' || first == 'K' || first == 'N' || first == 'O' || first == 'X' ||
-        first == 'Y') {
-      return true;
-    }
-    // Every other command has parameters that are no coordinates.
-    return Set(Command::kSkipParameters);
+    return std::nullopt;
   }
 
   bool Set(Command command) {
@@ -293,7 +321,7 @@ class Scanner {
       if (!host::IsEqualReal(radius, 0.0) && host::IsFinite(centre + host::Point2D{radius, 0.0})) {
         PathWriter circle;
         if (!circle.Begin(list_, centre + host::Point2D{radius, 0.0}) ||
-            !circle.ArcTo({centre, radius, 0.0, kFullTurn})) {
+            !circle.ArcTo({centre, radius, 0.0, host::kFullTurn})) {
           failed_ = true;
         }
         largest_x_ = std::max(largest_x_, pen_.x + radius);

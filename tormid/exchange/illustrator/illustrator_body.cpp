@@ -168,11 +168,7 @@ Flow Body::ReadLine(std::string_view line) {
   return Flow::kGo;
 }
 
-bool Body::Take(std::size_t count) {
-  if (stack_.TakeTop(count, operands_)) return true;
-  stack_.Clear();
-  return false;
-}
+bool Body::Take(std::size_t count) { return stack_.TakeTopOrClear(count, operands_); }
 
 /// The character after an operator's first letter, or none at the end of the line.
 char NextCharacter(std::string_view line, std::size_t at) {

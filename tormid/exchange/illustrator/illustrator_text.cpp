@@ -59,18 +59,6 @@ host::TextAlignment JustificationOf(double alignment) {
   }
 }
 
-/// Takes `count` operands off the stack into `values`; with fewer, the stack is cleared.
-bool Take(postscript::OperandStack& stack, std::size_t count, double* values) {
-  if (!stack.Has(count)) {
-    stack.Clear();
-    return false;
-  }
-  const std::span<const double> top = stack.Top(count);
-  for (std::size_t i = 0; i < count; ++i) values[i] = top[i];
-  stack.Pop(count);
-  return true;
-}
-
 }  // namespace
 
 IllustratorText::IllustratorText(host::TextBuild& build, const postscript::ImportUnits& units,
@@ -84,7 +72,7 @@ void IllustratorText::SetFont(std::string_view name) {
 
 void IllustratorText::OldFont(TextOperands& in) {
   double v[4];
-  if (!Take(in.stack, 4, v)) return;
+  if (!in.stack.TakeTopOrClear(4, v)) return;
   font_size_ = old_size_ = v[0];
   leading_ = v[1];
   kern_ = units_.PointsToUnits(v[2]);
@@ -288,7 +276,7 @@ bool IllustratorText::Operator(char second, TextOperands& in) {
   for (const IgnoredOperator& ignored : kIgnoredOperators) {
     if (ignored.second != second) continue;
     double v[kMostIgnoredOperands];
-    Take(in.stack, ignored.operands, v);
+    in.stack.TakeTopOrClear(ignored.operands, v);
   }
   return true;
 }
@@ -297,19 +285,19 @@ std::optional<bool> IllustratorText::PlacementOperator(char second, TextOperands
   double v[kMatrixWithStart];
   switch (second) {
     case 'o':  // To
-      if (Take(in.stack, 1, v)) NewObjectState(in, std::trunc(v[0]));
+      if (in.stack.TakeTopOrClear(1, v)) NewObjectState(in, std::trunc(v[0]));
       return true;
     case 'O':  // TO
       return CommitPending();
     case 'p':  // Tp
-      if (Take(in.stack, kMatrixWithStart, v)) {
+      if (in.stack.TakeTopOrClear(kMatrixWithStart, v)) {
         matrix_ = AffineMatrix::Of(std::span<const double>(v, kMatrixValues));
         new_line_ = true;
         line_advance_x_ = 0.0;
       }
       return true;
     case 'm':  // Tm
-      if (!Take(in.stack, kMatrixValues, v)) return true;
+      if (!in.stack.TakeTopOrClear(kMatrixValues, v)) return true;
       if (pending_ && !Commit(true)) return false;
       matrix_ = AffineMatrix::Of(std::span<const double>(v, kMatrixValues));
       new_line_ = true;
@@ -317,7 +305,7 @@ std::optional<bool> IllustratorText::PlacementOperator(char second, TextOperands
       kerned_since_break_ = false;
       return true;
     case 'd':  // Td
-      return !Take(in.stack, 2, v) || LineStep(v[0], v[1]);
+      return !in.stack.TakeTopOrClear(2, v) || LineStep(v[0], v[1]);
     case '*':  // T*
       if (kind_ == Kind::kPoint) {
         if (pending_ && !LastIsLineBreak()) return Commit(false);
@@ -337,7 +325,7 @@ bool IllustratorText::StyleOperator(char second, TextOperands& in) {
   double v[kMostStyleOperands];
   switch (second) {
     case 'f':  // Tf
-      if (Take(in.stack, 1, v)) {
+      if (in.stack.TakeTopOrClear(1, v)) {
         font_size_ = v[0];
         SetFont(in.name);
         record_.font = font_.font;
@@ -346,28 +334,28 @@ bool IllustratorText::StyleOperator(char second, TextOperands& in) {
       }
       return true;
     case 'l':  // Tl
-      if (Take(in.stack, 2, v)) leading_ = v[0];
+      if (in.stack.TakeTopOrClear(2, v)) leading_ = v[0];
       return true;
     case 'a':  // Ta
-      if (Take(in.stack, 1, v)) {
+      if (in.stack.TakeTopOrClear(1, v)) {
         justification_ = JustificationOf(v[0]);
         if (pending_ && kind_ == Kind::kPoint) build_.layout.alignment = justification_;
       }
       return true;
     case 'c':  // Tc
-      if (Take(in.stack, 1, v)) char_spacing_ = units_.PointsToUnits(v[0]);
+      if (in.stack.TakeTopOrClear(1, v)) char_spacing_ = units_.PointsToUnits(v[0]);
       return true;
     case 'w':  // Tw
-      if (Take(in.stack, 1, v)) word_spacing_ = units_.PointsToUnits(v[0]);
+      if (in.stack.TakeTopOrClear(1, v)) word_spacing_ = units_.PointsToUnits(v[0]);
       return true;
     case 't':  // Tt
-      if (Take(in.stack, 1, v)) tracking_ = v[0] * kThousandth;
+      if (in.stack.TakeTopOrClear(1, v)) tracking_ = v[0] * kThousandth;
       return true;
     case 'z':  // Tz
-      if (Take(in.stack, 1, v)) horizontal_scale_ = v[0] * kHundredth;
+      if (in.stack.TakeTopOrClear(1, v)) horizontal_scale_ = v[0] * kHundredth;
       return true;
     case 'k':  // Tk
-      if (Take(in.stack, 2, v)) {
+      if (in.stack.TakeTopOrClear(2, v)) {
         kern_ =
             v[0] > kAutoKernThreshold ? 0.0 : units_.PointsToUnits(v[1] * kThousandth * font_size_);
         if (pending_ && count_ > 0) postscript::SetCharAdjustment(build_, count_ - 1, -kern_);

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <numbers>
 #include <string>
 
 #include "host/entity.h"
@@ -67,7 +66,7 @@ struct TextAttributes {
   double mirror = 0.0;
   host::Point2D start;
   /// Centre x, centre y, then three values of the arc that the host's layout keeps.
-  std::array<double, 5> arc{0.0, 0.0, 1.0, 0.0, std::numbers::pi / 2};
+  std::array<double, 5> arc{0.0, 0.0, 1.0, 0.0, host::kQuarterTurn};
 };
 
 struct DrawingParseContext {

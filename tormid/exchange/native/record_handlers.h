@@ -3,11 +3,11 @@
 // it describes. The callbacks that the parser calls by tag wrap them (parse_table.cpp).
 
 #include <cmath>
-#include <numbers>
 
 #include "host/quenna.h"
 #include "tormid/exchange/native/parse_context.h"
 #include "tormid/exchange/native/record_fields.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::native {
 
@@ -81,7 +81,7 @@ ParseResult OnTextAngle(const Record& record, DrawingParseContext& context) {
   constexpr std::size_t kEnd = sizeof(double);
   if (!record.first.Has(kEnd)) return ParseResult::kOutOfPlace;
   const double degrees = record.first.Double(0);
-  if (std::isfinite(degrees)) context.attributes.*Field = degrees * std::numbers::pi / 180.0;
+  if (std::isfinite(degrees)) context.attributes.*Field = DegreesToRadians(degrees);
   return ParseResult::kTaken;
 }
 /// A byte of the text attributes.

@@ -34,6 +34,12 @@ class OperandStack {
     Pop(count);
     return true;
   }
+  /// The same, but a stack that holds fewer is emptied, as some dialects read a short one.
+  bool TakeTopOrClear(std::size_t count, std::span<double> into) {
+    if (TakeTop(count, into)) return true;
+    Clear();
+    return false;
+  }
   /// The values from a mark (an earlier size) to the top; a mark above the top gives none.
   std::span<const double> From(std::size_t mark) const {
     return std::span<const double>(values_).subspan(std::min(mark, values_.size()));

@@ -7,10 +7,7 @@
 
 namespace tormid::postscript {
 
-namespace {
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
-constexpr double kQuarterTurn = 0.5 * std::numbers::pi;
-}  // namespace
+namespace {}  // namespace
 
 bool AffineMatrix::IsFinite() const {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
@@ -23,9 +20,9 @@ std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b) {
 }
 
 double SetNormalizedAngle(double angle) {
-  double turned = std::fmod(angle, kFullTurn);
-  if (turned < 0.0) turned += kFullTurn;
-  return turned >= kFullTurn ? 0.0 : turned;
+  double turned = std::fmod(angle, host::kFullTurn);
+  if (turned < 0.0) turned += host::kFullTurn;
+  return turned >= host::kFullTurn ? 0.0 : turned;
 }
 
 double GetAngleSweep(double from, double to) { return SetNormalizedAngle(to - from); }
@@ -42,7 +39,7 @@ std::optional<TextFrame> TextFrameOf(const AffineMatrix& matrix) {
   frame.baseline_angle = *baseline;
   frame.y_angle = *y_axis;
   frame.mirrored = GetAngleSweep(frame.baseline_angle, frame.y_angle) >= std::numbers::pi;
-  frame.slant = GetAngleSweep(frame.y_angle, frame.baseline_angle + kQuarterTurn);
+  frame.slant = GetAngleSweep(frame.y_angle, frame.baseline_angle + host::kQuarterTurn);
   if (frame.mirrored) frame.slant = SetNormalizedAngle(-frame.slant);
   frame.scale_x = host::PointDistance(frame.origin, along);
   frame.scale_y = host::PointDistance(frame.origin, up);

@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "tormid/exchange/native/parse_context.h"
 #include "tormid/exchange/native/script/script_arguments.h"
 #include "tormid/exchange/native/text_build.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::script {
 
@@ -60,8 +60,6 @@ struct Parser {
   Shape pending = Shape::kNone;
   host::Box2D box;
 };
-
-double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // ---- keyword lines
 
@@ -176,7 +174,7 @@ template <double TextAttributes::*Field>
 Outcome TextAngle(Parser& parser, Arguments& arguments) {
   const std::optional<double> degrees = arguments.Number();
   if (!degrees) return Outcome::kFailed;
-  if (std::isfinite(*degrees)) parser.context.attributes.*Field = Radians(*degrees);
+  if (std::isfinite(*degrees)) parser.context.attributes.*Field = DegreesToRadians(*degrees);
   return Outcome::kGoOn;
 }
 
