@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
 #include "kelvra/kernel/intersect/fat_line.h"
 #include "kelvra/kernel/intersect/hit_list.h"
@@ -174,13 +175,8 @@ class CurvePairSearch {
   }
 
   bool IsKnownHit(const Hit& hit) const {
-    for (const BufferedHit& held : buffer_) {
-      if (host::IsNearlyEqual(held.hit.t_a, hit.t_a, kKnownHitTolerance) &&
-          host::IsNearlyEqual(held.hit.t_b, hit.t_b, kKnownHitTolerance)) {
-        return true;
-      }
-    }
-    return false;
+    return std::any_of(buffer_.begin(), buffer_.end(),
+                       [&hit](const BufferedHit& held) { return IsSameHit(held.hit, hit); });
   }
 
   void AppendNewHits(const Hits& leaf) {
@@ -226,10 +222,31 @@ class CurvePairSearch {
       Result<std::vector<Hit>> collected = CollectHits(list_);
       if (!collected.ok()) return collected.code();
       found.hits = std::move(*collected);
-      return found;
+    } else {
+      for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
+    found.hits = AtContacts(std::move(found.hits));
     return found;
+  }
+
+  /// Each hit inside both curves where they touch, rather than where the chords of the pieces
+  /// happened to meet within the tolerance band about the touch; hits that come to one contact
+  /// are one. A hit at a curve end stays: the curve's neighbour decides there.
+  std::vector<Hit> AtContacts(std::vector<Hit> hits) const {
+    std::vector<Hit> settled;
+    for (Hit hit : hits) {
+      if (!AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b)) {
+        if (const std::optional<Hit> contact = ContactNear(a_, b_, hit, tol_)) hit = *contact;
+      }
+      if (!settled.empty() && IsSameHit(settled.back(), hit)) continue;
+      settled.push_back(hit);
+    }
+    return settled;
+  }
+
+  static bool IsSameHit(const Hit& held, const Hit& hit) {
+    return host::IsNearlyEqual(held.t_a, hit.t_a, kKnownHitTolerance) &&
+           host::IsNearlyEqual(held.t_b, hit.t_b, kKnownHitTolerance);
   }
 
   const Cubic a_;

@@ -15,7 +15,8 @@ using host::Cubic;
 /// The meeting points, t_a on A and t_b on B, in the order of A's parameter once more than one
 /// is found; near-duplicates are merged, and neighbouring hits between which the curves run
 /// together within `tol` are the ends of one shared stretch, which a tangent contact near a
-/// curve end reports by that end alone. Kind 3 when the curves coincide (their ends), kind 4
+/// curve end reports by that end alone. A contact inside both curves is one hit, where they
+/// run parallel, and not where the chords met in the band about it. Kind 3 when the curves coincide (their ends), kind 4
 /// for a shared stretch (its ends), else the kind of the first piece that met (1, or 4 for a
 /// collinear chord). A curve whose box is no larger than `tol` and lies apart from the other's
 /// box gives kind 2 with the code kUndecided (the value present, no hits). Undecided with no

@@ -8,8 +8,6 @@ namespace {
 
 constexpr double kMaxRemergeTolerance = 0.1;
 constexpr double kRemergeGrowth = 10.0;
-/// A parameter this close to 0 or 1 lies at a curve end.
-constexpr double kCurveEndMargin = 1e-4;
 /// A span longer than this in either parameter reports both ends.
 constexpr double kShortSpan = 0.02;
 
@@ -48,9 +46,9 @@ bool Reaches(const HitNode& lower, const HitNode& upper, double merge) {
          Touch(lower.a_high, lower.b_high, upper.a_low, upper.b_low, merge);
 }
 
-bool AtCurveEnd(double t) { return t < kCurveEndMargin || t > 1.0 - kCurveEndMargin; }
-
 }  // namespace
+
+bool AtCurveEnd(double t) { return t < kCurveEndMargin || t > 1.0 - kCurveEndMargin; }
 
 std::unique_ptr<HitNode> FillHitNode(const Hits& leaf) {
   auto node = std::make_unique<HitNode>();

@@ -31,6 +31,8 @@ using HitList = List<HitNode>;
 
 /// Hits closer than this on the first curve are one.
 inline constexpr double kHitMergeTolerance = 0.001;
+/// A parameter this close to 0 or 1 lies at a curve end.
+inline constexpr double kCurveEndMargin = 1e-4;
 /// Collecting thins the list until it holds no more nodes than this.
 inline constexpr std::size_t kMaxHitNodes = 10;
 
@@ -77,6 +79,9 @@ void RemergeHits(HitList& list, double merge);
 /// The hits in list order, after thinning to at most ten nodes at merge tolerances 0.01, 0.1
 /// and 1; undecided (-1) when even that leaves more.
 Result<std::vector<Hit>> CollectHits(HitList& list);
+
+/// Whether a parameter lies within kCurveEndMargin of either end of its curve.
+bool AtCurveEnd(double t);
 
 struct SpanEnds {
   bool low = false;

@@ -253,6 +253,36 @@ TEST_F(MergeCommandTest, ACircleTouchingAnotherFromInsideAddsNothingToAWeld) {
   }
 }
 
+// A circle of radius 0.5 that touches one of radius 2 from inside, halfway along a quarter of
+// both. About the touch the two run within the tolerance of each other over a stretch, and the
+// weld must still read them as touching, whichever comes first: it is the large circle, to the
+// area that its four cubics enclose.
+TEST_F(MergeCommandTest, ACircleTouchingAnotherInsideAQuarterWeldsToTheLargerOne) {
+  const double k = 4.0 / 3.0 * std::tan(std::acos(-1.0) / 8.0);  // quarter handle per radius
+  const double radius = 2;
+  const double cubic_circle_area = radius * radius * (2 + 12 * k / 5 - 3 * k * k / 5);
+  const host::Point2D large_centre{4, 4};
+  const double touch_angle = 7 * std::acos(-1.0) / 4;
+  const double small_radius = 0.5;
+  const host::Point2D small_centre =
+      large_centre +
+      host::Point2D{std::cos(touch_angle), std::sin(touch_angle)} * (radius - small_radius);
+  for (const bool small_first : {true, false}) {
+    SCOPED_TRACE(small_first ? "small first" : "large first");
+    host::ResetHost();
+    const Handle first = small_first ? sarvello::test::DrawCircle(small_centre, small_radius)
+                                     : sarvello::test::DrawCircle(large_centre, radius);
+    const Handle second = small_first ? sarvello::test::DrawCircle(large_centre, radius)
+                                      : sarvello::test::DrawCircle(small_centre, small_radius);
+    Select({first, second});
+    ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+    const std::vector<Written> welded = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(welded.size(), 1u);
+    ASSERT_EQ(welded[0].areas.size(), 1u);
+    EXPECT_NEAR(welded[0].areas[0], cubic_circle_area, 1e-9);
+  }
+}
+
 TEST_F(MergeCommandTest, RefusalsLeaveTheDocumentAsItWas) {
   const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
   const Handle red_layer = host::GetLayerForColor(host::lists::kDrawingLayers, red);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "host/geometry.h"
@@ -79,6 +80,48 @@ TEST(IntersectCurves, TangentContactAtASharedEndIsOneHit) {
     EXPECT_NEAR(host::Distance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_b, 1.0, 1e-6);
+  }
+}
+
+// Quarter circles of radius 2 about (4, 4) and a smaller circle's quarter that touches them from
+// inside, halfway along (at 315 degrees) or near it (at 224 degrees, where the cubics pass
+// within 5e-7 of each other without meeting). Within the tolerance they run together over a
+// stretch about the touch, where the curves lie at a small angle to each other: the one hit is
+// where they run parallel.
+TEST(IntersectCurves, TangentContactInsideTheCurvesIsOneHitWhereTheyRunParallel) {
+  constexpr double k = 0.5522847498307936;  // quarter circle handle length per radius
+  const auto quarter = [](Point2D centre, double r, Point2D from, Point2D to) {
+    return Cubic{centre + from * r, centre + (from + to * k) * r, centre + (to + from * k) * r,
+                 centre + to * r};
+  };
+  const Point2D centre{4, 4};
+  const auto offset = [&](double degrees, double by) {
+    const double angle = degrees * std::acos(-1.0) / 180.0;
+    return centre + Point2D{std::cos(angle), std::sin(angle)} * by;
+  };
+  const Point2D down{0, -1}, right{1, 0}, left{-1, 0};
+  struct Touch {
+    const char* name;
+    Cubic small, large;
+  };
+  const Cubic small_315 = quarter(offset(315, 1.5), 0.5, down, right);
+  const Touch touches[] = {
+      {"315", small_315, quarter(centre, 2, down, right)},
+      {"315, a piece", host::SplitCubic(small_315, 0.3).second, quarter(centre, 2, down, right)},
+      {"224", quarter(offset(224, 0.5), 1.5, left, down), quarter(centre, 2, left, down)},
+  };
+  for (const Touch& touch : touches) {
+    for (const auto& [a, b] :
+         {std::pair{touch.small, touch.large}, std::pair{touch.large, touch.small}}) {
+      SCOPED_TRACE(touch.name);
+      const Hits hits = Curves(a, b);
+      ASSERT_EQ(hits.size(), 1u);
+      const Hit& hit = hits.hits[0];
+      EXPECT_LE(host::Distance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
+      const Point2D along_a = a.DerivativeAt(hit.t_a) / host::Length(a.DerivativeAt(hit.t_a));
+      const Point2D along_b = b.DerivativeAt(hit.t_b) / host::Length(b.DerivativeAt(hit.t_b));
+      EXPECT_NEAR(host::Cross(along_a, along_b), 0.0, 1e-9);
+    }
   }
 }
 

@@ -1,0 +1,91 @@
+#include "kelvra/kernel/intersect/contact_point.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/intersect/curve_coincidence.h"
+
+namespace kelvra {
+
+namespace {
+
+using host::Cross;
+using host::Dot;
+
+constexpr int kMaxNewtonSteps = 20;
+/// A Newton step shorter than this in both parameters has arrived.
+constexpr double kSettledStep = 1e-12;
+/// A move shorter than this in both parameters leaves the hit where it is.
+constexpr double kNegligibleMove = 1e-8;
+
+/// A curve's point and its first two derivatives at one parameter.
+struct Jet {
+  Point2D point, first, second;
+};
+
+Jet JetAt(const host::PowerBasis& c, double t) {
+  return {((c.a3 * t + c.a2) * t + c.a1) * t + c.a0, (c.a3 * (3.0 * t) + c.a2 * 2.0) * t + c.a1,
+          c.a3 * (6.0 * t) + c.a2 * 2.0};
+}
+
+struct Parameters {
+  double s = 0.0;  // on A
+  double t = 0.0;  // on B
+};
+
+/// One Newton step on the two conditions of a contact: the gap A(s) - B(t) is normal to B, and
+/// the tangents are parallel. None when the conditions have no unique solution nearby.
+std::optional<Parameters> NewtonStep(const Jet& a, const Jet& b) {
+  const Point2D gap = a.point - b.point;
+  const double normal = Dot(gap, b.first);
+  const double parallel = Cross(a.first, b.first);
+  const double normal_s = Dot(a.first, b.first);
+  const double normal_t = Dot(gap, b.second) - Dot(b.first, b.first);
+  const double parallel_s = Cross(a.second, b.first);
+  const double parallel_t = Cross(a.first, b.second);
+  const double det = normal_s * parallel_t - normal_t * parallel_s;
+  if (det == 0.0) return std::nullopt;
+  const Parameters step{(normal_t * parallel - parallel_t * normal) / det,
+                        (parallel_s * normal - normal_s * parallel) / det};
+  if (!std::isfinite(step.s) || !std::isfinite(step.t)) return std::nullopt;
+  return step;
+}
+
+bool OnCurve(double t) { return t >= 0.0 && t <= 1.0; }
+
+std::optional<Parameters> SolveContact(const host::PowerBasis& a, const host::PowerBasis& b,
+                                       Parameters at) {
+  for (int i = 0; i < kMaxNewtonSteps; ++i) {
+    const std::optional<Parameters> step = NewtonStep(JetAt(a, at.s), JetAt(b, at.t));
+    if (!step) return std::nullopt;
+    at.s += step->s;
+    at.t += step->t;
+    if (!OnCurve(at.s) || !OnCurve(at.t)) return std::nullopt;
+    if (std::fabs(step->s) < kSettledStep && std::fabs(step->t) < kSettledStep) return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  const std::optional<Parameters> contact = SolveContact(basis_a, basis_b, {hit.t_a, hit.t_b});
+  if (!contact) return std::nullopt;
+  const Point2D on_a = JetAt(basis_a, contact->s).point;
+  const Point2D on_b = JetAt(basis_b, contact->t).point;
+  if (host::PointDistance(on_a, on_b) > tol) return std::nullopt;
+  const bool moved = std::fabs(contact->s - hit.t_a) > kNegligibleMove ||
+                     std::fabs(contact->t - hit.t_b) > kNegligibleMove;
+  if (moved &&
+      !SubCurvesCoincide(a, std::min(hit.t_a, contact->s), std::max(hit.t_a, contact->s), b,
+                         std::min(hit.t_b, contact->t), std::max(hit.t_b, contact->t), tol)
+           .coincide) {
+    return std::nullopt;
+  }
+  return Hit{contact->s, contact->t, (on_a + on_b) * 0.5};
+}
+
+}  // namespace kelvra

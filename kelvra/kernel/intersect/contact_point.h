@@ -1,0 +1,24 @@
+#pragma once
+// Where two curves that meet at a shallow angle touch. Near a tangent contact the curves stay
+// within the tolerance of each other over a stretch, and the chords of the subdivision meet
+// anywhere along it; away from the touch itself the curves run at a small angle to each other,
+// so that a hit there would read as a crossing. The contact is the one point of the stretch at
+// which their tangents agree.
+
+#include <optional>
+
+#include "host/geometry_types.h"
+#include "kelvra/kernel/intersect/hits.h"
+
+namespace kelvra {
+
+using host::Cubic;
+
+/// The point near `hit` at which A and B run parallel and the gap between them is normal to
+/// both: where two curves that touch come closest, or the middle of a lens between two
+/// crossings too close to tell apart. The point reported lies halfway across the gap. None when
+/// Newton's method finds no such point on both curves, when the curves are farther apart than
+/// `tol` there, or when they do not run together within `tol` from the hit to it.
+std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
+
+}  // namespace kelvra
