@@ -16,11 +16,11 @@ using host::Cubic;
 /// is found; near-duplicates are merged, and neighbouring hits between which the curves run
 /// together within `tol` are the ends of one shared stretch, which a tangent contact near a
 /// curve end reports by that end alone. A contact inside both curves is one hit, where they
-/// run parallel, and not where the chords met in the band about it. Kind 3 when the curves coincide (their ends), kind 4
-/// for a shared stretch (its ends), else the kind of the first piece that met (1, or 4 for a
-/// collinear chord). A curve whose box is no larger than `tol` and lies apart from the other's
-/// box gives kind 2 with the code kUndecided (the value present, no hits). Undecided with no
-/// value when more than ten separate hits remain after thinning; kDegenerate when a chord
+/// run parallel, and not where the chords met in the band about it. Kind 3 when the curves coincide
+/// (their ends), kind 4 for a shared stretch (its ends), else the kind of the first piece that met
+/// (1, or 4 for a collinear chord). A curve whose box is no larger than `tol` and lies apart from
+/// the other's box gives kind 2 with the code kUndecided (the value present, no hits). Undecided
+/// with no value when more than ten separate hits remain after thinning; kDegenerate when a chord
 /// has no direction.
 Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol);
 
