@@ -326,10 +326,10 @@ double DrawingOutlineLength() {
       length += OutlineLength(object);
       continue;
     }
-    const Handle copies = host::lists::kFirstScratch;
-    EXPECT_TRUE(host::CopyEntityAsPaths(object, copies));
-    for (Handle copy : host::Members(copies)) length += OutlineLength(copy);
-    host::ClearEntityList(copies);
+    const std::vector<Handle> copies = sarvello::test::CopyGlyphPaths(object);
+    EXPECT_FALSE(copies.empty());
+    for (Handle copy : copies) length += OutlineLength(copy);
+    host::ClearEntityList(host::lists::kFirstScratch);
   }
   host::EndCommand(true);
   return length;

@@ -164,15 +164,6 @@ TEST_F(JobRunTest, TextComesFromTheFontAndTracksInInches) {
   EXPECT_NEAR(tracked.Width() - plain.Width(), 0.5, 1e-9) << "one gap between two letters";
 }
 
-/// The glyphs of a text, one object each, in a scratch list.
-std::vector<Handle> GlyphsOf(Handle text, Handle list) {
-  host::ClearEntityList(list);
-  host::CopyEntityAsPaths(text, list);
-  std::vector<Handle> glyphs;
-  for (Handle glyph : host::Members(list)) glyphs.push_back(glyph);
-  return glyphs;
-}
-
 TEST_F(JobRunTest, TextIsKernedWordByWordAndTrackingAddsToIt) {
   constexpr std::int16_t kTouching = 4;
   constexpr double kTouchingWordSpacing = 0.3;
@@ -188,7 +179,7 @@ TEST_F(JobRunTest, TextIsKernedWordByWordAndTrackingAddsToIt) {
   const double trackings[] = {0.0, 0.1};
   for (std::size_t t = 0; t < 2; ++t) {
     SCOPED_TRACE(trackings[t]);
-    const std::vector<Handle> glyphs = GlyphsOf(texts[t + 1], kGlyphs);
+    const std::vector<Handle> glyphs = sarvello::test::CopyGlyphPaths(texts[t + 1], kGlyphs);
     ASSERT_EQ(glyphs.size(), 5u);
     const std::pair<Handle, std::int16_t> words[] = {{kGlyphs, 3}, {glyphs[2], 2}};
     for (const auto& [before_first, count] : words) {
@@ -201,7 +192,7 @@ TEST_F(JobRunTest, TextIsKernedWordByWordAndTrackingAddsToIt) {
 
   // The blank between the words keeps the share of its advance that the mode leaves.
   const auto word_gap = [&](Handle text) {
-    const std::vector<Handle> glyphs = GlyphsOf(text, kGlyphs);
+    const std::vector<Handle> glyphs = sarvello::test::CopyGlyphPaths(text, kGlyphs);
     return host::GetEntityBox(glyphs[3]).min.x - host::GetEntityBox(glyphs[2]).max.x;
   };
   const double blank = host::GetCharAdvance(host::FindFontByName("DejaVu Sans Bold"), ' ', 1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -93,6 +94,24 @@ double PathLength(host::Handle path) {
 }
 
 }  // namespace
+
+double ShortestSegment(host::Handle object) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  double shortest = INFINITY;
+  if (record.IsContainer(host::SubKind::kPath)) {
+    ForEachSegment(
+        object,
+        [&](host::Point2D from, host::Point2D to) {
+          shortest = std::min(shortest, host::Distance(from, to));
+        },
+        [&](const host::Cubic& cubic) { shortest = std::min(shortest, CubicLength(cubic)); });
+  } else if (record.IsContainer(host::SubKind::kCompound)) {
+    for (host::Handle member : host::Members(object)) {
+      shortest = std::min(shortest, ShortestSegment(member));
+    }
+  }
+  return shortest;
+}
 
 double OutlineLength(host::Handle object) {
   const host::EntityRecord& record = host::GetEntityRecord(object);

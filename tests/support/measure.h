@@ -18,6 +18,9 @@ double AbsoluteArea(host::Handle object);
 /// The length of a path's segments (what a blade cuts), or the sum over a compound's paths,
 /// nested compounds included; cubics to about 1e-9 of their length. 0 for anything else.
 double OutlineLength(host::Handle object);
+/// The length of the shortest segment of a path, or over a compound's paths, nested compounds
+/// included; cubics measured as OutlineLength does. Infinite when there is no segment.
+double ShortestSegment(host::Handle object);
 /// The exact box (host::GetEntityBox).
 host::Box2D BoxOf(host::Handle object);
 /// Closed exactly when the last node carries the closing flag.

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include "host/entities.h"
 #include "host/path_builder.h"
 #include "host/state.h"
+#include "host/text.h"
 
 namespace sarvello::test {
 
@@ -136,6 +138,31 @@ host::Handle DrawCompound(const std::vector<std::vector<host::Point2D>>& loops, 
     if (!points.empty()) written.push_back(PolygonLoop(points));
   }
   return WriteLoops(Target(list), written);
+}
+
+host::Handle DrawWord(std::string_view word, const Lettering& lettering, host::Handle list) {
+  host::TextBuild build;
+  if (!host::BeginTextBuild(build)) return 0;
+  build.layout.anchor = lettering.anchor;
+  build.layout.height = lettering.height;
+  host::TextCharRecord character = build.attributes;
+  if (!lettering.font.empty()) character.font = host::FindFontByName(std::string(lettering.font));
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    character.code = static_cast<unsigned char>(word[i]);
+    host::AppendTextChar(build, i, character);
+  }
+  const host::Handle text = host::CreateTextEntity(Target(list), build);
+  host::EndTextBuild(build);
+  if (text != 0) host::FinishEntity(text);
+  return text;
+}
+
+std::vector<host::Handle> CopyGlyphPaths(host::Handle text, host::Handle list) {
+  host::ClearEntityList(list);
+  std::vector<host::Handle> glyphs;
+  if (!host::CopyEntityAsPaths(text, list)) return glyphs;
+  for (const host::Handle glyph : host::Members(list)) glyphs.push_back(glyph);
+  return glyphs;
 }
 
 }  // namespace sarvello::test

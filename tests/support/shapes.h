@@ -26,4 +26,19 @@ host::Handle DrawPath(std::string_view text, host::Handle list = 0);
 host::Handle DrawCompound(const std::vector<std::vector<host::Point2D>>& loops,
                           host::Handle list = 0);
 
+/// How a word is lettered: an installed font's family name (empty for the default font), the
+/// height of capitals in inches, and the anchor of the baseline's start.
+struct Lettering {
+  std::string_view font{};
+  double height = 1.0;
+  host::Point2D anchor{};
+};
+/// A text object of the word, one character after another. 0 when the host refuses it.
+host::Handle DrawWord(std::string_view word, const Lettering& lettering = {},
+                      host::Handle list = 0);
+/// The glyphs of a text as paths and compounds, one object each, copied into `list` after it is
+/// emptied (by default the first scratch list). Empty when nothing was copied.
+std::vector<host::Handle> CopyGlyphPaths(host::Handle text,
+                                         host::Handle list = host::lists::kFirstScratch);
+
 }  // namespace sarvello::test

@@ -65,6 +65,7 @@ class SegmentJoiner {
     return RoundJoin(p1, p2, *t1, *t2);
   }
   Result<Corner> MitreCorner(std::size_t current, const NextElement& next, double gap_sq);
+  std::vector<Connector> LineArcMitreConnectors(std::size_t current, const NextElement& next);
 
   double large_gap_sq_;
   CornerMode mode_;
@@ -111,7 +112,7 @@ Result<Corner> SegmentJoiner::MitreCorner(std::size_t current, const NextElement
     if (!applied) return applied.code();
     if (*applied) {
       corner.mitre_applied = true;
-      corner.connectors.push_back(BevelJoin(EndOf(current, arc1), path_.points[next.slot]));
+      corner.connectors = LineArcMitreConnectors(current, next);
       return corner;
     }
   }
@@ -119,6 +120,22 @@ Result<Corner> SegmentJoiner::MitreCorner(std::size_t current, const NextElement
   if (!connector) return connector.code();
   corner.connectors.push_back(*connector);
   return corner;
+}
+
+/// The line across what a line-arc mitre leaves between the line's moved end and the arc. A
+/// meeting within the no-gap distance of the arc would leave a line of no length, a stray node
+/// in the cut: the line's moved end goes onto the arc's instead, and the corner needs nothing.
+std::vector<Connector> SegmentJoiner::LineArcMitreConnectors(std::size_t current,
+                                                             const NextElement& next) {
+  Point2D& end = path_.points[current + (next.current_is_arc ? kArcEndSlot : 1)];
+  Point2D& start = path_.points[next.slot];
+  if (DistSquared(end, start) > kNoGapSq) return {BevelJoin(end, start)};
+  if (next.current_is_arc) {
+    start = end;
+  } else {
+    end = start;
+  }
+  return {};
 }
 
 /// The element's box, from the path's boxes unless a mitre moved one of its points.

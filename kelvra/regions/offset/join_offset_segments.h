@@ -35,7 +35,9 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot);
 ///                                                         else round when large
 ///
 /// where a corner that is not round when it should be gets a bevel, and a meeting within the
-/// no-gap distance of either arc's end gives one line across the gap in place of the two.
+/// no-gap distance of either arc's end gives one line across the gap in place of the two. A
+/// line-arc mitre that meets within that distance of the arc ends the line on the arc, with no
+/// line between them.
 /// `side` is not used. The first failure of an evaluation is returned and the path is lost.
 Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide side, CornerMode mode,
                                       PathRecord path);

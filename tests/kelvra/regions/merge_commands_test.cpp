@@ -32,6 +32,7 @@ using host::MergeKind;
 using host::StatusWord;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
+using sarvello::test::DrawWord;
 using sarvello::test::ExpectBox;
 using sarvello::test::SignedArea;
 
@@ -343,16 +344,7 @@ TEST_F(MergeCommandTest, AnOpenLineAloneFailsAndBesideAShapeStays) {
 TEST_F(MergeCommandTest, AutomaticPathsNestEachLayerAndLeaveTexts) {
   const Handle squares[] = {DrawRectangle({-3, -3}, {3, 3}), DrawRectangle({-2, -2}, {2, 2}),
                             DrawRectangle({-1, -1}, {1, 1}), DrawRectangle({10, 0}, {11, 1})};
-  host::TextBuild build;
-  ASSERT_TRUE(host::BeginTextBuild(build));
-  host::InitCharAttributes(build);
-  build.layout.anchor = {0, 10};
-  build.layout.height = 1;
-  host::TextCharRecord character = build.attributes;
-  character.code = 'o';
-  host::AppendTextChar(build, 0, character);
-  const Handle text = host::CreateTextEntity(CurrentLayer(), build);
-  host::EndTextBuild(build);
+  const Handle text = DrawWord("o", {.anchor = {0, 10}});
   ASSERT_NE(text, 0u);
   Select({squares[0], squares[1], squares[2], squares[3], text});
 
@@ -412,15 +404,7 @@ TEST_F(MergeCommandTest, AWriterThatMeetsAGapRemovesWhatItBegan) {
 }
 
 TEST_F(MergeCommandTest, ATextConvertsThroughAScratchCopyThatIsGone) {
-  host::TextBuild build;
-  ASSERT_TRUE(host::BeginTextBuild(build));
-  host::InitCharAttributes(build);
-  build.layout.height = 2;
-  host::TextCharRecord character = build.attributes;
-  character.code = 'O';
-  host::AppendTextChar(build, 0, character);
-  const Handle text = host::CreateTextEntity(CurrentLayer(), build);
-  host::EndTextBuild(build);
+  const Handle text = DrawWord("O", {.height = 2});
   RegionList regions;
   RunCommand([&] {
     EXPECT_EQ(AddEntityRegions(text, regions, ConversionMode::kContainment), Code::kDone);

@@ -19,6 +19,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -92,8 +93,20 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
   return std::optional<PathRecord>();
 }
 
+/// True when the stretch has no length: two passages at one point, such as the end of one
+/// element and the start of the next where three strands meet, bound only a point, which in a
+/// loop would become a line of no length.
+bool HasNoLength(const PathRecord& stretch) {
+  const Result<std::vector<ElementRef>> elements = ListElements(stretch);
+  if (!elements.ok()) return false;
+  double length = 0.0;
+  for (const ElementRef& element : *elements) length += ElementLength(element);
+  return length * length <= kPointsMeetSq;
+}
+
 /// Appends the stretch between two passages to a loop's pieces, unless both lie on one slot at
-/// parameters within the tolerance. False when no stretch can be made there.
+/// parameters within the tolerance or the stretch has no length. False when no stretch can be
+/// made there.
 Result<bool> AppendPassageStretch(const PathRecord& path, bool ordered, const CrossingRecord& from,
                                   const CrossingRecord& to, double tolerance, ContourList& pieces) {
   if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
@@ -101,6 +114,7 @@ Result<bool> AppendPassageStretch(const PathRecord& path, bool ordered, const Cr
       Stretch(path, ordered, from.position_a(), from.point, to.position_a(), to.point);
   if (!stretch.ok()) return stretch.code();
   if (!stretch->has_value()) return false;
+  if (HasNoLength(**stretch)) return true;
   if (const Code code = AppendPathAsContour(std::move(**stretch), pieces); Failed(code)) {
     return code;
   }

@@ -11,6 +11,8 @@
 #include "host/params/drop_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/effects/shadows/drop_shadow.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
 
@@ -25,6 +27,8 @@ using sarvello::test::AbsoluteArea;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using sarvello::test::DrawWord;
+using sarvello::test::ShortestSegment;
 
 // The unit square dropped by (0.25, -0.25) leaves an L of 1 - 0.75^2 beside it; drawn as an
 // outline 0.05 wide, the L less its inner L of 0.9^2 - 0.75^2.
@@ -123,6 +127,33 @@ TEST_F(DropShadowTest, OutlineSourcesStyleReplacesClosedShapesOnly) {
   EXPECT_NEAR(areas[1], kLBand, 1e-6);      // the shadow's
   ASSERT_TRUE(host::Undo());
   EXPECT_FALSE(host::GetEntityRecord(square).dead);
+}
+
+TEST_F(DropShadowTest, OutlinedShadowsOfLettersHaveNoSegmentWithoutALength) {
+  // Letters whose band once kept a stray node: where a line's mitre met the next arc a hair
+  // behind its start, and where three strands of the shrunk outline pass through one point.
+  struct Case {
+    const char* letter;
+    const char* font;
+  };
+  const Case cases[] = {{"C", "DejaVu Sans Bold"}, {"G", "DejaVu Sans Bold"}, {"c", "DejaVu Sans"}};
+  const double point_length = std::sqrt(kPointsMeetSq);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.letter << " in " << c.font);
+    SetUp();
+    params_.dropX = 0.1;
+    params_.dropY = -0.1;
+    params_.spreadWidth = 0.05;
+    params_.dropStyle = static_cast<std::int16_t>(DropStyle::kOutline);
+    const Handle text = DrawWord(c.letter, {.font = c.font, .height = 2, .anchor = {1, 1}});
+    ASSERT_NE(text, 0u);
+    host::AddToSelection(text);
+    ASSERT_EQ(Drop(), 10);
+    const std::vector<Handle> objects = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_GT(AbsoluteArea(objects.back()), 0.0);
+    EXPECT_GT(ShortestSegment(objects.back()), point_length);
+  }
 }
 
 TEST_F(DropShadowTest, TwoColoursGiveOneWeldedShadow) {

@@ -12,6 +12,7 @@
 #include "kelvra/regions/offset/node_directions.h"
 #include "kelvra/regions/offset/offset_corners.h"
 #include "kelvra/regions/offset/offset_path_nodes.h"
+#include "kelvra/regions/region_reverse.h"
 #include "tests/kelvra/kernel/test_paths.h"
 #include "tests/kelvra/regions/offset/offset_test_shapes.h"
 
@@ -258,6 +259,37 @@ TEST(ContourOffset, FarMitreOfANearlyStraightCornerIsRefused) {
       EXPECT_NEAR(path.points[1].y, 0.0, 1e-12);
       EXPECT_GT(path.points[1].x, 1.0);
     }
+  }
+}
+
+TEST(ContourOffset, LineArcMitresLeaveNoLineWithoutALength) {
+  // The arc starts just past the line's end and a hair above it, heading up at 0.1 rad: its
+  // tangent meets the line's extension about 1e-7 behind it when the rise is 1e-8. There the
+  // line ends on the arc; a mitre that meets it farther back keeps the line across the gap.
+  struct Case {
+    double rise;
+    bool arc_first;
+    int elements;
+  };
+  const Case cases[] = {{1e-8, false, 2}, {1e-8, true, 2}, {1e-5, false, 3}, {1e-5, true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rise << (c.arc_first ? " arc first" : " line first"));
+    PathRecord path = LineThenShortArc({1.0 + 1e-6, c.rise}, 0.1);
+    if (c.arc_first) {
+      ASSERT_EQ(ReversePath(path), Code::kDone);
+    }
+    const Result<PathRecord> joined =
+        JoinOffsetSegments(kTolerance, true, OffsetSide::kLeft, CornerMode::kMitre, path);
+    ASSERT_TRUE(joined.ok());
+    EXPECT_EQ(joined->element_count, c.elements);
+    for (std::size_t i = 0; i < joined->points.size(); i += 2) {
+      if (joined->codes[i] == ElementCode::kArcStart) {
+        i += 3;
+        continue;
+      }
+      EXPECT_GT(DistSquared(joined->points[i], joined->points[i + 1]), kPointsMeetSq) << i;
+    }
+    ExpectContinuous(*joined, false);
   }
 }
 

@@ -22,10 +22,12 @@ namespace {
 
 using host::Handle;
 using sarvello::test::AbsoluteArea;
+using sarvello::test::CopyGlyphPaths;
 using sarvello::test::CurrentList;
 using sarvello::test::DrawCompound;
 using sarvello::test::DrawPolygon;
 using sarvello::test::DrawRectangle;
+using sarvello::test::DrawWord;
 using sarvello::test::IsClosed;
 
 constexpr double kPi = std::numbers::pi;
@@ -223,25 +225,14 @@ void SampleObject(Handle object, int per_node, std::vector<Point2D>& points) {
 }
 
 TEST_F(OffsetEntityTest, LetterCopiesLieAtTheirDistance) {
-  host::TextBuild build;
-  host::BeginTextBuild(build);
-  build.layout.height = 1.0;
-  host::TextCharRecord character = build.attributes;
-  character.font = host::FindFontByName("DejaVu Serif");
-  const char word[] = "Sog";
-  for (std::size_t i = 0; word[i]; ++i) {
-    character.code = static_cast<unsigned char>(word[i]);
-    host::AppendTextChar(build, i, character);
-  }
-  const Handle text = host::CreateTextEntity(CurrentList(), build);
-  host::EndTextBuild(build);
+  const Handle text = DrawWord("Sog", {.font = "DejaVu Serif"});
   ASSERT_NE(text, 0u);
 
   std::vector<Point2D> source;
-  const Handle scratch = host::lists::kFirstScratch;
-  ASSERT_TRUE(host::CopyEntityAsPaths(text, scratch));
-  SampleObject(scratch, 300, source);
-  host::ClearEntityList(scratch);
+  const std::vector<Handle> glyphs = CopyGlyphPaths(text);
+  ASSERT_FALSE(glyphs.empty());
+  for (const Handle glyph : glyphs) SampleObject(glyph, 300, source);
+  host::ClearEntityList(host::lists::kFirstScratch);
 
   for (const auto& [side, distance] : {std::pair{kOutside, 0.04}, std::pair{kInside, 0.015}}) {
     SCOPED_TRACE(distance);

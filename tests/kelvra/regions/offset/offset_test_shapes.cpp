@@ -220,24 +220,13 @@ double DistanceToElements(Point2D p, std::span<const OffsetElement> elements) {
 
 std::vector<LetterContour> LetterContours(std::string_view word, std::string_view font,
                                           double tolerance) {
-  host::TextBuild build;
-  host::BeginTextBuild(build);
-  build.layout.height = 1.0;
-  host::TextCharRecord character = build.attributes;
-  character.font = host::FindFontByName(std::string(font));
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    character.code = static_cast<unsigned char>(word[i]);
-    host::AppendTextChar(build, i, character);
-  }
-  const host::Handle text = host::CreateTextEntity(sarvello::test::CurrentList(), build);
-  host::EndTextBuild(build);
-
   std::vector<LetterContour> contours;
-  const host::Handle scratch = host::lists::kFirstScratch;
-  host::ClearEntityList(scratch);
-  if (text == 0 || !host::CopyEntityAsPaths(text, scratch)) return contours;
-  for (const host::Handle copy : host::Members(scratch)) CollectContours(copy, tolerance, contours);
-  host::ClearEntityList(scratch);
+  const host::Handle text = sarvello::test::DrawWord(word, {.font = font});
+  if (text == 0) return contours;
+  for (const host::Handle copy : sarvello::test::CopyGlyphPaths(text)) {
+    CollectContours(copy, tolerance, contours);
+  }
+  host::ClearEntityList(host::lists::kFirstScratch);
   return contours;
 }
 

@@ -37,6 +37,7 @@ using host::StatusWord;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using sarvello::test::DrawWord;
 using sarvello::test::ExpectBox;
 using sarvello::test::SignedArea;
 
@@ -465,19 +466,8 @@ TEST_F(OutlineCommandTest, LetterOutlinesAndInlinesLieAtTheirDistance) {
   constexpr int kResultSamples = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    host::TextBuild build;
-    host::BeginTextBuild(build);
-    build.layout.height = 1.0;
-    host::TextCharRecord character = build.attributes;
-    character.font = host::FindFontByName(c.font);
-    for (std::size_t i = 0; c.word[i]; ++i) {
-      character.code = static_cast<unsigned char>(c.word[i]);
-      host::AppendTextChar(build, i, character);
-    }
-    const Handle text = host::CreateTextEntity(CurrentLayer(), build);
-    host::EndTextBuild(build);
+    const Handle text = DrawWord(c.word, {.font = c.font});
     ASSERT_NE(text, 0u);
-    host::FinishEntity(text);
     const std::vector<std::vector<Point2D>> source = SampleObject(text, kSourceSegments);
     ASSERT_FALSE(source.empty());
 

@@ -11,7 +11,6 @@
 
 #include "host/entities.h"
 #include "host/geometry.h"
-#include "host/text.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/exact_offset/region_list_offset.h"
 #include "kelvra/regions/region_flatten.h"
@@ -19,6 +18,7 @@
 #include "kelvra/regions/region_orient.h"
 #include "tests/kelvra/regions/region_fixtures.h"
 #include "tests/support/document_test.h"
+#include "tests/support/shapes.h"
 
 namespace kelvra::testing {
 namespace {
@@ -174,22 +174,6 @@ TEST(RegionListOffset, AVanishingOffsetLeavesNothing) {
 
 class RegionListLetterOffset : public sarvello::test::DocumentTest {};
 
-/// A text object of height 1 in the current layer.
-host::Handle DrawWord(const char* word, const char* font) {
-  host::TextBuild build;
-  host::BeginTextBuild(build);
-  build.layout.height = 1.0;
-  host::TextCharRecord character = build.attributes;
-  character.font = host::FindFontByName(font);
-  for (std::size_t i = 0; word[i]; ++i) {
-    character.code = static_cast<unsigned char>(word[i]);
-    host::AppendTextChar(build, i, character);
-  }
-  const host::Handle text = host::CreateTextEntity(sarvello::test::CurrentList(), build);
-  host::EndTextBuild(build);
-  return text;
-}
-
 /// Points along every contour of the tree, lines and cubics alike.
 void SampleTree(const RegionList& list, int per_element, std::vector<Point2D>& points) {
   for (const RegionRecord* region : list) {
@@ -221,7 +205,7 @@ double NearestOf(Point2D p, const std::vector<Point2D>& dense) {
 }
 
 TEST_F(RegionListLetterOffset, LettersGrowAndShrinkByTheDistance) {
-  const host::Handle text = DrawWord("Rag", "DejaVu Sans");
+  const host::Handle text = sarvello::test::DrawWord("Rag", {.font = "DejaVu Sans"});
   ASSERT_NE(text, 0u);
   RegionList letters;
   ASSERT_EQ(AddEntityRegions(text, letters, ConversionMode::kContainment), Code::kDone);
