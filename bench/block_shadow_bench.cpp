@@ -3,19 +3,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string_view>
+
 #include "host/entities.h"
 #include "host/export.h"
 #include "host/layers.h"
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
-#include "host/text.h"
 #include "kelvra/kernel/module.h"
+#include "tests/support/shapes.h"
 
 SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
 
 namespace {
 
+constexpr std::string_view kFont = "DejaVu Sans Bold";
 constexpr double kLetterHeight = 1.0;  // inches
 /// Twenty letters; the spaces between the words do not count.
 constexpr const char* kLine = "ABBA 840 SIGNS SHOP OPEN";
@@ -24,25 +27,10 @@ constexpr double kParallelDepth = 1.0;
 constexpr double kPerspectiveDepth = 0.5;
 constexpr double kOffset = 0.3;
 
-host::Handle DrawLine(const char* words) {
-  host::TextBuild build;
-  host::BeginTextBuild(build);
-  build.layout.height = kLetterHeight;
-  build.attributes.font = host::FindFontByName("DejaVu Sans Bold");
-  for (std::size_t i = 0; words[i] != '\0'; ++i) {
-    host::TextCharRecord character = build.attributes;
-    character.code = static_cast<unsigned char>(words[i]);
-    host::AppendTextChar(build, i, character);
-  }
-  const host::Handle text = host::CreateTextEntity(host::GetHostState().current_list, build);
-  host::EndTextBuild(build);
-  return text;
-}
-
 void ShadowOfLine(benchmark::State& state, double depth) {
   host::ResetHost();
   kelvra::Bound().state = &host::GetHostState();
-  const host::Handle line = DrawLine(kLine);
+  const host::Handle line = sarvello::test::DrawWord(kLine, {kFont, kLetterHeight});
   host::BlockShadowParams params;
   params.depth = depth;
   params.x_offset = kOffset;

@@ -3,36 +3,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "host/entities.h"
 #include "host/pen_fill.h"
 #include "host/plot_driver.h"
 #include "host/state.h"
-#include "host/text.h"
+#include "tests/support/shapes.h"
 
 namespace {
 
+constexpr std::string_view kFont = "DejaVu Sans Bold";
 constexpr double kLetterHeight = 48.0;  // inches
 constexpr double kWindowReach = 1000.0;
 
-host::Handle DrawLetter(const char* letter) {
-  host::TextBuild build;
-  host::BeginTextBuild(build);
-  build.layout.height = kLetterHeight;
-  build.attributes.font = host::FindFontByName("DejaVu Sans Bold");
-  for (std::size_t i = 0; letter[i] != '\0'; ++i) {
-    host::TextCharRecord character = build.attributes;
-    character.code = static_cast<unsigned char>(letter[i]);
-    host::AppendTextChar(build, i, character);
-  }
-  const host::Handle text = host::CreateTextEntity(host::GetHostState().current_list, build);
-  host::EndTextBuild(build);
-  return text;
-}
-
 void HatchLetter(benchmark::State& state, double pen) {
   host::ResetHost();
-  const host::Handle letter = DrawLetter("S");
+  const host::Handle letter = sarvello::test::DrawWord("S", {kFont, kLetterHeight});
   std::FILE* sink = std::tmpfile();
   for (auto _ : state) {
     std::rewind(sink);
