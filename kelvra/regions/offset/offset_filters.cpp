@@ -1,5 +1,6 @@
 #include "kelvra/regions/offset/offset_filters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -114,6 +115,15 @@ Result<Verdict> JudgeGrowing(const RegionRecord& q, double distance, bool source
   return *relation == Relation::kInside ? Verdict::kDrop : Verdict::kKeep;
 }
 
+/// How much a loop can bound: its measured area, but never more than its box. A loop is closed
+/// by moving its end onto its start; when the last element is an arc, its centre and sweep stay
+/// as they were, and a loop of one short arc then measures as that arc's whole sector.
+double BoundedArea(const RegionRecord& region) {
+  const double area = std::abs(region.area);
+  if (region.box.IsEmpty()) return area;
+  return std::min(area, region.box.Width() * region.box.Height());
+}
+
 }  // namespace
 
 Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_open,
@@ -162,7 +172,7 @@ void DropTinyRegions(double source_area, double tolerance, RegionList& list) {
   const double share = kTinyShareOfSource * std::abs(source_area);
   const double floor = tolerance * tolerance;
   for (RegionRecord* region : list) {
-    const double size = std::abs(region->area);
+    const double size = BoundedArea(*region);
     if (size <= share || size <= floor) list.remove(region);
   }
 }

@@ -28,7 +28,8 @@ Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_ope
 /// is as large as it.
 bool GrownResultTooSmall(OffsetSide side, double source_area, const RegionList& results);
 
-/// Drops the regions whose |area| is at most 1e-5 of the source's |area| or at most tol².
+/// Drops the regions whose |area| is at most 1e-5 of the source's |area| or at most tol². A
+/// region counts as bounding no more than its box, whatever area it measures.
 void DropTinyRegions(double source_area, double tolerance, RegionList& list);
 
 }  // namespace kelvra

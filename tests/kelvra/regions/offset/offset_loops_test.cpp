@@ -17,6 +17,7 @@
 #include "kelvra/regions/offset/loops/offset_loops.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
+#include "kelvra/regions/offset/offset_filters.h"
 #include "kelvra/regions/offset/offset_path_nodes.h"
 #include "kelvra/regions/region_nodes.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -131,6 +132,31 @@ TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
     }
   }
   EXPECT_EQ(cubics, 2);
+}
+
+TEST(UntanglePath, LoopOfOneShortArcIsTooSmallToKeep) {
+  // A spike pokes through an arc of radius 0.1 and crosses it twice, 2e-5 apart: so close that
+  // the stretch of arc between the crossings closes on itself as a loop. Closed exactly, that
+  // loop measures as the arc's whole sector, though it bounds next to nothing.
+  const Point2D start{0.1 * std::cos(-0.5), 0.1 * std::sin(-0.5)};
+  std::unique_ptr<RegionRecord> region = RegionOfPath(
+      TestPath(start).Arc({0, 0}, 1.0).Lines({{0.2, 3e-5}, {0.05, 0}, {0.2, -3e-5}, start}));
+  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  constexpr double kTolerance = 1e-4;
+  auto specks = [&] {
+    int count = 0;
+    for (const RegionRecord* loop : *loops) {
+      count += std::max(loop->box.Width(), loop->box.Height()) < kTolerance ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_EQ(specks(), 1);
+  DropTinyRegions(-0.01, kTolerance, *loops);
+  EXPECT_EQ(specks(), 0);
+  // The two lobes between the arc and the spike's sides stay.
+  ASSERT_EQ(loops->size(), 2u);
+  for (const RegionRecord* loop : *loops) EXPECT_GT(std::fabs(loop->area), 1e-3);
 }
 
 // ---- Cubics that change side -----------------------------------------------------------------
