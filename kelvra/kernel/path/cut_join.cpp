@@ -100,6 +100,14 @@ Result<PathHalves> CutInside(const PathRecord& path, const std::vector<Box2D>& b
       Assemble(std::move(after_points), std::move(after_codes), std::move(after_boxes), long_form)};
 }
 
+/// A tiny path whose ends meet goes nowhere and may be left out of a join. One whose ends lie
+/// farther apart, although tiny by the sum of its squared steps, bridges that distance: without
+/// it the joined path would stop short of where it must end.
+bool AddsNothing(const PathRecord& path) {
+  const Result<bool> tiny = PathIsTiny(path);
+  return tiny.ok() && *tiny && DistSquared(path.points.front(), path.points.back()) < kPointsMeetSq;
+}
+
 }  // namespace
 
 Result<PathHalves> ExtractSubPaths(const PathRecord& path, PathPosition at, Point2D point) {
@@ -157,11 +165,13 @@ Result<PathRecord> JoinPaths(const PathRecord* a, const PathRecord* b) {
   if (b_invalid) return CopyPath(a);
   if (DistSquared(a->points.back(), b->points.front()) >= kPointsMeetSq) return Code::kBadArgument;
 
-  const Result<bool> a_tiny = PathIsTiny(a);
-  const Result<bool> b_tiny = PathIsTiny(b);
-  if (*a_tiny && *b_tiny) return CopyPath(a->code(1) == ElementCode::kLineEnd ? a : b);
-  if (*a_tiny) return CopyPath(b);
-  if (*b_tiny) return CopyPath(a);
+  const bool a_adds_nothing = AddsNothing(*a);
+  const bool b_adds_nothing = AddsNothing(*b);
+  if (a_adds_nothing && b_adds_nothing) {
+    return CopyPath(a->code(1) == ElementCode::kLineEnd ? a : b);
+  }
+  if (a_adds_nothing) return CopyPath(b);
+  if (b_adds_nothing) return CopyPath(a);
 
   const Result<std::vector<Box2D>> a_boxes = BoxesOf(*a);
   if (!a_boxes) return a_boxes.code();

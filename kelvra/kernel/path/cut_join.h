@@ -20,8 +20,9 @@ struct PathHalves {
 Result<PathHalves> ExtractSubPaths(const PathRecord& path, PathPosition at, Point2D point);
 
 /// b appended to a; b must start where a ends (squared distance below 1e-13), else
-/// kBadArgument. A tiny path adds nothing: the other is copied. With one path missing or
-/// invalid the other is copied.
+/// kBadArgument. A tiny path whose ends meet adds nothing: the other is copied. A tiny path
+/// whose ends lie apart is joined like any other, so that the result still runs from a's start
+/// to b's end. With one path missing or invalid the other is copied.
 Result<PathRecord> JoinPaths(const PathRecord* a, const PathRecord* b);
 
 /// The path re-started at a position: the part after it, then the part before. On a closed

@@ -171,6 +171,18 @@ TEST(CutPathBetween, RestartsTheSquareInsideAndAtNodes) {
   EXPECT_EQ(CutPathBetween(open, {1, 0.5}, {2, 1}).code(), Code::kBadArgument);
 }
 
+// A cut a hair past the start leaves a part before it that is tiny by its squared steps yet
+// longer than the distance at which ends meet: the restarted path keeps it and closes.
+TEST(CutPathBetween, KeepsATinyPartBeforeTheCutThatBridgesAGap) {
+  const PathRecord square = SquareA();
+  const Point2D point{5e-7, 0};
+  const PathRecord restarted = *CutPathBetween(square, {0, 2.5e-7}, point);
+  EXPECT_EQ(restarted.points.front(), point);
+  EXPECT_EQ(restarted.points.back(), point);
+  EXPECT_EQ(restarted.element_count, 5);
+  EXPECT_NEAR(PathLength(restarted), 8.0, 1e-12);
+}
+
 TEST(ExtractSubPaths, NearTheEndCutsAtTheNodeOnlyWhenThePointIsThere) {
   const PathRecord square = SquareA();
   const PathHalves at_node = *ExtractSubPaths(square, {1, 0.99995}, {2, 2});
@@ -216,6 +228,13 @@ TEST(JoinPaths, RefusesAGapAndDropsTinyPaths) {
   EXPECT_EQ(JoinPaths(&tiny_line, &b)->points, b.points);
   EXPECT_EQ(CodesOf(*JoinPaths(&tiny_line, &tiny_cubic)), (std::vector<int>{0, 1}));
   EXPECT_EQ(CodesOf(*JoinPaths(&tiny_cubic, &tiny_line)), (std::vector<int>{0, 1}));
+
+  // Tiny, but its ends lie farther apart than ends that meet: it is joined, not dropped.
+  const PathRecord tiny_step = MakeLinePath({1, 0}, {1 + 6e-7, 0});
+  ASSERT_TRUE(*PathIsTiny(tiny_step));
+  EXPECT_EQ(JoinPaths(&a, &tiny_step)->points.back(), tiny_step.points.back());
+  const PathRecord onwards = MakeLinePath(tiny_step.points.back(), {2, 0});
+  EXPECT_EQ(JoinPaths(&tiny_step, &onwards)->points.front(), tiny_step.points.front());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/nesting.h"
@@ -306,6 +308,17 @@ int CountRegions(const RegionList& regions) {
   int count = 0;
   for (const RegionRecord* region : regions) count += 1 + CountRegions(region->children);
   return count;
+}
+
+bool EveryContourCloses(const RegionList& regions) {
+  for (const RegionRecord* region : regions) {
+    for (const ContourRecord* contour : region->contours) {
+      const PathRecord& path = *contour->path;
+      if (DistSquared(path.points.front(), path.points.back()) >= kPointsMeetSq) return false;
+    }
+    if (!EveryContourCloses(region->children)) return false;
+  }
+  return true;
 }
 
 bool InsideFlattened(const RegionList& regions, Point2D point, double* distance) {

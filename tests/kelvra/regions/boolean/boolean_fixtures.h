@@ -41,6 +41,8 @@ Outcome ExclusiveOr(const RegionList& a, const RegionList& b);
 double CoveredArea(const RegionList& regions);
 /// The number of regions at every depth.
 int CountRegions(const RegionList& regions);
+/// Whether every contour at every depth ends where it starts (squared distance below 1e-13).
+bool EveryContourCloses(const RegionList& regions);
 /// Whether every region lies inside the region whose child it is (a point of each child's
 /// outline, nudged off it, tested by the even-odd rule on the parent's flattened outline).
 bool ChildrenInsideParents(const RegionList& regions);

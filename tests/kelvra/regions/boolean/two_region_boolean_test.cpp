@@ -215,6 +215,53 @@ TEST(TwoRegionBoolean, KeepsUncutHolesInTheRegionThatHoldsThem) {
   EXPECT_NEAR(CoveredArea(out.regions), 5 + 12, kAreaTolerance);
 }
 
+// Three pieces of italic lettering as an inline and a knife cut leave them: a thin sliver, a
+// wedge whose corner touches the sliver a little over a millionth of an inch past the sliver's
+// start node, and a piece that shares the wedge's cut edge. The touch is the sliver's only
+// crossing, so its contour is restarted there, and the stretch from its node to the touch is
+// far too short to see but must stay: without it the welded sliver does not close.
+const char* const kSliver =
+    "M 3.109488411743794 1.3408061345271638 C 3.102749329924797 1.3293168858953301 "
+    "3.0976159167754673 1.3170709124427973 3.0945309039452717 1.3042057192938152 C "
+    "3.088649863157244 1.2743281458488318 3.084950632779505 1.2440622434527282 "
+    "3.0834625143656043 1.213647747907067 C 3.0818931803624383 1.1861189044847682 "
+    "3.0898491702810853 1.1591171922734131 3.1056398704208186 1.1370165019523506 C "
+    "3.105492745126551 1.1376002472723294 3.1053486853562773 1.1381864337050334 "
+    "3.1052076746556745 1.1387750331768154 C 3.091221648809631 1.2034308699219924 "
+    "3.0921719702956416 1.2704255051990339 3.1079862909326605 1.3346586228796724 C "
+    "3.108470495231111 1.3367260638724574 3.1089711407366685 1.3387753306183625 "
+    "3.109488411743794 1.3408061345271638 Z";
+const char* const kTouchingWedge =
+    "M 3.2220241069494806 1.4283887392555188 L 3.2231147907660582 1.4602740225978514 C "
+    "3.1956365315776125 1.452073151743059 3.1682819527033605 1.4386517808815784 "
+    "3.1440895980114596 1.4210325923760025 C 3.129008560263164 1.3984264546085685 "
+    "3.1173557916442385 1.3717173000936254 3.1094878037608886 1.340805100100015 C "
+    "3.1333922825785514 1.381563688103787 3.177498660709093 1.4128015915836512 "
+    "3.2220241069494806 1.4283887392555188 Z";
+const char* const kBesideTheCut =
+    "M 3.2231147907660582 1.4602740225978514 L 3.2220241069494806 1.4283887392555188 C "
+    "3.2275555222100833 1.4303251372881396 3.233093405032361 1.4320199940865939 "
+    "3.238599826328876 1.433461556630935 C 3.2773275531504975 1.4436003450394548 "
+    "3.3060278151971954 1.4757511555556302 3.312088858379515 1.5148436344224994 C "
+    "3.301132003409337 1.5137232742438105 3.2905207083451873 1.5120806510043145 "
+    "3.280272725012168 1.5099107965956846 C 3.2733232988106247 1.4869506420150216 "
+    "3.2548870470032747 1.4687365220486923 3.2310019813385 1.4624834923262364 C "
+    "3.2283735595559233 1.4617953803586885 3.2257436091650398 1.4610585919565908 "
+    "3.2231147907660582 1.4602740225978514 Z";
+
+TEST(TwoRegionBoolean, WeldsATouchJustPastANodeIntoClosedOutlines) {
+  const RegionList a = ShapeOf(std::string(kBesideTheCut) + " " + kSliver);
+  const RegionList b = ShapeOf(kTouchingWedge);
+  ASSERT_EQ(a.size(), 2u);
+  const Outcome out = Apply(BooleanKind::kUnion, a, b);
+  ASSERT_EQ(out.code, Code::kDone);
+  EXPECT_EQ(CountRegions(out.regions), 2);
+  EXPECT_TRUE(EveryContourCloses(out.regions));
+  // The pieces overlap nowhere: the weld covers what they cover one by one.
+  EXPECT_NEAR(CoveredArea(out.regions), CoveredArea(a) + CoveredArea(b), kAreaTolerance);
+  EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(BooleanKind::kUnion)), kSampledTolerance);
+}
+
 TEST(TwoRegionBoolean, GivesTheListBackWhenThereIsNothingToDo) {
   const RegionList a = ShapeOf(std::string(kSquareP) + " M 10 10 L 11 10 L 11 11 L 10 11 Z");
   RegionList list = CopyRegionList(CopyDepth::kWholeTree, a).value();
