@@ -45,7 +45,7 @@ using sarvello::test::IsClosed;
 using sarvello::test::NodeCount;
 using sarvello::test::OutlineLength;
 
-constexpr unsigned kChains = 36;
+constexpr unsigned kChains = 120;
 constexpr int kShortestChain = 4;
 constexpr int kLongestChain = 7;
 /// Above this many objects the next step welds them, so a chain stays quick.
