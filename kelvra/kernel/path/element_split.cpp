@@ -1,8 +1,11 @@
 #include "kelvra/kernel/path/element_split.h"
 
+#include <algorithm>
+
 #include "host/geometry.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
@@ -52,6 +55,38 @@ Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
   halves.tail = {at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep), centre,
                  Point2D{split_angle, (1.0 - t) * sweep}, arc[4]};
   return halves;
+}
+
+ArcSlots ArcEndingAt(std::span<const Point2D, kArcSlots> arc, Point2D end) {
+  const Point2D start = arc[0];
+  const Point2D centre = arc[2];
+  const double start_angle = arc[3].x;
+  const double sweep = arc[3].y + TurnAngle(arc[4] - centre, end - centre);
+  const double radius = BZ_Distptpt(start, centre);
+  return {start, OnCircle(centre, radius, start_angle + 0.5 * sweep), centre,
+          Point2D{start_angle, sweep}, end};
+}
+
+Code MovePathEnd(PathRecord& path, Point2D end) {
+  if (path.points.size() < 2) {
+    if (!path.points.empty()) path.points.back() = end;
+    return Code::kDone;
+  }
+  const Result<std::int32_t> slot = LastElementStart(path);
+  if (!slot) return Code::kBadElement;
+  const Result<ElementRef> last = ElementAt(path, *slot);
+  if (!last) return Code::kBadElement;
+  if (last->type == ElementType::kArc) {
+    const ArcSlots moved = ArcEndingAt(last->points.first<kArcSlots>(), end);
+    std::copy(moved.begin(), moved.end(), path.points.begin() + *slot);
+  } else {
+    path.points.back() = end;
+  }
+  if (!path.has_element_boxes()) return Code::kDone;
+  const Result<ElementRef> moved = ElementAt(path, *slot);
+  if (!moved) return Code::kBadElement;
+  path.element_boxes.back() = ElementBox(*moved);
+  return RecomputePathBBox(path);
 }
 
 Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, double t,

@@ -1,6 +1,6 @@
 #pragma once
 // Splitting one element: cubics at one or two parameters, arcs at a parameter, and any element
-// at a given split point, which both pieces share exactly.
+// at a given split point, which both pieces share exactly; and moving a path's end point.
 
 #include <array>
 #include <span>
@@ -27,6 +27,16 @@ struct ArcHalves {
 /// point of the circle. kBadArgument outside the range.
 Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
                             const Point2D* point);
+
+/// The arc with its end moved to `end`: start, centre and start angle stay, the sweep turns by
+/// the angle between the old and the new end about the centre, and the middle follows it, so
+/// that every measure of the arc sees the arc that really ends there.
+ArcSlots ArcEndingAt(std::span<const Point2D, kArcSlots> arc, Point2D end);
+
+/// Moves the path's end point to `end`; a last arc is turned to end there (ArcEndingAt). The
+/// last element's box and the path's box follow when the path keeps element boxes.
+/// kBadElement when the last code ends no element.
+Code MovePathEnd(PathRecord& path, Point2D end);
 
 /// One piece of a split element: its slots from its first, the source's codes slot for slot,
 /// and its exact box.

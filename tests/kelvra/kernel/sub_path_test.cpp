@@ -1,6 +1,7 @@
 // Cutting pieces out of paths, re-starting closed paths, and joining paths end to start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -13,6 +14,7 @@
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -55,6 +57,35 @@ TEST(EvalArcAt, HalvesAQuarterCircle) {
   EXPECT_NEAR(halves.tail[3].x, kPi / 4, 1e-15);
   EXPECT_EQ(EvalArcAt(std::span<const Point2D, 5>(quarter.points), 1.00001, nullptr).code(),
             Code::kBadArgument);
+}
+
+TEST(MovePathEnd, ALastArcTurnsToItsNewEnd) {
+  // A quarter circle whose end moves a little further round: the sweep, the middle and the box
+  // follow the end.
+  PathRecord quarter = TestPath({1, 0}).Arc({0, 0}, kPi / 2).Build();
+  const double further = kPi / 2 + 1e-3;
+  ASSERT_EQ(MovePathEnd(quarter, {std::cos(further), std::sin(further)}), Code::kDone);
+  EXPECT_NEAR(quarter.points[3].y, further, 1e-12);
+  EXPECT_NEAR(std::atan2(quarter.points[1].y, quarter.points[1].x), further / 2, 1e-12);
+  EXPECT_NEAR(quarter.box.min.x, std::cos(further), 1e-12);
+  EXPECT_EQ(quarter.element_boxes.back(), quarter.box);
+
+  // A short arc closed onto its own start bounds nothing: its sweep goes to nothing, and so
+  // does its box, however large its circle.
+  const Point2D start{0.3, 0};
+  PathRecord speck = TestPath(start).Arc({0, 0}, 2e-4).Build();
+  ASSERT_EQ(MovePathEnd(speck, start), Code::kDone);
+  EXPECT_NEAR(speck.points[3].y, 0.0, 1e-12);
+  EXPECT_NEAR(BZ_Distptpt(speck.points[1], start), 0.0, 1e-12);
+  EXPECT_LT(std::max(speck.box.Width(), speck.box.Height()), 1e-12);
+
+  // Lines and cubics only move their end point.
+  PathRecord arch =
+      TestPath(Arch().p0).Cubic(Arch().p1, Arch().p2, Arch().p3).Line({3, -1}).Build();
+  ASSERT_EQ(MovePathEnd(arch, {3, -2}), Code::kDone);
+  EXPECT_EQ(arch.points.back(), (Point2D{3, -2}));
+  EXPECT_EQ(arch.points[2], Arch().p2);
+  EXPECT_EQ(arch.box.min.y, -2.0);
 }
 
 TEST(ExtractSubPath, WorkedCasesOnSquareA) {

@@ -191,7 +191,9 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
   if (first->path->points.empty() || last->path->points.empty()) {
     return std::unique_ptr<RegionRecord>();
   }
-  last->path->points.back() = first->path->points.front();
+  if (const Code code = MovePathEnd(*last->path, first->path->points.front()); Failed(code)) {
+    return code;
+  }
   const Result<ContourMeasure> measure = ContourArea(pieces);
   if (!measure.ok()) return measure.code();
   const double area = measure->area;

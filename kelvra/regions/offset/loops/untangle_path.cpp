@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/guards.h"
+#include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -52,7 +53,9 @@ Code FinishLoops(RegionList& loops) {
     if (!first || first->path->points.empty() || last->path->points.empty()) {
       return Code::kUndecided;
     }
-    last->path->points.back() = first->path->points.front();
+    if (const Code code = MovePathEnd(*last->path, first->path->points.front()); Failed(code)) {
+      return code;
+    }
     const Result<ContourMeasure> measure = ContourArea(loop->contours);
     if (!measure.ok()) return measure.code();
     loop->area = measure->area;
