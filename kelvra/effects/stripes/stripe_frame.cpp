@@ -50,6 +50,16 @@ Result<RegionList> PreparedMembers(RegionRecord& group) {
   return regions;
 }
 
+/// A group's members welded into one set of regions. The result is written as one compound,
+/// where members that overlap would cancel each other's common area; and a cut through
+/// overlapping members would leave their outlines crossing inside the shape.
+Result<RegionList> WeldedMembers(RegionRecord& group) {
+  Result<RegionList> regions = PreparedMembers(group);
+  if (!regions || regions->empty()) return regions;
+  if (const Code code = UnionRegionList(*regions); Failed(code)) return code;
+  return regions;
+}
+
 bool DeleteSelectedSources() {
   for (Handle object : host::SelectedObjects()) {
     if (!DeleteReplacedObject(object)) return false;
@@ -101,7 +111,7 @@ Code TurnGroups(RegionList& groups, const Matrix2& m) {
 
 Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const TurnBack& back) {
   for (RegionRecord* group : groups) {
-    Result<RegionList> regions = PreparedMembers(*group);
+    Result<RegionList> regions = WeldedMembers(*group);
     if (!regions) return regions.code();
     RegionList rest;
     if (const Code code = SubtractRegionLists(*regions, cutters, rest); Failed(code)) return code;

@@ -165,6 +165,18 @@ TEST_F(ParallelStripeTest, EachColourGetsItsOwnResult) {
   }
 }
 
+TEST_F(ParallelStripeTest, OverlappingShapesOfOneColourAreStripedAsOne) {
+  // Their common part runs from 1 to 2, half in the first gap (0.999 to 1.499) and half in the
+  // middle stripe; striped apart and written as one compound, it would turn into a hole.
+  const Handle a = DrawRectangle({0, 0}, {2, 1});
+  const Handle b = DrawRectangle({1, 0}, {3.998, 1});
+  Select({a, b});
+  ASSERT_EQ(Stripe(), 1);
+  const std::vector<Handle> written = ObjectsIn(CurrentLayer());
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NEAR(AbsoluteArea(written[0]), 2.998, 1e-9);
+}
+
 TEST_F(ParallelStripeTest, FewerThanTwoStripesRewriteTheShapesWhole) {
   const Handle source = DrawRectangle({0, 0}, {2, 1});
   Select({source});
