@@ -225,14 +225,14 @@ class CurvePairSearch {
     } else {
       for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    found.hits = AtContacts(std::move(found.hits));
+    found.hits = AtContacts(found.hits);
     return found;
   }
 
   /// Each hit inside both curves where they touch, rather than where the chords of the pieces
   /// happened to meet within the tolerance band about the touch; hits that come to one contact
   /// are one. A hit at a curve end stays: the curve's neighbour decides there.
-  std::vector<Hit> AtContacts(std::vector<Hit> hits) const {
+  std::vector<Hit> AtContacts(const std::vector<Hit>& hits) const {
     std::vector<Hit> settled;
     for (Hit hit : hits) {
       if (!AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b)) {
