@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace host {
 
@@ -114,6 +115,10 @@ struct Cubic {
     return (p1 - p0) * (3.0 * s * s) + (p2 - p1) * (6.0 * s * t) + (p3 - p2) * (3.0 * t * t);
   }
   constexpr Cubic Reversed() const { return {p3, p2, p1, p0}; }
+  /// The halves at t by de Casteljau's construction; both share the point at t exactly.
+  std::pair<Cubic, Cubic> SplitAt(double t) const;
+  /// The exact box, axis by axis.
+  Box2D Bounds() const;
   friend constexpr bool operator==(const Cubic&, const Cubic&) = default;
 };
 

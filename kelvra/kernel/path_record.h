@@ -19,6 +19,8 @@ using host::Box2D;
 using host::Cubic;
 using host::Point2D;
 
+class SegmentRange;
+
 enum class ElementCode : std::int16_t {
   kStart = 0,
   kLineEnd = 1,
@@ -55,6 +57,9 @@ struct PathRecord {
   bool has_element_boxes() const { return !element_boxes.empty(); }
   ElementCode code(std::int32_t slot) const { return codes[static_cast<std::size_t>(slot)]; }
   Point2D point(std::int32_t slot) const { return points[static_cast<std::size_t>(slot)]; }
+
+  /// The path's segments in order (kernel/path/path_segments.h).
+  SegmentRange segments() const;
 };
 
 /// A position on a path: the start slot of an element and a parameter on it, 0 at the

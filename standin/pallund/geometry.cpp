@@ -76,15 +76,23 @@ std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0
   return crossing;
 }
 
-std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t) {
-  const Point2D p01 = Lerp(curve.p0, curve.p1, t);
-  const Point2D p12 = Lerp(curve.p1, curve.p2, t);
-  const Point2D p23 = Lerp(curve.p2, curve.p3, t);
+std::pair<Cubic, Cubic> Cubic::SplitAt(double t) const {
+  const Point2D p01 = Lerp(p0, p1, t);
+  const Point2D p12 = Lerp(p1, p2, t);
+  const Point2D p23 = Lerp(p2, p3, t);
   const Point2D p012 = Lerp(p01, p12, t);
   const Point2D p123 = Lerp(p12, p23, t);
   const Point2D middle = Lerp(p012, p123, t);
-  return {{curve.p0, p01, p012, middle}, {middle, p123, p23, curve.p3}};
+  return {{p0, p01, p012, middle}, {middle, p123, p23, p3}};
 }
+
+Box2D Cubic::Bounds() const {
+  const Interval x = CubicCoordinateRange(p0.x, p1.x, p2.x, p3.x);
+  const Interval y = CubicCoordinateRange(p0.y, p1.y, p2.y, p3.y);
+  return {{x.min, y.min}, {x.max, y.max}};
+}
+
+std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t) { return curve.SplitAt(t); }
 
 Point2D EvalCurvePoint(const Cubic& curve, double t) { return curve.At(t); }
 
@@ -107,11 +115,7 @@ Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
   return range;
 }
 
-Box2D GetCurveBox(const Cubic& curve) {
-  const Interval x = CubicCoordinateRange(curve.p0.x, curve.p1.x, curve.p2.x, curve.p3.x);
-  const Interval y = CubicCoordinateRange(curve.p0.y, curve.p1.y, curve.p2.y, curve.p3.y);
-  return {{x.min, y.min}, {x.max, y.max}};
-}
+Box2D GetCurveBox(const Cubic& curve) { return curve.Bounds(); }
 
 Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep) {
   if (radius < 0.0) {

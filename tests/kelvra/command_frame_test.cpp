@@ -61,7 +61,7 @@ TEST_F(CommandFrameTest, AFailureRollsTheChangeBackAndShowsItsMessage) {
 }
 
 TEST_F(CommandFrameTest, CommandsThatKeepTheirChangeKeepWhatTheyMade) {
-  const host::Handle square = RunFrame(OnFailure::kKeepChange, Code::kEmpty);
+  const host::Handle square = RunFrame(OnFailure::kCloseChange, Code::kEmpty);
   EXPECT_EQ(status_.status, StatusWord::kNothingDone);
   EXPECT_FALSE(host::GetEntityRecord(square).dead);
 }

@@ -184,7 +184,7 @@ Handle ShadowLayer(const BlockShadowParams& params) {
 
 int BlockShadow(host::FuncStatus& status, const BlockShadowParams& params) {
   if (Bound().state->selection_count == 0) return Refuse(status);
-  CommandFrame frame(status, OnFailure::kKeepChange);
+  CommandFrame frame(status, OnFailure::kCloseChange);
   const Handle layer = ShadowLayer(params);
   if (!layer) return frame.Finish(Code::kBadArgument);
   const double gap = std::fabs(params.gap_distance);

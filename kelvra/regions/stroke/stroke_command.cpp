@@ -18,7 +18,7 @@ namespace {
 int Stroke(host::FuncStatus& status, host::StrokeParams& params) {
   if (!StrokeOptionsDialog(params)) return Refuse(status);
   const double h = params.width / 2.0;
-  CommandFrame frame(status, OnFailure::kKeepChange);
+  CommandFrame frame(status, OnFailure::kCloseChange);
   const Code code = StrokeSelection(params);
   // With the all-objects flag the selection is what was stroked only now.
   host::Box2D box = frame.redraw_box();

@@ -53,7 +53,7 @@ bool DeleteSources(const TrappingParams& params) {
 }
 
 int Trap(host::FuncStatus& status, TrappingParams& params) {
-  CommandFrame frame(status, OnFailure::kKeepChange);
+  CommandFrame frame(status, OnFailure::kCloseChange);
   const Code code = TrapSelection(params);
   // With the all-objects flag the selection is what was trapped only now.
   frame.redraw_box().Extend(host::GetSelectionBox());

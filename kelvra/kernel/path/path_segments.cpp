@@ -1,0 +1,104 @@
+#include "kelvra/kernel/path/path_segments.h"
+
+#include <array>
+
+#include "kelvra/kernel/path/element_walk.h"
+
+namespace kelvra {
+
+namespace {
+
+Segment SegmentOf(const ElementRef& element) {
+  const std::span<const Point2D> p = element.points;
+  switch (element.type) {
+    case ElementType::kLine:
+      return Line{p[0], p[1]};
+    case ElementType::kCubic:
+      return Cubic{p[0], p[1], p[2], p[3]};
+    default:
+      return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
+  }
+}
+
+/// The slot after an element that starts at `slot`, or -1 when there is no further element.
+std::int32_t FollowingStart(const PathRecord& path, std::int32_t slot) {
+  const Result<std::int32_t> next = NextElementStart(path, slot);
+  if (!next || *next >= path.slot_count() - 1) return -1;
+  if (!ElementAt(path, *next)) return -1;
+  return *next;
+}
+
+void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
+  path.points.push_back(point);
+  path.codes.push_back(code);
+}
+
+}  // namespace
+
+SegmentRange::iterator::iterator(const PathRecord* path, std::int32_t slot)
+    : path_(path), slot_(slot) {
+  if (slot_ >= 0 && !ElementAt(*path_, slot_)) slot_ = -1;
+}
+
+Segment SegmentRange::iterator::operator*() const { return SegmentOf(*ElementAt(*path_, slot_)); }
+
+SegmentRange::iterator& SegmentRange::iterator::operator++() {
+  slot_ = FollowingStart(*path_, slot_);
+  ++index_;
+  return *this;
+}
+
+Result<std::vector<Segment>> ReadSegments(const PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return elements.code();
+  std::vector<Segment> segments;
+  segments.reserve(elements->size());
+  for (const ElementRef& element : *elements) segments.push_back(SegmentOf(element));
+  return segments;
+}
+
+Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index) {
+  const Result<ElementInfo> info = ElementStartSlot(path, index);
+  if (!info) return info.code();
+  const Result<ElementRef> element = ElementAt(path, info->slot);
+  if (!element) return element.code();
+  return SegmentOf(*element);
+}
+
+void AppendSegment(PathRecord& path, const Segment& segment) {
+  if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
+  if (const Line* line = segment.line()) {
+    AppendSlot(path, line->end, ElementCode::kLineEnd);
+  } else if (const Cubic* cubic = segment.cubic()) {
+    AppendSlot(path, cubic->p1, ElementCode::kControl);
+    AppendSlot(path, cubic->p2, ElementCode::kControl);
+    AppendSlot(path, cubic->p3, ElementCode::kCubicEnd);
+  } else {
+    const Arc& arc = *segment.arc();
+    AppendSlot(path, arc.middle, ElementCode::kArcMiddle);
+    AppendSlot(path, arc.centre, ElementCode::kArcCentre);
+    AppendSlot(path, {arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
+    AppendSlot(path, arc.end, ElementCode::kArcEnd);
+  }
+  const bool keeps_boxes = path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
+  ++path.element_count;
+  const Box2D box = segment.Bounds();
+  if (keeps_boxes) path.element_boxes.push_back(box);
+  if (path.element_count == 1) {
+    path.box = box;
+  } else {
+    path.box.Extend(box);
+  }
+}
+
+Result<PathRecord> WritePath(std::span<const Segment> segments) {
+  if (segments.empty()) return Code::kBadArgument;
+  PathRecord path;
+  path.points.reserve(segments.size() * 3 + 1);
+  path.codes.reserve(segments.size() * 3 + 1);
+  path.element_boxes.reserve(segments.size());
+  for (const Segment& segment : segments) AppendSegment(path, segment);
+  return path;
+}
+
+}  // namespace kelvra

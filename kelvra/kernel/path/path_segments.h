@@ -1,0 +1,72 @@
+#pragma once
+// Reading a path record as segments and writing segments into one. This file and the record's
+// own walks (element_walk.h, path_form.h) are where slots and element codes are known; every
+// algorithm beyond them takes segments.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
+
+namespace kelvra {
+
+/// The segments of a path in order, in either form. kBadElement for codes that do not form
+/// elements, kBadArgument for a path with none.
+Result<std::vector<Segment>> ReadSegments(const PathRecord& path);
+
+/// Walks a path's segments without copying them out. The walk ends early at codes that form no
+/// element; ReadSegments says why.
+class SegmentRange {
+ public:
+  class iterator {
+   public:
+    using value_type = Segment;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    Segment operator*() const;
+    iterator& operator++();
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    /// The index of the segment the iterator stands on.
+    std::int32_t index() const { return index_; }
+    friend bool operator==(const iterator& a, const iterator& b) {
+      return a.slot_ == b.slot_ && a.path_ == b.path_;
+    }
+
+   private:
+    friend class SegmentRange;
+    iterator(const PathRecord* path, std::int32_t slot);
+    const PathRecord* path_ = nullptr;
+    std::int32_t slot_ = -1;  // -1 at the end
+    std::int32_t index_ = 0;
+  };
+
+  explicit SegmentRange(const PathRecord& path) : path_(&path) {}
+  iterator begin() const { return {path_, 0}; }
+  iterator end() const { return {path_, -1}; }
+
+ private:
+  const PathRecord* path_;
+};
+
+inline SegmentRange PathRecord::segments() const { return SegmentRange(*this); }
+
+/// The path's segment at `index`, found by walking from the start.
+Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index);
+
+/// A short-form path of the segments, each starting where the one before ends (a segment's
+/// start is taken as the previous end), with element boxes and the path box.
+/// kBadArgument for no segments.
+Result<PathRecord> WritePath(std::span<const Segment> segments);
+
+/// Appends a segment to a short-form path, starting the path when it is empty; the start of the
+/// segment is taken as the path's end. The element box follows when the path keeps them.
+void AppendSegment(PathRecord& path, const Segment& segment);
+
+}  // namespace kelvra

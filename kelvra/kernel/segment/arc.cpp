@@ -1,0 +1,65 @@
+#include "kelvra/kernel/segment/arc.h"
+
+#include "host/geometry.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/distances.h"
+
+namespace kelvra {
+
+namespace {
+
+host::Point2D OnCircle(host::Point2D centre, double radius, double angle) {
+  return centre + host::AngleToUnitVector(angle) * radius;
+}
+
+}  // namespace
+
+Arc Arc::Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
+                 double start_angle, double sweep, host::Point2D end) {
+  return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
+}
+
+host::Point2D Arc::At(double t) const { return OnCircle(centre, radius, start_angle + t * sweep); }
+
+host::Point2D Arc::DerivativeAt(double t) const {
+  return host::Perpendicular(host::AngleToUnitVector(start_angle + t * sweep)) * (radius * sweep);
+}
+
+std::pair<Arc, Arc> Arc::SplitAt(double t) const { return SplitAt(t, At(t)); }
+
+std::pair<Arc, Arc> Arc::SplitAt(double t, host::Point2D at) const {
+  const double split_angle = start_angle + t * sweep;
+  const Arc head{centre,      radius, start_angle,
+                 t * sweep,   start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
+                 at};
+  const Arc tail{centre,
+                 radius,
+                 split_angle,
+                 (1.0 - t) * sweep,
+                 at,
+                 OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
+                 end};
+  return {head, tail};
+}
+
+host::Box2D Arc::Bounds() const {
+  double from = start_angle;
+  double turn = sweep;
+  if (turn < 0.0) {
+    from += turn;
+    turn = -turn;
+  }
+  return host::GetArcEndPoints(centre, radius, from, turn);
+}
+
+Arc Arc::Reversed() const {
+  return {centre, radius, start_angle + sweep, -sweep, end, middle, start};
+}
+
+Arc Arc::EndingAt(host::Point2D to) const {
+  const double turned = sweep + TurnAngle(end - centre, to - centre);
+  return {centre, radius, start_angle, turned, start,
+          OnCircle(centre, radius, start_angle + 0.5 * turned), to};
+}
+
+}  // namespace kelvra

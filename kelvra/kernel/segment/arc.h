@@ -1,0 +1,41 @@
+#pragma once
+// A circular arc: centre, radius, start angle and sweep (radians, counter-clockwise when
+// positive), parameter 0 to 1 along the sweep. It also keeps the nodes it joins as they are
+// stored, so that its ends meet its neighbours exactly rather than to a rounding of the circle.
+
+#include <utility>
+
+#include "host/geometry_types.h"
+
+namespace kelvra {
+
+struct Arc {
+  host::Point2D centre;
+  double radius = 0.0;
+  double start_angle = 0.0;
+  double sweep = 0.0;
+  host::Point2D start;   // the stored start node
+  host::Point2D middle;  // the stored point at the half sweep
+  host::Point2D end;     // the stored end node
+
+  /// The arc from its stored nodes: the radius is the distance from the start to the centre.
+  static Arc Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
+                     double start_angle, double sweep, host::Point2D end);
+
+  double end_angle() const { return start_angle + sweep; }
+  /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
+  host::Point2D At(double t) const;
+  host::Point2D DerivativeAt(double t) const;
+  /// The halves at t, both sharing `at` (by default the circle's point at t) exactly.
+  std::pair<Arc, Arc> SplitAt(double t) const;
+  std::pair<Arc, Arc> SplitAt(double t, host::Point2D at) const;
+  /// The exact box of the swept part of the circle.
+  host::Box2D Bounds() const;
+  Arc Reversed() const;
+  /// The same start, centre and start angle, ending at `to`: the sweep turns by the angle
+  /// between the old and the new end about the centre, and the middle follows.
+  Arc EndingAt(host::Point2D to) const;
+  friend bool operator==(const Arc&, const Arc&) = default;
+};
+
+}  // namespace kelvra

@@ -1,0 +1,49 @@
+#include "kelvra/kernel/segment/segment.h"
+
+namespace kelvra {
+
+host::Point2D Segment::start() const {
+  return Visit([](const auto& shape) -> host::Point2D {
+    if constexpr (requires { shape.start; }) {
+      return shape.start;
+    } else {
+      return shape.p0;
+    }
+  });
+}
+
+host::Point2D Segment::end() const {
+  return Visit([](const auto& shape) -> host::Point2D {
+    if constexpr (requires { shape.end; }) {
+      return shape.end;
+    } else {
+      return shape.p3;
+    }
+  });
+}
+
+std::pair<Segment, Segment> Segment::SplitAt(double t) const {
+  return Visit([t](const auto& shape) -> std::pair<Segment, Segment> {
+    const auto [head, tail] = shape.SplitAt(t);
+    return {head, tail};
+  });
+}
+
+std::pair<Segment, Segment> Segment::SplitAt(double t, host::Point2D at) const {
+  if (const Arc* a = arc()) {
+    const auto [head, tail] = a->SplitAt(t, at);
+    return {head, tail};
+  }
+  auto [head, tail] = SplitAt(t);
+  // A line's or cubic's halves meet at the computed point; the given one replaces it.
+  if (Line* h = std::get_if<Line>(&head.shape_)) {
+    h->end = at;
+    std::get<Line>(tail.shape_).start = at;
+  } else {
+    std::get<Cubic>(head.shape_).p3 = at;
+    std::get<Cubic>(tail.shape_).p0 = at;
+  }
+  return {head, tail};
+}
+
+}  // namespace kelvra
