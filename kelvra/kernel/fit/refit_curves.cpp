@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -159,7 +160,7 @@ Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathReco
 
   const Result<RunParameters> parameters = ParametrizeRun(table, run);
   if (!parameters) return parameters.code();
-  const Result<Point2D> middle = EvalSegment(table.element(parameters->middle_element),
+  const Result<Point2D> middle = EvalSegment(SegmentOf(table.element(parameters->middle_element)),
                                              parameters->middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);

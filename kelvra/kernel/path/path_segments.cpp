@@ -6,8 +6,6 @@
 
 namespace kelvra {
 
-namespace {
-
 Segment SegmentOf(const ElementRef& element) {
   const std::span<const Point2D> p = element.points;
   switch (element.type) {
@@ -19,6 +17,8 @@ Segment SegmentOf(const ElementRef& element) {
       return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
   }
 }
+
+namespace {
 
 /// The slot after an element that starts at `slot`, or -1 when there is no further element.
 std::int32_t FollowingStart(const PathRecord& path, std::int32_t slot) {

@@ -7,11 +7,15 @@
 #include <span>
 #include <vector>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
+
+/// The segment an element of the record holds.
+Segment SegmentOf(const ElementRef& element);
 
 /// The segments of a path in order, in either form. kBadElement for codes that do not form
 /// elements, kBadArgument for a path with none.

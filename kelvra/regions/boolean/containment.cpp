@@ -12,6 +12,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -87,8 +88,9 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
     case ElementType::kArc: {
       const ArcSlots arc = ArcSlots::FromSlots(element.points.data());
       const ArcHits found = IntersectLineArc(ray.start, ray.end, arc);
-      const Cast cast = CheckCurvedHits(
-          ray, found.hits, [&](double t) { return EvalSegment(element, t, EvalOrder::kTangent); });
+      const Cast cast = CheckCurvedHits(ray, found.hits, [&](double t) {
+        return EvalSegment(SegmentOf(element), t, EvalOrder::kTangent);
+      });
       return ElementCount{cast, static_cast<int>(found.hits.size())};
     }
     case ElementType::kCubic: {
