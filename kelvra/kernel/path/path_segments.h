@@ -69,6 +69,14 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index);
 /// kBadArgument for no segments.
 Result<PathRecord> WritePath(std::span<const Segment> segments);
 
+/// A segment's slots from its start slot on, with the short form's codes: the start (code 0),
+/// then a line's end, a cubic's controls and end, or an arc's middle, centre, angles and end.
+struct SegmentSlots {
+  std::vector<Point2D> points;
+  std::vector<ElementCode> codes;
+};
+SegmentSlots SlotsOf(const Segment& segment);
+
 /// Appends a segment to a short-form path, starting the path when it is empty; the start of the
 /// segment is taken as the path's end. The element box follows when the path keeps them.
 void AppendSegment(PathRecord& path, const Segment& segment);

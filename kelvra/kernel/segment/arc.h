@@ -29,7 +29,8 @@ struct Arc {
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
   host::Point2D At(double t) const;
   host::Point2D DerivativeAt(double t) const;
-  /// The halves at t, both sharing `at` (by default the circle's point at t) exactly.
+  /// The halves at t, both sharing `at` (by default the circle's point at t) exactly. Each half
+  /// takes its radius from its start and the centre, as when it is read back from its nodes.
   std::pair<Arc, Arc> SplitAt(double t) const;
   std::pair<Arc, Arc> SplitAt(double t, host::Point2D at) const;
   /// The exact box of the swept part of the circle.
