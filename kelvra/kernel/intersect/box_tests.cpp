@@ -93,7 +93,7 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
                                    {Corner(c0.x, c1.y), Corner(c1.x, c1.y)},
                                    {Corner(c0.x, c0.y), Corner(c0.x, c1.y)}}};
   for (const Edge& edge : edges) {
-    const Result<Hits> found = IntersectLineCurve(edge.from, edge.to, curve, kEdgeTolerance);
+    const Result<Hits> found = IntersectLineCurve({edge.from, edge.to}, curve, kEdgeTolerance);
     if (IsDegenerateApart(found)) continue;
     if (!found.ok() || !found->empty()) return BoxMeeting::kCrosses;
   }
@@ -101,20 +101,19 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
 }
 
 bool ArcBoxTest(Point2D c0, Point2D c1, Point2D centre, double radius, double start, double sweep) {
-  const std::array<Point2D, kArcSlots> slots{
-      PointOnCircle(centre, radius, start), PointOnCircle(centre, radius, start + 0.5 * sweep),
-      centre, Point2D{start, sweep}, PointOnCircle(centre, radius, start + sweep)};
-  if (Apart(ArcBox(slots), c0, c1)) return false;
-  for (const Point2D p : {slots[0], slots[4], slots[1]}) {
+  const Arc arc = Arc::Through(PointOnCircle(centre, radius, start),
+                               PointOnCircle(centre, radius, start + 0.5 * sweep), centre, start,
+                               sweep, PointOnCircle(centre, radius, start + sweep));
+  if (Apart(arc.Bounds(), c0, c1)) return false;
+  for (const Point2D p : {arc.start, arc.end, arc.middle}) {
     if (BoxOutcode(c0, c1, p) == 0) return true;
   }
-  const ArcSlots arc = ArcSlots::FromSlots(slots.data());
   const std::array<Edge, 4> edges{{{Corner(c0.x, c0.y), Corner(c1.x, c0.y)},
                                    {Corner(c0.x, c0.y), Corner(c0.x, c1.y)},
                                    {Corner(c1.x, c1.y), Corner(c1.x, c0.y)},
                                    {Corner(c1.x, c1.y), Corner(c0.x, c1.y)}}};
   for (const Edge& edge : edges) {
-    if (!IntersectLineArc(edge.from, edge.to, arc).hits.empty()) return true;
+    if (!IntersectLineArc({edge.from, edge.to}, arc).hits.empty()) return true;
   }
   return false;
 }

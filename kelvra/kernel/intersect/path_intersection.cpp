@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -19,23 +20,30 @@ namespace {
 /// Element routines may return parameters this far outside 0..1; farther is a broken result.
 constexpr double kParameterWindow = 1e-4;
 
-/// A path's elements with their boxes, read and checked once.
-struct ElementTable {
-  std::vector<ElementRef> elements;
+/// A path's segments with the first slot of each and their boxes, read and checked once.
+struct SegmentTable {
+  std::vector<Segment> segments;
+  std::vector<std::int32_t> slots;
   std::vector<Box2D> boxes;
 };
 
-Result<ElementTable> ReadElements(const PathRecord& path) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
+Result<SegmentTable> ReadTable(const PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
-  ElementTable table{std::move(*elements), {}};
+  SegmentTable table;
+  table.segments.reserve(elements->size());
+  table.slots.reserve(elements->size());
+  for (const ElementRef& element : *elements) {
+    table.segments.push_back(SegmentOf(element));
+    table.slots.push_back(element.slot);
+  }
   if (path.has_element_boxes()) {
-    if (table.elements.size() != path.element_boxes.size()) return Code::kBadElement;
+    if (elements->size() != path.element_boxes.size()) return Code::kBadElement;
     table.boxes = path.element_boxes;
   } else {
     // A path kept without element boxes is valid: its boxes are made here.
-    table.boxes.reserve(table.elements.size());
-    for (const ElementRef& element : table.elements) table.boxes.push_back(ElementBox(element));
+    table.boxes.reserve(elements->size());
+    for (const Segment& segment : table.segments) table.boxes.push_back(segment.Bounds());
   }
   return table;
 }
@@ -49,13 +57,10 @@ Hits FromArcHits(const ArcHits& found) {
   return {found.hits, found.hits.empty() ? HitKind::kNone : HitKind::kCrossing};
 }
 
-/// Whether a pair's result is dropped as no meeting: coincident elements are left to the
-/// callers, and a degenerate curve apart from the other is no failure.
-
-/// The hits of one element pair, t_a on the first path's element. A degenerate curve apart from
-/// the other is no meeting and no failure; for the search, coincident elements are no meeting
+/// The hits of one segment pair, t_a on the first path's segment. A degenerate curve apart from
+/// the other is no meeting and no failure; for the search, coincident segments are no meeting
 /// either (the callers find them by other means).
-Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_search) {
+Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
   constexpr double tol = kPathIntersectionTolerance;
   auto drop = [for_search](Result<Hits> found, bool coincident_too) -> Result<Hits> {
     if (IsDegenerateApart(found)) return Hits{};
@@ -64,33 +69,28 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
     if (for_search && coincident_too && found->kind == HitKind::kCoincident) return Hits{};
     return found;
   };
-  using T = ElementType;
-  if (a.type == T::kLine && b.type == T::kLine) {
-    return drop(
-        IntersectLineSegments({a.start(), a.end()}, {b.start(), b.end()}, Overlaps::kReport, tol),
-        true);
+  const Line* line_a = a.line();
+  const Line* line_b = b.line();
+  const Cubic* cubic_a = a.cubic();
+  const Cubic* cubic_b = b.cubic();
+  const Arc* arc_a = a.arc();
+  const Arc* arc_b = b.arc();
+  if (line_a && line_b) {
+    return drop(IntersectLineSegments({line_a->start, line_a->end}, {line_b->start, line_b->end},
+                                      Overlaps::kReport, tol),
+                true);
   }
-  if (a.type == T::kLine && b.type == T::kCubic) {
-    Result<Hits> found = drop(IntersectLineCubicRoots(b.cubic(), a.start(), a.end(), tol), false);
+  if (line_a && cubic_b) {
+    Result<Hits> found = drop(IntersectLineCubicRoots(*cubic_b, *line_a, tol), false);
     if (!found.ok()) return found;
     return Swapped(std::move(*found));
   }
-  if (a.type == T::kCubic && b.type == T::kLine) {
-    return drop(IntersectLineCubicRoots(a.cubic(), b.start(), b.end(), tol), false);
-  }
-  if (a.type == T::kCubic && b.type == T::kCubic) {
-    return drop(IntersectCurves(a.cubic(), b.cubic(), tol), true);
-  }
-  if (a.type == T::kLine && b.type == T::kArc) {
-    return FromArcHits(IntersectLineArc(a.start(), a.end(), ArcSlots::FromSlots(b.points.data())));
-  }
-  if (a.type == T::kArc && b.type == T::kLine) {
-    return Swapped(
-        FromArcHits(IntersectLineArc(b.start(), b.end(), ArcSlots::FromSlots(a.points.data()))));
-  }
-  if (a.type == T::kArc && b.type == T::kArc) {
-    const ArcHits found =
-        IntersectArcArc(ArcSlots::FromSlots(a.points.data()), ArcSlots::FromSlots(b.points.data()));
+  if (cubic_a && line_b) return drop(IntersectLineCubicRoots(*cubic_a, *line_b, tol), false);
+  if (cubic_a && cubic_b) return drop(IntersectCurves(*cubic_a, *cubic_b, tol), true);
+  if (line_a && arc_b) return FromArcHits(IntersectLineArc(*line_a, *arc_b));
+  if (arc_a && line_b) return Swapped(FromArcHits(IntersectLineArc(*line_b, *arc_a)));
+  if (arc_a && arc_b) {
+    const ArcHits found = IntersectArcArc(*arc_a, *arc_b);
     if (for_search && found.found == CircleMeeting::kCoincide) return Hits{};
     return FromArcHits(found);
   }
@@ -99,19 +99,18 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
-/// Walks the element pairs whose boxes meet, or come within `margin` of each other, in the
-/// order of a double loop over both paths, and hands each to `visit`; stops at the first
-/// result that is not kDone.
+/// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
+/// order of a double loop over both paths, and hands their indexes to `visit`; stops at the
+/// first result that is not kDone.
 template <class Visit>
-Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, double margin,
+Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
   const BoxIndex index_b(b.boxes);
   std::vector<std::int32_t> candidates;
-  for (std::size_t i = 0; i < a.elements.size(); ++i) {
+  for (std::size_t i = 0; i < a.segments.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
     for (const std::int32_t j : candidates) {
-      if (const Code code = visit(a.elements[i], b.elements[static_cast<std::size_t>(j)]);
-          code != Code::kDone) {
+      if (const Code code = visit(i, static_cast<std::size_t>(j)); code != Code::kDone) {
         return code;
       }
     }
@@ -125,18 +124,17 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
   std::vector<PathCrossing> crossings;
   if (!host::BoxesOverlap(a.box, b.box)) return crossings;
-  const Result<ElementTable> table_a = ReadElements(a);
+  const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
-  const Result<ElementTable> table_b = ReadElements(b);
+  const Result<SegmentTable> table_b = ReadTable(b);
   if (!table_b.ok()) return table_b.code();
 
   // Elements that come within the tolerance of each other are met as the element routines
   // meet them: an edge that runs a hair beside the other path's edge, its box just apart,
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
-      *table_a, *table_b, kPathIntersectionTolerance,
-      [&](const ElementRef& ea, const ElementRef& eb) {
-        Result<Hits> found = MeetElements(ea, eb, true);
+      *table_a, *table_b, kPathIntersectionTolerance, [&](std::size_t i, std::size_t j) {
+        Result<Hits> found = MeetSegments(table_a->segments[i], table_b->segments[j], true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -144,7 +142,8 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         for (Hit hit : found->hits) {
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
-          crossings.push_back({{ea.slot, hit.t_a}, {eb.slot, hit.t_b}, hit.point});
+          crossings.push_back(
+              {{table_a->slots[i], hit.t_a}, {table_b->slots[j], hit.t_b}, hit.point});
         }
         return Code::kDone;
       });
@@ -154,20 +153,20 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
 
 Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   if (PathIsInvalid(a) || PathIsInvalid(b) || !host::BoxesOverlap(a.box, b.box)) return false;
-  const Result<ElementTable> table_a = ReadElements(a);
+  const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
-  const Result<ElementTable> table_b = ReadElements(b);
+  const Result<SegmentTable> table_b = ReadTable(b);
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;
-  const Code code = ForEachCandidatePair(*table_a, *table_b, 0.0,
-                                         [&](const ElementRef& ea, const ElementRef& eb) {
-                                           Result<Hits> found = MeetElements(ea, eb, false);
-                                           if (!found.ok()) return found.code();
-                                           if (found->empty()) return Code::kDone;
-                                           meet = true;
-                                           return Code::kNothingToDo;  // stops the walk
-                                         });
+  const Code code =
+      ForEachCandidatePair(*table_a, *table_b, 0.0, [&](std::size_t i, std::size_t j) {
+        Result<Hits> found = MeetSegments(table_a->segments[i], table_b->segments[j], false);
+        if (!found.ok()) return found.code();
+        if (found->empty()) return Code::kDone;
+        meet = true;
+        return Code::kNothingToDo;  // stops the walk
+      });
   if (Failed(code)) return code;
   return meet;
 }

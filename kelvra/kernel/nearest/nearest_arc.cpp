@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
-#include "kelvra/kernel/intersect/arc_slots.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
@@ -24,22 +24,16 @@ double Normalised(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
 Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std::int32_t slot) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
-  switch (element->type) {
-    case ElementType::kLine: {
-      const SegmentNearest nearest = NearestPointOnSegment(point, element->start(), element->end());
-      return PathNearest{slot, nearest.t, nearest.point, std::sqrt(nearest.distance_squared)};
-    }
-    case ElementType::kArc: {
-      const ArcSlots arc = ArcSlots::FromSlots(element->points.data());
-      const ArcNearest nearest =
-          NearestPointOnArc(point, arc.centre, host::Distance(arc.start, arc.centre),
-                            arc.start_angle, arc.sweep, arc.start, arc.end);
-      return PathNearest{slot, nearest.t, nearest.point, nearest.distance};
-    }
-    default:
-      // A cubic's control points would be read as an arc's centre and angles.
-      return Code::kBadElement;
+  const Segment segment = SegmentOf(*element);
+  if (const Line* line = segment.line()) {
+    const SegmentNearest nearest = NearestPointOnSegment(point, *line);
+    return PathNearest{slot, nearest.t, nearest.point, std::sqrt(nearest.distance_squared)};
   }
+  if (const Arc* arc = segment.arc()) {
+    const ArcNearest nearest = NearestPointOnArc(point, *arc);
+    return PathNearest{slot, nearest.t, nearest.point, nearest.distance};
+  }
+  return Code::kBadElement;
 }
 
 Result<PathNearest> ScanElements(Point2D point, const PathRecord& path, std::int32_t first_slot,
@@ -82,8 +76,13 @@ Result<PathNearest> WalkElements(Point2D point, const PathRecord& path, std::int
 
 }  // namespace
 
-ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, double start_angle,
-                             double sweep, Point2D start_point, Point2D end_point) {
+ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
+  const Point2D centre = arc.centre;
+  const double radius = arc.radius;
+  const double start_angle = arc.start_angle;
+  const double sweep = arc.sweep;
+  const Point2D start_point = arc.start;
+  const Point2D end_point = arc.end;
   const Result<Point2D> v = UnitVectorBetween(centre, point);
   if (!v) return {start_point, 0.0, radius};
   const double a = std::atan2(v->y, v->x);

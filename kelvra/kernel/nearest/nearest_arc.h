@@ -7,6 +7,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/arc.h"
 
 namespace kelvra {
 
@@ -18,12 +19,10 @@ struct ArcNearest {
   double distance = 0.0;
 };
 
-/// The nearest point of the arc (radians; the sweep signed, positive counter-clockwise). A
-/// direction off the arc answers the end on its side: the start point (t = 0) on the
-/// start side, the end point (t = 1) on the end side. The centre itself answers the start point
-/// at the radius; an arc without sweep answers t = 0 on it.
-ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, double start_angle,
-                             double sweep, Point2D start_point, Point2D end_point);
+/// The nearest point of the arc. A direction off the arc answers the end node on its side: the
+/// start (t = 0) on the start side, the end (t = 1) on the end side. The centre itself answers
+/// the start at the radius; an arc without sweep answers t = 0 on it.
+ArcNearest NearestPointOnArc(Point2D point, const Arc& arc);
 
 struct PathNearest {
   std::int32_t slot = 0;  // first slot of the element that holds the point

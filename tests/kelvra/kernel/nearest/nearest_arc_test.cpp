@@ -18,8 +18,13 @@ using testing::TestPath;
 Point2D OnUnitCircle(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 ArcNearest NearestOnUnitArc(Point2D q, double start, double sweep) {
-  return NearestPointOnArc(q, {0, 0}, 1.0, start, sweep, OnUnitCircle(start),
-                           OnUnitCircle(start + sweep));
+  return NearestPointOnArc(q, Arc{{0, 0},
+                                  1.0,
+                                  start,
+                                  sweep,
+                                  OnUnitCircle(start),
+                                  OnUnitCircle(start + 0.5 * sweep),
+                                  OnUnitCircle(start + sweep)});
 }
 
 TEST(NearestPointOnArc, OnTheArcAndOffItsEnds) {

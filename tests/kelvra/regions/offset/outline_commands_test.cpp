@@ -443,7 +443,7 @@ double DistanceToPolylines(Point2D p, const std::vector<std::vector<Point2D>>& p
   double best = 1e300;
   for (const std::vector<Point2D>& line : polylines) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      best = std::min(best, NearestPointOnSegment(p, line[i], line[i + 1]).distance_squared);
+      best = std::min(best, NearestPointOnSegment(p, {line[i], line[i + 1]}).distance_squared);
     }
   }
   return std::sqrt(best);
