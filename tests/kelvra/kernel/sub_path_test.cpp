@@ -13,6 +13,7 @@
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -27,9 +28,8 @@ using testing::SquareA;
 using testing::TestPath;
 
 double PathLength(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
   double length = 0.0;
-  for (const ElementRef& element : *elements) length += ElementLength(element);
+  for (const Segment& segment : path.segments()) length += SegmentLength(segment);
   return length;
 }
 

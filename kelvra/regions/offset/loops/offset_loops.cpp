@@ -97,10 +97,10 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
 /// element and the start of the next where three strands meet, bound only a point, which in a
 /// loop would become a line of no length.
 bool HasNoLength(const PathRecord& stretch) {
-  const Result<std::vector<ElementRef>> elements = ListElements(stretch);
-  if (!elements.ok()) return false;
+  const Result<std::vector<Segment>> segments = ReadSegments(stretch);
+  if (!segments.ok()) return false;
   double length = 0.0;
-  for (const ElementRef& element : *elements) length += ElementLength(element);
+  for (const Segment& segment : *segments) length += SegmentLength(segment);
   return length * length <= kPointsMeetSq;
 }
 
