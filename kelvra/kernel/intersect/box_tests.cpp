@@ -54,7 +54,9 @@ std::int16_t BoxOutcode(Point2D corner0, Point2D corner1, Point2D point) {
   return code;
 }
 
-BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, Point2D p, Point2D q) {
+BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, const Line& line) {
+  const Point2D p = line.start;
+  const Point2D q = line.end;
   const std::int16_t cp = BoxOutcode(corner0, corner1, p);
   const std::int16_t cq = BoxOutcode(corner0, corner1, q);
   if (const std::int16_t inside = EndsInside(cp, cq); inside != 0) {
@@ -100,10 +102,7 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
   return BoxMeeting::kApart;
 }
 
-bool ArcBoxTest(Point2D c0, Point2D c1, Point2D centre, double radius, double start, double sweep) {
-  const Arc arc = Arc::Through(PointOnCircle(centre, radius, start),
-                               PointOnCircle(centre, radius, start + 0.5 * sweep), centre, start,
-                               sweep, PointOnCircle(centre, radius, start + sweep));
+bool ArcBoxTest(Point2D c0, Point2D c1, const Arc& arc) {
   if (Apart(arc.Bounds(), c0, c1)) return false;
   for (const Point2D p : {arc.start, arc.end, arc.middle}) {
     if (BoxOutcode(c0, c1, p) == 0) return true;
@@ -128,7 +127,7 @@ SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1
   double c1[2];
   AssigAM2DBox(x0, y0, x1, y1, c0, c1);
   return static_cast<std::int16_t>(
-      kelvra::LineBoxTest({c0[0], c0[1]}, {c1[0], c1[1]}, {px, py}, {qx, qy}));
+      kelvra::LineBoxTest({c0[0], c0[1]}, {c1[0], c1[1]}, {{px, py}, {qx, qy}}));
 }
 
 SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
@@ -144,8 +143,13 @@ SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x
                                                   double cx, double cy, double radius, double start,
                                                   double sweep) {
   return host::GuardExport(std::int16_t{0}, std::int16_t{0}, [&] {
-    return static_cast<std::int16_t>(
-        kelvra::ArcBoxTest({x0, y0}, {x1, y1}, {cx, cy}, radius, start, sweep));
+    // The arc's nodes are its circle's points; its radius is read back from its start.
+    const host::Point2D centre{cx, cy};
+    const kelvra::Arc arc =
+        kelvra::Arc::Through(kelvra::PointOnCircle(centre, radius, start),
+                             kelvra::PointOnCircle(centre, radius, start + 0.5 * sweep), centre,
+                             start, sweep, kelvra::PointOnCircle(centre, radius, start + sweep));
+    return static_cast<std::int16_t>(kelvra::ArcBoxTest({x0, y0}, {x1, y1}, arc));
   });
 }
 
