@@ -20,30 +20,27 @@ namespace {
 /// Element routines may return parameters this far outside 0..1; farther is a broken result.
 constexpr double kParameterWindow = 1e-4;
 
-/// A path's segments with the first slot of each and their boxes, read and checked once.
+/// A path's elements with their boxes, read and checked once. A segment is made only for an
+/// element whose box meets one of the other path's: most never do.
 struct SegmentTable {
-  std::vector<Segment> segments;
-  std::vector<std::int32_t> slots;
+  std::vector<ElementRef> elements;
   std::vector<Box2D> boxes;
+
+  Segment segment(std::size_t i) const { return SegmentOf(elements[i]); }
+  std::int32_t slot(std::size_t i) const { return elements[i].slot; }
 };
 
 Result<SegmentTable> ReadTable(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
-  SegmentTable table;
-  table.segments.reserve(elements->size());
-  table.slots.reserve(elements->size());
-  for (const ElementRef& element : *elements) {
-    table.segments.push_back(SegmentOf(element));
-    table.slots.push_back(element.slot);
-  }
+  SegmentTable table{std::move(*elements), {}};
   if (path.has_element_boxes()) {
-    if (elements->size() != path.element_boxes.size()) return Code::kBadElement;
+    if (table.elements.size() != path.element_boxes.size()) return Code::kBadElement;
     table.boxes = path.element_boxes;
   } else {
     // A path kept without element boxes is valid: its boxes are made here.
-    table.boxes.reserve(elements->size());
-    for (const Segment& segment : table.segments) table.boxes.push_back(segment.Bounds());
+    table.boxes.reserve(table.elements.size());
+    for (const ElementRef& element : table.elements) table.boxes.push_back(ElementBox(element));
   }
   return table;
 }
@@ -107,7 +104,7 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
                           Visit visit) {
   const BoxIndex index_b(b.boxes);
   std::vector<std::int32_t> candidates;
-  for (std::size_t i = 0; i < a.segments.size(); ++i) {
+  for (std::size_t i = 0; i < a.elements.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
     for (const std::int32_t j : candidates) {
       if (const Code code = visit(i, static_cast<std::size_t>(j)); code != Code::kDone) {
@@ -134,7 +131,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance, [&](std::size_t i, std::size_t j) {
-        Result<Hits> found = MeetSegments(table_a->segments[i], table_b->segments[j], true);
+        Result<Hits> found = MeetSegments(table_a->segment(i), table_b->segment(j), true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -142,8 +139,9 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         for (Hit hit : found->hits) {
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
-          crossings.push_back(
-              {{table_a->slots[i], hit.t_a}, {table_b->slots[j], hit.t_b}, hit.point});
+          crossings.push_back({{table_a->elements[i].slot, hit.t_a},
+                               {table_b->elements[j].slot, hit.t_b},
+                               hit.point});
         }
         return Code::kDone;
       });
@@ -161,7 +159,7 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   bool meet = false;
   const Code code =
       ForEachCandidatePair(*table_a, *table_b, 0.0, [&](std::size_t i, std::size_t j) {
-        Result<Hits> found = MeetSegments(table_a->segments[i], table_b->segments[j], false);
+        Result<Hits> found = MeetSegments(table_a->segment(i), table_b->segment(j), false);
         if (!found.ok()) return found.code();
         if (found->empty()) return Code::kDone;
         meet = true;

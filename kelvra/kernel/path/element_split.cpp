@@ -14,8 +14,10 @@ namespace kelvra {
 namespace {
 
 /// The piece's slots with the source element's codes.
-ElementPiece MakePiece(std::vector<Point2D> points, std::span<const ElementCode> codes, Box2D box) {
-  return {std::move(points), std::vector<ElementCode>(codes.begin(), codes.end()), box};
+ElementPiece MakePiece(std::span<const Point2D> points, std::span<const ElementCode> codes,
+                       Box2D box) {
+  return {std::vector<Point2D>(points.begin(), points.end()),
+          std::vector<ElementCode>(codes.begin(), codes.end()), box};
 }
 
 }  // namespace
@@ -48,8 +50,8 @@ Code MovePathEnd(PathRecord& path, Point2D end) {
   Segment moved = SegmentOf(*last);
   if (const Arc* arc = moved.arc()) {
     moved = arc->EndingAt(end);
-    const std::vector<Point2D> slots = SlotsOf(moved).points;
-    std::copy(slots.begin(), slots.end(), path.points.begin() + *slot);
+    const SegmentSlots slots = SlotsOf(moved);
+    std::copy(slots.points().begin(), slots.points().end(), path.points.begin() + *slot);
   } else {
     path.points.back() = end;
     moved = SegmentOf(*ElementAt(path, *slot));
@@ -68,8 +70,8 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
           .subspan(static_cast<std::size_t>(slot), element->points.size());
   const Segment segment = SegmentOf(*element);
   const auto [head, tail] = segment.SplitAt(segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t, point);
-  return ElementSplit{MakePiece(SlotsOf(head).points, codes, head.Bounds()),
-                      MakePiece(SlotsOf(tail).points, codes, tail.Bounds())};
+  return ElementSplit{MakePiece(SlotsOf(head).points(), codes, head.Bounds()),
+                      MakePiece(SlotsOf(tail).points(), codes, tail.Bounds())};
 }
 
 }  // namespace kelvra

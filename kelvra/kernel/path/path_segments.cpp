@@ -76,11 +76,9 @@ Result<std::vector<Segment>> ReadSegments(const PathRecord& path) {
 }
 
 SegmentSlots SlotsOf(const Segment& segment) {
-  SegmentSlots slots{{segment.start()}, {ElementCode::kStart}};
-  ForEachSlotAfterStart(segment, [&](Point2D point, ElementCode code) {
-    slots.points.push_back(point);
-    slots.codes.push_back(code);
-  });
+  SegmentSlots slots;
+  slots.Add(segment.start(), ElementCode::kStart);
+  ForEachSlotAfterStart(segment, [&](Point2D point, ElementCode code) { slots.Add(point, code); });
   return slots;
 }
 

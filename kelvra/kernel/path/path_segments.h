@@ -3,6 +3,7 @@
 // own walks (element_walk.h, path_form.h) are where slots and element codes are known; every
 // algorithm beyond them takes segments.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -71,9 +72,20 @@ Result<PathRecord> WritePath(std::span<const Segment> segments);
 
 /// A segment's slots from its start slot on, with the short form's codes: the start (code 0),
 /// then a line's end, a cubic's controls and end, or an arc's middle, centre, angles and end.
-struct SegmentSlots {
-  std::vector<Point2D> points;
-  std::vector<ElementCode> codes;
+class SegmentSlots {
+ public:
+  std::span<const Point2D> points() const { return {points_.data(), count_}; }
+  std::span<const ElementCode> codes() const { return {codes_.data(), count_}; }
+  void Add(Point2D point, ElementCode code) {
+    points_[count_] = point;
+    codes_[count_] = code;
+    ++count_;
+  }
+
+ private:
+  std::array<Point2D, kArcSlots> points_{};
+  std::array<ElementCode, kArcSlots> codes_{};
+  std::size_t count_ = 0;
 };
 SegmentSlots SlotsOf(const Segment& segment);
 

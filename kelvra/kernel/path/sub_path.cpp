@@ -115,9 +115,9 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       const double rest = 1.0 - start_t;
       const double u = rest > 0.0 ? std::clamp((end_t - start_t) / rest, 0.0, 1.0) : 0.0;
       const Arc to = from.SplitAt(u, end_point).first;
-      SegmentSlots slots = SlotsOf(to);
-      piece.points = std::move(slots.points);
-      piece.codes = std::move(slots.codes);
+      const SegmentSlots slots = SlotsOf(to);
+      piece.points.assign(slots.points().begin(), slots.points().end());
+      piece.codes.assign(slots.codes().begin(), slots.codes().end());
       piece.element_boxes = {to.Bounds()};
       break;
     }

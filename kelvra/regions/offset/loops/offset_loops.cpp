@@ -352,7 +352,8 @@ Code TrimElement(PathRecord& path, std::int32_t slot, double t, Point2D point, K
     if (!element.ok()) return element.code();
     const auto [head, tail] = SegmentOf(*element).SplitAt(t, point);
     const Segment& part = kept == KeptPart::kHead ? head : tail;
-    const std::vector<Point2D> slots = SlotsOf(part).points;
+    const SegmentSlots written = SlotsOf(part);
+    const std::span<const Point2D> slots = written.points();
     // The head keeps the arc's start slot, the tail its end slot.
     const std::size_t from = kept == KeptPart::kHead ? 1 : 0;
     const std::size_t to = kept == KeptPart::kHead ? slots.size() : slots.size() - 1;
