@@ -97,8 +97,8 @@ Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
 /// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
-/// order of a double loop over both paths, and hands their indexes to `visit`; stops at the
-/// first result that is not kDone.
+/// order of a double loop over both paths, and hands each pair, with the segments' indexes,
+/// to `visit(i, a, j, b)`; stops at the first result that is not kDone.
 template <class Visit>
 Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
@@ -106,8 +106,11 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
+    if (candidates.empty()) continue;
+    const Segment segment_a = a.segment(i);
     for (const std::int32_t j : candidates) {
-      if (const Code code = visit(i, static_cast<std::size_t>(j)); code != Code::kDone) {
+      const auto at = static_cast<std::size_t>(j);
+      if (const Code code = visit(i, segment_a, at, b.segment(at)); code != Code::kDone) {
         return code;
       }
     }
@@ -130,8 +133,9 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // meet them: an edge that runs a hair beside the other path's edge, its box just apart,
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
-      *table_a, *table_b, kPathIntersectionTolerance, [&](std::size_t i, std::size_t j) {
-        Result<Hits> found = MeetSegments(table_a->segment(i), table_b->segment(j), true);
+      *table_a, *table_b, kPathIntersectionTolerance,
+      [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) {
+        Result<Hits> found = MeetSegments(ea, eb, true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -139,9 +143,8 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         for (Hit hit : found->hits) {
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
-          crossings.push_back({{table_a->elements[i].slot, hit.t_a},
-                               {table_b->elements[j].slot, hit.t_b},
-                               hit.point});
+          crossings.push_back(
+              {{table_a->slot(i), hit.t_a}, {table_b->slot(j), hit.t_b}, hit.point});
         }
         return Code::kDone;
       });
@@ -157,9 +160,9 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;
-  const Code code =
-      ForEachCandidatePair(*table_a, *table_b, 0.0, [&](std::size_t i, std::size_t j) {
-        Result<Hits> found = MeetSegments(table_a->segment(i), table_b->segment(j), false);
+  const Code code = ForEachCandidatePair(
+      *table_a, *table_b, 0.0, [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) {
+        Result<Hits> found = MeetSegments(ea, eb, false);
         if (!found.ok()) return found.code();
         if (found->empty()) return Code::kDone;
         meet = true;

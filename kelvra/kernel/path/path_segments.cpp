@@ -6,18 +6,6 @@
 
 namespace kelvra {
 
-Segment SegmentOf(const ElementRef& element) {
-  const std::span<const Point2D> p = element.points;
-  switch (element.type) {
-    case ElementType::kLine:
-      return Line{p[0], p[1]};
-    case ElementType::kCubic:
-      return Cubic{p[0], p[1], p[2], p[3]};
-    default:
-      return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
-  }
-}
-
 namespace {
 
 /// The slot after an element that starts at `slot`, or -1 when there is no further element.

@@ -16,7 +16,17 @@
 namespace kelvra {
 
 /// The segment an element of the record holds.
-Segment SegmentOf(const ElementRef& element);
+inline Segment SegmentOf(const ElementRef& element) {
+  const std::span<const Point2D> p = element.points;
+  switch (element.type) {
+    case ElementType::kLine:
+      return Line{p[0], p[1]};
+    case ElementType::kCubic:
+      return Cubic{p[0], p[1], p[2], p[3]};
+    default:
+      return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
+  }
+}
 
 /// The segments of a path in order, in either form. kBadElement for codes that do not form
 /// elements, kBadArgument for a path with none.
