@@ -11,4 +11,8 @@ host::ModuleBinding& Bound();
 /// The view scale: screen units per inch.
 double GetViewScale(const host::ViewRecord& view);
 
+/// The engines' trace sink (kelvra/kernel/trace.h) that the module's start installs: each line
+/// goes to the host's trace channel.
+void TraceToHost(const char* line);
+
 }  // namespace kelvra

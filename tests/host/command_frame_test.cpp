@@ -27,9 +27,9 @@ struct Case {
   Ending ending;
   StatusWord status;
   int result;
-  bool square_kept;      // the square drawn in the frame is still there after the command
-  bool selection_kept;   // the object selected before the command is still selected
-  int depth_at_end;      // the change bracket's depth right after the frame
+  bool square_kept;     // the square drawn in the frame is still there after the command
+  bool selection_kept;  // the object selected before the command is still selected
+  int depth_at_end;     // the change bracket's depth right after the frame
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -92,21 +92,21 @@ TEST_P(CommandFrameCaseTest, EndsTheChangeTheBusyStateAndTheStatusByItsPolicy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, CommandFrameCaseTest,
-    ::testing::Values(
-        Case{"Done", FailurePolicy::kAbortChange, Ending::kDone, StatusWord::kDone, 1, true,
-             false, 0},
-        Case{"FailedAborts", FailurePolicy::kAbortChange, Ending::kFailed,
-             StatusWord::kNothingDone, 0, false, false, 0},
-        Case{"FailedCloses", FailurePolicy::kCloseChange, Ending::kFailed,
-             StatusWord::kNothingDone, 0, true, true, 0},
-        // A failed document call leaves its bracket to the end of the command, which rolls
-        // it back.
-        Case{"DocumentCallFailed", FailurePolicy::kAbortChange, Ending::kDocumentCallFailed,
-             StatusWord::kNothingDone, 0, false, false, 1},
-        Case{"UnfinishedAborts", FailurePolicy::kAbortChange, Ending::kUnfinished,
-             StatusWord::kNothingDone, 0, false, false, 0},
-        Case{"UnfinishedCloses", FailurePolicy::kCloseChange, Ending::kUnfinished,
-             StatusWord::kNothingDone, 0, true, true, 0}),
+    ::testing::Values(Case{"Done", FailurePolicy::kAbortChange, Ending::kDone, StatusWord::kDone, 1,
+                           true, false, 0},
+                      Case{"FailedAborts", FailurePolicy::kAbortChange, Ending::kFailed,
+                           StatusWord::kNothingDone, 0, false, false, 0},
+                      Case{"FailedCloses", FailurePolicy::kCloseChange, Ending::kFailed,
+                           StatusWord::kNothingDone, 0, true, true, 0},
+                      // A failed document call leaves its bracket to the end of the command, which
+                      // rolls it back.
+                      Case{"DocumentCallFailed", FailurePolicy::kAbortChange,
+                           Ending::kDocumentCallFailed, StatusWord::kNothingDone, 0, false, false,
+                           1},
+                      Case{"UnfinishedAborts", FailurePolicy::kAbortChange, Ending::kUnfinished,
+                           StatusWord::kNothingDone, 0, false, false, 0},
+                      Case{"UnfinishedCloses", FailurePolicy::kCloseChange, Ending::kUnfinished,
+                           StatusWord::kNothingDone, 0, true, true, 0}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 class CommandFrameTest : public sarvello::test::DocumentTest {};
