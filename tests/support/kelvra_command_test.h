@@ -15,6 +15,7 @@ class KelvraCommandTest : public DocumentTest {
     DocumentTest::SetUp();
     host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
     kelvra::SetTraceSink(&kelvra::TraceToHost);
+    kelvra::SetProgressSink(&kelvra::StepHostBusyState);
   }
 };
 

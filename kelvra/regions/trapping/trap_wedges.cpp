@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
@@ -13,6 +12,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -429,7 +429,7 @@ Code CutTrapWedge(WedgeMode mode, CrossingKind kind, const CrossingDirections& d
 
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
                                   ContourRecord& cut) {
-  host::BusyScope::Step();
+  ReportProgress();
   if (!cut.path || !other.path) return false;
   Result<CrossingList> crossings = IntersectContours(&cut, &other);
   if (!crossings) return crossings.code();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -20,6 +19,7 @@
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -145,7 +145,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
   CrossingRecord* at = next->twin;
   while (at != &start) {
     if (!at) return std::optional<ContourList>();
-    host::BusyScope::Step();
+    ReportProgress();
     CrossingRecord* following = CrossingList::wrap_next(at);
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
