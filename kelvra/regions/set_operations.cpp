@@ -105,24 +105,22 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator)
     }
     RegionList reached = accumulator.TakeMeeting(x->box);
     RegionList passed_by;
-    Code code = Code::kNothingToDo;
-    if (!reached.empty()) code = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
-    if (Failed(code)) {
+    Result<Contact> contact = Contact::kApart;
+    if (!reached.empty()) contact = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
+    if (!contact) {
       accumulator.clear();
-      return code;
+      return contact.code();
     }
     accumulator.PushFront(std::move(reached));
     accumulator.PushBack(std::move(passed_by));
-    if (code == Code::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
+    if (*contact == Contact::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
       if (!marker) marker = x.get();
       queue.push_back(std::move(x));
       continue;
     }
     if (x.get() == marker) marker = nullptr;
-    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
-      accumulator.PushBack(RegionList(std::move(x)));
-    }
-    // Done: x's area now belongs to the accumulator, and x is freed here.
+    if (*contact != Contact::kCombined) accumulator.PushBack(RegionList(std::move(x)));
+    // Combined: x's area now belongs to the accumulator, and x is freed here.
   }
   return Code::kDone;
 }
@@ -144,9 +142,10 @@ Code CombineList(BooleanKind kind, RegionList& list) {
 Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
   for (RegionRecord* cutter : b_reversed) {
     if (accumulator.empty()) break;
-    if (const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
-        Failed(code)) {
-      return code;
+    if (const Result<Contact> contact =
+            TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+        !contact) {
+      return contact.code();
     }
   }
   return Code::kDone;
@@ -208,12 +207,10 @@ Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
     if (!copy) return copy.code();
     while (std::unique_ptr<RegionRecord> s = copy->pop_front()) {
       RegionList common(std::move(s));
-      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
-      if (Failed(code)) return code;
+      const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
+      if (!contact) return contact.code();
       // Apart or touching at one point: nothing in common.
-      if (code != Code::kNothingToDo && code != Code::kTouchAtOnePoint) {
-        result.splice(std::move(common));
-      }
+      if (*contact == Contact::kCombined) result.splice(std::move(common));
     }
   }
   out.splice(std::move(result));

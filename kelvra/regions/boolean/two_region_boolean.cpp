@@ -59,7 +59,7 @@ class BooleanRun {
   BooleanRun(const BooleanRun&) = delete;
   BooleanRun& operator=(const BooleanRun&) = delete;
 
-  Code Run();
+  Result<Contact> Run();
 
  private:
   bool SplitByBox();
@@ -103,14 +103,14 @@ class BooleanRun {
   RegionList result_, candidates_, outside_;
 };
 
-Code BooleanRun::Run() {
-  if (!SplitByBox()) return Code::kNothingToDo;
+Result<Contact> BooleanRun::Run() {
+  if (!SplitByBox()) return Contact::kApart;
   if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
   host::BusyScope::Step();
   if (crossings_.empty() && nested_.empty()) {
     RegionList none;
     HandBackInto(none);
-    return Code::kNothingToDo;
+    return Contact::kApart;
   }
   // Operands that meet at one point only, without either inside the other, are left as they
   // are. Every contour was cut at every crossing, so the walk needs them all: with several
@@ -121,14 +121,14 @@ Code BooleanRun::Run() {
     work_.splice(std::move(a_));
     a_ = std::move(work_);
     HandBackApart();
-    return Code::kTouchAtOnePoint;
+    return Contact::kTouchAtOnePoint;
   }
   if (!crossings_.empty()) {
     if (const Code code = WalkPieces(); Failed(code)) return code;
   }
   host::BusyScope::Step();
   if (const Code code = Combine(); Failed(code)) return code;
-  return Code::kDone;
+  return Contact::kCombined;
 }
 
 bool BooleanRun::SplitByBox() {
@@ -503,16 +503,13 @@ Code SelectResultRegions(BooleanKind kind, RegionList& list) {
   return Code::kDone;
 }
 
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
-                      RegionList* set_aside) {
-  if (!region_b || list_a.empty()) return Code::kDone;
-  Code code = Code::kDone;
-  {
-    BooleanRun run(kind, *region_b, list_a, set_aside);
-    code = run.Run();
-  }
-  if (Failed(code)) list_a.clear();
-  return code;
+Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                                 RegionList* set_aside) {
+  if (!region_b || list_a.empty()) return Contact::kApart;
+  // The run frees its piece lists as it ends, before a failure empties A.
+  const Result<Contact> contact = BooleanRun(kind, *region_b, list_a, set_aside).Run();
+  if (!contact) list_a.clear();
+  return contact;
 }
 
 }  // namespace kelvra
