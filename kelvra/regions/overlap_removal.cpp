@@ -203,11 +203,10 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
       mode != OverlapMode::kKnockOut) {
     return Code::kBadArgument;
   }
-  Result<RegionList> working = CopyRegionList(CopyDepth::kWholeTree, groups);
-  if (!working) return working.code();
-  MarkPositions(*working);
-  if (working->empty()) return Code::kDone;
-  OverlapRun run(std::move(*working), width);
+  RegionList working = CopyRegionList(CopyDepth::kWholeTree, groups);
+  MarkPositions(working);
+  if (working.empty()) return Code::kDone;
+  OverlapRun run(std::move(working), width);
   Code code = Code::kDone;
   switch (mode) {
     case OverlapMode::kTrap:
@@ -217,9 +216,8 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
       code = run.KnockOut();
       break;
     case OverlapMode::kSpread: {
-      Result<RegionList> originals = CopyRegionList(CopyDepth::kWholeTree, groups);
-      if (!originals) return originals.code();
-      code = run.Spread(*originals);
+      RegionList originals = CopyRegionList(CopyDepth::kWholeTree, groups);
+      code = run.Spread(originals);
       break;
     }
   }
@@ -231,12 +229,11 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
 Code MaskRegionGroups(bool spread, double width, RegionList& groups) {
   const RegionRecord* first = groups.front();
   if (!first || !groups.next_of(first)) return Code::kEmpty;
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, groups);
-  if (!copy) return copy.code();
-  MarkPositions(*copy);
+  RegionList copy = CopyRegionList(CopyDepth::kWholeTree, groups);
+  MarkPositions(copy);
   if (!spread) {
-    RegionRecord& f = *copy->front();
-    RegionRecord& s = *copy->next_of(&f);
+    RegionRecord& f = *copy.front();
+    RegionRecord& s = *copy.next_of(&f);
     // Both from the groups as they were.
     Result<RegionList> outside = Minus(f.children, s.children);
     if (!outside) return outside.code();
@@ -245,17 +242,17 @@ Code MaskRegionGroups(bool spread, double width, RegionList& groups) {
     SetRegions(f, std::move(*outside));
     SetRegions(s, std::move(*overlap));
   } else {
-    if (const Code code = RemoveRegionOverlaps(OverlapMode::kSpread, width, *copy); Failed(code)) {
+    if (const Code code = RemoveRegionOverlaps(OverlapMode::kSpread, width, copy); Failed(code)) {
       return code;
     }
     // The second group survives the spread, as it only gains; the first may be gone.
-    RegionRecord* s = GroupAtPosition(*copy, 1);
+    RegionRecord* s = GroupAtPosition(copy, 1);
     if (!s) return Code::kGeometryError;
     Result<RegionList> masked = Common(groups.front()->children, s->children);
     if (!masked) return masked.code();
     SetRegions(*s, std::move(*masked));
   }
-  groups = std::move(*copy);
+  groups = std::move(copy);
   return Code::kDone;
 }
 

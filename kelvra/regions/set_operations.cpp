@@ -152,9 +152,7 @@ Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
 }
 
 Code AppendCopy(const RegionList& list, RegionList& out) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-  if (!copy) return copy.code();
-  out.splice(std::move(*copy));
+  out.splice(CopyRegionList(CopyDepth::kWholeTree, list));
   return Code::kDone;
 }
 
@@ -170,28 +168,25 @@ Code UnionOfTwoRegionLists(const RegionList& a, const RegionList& b, RegionList&
   if (a.empty() && b.empty()) return Code::kEmpty;
   if (a.empty()) return AppendCopy(b, out);
   if (b.empty()) return AppendCopy(a, out);
-  Result<RegionList> both = CopyRegionList(CopyDepth::kWholeTree, a);
-  if (!both) return both.code();
-  if (const Code code = AppendCopy(b, *both); Failed(code)) return code;
-  if (const Code code = UnionRegionList(*both); Failed(code)) return code;
-  out.splice(std::move(*both));
+  RegionList both = CopyRegionList(CopyDepth::kWholeTree, a);
+  if (const Code code = AppendCopy(b, both); Failed(code)) return code;
+  if (const Code code = UnionRegionList(both); Failed(code)) return code;
+  out.splice(std::move(both));
   return Code::kDone;
 }
 
 Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
   if (a.empty()) return Code::kDone;
   if (b.empty()) return AppendCopy(a, out);
-  Result<RegionList> pieces = CopyRegionList(CopyDepth::kWholeTree, a);
-  if (!pieces) return pieces.code();
-  Result<RegionList> cutters = CopyRegionList(CopyDepth::kWholeTree, b);
-  if (!cutters) return cutters.code();
+  RegionList pieces = CopyRegionList(CopyDepth::kWholeTree, a);
+  RegionList cutters = CopyRegionList(CopyDepth::kWholeTree, b);
   // Reversed, b's outlines act as holes.
-  if (const Code code = ReverseRegionList(*cutters); Failed(code)) return code;
+  if (const Code code = ReverseRegionList(cutters); Failed(code)) return code;
   RegionList result;
-  while (std::unique_ptr<RegionRecord> region = pieces->pop_front()) {
+  while (std::unique_ptr<RegionRecord> region = pieces.pop_front()) {
     BusyStep();
     RegionList accumulator(std::move(region));
-    if (const Code code = SubtractEach(*cutters, accumulator); Failed(code)) return code;
+    if (const Code code = SubtractEach(cutters, accumulator); Failed(code)) return code;
     result.splice(std::move(accumulator));
   }
   out.splice(std::move(result));
@@ -203,9 +198,8 @@ Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
   RegionList result;
   for (RegionRecord* region : a) {
     BusyStep();
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, b);
-    if (!copy) return copy.code();
-    while (std::unique_ptr<RegionRecord> s = copy->pop_front()) {
+    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, b);
+    while (std::unique_ptr<RegionRecord> s = copy.pop_front()) {
       RegionList common(std::move(s));
       const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
       if (!contact) return contact.code();

@@ -19,11 +19,11 @@ const PathRecord* OutlineOf(const RegionRecord& region) {
 
 /// A copy of the path moved right by `shift`.
 Result<PathRecord> MovedRight(const PathRecord& path, double shift) {
-  Result<PathRecord> copy = CopyPath(&path);
-  if (!copy) return Failed(copy.code()) ? copy.code() : Code::kBadArgument;
+  if (path.slot_count() == 0 && path.element_count == 0) return Code::kBadArgument;
+  PathRecord copy = path;
   // Forward with the identity moves every point by minus the centre.
   const Code code =
-      RotatePath(RotateDirection::kForward, false, {-shift, 0.0}, Matrix2{}, 1.0, &*copy);
+      RotatePath(RotateDirection::kForward, false, {-shift, 0.0}, Matrix2{}, 1.0, &copy);
   if (Failed(code)) return code;
   return copy;
 }

@@ -142,9 +142,7 @@ Code TraceCutPieces(const std::vector<FillCrossing*>& order, TraceMode mode, Reg
 Code CopyUntouchedRegions(const RegionList& list, RegionList& out) {
   for (const RegionRecord* region : list) {
     if (region->spare == 0 && !region->contours.empty()) {
-      Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *region);
-      if (!copy.ok()) return copy.code();
-      out.push_back(std::move(*copy));
+      out.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     }
     if (const Code code = CopyUntouchedRegions(region->children, out); Failed(code)) return code;
   }

@@ -59,10 +59,9 @@ Result<RegionList> Shrink(const RegionList& regions, double d) {
 
 /// A copy of the tree translated by v.
 Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, regions);
-  if (!copy.ok()) return copy;
+  RegionList copy = CopyRegionList(CopyDepth::kWholeTree, regions);
   if (const Code code =
-          RotateRegionTree(RotateDirection::kForward, false, -v, Matrix2{}, 1.0, *copy);
+          RotateRegionTree(RotateDirection::kForward, false, -v, Matrix2{}, 1.0, copy);
       Failed(code)) {
     return code;
   }

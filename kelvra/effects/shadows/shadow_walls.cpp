@@ -308,8 +308,7 @@ Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer
     return HoleMinusFarHole(std::move(hole), view, parts);
   }
   if (!walls) return walls.code();
-  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
-  if (!copy) return copy.code();
+  std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
   const RegionList hole_list(std::move(hole));
   RegionList inside;
   if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
@@ -317,7 +316,7 @@ Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer
     return code;
   }
   RegionList near_part;
-  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
+  if (const Code code = HoleMinusFarHole(std::move(copy), view, near_part); Failed(code)) {
     return code;
   }
   // The walls inside the hole hold all of the hole minus its far face; where they come out

@@ -18,12 +18,6 @@ Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements) {
   return path;
 }
 
-Result<PathRecord> CopyPath(const PathRecord* source) {
-  if (!source) return Code::kBadArgument;
-  if (source->slot_count() == 0 && source->element_count == 0) return Code::kDone;
-  return PathRecord(*source);
-}
-
 bool PathIsInvalid(const PathRecord* path) {
   if (!path || path->points.empty() || path->element_count <= 0) return true;
   if (path->codes.size() != path->points.size()) return true;

@@ -15,10 +15,6 @@ namespace kelvra {
 /// kBadArgument for a negative count.
 Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements);
 
-/// An equal record; kBadArgument for no source; no record (and kDone) for a source with no
-/// slots and no elements.
-Result<PathRecord> CopyPath(const PathRecord* source);
-
 /// True for no record, no slots, no elements, codes that do not match the slots, or element
 /// boxes that do not match the elements. A path without element boxes is valid.
 bool PathIsInvalid(const PathRecord* path);

@@ -157,18 +157,11 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   return Code::kNoWayOn;
 }
 
-void CopyUnmarkedInto(const RegionRecord& region, const PieceStore& store, RegionList& out,
-                      Code& failure) {
-  if (Failed(failure)) return;
+void CopyUnmarkedInto(const RegionRecord& region, const PieceStore& store, RegionList& out) {
   if (!store.Find(region) && !region.contours.empty()) {
-    Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
-    if (!copy.ok()) {
-      failure = copy.code();
-      return;
-    }
-    out.push_back(std::move(*copy));
+    out.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
   }
-  for (const RegionRecord* child : region.children) CopyUnmarkedInto(*child, store, out, failure);
+  for (const RegionRecord* child : region.children) CopyUnmarkedInto(*child, store, out);
 }
 
 }  // namespace
@@ -212,10 +205,10 @@ Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const Pi
   return walked;
 }
 
-Code CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store, RegionList& out) {
-  Code failure = Code::kDone;
-  CopyUnmarkedInto(tree, store, out, failure);
-  return failure;
+RegionList CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store) {
+  RegionList copies;
+  CopyUnmarkedInto(tree, store, copies);
+  return copies;
 }
 
 void MarkDepth(std::int32_t depth, RegionList& regions) {
@@ -283,7 +276,7 @@ Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
     store.FreeTree(region.children);
     return code;
   }
-  Code code = LinkPiecesAtCrossings(*crossings);
+  const Code code = LinkPiecesAtCrossings(*crossings);
   Result<RegionList> walked =
       Failed(code) ? Result<RegionList>(code) : LinkPieces(region, nullptr, store);
   if (walked.ok()) {
@@ -296,12 +289,10 @@ Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
       piece_region->area = measure.ok() ? measure->area : 0.0;
     }
   }
-  if (walked.ok()) code = CopyUnmarkedRegions(region, store, *walked);
+  if (walked.ok()) walked->splice(CopyUnmarkedRegions(region, store));
   store.Free(region);
   store.FreeTree(region.children);
-  if (!walked.ok()) return walked.code();
-  if (Failed(code)) return code;
-  return std::move(*walked);
+  return walked;
 }
 
 Code RemoveSelfOverlaps(RegionList& regions) {

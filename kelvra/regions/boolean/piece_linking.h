@@ -45,9 +45,9 @@ PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store)
 /// kBadElement for a junction that is neither cross nor touch. Nothing is returned on failure.
 Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store);
 
-/// Appends to `out` a childless copy of every region of the tree (children included) that
-/// carries no piece list and has contours.
-Code CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store, RegionList& out);
+/// A childless copy of every region of the tree (children included) that carries no piece list
+/// and has contours, in tree order.
+RegionList CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store);
 
 /// Gives every region of the list the depth, and their children the depth plus one below an
 /// outline and minus one below a hole, recursively.

@@ -385,7 +385,7 @@ Code BooleanRun::Combine() {
       return Code::kBadArgument;
   }
   candidates_.splice(std::move(nested_));
-  if (const Code code = CopyUnmarkedRegions(b_, store_, candidates_); Failed(code)) return code;
+  candidates_.splice(CopyUnmarkedRegions(b_, store_));
   result_.splice(std::move(candidates_));
 
   if (kind_ == BooleanKind::kLoopSeparation) {

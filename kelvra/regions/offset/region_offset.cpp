@@ -193,15 +193,11 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
                      RegionList& result) {
   const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
   if (std::abs(args.distance) < tolerance) {
-    Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
-    if (!copy) return copy.code();
-    result.push_back(std::move(*copy));
+    result.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
     return Code::kDone;
   }
 
-  Result<std::unique_ptr<RegionRecord>> copied = CopyRegion(CopyDepth::kRegionsOnly, region);
-  if (!copied) return copied.code();
-  std::unique_ptr<RegionRecord> work = std::move(*copied);
+  std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
   if (const Code code = JoinContourList(work->contours); Failed(code)) return code;
   const bool open = region.open;
@@ -215,8 +211,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
     if (!arcs) return arcs.code();
     path = std::move(*arcs);
   }
-  Result<std::unique_ptr<RegionRecord>> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
-  if (!source) return source.code();
+  std::unique_ptr<RegionRecord> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
   BusyStep();
   if (const Code code = short2long(path); Failed(code)) return code;
 
@@ -239,7 +234,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   BusyStep();
   RegionList results = std::move(*loops);
   if (const Code code =
-          DropSpuriousOffsetRegions(args.distance, args.side, open, area, **source, results);
+          DropSpuriousOffsetRegions(args.distance, args.side, open, area, *source, results);
       Failed(code)) {
     return code;
   }

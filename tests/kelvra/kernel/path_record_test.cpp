@@ -189,13 +189,6 @@ TEST(PathLifetime, BuildersAndCopies) {
   EXPECT_FALSE(*PathIsTiny(MakeLinePath({0, 0}, {1e-6, 0})));
   EXPECT_TRUE(*PathIsTiny(MakeLinePath({0, 0}, {7e-7, 0})));
   EXPECT_EQ(PathIsTiny(nullptr).code(), Code::kBadArgument);
-
-  EXPECT_EQ(CopyPath(nullptr).code(), Code::kBadArgument);
-  const PathRecord square = SquareA();
-  const PathRecord copy = *CopyPath(&square);
-  EXPECT_EQ(copy.points, square.points);
-  EXPECT_EQ(copy.element_boxes, square.element_boxes);
-  EXPECT_EQ(copy.box, square.box);
 }
 
 TEST(PathAppend, AppendsSlotsAndBoxesOrOnlyCounts) {

@@ -207,7 +207,7 @@ TEST(CopyRegionList, CopiesToTheDepthAsked) {
   const int levels[] = {1, 2, 3};
   for (CopyDepth depth :
        {CopyDepth::kRegionsOnly, CopyDepth::kWithChildren, CopyDepth::kWholeTree}) {
-    const RegionList copy = CopyRegionList(depth, tree).value();
+    const RegionList copy = CopyRegionList(depth, tree);
     int depth_seen = 0;
     for (const RegionRecord* r = copy.front(); r; r = r->children.front()) ++depth_seen;
     EXPECT_EQ(depth_seen, levels[static_cast<int>(depth)]);

@@ -254,10 +254,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
 Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
                                                           CrossingList& crossings) {
   if (crossings.empty()) {
-    Result<PathRecord> copy = CopyPath(&path);
-    if (!copy.ok()) return copy.code();
     ContourList whole;
-    if (const Code code = AppendPathAsContour(std::move(*copy), whole); Failed(code)) return code;
+    if (const Code code = AppendPathAsContour(path, whole); Failed(code)) return code;
     return RegionOf(std::move(whole), true);
   }
   CrossingRecord* first = crossings.front();
@@ -309,11 +307,10 @@ Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathR
 
 /// The contour as it stands, as the one region of a resolution that found no crossing.
 Result<RegionList> UncrossedRegion(const ContourList& contours, bool open) {
-  Result<ContourList> copy = CopyContourList(contours);
-  if (!copy.ok()) return copy.code();
-  const Result<ContourMeasure> measure = ContourArea(*copy);
+  ContourList copy = CopyContourList(contours);
+  const Result<ContourMeasure> measure = ContourArea(copy);
   if (!measure.ok()) return measure.code();
-  std::unique_ptr<RegionRecord> region = RegionOf(std::move(*copy), open);
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(copy), open);
   region->area = measure->area;
   return RegionList(std::move(region));
 }

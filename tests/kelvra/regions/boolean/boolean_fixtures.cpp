@@ -179,11 +179,9 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
 
 namespace {
 
-RegionList CopyOf(const RegionList& list) {
-  return CopyRegionList(CopyDepth::kWholeTree, list).value();
-}
+RegionList CopyOf(const RegionList& list) { return CopyRegionList(CopyDepth::kWholeTree, list); }
 std::unique_ptr<RegionRecord> CopyOf(const RegionRecord& region) {
-  return CopyRegion(CopyDepth::kWholeTree, region).value();
+  return CopyRegion(CopyDepth::kWholeTree, region);
 }
 
 /// Every region of B welded into A's copy, one at a time; apart or touching ones join the list.
@@ -337,7 +335,7 @@ bool ChildrenInsideParents(const RegionList& regions) {
   constexpr double kNudge = 1e-4;
   for (const RegionRecord* region : regions) {
     RegionList outline;
-    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region).value());
+    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     for (const RegionRecord* child : region->children) {
       // Just inside the child's material side is inside its parent too.
       const PathRecord& path = *child->contours.front()->path;

@@ -270,7 +270,7 @@ TEST(TwoRegionBoolean, WeldsATouchJustPastANodeIntoClosedOutlines) {
 
 TEST(TwoRegionBoolean, GivesTheListBackWhenThereIsNothingToDo) {
   const RegionList a = ShapeOf(std::string(kSquareP) + " M 10 10 L 11 10 L 11 11 L 10 11 Z");
-  RegionList list = CopyRegionList(CopyDepth::kWholeTree, a).value();
+  RegionList list = CopyRegionList(CopyDepth::kWholeTree, a);
   const RegionRecord* first = list.front();
   RegionList b = ShapeOf("M 2 2 L 4 2 L 4 4 L 2 4 Z");
   const Box2D b_box = b.front()->box;
@@ -319,7 +319,7 @@ TEST_P(LetterWelds, CoverTheLettersExactly) {
   const std::vector<RegionList> letters = LetterShapes(c.word, 2.0, c.tracking, c.font);
   ASSERT_GE(letters.size(), 2u);
   Outcome weld{Code::kDone, Contact::kCombined,
-               CopyRegionList(CopyDepth::kWholeTree, letters.front()).value()};
+               CopyRegionList(CopyDepth::kWholeTree, letters.front())};
   for (std::size_t i = 1; i < letters.size(); ++i) {
     weld = Apply(BooleanKind::kUnion, weld.regions, letters[i]);
     ASSERT_FALSE(Failed(weld.code)) << i;
