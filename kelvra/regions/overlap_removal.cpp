@@ -27,24 +27,14 @@ constexpr double kLargestSpreadStep = 0.01;
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
 /// The set operations refuse empty operands; here an empty operand is an empty result.
-Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
-  return out;
-}
-
 Result<RegionList> Common(RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (a.empty() || b.empty()) return out;
-  if (const Code code = IntersectRegionLists(a, b, out); Failed(code)) return code;
-  return out;
+  if (a.empty() || b.empty()) return RegionList{};
+  return IntersectRegionLists(a, b);
 }
 
 Result<RegionList> Joined(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (a.empty() && b.empty()) return out;
-  if (const Code code = UnionOfTwoRegionLists(a, b, out); Failed(code)) return code;
-  return out;
+  if (a.empty() && b.empty()) return RegionList{};
+  return UnionOfTwoRegionLists(a, b);
 }
 
 /// The regions grown outward by the width, cleaned of slivers and welded into one tree.
@@ -70,7 +60,7 @@ void SetRegions(RegionRecord& group, RegionList regions) { group.children = std:
 /// The earlier group g keeps what lies outside the later group e, and a band of the width
 /// along e's edge inside it.
 Code TrapAgainst(RegionRecord& g, const RegionRecord& e, double width) {
-  Result<RegionList> outside = Minus(g.children, e.children);
+  Result<RegionList> outside = SubtractRegionLists(g.children, e.children);
   if (!outside) return outside.code();
   if (outside->empty()) {
     g.children.clear();
@@ -112,7 +102,7 @@ class OverlapRun {
     while (std::unique_ptr<RegionRecord> g = working_.pop_front()) {
       BusyStep();
       for (const RegionRecord* e : working_) {
-        Result<RegionList> rest = Minus(g->children, e->children);
+        Result<RegionList> rest = SubtractRegionLists(g->children, e->children);
         if (!rest) return rest.code();
         SetRegions(*g, std::move(*rest));
       }
@@ -157,11 +147,11 @@ class OverlapRun {
     if (!spread) return spread.code();
     for (const RegionRecord* above = originals.next_of(&s); above;
          above = originals.next_of(above)) {
-      Result<RegionList> rest = Minus(*spread, above->children);
+      Result<RegionList> rest = SubtractRegionLists(*spread, above->children);
       if (!rest) return rest.code();
       spread = std::move(rest);
     }
-    Result<RegionList> rest = Minus(g.children, s.children);
+    Result<RegionList> rest = SubtractRegionLists(g.children, s.children);
     if (!rest) return rest.code();
     SetRegions(g, std::move(*rest));
     if (const Code code = CutTrapWedges(WedgeMode::kSpread, width, s.children, *spread);
@@ -235,7 +225,7 @@ Code MaskRegionGroups(bool spread, double width, RegionList& groups) {
     RegionRecord& f = *copy.front();
     RegionRecord& s = *copy.next_of(&f);
     // Both from the groups as they were.
-    Result<RegionList> outside = Minus(f.children, s.children);
+    Result<RegionList> outside = SubtractRegionLists(f.children, s.children);
     if (!outside) return outside.code();
     Result<RegionList> overlap = Common(f.children, s.children);
     if (!overlap) return overlap.code();

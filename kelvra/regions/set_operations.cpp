@@ -151,11 +151,6 @@ Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
   return Code::kDone;
 }
 
-Code AppendCopy(const RegionList& list, RegionList& out) {
-  out.splice(CopyRegionList(CopyDepth::kWholeTree, list));
-  return Code::kDone;
-}
-
 }  // namespace
 
 Code UnionRegionList(RegionList& list) { return CombineList(BooleanKind::kUnion, list); }
@@ -164,20 +159,19 @@ Code SeparateLoopsInList(RegionList& list) {
   return CombineList(BooleanKind::kLoopSeparation, list);
 }
 
-Code UnionOfTwoRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> UnionOfTwoRegionLists(const RegionList& a, const RegionList& b) {
   if (a.empty() && b.empty()) return Code::kEmpty;
-  if (a.empty()) return AppendCopy(b, out);
-  if (b.empty()) return AppendCopy(a, out);
+  if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
   RegionList both = CopyRegionList(CopyDepth::kWholeTree, a);
-  if (const Code code = AppendCopy(b, both); Failed(code)) return code;
+  both.splice(CopyRegionList(CopyDepth::kWholeTree, b));
   if (const Code code = UnionRegionList(both); Failed(code)) return code;
-  out.splice(std::move(both));
-  return Code::kDone;
+  return both;
 }
 
-Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
-  if (a.empty()) return Code::kDone;
-  if (b.empty()) return AppendCopy(a, out);
+Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b) {
+  if (a.empty()) return RegionList{};
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
   RegionList pieces = CopyRegionList(CopyDepth::kWholeTree, a);
   RegionList cutters = CopyRegionList(CopyDepth::kWholeTree, b);
   // Reversed, b's outlines act as holes.
@@ -189,11 +183,10 @@ Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& o
     if (const Code code = SubtractEach(cutters, accumulator); Failed(code)) return code;
     result.splice(std::move(accumulator));
   }
-  out.splice(std::move(result));
-  return Code::kDone;
+  return result;
 }
 
-Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b) {
   if (a.empty() || b.empty()) return Code::kEmpty;
   RegionList result;
   for (RegionRecord* region : a) {
@@ -207,19 +200,19 @@ Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
       if (*contact == Contact::kCombined) result.splice(std::move(common));
     }
   }
-  out.splice(std::move(result));
-  return Code::kDone;
+  return result;
 }
 
-Code XorRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b) {
   if (a.empty() && b.empty()) return Code::kEmpty;
-  if (a.empty()) return AppendCopy(b, out);
-  if (b.empty()) return AppendCopy(a, out);
-  RegionList result;
-  if (const Code code = SubtractRegionLists(a, b, result); Failed(code)) return code;
-  if (const Code code = SubtractRegionLists(b, a, result); Failed(code)) return code;
-  out.splice(std::move(result));
-  return Code::kDone;
+  if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
+  Result<RegionList> result = SubtractRegionLists(a, b);
+  if (!result) return result.code();
+  Result<RegionList> other = SubtractRegionLists(b, a);
+  if (!other) return other.code();
+  result->splice(std::move(*other));
+  return result;
 }
 
 double BoxDistance(const RegionRecord& a, const RegionRecord& b) {

@@ -180,9 +180,7 @@ Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
   RegionList moved = CopyRegionList(CopyDepth::kWholeTree, sources);
   if (const Code code = Translate(v, moved); Failed(code)) return code;
   if (const Code code = NestRegionsBySize(RegionRelation, moved); Failed(code)) return code;
-  RegionList cutter;
-  if (const Code code = UnionOfTwoRegionLists(moved, grown, cutter); Failed(code)) return code;
-  return cutter;
+  return UnionOfTwoRegionLists(moved, grown);
 }
 
 Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFrame& frame,
@@ -218,11 +216,9 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
 Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const WriteTarget& target) {
   RegionList shadows;
   for (CastShape& shape : shapes) shadows.splice(std::move(shape.shadow));
-  RegionList welded;
-  if (const Code code = UnionOfTwoRegionLists(shadows, sources, welded); Failed(code)) {
-    return code;
-  }
-  while (std::unique_ptr<RegionRecord> region = welded.pop_front()) {
+  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources);
+  if (!welded) return welded.code();
+  while (std::unique_ptr<RegionRecord> region = welded->pop_front()) {
     const Result<host::Handle> written = WriteRegionsAsPath(RegionList(std::move(region)), target);
     if (!written.ok()) return written.code();
   }
@@ -232,11 +228,9 @@ Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const Writ
 Code WriteTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter,
                   const WriteTarget& target) {
   for (CastShape& shape : shapes) {
-    RegionList trimmed;
-    if (const Code code = SubtractRegionLists(shape.shadow, cutter, trimmed); Failed(code)) {
-      return code;
-    }
-    const Result<host::Handle> written = WriteRegionsAsPath(trimmed, target);
+    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter);
+    if (!trimmed) return trimmed.code();
+    const Result<host::Handle> written = WriteRegionsAsPath(*trimmed, target);
     if (!written.ok()) return written.code();
     host::SetBusyState(host::BusyState::kStep);
   }

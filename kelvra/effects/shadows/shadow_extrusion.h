@@ -69,10 +69,10 @@ Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view);
 Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& points,
                                const Viewpoint& view, std::int16_t transition);
 
-/// What is seen of the tunnel wall through each hole of the region, appended to `parts`: the
-/// hole minus its far face, or, with `islands`, the walls of the reversed hole's pieces that
-/// start at points of transition -1.
-Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts);
+/// What is seen of the tunnel wall through each hole of the region, hole by hole: the hole
+/// minus its far face, or, with `islands`, the walls of the reversed hole's pieces that start
+/// at points of transition -1.
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands);
 
 /// The shadow of the oriented, flattened closed regions, combined by kind. Kinds 1 to 4 use
 /// `source` itself and leave it spent; kinds 5 to 7 leave it as it was.

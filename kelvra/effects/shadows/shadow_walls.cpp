@@ -234,19 +234,15 @@ Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& p
 namespace {
 
 /// The hole minus its far face.
-Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
-                      RegionList& parts) {
-  if (!view.parallel && view.depth <= kCollapsedDepth) {
-    parts.push_back(std::move(hole));
-    return Code::kDone;
-  }
+Result<RegionList> HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view) {
+  if (!view.parallel && view.depth <= kCollapsedDepth) return RegionList(std::move(hole));
   Result<PathRecord> far_path = FarFace(*hole->contours.front()->path, view);
   if (!far_path) return far_path.code();
   Result<std::unique_ptr<RegionRecord>> far = PathToRegion(std::move(*far_path));
   if (!far) return far.code();
   const RegionList near_list(std::move(hole));
   const RegionList far_list(std::move(*far));
-  return SubtractRegionLists(near_list, far_list, parts);
+  return SubtractRegionLists(near_list, far_list);
 }
 
 /// The walls of the hole's pieces that face away from the viewpoint: the tunnel walls that the
@@ -297,40 +293,36 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
 /// face. A hole with a notch shows more: the notch casts its wall past itself, also across the
 /// part of the hole that the far face lies over again; there the walls of the hole's back
 /// pieces, inside the hole, are what is seen.
-Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
-                     const Viewpoint& view, RegionList& parts) {
+Result<RegionList> SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
+                                   const Viewpoint& view) {
   const bool collapsed = !view.parallel && view.depth <= kCollapsedDepth;
   const Result<bool> convex = TurnsOnlyLeft(outer);
   if (!convex) return convex.code();
-  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view, parts);
+  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view);
   Result<RegionList> walls = BackWalls(outer, view);
   if (walls.code() == Code::kEmpty || (walls && walls->empty())) {
-    return HoleMinusFarHole(std::move(hole), view, parts);
+    return HoleMinusFarHole(std::move(hole), view);
   }
   if (!walls) return walls.code();
   std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
   const RegionList hole_list(std::move(hole));
-  RegionList inside;
-  if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
-      Failed(code) && code != Code::kEmpty) {
-    return code;
-  }
-  RegionList near_part;
-  if (const Code code = HoleMinusFarHole(std::move(copy), view, near_part); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> common = IntersectRegionLists(*walls, hole_list);
+  if (!common && common.code() != Code::kEmpty) return common.code();
+  RegionList inside = common ? std::move(*common) : RegionList{};
+  Result<RegionList> near_part = HoleMinusFarHole(std::move(copy), view);
+  if (!near_part) return near_part.code();
   // The walls inside the hole hold all of the hole minus its far face; where they come out
   // smaller, the walls ran along the hole's own outline too closely to cut, and the hole
   // minus its far face stands.
   const double slack = kAreaSlack * std::fabs(hole_list.front()->area);
-  parts.splice(CoveredArea(inside) + slack >= CoveredArea(near_part) ? std::move(inside)
-                                                                     : std::move(near_part));
-  return Code::kDone;
+  if (CoveredArea(inside) + slack >= CoveredArea(*near_part)) return inside;
+  return near_part;
 }
 
 }  // namespace
 
-Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands) {
+  RegionList parts;
   for (const RegionRecord* hole : region.children) {
     if (hole->contours.empty()) continue;
     host::BusyScope::Step();
@@ -346,11 +338,11 @@ Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, 
     }
     Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(outer);
     if (!wrapped) return wrapped.code();
-    if (const Code code = SeenThroughHole(std::move(*wrapped), outer, view, parts); Failed(code)) {
-      return code;
-    }
+    Result<RegionList> seen = SeenThroughHole(std::move(*wrapped), outer, view);
+    if (!seen) return seen.code();
+    parts.splice(std::move(*seen));
   }
-  return Code::kDone;
+  return parts;
 }
 
 }  // namespace kelvra

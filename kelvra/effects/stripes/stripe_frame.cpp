@@ -113,16 +113,16 @@ Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const Turn
   for (RegionRecord* group : groups) {
     Result<RegionList> regions = WeldedMembers(*group);
     if (!regions) return regions.code();
-    RegionList rest;
-    if (const Code code = SubtractRegionLists(*regions, cutters, rest); Failed(code)) return code;
-    if (back.turned && !rest.empty()) {
+    Result<RegionList> rest = SubtractRegionLists(*regions, cutters);
+    if (!rest) return rest.code();
+    if (back.turned && !rest->empty()) {
       if (const Code code =
-              RotateRegionTree(RotateDirection::kInverse, false, kOrigin, back.m, kNoScale, rest);
+              RotateRegionTree(RotateDirection::kInverse, false, kOrigin, back.m, kNoScale, *rest);
           Failed(code)) {
         return code;
       }
     }
-    if (const Code code = WriteInto(*group, rest); Failed(code)) return code;
+    if (const Code code = WriteInto(*group, *rest); Failed(code)) return code;
     BusyStep();
   }
   return Code::kDone;
