@@ -176,12 +176,12 @@ class OverlapRun {
 /// Numbers the groups by their position, so that they can be told apart afterwards.
 void MarkPositions(RegionList& groups) {
   std::int32_t position = 0;
-  for (RegionRecord* group : groups) group->spare = position++;
+  for (RegionRecord* group : groups) group->group_position = position++;
 }
 
 RegionRecord* GroupAtPosition(RegionList& groups, std::int32_t position) {
   for (RegionRecord* group : groups) {
-    if (group->spare == position) return group;
+    if (group->group_position == position) return group;
   }
   return nullptr;
 }

@@ -30,8 +30,7 @@ ContourList CopyContourList(const ContourList& contours) {
   ContourList copy;
   for (const ContourRecord* contour : contours) {
     auto node = std::make_unique<ContourRecord>();
-    node->reserved_word = contour->reserved_word;
-    node->reserved_double = contour->reserved_double;
+    node->fill_stroke = contour->fill_stroke;
     // A path without slots or elements is not copied: the copy's contour has none.
     if (contour->path && !IsEmptyRecord(*contour->path)) {
       node->path = std::make_unique<PathRecord>(*contour->path);
@@ -47,7 +46,8 @@ std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& re
   copy->box = region.box;
   copy->open = region.open;
   copy->area = region.area;
-  copy->tag = region.tag;
+  copy->key = region.key;
+  copy->walk_mark = region.walk_mark;
   if (const std::optional<CopyDepth> child_depth = ChildDepth(depth)) {
     copy->children = CopyRegionList(*child_depth, region.children);
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Copies of contour lists and region lists to a chosen depth. A copy owns new paths; it keeps
-// each region's area, key, open flag and box, and each contour's reserved fields. A copy can
+// each region's area, key, walk mark, open flag and box, and each contour's stroke mark. A copy can
 // fail only for want of memory, and then throws.
 
 #include <cstdint>
@@ -18,7 +18,7 @@ enum class CopyDepth : std::int16_t {
 
 ContourList CopyContourList(const ContourList& contours);
 
-/// One region copied to the depth; the copy's spare word is 0.
+/// One region copied to the depth; the copy carries no working state but its walk mark.
 std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& region);
 
 RegionList CopyRegionList(CopyDepth depth, const RegionList& list);

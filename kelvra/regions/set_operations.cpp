@@ -19,8 +19,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr std::int32_t kMeetsAnother = 1;
-
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
 /// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
@@ -221,25 +219,27 @@ double BoxDistance(const RegionRecord& a, const RegionRecord& b) {
 
 void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
   // Sweeping the boxes in order of their left sides meets every pair whose boxes meet; the
-  // tags, and so the result, are those of comparing every pair.
-  std::vector<RegionRecord*> by_left;
-  for (RegionRecord* region : list) {
-    region->tag = 0;
-    by_left.push_back(region);
-  }
-  std::stable_sort(
-      by_left.begin(), by_left.end(),
-      [](const RegionRecord* a, const RegionRecord* b) { return a->box.min.x < b->box.min.x; });
+  // marks, and so the result, are those of comparing every pair.
+  std::vector<RegionRecord*> regions;
+  for (RegionRecord* region : list) regions.push_back(region);
+  std::vector<std::size_t> by_left(regions.size());
+  std::iota(by_left.begin(), by_left.end(), std::size_t{0});
+  std::stable_sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) {
+    return regions[a]->box.min.x < regions[b]->box.min.x;
+  });
+  std::vector<bool> meets_another(regions.size(), false);
   for (std::size_t i = 0; i < by_left.size(); ++i) {
-    RegionRecord& a = *by_left[i];
-    for (std::size_t j = i + 1; j < by_left.size() && by_left[j]->box.min.x <= a.box.max.x; ++j) {
-      RegionRecord& b = *by_left[j];
-      if (host::BoxesOverlap(a.box, b.box)) a.tag = b.tag = kMeetsAnother;
+    const RegionRecord& a = *regions[by_left[i]];
+    for (std::size_t j = i + 1; j < by_left.size() && regions[by_left[j]]->box.min.x <= a.box.max.x;
+         ++j) {
+      if (host::BoxesOverlap(a.box, regions[by_left[j]]->box)) {
+        meets_another[by_left[i]] = meets_another[by_left[j]] = true;
+      }
     }
   }
   RegionList kept;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front()) {
-    (region->tag == kMeetsAnother ? kept : isolated).push_back(std::move(region));
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    (meets_another[i] ? kept : isolated).push_back(list.remove(regions[i]));
   }
   list = std::move(kept);
 }

@@ -36,7 +36,7 @@ Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b);
 double BoxDistance(const RegionRecord& a, const RegionRecord& b);
 
 /// Keeps the regions whose box meets the box of another region of the list and moves the
-/// others, in order, to the end of `isolated`. Uses the tags.
+/// others, in order, to the end of `isolated`.
 void SplitOverlappingRegions(RegionList& list, RegionList& isolated);
 
 /// Reorders the list into a chain: from the head, each next region is the one left whose box

@@ -141,7 +141,7 @@ Code TraceCutPieces(const std::vector<FillCrossing*>& order, TraceMode mode, Reg
 /// Childless copies of every region of the trees that no crossing touched.
 Code CopyUntouchedRegions(const RegionList& list, RegionList& out) {
   for (const RegionRecord* region : list) {
-    if (region->spare == 0 && !region->contours.empty()) {
+    if (!region->crossed && !region->contours.empty()) {
       out.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     }
     if (const Code code = CopyUntouchedRegions(region->children, out); Failed(code)) return code;

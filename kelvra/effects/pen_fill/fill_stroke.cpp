@@ -18,7 +18,6 @@ constexpr double kOneSideSlack = -0.0001;
 constexpr double kOneSideShare = 3.0 / 4.0;
 constexpr double kTwoSidesShare = 4.0 / 9.0;
 constexpr double kStrokeZeroLength = 1e-8;
-constexpr std::int16_t kStrokeContourWord = 1;
 
 bool OnSameLine(const FillCrossing& a, const FillCrossing& b) {
   return a.on_line.slot == b.on_line.slot;
@@ -132,7 +131,7 @@ Result<std::unique_ptr<ContourRecord>> FinishStroke(PathRecord stroke) {
   if (*removed == ZeroLengthOutcome::kNothingLeft) return std::unique_ptr<ContourRecord>();
   auto contour = std::make_unique<ContourRecord>();
   contour->path = std::make_unique<PathRecord>(std::move(stroke));
-  contour->reserved_word = kStrokeContourWord;
+  contour->fill_stroke = true;
   return contour;
 }
 

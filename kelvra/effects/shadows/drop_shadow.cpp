@@ -166,7 +166,7 @@ Code ShadowOfGroups(host::DropShadowParams& params, RegionList& groups, bool und
     if (const Code code = MakeOutlineBand(params.outlineWidth, group->children); Failed(code)) {
       return code;
     }
-    const WriteTarget target{static_cast<host::Handle>(group->tag), undoable, kShadowFillWord};
+    const WriteTarget target{static_cast<host::Handle>(group->key), undoable, kShadowFillWord};
     const Result<host::Handle> written = WriteRegionsAsPath(group->children, target);
     if (!written.ok()) return written.code();
   }

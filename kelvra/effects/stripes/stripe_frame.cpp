@@ -31,7 +31,7 @@ constexpr double kNoScale = 1.0;
 
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
-Handle LayerOf(const RegionRecord& group) { return static_cast<Handle>(group.tag); }
+Handle LayerOf(const RegionRecord& group) { return static_cast<Handle>(group.key); }
 
 Code WriteInto(const RegionRecord& group, const RegionList& regions) {
   const Result<Handle> written =

@@ -12,6 +12,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/piece_linking.h"
 
 namespace kelvra {
 
@@ -213,7 +214,7 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store) {
   if (crossings.empty()) return Code::kBadArgument;
-  region.tag = 0;
+  region.walk_mark = kTakesPart;
   if (const ContourRecord* own = RegionContour(&region)) {
     CrossingList mine;
     for (CrossingRecord* crossing : crossings) {

@@ -61,7 +61,7 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 /// Cuts every contour of a region tree at the crossings that concern it: each is taken from
 /// `crossings`, given the side of this contour, sorted, thinned, cut by side and moved to
 /// `used` (which may be `crossings` itself, so that each crossing comes back for its other
-/// contour). Every region of the tree gets tag 0. kBadArgument for an empty list.
+/// contour). Every region of the tree is marked kTakesPart. kBadArgument for an empty list.
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store);
 

@@ -20,9 +20,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr std::int32_t kTakesPart = 0;
-constexpr std::int32_t kLeftOut = 1;
-
 bool IsHole(const RegionRecord& region) { return region.area > 0; }
 
 PieceRecord* Next(const PieceRecord* piece) { return PieceList::wrap_next(piece); }
@@ -167,7 +164,7 @@ void CopyUnmarkedInto(const RegionRecord& region, const PieceStore& store, Regio
 }  // namespace
 
 PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store) {
-  if (region.tag != kTakesPart) return nullptr;
+  if (region.walk_mark != kTakesPart) return nullptr;
   if (PieceList* pieces = store.Find(region)) {
     for (PieceRecord* piece : *pieces) {
       if (!piece->used) return piece;
@@ -176,7 +173,7 @@ PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store) {
   for (RegionRecord* child : region.children) {
     if (PieceRecord* found = FindUnusedPiece(*child, store)) return found;
   }
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   return nullptr;
 }
 
@@ -213,7 +210,7 @@ RegionList CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store
 
 void MarkDepth(std::int32_t depth, RegionList& regions) {
   for (RegionRecord* region : regions) {
-    region->tag = depth;
+    region->walk_mark = depth;
     MarkDepth(IsHole(*region) ? depth - 1 : depth + 1, region->children);
   }
 }
@@ -222,7 +219,8 @@ void SelectByDepth(std::int32_t outline_depth, std::int32_t hole_depth, RegionRe
   RegionList work = std::move(root.children);
   RegionList kept;
   while (std::unique_ptr<RegionRecord> region = work.pop_front()) {
-    const bool stays = IsHole(*region) ? region->tag == hole_depth : region->tag == outline_depth;
+    const bool stays =
+        IsHole(*region) ? region->walk_mark == hole_depth : region->walk_mark == outline_depth;
     if (stays) {
       kept.push_back(std::move(region));
       continue;

@@ -3,10 +3,10 @@
 // from the walked regions by nesting depth. At every crossing the walk stays on its contour or
 // switches to the other one, as the junction's classification says.
 //
-// While an operation runs, a region's tag is 0 when it takes part in the walk and 1 when it
-// has no crossings or no free piece is left in its subtree; afterwards the same field holds the
-// nesting depth. A region with area at or below 0 is an outline (one level more inside it), one
-// above 0 a hole (one level less).
+// While an operation runs, a region's walk mark is kTakesPart when it takes part in the walk and
+// kLeftOut when it has no crossings or no free piece is left in its subtree; afterwards the same
+// field holds the nesting depth. A region with area at or below 0 is an outline (one level more
+// inside it), one above 0 a hole (one level less).
 
 #include <cstdint>
 
@@ -33,8 +33,12 @@ inline constexpr double kWalkClosesSq = 1e-9;
 /// RebuildByDepth keeps walked regions whose absolute area exceeds this.
 inline constexpr double kRebuildMinimumArea = 5e-13;
 
+/// Walk marks of a region while the walk runs.
+inline constexpr std::int32_t kTakesPart = 0;
+inline constexpr std::int32_t kLeftOut = 1;
+
 /// The first free piece of the tree, depth first; null when there is none. A subtree found
-/// without free pieces gets tag 1 and is skipped from then on.
+/// without free pieces is marked kLeftOut and is skipped from then on.
 PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store);
 PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store);
 

@@ -19,9 +19,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr std::int32_t kTakesPart = 0;
-constexpr std::int32_t kLeftOut = 1;
-
 /// Coincident outlines have boxes that agree this closely, and areas within this fraction.
 constexpr double kTwinBoxTolerance = 1e-6;
 constexpr double kTwinAreaFraction = 1e-4;
@@ -142,7 +139,7 @@ bool BooleanRun::SplitByBox() {
 
 /// Crosses one contour of A with B and its holes and cuts it at the crossings found.
 Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
   Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_);
   if (!crossings.ok()) return crossings.code();
@@ -153,7 +150,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
       SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings);
   if (!pieces.ok()) return pieces.code();
   store_.Hang(region, std::move(*pieces));
-  region.tag = kTakesPart;
+  region.walk_mark = kTakesPart;
   found.splice(std::move(*crossings));
   return Code::kDone;
 }
@@ -167,7 +164,7 @@ Code BooleanRun::PrepareOperandRegions() {
       FreeWithPieces(std::move(x));
       return code;
     }
-    x->tag = kTakesPart;
+    x->walk_mark = kTakesPart;
     if (found.empty()) {
       const Result<Relation> relation = RegionInRegion(*x, b_);
       if (!relation.ok()) {
@@ -180,7 +177,7 @@ Code BooleanRun::PrepareOperandRegions() {
       }
     }
     for (RegionRecord* hole : x->children) {
-      hole->tag = kLeftOut;
+      hole->walk_mark = kLeftOut;
       if (!host::BoxesOverlap(hole->box, b_.box)) continue;
       if (const Code code = CrossAgainstB(*hole, found); Failed(code)) {
         FreeWithPieces(std::move(x));
@@ -204,9 +201,9 @@ Code BooleanRun::PrepareOperandRegions() {
   if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_); Failed(code)) {
     return code;
   }
-  b_.tag = kTakesPart;
+  b_.walk_mark = kTakesPart;
   for (RegionRecord* hole : b_.children) {
-    hole->tag = kLeftOut;
+    hole->walk_mark = kLeftOut;
     if (crossings_.empty()) continue;
     if (const Code code = SplitRegionAtCrossings(*hole, crossings_, used, store_); Failed(code)) {
       return code;
@@ -454,7 +451,7 @@ Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                             PieceStore& store) {
   if (crossings.empty()) return Code::kBadArgument;
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
   const ContourRecord* own = region.contours.front();
   CrossingList mine;
@@ -471,7 +468,7 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();
   store.Hang(region, std::move(*pieces));
-  region.tag = kTakesPart;
+  region.walk_mark = kTakesPart;
   return Code::kDone;
 }
 

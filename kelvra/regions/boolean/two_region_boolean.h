@@ -48,7 +48,8 @@ Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
                                             const RegionRecord* region);
 
 /// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
-/// pieces on the region and moves those crossings to `used`; tag 0 when there were any, else 1.
+/// pieces on the region and moves those crossings to `used`; the region is marked kTakesPart when
+/// there were any, else kLeftOut.
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                             PieceStore& store);
 

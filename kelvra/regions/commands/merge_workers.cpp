@@ -68,7 +68,7 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
   RegionList members = std::move(group.children);
   RegionList open;
   SeparateOpenPaths(members, open);
-  AddOpenPathsToGroup(group.tag, open, open_groups);
+  AddOpenPathsToGroup(group.key, open, open_groups);
   if (members.empty()) return Code::kBadArgument;
   if (const Code code = Orient(members, options); Failed(code)) return code;
   BusyStep();

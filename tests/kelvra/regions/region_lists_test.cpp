@@ -200,8 +200,8 @@ TEST(CopyRegionList, CopiesToTheDepthAsked) {
   auto hole = SquareRegion(1, 1, 6, true);
   hole->children.push_back(SquareRegion(2, 2, 4));
   outline->children.push_back(std::move(hole));
-  outline->tag = 77;
-  outline->contours.front()->reserved_word = 3;
+  outline->key = 77;
+  outline->contours.front()->fill_stroke = true;
   const RegionList tree(std::move(outline));
 
   const int levels[] = {1, 2, 3};
@@ -214,8 +214,8 @@ TEST(CopyRegionList, CopiesToTheDepthAsked) {
     const RegionRecord& top = *copy.front();
     EXPECT_EQ(top.area, tree.front()->area);
     EXPECT_EQ(top.box, tree.front()->box);
-    EXPECT_EQ(top.tag, 77);
-    EXPECT_EQ(top.contours.front()->reserved_word, 3);
+    EXPECT_EQ(top.key, 77);
+    EXPECT_TRUE(top.contours.front()->fill_stroke);
     EXPECT_NE(top.contours.front()->path.get(), tree.front()->contours.front()->path.get());
     EXPECT_EQ(top.contours.front()->path->points, tree.front()->contours.front()->path->points);
   }

@@ -23,9 +23,7 @@ constexpr double kCoincidentDistance = 1e-8;
 constexpr double kCoincidentParameter = 1e-4;
 
 /// A piece that starts where two or more passages coincide: a loop may close at its start.
-constexpr std::int32_t kLoopStartCandidate = 1;
-
-bool IsCandidate(const PieceRecord& piece) { return piece.spare == kLoopStartCandidate; }
+bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
 
 /// The crossings of the path with itself, thinned, kept where the path truly crosses, with a
 /// record for every passage and sorted along the path; an empty list when none is left.
@@ -188,12 +186,12 @@ Result<RegionList> BuildLoopRegions(PieceList pieces) {
   if (pieces.empty()) return Code::kEmpty;
   for (PieceRecord* piece : pieces) {
     piece->used = true;
-    piece->spare = 0;
+    piece->loop_start = false;
   }
   for (PieceRecord* piece : pieces) {
     if (piece->path) continue;
-    PieceList::wrap_next(piece)->spare = kLoopStartCandidate;
-    if (piece->cross_to) piece->cross_to->spare = kLoopStartCandidate;
+    PieceList::wrap_next(piece)->loop_start = true;
+    if (piece->cross_to) piece->cross_to->loop_start = true;
   }
 
   PieceList working, discard;

@@ -281,10 +281,10 @@ TEST(TwoRegionBoolean, GivesTheListBackWhenThereIsNothingToDo) {
   EXPECT_EQ(list.front(), first);
   EXPECT_NEAR(CoveredArea(list), 5, kAreaTolerance);
   // B is read, never changed: no piece list stays hung on it.
-  EXPECT_EQ(b.front()->spare, 0);
+  EXPECT_EQ(b.front()->piece_list, 0);
   EXPECT_EQ(b.front()->box, b_box);
   EXPECT_EQ(b.front()->area, b_area);
-  EXPECT_EQ(list.front()->spare, 0);
+  EXPECT_EQ(list.front()->piece_list, 0);
 
   EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, nullptr, list).value(), Contact::kApart);
   EXPECT_EQ(list.size(), 2u);
