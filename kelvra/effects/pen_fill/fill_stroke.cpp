@@ -36,17 +36,18 @@ FillCrossing* ListNext(FillCrossing* crossing) {
   return static_cast<FillCrossing*>(crossing->next);
 }
 
-/// The outline between two crossings, in the direction of the walk.
-Result<PathRecord> OutlinePiece(const FillCrossing& from, const OutlineTarget& to) {
+/// The outline between two crossings, in the direction of the walk; none when the outline
+/// gives no piece there.
+Result<std::optional<PathRecord>> OutlinePiece(const FillCrossing& from, const OutlineTarget& to) {
   const PathRecord& outline = from.outline_path();
   const bool forward = to.step == OutlineStep::kForward;
   const FillCrossing& first = forward ? from : *to.crossing;
   const FillCrossing& last = forward ? *to.crossing : from;
-  Result<PathRecord> piece =
+  Result<std::optional<PathRecord>> piece =
       ExtractSubPath(outline, false, first.on_outline, first.point, last.on_outline, last.point);
-  if (!piece.ok()) return piece;
+  if (!piece || !*piece) return piece;
   if (!forward) {
-    if (const Code code = ReversePath(*piece); Failed(code)) return code;
+    if (const Code code = ReversePath(**piece); Failed(code)) return code;
   }
   return piece;
 }
@@ -162,13 +163,13 @@ Result<std::unique_ptr<ContourRecord>> AssembleFillStroke(const FillPathParams& 
       if (ChordWithinPen(*at, *target.crossing, parity, threshold, caches)) {
         stroke.AppendLine(at->point, target.crossing->point);
       } else {
-        Result<PathRecord> piece = OutlinePiece(*at, target);
-        if (!piece.ok()) {
-          if (Failed(piece.code())) return piece.code();
+        Result<std::optional<PathRecord>> piece = OutlinePiece(*at, target);
+        if (!piece) return piece.code();
+        if (!*piece) {
           // No piece to follow: go straight.
           stroke.AppendLine(at->point, target.crossing->point);
         } else {
-          stroke.AppendPiece(*piece);
+          stroke.AppendPiece(**piece);
         }
       }
       at = target.crossing;

@@ -213,9 +213,10 @@ Code ExtrudeRegion(RegionRecord& region, const Viewpoint& view, bool islands, Pa
   if (const Code code = InsertSplitPoints(points, contour); Failed(code)) return code;
   BusyStep();
   if (!points.empty()) {
-    Result<RegionList> walls = ShadowWalls(contour, points, view, 1);
+    Result<std::optional<RegionList>> walls = ShadowWalls(contour, points, view, 1);
     if (!walls) return walls.code();
-    parts.walls.splice(std::move(*walls));
+    if (!*walls) return Code::kDone;  // no piece to cut: no walls and no hole parts
+    parts.walls.splice(std::move(**walls));
   }
   BusyStep();
   Result<RegionList> holes = HoleParts(region, view, islands);

@@ -264,10 +264,10 @@ Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions) {
   return std::move(root->children);
 }
 
-Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region) {
   Result<CrossingList> crossings = CrossTreeWithTree(&region, &region);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return std::optional<RegionList>();
   PieceStore store;
   if (const Code code = SplitTreeAtCrossings(region, *crossings, *crossings, store); Failed(code)) {
     store.Free(region);
@@ -290,24 +290,25 @@ Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
   if (walked.ok()) walked->splice(CopyUnmarkedRegions(region, store));
   store.Free(region);
   store.FreeTree(region.children);
-  return walked;
+  if (!walked) return walked.code();
+  return std::optional<RegionList>(std::move(*walked));
 }
 
 Code RemoveSelfOverlaps(RegionList& regions) {
   if (regions.empty()) return Code::kEmpty;
   RegionList done;
   while (std::unique_ptr<RegionRecord> region = regions.pop_front()) {
-    Result<RegionList> union_of = SelfUnionOfTree(*region);
-    if (union_of.code() == Code::kNothingToDo) {
-      done.push_back(std::move(region));
-      continue;
-    }
+    Result<std::optional<RegionList>> union_of = SelfUnionOfTree(*region);
     if (!union_of.ok()) {
       regions.clear();
       regions = std::move(done);
       return union_of.code();
     }
-    Result<RegionList> rebuilt = RebuildByDepth(BooleanKind::kUnion, std::move(*union_of));
+    if (!union_of->has_value()) {
+      done.push_back(std::move(region));
+      continue;
+    }
+    Result<RegionList> rebuilt = RebuildByDepth(BooleanKind::kUnion, std::move(**union_of));
     if (!rebuilt.ok()) {
       regions.clear();
       regions = std::move(done);

@@ -9,6 +9,7 @@
 // inside it), one above 0 a hole (one level less).
 
 #include <cstdint>
+#include <optional>
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/result.h"
@@ -75,9 +76,9 @@ Result<KeptDepths> DepthsKeptBy(BooleanKind kind);
 Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions);
 
 /// Removes the self-overlaps of one region tree: the walked regions with their areas, then
-/// copies of the regions whose contours were not cut. kNothingToDo when no two contours of the
-/// tree cross.
-Result<RegionList> SelfUnionOfTree(RegionRecord& region);
+/// copies of the regions whose contours were not cut. None when no two contours of the tree
+/// cross.
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region);
 
 /// SelfUnionOfTree on every region of the list, each result rebuilt in its region's place.
 /// kEmpty for an empty list; on failure the regions not yet handled are freed.

@@ -53,13 +53,11 @@ bool VanishesUnderShrink(const RegionRecord& work, double area, const OffsetArgu
 /// nothing to move.
 Result<std::optional<PathRecord>> OffsetOneSide(const PathRecord& source, bool open,
                                                 const OffsetArguments& args) {
-  Result<PathRecord> moved = OffsetPathNodes(args.side, args.distance, source);
-  if (!moved) {
-    if (Failed(moved.code())) return moved.code();
-    return std::optional<PathRecord>{};
-  }
+  Result<std::optional<PathRecord>> moved = OffsetPathNodes(args.side, args.distance, source);
+  if (!moved) return moved.code();
+  if (!*moved) return std::optional<PathRecord>{};
   BusyStep();
-  PathRecord offset = std::move(*moved);
+  PathRecord offset = std::move(**moved);
   if (args.corner == CornerMode::kBevel) {
     const Result<PathRecord> reduced =
         RemoveCollapsingArcs(CollapseMode::kEverywhere, args.side, args.distance, source, offset);
@@ -158,16 +156,16 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
   if (!loops) return loops.code();
   if (!GrownResultTooSmall(side, area, *loops)) return loops;
 
-  if (const Code code = UntangleOffsetLoops(work->contours, side, open);
-      Failed(code) && code != Code::kNothingToDo) {
-    return code;
+  if (const Result<bool> untangled = UntangleOffsetLoops(work->contours, side, open); !untangled) {
+    return untangled.code();
   }
-  Result<RegionList> split = UntanglePathToRegions(UntangleNesting::kFlat, work.get());
-  if (split) {
-    DropTinyRegions(area, tolerance, *split);
-    return split;
+  Result<std::optional<RegionList>> split =
+      UntanglePathToRegions(UntangleNesting::kFlat, work.get());
+  if (!split) return split.code();
+  if (*split) {
+    DropTinyRegions(area, tolerance, **split);
+    return std::move(**split);
   }
-  if (split.code() != Code::kNothingToDo) return split.code();
   work->open = open;
   work->box = Box2D::Empty();
   RegionList alone(std::move(work));

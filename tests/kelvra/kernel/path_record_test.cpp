@@ -169,9 +169,9 @@ TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
 }
 
 TEST(PathLifetime, BuildersAndCopies) {
-  EXPECT_FALSE(AllocPath(0, 0).ok());
-  EXPECT_EQ(AllocPath(0, 0).code(), Code::kDone);
-  const PathRecord fresh = *AllocPath(3, 1);
+  ASSERT_TRUE(AllocPath(0, 0).ok());
+  EXPECT_FALSE(AllocPath(0, 0)->has_value());
+  const PathRecord fresh = **AllocPath(3, 1);
   EXPECT_TRUE(fresh.box.IsEmpty());
   EXPECT_EQ(fresh.slot_count(), 3);
 

@@ -105,7 +105,7 @@ TEST(ContourArea, ChainsCloseWithinTheirToleranceAndRegionsWithinTheirs) {
   };
   EXPECT_EQ(ContourArea(ChainOf({gapped(1e-5)})).code(), Code::kDone);
   const Result<ContourMeasure> open = ContourArea(ChainOf({gapped(1e-4)}));
-  EXPECT_EQ(open.code(), Code::kOpenChain);
+  EXPECT_FALSE(open->closed);
   EXPECT_EQ(open->area, 0.0);
   EXPECT_EQ(ContourArea(ContourList()).code(), Code::kEmpty);
 

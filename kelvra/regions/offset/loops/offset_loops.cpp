@@ -87,10 +87,7 @@ std::unique_ptr<RegionRecord> RegionOf(ContourList contours, bool open) {
 /// (a long-form path that does not close where the stretch would cross its end).
 Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, PathPosition from,
                                           Point2D from_point, PathPosition to, Point2D to_point) {
-  Result<PathRecord> stretch = ExtractSubPath(path, ordered, from, from_point, to, to_point);
-  if (stretch.ok()) return std::optional<PathRecord>(std::move(*stretch));
-  if (Failed(stretch.code())) return stretch.code();
-  return std::optional<PathRecord>();
+  return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
 /// True when the stretch has no length: two passages at one point, such as the end of one
@@ -410,12 +407,12 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   return loops;
 }
 
-Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
+Result<bool> UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (contours.empty() || !contours.front()->path) return Code::kEmpty;
   ContourRecord& contour = *contours.front();
   Result<CrossingList> crossings = RealSelfCrossings(contour, kRepairCoincidentDistance);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return false;
 
   CrossingList& list = *crossings;
   PathRecord& path = *contour.path;
@@ -427,7 +424,7 @@ Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (!list.empty() && list.front() != list.back()) {
     if (const Code code = RebuildWithoutLoops(list, path, open); Failed(code)) return code;
   }
-  return Code::kDone;
+  return true;
 }
 
 Code UpdateRegionBoxes(RegionList& regions) {

@@ -130,14 +130,15 @@ struct LoopWalk {
 
 }  // namespace
 
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region) {
+Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
+                                                        RegionRecord* region) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
   Result<CrossingList> passages = PassagesOf(&contour);
   if (!passages.ok()) return passages.code();
-  if (passages->empty()) return Code::kNothingToDo;
+  if (passages->empty()) return std::optional<RegionList>();
 
   Result<PathPieces> cut = SplitPathAtSelfCrossings(contour, *passages);
   if (!cut.ok()) return cut.code();
@@ -149,7 +150,7 @@ Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* 
   if (nesting == UntangleNesting::kBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
   }
-  return loops;
+  return std::optional<RegionList>(std::move(*loops));
 }
 
 Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings) {
@@ -164,10 +165,11 @@ Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, Crossi
     if (PositionsCoincide(path, from->position_a(), to->position_a(), kCoincidentParameter)) {
       cut.zero_length = true;
     } else {
-      Result<PathRecord> stretch =
+      Result<std::optional<PathRecord>> stretch =
           ExtractSubPath(path, false, from->position_a(), from->point, to->position_a(), to->point);
-      if (!stretch.ok()) return Succeeded(stretch.code()) ? Code::kBadArgument : stretch.code();
-      piece->path = std::make_unique<PathRecord>(std::move(*stretch));
+      if (!stretch) return stretch.code();
+      if (!*stretch) return Code::kBadArgument;
+      piece->path = std::make_unique<PathRecord>(std::move(**stretch));
     }
     to->piece_a = cut.pieces.push_back(std::move(piece));
   }
