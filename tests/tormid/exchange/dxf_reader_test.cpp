@@ -97,6 +97,17 @@ TEST_F(DxfReaderTest, PiecesOfDifferentLayersAreNotChained) {
   EXPECT_EQ(ObjectsOf(host::GetColorLayerByName("B")).size(), 1u);
 }
 
+TEST_F(DxfReaderTest, LayerNamesWithBlanksAreReadWhole) {
+  EXPECT_EQ(Import(EntitiesOf({Line("Layer 1", {0, 0}, {2, 0}), Line("Layer 2", {5, 0}, {6, 0}),
+                               Line("  Cut Line  ", {8, 0}, {9, 0})})),
+            1);
+  for (const char* name : {"Layer 1", "Layer 2", "Cut Line"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ObjectsOf(host::GetColorLayerByName(name)).size(), 1u);
+  }
+  EXPECT_EQ(host::GetColorLayerByName("Layer"), host::kNoHandle);
+}
+
 TEST_F(DxfReaderTest, LineTouchingOnlyTheStartOfALongerPathStartsANewOne) {
   EXPECT_EQ(Import(EntitiesOf({Line("CUT", {0, 0}, {1, 0}), Line("CUT", {1, 0}, {1, 1}),
                                Line("CUT", {0, 0}, {-1, 0})})),
