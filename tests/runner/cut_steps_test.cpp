@@ -97,26 +97,18 @@ TEST_F(CutStepsTest, ALinkedTargetIsWrittenThroughItsLink) {
   EXPECT_FALSE(Read("real.plt").empty());
 }
 
-TEST_F(CutStepsTest, ShapesTooFarOutOrTooLargeFailWithAReason) {
-  auto circles = [](const std::string& entities) {
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-  };
-  Write("far.dxf", circles("0\nCIRCLE\n8\n0\n10\n1e308\n20\n0\n40\n0.7\n"));
-  Write("huge.dxf", circles("0\nCIRCLE\n8\n0\n10\n1e308\n20\n0\n40\n1\n"
-                            "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e308\n"));
+TEST_F(CutStepsTest, ShapesBeyondTheReachOfJobsDoNotComeIn) {
+  // A circle far out, and one too large: the cut and the outline could do nothing sound with
+  // them, so the reader passes them over and the job stops where they would have come in.
+  Write("far.dxf",
+        "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1e308\n20\n0\n40\n0.7\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e308\n0\nENDSEC\n0\nEOF\n");
   std::string err;
-  EXPECT_EQ(Run("open far.dxf\ncut far.plt\n", &err), 1);
-  EXPECT_NE(err.find("case.job:2: cut: a value or a shape cannot be used (message 6)"),
-            std::string::npos)
+  EXPECT_EQ(Run("open far.dxf\nselect all\nDrawOutline distance=0.1 keep=on\ncut far.plt\n", &err),
+            1);
+  EXPECT_NE(err.find("case.job:1: open: no objects came in from \"far.dxf\""), std::string::npos)
       << err;
   EXPECT_FALSE(fs::exists(folder_ / "far.plt"));
-  EXPECT_EQ(
-      Run("open huge.dxf\nselect all\nDrawOutline distance=0.1 keep=on\npicture huge.svg\n", &err),
-      1);
-  EXPECT_NE(err.find("case.job:3: DrawOutline: a value or a shape cannot be used (message 6)"),
-            std::string::npos)
-      << err;
-  EXPECT_TRUE(NoTemporaries());
 }
 
 }  // namespace
