@@ -151,6 +151,20 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
 }
 
+TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
+  // A quarter of a circle of radius 1e308 about the origin, and a quarter of one of radius 1
+  // about (1e308, 0): the pieces' bands overflow, and every piece seemed to meet every other.
+  constexpr double kHuge = 1e308;
+  constexpr double kHandle = 0.5522847498;
+  const Cubic huge{{kHuge, 0}, {kHuge, kHandle * kHuge}, {kHandle * kHuge, kHuge}, {0, kHuge}};
+  const Cubic far{{kHuge + 1, 0}, {kHuge + 1, kHandle}, {kHuge + kHandle, 1}, {kHuge, 1}};
+  for (const auto& [a, b] : {std::pair{huge, far}, std::pair{far, huge}, std::pair{huge, huge}}) {
+    const Result<Hits> found = IntersectCurves(a, b, 1e-6);
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.code(), Code::kBadArgument);
+  }
+}
+
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
   // The curve reaches x = 2.08 while its chord ends at x = 1.
   const Cubic hook{{0, 0}, {4, 1}, {1, 1}, {1, 0}};
