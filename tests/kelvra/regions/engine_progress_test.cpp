@@ -25,8 +25,8 @@ RegionList TwoOverlappingSquares() {
   squares.push_back(SquareRegion(0, 0, 2));
   squares.push_back(SquareRegion(1, 1, 2));
   RegionList list = ListOf(std::move(squares));
-  int tag = 0;
-  for (RegionRecord* region : list) region->tag = tag++;
+  int key = 0;
+  for (RegionRecord* region : list) region->key = key++;
   return list;
 }
 
