@@ -40,11 +40,11 @@ struct Point2D {
   friend constexpr bool operator==(Point2D a, Point2D b) = default;
 };
 
-constexpr double Dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+constexpr double Dot2D(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 /// The z component of a x b: positive when b lies counter-clockwise of a.
-constexpr double Cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-constexpr double LengthSquared(Point2D a) { return Dot(a, a); }
-inline double Length(Point2D a) { return std::sqrt(LengthSquared(a)); }
+constexpr double Cross2D(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
+constexpr double VectorLengthSquared(Point2D a) { return Dot2D(a, a); }
+inline double Length(Point2D a) { return std::sqrt(VectorLengthSquared(a)); }
 inline double Distance(Point2D a, Point2D b) { return Length(b - a); }
 /// The left normal: a turned a quarter counter-clockwise.
 constexpr Point2D Perpendicular(Point2D a) { return {-a.y, a.x}; }

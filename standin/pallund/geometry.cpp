@@ -64,14 +64,14 @@ Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angl
 std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;
-  const double denominator = Cross(da, db);
+  const double denominator = Cross2D(da, db);
   if (std::fabs(denominator) <= kParallelRatio * Length(da) * Length(db) || denominator == 0.0) {
     return std::nullopt;
   }
   const Point2D offset = b0 - a0;
   LineCrossing crossing;
-  crossing.t_first = Cross(offset, db) / denominator;
-  crossing.t_second = Cross(offset, da) / denominator;
+  crossing.t_first = Cross2D(offset, db) / denominator;
+  crossing.t_second = Cross2D(offset, da) / denominator;
   crossing.point = a0 + da * crossing.t_first;
   return crossing;
 }
@@ -166,7 +166,7 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
 }
 
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
-  auto distance_squared = [&](double t) { return LengthSquared(curve.At(t) - p); };
+  auto distance_squared = [&](double t) { return VectorLengthSquared(curve.At(t) - p); };
   int best = 0;
   double best_distance = distance_squared(0.0);
   for (int i = 1; i <= kNearestSamples; ++i) {
@@ -229,7 +229,7 @@ double ClampUnit(double t) { return std::clamp(t, 0.0, 1.0); }
 /// The parameter of p projected onto the segment a0 -> a1 (of non-zero length).
 double ProjectedParameter(Point2D p, Point2D a0, Point2D a1) {
   const Point2D d = a1 - a0;
-  return Dot(p - a0, d) / LengthSquared(d);
+  return Dot2D(p - a0, d) / VectorLengthSquared(d);
 }
 
 /// The stretch that two segments on one line share: its two ends, or one point where they only
@@ -241,7 +241,7 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
   const double low = std::max(0.0, std::min(s0, s1));
   const double high = std::min(1.0, std::max(s0, s1));
   if (low > high + kSegmentEndSlack) return hits;
-  const bool b_has_length = LengthSquared(b1 - b0) > 0.0;
+  const bool b_has_length = VectorLengthSquared(b1 - b0) > 0.0;
   auto add = [&](double t) {
     const Point2D point = Lerp(a0, a1, t);
     const double u = b_has_length ? ClampUnit(ProjectedParameter(point, b0, b1)) : 0.0;
@@ -274,14 +274,14 @@ std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, P
     hits.push_back(a_is_point ? SegmentHit{0.0, u, p} : SegmentHit{u, 0.0, p});
     return hits;
   }
-  const double denominator = Cross(da, db);
+  const double denominator = Cross2D(da, db);
   if (std::fabs(denominator) <= kParallelRatio * length_a * length_b) {
-    if (std::fabs(Cross(da, b0 - a0)) / length_a > kOnLineDistance) return hits;
+    if (std::fabs(Cross2D(da, b0 - a0)) / length_a > kOnLineDistance) return hits;
     return CollinearOverlap(a0, a1, b0, b1);
   }
   const Point2D offset = b0 - a0;
-  const double t = Cross(offset, db) / denominator;
-  const double u = Cross(offset, da) / denominator;
+  const double t = Cross2D(offset, db) / denominator;
+  const double u = Cross2D(offset, da) / denominator;
   if (!InUnitWindow(t) || !InUnitWindow(u)) return hits;
   hits.push_back({ClampUnit(t), ClampUnit(u), a0 + da * ClampUnit(t)});
   return hits;

@@ -14,9 +14,10 @@ double TwiceCubicAreaTerm(const host::Cubic& c) {
   constexpr double kOuter = 6.0;
   constexpr double kInner = 3.0;
   constexpr double kDenominator = 10.0;
-  using host::Cross;
-  return (kOuter * Cross(c.p0, c.p1) + kInner * Cross(c.p0, c.p2) + Cross(c.p0, c.p3) +
-          kInner * Cross(c.p1, c.p2) + kInner * Cross(c.p1, c.p3) + kOuter * Cross(c.p2, c.p3)) /
+  using host::Cross2D;
+  return (kOuter * Cross2D(c.p0, c.p1) + kInner * Cross2D(c.p0, c.p2) + Cross2D(c.p0, c.p3) +
+          kInner * Cross2D(c.p1, c.p2) + kInner * Cross2D(c.p1, c.p3) +
+          kOuter * Cross2D(c.p2, c.p3)) /
          kDenominator;
 }
 
@@ -49,7 +50,7 @@ double TwiceAreaTerm(Point2D from, const EntityRecord& node) {
       node.kind == EntityKind::kCurveNode && control != nullptr) {
     return TwiceCubicAreaTerm(CubicOf(from, *control));
   }
-  return host::Cross(from, node.first());
+  return host::Cross2D(from, node.first());
 }
 
 Box2D NodeSegmentBox(Point2D from, const EntityRecord& node) {
@@ -121,7 +122,7 @@ double TwiceSignedArea(Handle object) {
     if (!doc.Exists(head.next)) return 0.0;
     const Point2D start = NodeEnd(doc.Read(head.next));
     const Point2D end = NodeEnd(doc.Read(head.last));
-    return doc.Meta(object).twice_area + host::Cross(end, start);
+    return doc.Meta(object).twice_area + host::Cross2D(end, start);
   }
   double sum = 0.0;
   if (IsCompound(object)) {

@@ -114,7 +114,7 @@ double LoopTurn(const PathLoop& loop) {
   double twice = 0;
   host::Point2D from = loop.start;
   for (const PathSegment& segment : loop.segments) {
-    twice += host::Cross(from, segment.end);
+    twice += host::Cross2D(from, segment.end);
     from = segment.end;
   }
   return twice;

@@ -37,7 +37,7 @@ Code OrderFillRegions(RegionList& list) {
   Box2D common;
   for (const RegionRecord* region : list) common.Extend(region->box);
   if (list.empty() || common.IsEmpty()) return Code::kUndecided;
-  if (LengthSquared(common.max - common.min) <= kNoSizeSq) return Code::kUndecided;
+  if (VectorLengthSquared(common.max - common.min) <= kNoSizeSq) return Code::kUndecided;
   const Axis axis{2.0 * common.Width() > common.Height()};
 
   std::vector<std::unique_ptr<RegionRecord>> sorted;

@@ -65,9 +65,10 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
 
 double CubicDeviationFromSegment(const Cubic& curve, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double length_sq = host::LengthSquared(d);
+  const double length_sq = host::VectorLengthSquared(d);
   return LargestDistanceAlong(curve, [&](Point2D p) {
-    const double t = length_sq > 0.0 ? std::clamp(host::Dot(p - a, d) / length_sq, 0.0, 1.0) : 0.0;
+    const double t =
+        length_sq > 0.0 ? std::clamp(host::Dot2D(p - a, d) / length_sq, 0.0, 1.0) : 0.0;
     return host::Distance(p, a + d * t);
   });
 }

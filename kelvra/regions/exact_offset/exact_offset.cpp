@@ -169,8 +169,8 @@ void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, doub
   for (std::size_t i = 1; i < run.size(); ++i) {
     const ElementPoint end = EvalOffsetElement(run[i - 1], 1.0);
     const ElementPoint start = EvalOffsetElement(run[i], 0.0);
-    const double cross = host::Cross(end.tangent, start.tangent);
-    const double dot = host::Dot(end.tangent, start.tangent);
+    const double cross = host::Cross2D(end.tangent, start.tangent);
+    const double dot = host::Dot2D(end.tangent, start.tangent);
     if (std::fabs(distance * (1.0 - dot)) <= kRunLineJoin) {
       AppendWorkElement(work,
                         OffsetElement::Line(end.point + LeftNormal(end.tangent) * distance,
@@ -196,8 +196,8 @@ void OFP_JointOffset(const OffsetElement& previous, const OffsetElement& next, d
   const Point2D t2 = start.tangent;
   const Point2D o1 = end.point + LeftNormal(t1) * distance;
   const Point2D o2 = start.point + LeftNormal(t2) * distance;
-  const double dot = host::Dot(t1, t2);
-  const double cross = host::Cross(t1, t2);
+  const double dot = host::Dot2D(t1, t2);
+  const double cross = host::Cross2D(t1, t2);
   const double turn = std::fabs(cross) > kNoTurn ? cross : -distance;
 
   const bool no_real_join =

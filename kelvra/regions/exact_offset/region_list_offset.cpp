@@ -62,7 +62,7 @@ Code LoopPathsToRegions(const std::vector<CubicLoop>& loops, RegionList& result)
 bool ChainCloses(const ContourList& contours) {
   const std::optional<Point2D> first = ContourStart(*contours.front());
   const std::optional<Point2D> last = ContourEnd(*contours.back());
-  return first && last && host::LengthSquared(*last - *first) < kRegionClosesSq;
+  return first && last && host::VectorLengthSquared(*last - *first) < kRegionClosesSq;
 }
 
 /// Offsets the region and its holes into `working`.

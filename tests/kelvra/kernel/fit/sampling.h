@@ -20,8 +20,8 @@ using host::Point2D;
 
 inline double DistanceToSegment(Point2D q, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double length_sq = host::LengthSquared(d);
-  const double t = length_sq > 0.0 ? std::clamp(host::Dot(q - a, d) / length_sq, 0.0, 1.0) : 0.0;
+  const double length_sq = host::VectorLengthSquared(d);
+  const double t = length_sq > 0.0 ? std::clamp(host::Dot2D(q - a, d) / length_sq, 0.0, 1.0) : 0.0;
   return host::Distance(q, a + d * t);
 }
 

@@ -61,7 +61,7 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
   constexpr int kSamples = 20000;
   const Point2D d = b - a;
   const double length = host::Length(d);
-  auto distance = [&](double t) { return host::Cross(d, c.At(t) - a) / length; };
+  auto distance = [&](double t) { return host::Cross2D(d, c.At(t) - a) / length; };
   std::vector<Sampled> found;
   double previous = distance(0.0);
   for (int i = 1; i <= kSamples; ++i) {
@@ -74,8 +74,8 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
         ((distance(mid) < 0) == (previous < 0) ? lo : hi) = mid;
       }
       const Point2D p = c.At(lo);
-      const double s = host::Dot(p - a, d) / (length * length);
-      const double slope = std::fabs(host::Cross(d / length, c.DerivativeAt(lo)));
+      const double s = host::Dot2D(p - a, d) / (length * length);
+      const double slope = std::fabs(host::Cross2D(d / length, c.DerivativeAt(lo)));
       if (s > 1e-3 && s < 1 - 1e-3) found.push_back({p, slope});
     }
     previous = current;
@@ -180,7 +180,7 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
       }
       // Leave out grazing crossings, which the polylines may invent or miss.
       const Point2D da = pa[i + 1] - pa[i], db = pb[j + 1] - pb[j];
-      if (std::fabs(host::Cross(da, db)) < 0.05 * host::Length(da) * host::Length(db)) continue;
+      if (std::fabs(host::Cross2D(da, db)) < 0.05 * host::Length(da) * host::Length(db)) continue;
       found.push_back(cross->point);
     }
   }

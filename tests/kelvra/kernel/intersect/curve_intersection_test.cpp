@@ -120,7 +120,7 @@ TEST(IntersectCurves, TangentContactInsideTheCurvesIsOneHitWhereTheyRunParallel)
       EXPECT_LE(host::Distance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
       const Point2D along_a = a.DerivativeAt(hit.t_a) / host::Length(a.DerivativeAt(hit.t_a));
       const Point2D along_b = b.DerivativeAt(hit.t_b) / host::Length(b.DerivativeAt(hit.t_b));
-      EXPECT_NEAR(host::Cross(along_a, along_b), 0.0, 1e-9);
+      EXPECT_NEAR(host::Cross2D(along_a, along_b), 0.0, 1e-9);
     }
   }
 }

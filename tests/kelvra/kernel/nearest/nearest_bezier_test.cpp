@@ -105,7 +105,7 @@ TEST(NearestPointOnSegment, EndsInsideAndDegenerate) {
     const SegmentNearest nearest = NearestPointOnSegment(c.q, c.s0, c.s1);
     EXPECT_EQ(nearest.point, c.point);
     EXPECT_EQ(nearest.t, c.t);
-    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::LengthSquared(c.q - c.point));
+    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::VectorLengthSquared(c.q - c.point));
   }
 }
 

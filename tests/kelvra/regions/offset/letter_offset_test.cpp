@@ -68,7 +68,7 @@ int Winding(Point2D p, const std::vector<Point2D>& polygon) {
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     const Point2D a = polygon[i];
     const Point2D b = polygon[(i + 1) % polygon.size()];
-    const double side = host::Cross(b - a, p - a);
+    const double side = host::Cross2D(b - a, p - a);
     if (a.y <= p.y && b.y > p.y && side > 0.0) ++winding;
     if (a.y > p.y && b.y <= p.y && side < 0.0) --winding;
   }
