@@ -45,7 +45,8 @@ constexpr double Dot2D(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 constexpr double Cross2D(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
 constexpr double VectorLengthSquared(Point2D a) { return Dot2D(a, a); }
 inline double Length(Point2D a) { return std::sqrt(VectorLengthSquared(a)); }
-inline double Distance(Point2D a, Point2D b) { return Length(b - a); }
+/// The distance of two points, unguarded: every distance above 0 counts.
+inline double PointDistance(Point2D a, Point2D b) { return Length(b - a); }
 /// The left normal: a turned a quarter counter-clockwise.
 constexpr Point2D Perpendicular(Point2D a) { return {-a.y, a.x}; }
 constexpr Point2D Lerp(Point2D a, Point2D b, double t) { return a + (b - a) * t; }

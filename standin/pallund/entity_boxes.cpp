@@ -85,7 +85,7 @@ void SnapClosingEnd(Handle path) {
   if (!last.Has(entity_flag::kClosing)) return;
   const Point2D start = standin::pallund::NodeEnd(doc.Read(head.next));
   const Point2D end = standin::pallund::NodeEnd(last);
-  if (end == start || Distance(end, start) > standin::pallund::kClosingTolerance) return;
+  if (end == start || PointDistance(end, start) > standin::pallund::kClosingTolerance) return;
   EntityRecord& record = doc.Write(head.last, Change::kAll);
   if (auto* control = record.As<CurveControl>(); record.kind == EntityKind::kCurveNode && control) {
     control->end = start;

@@ -55,8 +55,6 @@ bool IsEqualReal(double a, double b) { return IsNearlyEqual(a, b, kEqualRealTole
 
 bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqualReal(a.y, b.y); }
 
-double PointDistance(Point2D a, Point2D b) { return Distance(a, b); }
-
 bool BoxesOverlap(const Box2D& a, const Box2D& b) { return a.Meets(b); }
 
 Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
@@ -205,7 +203,7 @@ NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
     if (distance_squared(end) < distance_squared(nearest.t)) nearest.t = end;
   }
   nearest.point = curve.At(nearest.t);
-  nearest.distance = Distance(nearest.point, p);
+  nearest.distance = PointDistance(nearest.point, p);
   const ViewRecord& view = GetViewRecord();
   nearest.hit = nearest.distance <= view.hit_tolerance    ? HitResult::kHit
                 : nearest.distance <= view.near_tolerance ? HitResult::kNear
@@ -269,7 +267,8 @@ std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, P
     const Point2D s0 = a_is_point ? b0 : a0;
     const Point2D s1 = a_is_point ? b1 : a1;
     const double t = (s0 == s1) ? 0.0 : ProjectedParameter(p, s0, s1);
-    if (!InUnitWindow(t) || Distance(Lerp(s0, s1, ClampUnit(t)), p) > kOnLineDistance) return hits;
+    if (!InUnitWindow(t) || PointDistance(Lerp(s0, s1, ClampUnit(t)), p) > kOnLineDistance)
+      return hits;
     const double u = ClampUnit(t);
     hits.push_back(a_is_point ? SegmentHit{0.0, u, p} : SegmentHit{u, 0.0, p});
     return hits;

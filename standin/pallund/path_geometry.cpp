@@ -94,14 +94,14 @@ void RecomputePathSums(Handle path) {
       const auto* control = record.As<host::CurveControl>();
       if (control != nullptr) {
         for (Point2D p : {control->control1, control->control2}) {
-          left_start = left_start || host::Distance(p, start) > kClosingTolerance;
+          left_start = left_start || host::PointDistance(p, start) > kClosingTolerance;
         }
       }
     }
     box.Extend(segment);
     twice_area += TwiceAreaTerm(end, record);
     end = NodeEnd(record);
-    left_start = left_start || host::Distance(end, start) > kClosingTolerance;
+    left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
   }
   WriteBox(path, box);
   RecordMeta& meta = doc.Meta(path);

@@ -88,7 +88,7 @@ double CubicLength(const host::Cubic& c) {
 double PathLength(host::Handle path) {
   double length = 0.0;
   ForEachSegment(
-      path, [&](host::Point2D from, host::Point2D to) { length += host::Distance(from, to); },
+      path, [&](host::Point2D from, host::Point2D to) { length += host::PointDistance(from, to); },
       [&](const host::Cubic& cubic) { length += CubicLength(cubic); });
   return length;
 }
@@ -102,7 +102,7 @@ double ShortestSegment(host::Handle object) {
     ForEachSegment(
         object,
         [&](host::Point2D from, host::Point2D to) {
-          shortest = std::min(shortest, host::Distance(from, to));
+          shortest = std::min(shortest, host::PointDistance(from, to));
         },
         [&](const host::Cubic& cubic) { shortest = std::min(shortest, CubicLength(cubic)); });
   } else if (record.IsContainer(host::SubKind::kCompound)) {

@@ -64,7 +64,7 @@ std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Poi
   // last, the arc runs the other way round.
   double sweep = turn(*end);
   if (turn(*through) > sweep) sweep -= host::kFullTurn;
-  CircleArc arc{centre, host::Distance(centre, first), *start, sweep};
+  CircleArc arc{centre, host::PointDistance(centre, first), *start, sweep};
   if (sweep < 0.0) arc = {centre, arc.radius, *end, -sweep};
   return arc;
 }

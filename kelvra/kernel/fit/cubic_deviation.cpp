@@ -60,7 +60,7 @@ double LargestDistanceAlong(const Cubic& curve, const std::function<double(Point
 
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius) {
   return LargestDistanceAlong(
-      curve, [&](Point2D p) { return std::fabs(host::Distance(p, centre) - radius); });
+      curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
 }
 
 double CubicDeviationFromSegment(const Cubic& curve, Point2D a, Point2D b) {
@@ -69,7 +69,7 @@ double CubicDeviationFromSegment(const Cubic& curve, Point2D a, Point2D b) {
   return LargestDistanceAlong(curve, [&](Point2D p) {
     const double t =
         length_sq > 0.0 ? std::clamp(host::Dot2D(p - a, d) / length_sq, 0.0, 1.0) : 0.0;
-    return host::Distance(p, a + d * t);
+    return host::PointDistance(p, a + d * t);
   });
 }
 

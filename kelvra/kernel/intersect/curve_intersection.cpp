@@ -82,7 +82,8 @@ class CurvePairSearch {
     if (line.width() > tol_) return false;
     const Cubic& c = piece.curve;
     const Point2D third = (c.p3 - c.p0) / kThirds;
-    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
+    return host::PointDistance(c.p1, c.p0 + third) <= tol_ &&
+           host::PointDistance(c.p2, c.p3 - third) <= tol_;
   }
 
   Code IntersectFlatPair(const PiecePair& pair) {

@@ -32,7 +32,7 @@ Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std:
     case ElementType::kArc: {
       const ArcSlots arc = ArcSlots::FromSlots(element->points.data());
       const ArcNearest nearest =
-          NearestPointOnArc(point, arc.centre, host::Distance(arc.start, arc.centre),
+          NearestPointOnArc(point, arc.centre, host::PointDistance(arc.start, arc.centre),
                             arc.start_angle, arc.sweep, arc.start, arc.end);
       return PathNearest{slot, nearest.t, nearest.point, nearest.distance};
     }
@@ -89,9 +89,9 @@ ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, doubl
   const double a = std::atan2(v->y, v->x);
   switch (ClassifyAngleOnArc(start_angle, start_angle + 0.5 * sweep, start_angle + sweep, a)) {
     case ArcSector::kBeforeStart:
-      return {start_point, 0.0, host::Distance(point, start_point)};
+      return {start_point, 0.0, host::PointDistance(point, start_point)};
     case ArcSector::kBeyondEnd:
-      return {end_point, 1.0, host::Distance(point, end_point)};
+      return {end_point, 1.0, host::PointDistance(point, end_point)};
     case ArcSector::kOnArc:
       break;
   }
@@ -100,7 +100,7 @@ ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, doubl
   // An arc without sweep has no parameter but its start.
   const double t = sweep == 0.0 ? 0.0 : m / sweep;
   return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t,
-          std::fabs(radius - host::Distance(point, centre))};
+          std::fabs(radius - host::PointDistance(point, centre))};
 }
 
 Result<PathNearest> NearestPointOnLineArcPath(Point2D point, const PathRecord& path,

@@ -38,9 +38,9 @@ BezierFit StraightCubic(Point2D from, Point2D to) {
 double DistanceToSegment(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
   const double length_sq = host::VectorLengthSquared(d);
-  if (length_sq == 0.0) return host::Distance(p, a);
+  if (length_sq == 0.0) return host::PointDistance(p, a);
   const double t = std::clamp(host::Dot2D(p - a, d) / length_sq, 0.0, 1.0);
-  return host::Distance(p, a + d * t);
+  return host::PointDistance(p, a + d * t);
 }
 
 /// The greatest distance of the elements from the chord a -> b: lines by their ends, arcs also

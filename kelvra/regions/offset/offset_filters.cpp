@@ -58,7 +58,7 @@ double DistanceToElement(Point2D p, const ElementRef& element) {
   if (element.type == ElementType::kArc) {
     const Point2D centre = element.points[2];
     const Point2D angles = element.points[3];
-    const double radius = Distance(element.start(), centre);
+    const double radius = PointDistance(element.start(), centre);
     return NearestPointOnArc(p, centre, radius, angles.x, angles.y, element.start(), element.end())
         .distance;
   }

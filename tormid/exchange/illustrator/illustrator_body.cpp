@@ -444,7 +444,7 @@ void Body::FinishImportedPath() {
     const host::EntityRecord& record = host::GetEntityRecord(last);
     if (!record.dead && record.IsContainer(host::SubKind::kPath) &&
         !record.Has(host::entity_flag::kSolid) &&
-        host::Distance(record.box().Centre(), lone) <= kLoneMoveNear) {
+        host::PointDistance(record.box().Centre(), lone) <= kLoneMoveNear) {
       host::FinishEntity(last);
       host::SetPathDirection(last, host::PathDirection::kReverse);
     }

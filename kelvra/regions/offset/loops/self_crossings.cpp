@@ -81,8 +81,8 @@ bool CubicChangesSide(const Cubic& curve) {
 }
 
 Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve) {
-  const double d1 = host::Distance(curve.p0, curve.p1);
-  const double d2 = host::Distance(curve.p2, curve.p3);
+  const double d1 = host::PointDistance(curve.p0, curve.p1);
+  const double d2 = host::PointDistance(curve.p2, curve.p3);
   if (d1 < kShortHandle && d2 < kShortHandle) return Code::kBadArgument;
   return host::SplitCubic(curve, d1 / (d1 + d2));
 }

@@ -85,7 +85,7 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
 
 bool Reported(const std::vector<Hit>& hits, Point2D p) {
   for (const Hit& hit : hits) {
-    if (host::Distance(hit.point, p) < kMatch) return true;
+    if (host::PointDistance(hit.point, p) < kMatch) return true;
   }
   return false;
 }

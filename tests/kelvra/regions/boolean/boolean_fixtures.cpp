@@ -129,7 +129,7 @@ Sample SampleAt(const std::vector<std::vector<Point2D>>& rings, Point2D p) {
       const Point2D d = b - a;
       const double len2 = host::VectorLengthSquared(d);
       const double t = len2 > 0 ? std::clamp(host::Dot2D(p - a, d) / len2, 0.0, 1.0) : 0.0;
-      s.distance = std::min(s.distance, host::Distance(p, a + d * t));
+      s.distance = std::min(s.distance, host::PointDistance(p, a + d * t));
     }
   }
   return s;

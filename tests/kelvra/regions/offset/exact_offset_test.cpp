@@ -42,8 +42,8 @@ void ExpectClosedLoops(const OffsetBuffers& buffers) {
   for (const auto& loop : SplitLoops(buffers.results())) {
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const OffsetElement& next = loop[(i + 1) % loop.size()];
-      EXPECT_LT(host::Distance(ElementEndPoint(loop[i], ElementEnd::kEnd),
-                               ElementEndPoint(next, ElementEnd::kStart)),
+      EXPECT_LT(host::PointDistance(ElementEndPoint(loop[i], ElementEnd::kEnd),
+                                    ElementEndPoint(next, ElementEnd::kStart)),
                 1e-9)
           << "element " << i;
     }
@@ -173,10 +173,10 @@ TEST(ExactOffset, JointsByStyle) {
     if (work.empty()) continue;
     // A joint runs from one moved end to the other.
     const Point2D o1 = c.previous.end + host::Perpendicular(Point2D{1, 0}) * c.distance;
-    EXPECT_LT(host::Distance(ElementEndPoint(work.front(), ElementEnd::kStart), o1), 1e-12)
+    EXPECT_LT(host::PointDistance(ElementEndPoint(work.front(), ElementEnd::kStart), o1), 1e-12)
         << c.name;
     const OffsetElement moved_next = OffsetOneElement(c.next, c.distance);
-    EXPECT_LT(host::Distance(ElementEndPoint(work.back(), ElementEnd::kEnd), moved_next.start),
+    EXPECT_LT(host::PointDistance(ElementEndPoint(work.back(), ElementEnd::kEnd), moved_next.start),
               1e-12)
         << c.name;
   }
@@ -282,7 +282,7 @@ TEST(ExactOffset, ArcToBezierAndMerge) {
   fit = OFP_ArcToBezierAndMerge(quarter, quarter_lengths, 2, 0.01);
   ASSERT_TRUE(fit.accepted);
   const host::Cubic cubic{fit.points[0], fit.points[1], fit.points[2], fit.points[3]};
-  EXPECT_LT(host::Distance(cubic.At(0.5), host::AngleToUnitVector(kPi / 4)), 1e-12);
+  EXPECT_LT(host::PointDistance(cubic.At(0.5), host::AngleToUnitVector(kPi / 4)), 1e-12);
   EXPECT_FALSE(OFP_ArcToBezierAndMerge(quarter, quarter_lengths, 2, 1e-6).accepted);
 }
 

@@ -224,9 +224,9 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
     // Joined, the path is one closed chain of lines and arcs.
     const std::vector<Point2D> ends = SampleLongForm(*joined, 1);
     for (std::size_t e = 1; e + 1 < ends.size(); e += 2) {
-      EXPECT_LT(host::Distance(ends[e], ends[e + 1]), 1e-9) << "element " << e / 2;
+      EXPECT_LT(host::PointDistance(ends[e], ends[e + 1]), 1e-9) << "element " << e / 2;
     }
-    EXPECT_LT(host::Distance(ends.back(), ends.front()), 1e-9);
+    EXPECT_LT(host::PointDistance(ends.back(), ends.front()), 1e-9);
   }
 }
 

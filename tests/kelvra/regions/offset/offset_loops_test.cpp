@@ -178,13 +178,13 @@ TEST(SplitInflectedCubics, SplitsAtTheHandleRatioAndKeepsTheCurve) {
     ASSERT_EQ(elements->size(), 3u);
     const double d1 = 1.0, d2 = std::sqrt(5.0);
     const Point2D split = s_curve.At(d1 / (d1 + d2));
-    EXPECT_LT(host::Distance((*elements)[1].end(), split), kExact);
+    EXPECT_LT(host::PointDistance((*elements)[1].end(), split), kExact);
     // Both halves trace the original curve.
     const Cubic first = (*elements)[1].cubic(), second = (*elements)[2].cubic();
     const double ts = d1 / (d1 + d2);
     for (double u : {0.25, 0.5, 0.75}) {
-      EXPECT_LT(host::Distance(first.At(u), s_curve.At(u * ts)), kExact);
-      EXPECT_LT(host::Distance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
+      EXPECT_LT(host::PointDistance(first.At(u), s_curve.At(u * ts)), kExact);
+      EXPECT_LT(host::PointDistance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
     }
     EXPECT_EQ(path.element_boxes.size(), 3u);
     EXPECT_EQ(path.element_boxes[2], host::GetCurveBox(second));
@@ -216,7 +216,7 @@ TEST(FindSelfCrossings, NeighboursSharingANodeDoNotCross) {
   ASSERT_TRUE(found.ok());
   ASSERT_EQ(found->size(), 1u);
   const CrossingRecord& crossing = *found->front();
-  EXPECT_LT(host::Distance(crossing.point, {1, 1}), kExact);
+  EXPECT_LT(host::PointDistance(crossing.point, {1, 1}), kExact);
   EXPECT_EQ(crossing.slot_a, 0);
   EXPECT_EQ(crossing.slot_b, 2);
   ASSERT_EQ(AddTwinCrossings(*found), Code::kDone);
@@ -399,7 +399,7 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   // Both elements end at the crossing, which lies on the arc's circle.
   const Point2D crossing = (*elements)[0].end();
   EXPECT_EQ((*elements)[1].start(), crossing);
-  EXPECT_NEAR(host::Distance(crossing, {0, 1}), 1.0, kExact);
+  EXPECT_NEAR(host::PointDistance(crossing, {0, 1}), 1.0, kExact);
   EXPECT_LT(crossing.x, 1.0);
   EXPECT_TRUE(path.box.max.y < 1.0);
   ContourList again = ContoursOf(path);

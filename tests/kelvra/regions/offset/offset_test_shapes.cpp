@@ -105,7 +105,7 @@ LetterContour ContourOfPath(host::Handle path, double tolerance) {
     if (const auto* control = record.As<host::CurveControl>()) {
       AppendArcsOf({from, control->control1, control->control2, end}, 0.0, 1.0, tolerance, 0,
                    contour.elements);
-    } else if (host::Distance(from, end) > 0.0) {
+    } else if (host::PointDistance(from, end) > 0.0) {
       contour.elements.push_back(OffsetElement::Line(from, end));
     }
     if (!contour.elements.empty()) contour.elements.back().ends_run = true;
@@ -150,9 +150,9 @@ double LongFormArea(const PathRecord& path) {
       const Point2D from = path.points[i];
       const Point2D to = path.points[i + 4];
       const Point2D centre = path.points[i + 2];
-      twice +=
-          host::Cross2D(from, to) +
-          ArcSegmentTwice(from, to, centre, host::Distance(from, centre), path.points[i + 3].y);
+      twice += host::Cross2D(from, to) + ArcSegmentTwice(from, to, centre,
+                                                         host::PointDistance(from, centre),
+                                                         path.points[i + 3].y);
       i += 5;
     }
   }
@@ -170,7 +170,7 @@ std::vector<Point2D> SampleLongForm(const PathRecord& path, int per_element) {
         const Point2D centre = path.points[i + 2];
         const Point2D angles = path.points[i + 3];
         points.push_back(centre + host::AngleToUnitVector(angles.x + t * angles.y) *
-                                      host::Distance(path.points[i], centre));
+                                      host::PointDistance(path.points[i], centre));
       }
     }
     i += path.codes[i] == ElementCode::kLineStart ? 2 : 5;
@@ -179,7 +179,7 @@ std::vector<Point2D> SampleLongForm(const PathRecord& path, int per_element) {
 }
 
 OffsetElement ArcFrom(Point2D from, Point2D centre, double sweep, bool ends_run) {
-  const double radius = host::Distance(from, centre);
+  const double radius = host::PointDistance(from, centre);
   const double start = std::atan2(from.y - centre.y, from.x - centre.x);
   return OffsetElement::Arc(centre, sweep > 0.0 ? -radius : radius, start, sweep, ends_run);
 }
@@ -199,10 +199,11 @@ double DistanceToElement(Point2D p, const OffsetElement& element) {
     const double length_sq = host::VectorLengthSquared(d);
     const double t =
         length_sq > 0.0 ? std::clamp(host::Dot2D(p - element.start, d) / length_sq, 0.0, 1.0) : 0.0;
-    return host::Distance(p, element.start + d * t);
+    return host::PointDistance(p, element.start + d * t);
   }
-  const double to_ends = std::min(host::Distance(p, ElementEndPoint(element, ElementEnd::kStart)),
-                                  host::Distance(p, ElementEndPoint(element, ElementEnd::kEnd)));
+  const double to_ends =
+      std::min(host::PointDistance(p, ElementEndPoint(element, ElementEnd::kStart)),
+               host::PointDistance(p, ElementEndPoint(element, ElementEnd::kEnd)));
   const Point2D radial = p - element.centre;
   if (host::VectorLengthSquared(radial) == 0.0) return std::fabs(element.radius);
   const Point2D foot = element.centre + radial / host::Length(radial) * std::fabs(element.radius);
