@@ -12,6 +12,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 
 namespace kelvra {
 
@@ -19,7 +20,7 @@ namespace {
 
 /// The bisection stops when its bracket points are this close (squared), or after this many
 /// halvings, whichever comes first.
-constexpr double kBracketCloseSq = 1e-13;
+constexpr double kBracketCloseSq = kPointsMeetSq;
 constexpr int kMostHalvings = 200;
 /// Where a cubic's ends face the same way, its middle is looked at in this many even steps as
 /// well as at the parameter in proportion to its handles.
