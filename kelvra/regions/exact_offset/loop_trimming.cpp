@@ -249,7 +249,7 @@ void EmitLoop(OffsetBuffers& buffers, std::vector<OffsetElement> elements) {
 }  // namespace
 
 bool TrimOffsetLoops(OffsetBuffers& buffers, std::span<const OffsetElement> chain, double distance,
-                     double /*fit_tolerance*/, double /*tolerance*/, bool closed) {
+                     bool closed) {
   if (chain.empty()) return false;
   const double source_area = closed ? OFP_PathArea(buffers.elements()) : 0.0;
   KeepRules rules(distance, closed, source_area);

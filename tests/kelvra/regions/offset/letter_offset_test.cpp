@@ -110,8 +110,13 @@ Measured MeasureOffset(std::span<const OffsetElement> elements, bool closed, int
                        double distance) {
   OffsetBuffers buffers;
   for (const OffsetElement& element : elements) EXPECT_TRUE(buffers.AddElement(element));
-  EXPECT_TRUE(OFP_OffsetPath(buffers, distance, 0.0, kFit, closed, direction, JoinStyle::kRound,
-                             CapStyle::kRound));
+  EXPECT_TRUE(
+      OFP_OffsetPath(buffers, distance,
+                     {.fit_tolerance = kFit,
+                      .closed = closed,
+                      .turn = (direction > 0 ? PathTurn::kCounterClockwise : PathTurn::kClockwise),
+                      .join_style = JoinStyle::kRound,
+                      .cap_style = CapStyle::kRound}));
   Measured measured;
   const std::vector<std::vector<OffsetElement>> loops = SplitLoops(buffers.results());
   const TrueOffset truth = !closed                    ? TrueOffset::kBand
