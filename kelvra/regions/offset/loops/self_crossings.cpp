@@ -15,6 +15,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
 
 namespace kelvra {
@@ -252,6 +253,19 @@ Code AddTwinCrossings(CrossingList& list) {
   }
   list.splice(std::move(twins));
   return Code::kDone;
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance) {
+  Result<CrossingList> crossings = FindSelfCrossings(contour);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  CrossingList& list = *crossings;
+  SortCrossingList(CrossingSide::kB, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  SortCrossingList(CrossingSide::kA, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+  return crossings;
 }
 
 }  // namespace kelvra
