@@ -125,12 +125,12 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     sweep = -sweep;
   }
   auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
-  Box2D box = Box2D::Of(at(start), at(start + sweep));
+  Box2D box = MinMaxOfPoints(at(start), at(start + sweep));
   if (sweep >= kFullTurn)
-    return Box2D::Of(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
+    return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
-    if (IsOnSweep(angle, start, sweep)) box.Extend(at(angle));
+    if (IsOnSweep(angle, start, sweep)) ExtendBBox(at(angle), box);
   }
   return box;
 }
@@ -255,7 +255,8 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
 std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
                                            double tolerance) {
   std::vector<SegmentHit> hits;
-  if (!Box2D::Of(a0, a1).Grown(tolerance).Meets(Box2D::Of(b0, b1).Grown(tolerance))) return hits;
+  if (!MinMaxOfPoints(a0, a1).Grown(tolerance).Meets(MinMaxOfPoints(b0, b1).Grown(tolerance)))
+    return hits;
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;
   const double length_a = Length(da);

@@ -76,7 +76,7 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
 
   meta.twice_area += standin::pallund::TwiceAreaTerm(from, node);
   Box2D box = doc.Read(path).box();
-  box.Extend(segment);
+  ExtendBBox(segment, box);
   EntityRecord& record = doc.Write(path, Change::kAll);
   record.x0 = box.min.x;
   record.y0 = box.min.y;

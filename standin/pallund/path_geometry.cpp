@@ -58,7 +58,7 @@ Box2D NodeSegmentBox(Point2D from, const EntityRecord& node) {
       node.kind == EntityKind::kCurveNode && control != nullptr) {
     return host::GetCurveBox(CubicOf(from, *control));
   }
-  return Box2D::Of(node.first(), node.first());
+  return MinMaxOfPoints(node.first(), node.first());
 }
 
 bool IsPath(Handle object) {
@@ -84,7 +84,7 @@ void RecomputePathSums(Handle path) {
     const EntityRecord& record = doc.Read(node);
     if (first) {
       start = end = NodeEnd(record);
-      box.Extend(start);
+      ExtendBBox(start, box);
       first = false;
       continue;
     }
@@ -98,7 +98,7 @@ void RecomputePathSums(Handle path) {
         }
       }
     }
-    box.Extend(segment);
+    ExtendBBox(segment, box);
     twice_area += TwiceAreaTerm(end, record);
     end = NodeEnd(record);
     left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;

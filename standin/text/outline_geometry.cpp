@@ -71,13 +71,13 @@ OutlineContour Transformed(const OutlineContour& contour, const Affine& map) {
 
 host::Box2D ContourBox(const OutlineContour& contour) {
   host::Box2D box;
-  box.Extend(contour.start);
+  ExtendBBox(contour.start, box);
   Point2D from = contour.start;
   for (const OutlineSegment& segment : contour.segments) {
     if (segment.is_line) {
-      box.Extend(segment.end);
+      ExtendBBox(segment.end, box);
     } else {
-      box.Extend(host::GetCurveBox(AsCubic(from, segment)));
+      ExtendBBox(host::GetCurveBox(AsCubic(from, segment)), box);
     }
     from = segment.end;
   }

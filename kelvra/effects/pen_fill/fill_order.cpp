@@ -35,7 +35,7 @@ void InsertInColumn(Column& column, std::unique_ptr<RegionRecord> region, const 
 
 Code OrderFillRegions(RegionList& list) {
   Box2D common;
-  for (const RegionRecord* region : list) common.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, common);
   if (list.empty() || common.IsEmpty()) return Code::kUndecided;
   if (VectorLengthSquared(common.max - common.min) <= kNoSizeSq) return Code::kUndecided;
   const Axis axis{2.0 * common.Width() > common.Height()};

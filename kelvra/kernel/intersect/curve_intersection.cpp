@@ -34,7 +34,12 @@ struct PiecePair {
   CurvePiece b;
 };
 
-Box2D ControlBox(const Cubic& c) { return Box2D::Of(c.p0, c.p1).Extend(c.p2).Extend(c.p3); }
+Box2D ControlBox(const Cubic& c) {
+  Box2D box = MinMaxOfPoints(c.p0, c.p1);
+  ExtendBBox(c.p2, box);
+  ExtendBBox(c.p3, box);
+  return box;
+}
 
 bool NoLargerThan(const Box2D& box, double tol) {
   return box.Width() <= tol && box.Height() <= tol;

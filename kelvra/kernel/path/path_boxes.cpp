@@ -49,7 +49,7 @@ Code ComputeElementBBoxes(PathRecord& path) {
 Code RecomputePathBBox(PathRecord& path) {
   if (path.element_boxes.empty()) return Code::kBadArgument;
   path.box = path.element_boxes.front();
-  for (const Box2D& box : path.element_boxes) path.box.Extend(box);
+  for (const Box2D& box : path.element_boxes) ExtendBBox(box, path.box);
   return Code::kDone;
 }
 

@@ -64,7 +64,7 @@ int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
   CommandFrame frame(status, OnFailure::kAbortChange);
   host::Box2D written;
   const Code code = DrawOutlineRegions(layer, params, kUndoable, written);
-  frame.redraw_box().Extend(written);
+  ExtendBBox(written, frame.redraw_box());
   return frame.Finish(code, Report::kNo);
 }
 

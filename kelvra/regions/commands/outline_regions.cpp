@@ -49,7 +49,7 @@ double RunTolerance(double distance) {
 }
 
 void ExtendByTopLevel(const RegionList& list, host::Box2D& box) {
-  for (const RegionRecord* region : list) box.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, box);
 }
 
 /// Holes nested into their shapes and given their direction: outlines counter-clockwise.

@@ -90,7 +90,7 @@ Point2D ElementEndPoint(const OffsetElement& element, ElementEnd which) {
 }
 
 host::Box2D OffsetElementBox(const OffsetElement& element) {
-  if (element.is_line()) return host::Box2D::Of(element.start, element.end);
+  if (element.is_line()) return host::MinMaxOfPoints(element.start, element.end);
   return host::GetArcEndPoints(element.centre, std::fabs(element.radius), element.start_angle,
                                element.sweep);
 }

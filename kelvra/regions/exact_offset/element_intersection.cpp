@@ -41,7 +41,8 @@ ElementHits IntersectOffsetLines(const OffsetElement& a, const OffsetElement& b)
 /// The line's meetings with the arc, with the line's parameter first, in order along it.
 ElementHits IntersectOffsetLineArc(const OffsetElement& line, const OffsetElement& arc) {
   ElementHits result;
-  if (!host::BoxesOverlap(host::Box2D::Of(line.start, line.end), CircleBox(arc))) return result;
+  if (!host::BoxesOverlap(host::MinMaxOfPoints(line.start, line.end), CircleBox(arc)))
+    return result;
   const Point2D d = line.end - line.start;
   const Point2D f = line.start - arc.centre;
   const double e = host::Dot2D(d, d);

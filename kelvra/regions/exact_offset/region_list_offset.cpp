@@ -30,7 +30,7 @@ void AppendCubicSlots(const Cubic& cubic, PathRecord& path) {
                     {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
   const Box2D box = host::GetCurveBox(cubic);
   path.element_boxes.push_back(box);
-  path.box.Extend(box);
+  ExtendBBox(box, path.box);
   ++path.element_count;
 }
 
@@ -41,7 +41,7 @@ PathRecord LoopPath(const CubicLoop& loop) {
   path.element_boxes.reserve(loop.cubics.size());
   path.points.push_back(loop.cubics.front().p0);
   path.codes.push_back(ElementCode::kStart);
-  path.box.Extend(loop.cubics.front().p0);
+  ExtendBBox(loop.cubics.front().p0, path.box);
   for (const Cubic& cubic : loop.cubics) AppendCubicSlots(cubic, path);
   return path;
 }

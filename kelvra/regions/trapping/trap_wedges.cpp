@@ -254,7 +254,7 @@ Code CutAndCloseAtHit(WedgeSideCode side, const WedgeHit& hit, PathRecord& path)
     ++kept.element_count;
     const Box2D chord = MinMaxOfPoints(last, first);
     if (kept.has_element_boxes()) kept.element_boxes.push_back(chord);
-    kept.box.Extend(chord);
+    ExtendBBox(chord, kept.box);
   }
   path = std::move(kept);
   return Code::kDone;
@@ -295,7 +295,7 @@ Code MeasureRegion(RegionRecord& region) {
   region.area = measure->area;
   Box2D box;
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, box);
   }
   region.box = box;
   return Code::kDone;

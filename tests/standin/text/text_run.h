@@ -86,7 +86,7 @@ inline host::Box2D SampledBox(const std::vector<GlyphOutline>& glyphs) {
   host::Box2D box;
   for (const GlyphOutline& g : glyphs) {
     for (const OutlineContour& c : g.contours) {
-      for (const host::Point2D p : Sampled(c)) box.Extend(p);
+      for (const host::Point2D p : Sampled(c)) ExtendBBox(p, box);
     }
   }
   return box;

@@ -61,7 +61,7 @@ Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident
 
 void GrowRegionBox(RegionRecord& region) {
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) region.box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, region.box);
   }
 }
 

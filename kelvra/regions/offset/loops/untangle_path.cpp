@@ -225,7 +225,7 @@ std::unique_ptr<RegionRecord> LoopToRegion(PieceList& chain) {
   for (PieceRecord* piece : chain) {
     if (!piece->path) continue;
     auto contour = std::make_unique<ContourRecord>();
-    region->box.Extend(piece->path->box);
+    ExtendBBox(piece->path->box, region->box);
     contour->path = std::move(piece->path);
     region->contours.push_back(std::move(contour));
   }

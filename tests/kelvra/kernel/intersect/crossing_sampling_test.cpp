@@ -170,9 +170,9 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
   }
   std::vector<Point2D> found;
   for (int i = 0; i < kSegments; ++i) {
-    const host::Box2D box_a = host::Box2D::Of(pa[i], pa[i + 1]);
+    const host::Box2D box_a = host::MinMaxOfPoints(pa[i], pa[i + 1]);
     for (int j = 0; j < kSegments; ++j) {
-      if (!box_a.Meets(host::Box2D::Of(pb[j], pb[j + 1]))) continue;
+      if (!box_a.Meets(host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
       const auto cross = host::IntersectSegments(pa[i], pa[i + 1], pb[j], pb[j + 1]);
       if (!cross || cross->t_first < 0 || cross->t_first >= 1 || cross->t_second < 0 ||
           cross->t_second >= 1) {

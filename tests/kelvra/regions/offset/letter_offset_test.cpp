@@ -86,7 +86,7 @@ void JudgeCoverage(std::span<const OffsetElement> elements, double distance, Tru
   std::vector<std::vector<Point2D>> results;
   for (const auto& loop : loops) results.push_back(Polygon(loop));
   host::Box2D box;
-  for (const Point2D p : source) box.Extend(p);
+  for (const Point2D p : source) ExtendBBox(p, box);
   box = box.Grown(std::fabs(distance) + 0.01);
   measured.cell_area = box.Width() * box.Height() / (kGridSteps * kGridSteps);
   for (int i = 0; i <= kGridSteps; ++i) {

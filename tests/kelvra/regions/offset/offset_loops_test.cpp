@@ -104,10 +104,10 @@ TEST(UntanglePath, LoopInsideLoopNestsBySizeOnly) {
   ASSERT_EQ(nested->size(), 1u);
   const RegionRecord& outer = *nested->front();
   EXPECT_DOUBLE_EQ(outer.area, -15.0);
-  EXPECT_EQ(outer.box, Box2D::Of({0, 0}, {4, 4}));
+  EXPECT_EQ(outer.box, MinMaxOfPoints({0, 0}, {4, 4}));
   ASSERT_EQ(outer.children.size(), 1u);
   EXPECT_DOUBLE_EQ(outer.children.front()->area, -4.0);
-  EXPECT_EQ(outer.children.front()->box, Box2D::Of({1, 1}, {3, 3}));
+  EXPECT_EQ(outer.children.front()->box, MinMaxOfPoints({1, 1}, {3, 3}));
 }
 
 TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
@@ -280,7 +280,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(closed.ok());
   ASSERT_EQ(closed->size(), 1u);
   EXPECT_DOUBLE_EQ(closed->front()->area, -4.0);
-  EXPECT_EQ(closed->front()->box, Box2D::Of({0, 0}, {2, 2}));
+  EXPECT_EQ(closed->front()->box, MinMaxOfPoints({0, 0}, {2, 2}));
   EXPECT_FALSE(closed->front()->open);
 
   ContourList line = ContoursOf(LongForm(TestPath({0, 0}).Line({4, 0})));
@@ -288,7 +288,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(open.ok());
   ASSERT_EQ(open->size(), 1u);
   EXPECT_TRUE(open->front()->open);
-  EXPECT_EQ(open->front()->box, Box2D::Of({0, 0}, {4, 0}));
+  EXPECT_EQ(open->front()->box, MinMaxOfPoints({0, 0}, {4, 0}));
 
   ContourList none;
   EXPECT_EQ(UntangleOffsetLoopsTwoSided(1.0, 0.01, none, OffsetSide::kLeft, false).code(),
