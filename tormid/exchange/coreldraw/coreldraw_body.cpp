@@ -34,7 +34,6 @@ constexpr std::array<std::string_view, 5> kEndMarkers = {"%%Trailer", "%%PageTra
                                                          "end", "%EndPage"};
 constexpr std::string_view kBeginPattern = "%%BeginPattern:";
 constexpr std::string_view kEndPattern = "%%EndPattern";
-constexpr std::string_view kComment = "%%";
 constexpr std::string_view kDefaultFont = "Helvetica";
 constexpr double kZeroTolerance = 1e-8;
 constexpr std::size_t kMatrixValues = 6;
@@ -128,7 +127,7 @@ int Body::Run() {
       }
       continue;
     }
-    if (HasPrefix(*line, kComment)) continue;
+    if (HasPrefix(*line, postscript::kStructuringComment)) continue;
     if (postscript::ScanLine(*line, kDialect, stack_, *this) == Flow::kStop) {
       FinishLeftovers();
       return 0;

@@ -20,6 +20,7 @@
 #include "tormid/exchange/postscript/colour_layer.h"
 #include "tormid/exchange/postscript/colour_values.h"
 #include "tormid/exchange/postscript/font_lookup.h"
+#include "tormid/exchange/postscript/header_scan.h"
 #include "tormid/exchange/postscript/import_path.h"
 #include "tormid/exchange/postscript/operand_stack.h"
 #include "tormid/exchange/postscript/text_matrix.h"
@@ -36,7 +37,6 @@ using postscript::HasPrefix;
 constexpr std::string_view kVersion3Creator = "%%Creator: FreeHand 3";
 constexpr std::string_view kSpots = "/spots";
 constexpr std::string_view kSpotsArray = "/spots[";
-constexpr std::string_view kEndSetup = "%%EndSetup";
 constexpr std::array<std::string_view, 2> kEndMarkers = {"%%EndDocument:", "%%Trailer"};
 constexpr std::string_view kBeginImage = "%%BeginObject: image";
 constexpr std::string_view kEndObject = "%%EndObject";
@@ -44,7 +44,6 @@ constexpr std::string_view kIncludeFont = "%%IncludeFont:";
 /// The font name of "%%IncludeFont:" begins after the comment and one blank.
 constexpr std::size_t kIncludeFontNameAt = 15;
 constexpr std::string_view kClipper = "clipper";
-constexpr std::string_view kComment = "%%";
 
 constexpr double kZeroTolerance = 1e-8;
 /// An object whose box is no wider and no higher than this is dropped.
@@ -206,7 +205,7 @@ bool Body::FindStart() {
       start = line_start;
       break;
     }
-    if (HasPrefix(*line, kEndSetup)) start = lines_.Tell();
+    if (HasPrefix(*line, postscript::kEndSetupComment)) start = lines_.Tell();
     line_start = lines_.Tell();
   }
   return start && lines_.Seek(*start);
@@ -234,7 +233,7 @@ int Body::Run() {
       font_ = postscript::LookUpFont(rest.substr(0, end));
       continue;
     }
-    if (HasPrefix(line, kComment)) continue;
+    if (HasPrefix(line, postscript::kStructuringComment)) continue;
     std::size_t first = 0;
     while (first < line.size() && line[first] == ' ') ++first;
     const std::string_view rest = line.substr(first);

@@ -43,7 +43,6 @@ constexpr std::array<SkippedBlock, 6> kSkippedBlocks = {{
     {"%AI5_BeginGradien", "%AI5_EndGradien"},
     {"%AI5_BeginPalette", "%AI5_EndPalet"},
 }};
-constexpr std::string_view kComment = "%%";
 
 /// A lone moveto reverses the clockwise path just before it when it lies within this of the
 /// centre of that path's box.
@@ -130,7 +129,7 @@ int Body::Run() {
       if (!postscript::SkipThrough(lines_, block->closer)) return Stop();
       continue;
     }
-    if (HasPrefix(*line, kComment)) continue;
+    if (HasPrefix(*line, postscript::kStructuringComment)) continue;
     if (postscript::ScanLine(*line, kDialect, stack_, *this) == Flow::kStop) return Stop();
   }
 }

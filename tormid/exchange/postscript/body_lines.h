@@ -14,6 +14,9 @@
 
 namespace tormid::postscript {
 
+/// A line that begins with this is a structuring comment, which no body reads.
+inline constexpr std::string_view kStructuringComment = "%%";
+
 /// True when the line begins with any of the markers.
 bool HasAnyPrefix(std::string_view line, std::span<const std::string_view> markers);
 
