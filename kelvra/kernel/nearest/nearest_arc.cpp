@@ -19,8 +19,6 @@ namespace {
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
 
-double Normalised(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
-
 Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std::int32_t slot) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
@@ -95,7 +93,7 @@ ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, doubl
     case ArcSector::kOnArc:
       break;
   }
-  const double turn = Normalised(a) - Normalised(start_angle);
+  const double turn = NormalizeAngle(a) - NormalizeAngle(start_angle);
   const double m = sweep > 0.0 ? AngleTo0To2Pi(turn) : AngleToMinus2PiTo0(turn);
   // An arc without sweep has no parameter but its start.
   const double t = sweep == 0.0 ? 0.0 : m / sweep;

@@ -33,7 +33,7 @@ constexpr std::array<ElementCode, 5> kArcCodes = {ElementCode::kArcStart, Elemen
                                                   ElementCode::kArcEnd};
 
 double AngleAbout(Point2D centre, Point2D p) {
-  return WrapAngle2Pi(AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x)));
+  return NormalizeAngle(std::atan2(p.y - centre.y, p.x - centre.x));
 }
 
 /// True when a mitre that reaches far turns so little (or so nearly back) that it is refused.
