@@ -142,7 +142,8 @@ SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1
 SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
                                                   double cx, double cy, double radius, double start,
                                                   double sweep) {
-  return host::GuardExport(std::int16_t{0}, std::int16_t{0}, [&] {
+  constexpr auto kApart = static_cast<std::int16_t>(kelvra::BoxMeeting::kApart);
+  return host::GuardExport(kApart, kApart, [&] {
     // The arc's nodes are its circle's points; its radius is read back from its start.
     const host::Point2D centre{cx, cy};
     const kelvra::Arc arc =

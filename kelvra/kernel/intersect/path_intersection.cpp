@@ -96,9 +96,12 @@ Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
+/// What a visit of a segment pair asks of the walk.
+enum class Walk { kGoOn, kStop };
+
 /// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
-/// order of a double loop over both paths, and hands each pair, with the segments' indexes,
-/// to `visit(i, a, j, b)`; stops at the first result that is not kDone.
+/// order of a double loop over both paths, and hands each pair, with the segments' indexes, to
+/// `visit(i, a, j, b)`, which answers a Walk or fails; stops at a failure or at the first kStop.
 template <class Visit>
 Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
@@ -110,9 +113,9 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
     const Segment segment_a = a.segment(i);
     for (const std::int32_t j : candidates) {
       const auto at = static_cast<std::size_t>(j);
-      if (const Code code = visit(i, segment_a, at, b.segment(at)); code != Code::kDone) {
-        return code;
-      }
+      const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
+      if (!walk) return walk.code();
+      if (*walk == Walk::kStop) return Code::kDone;
     }
   }
   return Code::kDone;
@@ -134,7 +137,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance,
-      [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) {
+      [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) -> Result<Walk> {
         Result<Hits> found = MeetSegments(ea, eb, true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
@@ -146,7 +149,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
           crossings.push_back(
               {{table_a->slot(i), hit.t_a}, {table_b->slot(j), hit.t_b}, hit.point});
         }
-        return Code::kDone;
+        return Walk::kGoOn;
       });
   if (Failed(code)) return code;
   return crossings;
@@ -161,12 +164,13 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
 
   bool meet = false;
   const Code code = ForEachCandidatePair(
-      *table_a, *table_b, 0.0, [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) {
+      *table_a, *table_b, 0.0,
+      [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) -> Result<Walk> {
         Result<Hits> found = MeetSegments(ea, eb, false);
         if (!found.ok()) return found.code();
-        if (found->empty()) return Code::kDone;
+        if (found->empty()) return Walk::kGoOn;
         meet = true;
-        return Code::kNothingToDo;  // stops the walk
+        return Walk::kStop;
       });
   if (Failed(code)) return code;
   return meet;

@@ -16,8 +16,6 @@ namespace {
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
 
-double Normalised(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
-
 Result<PathNearest> NearestOnSegment(Point2D point, const Segment& segment, std::int32_t index) {
   if (const Line* line = segment.line()) {
     const SegmentNearest nearest = NearestPointOnSegment(point, *line);
@@ -77,18 +75,18 @@ ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
   const double a = std::atan2(v->y, v->x);
   switch (ClassifyAngleOnArc(start_angle, start_angle + 0.5 * sweep, start_angle + sweep, a)) {
     case ArcSector::kBeforeStart:
-      return {start_point, 0.0, host::Distance(point, start_point)};
+      return {start_point, 0.0, host::PointDistance(point, start_point)};
     case ArcSector::kBeyondEnd:
-      return {end_point, 1.0, host::Distance(point, end_point)};
+      return {end_point, 1.0, host::PointDistance(point, end_point)};
     case ArcSector::kOnArc:
       break;
   }
-  const double turn = Normalised(a) - Normalised(start_angle);
+  const double turn = NormalizeAngle(a) - NormalizeAngle(start_angle);
   const double m = sweep > 0.0 ? AngleTo0To2Pi(turn) : AngleToMinus2PiTo0(turn);
   // An arc without sweep has no parameter but its start.
   const double t = sweep == 0.0 ? 0.0 : m / sweep;
   return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t,
-          std::fabs(radius - host::Distance(point, centre))};
+          std::fabs(radius - host::PointDistance(point, centre))};
 }
 
 Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,

@@ -29,8 +29,8 @@ const PathRecord* FirstPath(const RegionRecord& region) {
 
 bool AtEndPoint(Point2D p, const PathRecord& source) {
   if (source.points.empty()) return false;
-  return LengthSquared(p - source.points.front()) < kEndContactSq ||
-         LengthSquared(p - source.points.back()) < kEndContactSq;
+  return VectorLengthSquared(p - source.points.front()) < kEndContactSq ||
+         VectorLengthSquared(p - source.points.back()) < kEndContactSq;
 }
 
 /// Whether the result's path touches or crosses the source's. A path that cannot be tested

@@ -87,12 +87,12 @@ TEST(Segment, HalvesMeetExactlyAndReproduceTheSegment) {
 TEST(Segment, BoundsHoldTheWholeSegmentAndTouchIt) {
   for (const Segment& segment : Samples()) {
     const Box2D box = segment.Bounds();
-    Box2D sampled = Box2D::Of(segment.start(), segment.end());
+    Box2D sampled = MinMaxOfPoints(segment.start(), segment.end());
     constexpr int kSteps = 2000;
     for (int i = 0; i <= kSteps; ++i) {
       const Point2D p = segment.At(static_cast<double>(i) / kSteps);
       EXPECT_TRUE(box.Grown(1e-12).Contains(p));
-      sampled.Extend(p);
+      ExtendBBox(p, sampled);
     }
     EXPECT_NEAR(box.min.x, sampled.min.x, 1e-5);
     EXPECT_NEAR(box.min.y, sampled.min.y, 1e-5);
