@@ -68,7 +68,7 @@ Code JoinContourList(ContourList& contours) {
     AppendFrom(joined.codes, path.codes, skip);
     if (keep_boxes) AppendFrom(joined.element_boxes, path.element_boxes, 0);
     joined.element_count += path.element_count;
-    joined.box.Extend(path.box);
+    ExtendBBox(path.box, joined.box);
   }
   // Pieces kept without element boxes get fresh ones, so the joined path stays whole.
   if (!keep_boxes) {

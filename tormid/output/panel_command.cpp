@@ -138,7 +138,7 @@ SARVELLO_EXPORT int RubPanel(host::ClientPoint cursor, void* data, int /*mode*/,
   if (phase == kFirstPhase || phase == kLastPhase) return phase;
   auto* band = static_cast<tormid::PanelBand*>(data);
   if (band == nullptr || band->info == nullptr || band->first == nullptr) return phase;
-  const host::Box2D box = host::Box2D::Of(*band->first, host::ScreenToWorld(cursor));
+  const host::Box2D box = host::MinMaxOfPoints(*band->first, host::ScreenToWorld(cursor));
   tormid::DivideLayout(*band->info, box.Centre(), {box.Width() / 2.0, box.Height() / 2.0}, 0.0);
   host::DrawPanelLayout(*band->info, 1);
   host::ScreenRect rect = host::WorldBoxToScreenRect(box);

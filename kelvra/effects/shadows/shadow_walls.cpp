@@ -287,7 +287,7 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
   }
   for (std::size_t i = 0; i < tangents.size(); ++i) {
     const Point2D next = tangents[(i + 1) % tangents.size()];
-    if (Cross(tangents[i], next) < -kStraightTurn) return false;
+    if (Cross2D(tangents[i], next) < -kStraightTurn) return false;
   }
   return true;
 }

@@ -63,7 +63,7 @@ int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
   CommandFrame frame(status, OnFailure::kAbortChange);
   host::Box2D written;
   const Code code = DrawOutlineRegions(layer, params, kUndoable, written);
-  frame.redraw_box().Extend(written);
+  ExtendBBox(written, frame.redraw_box());
   // A failure says why: shapes too large to offset, or geometry that could not be worked out,
   // must not look like a command that simply found nothing to do.
   return frame.Finish(code);

@@ -98,10 +98,10 @@ bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetE
                                double threshold) {
   const Point2D start = path.points[slot];
   if (shape == OffsetElementShape::kLine) {
-    return Distance(start, path.points[slot + 1]) <= threshold;
+    return PointDistance(start, path.points[slot + 1]) <= threshold;
   }
-  return Distance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
-         Distance(start, path.points[slot + kArcEndSlot]) <= threshold;
+  return PointDistance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
+         PointDistance(start, path.points[slot + kArcEndSlot]) <= threshold;
 }
 
 /// The raw offset without its elements of no length. None when nothing is left of it.

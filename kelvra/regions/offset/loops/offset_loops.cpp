@@ -30,7 +30,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr double kCoincidentParameter = 1e-4;
 constexpr std::size_t kArcSlotCount = 5;
 
 std::int16_t Sense(const CrossingRecord& record) { return record.loop_word & kSenseMask; }
@@ -53,24 +52,16 @@ Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, Offs
   return Dot2D(OffsetNormal(*other, side), *own);
 }
 
-/// The true self-crossings of the contour, thinned by the distance; an empty list when none is
-/// left after any step.
+/// The true self-crossings of the contour, thinned by the distance, once the cubics that change
+/// side are split.
 Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident_distance) {
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
-  Result<CrossingList> crossings = FindSelfCrossings(&contour);
-  if (!crossings.ok() || crossings->empty()) return crossings;
-  CrossingList& list = *crossings;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-  return crossings;
+  return FindRealSelfCrossings(&contour, coincident_distance);
 }
 
 void GrowRegionBox(RegionRecord& region) {
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) region.box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, region.box);
   }
 }
 
