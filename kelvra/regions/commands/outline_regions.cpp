@@ -129,23 +129,20 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   if (!AnyHoleHoldsAnIsland(shapes)) return std::optional<RegionList>{};
   FlattenRegionTree(shapes);
   // Open paths come out as bands, welded with the rest; what stays open is kept apart.
-  RegionList welded;
-  if (const Code code = OffsetTopRegions(BandedOffset::kYes, open, args, welded); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> bands = OffsetTopRegions(BandedOffset::kYes, open, args);
+  if (!bands) return bands.code();
+  RegionList welded = std::move(*bands);
   RegionList still_open;
   SeparateOpenRegions(welded, still_open);
   while (std::unique_ptr<RegionRecord> shape = shapes.pop_front()) {
     RegionList own(std::move(shape));
     FlattenRegionList(own);
-    RegionList offset;
-    if (const Code code = OffsetTopRegions(BandedOffset::kYes, own, args, offset); Failed(code)) {
-      return code;
+    Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, own, args);
+    if (!offset) return offset.code();
+    if (!offset->empty()) {
+      if (const Code code = UnionRegionList(*offset); Failed(code)) return code;
     }
-    if (!offset.empty()) {
-      if (const Code code = UnionRegionList(offset); Failed(code)) return code;
-    }
-    welded.splice(std::move(offset));
+    welded.splice(std::move(*offset));
     BusyStep();
   }
   if (!welded.empty()) {
@@ -278,10 +275,9 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
       return std::move(**by_units);
     }
   }
-  RegionList result;
-  if (const Code code = OffsetTopRegions(BandedOffset::kYes, list, args, result); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, list, args);
+  if (!offset) return offset.code();
+  RegionList result = std::move(*offset);
   ExtendByTopLevel(result, redraw);
   if (pass.no_holes) {
     if (const Code code = NestAndDropHoles(result); Failed(code)) return code;
