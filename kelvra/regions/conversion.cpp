@@ -179,7 +179,7 @@ Code AddEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
 Result<EntityRegions> SplitEntityRegions(Handle object, ConversionMode mode) {
   EntityRegions regions;
   if (const Code code = AddEntityRegions(object, regions.closed, mode); Failed(code)) return code;
-  SeparateOpenPaths(regions.closed, regions.open);
+  regions.open = SeparateOpenPaths(regions.closed);
   return regions;
 }
 

@@ -90,8 +90,7 @@ Result<std::vector<std::vector<host::Handle>>> KnifeCutSelection(host::Point2D p
       Failed(code)) {
     return code;
   }
-  RegionList open;
-  SeparateOpenPathsByGroup(closed, open);
+  RegionList open = SeparateOpenPathsByGroup(closed);
   Result<RegionList> open_pieces = CutAttributeGroups(p, q, std::move(open), CutKind::kOpenPaths);
   if (!open_pieces.ok()) return open_pieces.code();
   Result<RegionList> pieces = CutAttributeGroups(p, q, std::move(closed), CutKind::kClosedShapes);

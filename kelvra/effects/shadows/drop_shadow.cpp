@@ -196,8 +196,7 @@ Code BuildDropShadow(host::DropShadowParams& params, host::Handle shadow_layer, 
 Code DropShadowOfGroup(const host::DropShadowParams& params, RegionList& group_regions,
                        RegionList& shadows) {
   const Point2D drop{params.dropX, params.dropY};
-  RegionList open;
-  SeparateOpenPaths(group_regions, open);
+  RegionList open = SeparateOpenPaths(group_regions);
   if (group_regions.empty()) return Code::kDone;
   if (params.dropStyle < static_cast<std::int16_t>(DropStyle::kBehind) ||
       params.dropStyle > static_cast<std::int16_t>(DropStyle::kOutlineSources)) {

@@ -123,8 +123,7 @@ bool AnyHoleHoldsAnIsland(const RegionList& tree) {
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  RegionList open;
-  SeparateOpenRegions(shapes, open);
+  RegionList open = SeparateOpenRegions(shapes);
   if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
   if (!AnyHoleHoldsAnIsland(shapes)) return std::optional<RegionList>{};
   FlattenRegionTree(shapes);
@@ -132,8 +131,7 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   Result<RegionList> bands = OffsetTopRegions(BandedOffset::kYes, open, args);
   if (!bands) return bands.code();
   RegionList welded = std::move(*bands);
-  RegionList still_open;
-  SeparateOpenRegions(welded, still_open);
+  RegionList still_open = SeparateOpenRegions(welded);
   while (std::unique_ptr<RegionRecord> shape = shapes.pop_front()) {
     RegionList own(std::move(shape));
     FlattenRegionList(own);
@@ -284,8 +282,7 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
     BusyStep();
   }
   if (pass.weld) {
-    RegionList open;
-    SeparateOpenRegions(result, open);
+    RegionList open = SeparateOpenRegions(result);
     if (!result.empty()) {
       if (const Code code = UnionRegionList(result); Failed(code)) return code;
       if (pass.no_holes) {
@@ -303,10 +300,8 @@ Code WriteOutlineBand(host::Handle layer, bool undoable, double tolerance, Regio
                       RegionList inner) {
   if (const Code code = RefitCurvesInRegions(true, tolerance, offset); Failed(code)) return code;
   if (const Code code = RefitCurvesInRegions(true, tolerance, inner); Failed(code)) return code;
-  RegionList offset_open;
-  RegionList inner_open;
-  SeparateOpenRegions(offset, offset_open);
-  SeparateOpenRegions(inner, inner_open);
+  RegionList offset_open = SeparateOpenRegions(offset);
+  RegionList inner_open = SeparateOpenRegions(inner);
   offset.splice(std::move(inner));
   if (const Code code = NestAndOrient(offset); Failed(code)) return code;
   BusyStep();
@@ -350,10 +345,12 @@ Result<double> OpenRegionClosedArea(ContourList& contours) {
   return measure->area;
 }
 
-void SeparateOpenRegions(RegionList& list, RegionList& open) {
+RegionList SeparateOpenRegions(RegionList& list) {
+  RegionList open;
   for (RegionRecord* region : list) {
     if (region->open) open.push_back(list.remove(region));
   }
+  return open;
 }
 
 void DropRegionChildren(RegionList& list) {

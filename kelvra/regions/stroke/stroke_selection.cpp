@@ -39,9 +39,7 @@ Code PrepareEntry(ColorRegionEntry& entry) {
     return code;
   }
   FlattenRegionTree(entry.closed);
-  RegionList open;
-  SeparateOpenPaths(entry.closed, open);
-  entry.open.splice(std::move(open));
+  entry.open.splice(SeparateOpenPaths(entry.closed));
   if (entry.closed.empty()) return Code::kDone;
   return UnionRegionList(entry.closed);
 }
