@@ -44,7 +44,7 @@ PathRecord PathOfNodes(Handle path) {
     if (first) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kStart);
-      record.box.Extend(n.first());
+      ExtendBBox(n.first(), record.box);
       first = false;
       continue;
     }
@@ -58,13 +58,13 @@ PathRecord PathOfNodes(Handle path) {
     } else if (n.kind == EntityKind::kLineNode) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kLineEnd);
-      element_box = Box2D::Of(from, n.first());
+      element_box = MinMaxOfPoints(from, n.first());
     } else {
       continue;  // paths hold no other nodes
     }
     record.element_boxes.push_back(element_box);
     ++record.element_count;
-    record.box.Extend(element_box);
+    ExtendBBox(element_box, record.box);
   }
   return record;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
@@ -19,7 +19,7 @@ namespace kelvra {
 
 namespace {
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 /// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
 /// finding those that a new region's box meets reads no region record. Each entry keeps the

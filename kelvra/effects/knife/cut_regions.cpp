@@ -76,7 +76,7 @@ Result<PathRecord> OutlinePiece(const FillCrossing& from) {
 /// dropped and the contours joined into one path.
 Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours) {
   Box2D box;
-  for (const ContourRecord* contour : contours) box.Extend(contour->path->box);
+  for (const ContourRecord* contour : contours) ExtendBBox(contour->path->box, box);
   const Result<ContourMeasure> measure = ContourArea(contours);
   if (!measure.ok()) return measure.code();
   if (const Code code = RemoveZeroLengthInContours(kKnifeZeroLength, contours); Failed(code)) {

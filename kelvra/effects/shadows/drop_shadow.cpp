@@ -229,14 +229,15 @@ SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowPara
   using kelvra::Code;
   return kelvra::RunCommand(status, [&]() -> int {
     host::TraceText("HF_DropShadow");
+    // This command answers with its code rather than 1 or 0.
     if (kelvra::Bound().state->selection_count == 0) {
-      status->status = host::StatusWord::kNothingDone;
+      kelvra::Refuse(*status);
       return static_cast<int>(Code::kDone);
     }
     if (host::IsNearlyEqual(params->dropX, 0.0, kelvra::kNoDrop) &&
         host::IsNearlyEqual(params->dropY, 0.0, kelvra::kNoDrop)) {
       // Nothing is done, and the status word says so rather than keeping an older outcome.
-      status->status = host::StatusWord::kNothingDone;
+      kelvra::Refuse(*status);
       return static_cast<int>(Code::kBadArgument);
     }
     kelvra::CommandFrame frame(*status, kelvra::OnFailure::kAbortChange);

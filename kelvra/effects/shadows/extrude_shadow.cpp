@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/rotation.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
@@ -40,7 +40,7 @@ enum class Kind : std::int16_t {
   kOutlineCutMoved = 7,
 };
 
-void BusyStep() { host::BusyScope::Step(); }
+void BusyStep() { ReportProgress(); }
 
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};

@@ -88,7 +88,7 @@ void AppendSegment(PathRecord& path, const Segment& segment) {
   if (path.element_count == 1) {
     path.box = box;
   } else {
-    path.box.Extend(box);
+    ExtendBBox(box, path.box);
   }
 }
 

@@ -94,7 +94,7 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
     case ElementType::kLine:
       piece.points = {start_point, end_point};
       piece.codes = {ElementCode::kStart, ElementCode::kLineEnd};
-      piece.element_boxes = {Box2D::Of(start_point, end_point)};
+      piece.element_boxes = {MinMaxOfPoints(start_point, end_point)};
       break;
     case ElementType::kCubic: {
       std::array<double, 2> parameters{start_t, end_t};

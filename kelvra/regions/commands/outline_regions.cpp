@@ -49,7 +49,7 @@ double RunTolerance(double distance) {
 }
 
 void ExtendByTopLevel(const RegionList& list, host::Box2D& box) {
-  for (const RegionRecord* region : list) box.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, box);
 }
 
 /// Holes nested into their shapes and given their direction: outlines counter-clockwise.
@@ -329,7 +329,7 @@ Result<double> ScaledOffsetDistance(const OutlineParams& params, double distance
   // A straight line's box has no area: it counts as covering its box.
   const double ratio =
       box_area > 0.0 ? std::min(std::sqrt(std::abs(covered / box_area)), 1.0) : 1.0;
-  const double diagonal = Distance(box->min, box->max);
+  const double diagonal = PointDistance(box->min, box->max);
   return diagonal * kHalfSquareRootTwo * distance * ratio * kPercent;
 }
 

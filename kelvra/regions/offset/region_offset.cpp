@@ -6,12 +6,12 @@
 #include <numbers>
 #include <utility>
 
-#include "host/messages.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -33,7 +33,7 @@ constexpr double kBandSourceArea = -1e-13;
 /// Elements shorter than this share of the tolerance are dropped from the raw offset.
 constexpr double kZeroLengthShare = 0.2;
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 enum class Banding { kOneSide, kBothSides };
 
@@ -98,10 +98,10 @@ bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetE
                                double threshold) {
   const Point2D start = path.points[slot];
   if (shape == OffsetElementShape::kLine) {
-    return Distance(start, path.points[slot + 1]) <= threshold;
+    return PointDistance(start, path.points[slot + 1]) <= threshold;
   }
-  return Distance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
-         Distance(start, path.points[slot + kArcEndSlot]) <= threshold;
+  return PointDistance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
+         PointDistance(start, path.points[slot + kArcEndSlot]) <= threshold;
 }
 
 /// The raw offset without its elements of no length. None when nothing is left of it.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "host/messages.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 #include "kelvra/regions/nesting.h"
@@ -19,7 +19,7 @@ namespace kelvra {
 
 namespace {
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 bool Skipped(BandedOffset banded, const RegionRecord& region, const OffsetArguments& args) {
   return region.open && banded == BandedOffset::kYes && !IsRightSide(args.side);

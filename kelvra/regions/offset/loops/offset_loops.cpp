@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -20,6 +19,7 @@
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -30,7 +30,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr double kCoincidentParameter = 1e-4;
 constexpr std::size_t kArcSlotCount = 5;
 
 std::int16_t Sense(const CrossingRecord& record) { return record.loop_word & kSenseMask; }
@@ -53,24 +52,16 @@ Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, Offs
   return Dot2D(OffsetNormal(*other, side), *own);
 }
 
-/// The true self-crossings of the contour, thinned by the distance; an empty list when none is
-/// left after any step.
+/// The true self-crossings of the contour, thinned by the distance, once the cubics that change
+/// side are split.
 Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident_distance) {
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
-  Result<CrossingList> crossings = FindSelfCrossings(&contour);
-  if (!crossings.ok() || crossings->empty()) return crossings;
-  CrossingList& list = *crossings;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-  return crossings;
+  return FindRealSelfCrossings(&contour, coincident_distance);
 }
 
 void GrowRegionBox(RegionRecord& region) {
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) region.box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, region.box);
   }
 }
 
@@ -142,7 +133,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
   CrossingRecord* at = next->twin;
   while (at != &start) {
     if (!at) return std::optional<ContourList>();
-    host::BusyScope::Step();
+    ReportProgress();
     CrossingRecord* following = CrossingList::wrap_next(at);
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
