@@ -152,74 +152,75 @@ Result<RegionList> LinkPathRegion(Handle path) {
   return list;
 }
 
-Code AddObjectPathRegions(Handle object, RegionList& list) {
-  RegionList added;
-  if (const Code code = AddPlainPathRegions(object, added); Failed(code)) return code;
-  list.splice(std::move(added));
-  return Code::kDone;
+Result<RegionList> ObjectPathRegions(Handle object) {
+  RegionList regions;
+  if (const Code code = AddPlainPathRegions(object, regions); Failed(code)) return code;
+  return regions;
 }
 
-Code ConvertEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
+Result<RegionList> ConvertEntityRegions(Handle object, ConversionMode mode) {
   RegionList converted;
   if (const Code code = ConvertInto(object, converted, mode); Failed(code)) return code;
-  list.splice(std::move(converted));
-  return Code::kDone;
+  return converted;
 }
 
-Code AddEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
-  RegionList added;
-  if (const Code code = ConvertEntityRegions(object, added, mode); Failed(code)) return code;
+Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
+  Result<RegionList> regions = ConvertEntityRegions(object, mode);
+  if (!regions) return regions;
   if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions(RegionRelation, added); Failed(code)) return code;
+    if (const Code code = NestRegions(RegionRelation, *regions); Failed(code)) return code;
   }
-  list.splice(std::move(added));
-  return Code::kDone;
+  return regions;
 }
 
 Result<EntityRegions> SplitEntityRegions(Handle object, ConversionMode mode) {
+  Result<RegionList> closed = ReadEntityRegions(object, mode);
+  if (!closed) return closed.code();
   EntityRegions regions;
-  if (const Code code = AddEntityRegions(object, regions.closed, mode); Failed(code)) return code;
+  regions.closed = std::move(*closed);
   regions.open = SeparateOpenPaths(regions.closed);
   return regions;
 }
 
 Code AddEntityToAttributeGroup(Handle object, AttributeKey key, RegionList& groups,
                                ConversionMode mode) {
-  RegionList added;
-  if (const Code code = AddEntityRegions(object, added, mode); Failed(code)) {
+  Result<RegionList> added = ReadEntityRegions(object, mode);
+  if (!added) {
     groups.clear();
-    return code;
+    return added.code();
   }
-  AddToAttributeGroup(added, key, groups);
+  AddToAttributeGroup(*added, key, groups);
   return Code::kDone;
 }
 
 Code AddPathsToAttributeGroup(Handle object, AttributeKey key, RegionList& groups) {
-  RegionList added;
-  if (const Code code = AddObjectPathRegions(object, added); Failed(code)) return code;
-  if (!added.empty()) AddToAttributeGroup(added, key, groups);
+  Result<RegionList> added = ObjectPathRegions(object);
+  if (!added) return added.code();
+  if (!added->empty()) AddToAttributeGroup(*added, key, groups);
   return Code::kDone;
 }
 
-Code GroupSelectionByAttribute(ConversionMode mode, RegionList& groups) {
+Result<RegionList> GroupSelectionByAttribute(ConversionMode mode) {
+  RegionList groups;
   for (Handle object : host::SelectedObjects()) {
     const Code code =
         AddEntityToAttributeGroup(object, KeyOf(host::GetEntityLayer(object)), groups, mode);
     if (Failed(code)) return code;
   }
-  return Code::kDone;
+  return groups;
 }
 
-Code GroupTwoObjects(Handle a, Handle b, ConversionMode mode, RegionList& groups) {
+Result<RegionList> GroupTwoObjects(Handle a, Handle b, ConversionMode mode) {
+  RegionList groups;
   for (Handle object : {a, b}) {
-    RegionList regions;
-    if (const Code code = AddEntityRegions(object, regions, mode); Failed(code)) return code;
-    if (regions.empty()) continue;
+    Result<RegionList> regions = ReadEntityRegions(object, mode);
+    if (!regions) return regions.code();
+    if (regions->empty()) continue;
     auto group = NewGroupNode(KeyOf(host::GetEntityLayer(object)));
-    group->children = std::move(regions);
+    group->children = std::move(*regions);
     groups.push_back(std::move(group));
   }
-  return Code::kDone;
+  return groups;
 }
 
 }  // namespace kelvra

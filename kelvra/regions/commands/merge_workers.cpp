@@ -132,8 +132,9 @@ Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
 
 Code MaskObjects(Handle a, Handle b, bool spread, double width) {
   const MergeOptions nesting{true};
-  RegionList read;
-  if (const Code code = GroupTwoObjects(b, a, nesting.mode(), read); Failed(code)) return code;
+  Result<RegionList> two = GroupTwoObjects(b, a, nesting.mode());
+  if (!two) return two.code();
+  RegionList read = std::move(*two);
   BusyStep();
   RegionList groups;
   while (std::unique_ptr<RegionRecord> group = read.pop_front()) {
@@ -153,7 +154,9 @@ Code MaskObjects(Handle a, Handle b, bool spread, double width) {
 Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
   RegionList list;
   for (Handle object : host::SelectedObjects()) {
-    if (const Code code = AddEntityRegions(object, list, options.mode()); Failed(code)) return code;
+    Result<RegionList> regions = ReadEntityRegions(object, options.mode());
+    if (!regions) return regions.code();
+    list.splice(std::move(*regions));
   }
   RegionList open = SeparateOpenPaths(list);
   if (list.empty()) return Code::kNoClosedShape;

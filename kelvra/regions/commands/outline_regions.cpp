@@ -80,9 +80,9 @@ Code WriteTree(const RegionList& list, host::Handle layer, bool undoable) {
 /// The selection as one flat list of regions, its size and the redraw box taken.
 Code ReadSelection(OutlineParams& params, RegionList& list, host::Box2D& redraw) {
   for (const host::Handle object : host::SelectedObjects()) {
-    if (const Code code = AddEntityRegions(object, list, ConversionMode::kFlat); Failed(code)) {
-      return code;
-    }
+    Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kFlat);
+    if (!regions) return regions.code();
+    list.splice(std::move(*regions));
   }
   BusyStep();
   const bool no_holes = params.side == OutlineSide::kOutwardWithoutHoles;
