@@ -69,30 +69,29 @@ PathRecord PathOfNodes(Handle path) {
   return record;
 }
 
-/// The regions converted so far for one object; they reach the caller's list only when the
-/// whole object converted.
-Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode);
-
-Code ConvertCompound(Handle compound, RegionList& converted, ConversionMode mode) {
+Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
+  RegionList converted;
   RegionList own_paths;
   for (Handle child : host::Members(compound)) {
     if (IsPlainPath(child)) {
       Result<RegionList> region = LinkPathRegion(child);
-      if (Failed(region.code())) return region.code();
+      if (!region) return region.code();
       own_paths.splice(std::move(*region));
-    } else if (const Code code = ConvertInto(child, converted, mode); Failed(code)) {
-      return code;
+    } else {
+      Result<RegionList> nested = ConvertEntityRegions(child, mode);
+      if (!nested) return nested.code();
+      converted.splice(std::move(*nested));
     }
   }
   if (mode == ConversionMode::kCompoundsBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, own_paths); Failed(code)) return code;
   }
   converted.splice(std::move(own_paths));
-  return Code::kDone;
+  return converted;
 }
 
 /// Shapes, texts and the rest go through a temporary compound of their outlines.
-Code ConvertCopyAsPaths(Handle object, RegionList& converted, ConversionMode mode) {
+Result<RegionList> ConvertCopyAsPaths(Handle object, ConversionMode mode) {
   const auto build = host::BeginPathEntity(kConversionScratch, SubKind::kCompound, 0);
   if (!build) return Code::kHostCallFailed;
   struct Discard {
@@ -100,35 +99,13 @@ Code ConvertCopyAsPaths(Handle object, RegionList& converted, ConversionMode mod
     ~Discard() { host::DiscardEntity(compound); }
   } discard{build->object};
   if (!host::CopyEntityAsPaths(object, build->object)) return Code::kHostCallFailed;
+  RegionList converted;
   for (Handle child : host::Members(build->object)) {
-    if (const Code code = ConvertInto(child, converted, mode); Failed(code)) return code;
+    Result<RegionList> regions = ConvertEntityRegions(child, mode);
+    if (!regions) return regions.code();
+    converted.splice(std::move(*regions));
   }
-  return Code::kDone;
-}
-
-Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode) {
-  host::SetBusyState(host::BusyState::kStep);
-  if (IsPlainPath(object)) {
-    Result<RegionList> region = LinkPathRegion(object);
-    if (Failed(region.code())) return region.code();
-    converted.splice(std::move(*region));
-    return Code::kDone;
-  }
-  if (IsCompound(object)) return ConvertCompound(object, converted, mode);
-  return ConvertCopyAsPaths(object, converted, mode);
-}
-
-Code AddPlainPathRegions(Handle object, RegionList& list) {
-  if (IsPlainPath(object)) {
-    Result<RegionList> region = LinkPathRegion(object);
-    if (Failed(region.code())) return region.code();
-    list.splice(std::move(*region));
-  } else if (IsCompound(object)) {
-    for (Handle child : host::Members(object)) {
-      if (const Code code = AddPlainPathRegions(child, list); Failed(code)) return code;
-    }
-  }
-  return Code::kDone;
+  return converted;
 }
 
 }  // namespace
@@ -153,15 +130,23 @@ Result<RegionList> LinkPathRegion(Handle path) {
 }
 
 Result<RegionList> ObjectPathRegions(Handle object) {
+  if (IsPlainPath(object)) return LinkPathRegion(object);
   RegionList regions;
-  if (const Code code = AddPlainPathRegions(object, regions); Failed(code)) return code;
+  if (IsCompound(object)) {
+    for (Handle child : host::Members(object)) {
+      Result<RegionList> own = ObjectPathRegions(child);
+      if (!own) return own.code();
+      regions.splice(std::move(*own));
+    }
+  }
   return regions;
 }
 
 Result<RegionList> ConvertEntityRegions(Handle object, ConversionMode mode) {
-  RegionList converted;
-  if (const Code code = ConvertInto(object, converted, mode); Failed(code)) return code;
-  return converted;
+  host::SetBusyState(host::BusyState::kStep);
+  if (IsPlainPath(object)) return LinkPathRegion(object);
+  if (IsCompound(object)) return ConvertCompound(object, mode);
+  return ConvertCopyAsPaths(object, mode);
 }
 
 Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
