@@ -44,11 +44,9 @@ void BusyStep() { ReportProgress(); }
 
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};
-  RegionList out;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, list, args, out); Failed(code)) {
-    return code;
-  }
-  if (const Code code = NestRegionsBySize(RegionRelation, out); Failed(code)) return code;
+  Result<RegionList> out = OffsetRegionsAndHoles(BandedOffset::kNo, list, args);
+  if (!out) return out;
+  if (const Code code = NestRegionsBySize(RegionRelation, *out); Failed(code)) return code;
   return out;
 }
 Result<RegionList> Grow(const RegionList& list, double d) {

@@ -9,7 +9,7 @@ SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1
   double c1[2];
   AssigAM2DBox(x0, y0, x1, y1, c0, c1);
   return static_cast<std::int16_t>(
-      kelvra::LineBoxTest({c0[0], c0[1]}, {c1[0], c1[1]}, {px, py}, {qx, qy}));
+      kelvra::LineBoxTest({c0[0], c0[1]}, {c1[0], c1[1]}, {{px, py}, {qx, qy}}));
 }
 
 SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
@@ -26,8 +26,13 @@ SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x
                                                   double sweep) {
   constexpr auto kApart = static_cast<std::int16_t>(kelvra::BoxMeeting::kApart);
   return host::GuardExport(kApart, kApart, [&] {
-    return static_cast<std::int16_t>(
-        kelvra::ArcBoxTest({x0, y0}, {x1, y1}, {cx, cy}, radius, start, sweep));
+    // The arc's nodes are its circle's points; its radius is read back from its start.
+    const host::Point2D centre{cx, cy};
+    const kelvra::Arc arc =
+        kelvra::Arc::Through(kelvra::PointOnCircle(centre, radius, start),
+                             kelvra::PointOnCircle(centre, radius, start + 0.5 * sweep), centre,
+                             start, sweep, kelvra::PointOnCircle(centre, radius, start + sweep));
+    return static_cast<std::int16_t>(kelvra::ArcBoxTest({x0, y0}, {x1, y1}, arc));
   });
 }
 
