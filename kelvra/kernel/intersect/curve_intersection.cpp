@@ -286,7 +286,7 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
   const Box2D box_b = ControlBox(b);
   if (!host::BoxesOverlap(box_a, box_b)) {
     if (NoLargerThan(box_a, tol) || NoLargerThan(box_b, tol)) {
-      return Result<Hits>(Hits{{}, HitKind::kDegenerate}, Code::kUndecided);
+      return Hits{{}, HitKind::kDegenerate};
     }
     return Hits{};
   }

@@ -129,7 +129,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);
   EXPECT_TRUE(IsDegenerateApart(found));
-  EXPECT_EQ(found.code(), Code::kUndecided);
+  ASSERT_TRUE(found.ok());  // an answer of its own kind, not a failure
   EXPECT_TRUE(found->empty());
   EXPECT_TRUE(Curves(kArch, {{9, 9}, {10, 9}, {11, 9}, {12, 9}}).empty());
 }
