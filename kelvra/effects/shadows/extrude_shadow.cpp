@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/rotation.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
@@ -40,15 +40,13 @@ enum class Kind : std::int16_t {
   kOutlineCutMoved = 7,
 };
 
-void BusyStep() { host::BusyScope::Step(); }
+void BusyStep() { ReportProgress(); }
 
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};
-  RegionList out;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, list, args, out); Failed(code)) {
-    return code;
-  }
-  if (const Code code = NestRegionsBySize(RegionRelation, out); Failed(code)) return code;
+  Result<RegionList> out = OffsetRegionsAndHoles(BandedOffset::kNo, list, args);
+  if (!out) return out;
+  if (const Code code = NestRegionsBySize(RegionRelation, *out); Failed(code)) return code;
   return out;
 }
 Result<RegionList> Grow(const RegionList& list, double d) {

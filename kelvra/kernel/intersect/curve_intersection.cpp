@@ -41,7 +41,12 @@ struct PiecePair {
   CurvePiece b;
 };
 
-Box2D ControlBox(const Cubic& c) { return Box2D::Of(c.p0, c.p1).Extend(c.p2).Extend(c.p3); }
+Box2D ControlBox(const Cubic& c) {
+  Box2D box = MinMaxOfPoints(c.p0, c.p1);
+  ExtendBBox(c.p2, box);
+  ExtendBBox(c.p3, box);
+  return box;
+}
 
 bool NoLargerThan(const Box2D& box, double tol) {
   return box.Width() <= tol && box.Height() <= tol;
@@ -98,7 +103,8 @@ class CurvePairSearch {
     if (line.width() > tol_) return false;
     const Cubic& c = piece.curve;
     const Point2D third = (c.p3 - c.p0) / kThirds;
-    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
+    return host::PointDistance(c.p1, c.p0 + third) <= tol_ &&
+           host::PointDistance(c.p2, c.p3 - third) <= tol_;
   }
 
   Code IntersectFlatPair(const PiecePair& pair) {
@@ -293,7 +299,9 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
   return CurvePairSearch(a, b, tol).Run();
 }
 
-Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol) {
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol) {
+  const Point2D p0 = line.start;
+  const Point2D p1 = line.end;
   const Point2D third = (p1 - p0) / kThirds;
   return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol);
 }
