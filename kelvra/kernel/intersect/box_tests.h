@@ -8,6 +8,7 @@
 
 #include "host/export.h"
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
@@ -31,7 +32,7 @@ enum OutcodeBit : std::int16_t {
 };
 
 std::int16_t BoxOutcode(Point2D corner0, Point2D corner1, Point2D point);
-BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, Point2D p, Point2D q);
+BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, const Line& line);
 Point2D PointOnCircle(Point2D centre, double radius, double angle);
 
 }  // namespace kelvra

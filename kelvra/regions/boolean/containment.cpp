@@ -7,11 +7,11 @@
 #include "host/geometry.h"
 #include "host/guards.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
-#include "kelvra/kernel/intersect/arc_slots.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -85,15 +85,16 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
       return ElementCount{Cast::kCounted, 1};
     }
     case ElementType::kArc: {
-      const ArcSlots arc = ArcSlots::FromSlots(element.points.data());
-      const ArcHits found = IntersectLineArc(ray.start, ray.end, arc);
+      const Segment arc = SegmentOf(element);
+      const ArcHits found = IntersectLineArc({ray.start, ray.end}, *arc.arc());
       const Cast cast = CheckCurvedHits(
-          ray, found.hits, [&](double t) { return EvalSegment(element, t, EvalOrder::kTangent); });
+          ray, found.hits, [&](double t) { return EvalSegment(arc, t, EvalOrder::kTangent); });
       return ElementCount{cast, static_cast<int>(found.hits.size())};
     }
     case ElementType::kCubic: {
       const Cubic curve = element.cubic();
-      const Result<Hits> found = IntersectLineCurve(ray.start, ray.end, curve, kRayCurveTolerance);
+      const Result<Hits> found =
+          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance);
       if (IsDegenerateApart(found)) return ElementCount{};
       if (!found.ok()) return found.code();
       if (found->size() > static_cast<std::size_t>(kRayCubicCrossingLimit)) {

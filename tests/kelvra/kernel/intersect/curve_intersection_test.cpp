@@ -137,7 +137,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
 TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight along the x axis, but running out to x = 2.66 and back to its end at x = 2.
   const Cubic overshoot{{0, 0}, {1, 0}, {4, 0}, {2, 0}};
-  const Result<Hits> beyond = IntersectLineCurve({2.3, -1}, {2.3, 1}, overshoot, kTol);
+  const Result<Hits> beyond = IntersectLineCurve({{2.3, -1}, {2.3, 1}}, overshoot, kTol);
   ASSERT_TRUE(beyond.ok());
   ASSERT_FALSE(beyond->empty());
   for (const Hit& hit : beyond->hits) EXPECT_NEAR(overshoot.At(hit.t_b).x, 2.3, 1e-5);
@@ -145,7 +145,7 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight with its controls on its ends: it starts and stops slowly, so its parameter is
   // not the chord's.
   const Cubic eased{{0, 0}, {0, 0}, {4, 0}, {4, 0}};
-  const Result<Hits> quarter = IntersectLineCurve({1, -1}, {1, 1}, eased, kTol);
+  const Result<Hits> quarter = IntersectLineCurve({{1, -1}, {1, 1}}, eased, kTol);
   ASSERT_TRUE(quarter.ok());
   ASSERT_FALSE(quarter->empty());
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
@@ -175,7 +175,7 @@ TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
     EXPECT_LE(line.ProjectionOf(p), line.smax + 1e-12);
   }
   // A vertical line at x = 2 meets the hook twice; both crossings survive the culling.
-  const Result<Hits> hits = IntersectLineCurve({2, -1}, {2, 2}, hook, kTol);
+  const Result<Hits> hits = IntersectLineCurve({{2, -1}, {2, 2}}, hook, kTol);
   ASSERT_TRUE(hits.ok());
   EXPECT_EQ(hits->size(), 2u);
 }
