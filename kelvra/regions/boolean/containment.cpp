@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -262,21 +261,3 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b) {
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
-                                              double max_y, double min_x, double min_y, double x,
-                                              double y, std::int16_t* out) {
-  using kelvra::Code;
-  using kelvra::Containment;
-  if (out) *out = static_cast<std::int16_t>(Containment::kOnContour);
-  return host::GuardExport(
-      static_cast<std::int16_t>(Code::kOutOfMemory), static_cast<std::int16_t>(Code::kBadArgument),
-      [&]() -> std::int16_t {
-        if (!out) return static_cast<std::int16_t>(Code::kBadArgument);
-        const host::Box2D box{{min_x, min_y}, {max_x, max_y}};
-        const kelvra::Result<Containment> in = kelvra::PointInContours(contours, box, {x, y});
-        if (!in.ok()) return static_cast<std::int16_t>(in.code());
-        *out = static_cast<std::int16_t>(*in);
-        return static_cast<std::int16_t>(Code::kDone);
-      });
-}

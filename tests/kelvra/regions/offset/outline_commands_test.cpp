@@ -417,8 +417,9 @@ TEST_F(OutlineCommandTest, GrownOutlineHasNoHoleNearerThanTheDistance) {
 
 /// Every contour of an object's paths as a polyline, `per_element` segments to an element.
 std::vector<std::vector<Point2D>> SampleObject(Handle object, int per_element) {
-  RegionList regions;
-  EXPECT_TRUE(Succeeded(AddEntityRegions(object, regions, ConversionMode::kFlat)));
+  Result<RegionList> read = ReadEntityRegions(object, ConversionMode::kFlat);
+  EXPECT_TRUE(read.ok());
+  RegionList regions = read ? std::move(*read) : RegionList{};
   std::vector<std::vector<Point2D>> polylines;
   for (const RegionRecord* region : regions) {
     for (const ContourRecord* contour : region->contours) {
