@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/export.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_SolidPaths(host::FuncStatus* status);
-SARVELLO_EXPORT int HF_HolePaths(host::FuncStatus* status);
 
 namespace sarvello::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_nodes.h"
@@ -20,9 +21,6 @@
 #include "standin/session.h"
 #include "tests/kelvra/kernel/test_paths.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
-SARVELLO_EXPORT int HF_AutomaticPaths(host::FuncStatus* status);
 
 namespace kelvra {
 namespace {

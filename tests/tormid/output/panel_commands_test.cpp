@@ -9,12 +9,9 @@
 #include "standin/windowing/posted_messages.h"
 #include "tests/support/shapes.h"
 #include "tests/tormid/output/output_test.h"
+#include "tormid/exports.h"
 #include "tormid/output/panel_command.h"
 #include "tormid/output/panel_layout.h"
-
-SARVELLO_EXPORT int HDH_RegMark(host::RegMarkParams* params);
-SARVELLO_EXPORT int HF_RegMark(host::FuncStatus* status, host::RegMarkParams* params);
-SARVELLO_EXPORT int HF_PanelSetup(host::FuncStatus* status, host::PanelSetupParams* block);
 
 namespace sarvello::test {
 namespace {

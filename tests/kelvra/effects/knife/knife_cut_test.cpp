@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/view.h"
 #include "kelvra/effects/knife/knife_line.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status);
 
 namespace kelvra {
 namespace {

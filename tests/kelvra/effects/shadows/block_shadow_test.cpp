@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
 
 namespace kelvra {
 namespace {

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/params/cast_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/cast_shadow.h"
+#include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params);
 
 namespace kelvra {
 namespace {

@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/drop_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowParams* params);
 
 namespace kelvra {
 namespace {

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/merge.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
 
 namespace kelvra {
 namespace {

@@ -18,15 +18,13 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
-SARVELLO_EXPORT int HF_DrawInline(host::FuncStatus* status, host::OutlineParams* params);
 
 namespace kelvra {
 namespace {

@@ -9,18 +9,14 @@
 
 #include "host/dialogs.h"
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/stroke.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/document_test.h"
-
-SARVELLO_EXPORT int HF_Stroke(host::FuncStatus* status, host::StrokeParams* params);
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
 
 namespace kelvra {
 namespace {
