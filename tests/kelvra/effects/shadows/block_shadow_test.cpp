@@ -45,14 +45,8 @@ class BlockShadowTest : public sarvello::test::KelvraCommandTest {
     standin::TakeMessages();
   }
 
-  int Shadow(std::initializer_list<Handle> selected) {
-    Select(selected);
-    int result = -1;
-    RunCommand([&] {
-      result = HF_BlockShadow(&status_, &params_);
-      return result == 1;
-    });
-    return result;
+  int Shadow(const std::vector<Handle>& selected) {
+    return RunOn(selected, HF_BlockShadow, params_);
   }
 
   void Set(double depth, host::Point2D offset, std::int16_t kind) {
@@ -65,7 +59,6 @@ class BlockShadowTest : public sarvello::test::KelvraCommandTest {
   Handle black_ = 0;
   Handle red_ = 0;
   host::BlockShadowParams params_;
-  host::FuncStatus status_;
 };
 
 TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {

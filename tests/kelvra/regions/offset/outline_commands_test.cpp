@@ -88,23 +88,17 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   int Run(int (*command)(host::FuncStatus*, host::OutlineParams*)) {
-    int result = -1;
-    RunCommand([&] {
+    return RunStep([&] {
       if (std::exchange(cancel_dialog_, false)) {
         host::UserInput cancel;
         cancel.kind = host::UserInput::Kind::kCancel;
         host::QueueInput(cancel);
       }
-      result = command(&status_, &params_);
-      return result == 1;
+      return command(&status_, &params_);
     });
-    return result;
   }
 
-  static void SelectOnly(Handle object) {
-    host::ClearSelection();
-    host::AddToSelection(object);
-  }
+  static void SelectOnly(Handle object) { Select({object}); }
 
   /// The objects written beside the source square, which is kept.
   std::vector<std::vector<double>> Written() {
@@ -114,7 +108,6 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   host::OutlineParams params_;
-  host::FuncStatus status_;
   bool cancel_dialog_ = false;
 };
 
