@@ -41,7 +41,7 @@ struct Arc {
   static Arc Of(std::span<const Point2D> slots) {
     return {slots[0], slots[1], slots[2], slots[3].x, slots[3].y, slots[4]};
   }
-  double radius() const { return host::Distance(start, centre); }
+  double radius() const { return host::PointDistance(start, centre); }
   Result<Point2D> TangentAt(double t) const {
     return EvalArcSegment(centre, radius(), start_angle, sweep, t, EvalOrder::kTangent);
   }
@@ -73,7 +73,8 @@ std::optional<MergedElement> TryArc(Point2D s, Point2D through, Point2D e,
   // The sweep limit is signed, as stored paths were reduced with it.
   if (fit.status != Code::kDone || !(fit.sweep < kLargestMergedSweep)) return std::nullopt;
   for (const Point2D& check : checks) {
-    if (std::fabs(fit.radius - host::Distance(fit.centre, check)) > tolerance) return std::nullopt;
+    if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
+      return std::nullopt;
   }
   auto eval = [&](double t, EvalOrder order) {
     return EvalArcSegment(fit.centre, fit.radius, fit.start_angle, fit.sweep, t, order);

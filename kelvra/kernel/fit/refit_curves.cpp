@@ -126,7 +126,7 @@ FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
     return fitted;
   }
   const Point2D centre = element.points[2];
-  const double radius = host::Distance(element.start(), centre);
+  const double radius = host::PointDistance(element.start(), centre);
   const double start = element.points[3].x;
   const double sweep = element.points[3].y;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
