@@ -21,10 +21,13 @@ namespace kelvra::testing {
 namespace {
 
 constexpr unsigned kSeed = 20261229;
-constexpr int kDefaultCases = 40;
-/// Areas agree to this fraction of the operands' areas: the engine keeps the operands' own lines
-/// and cubics, split where they cross, and a crossing of two curves is found to about 1e-9 inch.
+constexpr int kDefaultCases = 200;
+/// Areas agree to this fraction of the operands' areas, and this many square inches more: the
+/// engine keeps the operands' own lines and cubics, split where they cross, but where two outlines
+/// run closer than its junction tolerance (1e-4 inch) a sliver narrower than that may fall on
+/// either side.
 constexpr double kRelativeTolerance = 1e-6;
+constexpr double kSliverArea = 1e-6;
 
 int CaseCount() {
   const char* asked = std::getenv("SARVELLO_PROPERTY_CASES");
@@ -133,7 +136,7 @@ Measured Measure(const RegionList& a, const RegionList& b, const std::string& wh
 void ExpectTruths(const Pair& pair) {
   SCOPED_TRACE(pair.what);
   const double a = CoveredArea(pair.a), b = CoveredArea(pair.b);
-  const double kAreaTolerance = kRelativeTolerance * (a + b);
+  const double kAreaTolerance = kRelativeTolerance * (a + b) + kSliverArea;
   const Measured m = Measure(pair.a, pair.b, pair.what);
   EXPECT_NEAR(m.weld + m.common, a + b, kAreaTolerance) << "weld and common against A and B";
   EXPECT_NEAR(m.cutout, a - m.common, kAreaTolerance) << "cutout against A less common";
