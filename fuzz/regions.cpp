@@ -29,9 +29,11 @@ namespace {
 
 using host::Handle;
 
-/// Areas agree to this fraction of the shapes' areas, and to this many square inches.
+/// Areas agree to this fraction of the shapes' areas, and this many square inches more: where two
+/// outlines run closer than the engine's junction tolerance (1e-4 inch), a sliver narrower than
+/// that may fall on either side.
 constexpr double kRelativeTolerance = 1e-6;
-constexpr double kAbsoluteTolerance = 1e-9;
+constexpr double kAbsoluteTolerance = 1e-6;
 constexpr double kGrid = 1.0 / 16;
 /// How far an outline's fitted curves may stray from the true offset, in inches.
 constexpr double kOffsetSlack = 0.01;
@@ -182,7 +184,8 @@ void CheckShapes(Bytes& bytes) {
   const double d = outline.distance + kOffsetSlack;
   const double loops = static_cast<double>(Paths(a).size());
   const double most = area_a + test::OutlineLength(a) * d + loops * kCubicCircle * d * d;
-  if (grown < area_a - kRelativeTolerance * scale) Fail("an outline covers less", grown, area_a);
+  if (grown < area_a - kRelativeTolerance * scale - kAbsoluteTolerance)
+    Fail("an outline covers less", grown, area_a);
   if (grown > most) Fail("an outline covers more than the band", grown, most);
 }
 

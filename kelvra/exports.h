@@ -8,6 +8,7 @@
 #include "host/entity.h"
 #include "host/export.h"
 #include "host/geometry_types.h"
+#include "host/module_start.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
@@ -31,10 +32,7 @@ using ListCopyFn = std::int16_t (*)(ListNode* source, ListNode** copy);
 using ListFreeFn = std::int16_t (*)(ListNode** list);
 }  // namespace kelvra
 
-// Module frame
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
-SARVELLO_EXPORT int WEP(int exit_type);
+// Module frame: LibMain and WEP, in host/module_start.h
 
 // Circular lists
 SARVELLO_EXPORT std::int32_t ListSplit(kelvra::ListNode** first, kelvra::ListNode** start);

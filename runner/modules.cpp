@@ -5,7 +5,7 @@
 #include <array>
 #include <system_error>
 
-#include "kelvra/exports.h"
+#include "host/module_start.h"
 #include "runner/phrase.h"
 
 namespace runner {

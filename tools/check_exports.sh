@@ -31,8 +31,12 @@ if [ -n "$bad" ]; then
 else
   echo "Tormid uses $(echo "$used" | grep -c . || true) of Kelvra's exports, all allowed"
 fi
-# The exports header declares the listed names, each once, and no other.
-declared() { tr '\n' ' ' <"$1/exports.h" | grep -oP 'SARVELLO_EXPORT\s+[^;(]*?\K\w+(?=\s*[(;])' | sort; }
+# The exports header, with the start routines that every module shares, declares the listed
+# names, each once, and no other.
+declared() {
+  cat "$1/exports.h" host/module_start.h | tr '\n' ' ' |
+    grep -oP 'SARVELLO_EXPORT\s+[^;(]*?\K\w+(?=\s*[(;])' | sort
+}
 for module in kelvra tormid; do
   twice=$(declared "$module" | uniq -d)
   missing=$(comm -23 <(listed "$module") <(declared "$module" | uniq))

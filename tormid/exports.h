@@ -11,6 +11,7 @@
 #include "host/dialogs.h"
 #include "host/entity.h"
 #include "host/export.h"
+#include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/colours.h"
 #include "host/params/panel_commands.h"
@@ -29,12 +30,10 @@ using DrawingParseFunction = std::remove_pointer_t<host::DrawingParseCallback>;
 using MetafileFunction = std::remove_pointer_t<host::MetafileHandler>;
 }  // namespace tormid
 
-// Module frame
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
-SARVELLO_EXPORT int WEP(int exit_type);
+// Module frame: LibMain and WEP, in host/module_start.h
 
 // Drawing input
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the export's name is fixed by its callers.
 SARVELLO_EXPORT int _ReadSarvelloDrawing(std::FILE* stream, double x, double y, int merge);
 SARVELLO_EXPORT int TReadSarvelloDrawing(std::FILE* stream, double x, double y, int merge);
 SARVELLO_EXPORT int CheckSignature(int kind, int block_type);
@@ -64,6 +63,7 @@ SARVELLO_EXPORT int PutBoxWithTab(int* anchor, double x0, double y0, double x1, 
                                   double* offset_x, double* offset_y, host::FuncStatus* status);
 
 // Writers that write nothing
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the export's name is fixed by its callers.
 SARVELLO_EXPORT int _WriteSarvelloDrawing(std::FILE* stream);
 SARVELLO_EXPORT int TWriteSarvelloDrawing(std::FILE* stream);
 SARVELLO_EXPORT int WriteIllustrator();
