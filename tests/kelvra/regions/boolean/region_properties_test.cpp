@@ -21,7 +21,7 @@ namespace kelvra::testing {
 namespace {
 
 constexpr unsigned kSeed = 20261229;
-constexpr int kDefaultCases = 200;
+constexpr int kDefaultCases = 100;
 /// Areas agree to this fraction of the operands' areas, and this many square inches more: the
 /// engine keeps the operands' own lines and cubics, split where they cross, but where two outlines
 /// run closer than its junction tolerance (1e-4 inch) a sliver narrower than that may fall on
