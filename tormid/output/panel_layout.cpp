@@ -266,7 +266,7 @@ std::optional<host::Handle> CreatePanelLayout(host::Point2D corner0, host::Point
   attributes.attribute4 = kNewAttribute4;
   attributes.attribute5 = kNewAttribute5;
   attributes.attribute6 = kNewAttribute6;
-  host::DocumentChangeScope change(host::DocumentChangeScope::OnFailure::kClose);
+  host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
   return WritePanelLayout(info, attributes, list);
 }
 
@@ -285,14 +285,14 @@ ExtentResult PanelDrawingExtent(double margin, host::Handle list, int attribute,
 
 SARVELLO_EXPORT int SetPanelDefaultInfo(host::PanelInfo* info, double cx, double cy, double w,
                                         double h, double angle) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr) return 0;
     return tormid::DivideLayout(*info, {cx, cy}, {w, h}, angle);
   });
 }
 
 SARVELLO_EXPORT int ConvertToPanelInfoFormat(host::Handle layout, host::PanelInfo* info) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr) return 0;
     return tormid::ReadPanelLayout(layout, *info) ? 1 : 0;
   });

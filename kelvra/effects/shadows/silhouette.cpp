@@ -6,13 +6,13 @@
 #include <span>
 #include <vector>
 
-#include "host/messages.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -214,7 +214,7 @@ Result<std::vector<std::int32_t>> AppendSplitElement(const ElementRef& element,
   std::vector<double> parameters;
   for (const ExtremePoint* p : inside) parameters.push_back(p->t);
   if (parameters.size() > 2) parameters.resize(2);
-  if (parameters.size() == 2) host::TraceText("two points on same seg.");
+  if (parameters.size() == 2) Trace("two points on same seg.");
   std::vector<Point2D> pieces = {element.points[1], element.points[2]};
   if (!parameters.empty()) {
     Result<std::vector<Point2D>> split = SplitCubicAt(element.cubic(), parameters);

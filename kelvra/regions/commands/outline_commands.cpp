@@ -34,15 +34,14 @@ bool CornerModeKnown(std::int16_t corner) {
 }
 
 int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
-  status.status = host::StatusWord::kNothingDone;
   if (Bound().state->selection_count == 0) {
     host::ShowErrorNumber(host::ErrorMessage::kNothingSelected);
-    return 0;
+    return Refuse(status);
   }
-  if (!host::RunOutlineDialog(params)) return 0;
+  if (!host::RunOutlineDialog(params)) return Refuse(status);
   if (std::abs(params.distance) <= kNoOutlineDistance) {
     host::ShowMessageNumber(host::Message::kOutlineDistanceZero);
-    return 0;
+    return Refuse(status);
   }
   if (!CornerModeKnown(params.corner)) {
     ReportStatus(Code::kBadArgument);

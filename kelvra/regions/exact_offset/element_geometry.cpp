@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -112,7 +112,7 @@ Extent ElementBufferExtent(std::span<const OffsetElement> elements) {
 
 double OFP_PathArea(std::span<const OffsetElement> elements) {
   if (elements.empty()) {
-    host::TraceText("Wrong number in OFP_PathArea");
+    Trace("Wrong number in OFP_PathArea");
     return 0.0;
   }
   Point2D p = ElementEndPoint(elements.front(), ElementEnd::kStart);

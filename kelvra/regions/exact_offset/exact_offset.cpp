@@ -6,9 +6,9 @@
 #include <new>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/loop_trimming.h"
 
@@ -203,7 +203,7 @@ void OFP_JointOffset(const OffsetElement& previous, const OffsetElement& next, d
   const ElementPoint start = EvalOffsetElement(next, 0.0);
   if (std::fabs(end.point.x - start.point.x) >= kConnectedEnds ||
       std::fabs(end.point.y - start.point.y) >= kConnectedEnds) {
-    host::TraceText(" Error in OFP_JointOffset: The two arcs are not connected! ");
+    Trace(" Error in OFP_JointOffset: The two arcs are not connected! ");
     return;
   }
   const Point2D t1 = end.tangent;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/element_intersection.h"
 
@@ -81,7 +81,7 @@ std::vector<double> SpreadParameters(std::span<const double> lengths, std::size_
   if (total > kNoLength) {
     factor = 1.0 / total;
   } else {
-    host::TraceText("Error in OFP_ArcToBezierAndMerge: t_sum = 0");
+    Trace("Error in OFP_ArcToBezierAndMerge: t_sum = 0");
   }
   std::vector<double> u(k + 1);
   u[0] = 0.0;
@@ -144,7 +144,7 @@ BezierFit OFP_ArcToBezierAndMerge(std::span<const OffsetElement> elements,
   const double alpha = host::Cross2D(v, t3) / (3.0 * cross);
   const double beta = host::Cross2D(v, t0) / (3.0 * cross);
   const host::Cubic cubic{p0, p0 + t0 * alpha, p3 - t3 * beta, p3};
-  if (!Within(host::EvalCurvePoint(cubic, 0.5), middle, tolerance)) host::TraceText("error");
+  if (!Within(host::EvalCurvePoint(cubic, 0.5), middle, tolerance)) Trace("error");
 
   for (std::size_t i = 0; i < k; ++i) {
     const Point2D element_middle = EvalOffsetElement(elements[i], 0.5).point;

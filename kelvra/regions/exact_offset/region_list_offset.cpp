@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/exact_offset/offset_buffers.h"
 #include "kelvra/regions/exact_offset/offset_input.h"
@@ -129,7 +129,7 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
         Failed(code)) {
       return code;
     }
-    host::SetBusyState(host::BusyState::kStart);
+    ReportProgress(Progress::kRestart);
   }
   if (working.empty()) return Code::kDone;
   if (const Code code = NestRegionsBySize(RegionRelation, working); Failed(code)) return code;

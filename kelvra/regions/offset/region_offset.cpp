@@ -6,12 +6,12 @@
 #include <numbers>
 #include <utility>
 
-#include "host/messages.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -33,7 +33,7 @@ constexpr double kBandSourceArea = -1e-13;
 /// Elements shorter than this share of the tolerance are dropped from the raw offset.
 constexpr double kZeroLengthShare = 0.2;
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 enum class Banding { kOneSide, kBothSides };
 
@@ -186,13 +186,11 @@ Code FinishResults(RegionList& results, double tolerance, bool keep_lines) {
   return RefitCurvesInRegions(true, tolerance, results);
 }
 
-Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Banding banding,
-                     RegionList& result) {
+Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args,
+                                   Banding banding) {
   const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
-  if (std::abs(args.distance) < tolerance) {
-    result.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
-    return Code::kDone;
-  }
+  if (std::abs(args.distance) < tolerance)
+    return RegionList(CopyRegion(CopyDepth::kRegionsOnly, region));
 
   std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
@@ -200,7 +198,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   const bool open = region.open;
   const bool band = open && banding == Banding::kBothSides;
   double area = region.area;
-  if (!band && VanishesUnderShrink(*work, area, args)) return Code::kDone;
+  if (!band && VanishesUnderShrink(*work, area, args)) return RegionList{};
 
   PathRecord& path = *work->contours.front()->path;
   if (!args.skip_arcs) {
@@ -215,14 +213,14 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   Result<std::optional<PathRecord>> raw =
       RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
   if (!raw) return raw.code();
-  if (!*raw) return Code::kDone;
+  if (!*raw) return RegionList{};
   // A band is closed, and for the loop filters an outline that only grows.
   const bool contour_open = open && !band;
   if (band) area = kBandSourceArea;
   Result<std::optional<PathRecord>> joined =
       JoinedOffsetContour(std::move(**raw), tolerance, contour_open, args);
   if (!joined) return joined.code();
-  if (!*joined) return Code::kDone;
+  if (!*joined) return RegionList{};
   path = std::move(**joined);
 
   Result<RegionList> loops =
@@ -239,8 +237,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
     return code;
   }
   BusyStep();
-  result.splice(std::move(results));
-  return Code::kDone;
+  return results;
 }
 
 }  // namespace
@@ -254,13 +251,12 @@ bool OffsetGrows(OffsetSide side, double area) {
   return IsRightSide(side) ? area <= 0.0 : area > 0.0;
 }
 
-Code OffsetRegion(const RegionRecord& region, const OffsetArguments& args, RegionList& result) {
-  return OffsetOneRegion(region, args, Banding::kOneSide, result);
+Result<RegionList> OffsetRegion(const RegionRecord& region, const OffsetArguments& args) {
+  return OffsetOneRegion(region, args, Banding::kOneSide);
 }
 
-Code OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args,
-                        RegionList& result) {
-  return OffsetOneRegion(region, args, Banding::kBothSides, result);
+Result<RegionList> OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args) {
+  return OffsetOneRegion(region, args, Banding::kBothSides);
 }
 
 }  // namespace kelvra

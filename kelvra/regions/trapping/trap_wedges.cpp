@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
@@ -13,6 +12,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -143,7 +143,7 @@ Result<std::optional<WedgeHit>> HitOnElement(Point2D near, Point2D far, const Pa
     found = IntersectLineSegments({near, far}, {element->start(), element->end()},
                                   Overlaps::kIgnore, kRayTolerance);
   } else if (element->type == ElementType::kCubic) {
-    found = IntersectLineCurve(near, far, element->cubic(), kRayTolerance);
+    found = IntersectLineCurve({near, far}, element->cubic(), kRayTolerance);
   }
   if (!found) return found.code();
   if (found->kind != HitKind::kCrossing || found->empty()) return std::optional<WedgeHit>{};
@@ -430,7 +430,7 @@ Code CutTrapWedge(WedgeMode mode, CrossingKind kind, const CrossingDirections& d
 
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
                                   ContourRecord& cut) {
-  host::BusyScope::Step();
+  ReportProgress();
   if (!cut.path || !other.path) return false;
   Result<CrossingList> crossings = IntersectContours(&cut, &other);
   if (!crossings) return crossings.code();

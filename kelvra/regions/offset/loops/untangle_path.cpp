@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
@@ -104,7 +104,7 @@ struct LoopWalk {
     top = start;
     current = start;
     while (true) {
-      host::BusyScope::Step();
+      ReportProgress();
       if (PieceRecord* found = FindLoopStart(top, *current)) {
         CloseLoopAt(found);
         if (chain.empty()) break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
 #include "kelvra/regions/exact_offset/offset_fitting.h"
@@ -201,13 +202,20 @@ TEST(ExactOffset, JointsByStyle) {
   }
 }
 
+std::vector<std::string>& TracedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void KeepTracedLine(const char* line) { TracedLines().emplace_back(line); }
+
 TEST(ExactOffset, UnconnectedJointIsTraced) {
-  std::vector<std::string> traces;
-  standin::SetTraceSink([&](const std::string& line) { traces.push_back(line); });
+  std::vector<std::string>& traces = TracedLines();
+  traces.clear();
+  SetTraceSink(&KeepTracedLine);
   OffsetWorkArray work;
   OFP_JointOffset(OffsetElement::Line({0, 0}, {1, 0}), OffsetElement::Line({1, 1e-5}, {1, 1}), 0.1,
                   JoinStyle::kRound, work, kFit);
-  standin::SetTraceSink(nullptr);
+  SetTraceSink(nullptr);
   EXPECT_TRUE(work.empty());
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_NE(traces[0].find("The two arcs are not connected!"), std::string::npos);

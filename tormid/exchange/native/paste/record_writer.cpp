@@ -167,7 +167,7 @@ template <class Body>
 int RunWriter(const host::DrawingFileHeader* header, host::TokenBuffer* first,
               host::TokenBuffer* second, Body&& body) {
   if (!header || !first || !second) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     tormid::paste::RecordWriter writer(*header, *first, *second);
     return body(writer) ? 1 : 0;
   });
