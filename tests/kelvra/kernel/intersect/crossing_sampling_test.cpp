@@ -172,7 +172,7 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
   for (int i = 0; i < kSegments; ++i) {
     const host::Box2D box_a = host::MinMaxOfPoints(pa[i], pa[i + 1]);
     for (int j = 0; j < kSegments; ++j) {
-      if (!box_a.Meets(host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
+      if (!host::BoxesOverlap(box_a, host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
       const auto cross = host::IntersectSegments(pa[i], pa[i + 1], pb[j], pb[j + 1]);
       if (!cross || cross->t_first < 0 || cross->t_first >= 1 || cross->t_second < 0 ||
           cross->t_second >= 1) {
