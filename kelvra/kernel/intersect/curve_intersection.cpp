@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
 #include "kelvra/kernel/intersect/fat_line.h"
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/primitives/lines.h"
+#include "kelvra/kernel/stop_request.h"
 
 namespace kelvra {
 
@@ -73,7 +73,7 @@ class CurvePairSearch {
     stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
     for (std::size_t step = 1; !stack_.empty() && !finished_; ++step) {
       if (step > kMostSteps) return Code::kStackFull;
-      if (step % kAbortPollSteps == 0 && host::IsUserAbort()) return Code::kCancelled;
+      if (step % kAbortPollSteps == 0 && StopRequested()) return Code::kCancelled;
       const PiecePair pair = stack_.back();
       stack_.pop_back();
       const FatLine line_a = FatLineOf(pair.a.curve);
