@@ -3,7 +3,6 @@
 #include "host/export.h"
 #include "host/messages.h"
 #include "kelvra/kernel/progress.h"
-#include "kelvra/kernel/stop_request.h"
 #include "kelvra/kernel/trace.h"
 
 namespace kelvra {
@@ -29,7 +28,7 @@ SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /
                             const char* command_line) {
   kelvra::SetTraceSink(&kelvra::TraceToHost);
   kelvra::SetProgressSink(&kelvra::StepHostBusyState);
-  kelvra::SetStopTest(&host::IsUserAbort);
+  kelvra::SetStopQuery(&host::IsUserAbort);
   return host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
 }
 

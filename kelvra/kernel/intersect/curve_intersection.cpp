@@ -14,7 +14,7 @@
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/primitives/lines.h"
-#include "kelvra/kernel/stop_request.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 

@@ -11,7 +11,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/line_cubic_roots.h"
-#include "kelvra/kernel/stop_request.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 namespace {
@@ -219,10 +219,10 @@ TEST(CrossingSampling, ALongSearchStopsWhenTheUserAsksAndAShortOneIsUntouched) {
   constexpr double kFine = 1e-9;
   const Result<Hits> long_free = IntersectCurves(arch, above, kFine);
   const Result<Hits> short_free = IntersectCurves(arch, crossing, kTol);
-  SetStopTest([] { return true; });
+  SetStopQuery([] { return true; });
   const Result<Hits> long_stopped = IntersectCurves(arch, above, kFine);
   const Result<Hits> short_stopped = IntersectCurves(arch, crossing, kTol);
-  SetStopTest(nullptr);
+  SetStopQuery(nullptr);
   ASSERT_TRUE(long_free.ok());
   EXPECT_TRUE(long_free->empty());
   EXPECT_EQ(long_stopped.code(), Code::kCancelled);

@@ -9,6 +9,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 namespace {
@@ -163,6 +164,21 @@ TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
     ASSERT_FALSE(found.ok());
     EXPECT_EQ(found.code(), Code::kBadArgument);
   }
+}
+
+bool AlwaysStop() { return true; }
+
+TEST(IntersectCurves, ALongSearchStopsWhenTheCallerAsks) {
+  // Two arches a hair apart keep the subdivision busy along their whole length.
+  const Point2D hair{0, 1e-9};
+  const Cubic near{kArch.p0 + hair, kArch.p1 + hair, kArch.p2 + hair, kArch.p3 + hair};
+  const Result<Hits> unasked = IntersectCurves(kArch, near, 1e-12);
+  EXPECT_FALSE(!unasked.ok() && unasked.code() == Code::kCancelled);
+  SetStopQuery(&AlwaysStop);
+  const Result<Hits> stopped = IntersectCurves(kArch, near, 1e-12);
+  SetStopQuery(nullptr);
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.code(), Code::kCancelled);
 }
 
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
