@@ -78,8 +78,9 @@ Result<Point2D> MapSide(Point2D p, const SideEnvelope& record, const Box2D& box)
   const double u = local->x;
   const double v = local->y;
   const auto flagged = [&](unsigned side) { return (record.sides & side) != 0; };
-  const Result<double> bottom =
-      flagged(kBottomSide) ? TentFromZero(u, record.bottom_u, record.bottom_v) : Result<double>(0.0);
+  const Result<double> bottom = flagged(kBottomSide)
+                                    ? TentFromZero(u, record.bottom_u, record.bottom_v)
+                                    : Result<double>(0.0);
   const Result<double> right = flagged(kRightSide)
                                    ? TentFromOne(v, record.right_v, 1.0 - record.right_inset)
                                    : Result<double>(1.0);

@@ -51,15 +51,15 @@ struct ArcEnvelope {
 /// Each flagged side bent as a tent through one handle. The right and top handles are kept as
 /// their distance from the right and top edges.
 struct SideEnvelope {
-  unsigned sides = 0;    // EnvelopeSide bits
-  double left_v = 0.5;   // where each handle sits along its side
+  unsigned sides = 0;   // EnvelopeSide bits
+  double left_v = 0.5;  // where each handle sits along its side
   double right_v = 0.5;
   double top_u = 0.5;
   double bottom_u = 0.5;
-  double left_u = 0.0;        // the left handle's u
-  double right_inset = 0.0;   // 1 - the right handle's u
-  double top_inset = 0.0;     // 1 - the top handle's v
-  double bottom_v = 0.0;      // the bottom handle's v
+  double left_u = 0.0;       // the left handle's u
+  double right_inset = 0.0;  // 1 - the right handle's u
+  double top_inset = 0.0;    // 1 - the top handle's v
+  double bottom_v = 0.0;     // the bottom handle's v
 };
 
 /// A Coons patch of four side curves. A curved side holds 3n + 1 points of n cubics, a straight
@@ -89,7 +89,7 @@ struct PerspectiveRamp {
 
 /// A plane seen in perspective: one pair of opposite sides differs in length.
 struct PerspPlaneEnvelope {
-  unsigned flags = 0;  // PerspectiveFlag bits
+  unsigned flags = 0;                                                      // PerspectiveFlag bits
   std::array<host::Point2D, 4> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};  // from bottom-left, ccw
   double u_start = 1.0;  // the u of the taller side
   double v_start = 1.0;  // the v of the wider side
@@ -139,10 +139,9 @@ struct CylinderEnvelope {
 };
 
 /// The record of each kind, its index that kind's value; empty until a builder first fills it.
-using EnvelopeRecord =
-    std::variant<std::monostate, QuadEnvelope, ArcEnvelope, SideEnvelope, SideCurveEnvelope,
-                 PerspPlaneEnvelope, SphereEnvelope, ViewEnvelope, CornerEnvelope,
-                 CylinderEnvelope>;
+using EnvelopeRecord = std::variant<std::monostate, QuadEnvelope, ArcEnvelope, SideEnvelope,
+                                    SideCurveEnvelope, PerspPlaneEnvelope, SphereEnvelope,
+                                    ViewEnvelope, CornerEnvelope, CylinderEnvelope>;
 
 /// The envelope of one distortion run.
 struct Envelope {

@@ -48,8 +48,8 @@ Result<PerspPlaneEnvelope> InitPerspective(PerspPlaneEnvelope record) {
   const double right = std::fabs(p[2].y - p[1].y);
   const double top = std::fabs(p[3].x - p[2].x);
   const double bottom = std::fabs(p[0].x - p[1].x);
-  if (const Code code = SetRamp(left, right, kLeftTaller, kRightTaller, record.depth,
-                                record.flags, record.horizontal);
+  if (const Code code = SetRamp(left, right, kLeftTaller, kRightTaller, record.depth, record.flags,
+                                record.horizontal);
       Failed(code)) {
     return code;
   }

@@ -52,8 +52,7 @@ template <class Record>
 std::int16_t MapByKind(Point2D p, const void* record, const host::Box2D& box, double* x,
                        double* y) {
   return WritePoint(
-      kelvra::MapKindPoint(p, *static_cast<const Record*>(record), box, ShowOutsideEnvelope), x,
-      y);
+      kelvra::MapKindPoint(p, *static_cast<const Record*>(record), box, ShowOutsideEnvelope), x, y);
 }
 
 }  // namespace
@@ -109,8 +108,7 @@ SARVELLO_EXPORT std::int16_t FastCubicLineRoot(double p3x, double p3y, double p2
                                                double /*unused*/, double /*unused*/,
                                                double tolerance) {
   const host::PowerBasis curve{{p3x, p3y}, {p2x, p2y}, {p1x, p1y}, {p0x, p0y}};
-  const Result<kelvra::CubicRoot> root =
-      kelvra::FastCubicLineRoot(curve, {lx, ly, lc}, tolerance);
+  const Result<kelvra::CubicRoot> root = kelvra::FastCubicLineRoot(curve, {lx, ly, lc}, tolerance);
   if (!root) return CodeOf(root.code());
   return WritePoint(root->point, x, y);
 }
@@ -204,7 +202,9 @@ SARVELLO_EXPORT std::int16_t DS_Corner(double x, double y, double* out_x, double
                                        const kelvra::CornerEnvelope* record,
                                        const host::Box2D* box) {
   if (record == nullptr) return CodeOf(Code::kBadArgument);
-  return Guarded([&] { return WritePoint(kelvra::MapCorner({x, y}, *record, *box), out_x, out_y); });
+  return Guarded([&] {
+    return WritePoint(kelvra::MapCorner({x, y}, *record, *box), out_x, out_y);
+  });
 }
 
 SARVELLO_EXPORT std::int16_t DS_Cylinder(double x, double y, double* out_x, double* out_y,

@@ -45,8 +45,7 @@ SARVELLO_EXPORT std::int16_t Project_Cylind(double x, double y, double z, double
                                             double* out_y, const double* eye);
 
 SARVELLO_EXPORT std::int16_t DS_Quadril(double x, double y, double* out_x, double* out_y,
-                                        const kelvra::QuadEnvelope* record,
-                                        const host::Box2D* box);
+                                        const kelvra::QuadEnvelope* record, const host::Box2D* box);
 SARVELLO_EXPORT std::int16_t DS_Arc(double x, double y, double* out_x, double* out_y,
                                     const kelvra::ArcEnvelope* record, const host::Box2D* box);
 SARVELLO_EXPORT std::int16_t DS_Side(double x, double y, double* out_x, double* out_y,

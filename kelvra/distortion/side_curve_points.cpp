@@ -40,8 +40,7 @@ Result<Point2D> PointByParameter(std::span<const Point2D> points, double s) {
                  EvaluateBezierCoordinate(p[0].y, p[1].y, p[2].y, p[3].y, t)};
 }
 
-Result<Point2D> PointBySolving(std::span<const Point2D> points, SideDirection direction,
-                               double s) {
+Result<Point2D> PointBySolving(std::span<const Point2D> points, SideDirection direction, double s) {
   const bool along_x = direction == SideDirection::kAlongX;
   const auto coordinate = [along_x](Point2D p) { return along_x ? p.x : p.y; };
   const double first = coordinate(points.front());
@@ -81,8 +80,8 @@ Result<CubicRoot> FastCubicLineRoot(const host::PowerBasis& curve, Line2D line, 
   return Code::kDistortion;
 }
 
-Result<Point2D> CurvePt(std::span<const Point2D> points, bool by_parameter,
-                        SideDirection direction, double s) {
+Result<Point2D> CurvePt(std::span<const Point2D> points, bool by_parameter, SideDirection direction,
+                        double s) {
   if (points.size() < 4 || !std::isfinite(s)) return Code::kBadArgument;
   return by_parameter ? PointByParameter(points, s) : PointBySolving(points, direction, s);
 }

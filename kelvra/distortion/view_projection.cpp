@@ -30,7 +30,9 @@ Matrix4 SetMatrix(double a, double b, double c, Point3D shift) {
 }
 
 Point3D TransformPoint3D(Point3D p, const Matrix4& m) {
-  const auto column = [&](int k) { return p.x * m[0][k] + p.y * m[1][k] + p.z * m[2][k] + m[3][k]; };
+  const auto column = [&](int k) {
+    return p.x * m[0][k] + p.y * m[1][k] + p.z * m[2][k] + m[3][k];
+  };
   const double w = column(3);
   return {column(0) / w, column(1) / w, column(2) / w};
 }

@@ -135,8 +135,7 @@ TEST(CubicLineRoot, FailsWithoutAPointOnTheCurve) {
 
 TEST(SidePoints, ReadByCoordinateOrParameterAndStayOnTheSide) {
   // Two pieces: (0,0)-(1,0) bulging up, (1,0)-(4,0) bulging down.
-  const std::vector<Point2D> side{{0, 0}, {0, 1}, {1, 1}, {1, 0},
-                                  {1, -1}, {4, -1}, {4, 0}};
+  const std::vector<Point2D> side{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {4, -1}, {4, 0}};
   struct Case {
     bool by_parameter;
     double s;
@@ -145,9 +144,9 @@ TEST(SidePoints, ReadByCoordinateOrParameterAndStayOnTheSide) {
   const host::Cubic first{side[0], side[1], side[2], side[3]};
   const host::Cubic second{side[3], side[4], side[5], side[6]};
   const Case cases[] = {
-      {true, 0.0, side.front()},  {true, 0.25, first.At(0.5)}, {true, 0.75, second.At(0.5)},
-      {true, 1.0, side.back()},   {true, 1.7, side.back()},    {true, -2.0, side.front()},
-      {false, 0.25, {1, 0}},      {false, 1.0, side.back()},   {false, 0.0, side.front()},
+      {true, 0.0, side.front()}, {true, 0.25, first.At(0.5)}, {true, 0.75, second.At(0.5)},
+      {true, 1.0, side.back()},  {true, 1.7, side.back()},    {true, -2.0, side.front()},
+      {false, 0.25, {1, 0}},     {false, 1.0, side.back()},   {false, 0.0, side.front()},
   };
   for (const Case& c : cases) {
     const Result<Point2D> p = CurvePt(side, c.by_parameter, SideDirection::kAlongX, c.s);
@@ -191,10 +190,10 @@ TEST(ViewMatrix, TurnsAboutTheShiftAndComposesAsStated) {
   };
   const Case cases[] = {
       {0, 0, 0, {3, 7, 2}, {3, 7, 2}},
-      {0, 0, quarter, {6, 1, 0}, {5, 2, 0}},   // about z: +x to +y
-      {quarter, 0, 0, {5, 2, 0}, {5, 1, 1}},   // about x: +y to +z
-      {0, quarter, 0, {5, 1, 1}, {6, 1, 0}},   // about y: +z to +x
-      {0, 0, 0.3, {5, 1, 4}, {5, 1, 4}},       // the centre line stays
+      {0, 0, quarter, {6, 1, 0}, {5, 2, 0}},  // about z: +x to +y
+      {quarter, 0, 0, {5, 2, 0}, {5, 1, 1}},  // about x: +y to +z
+      {0, quarter, 0, {5, 1, 1}, {6, 1, 0}},  // about y: +z to +x
+      {0, 0, 0.3, {5, 1, 4}, {5, 1, 4}},      // the centre line stays
   };
   for (const Case& c : cases) {
     const Point3D p = TransformPoint3D(c.from, SetMatrix(c.a, c.b, c.c, shift));
@@ -222,10 +221,10 @@ TEST(CentralProjection, ScalesFromTheEyeAndRefusesTheEyesPlane) {
     Point2D expected;
   };
   const Case cases[] = {
-      {{4, 3, 0}, {4, 3}},      // on the plane: unchanged
-      {{4, 3, 5}, {6, 5}},      // half way up: twice as far from the eye
-      {{4, 3, -10}, {3, 2}},    // below the plane: drawn in
-      {{4, 3, 20}, {0, -1}},    // behind the eye: mirrored through it
+      {{4, 3, 0}, {4, 3}},    // on the plane: unchanged
+      {{4, 3, 5}, {6, 5}},    // half way up: twice as far from the eye
+      {{4, 3, -10}, {3, 2}},  // below the plane: drawn in
+      {{4, 3, 20}, {0, -1}},  // behind the eye: mirrored through it
   };
   for (const Case& c : cases) {
     const Result<Point2D> q = ProjectFromEye(c.p, eye, "unused");

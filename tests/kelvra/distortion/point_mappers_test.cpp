@@ -81,8 +81,8 @@ SideCurveEnvelope TopArchedCurve() {  // the start shape of the symmetric top ar
   r.curved_sides = kTopSide;
   r.bottom = {{0, 0}, {1, 0}};
   r.right = {{1, 0}, {1, 1}};
-  r.top = {{0, 1}, Local({kX0 + kW / 4, kY1 + 0.8 * kH}), Local({kX1 - kW / 4, kY1 + 0.8 * kH}),
-           {1, 1}};
+  r.top = {
+      {0, 1}, Local({kX0 + kW / 4, kY1 + 0.8 * kH}), Local({kX1 - kW / 4, kY1 + 0.8 * kH}), {1, 1}};
   r.left = {{0, 0}, {0, 1}};
   return r;
 }
@@ -154,14 +154,13 @@ struct WorkedCase {
 
 std::vector<WorkedCase> WorkedCases() {
   using K = EnvelopeKind;
-  const Envelope raised = Of(
-      K::kQuadrilateral, QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, 4.09}, {kX0, kY1}));
-  const Envelope left_side = Of(
-      K::kSide, SideFromHandles(kLeftSide | kRightSide, {-1.03, 1.5}, {kXm, kY1}, {kX1, 1.5},
-                                {kXm, kY0}));
-  const Envelope perspective = Of(
-      K::kPerspectivePlane,
-      PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, 3.06}, {kX0, kY1}));
+  const Envelope raised =
+      Of(K::kQuadrilateral, QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, 4.09}, {kX0, kY1}));
+  const Envelope left_side = Of(K::kSide, SideFromHandles(kLeftSide | kRightSide, {-1.03, 1.5},
+                                                          {kXm, kY1}, {kX1, 1.5}, {kXm, kY0}));
+  const Envelope perspective =
+      Of(K::kPerspectivePlane,
+         PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, 3.06}, {kX0, kY1}));
   const Envelope arc = Of(K::kArc, UntouchedArc());
   const Envelope arch = Of(K::kSideCurve, TopArchedCurve());
   const Envelope sphere = Of(K::kSphere, UntouchedSphere());
@@ -214,8 +213,10 @@ TEST(EnvelopeMappers, MapTheWorkedCases) {
     const Result<Point2D> mapped = MapDistortPoint(c.from, c.envelope, kBox);
     ASSERT_TRUE(mapped.ok()) << c.what;
     const double tolerance = c.envelope.kind == EnvelopeKind::kSideCurve ? 6e-4 : kWorkedTolerance;
-    EXPECT_NEAR(mapped->x, c.to.x, tolerance) << c.what << " (" << c.from.x << ", " << c.from.y << ")";
-    EXPECT_NEAR(mapped->y, c.to.y, tolerance) << c.what << " (" << c.from.x << ", " << c.from.y << ")";
+    EXPECT_NEAR(mapped->x, c.to.x, tolerance)
+        << c.what << " (" << c.from.x << ", " << c.from.y << ")";
+    EXPECT_NEAR(mapped->y, c.to.y, tolerance)
+        << c.what << " (" << c.from.x << ", " << c.from.y << ")";
   }
 }
 
@@ -253,17 +254,17 @@ TEST(EnvelopeMappers, UntouchedEnvelopesChangeNothing) {
     const char* what;
     Envelope envelope;
   } cases[] = {
-      {"quadrilateral", Of(K::kQuadrilateral, QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1},
-                                                              {kX0, kY1}))},
+      {"quadrilateral",
+       Of(K::kQuadrilateral, QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1}, {kX0, kY1}))},
       {"left and right sides", Of(K::kSide, UntouchedSides(kLeftSide | kRightSide))},
       {"bottom and top sides", Of(K::kSide, UntouchedSides(kBottomSide | kTopSide))},
       {"all four sides", Of(K::kSide, UntouchedSides(15))},
       {"perspective with equal sides",
-       Of(K::kPerspectivePlane, PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1},
-                                                       {kX0, kY1}))},
+       Of(K::kPerspectivePlane,
+          PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1}, {kX0, kY1}))},
       {"perspective within the side tolerance",
-       Of(K::kPerspectivePlane, PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1 + 0.02},
-                                                       {kX0, kY1}))},
+       Of(K::kPerspectivePlane,
+          PerspectiveFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1 + 0.02}, {kX0, kY1}))},
       {"view without turns, far", Of(K::kView, PerspectiveView(0, 0, 0, 100))},
       {"view without turns, near", Of(K::kView, PerspectiveView(0, 0, 0, 0))},
   };
@@ -282,14 +283,16 @@ double Bulge(const std::vector<Point2D>& points) {
   const Point2D chord = points.back() - points.front();
   double worst = 0;
   for (Point2D p : points) {
-    worst = std::max(worst, std::fabs(host::Cross2D(chord, p - points.front())) / host::Length(chord));
+    worst =
+        std::max(worst, std::fabs(host::Cross2D(chord, p - points.front())) / host::Length(chord));
   }
   return worst;
 }
 
 std::vector<Point2D> MappedAlong(const Envelope& envelope, Point2D a, Point2D b) {
   std::vector<Point2D> points;
-  for (int i = 0; i <= 10; ++i) points.push_back(*MapDistortPoint(host::Lerp(a, b, i / 10.0), envelope, kBox));
+  for (int i = 0; i <= 10; ++i)
+    points.push_back(*MapDistortPoint(host::Lerp(a, b, i / 10.0), envelope, kBox));
   return points;
 }
 
@@ -349,15 +352,27 @@ TEST(EnvelopeMappers, FailWhereAPointCannotBePlaced) {
   } cases[] = {
       {"a flat box", Of(K::kQuadrilateral, QuadEnvelope{}), {1, 0}, flat, Code::kDegenerate},
       {"a flat box", Of(K::kArc, UntouchedArc()), {1, 0}, flat, Code::kDegenerate},
-      {"a flat box", Of(K::kPerspectivePlane, PerspPlaneEnvelope{}), {1, 0}, flat,
+      {"a flat box",
+       Of(K::kPerspectivePlane, PerspPlaneEnvelope{}),
+       {1, 0},
+       flat,
        Code::kDegenerate},
-      {"a handle at the side's end", Of(K::kSide, left_at_bottom), {0, -0.1}, kBox,
+      {"a handle at the side's end",
+       Of(K::kSide, left_at_bottom),
+       {0, -0.1},
+       kBox,
        Code::kDegenerate},
       {"a side without points", Of(K::kSideCurve, missing), {5, 1}, kBox, Code::kBadArgument},
-      {"a point on the eye's plane", Of(K::kCorner, shallow), {kX0 + 1.006, 1}, kBox,
+      {"a point on the eye's plane",
+       Of(K::kCorner, shallow),
+       {kX0 + 1.006, 1},
+       kBox,
        Code::kBadArgument},
       {"a kind without its record", Envelope{K::kSphere, {}}, {5, 1}, kBox, Code::kBadArgument},
-      {"a record of another kind", Envelope{K::kSphere, QuadEnvelope{}}, {5, 1}, kBox,
+      {"a record of another kind",
+       Envelope{K::kSphere, QuadEnvelope{}},
+       {5, 1},
+       kBox,
        Code::kBadArgument},
       {"no kind", Envelope{}, {5, 1}, kBox, Code::kBadArgument},
   };
@@ -397,10 +412,10 @@ TEST(EnvelopeMapperExports, AgreeWithTheEngine) {
     const Point2D expected = *MapDistortPoint(c.from, c.envelope, kBox);
     double x = 0;
     double y = 0;
-    ASSERT_EQ(::MapDistortPoint(c.from.x, c.from.y, &x, &y,
-                                static_cast<std::int16_t>(c.envelope.kind), RecordOf(c.envelope),
-                                &kBox),
-              10)
+    ASSERT_EQ(
+        ::MapDistortPoint(c.from.x, c.from.y, &x, &y, static_cast<std::int16_t>(c.envelope.kind),
+                          RecordOf(c.envelope), &kBox),
+        10)
         << c.what;
     EXPECT_EQ(x, expected.x) << c.what;
     EXPECT_EQ(y, expected.y) << c.what;
