@@ -27,9 +27,9 @@ constexpr std::int32_t kLoopStartCandidate = 1;
 
 bool IsCandidate(const PieceRecord& piece) { return piece.spare == kLoopStartCandidate; }
 
-/// The crossings of the path with itself, thinned, kept where the path truly crosses, with a
-/// record for every passage and sorted along the path; an empty list when none is left.
-Result<CrossingList> PassagesOf(const ContourRecord* contour) {
+/// The meetings of the path with itself, thinned, kept where `at` cuts, with a record for every
+/// passage and sorted along the path; an empty list when none is left.
+Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
   Result<CrossingList> crossings = FindSelfCrossings(contour);
   if (!crossings.ok()) return crossings.code();
   CrossingList& list = *crossings;
@@ -38,8 +38,10 @@ Result<CrossingList> PassagesOf(const ContourRecord* contour) {
   FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
   SortCrossingList(CrossingSide::kA, list);
   FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-  if (list.empty()) return crossings;
+  if (at == UntangleAt::kCrossings) {
+    if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+    if (list.empty()) return crossings;
+  }
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   return crossings;
@@ -132,12 +134,13 @@ struct LoopWalk {
 
 }  // namespace
 
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region) {
+Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region,
+                                         UntangleAt at) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
-  Result<CrossingList> passages = PassagesOf(&contour);
+  Result<CrossingList> passages = PassagesOf(&contour, at);
   if (!passages.ok()) return passages.code();
   if (passages->empty()) return Code::kNothingToDo;
 
