@@ -17,9 +17,9 @@
 #include "host/geometry_types.h"
 #include "host/guards.h"
 #include "host/messages.h"
-#include "host/state.h"
 #include "host/records.h"
 #include "host/selection.h"
+#include "host/state.h"
 #include "host/view.h"
 
 namespace host {

@@ -149,7 +149,7 @@ Result<RegionList> LinkPathRegion(Handle path) {
   region.area = measure->area;
   // The area closes the chain within 1e-9; the region is closed only within 1e-13.
   region.open = DistSquared(first, last) >= kRegionClosesSq;
-  return {std::move(list), measure.code()};
+  return list;
 }
 
 Code AddObjectPathRegions(Handle object, RegionList& list) {
@@ -226,16 +226,18 @@ Code GroupTwoObjects(Handle a, Handle b, ConversionMode mode, RegionList& groups
 
 std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out) {
   using kelvra::Code;
-  return host::GuardExport(static_cast<std::int16_t>(Code::kOutOfMemory),
-                           static_cast<std::int16_t>(Code::kGeometryError), [&] {
-                             kelvra::Result<kelvra::RegionList> list =
-                                 kelvra::LinkPathRegion(object);
-                             if (kelvra::Failed(list.code())) {
-                               return static_cast<std::int16_t>(list.code());
-                             }
-                             if (out) {
-                               *out = static_cast<kelvra::RegionRecord*>(list->Release());
-                             }
-                             return static_cast<std::int16_t>(list.code());
-                           });
+  return host::GuardExport(
+      static_cast<std::int16_t>(Code::kOutOfMemory),
+      static_cast<std::int16_t>(Code::kGeometryError), [&] {
+        kelvra::Result<kelvra::RegionList> list = kelvra::LinkPathRegion(object);
+        if (kelvra::Failed(list.code())) {
+          return static_cast<std::int16_t>(list.code());
+        }
+        // The chain's own test, not the region's closer one, decides.
+        const bool closed = kelvra::ContourArea(list->front()->contours)->closed;
+        if (out) {
+          *out = static_cast<kelvra::RegionRecord*>(list->Release());
+        }
+        return closed ? static_cast<std::int16_t>(Code::kDone) : kelvra::kOpenChainAnswer;
+      });
 }

@@ -30,10 +30,11 @@ enum class Orientation : std::int16_t {
 struct ContourMeasure {
   double area = 0.0;
   Orientation orientation = Orientation::kFlat;
+  bool closed = true;  // the chain's ends meet; an open chain measures area 0
 };
 
-/// The signed area and orientation of a contour chain. kEmpty for an empty list; kOpenChain
-/// (not a failure) with area 0 when the chain's ends are 1e-9 apart (squared) or more;
+/// The signed area and orientation of a contour chain. kEmpty for an empty list; an open chain,
+/// with area 0, when the chain's ends are 1e-9 apart (squared) or more;
 /// kBadElement for codes that do not form lines, cubics and arcs.
 Result<ContourMeasure> ContourArea(const ContourList& contours);
 

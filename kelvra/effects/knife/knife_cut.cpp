@@ -79,7 +79,7 @@ Result<RegionList> CutAttributeGroups(host::Point2D p, host::Point2D q, RegionLi
       if (!cut.ok()) return cut.code();
       pieces.splice(std::move(*cut));
     }
-    AddToAttributeGroup(pieces, group->tag, result);
+    AddToAttributeGroup(pieces, group->key, result);
   }
   return result;
 }

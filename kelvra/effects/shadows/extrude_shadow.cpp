@@ -65,12 +65,6 @@ Result<RegionList> United(RegionList list) {
   return list;
 }
 
-Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
-  return out;
-}
-
 Result<RegionList> Copy(const RegionList& list, CopyDepth depth) {
   return CopyRegionList(depth, list);
 }
@@ -109,7 +103,7 @@ Result<RegionList> BehindShape(Parts parts, const RegionList& s, double growth, 
   if (!bare) return bare.code();
   Result<RegionList> cutter = Grow(*bare, growth);
   if (!cutter) return cutter.code();
-  Result<RegionList> result = Minus(*walls, *cutter);
+  Result<RegionList> result = SubtractRegionLists(*walls, *cutter);
   if (!result) return result.code();
   if (shrink_holes) {
     Result<RegionList> holes = Shrink(parts.holes, gap);
@@ -127,7 +121,7 @@ Result<RegionList> UnionMinus(Parts parts, const RegionList& cutter, RegionList 
   parts.walls.splice(std::move(extra));
   Result<RegionList> united = United(std::move(parts.walls));
   if (!united) return united.code();
-  return Minus(*united, cutter);
+  return SubtractRegionLists(*united, cutter);
 }
 
 Result<RegionList> CombineByKind(const ShadowGeometry& g, bool islands, Parts parts, RegionList& s,
@@ -219,12 +213,16 @@ Code ExtrudeRegion(RegionRecord& region, const Viewpoint& view, bool islands, Pa
   if (const Code code = InsertSplitPoints(points, contour); Failed(code)) return code;
   BusyStep();
   if (!points.empty()) {
-    Result<RegionList> walls = ShadowWalls(contour, points, view, 1);
+    Result<std::optional<RegionList>> walls = ShadowWalls(contour, points, view, 1);
     if (!walls) return walls.code();
-    parts.walls.splice(std::move(*walls));
+    if (!*walls) return Code::kDone;  // no piece to cut: no walls and no hole parts
+    parts.walls.splice(std::move(**walls));
   }
   BusyStep();
-  return HoleParts(region, view, islands, parts.holes);
+  Result<RegionList> holes = HoleParts(region, view, islands);
+  if (!holes) return holes.code();
+  parts.holes.splice(std::move(*holes));
+  return Code::kDone;
 }
 
 }  // namespace

@@ -7,21 +7,15 @@
 
 namespace kelvra {
 
-Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements) {
+Result<std::optional<PathRecord>> AllocPath(std::int32_t slots, std::int32_t elements) {
   if (slots < 0 || elements < 0) return Code::kBadArgument;
-  if (slots == 0 && elements == 0) return Code::kDone;
+  if (slots == 0 && elements == 0) return std::optional<PathRecord>();
   PathRecord path;
   path.points.resize(static_cast<std::size_t>(slots));
   path.codes.resize(static_cast<std::size_t>(slots), ElementCode::kStart);
   path.element_boxes.resize(static_cast<std::size_t>(elements));
   path.element_count = elements;
-  return path;
-}
-
-Result<PathRecord> CopyPath(const PathRecord* source) {
-  if (!source) return Code::kBadArgument;
-  if (source->slot_count() == 0 && source->element_count == 0) return Code::kDone;
-  return PathRecord(*source);
+  return std::optional<PathRecord>(std::move(path));
 }
 
 bool PathIsInvalid(const PathRecord* path) {

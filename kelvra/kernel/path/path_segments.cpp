@@ -80,7 +80,8 @@ void AppendSegment(PathRecord& path, const Segment& segment) {
     AppendSlot(path, {arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
     AppendSlot(path, arc.end, ElementCode::kArcEnd);
   }
-  const bool keeps_boxes = path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
+  const bool keeps_boxes =
+      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
   ++path.element_count;
   const Box2D box = segment.Bounds();
   if (keeps_boxes) path.element_boxes.push_back(box);

@@ -65,7 +65,9 @@ int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
   host::Box2D written;
   const Code code = DrawOutlineRegions(layer, params, kUndoable, written);
   frame.redraw_box().Extend(written);
-  return frame.Finish(code, Report::kNo);
+  // A failure says why: shapes too large to offset, or geometry that could not be worked out,
+  // must not look like a command that simply found nothing to do.
+  return frame.Finish(code);
 }
 
 }  // namespace

@@ -66,9 +66,8 @@ Code NestAndDropHoles(RegionList& list) {
 
 /// A copy with its lines and arcs merged, for the next pass.
 Result<RegionList> ReducedCopy(const RegionList& list, double tolerance) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!copy) return copy.code();
-  if (const Code code = ReduceSegmentsInRegions(tolerance, *copy); Failed(code)) return code;
+  RegionList copy = CopyRegionList(CopyDepth::kRegionsOnly, list);
+  if (const Code code = ReduceSegmentsInRegions(tolerance, copy); Failed(code)) return code;
   return copy;
 }
 
@@ -131,13 +130,12 @@ bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double 
 /// no hole is within reach of another shape: the whole list is then welded at once.
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
-  Result<RegionList> shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!shapes) return shapes.code();
+  RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
   RegionList open;
-  SeparateOpenRegions(*shapes, open);
-  if (const Code code = NestRegions(RegionRelation, *shapes); Failed(code)) return code;
-  FlattenRegionTree(*shapes);
-  if (!AnyHoleWithinReach(*shapes, open, std::abs(args.distance))) {
+  SeparateOpenRegions(shapes, open);
+  if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
+  FlattenRegionTree(shapes);
+  if (!AnyHoleWithinReach(shapes, open, std::abs(args.distance))) {
     return std::optional<RegionList>{};
   }
   // Open paths come out as bands, welded with the rest; what stays open is kept apart.
@@ -147,7 +145,7 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   }
   RegionList still_open;
   SeparateOpenRegions(welded, still_open);
-  while (std::unique_ptr<RegionRecord> shape = shapes->pop_front()) {
+  while (std::unique_ptr<RegionRecord> shape = shapes.pop_front()) {
     RegionList own(std::move(shape));
     FlattenRegionList(own);
     RegionList offset;
@@ -266,12 +264,11 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
   passes.contour_only = params.contour_only;
   passes.tolerance = RunTolerance(*d1);
   if (const Code code = CurvesToArcsInRegions(passes.tolerance, list); Failed(code)) return code;
-  Result<RegionList> inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!inner) return inner.code();
+  RegionList inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
   BusyStep();
 
   if (const Code code = RunPasses(layer, undoable, passes, params.repeat_count, std::move(list),
-                                  std::move(*inner), redraw);
+                                  std::move(inner), redraw);
       Failed(code)) {
     return code;
   }

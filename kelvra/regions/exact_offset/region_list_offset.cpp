@@ -127,9 +127,7 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
                       int count, JoinStyle join_style, CapStyle cap_style, RegionList& result) {
   if (list.empty()) return Code::kDone;
   if (host::IsNearlyEqual(distance, 0.0, kNoOffsetDistance)) {
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-    if (!copy) return copy.code();
-    result.splice(std::move(*copy));
+    result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
     return Code::kDone;
   }
   const double step_factor = std::min(kStepFactorShare * distance, factor_limit);

@@ -48,12 +48,13 @@ void MoveArc(const PathRecord& path, const std::vector<SlotDirection>& direction
 
 }  // namespace
 
-Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathRecord& path) {
-  if (path.points.empty() || path.element_count <= 0) return Code::kDone;
+Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
+                                                  const PathRecord& path) {
+  if (path.points.empty() || path.element_count <= 0) return std::optional<PathRecord>();
   const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side);
   if (!directions) return directions.code();
   // A path of zero-length elements has nowhere to move to.
-  if (!HasAnyDirection(*directions)) return Code::kDone;
+  if (!HasAnyDirection(*directions)) return std::optional<PathRecord>();
 
   PathRecord result;
   result.points.resize(path.points.size());
@@ -70,7 +71,7 @@ Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathR
     i += SlotsOf(shape);
   }
   if (const Code code = ComputeElementBBoxes(result); Failed(code)) return code;
-  return result;
+  return std::optional<PathRecord>(std::move(result));
 }
 
 }  // namespace kelvra

@@ -156,9 +156,7 @@ Code OffsetRegionsInFrame(BandedOffset banded, RegionList& list, const OffsetArg
 
 Code OffsetAndMergeRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
                            RegionList& result) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-  if (!copy) return copy.code();
-  RegionList work = std::move(*copy);
+  RegionList work = CopyRegionList(CopyDepth::kWholeTree, list);
   if (std::abs(args.distance) < args.max_tolerance) {
     result.splice(std::move(work));
     return Code::kDone;
@@ -179,9 +177,7 @@ Code OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list, const Offs
                                RegionList& result) {
   if (list.empty()) return Code::kDone;
   if (std::abs(args.distance) < args.max_tolerance) {
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-    if (!copy) return copy.code();
-    result.splice(std::move(*copy));
+    result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
     return Code::kDone;
   }
   const Result<Box2D> box = TopLevelBox(list);

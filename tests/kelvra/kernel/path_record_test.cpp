@@ -169,9 +169,9 @@ TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
 }
 
 TEST(PathLifetime, BuildersAndCopies) {
-  EXPECT_FALSE(AllocPath(0, 0).ok());
-  EXPECT_EQ(AllocPath(0, 0).code(), Code::kDone);
-  const PathRecord fresh = *AllocPath(3, 1);
+  ASSERT_TRUE(AllocPath(0, 0).ok());
+  EXPECT_FALSE(AllocPath(0, 0)->has_value());
+  const PathRecord fresh = **AllocPath(3, 1);
   EXPECT_TRUE(fresh.box.IsEmpty());
   EXPECT_EQ(fresh.slot_count(), 3);
 
@@ -189,13 +189,6 @@ TEST(PathLifetime, BuildersAndCopies) {
   EXPECT_FALSE(*PathIsTiny(MakeLinePath({0, 0}, {1e-6, 0})));
   EXPECT_TRUE(*PathIsTiny(MakeLinePath({0, 0}, {7e-7, 0})));
   EXPECT_EQ(PathIsTiny(nullptr).code(), Code::kBadArgument);
-
-  EXPECT_EQ(CopyPath(nullptr).code(), Code::kBadArgument);
-  const PathRecord square = SquareA();
-  const PathRecord copy = *CopyPath(&square);
-  EXPECT_EQ(copy.points, square.points);
-  EXPECT_EQ(copy.element_boxes, square.element_boxes);
-  EXPECT_EQ(copy.box, square.box);
 }
 
 TEST(PathAppend, AppendsSlotsAndBoxesOrOnlyCounts) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,9 @@ constexpr const char* kPinchedLobes = "M 0 0 L 1 1 L 2 0 L 2 2 L 1 1 L 0 2 Z";
 bool MeetsItself(Handle path) {
   Result<RegionList> region = LinkPathRegion(path);
   if (!region) return true;
-  const Result<RegionList> loops =
+  const Result<std::optional<RegionList>> loops =
       UntanglePathToRegions(UntangleNesting::kFlat, region->front(), UntangleAt::kEveryMeeting);
-  return loops.code() != Code::kNothingToDo;
+  return !loops.ok() || loops->has_value();
 }
 
 std::vector<Handle> MembersOf(Handle list) {

@@ -29,24 +29,22 @@ struct Tangle {
 /// copy, since it splits the path's inflected cubics.
 Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region) {
   if (region.open || region.contours.empty()) return std::optional<RegionList>{};
-  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
-  if (!copy) return copy.code();
-  if ((*copy)->contours.size() > 1) {
-    if (const Code code = JoinContourList((*copy)->contours); Failed(code)) return code;
+  const std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
+  if (copy->contours.size() > 1) {
+    if (const Code code = JoinContourList(copy->contours); Failed(code)) return code;
   }
-  if (!(*copy)->contours.front()->path) return std::optional<RegionList>{};
-  Result<RegionList> loops =
-      UntanglePathToRegions(UntangleNesting::kFlat, copy->get(), UntangleAt::kEveryMeeting);
-  if (loops.code() == Code::kNothingToDo) return std::optional<RegionList>{};
-  if (!loops) return loops.code();
-  for (RegionRecord* loop : *loops) {
+  if (!copy->contours.front()->path) return std::optional<RegionList>{};
+  Result<std::optional<RegionList>> loops =
+      UntanglePathToRegions(UntangleNesting::kFlat, copy.get(), UntangleAt::kEveryMeeting);
+  if (!loops || !*loops) return loops;
+  for (RegionRecord* loop : **loops) {
     if (std::abs(loop->area) < kNoLoopArea) {
-      loops->remove(loop);
+      (*loops)->remove(loop);
     } else {
-      loop->tag = region.tag;
+      loop->key = region.key;
     }
   }
-  return std::optional<RegionList>(std::move(*loops));
+  return loops;
 }
 
 Code FindTangles(const RegionList& list, std::vector<Tangle>& found) {

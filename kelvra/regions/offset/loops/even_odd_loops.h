@@ -20,7 +20,7 @@ using NestList = Code (*)(RelationTest test, RegionList& list);
 inline constexpr double kNoLoopArea = 1e-6;
 
 /// An object's regions: replaces every closed region of the tree whose path meets itself by
-/// its simple loops (each with the region's tag), drops loops of no area, and nests the whole
+/// its simple loops (each with the region's key), drops loops of no area, and nests the whole
 /// list again with `nest` and the quick relation test; true when it did so. A tree in which no
 /// path meets itself is not changed at all (false). A failure leaves the tree in no useful
 /// shape: the caller gives it up.

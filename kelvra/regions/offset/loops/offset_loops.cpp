@@ -87,10 +87,7 @@ std::unique_ptr<RegionRecord> RegionOf(ContourList contours, bool open) {
 /// (a long-form path that does not close where the stretch would cross its end).
 Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, PathPosition from,
                                           Point2D from_point, PathPosition to, Point2D to_point) {
-  Result<PathRecord> stretch = ExtractSubPath(path, ordered, from, from_point, to, to_point);
-  if (stretch.ok()) return std::optional<PathRecord>(std::move(*stretch));
-  if (Failed(stretch.code())) return stretch.code();
-  return std::optional<PathRecord>();
+  return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
 /// True when the stretch has no length: two passages at one point, such as the end of one
@@ -254,10 +251,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
 Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
                                                           CrossingList& crossings) {
   if (crossings.empty()) {
-    Result<PathRecord> copy = CopyPath(&path);
-    if (!copy.ok()) return copy.code();
     ContourList whole;
-    if (const Code code = AppendPathAsContour(std::move(*copy), whole); Failed(code)) return code;
+    if (const Code code = AppendPathAsContour(path, whole); Failed(code)) return code;
     return RegionOf(std::move(whole), true);
   }
   CrossingRecord* first = crossings.front();
@@ -309,11 +304,10 @@ Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathR
 
 /// The contour as it stands, as the one region of a resolution that found no crossing.
 Result<RegionList> UncrossedRegion(const ContourList& contours, bool open) {
-  Result<ContourList> copy = CopyContourList(contours);
-  if (!copy.ok()) return copy.code();
-  const Result<ContourMeasure> measure = ContourArea(*copy);
+  ContourList copy = CopyContourList(contours);
+  const Result<ContourMeasure> measure = ContourArea(copy);
   if (!measure.ok()) return measure.code();
-  std::unique_ptr<RegionRecord> region = RegionOf(std::move(*copy), open);
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(copy), open);
   region->area = measure->area;
   return RegionList(std::move(region));
 }
@@ -413,12 +407,12 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   return loops;
 }
 
-Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
+Result<bool> UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (contours.empty() || !contours.front()->path) return Code::kEmpty;
   ContourRecord& contour = *contours.front();
   Result<CrossingList> crossings = RealSelfCrossings(contour, kRepairCoincidentDistance);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return false;
 
   CrossingList& list = *crossings;
   PathRecord& path = *contour.path;
@@ -430,7 +424,7 @@ Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (!list.empty() && list.front() != list.back()) {
     if (const Code code = RebuildWithoutLoops(list, path, open); Failed(code)) return code;
   }
-  return Code::kDone;
+  return true;
 }
 
 Code UpdateRegionBoxes(RegionList& regions) {

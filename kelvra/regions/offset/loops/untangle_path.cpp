@@ -23,9 +23,7 @@ constexpr double kCoincidentDistance = 1e-8;
 constexpr double kCoincidentParameter = 1e-4;
 
 /// A piece that starts where two or more passages coincide: a loop may close at its start.
-constexpr std::int32_t kLoopStartCandidate = 1;
-
-bool IsCandidate(const PieceRecord& piece) { return piece.spare == kLoopStartCandidate; }
+bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
 
 /// The meetings of the path with itself, thinned, kept where `at` cuts, with a record for every
 /// passage and sorted along the path; an empty list when none is left.
@@ -134,15 +132,15 @@ struct LoopWalk {
 
 }  // namespace
 
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region,
-                                         UntangleAt at) {
+Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
+                                                        RegionRecord* region, UntangleAt at) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
   Result<CrossingList> passages = PassagesOf(&contour, at);
   if (!passages.ok()) return passages.code();
-  if (passages->empty()) return Code::kNothingToDo;
+  if (passages->empty()) return std::optional<RegionList>();
 
   Result<PathPieces> cut = SplitPathAtSelfCrossings(contour, *passages);
   if (!cut.ok()) return cut.code();
@@ -154,7 +152,7 @@ Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* 
   if (nesting == UntangleNesting::kBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
   }
-  return loops;
+  return std::optional<RegionList>(std::move(*loops));
 }
 
 Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings) {
@@ -169,10 +167,11 @@ Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, Crossi
     if (PositionsCoincide(path, from->position_a(), to->position_a(), kCoincidentParameter)) {
       cut.zero_length = true;
     } else {
-      Result<PathRecord> stretch =
+      Result<std::optional<PathRecord>> stretch =
           ExtractSubPath(path, false, from->position_a(), from->point, to->position_a(), to->point);
-      if (!stretch.ok()) return Succeeded(stretch.code()) ? Code::kBadArgument : stretch.code();
-      piece->path = std::make_unique<PathRecord>(std::move(*stretch));
+      if (!stretch) return stretch.code();
+      if (!*stretch) return Code::kBadArgument;
+      piece->path = std::make_unique<PathRecord>(std::move(**stretch));
     }
     to->piece_a = cut.pieces.push_back(std::move(piece));
   }
@@ -191,12 +190,12 @@ Result<RegionList> BuildLoopRegions(PieceList pieces) {
   if (pieces.empty()) return Code::kEmpty;
   for (PieceRecord* piece : pieces) {
     piece->used = true;
-    piece->spare = 0;
+    piece->loop_start = false;
   }
   for (PieceRecord* piece : pieces) {
     if (piece->path) continue;
-    PieceList::wrap_next(piece)->spare = kLoopStartCandidate;
-    if (piece->cross_to) piece->cross_to->spare = kLoopStartCandidate;
+    PieceList::wrap_next(piece)->loop_start = true;
+    if (piece->cross_to) piece->cross_to->loop_start = true;
   }
 
   PieceList working, discard;

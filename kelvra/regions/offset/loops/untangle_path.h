@@ -33,11 +33,12 @@ inline constexpr double kLoopClosesSq = 1e-9;
 
 /// The loops of the region's first contour (callers join a region's contours first), each a
 /// region with one contour, no children, its box and its signed area, in the order of the walk
-/// along the path. kNothingToDo, without a result, when the path does not meet itself where
-/// `at` cuts it; kEmpty for no region. The region stays the caller's; its path may be replaced
-/// by an equal one whose inflected cubics are split. On failure nothing is returned.
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region,
-                                         UntangleAt at = UntangleAt::kCrossings);
+/// along the path. None when the path does not meet itself where `at` cuts it; kEmpty for no
+/// region. The region stays the caller's; its path may be replaced by an equal one whose
+/// inflected cubics are split. On failure nothing is returned.
+Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
+                                                        RegionRecord* region,
+                                                        UntangleAt at = UntangleAt::kCrossings);
 
 struct PathPieces {
   PieceList pieces;

@@ -129,7 +129,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);
   EXPECT_TRUE(IsDegenerateApart(found));
-  EXPECT_EQ(found.code(), Code::kUndecided);
+  ASSERT_TRUE(found.ok());  // an answer of its own kind, not a failure
   EXPECT_TRUE(found->empty());
   EXPECT_TRUE(Curves(kArch, {{9, 9}, {10, 9}, {11, 9}, {12, 9}}).empty());
 }
@@ -149,6 +149,20 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   ASSERT_TRUE(quarter.ok());
   ASSERT_FALSE(quarter->empty());
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
+}
+
+TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
+  // A quarter of a circle of radius 1e308 about the origin, and a quarter of one of radius 1
+  // about (1e308, 0): the pieces' bands overflow, and every piece seemed to meet every other.
+  constexpr double kHuge = 1e308;
+  constexpr double kHandle = 0.5522847498;
+  const Cubic huge{{kHuge, 0}, {kHuge, kHandle * kHuge}, {kHandle * kHuge, kHuge}, {0, kHuge}};
+  const Cubic far{{kHuge + 1, 0}, {kHuge + 1, kHandle}, {kHuge + kHandle, 1}, {kHuge, 1}};
+  for (const auto& [a, b] : {std::pair{huge, far}, std::pair{far, huge}, std::pair{huge, huge}}) {
+    const Result<Hits> found = IntersectCurves(a, b, 1e-6);
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.code(), Code::kBadArgument);
+  }
 }
 
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {

@@ -179,28 +179,27 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
 
 namespace {
 
-RegionList CopyOf(const RegionList& list) {
-  return CopyRegionList(CopyDepth::kWholeTree, list).value();
-}
+RegionList CopyOf(const RegionList& list) { return CopyRegionList(CopyDepth::kWholeTree, list); }
 std::unique_ptr<RegionRecord> CopyOf(const RegionRecord& region) {
-  return CopyRegion(CopyDepth::kWholeTree, region).value();
+  return CopyRegion(CopyDepth::kWholeTree, region);
 }
 
 /// Every region of B welded into A's copy, one at a time; apart or touching ones join the list.
 Outcome UnionOf(const RegionList& a, const RegionList& b) {
-  Outcome out{Code::kDone, CopyOf(a)};
+  Outcome out{Code::kDone, Contact::kCombined, CopyOf(a)};
   bool joined_all = true;
   for (const RegionRecord* region : b) {
     std::unique_ptr<RegionRecord> operand = CopyOf(*region);
-    const Code code = TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
-    if (Failed(code)) return {code, {}};
-    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
+    const Result<Contact> contact =
+        TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
+    if (!contact) return {contact.code(), Contact::kApart, {}};
+    if (*contact != Contact::kCombined) {
       out.regions.push_back(std::move(operand));
-      if (b.front() == b.back()) out.code = code;
+      if (b.front() == b.back()) out.contact = *contact;
       joined_all = false;
     }
   }
-  if (!joined_all && b.front() != b.back()) out.code = Code::kDone;
+  if (!joined_all && b.front() != b.back()) out.contact = Contact::kCombined;
   return out;
 }
 
@@ -214,9 +213,10 @@ Outcome DifferenceOf(const RegionList& a, const RegionList& b) {
     accumulator.push_back(CopyOf(*region));
     for (RegionRecord* cutter : cutters) {
       if (accumulator.empty()) break;
-      const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
-      if (Failed(code)) return {code, {}};
-      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+      const Result<Contact> contact =
+          TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+      if (!contact) return {contact.code(), Contact::kApart, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.contact = *contact;
     }
     out.regions.splice(std::move(accumulator));
   }
@@ -230,10 +230,10 @@ Outcome IntersectionOf(const RegionList& a, const RegionList& b) {
     for (const RegionRecord* other : b) {
       RegionList alone;
       alone.push_back(CopyOf(*other));
-      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
-      if (Failed(code)) return {code, {}};
-      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
-      if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) continue;
+      const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
+      if (!contact) return {contact.code(), Contact::kApart, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.contact = *contact;
+      if (*contact != Contact::kCombined) continue;
       out.regions.splice(std::move(alone));
     }
   }
@@ -253,9 +253,11 @@ Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
     case BooleanKind::kLoopSeparation:
       break;
   }
-  Outcome out{Code::kDone, CopyOf(a)};
+  Outcome out{Code::kDone, Contact::kCombined, CopyOf(a)};
   std::unique_ptr<RegionRecord> operand = CopyOf(*b.front());
-  out.code = TwoRegionBoolean(kind, operand.get(), out.regions);
+  const Result<Contact> contact = TwoRegionBoolean(kind, operand.get(), out.regions);
+  if (!contact) return {contact.code(), Contact::kApart, {}};
+  out.contact = *contact;
   return out;
 }
 
@@ -294,7 +296,7 @@ Outcome ExclusiveOr(const RegionList& a, const RegionList& b) {
   if (Failed(first.code)) return first;
   if (Failed(second.code)) return second;
   first.regions.splice(std::move(second.regions));
-  first.code = Code::kDone;
+  first.contact = Contact::kCombined;
   return first;
 }
 
@@ -333,7 +335,7 @@ bool ChildrenInsideParents(const RegionList& regions) {
   constexpr double kNudge = 1e-4;
   for (const RegionRecord* region : regions) {
     RegionList outline;
-    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region).value());
+    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     for (const RegionRecord* child : region->children) {
       // Just inside the child's material side is inside its parent too.
       const PathRecord& path = *child->contours.front()->path;

@@ -27,10 +27,11 @@ PathRecord Square() { return LongForm(SquareA()); }
 
 PathRecord OffsetAndJoin(const PathRecord& path, OffsetSide side, double distance, CornerMode mode,
                          bool open = false) {
-  Result<PathRecord> moved = OffsetPathNodes(side, distance, path);
-  EXPECT_TRUE(moved.ok()) << static_cast<int>(moved.code());
-  Result<PathRecord> joined =
-      JoinOffsetSegments(kTolerance, open, side, mode, std::move(moved).value());
+  Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, distance, path);
+  EXPECT_TRUE(moved_found.ok() && moved_found->has_value()) << static_cast<int>(moved_found.code());
+  if (!moved_found.ok() || !moved_found->has_value()) return {};
+  PathRecord* moved = &**moved_found;
+  Result<PathRecord> joined = JoinOffsetSegments(kTolerance, open, side, mode, std::move(*moved));
   EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
   return std::move(joined).value();
 }
@@ -157,13 +158,15 @@ TEST(ContourOffset, ArcCornersAreRoundEvenInBevelMode) {
 TEST(ContourOffset, ArcsMovedOntoAndThroughTheirCentre) {
   // A counter-clockwise quarter arc of radius 1; the left side lies towards its centre.
   const PathRecord arc = LongForm(TestPath({1, 0}).Arc({0, 0}, kPi / 2));
-  const Result<PathRecord> collapsed = OffsetPathNodes(OffsetSide::kLeft, 1.0, arc);
-  ASSERT_TRUE(collapsed.ok());
+  Result<std::optional<PathRecord>> collapsed_found = OffsetPathNodes(OffsetSide::kLeft, 1.0, arc);
+  ASSERT_TRUE(collapsed_found.ok() && collapsed_found->has_value());
+  PathRecord* collapsed = &**collapsed_found;
   for (const std::size_t slot : {0u, 1u, 4u}) {
     EXPECT_LT(host::Length(collapsed->points[slot]), 1e-12) << slot;
   }
-  const Result<PathRecord> through = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
-  ASSERT_TRUE(through.ok());
+  Result<std::optional<PathRecord>> through_found = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
+  ASSERT_TRUE(through_found.ok() && through_found->has_value());
+  PathRecord* through = &**through_found;
   EXPECT_LT(host::Distance(through->points[0], {-0.5, 0}), 1e-12);
   EXPECT_LT(host::Distance(through->points[4], {0, -0.5}), 1e-12);
   EXPECT_NEAR(through->points[3].x, kPi, 1e-12);      // start angle turned by pi
@@ -188,9 +191,9 @@ TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
 
 TEST(ContourOffset, PathWithoutAnyDirectionGivesNoResult) {
   const PathRecord points = LongForm(TestPath({1, 1}).Lines({{1, 1}, {1, 1}}));
-  const Result<PathRecord> moved = OffsetPathNodes(OffsetSide::kLeft, 0.5, points);
-  EXPECT_FALSE(moved.ok());
-  EXPECT_EQ(moved.code(), Code::kDone);
+  const Result<std::optional<PathRecord>> moved = OffsetPathNodes(OffsetSide::kLeft, 0.5, points);
+  ASSERT_TRUE(moved.ok());
+  EXPECT_FALSE(moved->has_value());
 }
 
 TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {

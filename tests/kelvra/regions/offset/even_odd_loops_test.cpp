@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "kelvra/regions/nesting.h"
@@ -80,13 +81,15 @@ TEST(UntangleEveryMeeting, CutsWhereThePathTouchesOrRunsBackOverItself) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<RegionRecord> crossings_only = RegionOf(c.path);
-    EXPECT_EQ(UntanglePathToRegions(UntangleNesting::kFlat, crossings_only.get()).code(),
-              Code::kNothingToDo);
+    const Result<std::optional<RegionList>> crossings =
+        UntanglePathToRegions(UntangleNesting::kFlat, crossings_only.get());
+    ASSERT_TRUE(crossings.ok());
+    EXPECT_FALSE(crossings->has_value());
     std::unique_ptr<RegionRecord> region = RegionOf(c.path);
-    const Result<RegionList> loops =
+    const Result<std::optional<RegionList>> loops =
         UntanglePathToRegions(UntangleNesting::kFlat, region.get(), UntangleAt::kEveryMeeting);
-    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
-    const std::vector<double> areas = AbsoluteAreas(*loops);
+    ASSERT_TRUE(loops.ok() && loops->has_value()) << static_cast<int>(loops.code());
+    const std::vector<double> areas = AbsoluteAreas(**loops);
     ASSERT_EQ(areas.size(), c.areas.size());
     for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1e-12);
   }
@@ -109,20 +112,21 @@ TEST(UntangleObjectLoops, ReadsEachTangledLoopAsItsPictureFillsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegionList tree(RegionOf(c.path));
-    tree.front()->tag = 77;
+    tree.front()->key = 77;
     const Result<bool> untangled = UntangleObjectLoops(tree, NestRegions);
     ASSERT_TRUE(untangled.ok()) << static_cast<int>(untangled.code());
     EXPECT_TRUE(*untangled);
     EXPECT_EQ(tree.size(), c.top_level);
     EXPECT_NEAR(EvenOddArea(tree), c.area, 1e-9);
-    for (const RegionRecord* loop : tree) EXPECT_EQ(loop->tag, 77);
+    for (const RegionRecord* loop : tree) EXPECT_EQ(loop->key, 77);
     // Every loop is simple now: nothing of it is cut again.
     RegionList again = std::move(tree);
     FlattenRegionList(again);
     for (RegionRecord* loop : again) {
-      EXPECT_EQ(
-          UntanglePathToRegions(UntangleNesting::kFlat, loop, UntangleAt::kEveryMeeting).code(),
-          Code::kNothingToDo);
+      const Result<std::optional<RegionList>> parts =
+          UntanglePathToRegions(UntangleNesting::kFlat, loop, UntangleAt::kEveryMeeting);
+      ASSERT_TRUE(parts.ok());
+      EXPECT_FALSE(parts->has_value());
     }
   }
 }

@@ -207,8 +207,9 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
     SCOPED_TRACE("contour " + std::to_string(i));
     const PathRecord source = LongFormOf(contours[i]);
     const OffsetSide side = contours[i].counter_clockwise ? OffsetSide::kRight : OffsetSide::kLeft;
-    Result<PathRecord> moved = OffsetPathNodes(side, kDistance, source);
-    ASSERT_TRUE(moved.ok());
+    Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, kDistance, source);
+    ASSERT_TRUE(moved_found.ok() && moved_found->has_value());
+    PathRecord* moved = &**moved_found;
     // Element by element, every sampled point of the moved path lies at the distance from the
     // source element it came from.
     const std::vector<Point2D> sampled = SampleLongForm(*moved, kSamplesPerElement);
@@ -218,8 +219,8 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
         EXPECT_NEAR(DistanceToElement(sampled[k], element), kDistance, 1e-9);
       }
     }
-    Result<PathRecord> joined = JoinOffsetSegments(kArcTolerance, false, side, CornerMode::kRound,
-                                                   std::move(moved).value());
+    Result<PathRecord> joined =
+        JoinOffsetSegments(kArcTolerance, false, side, CornerMode::kRound, std::move(*moved));
     ASSERT_TRUE(joined.ok());
     // Joined, the path is one closed chain of lines and arcs.
     const std::vector<Point2D> ends = SampleLongForm(*joined, 1);

@@ -69,9 +69,10 @@ TEST(UntanglePath, ContoursThatDoNotTrulyCrossThemselvesAreLeftAlone) {
       TestPath({0, 0}).Lines({{4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}, {0, 0}});
   for (const PathRecord& path : {SquareA(), touching}) {
     std::unique_ptr<RegionRecord> region = RegionOfPath(path);
-    const Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
-    EXPECT_EQ(loops.code(), Code::kNothingToDo);
-    EXPECT_FALSE(loops.ok());
+    const Result<std::optional<RegionList>> loops =
+        UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+    ASSERT_TRUE(loops.ok());
+    EXPECT_FALSE(loops->has_value());
   }
   EXPECT_EQ(UntanglePathToRegions(UntangleNesting::kFlat, nullptr).code(), Code::kEmpty);
 }
@@ -79,8 +80,9 @@ TEST(UntanglePath, ContoursThatDoNotTrulyCrossThemselvesAreLeftAlone) {
 TEST(UntanglePath, FigureEightGivesOneRegionPerLobeOfOppositeSense) {
   for (const UntangleNesting nesting : {UntangleNesting::kBySize, UntangleNesting::kFlat}) {
     std::unique_ptr<RegionRecord> region = RegionOfPath(BowTie());
-    Result<RegionList> loops = UntanglePathToRegions(nesting, region.get());
-    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+    Result<std::optional<RegionList>> untangled = UntanglePathToRegions(nesting, region.get());
+    ASSERT_TRUE(untangled.ok() && untangled->has_value()) << static_cast<int>(untangled.code());
+    RegionList* loops = &**untangled;
     ASSERT_EQ(loops->size(), 2u);
     EXPECT_EQ(AreasOf(*loops), (std::vector<double>{-1.0, 1.0}));
     for (const RegionRecord* loop : *loops) {
@@ -95,12 +97,16 @@ TEST(UntanglePath, FigureEightGivesOneRegionPerLobeOfOppositeSense) {
 
 TEST(UntanglePath, LoopInsideLoopNestsBySizeOnly) {
   std::unique_ptr<RegionRecord> region = RegionOfPath(SquareInSquare());
-  Result<RegionList> flat = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(flat.ok()) << static_cast<int>(flat.code());
+  Result<std::optional<RegionList>> untangled =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(untangled.ok() && untangled->has_value()) << static_cast<int>(untangled.code());
+  RegionList* flat = &**untangled;
   EXPECT_EQ(AreasOf(*flat), (std::vector<double>{-15.0, -4.0}));
 
-  Result<RegionList> nested = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
-  ASSERT_TRUE(nested.ok());
+  Result<std::optional<RegionList>> nested_found =
+      UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+  ASSERT_TRUE(nested_found.ok() && nested_found->has_value());
+  RegionList* nested = &**nested_found;
   ASSERT_EQ(nested->size(), 1u);
   const RegionRecord& outer = *nested->front();
   EXPECT_DOUBLE_EQ(outer.area, -15.0);
@@ -117,8 +123,10 @@ TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
                                                           .Cubic({2, -2}, {2, 2}, {0.5, 0.5})
                                                           .Line({-0.5, -0.5})
                                                           .Cubic({-2, -2}, {-2, 2}, {-0.5, 0.5}));
-  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  Result<std::optional<RegionList>> loops_found =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops_found.ok() && loops_found->has_value()) << static_cast<int>(loops_found.code());
+  RegionList* loops = &**loops_found;
   ASSERT_EQ(loops->size(), 2u);
   const std::vector<double> areas = AreasOf(*loops);
   EXPECT_LT(areas[0], 0.0);
@@ -141,8 +149,10 @@ TEST(UntanglePath, LoopOfOneShortArcIsTooSmallToKeep) {
   const Point2D start{0.1 * std::cos(-0.5), 0.1 * std::sin(-0.5)};
   std::unique_ptr<RegionRecord> region = RegionOfPath(
       TestPath(start).Arc({0, 0}, 1.0).Lines({{0.2, 3e-5}, {0.05, 0}, {0.2, -3e-5}, start}));
-  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  Result<std::optional<RegionList>> loops_found =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops_found.ok() && loops_found->has_value()) << static_cast<int>(loops_found.code());
+  RegionList* loops = &**loops_found;
   constexpr double kTolerance = 1e-4;
   auto specks = [&] {
     int count = 0;
@@ -244,10 +254,11 @@ TEST(FindSelfCrossings, ArcsOfOneCircleCoveringEachOtherDoNotMeet) {
 /// The raw offset of a path, joined by the corner mode.
 PathRecord RawOffset(const PathRecord& source, OffsetSide side, double distance, CornerMode mode,
                      double tolerance, bool open = false) {
-  Result<PathRecord> moved = OffsetPathNodes(side, distance, source);
-  EXPECT_TRUE(moved.ok());
-  Result<PathRecord> joined =
-      JoinOffsetSegments(tolerance, open, side, mode, std::move(moved).value());
+  Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, distance, source);
+  EXPECT_TRUE(moved_found.ok() && moved_found->has_value());
+  if (!moved_found.ok() || !moved_found->has_value()) return {};
+  PathRecord* moved = &**moved_found;
+  Result<PathRecord> joined = JoinOffsetSegments(tolerance, open, side, mode, std::move(*moved));
   EXPECT_TRUE(joined.ok());
   return std::move(joined).value();
 }
@@ -387,11 +398,11 @@ PathRecord CornerLoop() {
 TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   ContourList kept = ContoursOf(CornerLoop());
   // On the left the loop turns the right way and stays.
-  EXPECT_EQ(UntangleOffsetLoops(kept, OffsetSide::kLeft, false), Code::kDone);
+  EXPECT_TRUE(UntangleOffsetLoops(kept, OffsetSide::kLeft, false).value_or(false));
   EXPECT_EQ(kept.front()->path->points, CornerLoop().points);
 
   ContourList contours = ContoursOf(CornerLoop());
-  ASSERT_EQ(UntangleOffsetLoops(contours, OffsetSide::kRight, false), Code::kDone);
+  ASSERT_TRUE(UntangleOffsetLoops(contours, OffsetSide::kRight, false).value_or(false));
   const PathRecord& path = *contours.front()->path;
   EXPECT_EQ(path.element_count, 4);
   const Result<std::vector<ElementRef>> elements = ListElements(path);
@@ -408,7 +419,9 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   EXPECT_TRUE(left->empty());
 
   ContourList square = ContoursOf(LongForm(SquareA()));
-  EXPECT_EQ(UntangleOffsetLoops(square, OffsetSide::kRight, false), Code::kNothingToDo);
+  const Result<bool> untangled = UntangleOffsetLoops(square, OffsetSide::kRight, false);
+  ASSERT_TRUE(untangled.ok());
+  EXPECT_FALSE(*untangled);
 }
 
 // ---- Real letters ----------------------------------------------------------------------------
