@@ -10,6 +10,7 @@
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
 #include "kelvra/regions/region_copy.h"
 #include "kelvra/regions/region_flatten.h"
@@ -25,10 +26,21 @@ struct Tangle {
   RegionList loops;
 };
 
-/// The loops of the region, or none when its path meets itself nowhere. The search runs on a
+/// Whether the search must go on: the path meets itself somewhere, or holds a cubic that could
+/// loop onto itself. Most paths answer no without being copied.
+Result<bool> MayMeetItself(const RegionRecord& region) {
+  if (region.contours.size() != 1) return true;
+  if (!region.contours.front()->path) return false;
+  return MayMeetItself(region.contours.front());
+}
+
+/// The loops of the region, or none when its path meets itself nowhere. The cut runs on a
 /// copy, since it splits the path's inflected cubics.
 Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region) {
   if (region.open || region.contours.empty()) return std::optional<RegionList>{};
+  const Result<bool> may_meet = MayMeetItself(region);
+  if (!may_meet) return may_meet.code();
+  if (!*may_meet) return std::optional<RegionList>{};
   const std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (copy->contours.size() > 1) {
     if (const Code code = JoinContourList(copy->contours); Failed(code)) return code;

@@ -1,5 +1,6 @@
 #include "kelvra/regions/offset/loops/self_crossings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -223,6 +224,50 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
     }
   }
   return crossings;
+}
+
+Result<bool> MayMeetItself(const ContourRecord* contour) {
+  if (!contour || !contour->path) return Code::kEmpty;
+  const PathRecord& path = *contour->path;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  const std::size_t count = elements->size();
+  std::vector<Box2D> boxes;
+  if (path.has_element_boxes() && path.element_boxes.size() == count) {
+    boxes = path.element_boxes;
+  } else {
+    boxes.reserve(count);
+    for (const ElementRef& element : *elements) boxes.push_back(ElementBox(element));
+  }
+  for (const ElementRef& element : *elements) {
+    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) return true;
+  }
+  std::vector<std::size_t> by_left(count);
+  for (std::size_t i = 0; i < count; ++i) by_left[i] = i;
+  std::sort(by_left.begin(), by_left.end(),
+            [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+  for (std::size_t p = 0; p < count; ++p) {
+    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= boxes[by_left[p]].max.x;
+         ++q) {
+      const std::size_t i = std::min(by_left[p], by_left[q]);
+      const std::size_t j = std::max(by_left[p], by_left[q]);
+      const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
+                                      : host::BoxesOverlap(boxes[i], boxes[j]);
+      if (!overlap) continue;
+      const std::int32_t slot_i = (*elements)[i].slot;
+      const std::int32_t slot_j = (*elements)[j].slot;
+      const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
+      if (!found.ok()) return found.code();
+      for (const Hit& hit : found->hits) {
+        // A parameter out of range is the full search's to report.
+        if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return true;
+        const PathPosition on_i{slot_i, Clamped(hit.t_a)};
+        const PathPosition on_j{slot_j, Clamped(hit.t_b)};
+        if (!PositionsCoincide(path, on_i, on_j, kSamePointParameter)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 Code KeepRealCrossings(CrossingList& list) {

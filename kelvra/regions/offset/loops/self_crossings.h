@@ -60,6 +60,12 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
 /// parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour);
 
+/// A quick answer before the search: false when FindSelfCrossings would find nothing, on a path
+/// whose cubics all bend one way (a cubic that turns round could loop onto itself, which only
+/// its halves would show: true). The same element pairs and tests, the pairs found by a sweep
+/// over the element boxes; it stops at the first meeting. kEmpty for no contour or no path.
+Result<bool> MayMeetItself(const ContourRecord* contour);
+
 /// Keeps the records where the path truly crosses itself, in order; touching points go.
 Code KeepRealCrossings(CrossingList& list);
 

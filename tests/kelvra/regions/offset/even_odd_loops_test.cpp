@@ -12,6 +12,7 @@
 
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/offset/loops/even_odd_loops.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_nodes.h"
@@ -92,6 +93,39 @@ TEST(UntangleEveryMeeting, CutsWhereThePathTouchesOrRunsBackOverItself) {
     const std::vector<double> areas = AbsoluteAreas(**loops);
     ASSERT_EQ(areas.size(), c.areas.size());
     for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1e-12);
+  }
+}
+
+TEST(MayMeetItself, AnswersAsTheFullSearchDoes) {
+  constexpr double k = 0.5522847498307936;  // a quarter circle's handles
+  const PathRecord circle = TestPath({1, 0})
+                                .Cubic({1, k}, {k, 1}, {0, 1})
+                                .Cubic({-k, 1}, {-1, k}, {-1, 0})
+                                .Cubic({-1, -k}, {-k, -1}, {0, -1})
+                                .Cubic({k, -1}, {1, -k}, {1, 0});
+  // A circle whose last quarter runs on through its first.
+  const PathRecord wound = TestPath({1, 0})
+                               .Cubic({1, k}, {k, 1}, {0, 1})
+                               .Cubic({-k, 1}, {-1, k}, {-1, 0})
+                               .Cubic({-1, -k}, {-k, -1}, {0, -1})
+                               .Cubic({k, -1}, {1.2, -k}, {1.2, 0.5})
+                               .Line({1, 0});
+  const PathRecord paths[] = {
+      Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+      Hourglass(),
+      SpikedTriangle(),
+      Pentagram(),
+      circle,
+      wound,
+      Polygon({{0, 0}, {4, 0}, {4, 4}, {1, 4}, {1, 1}, {3, 1}, {3, 3}, {0, 3}})};
+  for (const PathRecord& path : paths) {
+    const std::unique_ptr<RegionRecord> region = RegionOf(path);
+    const ContourRecord* contour = region->contours.front();
+    const Result<CrossingList> found = FindSelfCrossings(contour);
+    ASSERT_TRUE(found.ok());
+    const Result<bool> may = MayMeetItself(contour);
+    ASSERT_TRUE(may.ok());
+    EXPECT_EQ(*may, !found->empty());
   }
 }
 
