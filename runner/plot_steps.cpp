@@ -64,10 +64,10 @@ bool IsHidden(host::Handle layer) {
 host::Box2D DrawingBox() {
   host::Box2D box;
   for (host::Handle layer : host::Members(host::lists::kDrawingLayers)) {
-    if (!IsHidden(layer)) box.Extend(host::GetListBox(layer));
+    if (!IsHidden(layer)) ExtendBBox(host::GetListBox(layer), box);
   }
   if (box.IsEmpty()) return box;
-  box.Extend(host::GetListBox(host::lists::kRegistrationMarks));
+  ExtendBBox(host::GetListBox(host::lists::kRegistrationMarks), box);
   return box;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/messages.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
@@ -24,7 +24,7 @@ constexpr double kSpreadOffsetTolerance = 1e-4;
 constexpr double kSpreadStepShare = 0.05;
 constexpr double kLargestSpreadStep = 0.01;
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 /// The set operations refuse empty operands; here an empty operand is an empty result.
 Result<RegionList> Common(RegionList& a, const RegionList& b) {
@@ -41,11 +41,9 @@ Result<RegionList> Joined(const RegionList& a, const RegionList& b) {
 Result<RegionList> Grown(const RegionList& regions, double width, double tolerance) {
   const OffsetArguments args{width, tolerance, OffsetSide::kRight, CornerMode::kRound,
                              false, false};
-  RegionList grown;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, regions, args, grown);
-      Failed(code)) {
-    return code;
-  }
+  Result<RegionList> offset = OffsetRegionsAndHoles(BandedOffset::kNo, regions, args);
+  if (!offset) return offset.code();
+  RegionList grown = std::move(*offset);
   RemoveSmallRegions(kSmallestOverlapArea, grown);
   if (grown.empty()) return grown;
   if (const Code code = NestRegions(RegionRelation, grown); Failed(code)) return code;

@@ -112,7 +112,7 @@ Result<ContourMeasure> ContourArea(const ContourList& contours) {
 Result<Box2D> RegionListBBox(const RegionList& list) {
   if (list.empty()) return Code::kEmpty;
   Box2D box;
-  for (const RegionRecord* region : list) box.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, box);
   return box;
 }
 

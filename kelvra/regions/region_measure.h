@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -17,7 +18,7 @@ namespace kelvra {
 /// A chain closes for its area when its end lies within this squared distance of its start.
 inline constexpr double kChainClosesSq = 1e-9;
 /// Two contours meet when the end of one lies within this squared distance of the other's start.
-inline constexpr double kContoursMeetSq = 1e-13;
+inline constexpr double kContoursMeetSq = kPointsMeetSq;
 /// Areas within this of 0 have no orientation.
 inline constexpr double kOrientationAreaTolerance = 1e-6;
 

@@ -2,8 +2,10 @@
 // The document fixture for tests that run Kelvra's commands: the module reads the host's records
 // through its binding, as it does once the program has loaded it.
 
+#include "host/messages.h"
 #include "host/module_binding.h"
 #include "kelvra/kernel/module.h"
+#include "kelvra/kernel/trace.h"
 #include "tests/support/document_test.h"
 
 namespace sarvello::test {
@@ -13,6 +15,9 @@ class KelvraCommandTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
+    kelvra::SetTraceSink(&kelvra::TraceToHost);
+    kelvra::SetProgressSink(&kelvra::StepHostBusyState);
+    kelvra::SetStopQuery(&host::IsUserAbort);
   }
 };
 

@@ -138,7 +138,7 @@ bool CutPlot(const host::PanelInfo& layout, std::span<const host::Handle> colour
 
 SARVELLO_EXPORT int DoCutPlot(host::PanelInfo* info, const host::Handle* colours, int count,
                               int destination, int all_layers) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr || !info->strips || count < 0 || (count > 0 && colours == nullptr)) {
       return 0;
     }

@@ -46,7 +46,7 @@ WindowInk InkOfKeptPieces(const RegionList& pieces, double cut_x, Keep keep, dou
     const double to_max = std::abs(piece->box.max.x - cut_x);
     if (keep == Keep::kRightOfCut ? to_min > to_max : to_max > to_min) continue;
     ink.area += TreeArea(*piece);
-    kept.Extend(piece->box);
+    ExtendBBox(piece->box, kept);
   }
   if (!kept.IsEmpty()) ink.window = height * kept.Width();
   return ink;

@@ -40,12 +40,7 @@ enum class TraceMode { kForward, kBackward };
 
 /// The classified crossings of the segment with every outline of the tree, along the line.
 Result<FillCrossingList> CrossingsOfSegment(Point2D p, Point2D q, RegionList& region) {
-  const PathRecord line = MakeLinePath(p, q);
-  FillCrossingList crossings;
-  if (const Code code = IntersectLineWithRegions(line, region, crossings); Failed(code)) {
-    return code;
-  }
-  return crossings;
+  return IntersectLineWithRegions(MakeLinePath(p, q), region);
 }
 
 /// Along the line the crossings enter and leave in turn: an entering crossing leads on to the
@@ -81,7 +76,7 @@ Result<PathRecord> OutlinePiece(const FillCrossing& from) {
 /// dropped and the contours joined into one path.
 Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours) {
   Box2D box;
-  for (const ContourRecord* contour : contours) box.Extend(contour->path->box);
+  for (const ContourRecord* contour : contours) ExtendBBox(contour->path->box, box);
   const Result<ContourMeasure> measure = ContourArea(contours);
   if (!measure.ok()) return measure.code();
   if (const Code code = RemoveZeroLengthInContours(kKnifeZeroLength, contours); Failed(code)) {

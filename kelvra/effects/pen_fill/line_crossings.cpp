@@ -56,17 +56,19 @@ Code CheckLineCrossings(Point2D direction, FillCrossingList& list) {
   return Code::kDone;
 }
 
-Code IntersectLineWithRegions(const PathRecord& line, RegionList& regions, FillCrossingList& out) {
+Result<FillCrossingList> IntersectLineWithRegions(const PathRecord& line, RegionList& regions) {
   if (line.slot_count() < 2) return Code::kDegenerate;
   Point2D direction = line.points.back() - line.points.front();
   if (const Code code = NormalizeVector(direction); Failed(code)) return code;
+  FillCrossingList crossings;
   for (RegionRecord* region : regions) {
-    if (const Code code = IntersectLineWithRegion(line, direction, *region, out); Failed(code)) {
+    if (const Code code = IntersectLineWithRegion(line, direction, *region, crossings);
+        Failed(code)) {
       return code;
     }
   }
-  RankCrossings(out);
-  return Code::kDone;
+  RankCrossings(crossings);
+  return crossings;
 }
 
 }  // namespace kelvra

@@ -20,7 +20,7 @@ constexpr std::size_t kPointsPerCubic = 3;
 bool PlotArc(const ElementRef& arc) {
   const Point2D centre = arc.points[kArcCentreSlot];
   const Point2D angles = arc.points[kArcAnglesSlot];
-  const double radius = Distance(arc.points[kArcStartSlot], centre);
+  const double radius = PointDistance(arc.points[kArcStartSlot], centre);
   const std::vector<Point2D> points = host::ArcToCurvePoints(centre, radius, angles.x, angles.y);
   for (std::size_t i = kFirstArcCubic; i + kPointsPerCubic < points.size(); i += kPointsPerCubic) {
     if (!host::PlotCubicCurve({points[i], points[i + 1], points[i + 2], points[i + 3]})) {

@@ -83,7 +83,7 @@ Result<std::vector<CastShape>> CollectShapes(Box2D& extent) {
     if (HasOpenRegions(regions)) return Code::kBadArgument;
     const Result<Box2D> box = RegionListBBox(regions);
     if (!box.ok()) return box.code();
-    extent.Extend(*box);
+    ExtendBBox(*box, extent);
     shapes.push_back({std::move(regions), {}});
   }
   return shapes;
@@ -121,7 +121,7 @@ Code CastRegions(const CastFrame& frame, RegionList& list) {
     Box2D box;
     for (ContourRecord* contour : region->contours) {
       if (const Code code = CastPath(frame, *contour->path); Failed(code)) return code;
-      box.Extend(contour->path->box);
+      ExtendBBox(contour->path->box, box);
     }
     region->box = box;
     const Result<ContourMeasure> measure = ContourArea(region->contours);
@@ -154,7 +154,7 @@ Code CastOneShape(const CastFrame& frame, double theta, CastShape& shape, Box2D&
   if (shadow.empty()) return Code::kUndecided;
   const Result<Box2D> shadow_box = RegionListBBox(shadow);
   if (!shadow_box.ok()) return shadow_box.code();
-  box.Extend(*shadow_box);
+  ExtendBBox(*shadow_box, box);
   shape.shadow = std::move(shadow);
   return Code::kDone;
 }

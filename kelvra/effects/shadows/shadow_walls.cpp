@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
 #include "kelvra/regions/region_copy.h"
@@ -287,7 +287,7 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
   }
   for (std::size_t i = 0; i < tangents.size(); ++i) {
     const Point2D next = tangents[(i + 1) % tangents.size()];
-    if (Cross(tangents[i], next) < -kStraightTurn) return false;
+    if (Cross2D(tangents[i], next) < -kStraightTurn) return false;
   }
   return true;
 }
@@ -330,7 +330,7 @@ Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, 
   RegionList parts;
   for (const RegionRecord* hole : region.children) {
     if (hole->contours.empty()) continue;
-    host::BusyScope::Step();
+    ReportProgress();
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
     if (islands) {

@@ -84,7 +84,7 @@ std::int16_t ClampPercent(std::int16_t percent) {
 
 std::optional<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, int n,
                                                int percent, bool invert) {
-  extent.Extend(centre);
+  ExtendBBox(centre, extent);
   const double diagonal = std::hypot(extent.Width(), extent.Height());
   if (std::abs(diagonal - w) <= kSameLength) return std::nullopt;
   const double sector = kTwoPi / n;

@@ -91,7 +91,7 @@ Result<Box2D> GroupsExtent(const RegionList& groups) {
     if (group->children.empty()) continue;
     const Result<Box2D> box = RegionListBBox(group->children);
     if (!box) return box.code();
-    extent.Extend(*box);
+    ExtendBBox(*box, extent);
   }
   if (extent.IsEmpty()) return Code::kEmpty;
   return extent;

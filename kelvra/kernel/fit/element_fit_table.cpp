@@ -55,7 +55,7 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
       record.length = BZ_Distptpt(element.start(), element.end());
       record.weight = record.length * kHalf;
     } else if (element.type == ElementType::kArc) {
-      const double radius = host::Distance(element.start(), element.points[2]);
+      const double radius = host::PointDistance(element.start(), element.points[2]);
       record.length = std::fabs(ArcSweep(element)) * radius;
       record.weight = radius;
     } else {

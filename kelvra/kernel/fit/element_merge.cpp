@@ -32,18 +32,19 @@ constexpr std::int16_t kLineType = 1;
 constexpr std::int16_t kArcType = 4;
 constexpr std::int16_t kMergedArcType = 7;
 
-struct Arc {
+struct StoredArc {
   Point2D start, middle, centre;
   double start_angle = 0.0;
   double sweep = 0.0;
   Point2D end;
 
-  static Arc Of(std::span<const Point2D> slots) {
+  static StoredArc Of(std::span<const Point2D> slots) {
     return {slots[0], slots[1], slots[2], slots[3].x, slots[3].y, slots[4]};
   }
-  double radius() const { return host::Distance(start, centre); }
+  double radius() const { return host::PointDistance(start, centre); }
   Result<Point2D> TangentAt(double t) const {
-    return EvalArcSegment(centre, radius(), start_angle, sweep, t, EvalOrder::kTangent);
+    return EvalArcSegment(Arc::OfCircle(centre, radius(), start_angle, sweep), t,
+                          EvalOrder::kTangent);
   }
 };
 
@@ -51,7 +52,7 @@ bool Meet(Point2D a, Point2D b) { return DistSquared(a, b) < kPointsMeetSq; }
 
 MergedElement LineOf(Point2D s, Point2D e) { return {MergedType::kLine, {s, e}}; }
 
-MergedElement ArcOf(const Arc& arc) {
+MergedElement ArcOf(const StoredArc& arc) {
   return {MergedType::kArc,
           {arc.start, arc.middle, arc.centre, {arc.start_angle, arc.sweep}, arc.end}};
 }
@@ -73,10 +74,12 @@ std::optional<MergedElement> TryArc(Point2D s, Point2D through, Point2D e,
   // The sweep limit is signed, as stored paths were reduced with it.
   if (fit.status != Code::kDone || !(fit.sweep < kLargestMergedSweep)) return std::nullopt;
   for (const Point2D& check : checks) {
-    if (std::fabs(fit.radius - host::Distance(fit.centre, check)) > tolerance) return std::nullopt;
+    if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
+      return std::nullopt;
   }
   auto eval = [&](double t, EvalOrder order) {
-    return EvalArcSegment(fit.centre, fit.radius, fit.start_angle, fit.sweep, t, order);
+    return EvalArcSegment(Arc::OfCircle(fit.centre, fit.radius, fit.start_angle, fit.sweep), t,
+                          order);
   };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
@@ -127,14 +130,14 @@ MergeResult MergeLineAndArc(std::span<const Point2D> first, std::span<const Poin
   const Point2D s = first.front();
   const Point2D e = second.back();
   const std::span<const Point2D> line = line_first ? first : second;
-  const Arc arc = Arc::Of(line_first ? second : first);
+  const StoredArc arc = StoredArc::Of(line_first ? second : first);
   const Point2D line_middle = (line[0] + line[1]) * kMiddle;
 
   // The references are the outer ends' tangents. A line of no length leaves the arc, reaching
   // to the line's outer end.
   const Result<Point2D> line_direction = UnitVectorBetween(line[0], line[1]);
   if (!line_direction) {
-    Arc stretched = arc;
+    StoredArc stretched = arc;
     (line_first ? stretched.start : stretched.end) = line_first ? s : e;
     return std::optional{ArcOf(stretched)};
   }
@@ -157,13 +160,13 @@ MergeResult MergeLineAndArc(std::span<const Point2D> first, std::span<const Poin
 
 MergeResult MergeArcs(std::span<const Point2D> a_slots, std::span<const Point2D> b_slots,
                       double tolerance, bool allow_line) {
-  const Arc a = Arc::Of(a_slots);
-  const Arc b = Arc::Of(b_slots);
+  const StoredArc a = StoredArc::Of(a_slots);
+  const StoredArc b = StoredArc::Of(b_slots);
   const Point2D junction = a.end;
   if (!Meet(junction, b.start)) return Code::kBadArgument;
   // An arc of no radius gives way to its neighbour, stretched over it.
   if (a.radius() < kSmallestArcRadius) {
-    Arc stretched = b;
+    StoredArc stretched = b;
     stretched.start = a.start;
     return std::optional{ArcOf(stretched)};
   }
@@ -172,7 +175,7 @@ MergeResult MergeArcs(std::span<const Point2D> a_slots, std::span<const Point2D>
   if (!ta0) return ta0.code();
   if (!ta1) return ta1.code();
   if (b.radius() < kSmallestArcRadius) {
-    Arc stretched = a;
+    StoredArc stretched = a;
     stretched.end = b.end;
     return std::optional{ArcOf(stretched)};
   }

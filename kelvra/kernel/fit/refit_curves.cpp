@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -43,12 +44,10 @@ void AddCubic(FittedRun& fitted, const Cubic& cubic, bool keep_boxes) {
 
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them.
-Result<bool> CubicStaysNearRun(const Cubic& cubic, const PathRecord& path, std::int32_t first_slot,
-                               std::int32_t last_slot, double tolerance) {
+Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run, double tolerance) {
   Code failure = Code::kDone;
   const double deviation = LargestDistanceAlong(cubic, [&](Point2D point) {
-    const Result<PathNearest> nearest =
-        NearestPointOnLineArcPath(point, path, first_slot, last_slot, std::nullopt);
+    const Result<PathNearest> nearest = NearestPointOnLineArcRun(point, run, std::nullopt);
     if (!nearest) {
       failure = nearest.code();
       return std::numeric_limits<double>::quiet_NaN();
@@ -60,12 +59,13 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const PathRecord& path, std::
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.
-Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
-                             const ElementFitTable& table, FitRun run,
+Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                              const std::vector<double>& params, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(cubic);
-  const std::int32_t first_slot = table.element(run.first).slot;
-  const std::int32_t last_slot = table.element(run.last).slot;
+  std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(run.size()));
+  for (std::int32_t i = run.first; i <= run.last; ++i)
+    segments.push_back(SegmentOf(table.element(i)));
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -74,13 +74,12 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
       const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
       if (!point) return point.code();
-      const Result<PathNearest> nearest = NearestPointOnLineArcPath(
-          *point, path, first_slot, last_slot, table.element(run.first + i).slot);
+      const Result<PathNearest> nearest = NearestPointOnLineArcRun(*point, segments, i);
       if (!nearest) return nearest.code();
       if (!(nearest->distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, path, first_slot, last_slot, tolerance);
+  return CubicStaysNearRun(cubic, segments, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
@@ -126,7 +125,7 @@ FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
     return fitted;
   }
   const Point2D centre = element.points[2];
-  const double radius = host::Distance(element.start(), centre);
+  const double radius = host::PointDistance(element.start(), centre);
   const double start = element.points[3].x;
   const double sweep = element.points[3].y;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
@@ -145,9 +144,8 @@ FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
   return fitted;
 }
 
-Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathRecord& path,
-                                                 const ElementFitTable& table, FitRun run,
-                                                 double tolerance) {
+Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const ElementFitTable& table,
+                                                 FitRun run, double tolerance) {
   if (run.last < run.first) return Code::kBadArgument;
   if (run.size() == 1) return std::optional{ElementAsCurves(keep_boxes, table.element(run.first))};
   const std::optional<FittedRun> rejected;
@@ -159,7 +157,7 @@ Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathReco
 
   const Result<RunParameters> parameters = ParametrizeRun(table, run);
   if (!parameters) return parameters.code();
-  const Result<Point2D> middle = EvalSegment(table.element(parameters->middle_element),
+  const Result<Point2D> middle = EvalSegment(SegmentOf(table.element(parameters->middle_element)),
                                              parameters->middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);
@@ -167,8 +165,7 @@ Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathReco
       FitCubicThroughPoint(f, *middle, e, parameters->middle_u, tangents.start, tangents.end);
   if (!cubic) return cubic.code();
   if (!*cubic || !CubicShapeAccepted(**cubic)) return rejected;
-  const Result<bool> follows =
-      CubicFollowsRun(**cubic, path, table, run, parameters->params, tolerance);
+  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters->params, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
   FittedRun fitted = StartAt(f);
@@ -193,7 +190,7 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   FitRun run = NextRun(pending, *table, position);
   for (;;) {
     const Result<std::optional<FittedRun>> fitted =
-        FitRunWithCubic(keep_boxes, path, *table, run, tolerance);
+        FitRunWithCubic(keep_boxes, *table, run, tolerance);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.

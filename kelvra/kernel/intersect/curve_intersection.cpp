@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
 #include "kelvra/kernel/intersect/fat_line.h"
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/primitives/lines.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -41,7 +41,12 @@ struct PiecePair {
   CurvePiece b;
 };
 
-Box2D ControlBox(const Cubic& c) { return Box2D::Of(c.p0, c.p1).Extend(c.p2).Extend(c.p3); }
+Box2D ControlBox(const Cubic& c) {
+  Box2D box = MinMaxOfPoints(c.p0, c.p1);
+  ExtendBBox(c.p2, box);
+  ExtendBBox(c.p3, box);
+  return box;
+}
 
 bool NoLargerThan(const Box2D& box, double tol) {
   return box.Width() <= tol && box.Height() <= tol;
@@ -68,7 +73,7 @@ class CurvePairSearch {
     stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
     for (std::size_t step = 1; !stack_.empty() && !finished_; ++step) {
       if (step > kMostSteps) return Code::kStackFull;
-      if (step % kAbortPollSteps == 0 && host::IsUserAbort()) return Code::kCancelled;
+      if (step % kAbortPollSteps == 0 && StopRequested()) return Code::kCancelled;
       const PiecePair pair = stack_.back();
       stack_.pop_back();
       const FatLine line_a = FatLineOf(pair.a.curve);
@@ -98,7 +103,8 @@ class CurvePairSearch {
     if (line.width() > tol_) return false;
     const Cubic& c = piece.curve;
     const Point2D third = (c.p3 - c.p0) / kThirds;
-    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
+    return host::PointDistance(c.p1, c.p0 + third) <= tol_ &&
+           host::PointDistance(c.p2, c.p3 - third) <= tol_;
   }
 
   Code IntersectFlatPair(const PiecePair& pair) {
@@ -293,7 +299,9 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
   return CurvePairSearch(a, b, tol).Run();
 }
 
-Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol) {
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol) {
+  const Point2D p0 = line.start;
+  const Point2D p1 = line.end;
   const Point2D third = (p1 - p0) / kThirds;
   return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol);
 }

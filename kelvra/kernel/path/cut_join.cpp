@@ -191,7 +191,7 @@ Result<PathRecord> JoinPaths(const PathRecord* a, const PathRecord* b) {
   joined.element_boxes.insert(joined.element_boxes.end(), b_boxes->begin(), b_boxes->end());
   joined.element_count = a->element_count + b->element_count;
   joined.box = a->box;
-  joined.box.Extend(b->box);
+  ExtendBBox(b->box, joined.box);
   return joined;
 }
 

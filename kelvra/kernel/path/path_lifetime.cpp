@@ -40,7 +40,7 @@ PathRecord MakeLinePath(Point2D a, Point2D b) {
   path.points = {a, b};
   path.codes = {ElementCode::kStart, ElementCode::kLineEnd};
   path.element_count = 1;
-  path.element_boxes = {Box2D::Of(a, b)};
+  path.element_boxes = {MinMaxOfPoints(a, b)};
   path.box = path.element_boxes.front();
   return path;
 }
@@ -72,7 +72,7 @@ Result<PathRecord> MakeElementPath(Point2D at, ElementCode type_code, bool long_
   }
   path.codes = std::move(codes);
   path.element_count = 1;
-  path.element_boxes = {Box2D::Of(at, at)};
+  path.element_boxes = {MinMaxOfPoints(at, at)};
   path.box = path.element_boxes.front();
   return path;
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/evaluation.h"
@@ -12,6 +11,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 
 namespace kelvra {
@@ -86,7 +86,7 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
   const PathRecord& path = *contour.path;
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
-    if (busy_steps) host::BusyScope::Step();
+    if (busy_steps) ReportProgress();
     CrossingRecord* r = CrossingList::wrap_next(q);
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
     Result<PathRecord> piece_path = PiecePath(path, *q, q_side, *r, r_side);
@@ -111,7 +111,7 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
 }  // namespace
 
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b) {
-  host::BusyScope::Step();
+  ReportProgress();
   if (!a || !b || !a->path || !b->path) return Code::kEmpty;
   if (a == b) return CrossingList{};
   if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};

@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -126,7 +126,7 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   bool at_start = true;
   bool start_moved = false;  // the start moves off a stretch once; a second stretch is walked
   for (std::size_t step = 0; step <= bound; ++step) {
-    host::BusyScope::Step();
+    ReportProgress();
     if (!p->cross_to) return Code::kNoWayOn;
     const bool next_to_start = Next(p) == start || p->cross_to == start;
     if (next_to_start &&

@@ -15,6 +15,7 @@
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_store.h"
+#include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -30,7 +31,7 @@ enum class BooleanKind : std::int16_t {
 /// The junction tolerance of the walk.
 inline constexpr double kJunctionTolerance = 1e-4;
 /// A walked contour closes when its end lies within this squared distance of its start.
-inline constexpr double kWalkClosesSq = 1e-9;
+inline constexpr double kWalkClosesSq = kChainClosesSq;
 /// RebuildByDepth keeps walked regions whose absolute area exceeds this.
 inline constexpr double kRebuildMinimumArea = 5e-13;
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/shared_meetings.h"
@@ -103,7 +103,7 @@ class BooleanRun {
 Result<Contact> BooleanRun::Run() {
   if (!SplitByBox()) return Contact::kApart;
   if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
-  host::BusyScope::Step();
+  ReportProgress();
   if (crossings_.empty() && nested_.empty()) {
     RegionList none;
     HandBackInto(none);
@@ -123,7 +123,7 @@ Result<Contact> BooleanRun::Run() {
   if (!crossings_.empty()) {
     if (const Code code = WalkPieces(); Failed(code)) return code;
   }
-  host::BusyScope::Step();
+  ReportProgress();
   if (const Code code = Combine(); Failed(code)) return code;
   return Contact::kCombined;
 }
@@ -158,7 +158,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
 Code BooleanRun::PrepareOperandRegions() {
   RegionList crossed;
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
-    host::BusyScope::Step();
+    ReportProgress();
     CrossingList found;
     if (const Code code = CrossAgainstB(*x, found); Failed(code)) {
       FreeWithPieces(std::move(x));
@@ -389,7 +389,7 @@ Code BooleanRun::Combine() {
     for (RegionRecord* region : result_) {
       if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
     }
-    host::BusyScope::Step();
+    ReportProgress();
     result_.splice(std::move(outside_));
     HandBackInto(result_);
     return Code::kDone;
@@ -412,14 +412,14 @@ Code BooleanRun::Combine() {
     if (Failed(code)) return code;
     outside_.clear();
   }
-  if (kind_ != BooleanKind::kIntersection) host::BusyScope::Step();
+  if (kind_ != BooleanKind::kIntersection) ReportProgress();
   FlattenRegionChildren(result_);
   if (kind_ == BooleanKind::kUnion) {
     if (const Code code = PlaceOutsideHoles(); Failed(code)) return code;
   }
   if (kind_ == BooleanKind::kIntersection) {
     // What B does not reach has nothing in common with it.
-    host::BusyScope::Step();
+    ReportProgress();
     outside_.clear();
     apart_.clear();
     a_.clear();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_linking.h"
@@ -24,7 +25,7 @@ inline constexpr double kWalkedMinimumArea = 1e-6;
 /// Elements shorter than this are removed from the walked contours.
 inline constexpr double kZeroLengthTolerance = 1e-8;
 /// Crossings all within this squared distance of their neighbours are one touching point.
-inline constexpr double kOnePointSq = 1e-13;
+inline constexpr double kOnePointSq = kPointsMeetSq;
 
 /// How B met the regions of A.
 enum class Contact : std::int8_t {

@@ -46,10 +46,9 @@ Code Orient(RegionList& list, MergeOptions options) {
 /// nesting those of such an object are oriented by their depth, so that they read even-odd.
 /// True when the object had such a loop.
 Result<bool> AddObjectRegions(Handle object, RegionList& list, MergeOptions options) {
-  RegionList added;
-  if (const Code code = AddEntityRegions(object, added, options.mode()); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> read = ReadEntityRegions(object, options.mode());
+  if (!read) return read.code();
+  RegionList added = std::move(*read);
   const Result<bool> untangled =
       UntangleObjectLoops(added, options.nesting ? NestRegions : NestRegionsBySize);
   if (!untangled) return untangled.code();
@@ -75,7 +74,7 @@ Result<Operand> ReadOperand(Handle object, MergeOptions options) {
   const Result<bool> tangled = AddObjectRegions(object, operand.closed, options);
   if (!tangled) return tangled.code();
   operand.tangled = *tangled;
-  SeparateOpenPaths(operand.closed, operand.open);
+  operand.open = SeparateOpenPaths(operand.closed);
   if (operand.closed.empty()) return Code::kBadArgument;
   if (const Code code = Orient(operand.closed, options); Failed(code)) return code;
   return operand;
@@ -118,8 +117,7 @@ Code CombineTwoObjects(host::MergeKind kind, Handle a, Handle b, Handle layer, M
 
 Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions options, bool tangled) {
   RegionList members = std::move(group.children);
-  RegionList open;
-  SeparateOpenPaths(members, open);
+  RegionList open = SeparateOpenPaths(members);
   AddOpenPathsToGroup(group.key, open, open_groups);
   if (members.empty()) return Code::kBadArgument;
   if (const Code code = Orient(members, options); Failed(code)) return code;
@@ -194,14 +192,14 @@ Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
 
 Code MaskObjects(Handle a, Handle b, bool spread, double width) {
   const MergeOptions nesting{true};
-  RegionList read;
-  if (const Code code = GroupTwoObjects(b, a, nesting.mode(), read); Failed(code)) return code;
+  Result<RegionList> two = GroupTwoObjects(b, a, nesting.mode());
+  if (!two) return two.code();
+  RegionList read = std::move(*two);
   BusyStep();
   RegionList groups;
   while (std::unique_ptr<RegionRecord> group = read.pop_front()) {
     if (const Code code = Orient(group->children, nesting); Failed(code)) return code;
-    RegionList open;
-    SeparateOpenPaths(group->children, open);
+    RegionList open = SeparateOpenPaths(group->children);
     if (group->children.empty()) continue;
     if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
     groups.push_back(std::move(group));
@@ -221,8 +219,7 @@ Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
     if (!untangled) return untangled.code();
     tangled = tangled || *untangled;
   }
-  RegionList open;
-  SeparateOpenPaths(list, open);
+  RegionList open = SeparateOpenPaths(list);
   if (list.empty()) return Code::kNoClosedShape;
   if (const Code code = Orient(list, options); Failed(code)) return code;
   host::SetBusyState(host::BusyState::kStart);

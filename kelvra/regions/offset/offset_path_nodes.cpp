@@ -37,7 +37,7 @@ void MoveArc(const PathRecord& path, const std::vector<SlotDirection>& direction
   } else {
     if (towards_centre && distance - radius > kArcCollapse) {
       // Moved through its centre, the arc runs on the other side of it.
-      angles.x = WrapAngle2Pi(AngleTo0To2Pi(angles.x + kPi));
+      angles.x = NormalizeAngle(angles.x + kPi);
     }
     for (const std::size_t slot : points)
       result.points[slot] = Moved(path, directions, slot, distance);

@@ -130,7 +130,7 @@ TEST(PathBoxes, ExactBoxesOfEachElementType) {
   const PathRecord path = LineCubicArc();
   ASSERT_EQ(path.element_boxes.size(), 3u);
   Box2D united = path.element_boxes[0];
-  for (const Box2D& box : path.element_boxes) united.Extend(box);
+  for (const Box2D& box : path.element_boxes) ExtendBBox(box, united);
   EXPECT_EQ(path.box, united);
 }
 
@@ -195,7 +195,7 @@ TEST(PathAppend, AppendsSlotsAndBoxesOrOnlyCounts) {
   PathRecord path = MakeLinePath({0, 0}, {1, 0});
   const std::vector<Point2D> points{{1, 1}};
   const std::vector<ElementCode> codes{ElementCode::kLineEnd};
-  const std::vector<Box2D> boxes{Box2D::Of({1, 0}, {1, 1})};
+  const std::vector<Box2D> boxes{MinMaxOfPoints({1, 0}, {1, 1})};
   ASSERT_EQ(AppendSlotsToPath(path, points, codes, boxes, 1), Code::kDone);
   EXPECT_EQ(path.slot_count(), 3);
   EXPECT_EQ(path.element_boxes.size(), 2u);

@@ -131,7 +131,7 @@ TEST(RegionNodes, RectangleIsACounterClockwiseOutlineOfItsBox) {
   EXPECT_EQ(ContourArea(region->contours)->area, -3.0);
   for (std::int32_t e = 0; e < 4; ++e) {
     EXPECT_EQ(path.element_boxes[static_cast<std::size_t>(e)],
-              Box2D::Of(path.point(e), path.point(e + 1)));
+              MinMaxOfPoints(path.point(e), path.point(e + 1)));
   }
   // A raw list handed across the module boundary is freed whole.
   RegionRecord* raw = static_cast<RegionRecord*>(RegionList(std::move(region)).Release());

@@ -38,7 +38,7 @@ TEST(TextLayout, GlyphsAdvanceByWidthTrackingAndExtraAdvance) {
     spec.height = c.height;
     spec.tracking = c.tracking;
     host::EntityRecord run = MakeRun("HH", spec);
-    std::get<host::TextDetail>(run.detail).characters[0].kerning = c.kerning;
+    run.As<host::TextDetail>()->characters[0].kerning = c.kerning;
     const std::vector<host::Box2D> boxes = GlyphBoxes(run);
     ASSERT_EQ(boxes.size(), 2u);
     const double expected =
@@ -142,7 +142,7 @@ TEST(TextLayout, TheRunIsStretchedSlantedMirroredRotatedAndAnchored) {
         EXPECT_NEAR(std::fabs(PolygonArea(to)),
                     std::fabs(PolygonArea(from)) * std::fabs(c.width_ratio), 1e-6);
         host::Box2D want;
-        for (const Point2D p : testing::Sampled(from)) want.Extend(expected(p));
+        for (const Point2D p : testing::Sampled(from)) ExtendBBox(expected(p), want);
         const host::Box2D got = SampledBox({GlyphOutline{{to}}});
         EXPECT_NEAR(got.min.x, want.min.x, 1e-9);
         EXPECT_NEAR(got.min.y, want.min.y, 1e-9);
@@ -172,7 +172,7 @@ TEST(TextLayout, RotatedAndMirroredCapitalsLandWhereExpected) {
 
 TEST(TextLayout, CharactersKeepTheirOwnFontSizeRiseAndSlant) {
   host::EntityRecord run = MakeRun("HHHH");
-  auto& characters = std::get<host::TextDetail>(run.detail).characters;
+  auto& characters = run.As<host::TextDetail>()->characters;
   characters[1].size = 2.0;
   characters[2].rise = 0.5;
   characters[3].font = host::FindFontByName("DejaVu Serif");

@@ -259,7 +259,7 @@ class CadReader {
     const host::Point2D stored{record.FloatAt(kFirstFloat), record.FloatAt(kSecondFloat)};
     const host::Point2D point = transform.Apply(stored);
     if (!InReach(point)) return std::nullopt;
-    points_box_.Extend(point);
+    ExtendBBox(point, points_box_);
     return point;
   }
 

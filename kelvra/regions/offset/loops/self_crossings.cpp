@@ -14,8 +14,10 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
 
 namespace kelvra {
@@ -82,8 +84,8 @@ bool CubicChangesSide(const Cubic& curve) {
 }
 
 Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve) {
-  const double d1 = host::Distance(curve.p0, curve.p1);
-  const double d2 = host::Distance(curve.p2, curve.p3);
+  const double d1 = host::PointDistance(curve.p0, curve.p1);
+  const double d2 = host::PointDistance(curve.p2, curve.p3);
   if (d1 < kShortHandle && d2 < kShortHandle) return Code::kBadArgument;
   return host::SplitCubic(curve, d1 / (d1 + d2));
 }
@@ -152,11 +154,11 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
                   HitKind::kDegenerate, HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kCubic) {
-    return Unless(IntersectLineCurve(ea.start(), ea.end(), eb.cubic(), tol), HitKind::kDegenerate,
+    return Unless(IntersectLineCurve({ea.start(), ea.end()}, eb.cubic(), tol), HitKind::kDegenerate,
                   HitKind::kDegenerate);
   }
   if (ea.type == T::kCubic && eb.type == T::kLine) {
-    Result<Hits> found = Unless(IntersectLineCurve(eb.start(), eb.end(), ea.cubic(), tol),
+    Result<Hits> found = Unless(IntersectLineCurve({eb.start(), eb.end()}, ea.cubic(), tol),
                                 HitKind::kDegenerate, HitKind::kDegenerate);
     if (!found.ok()) return found;
     return Swapped(std::move(*found));
@@ -166,16 +168,13 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
                   HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kArc) {
-    return FromArcHits(
-        IntersectLineArc(ea.start(), ea.end(), ArcSlots::FromSlots(eb.points.data())));
+    return FromArcHits(IntersectLineArc({ea.start(), ea.end()}, *SegmentOf(eb).arc()));
   }
   if (ea.type == T::kArc && eb.type == T::kLine) {
-    return Swapped(
-        FromArcHits(IntersectLineArc(eb.start(), eb.end(), ArcSlots::FromSlots(ea.points.data()))));
+    return Swapped(FromArcHits(IntersectLineArc({eb.start(), eb.end()}, *SegmentOf(ea).arc())));
   }
   if (ea.type == T::kArc && eb.type == T::kArc) {
-    const ArcHits found = IntersectArcArc(ArcSlots::FromSlots(ea.points.data()),
-                                          ArcSlots::FromSlots(eb.points.data()));
+    const ArcHits found = IntersectArcArc(*SegmentOf(ea).arc(), *SegmentOf(eb).arc());
     if (found.found == CircleMeeting::kCoincide) return Hits{};
     return FromArcHits(found);
   }
@@ -297,6 +296,26 @@ Code AddTwinCrossings(CrossingList& list) {
   }
   list.splice(std::move(twins));
   return Code::kDone;
+}
+
+Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
+                                              double coincident_distance) {
+  Result<CrossingList> crossings = FindSelfCrossings(contour);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  CrossingList& list = *crossings;
+  SortCrossingList(CrossingSide::kB, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  SortCrossingList(CrossingSide::kA, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  return crossings;
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance) {
+  Result<CrossingList> crossings = FindThinnedSelfCrossings(contour, coincident_distance);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  if (const Code code = KeepRealCrossings(*crossings); Failed(code)) return code;
+  return crossings;
 }
 
 }  // namespace kelvra

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
@@ -20,7 +20,6 @@ namespace {
 
 /// Crossings this close, at positions within the parameter tolerance on both passages, are one.
 constexpr double kCoincidentDistance = 1e-8;
-constexpr double kCoincidentParameter = 1e-4;
 
 /// A piece that starts where two or more passages coincide: a loop may close at its start.
 bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
@@ -28,18 +27,11 @@ bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
 /// The meetings of the path with itself, thinned, kept where `at` cuts, with a record for every
 /// passage and sorted along the path; an empty list when none is left.
 Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
-  Result<CrossingList> crossings = FindSelfCrossings(contour);
-  if (!crossings.ok()) return crossings.code();
+  Result<CrossingList> crossings = at == UntangleAt::kCrossings
+                                       ? FindRealSelfCrossings(contour, kCoincidentDistance)
+                                       : FindThinnedSelfCrossings(contour, kCoincidentDistance);
+  if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
-  if (list.empty()) return crossings;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  if (at == UntangleAt::kCrossings) {
-    if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-    if (list.empty()) return crossings;
-  }
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   return crossings;
@@ -114,7 +106,7 @@ struct LoopWalk {
     top = start;
     current = start;
     while (true) {
-      host::BusyScope::Step();
+      ReportProgress();
       if (PieceRecord* found = FindLoopStart(top, *current)) {
         CloseLoopAt(found);
         if (chain.empty()) break;
@@ -235,7 +227,7 @@ std::unique_ptr<RegionRecord> LoopToRegion(PieceList& chain) {
   for (PieceRecord* piece : chain) {
     if (!piece->path) continue;
     auto contour = std::make_unique<ContourRecord>();
-    region->box.Extend(piece->path->box);
+    ExtendBBox(piece->path->box, region->box);
     contour->path = std::move(piece->path);
     region->contours.push_back(std::move(contour));
   }

@@ -11,6 +11,7 @@
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -29,7 +30,7 @@ enum class UntangleAt : std::int16_t {
 };
 
 /// A loop closes where a piece ends within this squared distance of a loop start.
-inline constexpr double kLoopClosesSq = 1e-9;
+inline constexpr double kLoopClosesSq = kChainClosesSq;
 
 /// The loops of the region's first contour (callers join a region's contours first), each a
 /// region with one contour, no children, its box and its signed area, in the order of the walk

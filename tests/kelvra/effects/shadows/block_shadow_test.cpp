@@ -81,11 +81,17 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
     host::Box2D box;
   };
   const Case cases[] = {
-      {"parallel block", 1.0, {0.5, 0.5}, 2, 2.0, 1e-9, host::Box2D::Of({0, 0}, {1.5, 1.5})},
-      {"parallel, behind", 1.0, {0.5, 0.5}, 1, 0.996, 1e-4, host::Box2D::Of({0, 0}, {1.5, 1.5})},
-      {"perspective block", 0.5, {2, 0}, 2, 2.3125, 1e-9, host::Box2D::Of({0, 0}, {2.75, 1})},
+      {"parallel block", 1.0, {0.5, 0.5}, 2, 2.0, 1e-9, host::MinMaxOfPoints({0, 0}, {1.5, 1.5})},
+      {"parallel, behind",
+       1.0,
+       {0.5, 0.5},
+       1,
+       0.996,
+       1e-4,
+       host::MinMaxOfPoints({0, 0}, {1.5, 1.5})},
+      {"perspective block", 0.5, {2, 0}, 2, 2.3125, 1e-9, host::MinMaxOfPoints({0, 0}, {2.75, 1})},
       // A depth below 0.01 is 0: the walls meet at V = (2.5, 0.5).
-      {"collapsed far face", 0.005, {2, 0}, 2, 1.75, 1e-9, host::Box2D::Of({0, 0}, {2.5, 1})},
+      {"collapsed far face", 0.005, {2, 0}, 2, 1.75, 1e-9, host::MinMaxOfPoints({0, 0}, {2.5, 1})},
       // V = (-3.5, -3.5); the far face is the square (-1.75, -1.75)-(-1.25, -1.25), and the
       // block the hull of both squares.
       {"perspective to the lower left",
@@ -94,7 +100,7 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
        2,
        3.625,
        1e-9,
-       host::Box2D::Of({-1.75, -1.75}, {1, 1})},
+       host::MinMaxOfPoints({-1.75, -1.75}, {1, 1})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,9 +137,11 @@ TEST_F(BlockShadowTest, KindsThatKeepClearOfTheShapeNeverCoverIt) {
       const Handle shadow = OnlyObject(red_);
       ASSERT_NE(shadow, 0u);
       EXPECT_GT(AbsoluteArea(shadow), 0.5);
-      RegionList shape, cast;
-      ASSERT_EQ(AddEntityRegions(framed, shape, ConversionMode::kContainment), Code::kDone);
-      ASSERT_EQ(AddEntityRegions(shadow, cast, ConversionMode::kContainment), Code::kDone);
+      Result<RegionList> shape_read = ReadEntityRegions(framed, ConversionMode::kContainment);
+      Result<RegionList> cast_read = ReadEntityRegions(shadow, ConversionMode::kContainment);
+      ASSERT_EQ(shape_read.code(), Code::kDone);
+      ASSERT_EQ(cast_read.code(), Code::kDone);
+      RegionList shape = std::move(*shape_read), cast = std::move(*cast_read);
       int covered = 0;
       for (double x = -0.5; x <= 3.5; x += kStep) {
         for (double y = -1.5; y <= 3.5; y += kStep) {
@@ -165,7 +173,7 @@ TEST_F(BlockShadowTest, TheRedrawReachesAsFarAsTheShadowAndItsGap) {
   params_.gap_distance = -0.3;
   const std::vector<host::Box2D> boxes = RedrawnBoxes([&] { ASSERT_EQ(Shadow({square}), 1); });
   ASSERT_EQ(boxes.size(), 1u);
-  ExpectBox(boxes[0], host::Box2D::Of({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
+  ExpectBox(boxes[0], host::MinMaxOfPoints({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
 }
 
 TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {

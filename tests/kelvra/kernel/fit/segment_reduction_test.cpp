@@ -62,8 +62,8 @@ TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
   ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
   ASSERT_EQ(path.element_count, 1);
   EXPECT_NEAR(path.points[3].y, 160 * kDegree, 1e-9);  // the sweep
-  EXPECT_NEAR(host::Distance(path.points[2], {0, 0}), 0.0, 1e-9);
-  EXPECT_NEAR(host::Distance(path.points[1], Polar(1, 80 * kDegree)), 0.0, 1e-9);
+  EXPECT_NEAR(host::PointDistance(path.points[2], {0, 0}), 0.0, 1e-9);
+  EXPECT_NEAR(host::PointDistance(path.points[1], Polar(1, 80 * kDegree)), 0.0, 1e-9);
   EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
 }
 

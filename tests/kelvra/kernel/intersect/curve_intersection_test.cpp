@@ -9,6 +9,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 namespace {
@@ -52,8 +53,8 @@ TEST(IntersectCurves, CrossingArchesMeetAtTheirPointsInOrder) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_LT(hits.hits[0].t_a, hits.hits[1].t_a);
   for (const Hit& hit : hits.hits) {
-    EXPECT_NEAR(host::Distance(kArch.At(hit.t_a), hit.point), 0.0, 1e-5);
-    EXPECT_NEAR(host::Distance(flipped.At(hit.t_b), hit.point), 0.0, 1e-5);
+    EXPECT_NEAR(host::PointDistance(kArch.At(hit.t_a), hit.point), 0.0, 1e-5);
+    EXPECT_NEAR(host::PointDistance(flipped.At(hit.t_b), hit.point), 0.0, 1e-5);
   }
 }
 
@@ -77,7 +78,7 @@ TEST(IntersectCurves, TangentContactAtASharedEndIsOneHit) {
                              std::pair{small_piece, large}, std::pair{large, small_piece}}) {
     const Hits hits = Curves(a, b);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_NEAR(host::Distance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
+    EXPECT_NEAR(host::PointDistance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_b, 1.0, 1e-6);
   }
@@ -117,10 +118,10 @@ TEST(IntersectCurves, TangentContactInsideTheCurvesIsOneHitWhereTheyRunParallel)
       const Hits hits = Curves(a, b);
       ASSERT_EQ(hits.size(), 1u);
       const Hit& hit = hits.hits[0];
-      EXPECT_LE(host::Distance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
+      EXPECT_LE(host::PointDistance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
       const Point2D along_a = a.DerivativeAt(hit.t_a) / host::Length(a.DerivativeAt(hit.t_a));
       const Point2D along_b = b.DerivativeAt(hit.t_b) / host::Length(b.DerivativeAt(hit.t_b));
-      EXPECT_NEAR(host::Cross(along_a, along_b), 0.0, 1e-9);
+      EXPECT_NEAR(host::Cross2D(along_a, along_b), 0.0, 1e-9);
     }
   }
 }
@@ -137,7 +138,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
 TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight along the x axis, but running out to x = 2.66 and back to its end at x = 2.
   const Cubic overshoot{{0, 0}, {1, 0}, {4, 0}, {2, 0}};
-  const Result<Hits> beyond = IntersectLineCurve({2.3, -1}, {2.3, 1}, overshoot, kTol);
+  const Result<Hits> beyond = IntersectLineCurve({{2.3, -1}, {2.3, 1}}, overshoot, kTol);
   ASSERT_TRUE(beyond.ok());
   ASSERT_FALSE(beyond->empty());
   for (const Hit& hit : beyond->hits) EXPECT_NEAR(overshoot.At(hit.t_b).x, 2.3, 1e-5);
@@ -145,7 +146,7 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight with its controls on its ends: it starts and stops slowly, so its parameter is
   // not the chord's.
   const Cubic eased{{0, 0}, {0, 0}, {4, 0}, {4, 0}};
-  const Result<Hits> quarter = IntersectLineCurve({1, -1}, {1, 1}, eased, kTol);
+  const Result<Hits> quarter = IntersectLineCurve({{1, -1}, {1, 1}}, eased, kTol);
   ASSERT_TRUE(quarter.ok());
   ASSERT_FALSE(quarter->empty());
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
@@ -165,6 +166,21 @@ TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
   }
 }
 
+bool AlwaysStop() { return true; }
+
+TEST(IntersectCurves, ALongSearchStopsWhenTheCallerAsks) {
+  // Two arches a hair apart keep the subdivision busy along their whole length.
+  const Point2D hair{0, 1e-9};
+  const Cubic near{kArch.p0 + hair, kArch.p1 + hair, kArch.p2 + hair, kArch.p3 + hair};
+  const Result<Hits> unasked = IntersectCurves(kArch, near, 1e-12);
+  EXPECT_FALSE(!unasked.ok() && unasked.code() == Code::kCancelled);
+  SetStopQuery(&AlwaysStop);
+  const Result<Hits> stopped = IntersectCurves(kArch, near, 1e-12);
+  SetStopQuery(nullptr);
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.code(), Code::kCancelled);
+}
+
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
   // The curve reaches x = 2.08 while its chord ends at x = 1.
   const Cubic hook{{0, 0}, {4, 1}, {1, 1}, {1, 0}};
@@ -175,7 +191,7 @@ TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
     EXPECT_LE(line.ProjectionOf(p), line.smax + 1e-12);
   }
   // A vertical line at x = 2 meets the hook twice; both crossings survive the culling.
-  const Result<Hits> hits = IntersectLineCurve({2, -1}, {2, 2}, hook, kTol);
+  const Result<Hits> hits = IntersectLineCurve({{2, -1}, {2, 2}}, hook, kTol);
   ASSERT_TRUE(hits.ok());
   EXPECT_EQ(hits->size(), 2u);
 }

@@ -31,8 +31,8 @@ TEST(NearestPointOnBezier, ArchCases) {
     const Result<CurveNearest> nearest = NearestPointOnBezier(Arch(), c.q, kTol);
     ASSERT_TRUE(nearest);
     EXPECT_NEAR(nearest->t, c.t, 5e-5) << c.q.x << ", " << c.q.y;
-    EXPECT_NEAR(host::Distance(nearest->point, c.q), c.distance, 5e-5);
-    EXPECT_NEAR(host::Distance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
+    EXPECT_NEAR(host::PointDistance(nearest->point, c.q), c.distance, 5e-5);
+    EXPECT_NEAR(host::PointDistance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
   }
 }
 
@@ -59,8 +59,8 @@ TEST(NearestPointOnBezier, FlatteningFallbackLiesOnTheCurveNearTheTrueAnswer) {
   const Result<CurveNearest> nearest = NearestPointByFlattening(Arch(), q, 1e-6);
   ASSERT_TRUE(nearest);
   EXPECT_NEAR(nearest->t, 0.5, 1e-3);
-  EXPECT_NEAR(host::Distance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
-  EXPECT_NEAR(host::Distance(nearest->point, q), 1.25, 1e-6);
+  EXPECT_NEAR(host::PointDistance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
+  EXPECT_NEAR(host::PointDistance(nearest->point, q), 1.25, 1e-6);
 }
 
 TEST(NearestPointOnBezier, ControlPointHullIsConvexFromTheLowestVertex) {
@@ -84,12 +84,13 @@ TEST(NearestPointOnBezier, RandomCurvesAgreeWithDenseSampling) {
     ASSERT_TRUE(std::isfinite(nearest->t));
     EXPECT_GE(nearest->t, -1e-6);
     EXPECT_LE(nearest->t, 1.0 + 1e-6);
-    EXPECT_NEAR(host::Distance(nearest->point, curve.At(nearest->t)), 0.0, 1e-9);
-    double sampled = host::Distance(q, curve.p0);
+    EXPECT_NEAR(host::PointDistance(nearest->point, curve.At(nearest->t)), 0.0, 1e-9);
+    double sampled = host::PointDistance(q, curve.p0);
     for (int i = 1; i <= kSamples; ++i) {
-      sampled = std::min(sampled, host::Distance(q, curve.At(static_cast<double>(i) / kSamples)));
+      sampled =
+          std::min(sampled, host::PointDistance(q, curve.At(static_cast<double>(i) / kSamples)));
     }
-    if (host::Distance(nearest->point, q) > sampled + 1e-6) ++worse;
+    if (host::PointDistance(nearest->point, q) > sampled + 1e-6) ++worse;
   }
   EXPECT_EQ(worse, 0);
 }
@@ -102,18 +103,18 @@ TEST(NearestPointOnSegment, EndsInsideAndDegenerate) {
   for (const Case& c :
        {Case{{-1, 1}, {0, 0}, {2, 0}, {0, 0}, 0.0}, Case{{0.5, 1}, {0, 0}, {2, 0}, {0.5, 0}, 0.25},
         Case{{3, -1}, {0, 0}, {2, 0}, {2, 0}, 1.0}, Case{{3, -1}, {1, 1}, {1, 1}, {1, 1}, 1.0}}) {
-    const SegmentNearest nearest = NearestPointOnSegment(c.q, c.s0, c.s1);
+    const SegmentNearest nearest = NearestPointOnSegment(c.q, {c.s0, c.s1});
     EXPECT_EQ(nearest.point, c.point);
     EXPECT_EQ(nearest.t, c.t);
-    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::LengthSquared(c.q - c.point));
+    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::VectorLengthSquared(c.q - c.point));
   }
 }
 
 TEST(NearestPointOnSegment, LooseSearchKeepsFeetJustBeyondTheEnds) {
-  const LooseNearest inside = NearestPointOnSegmentLoose({-0.00005, 1}, {0, 0}, {1, 0});
+  const LooseNearest inside = NearestPointOnSegmentLoose({-0.00005, 1}, {{0, 0}, {1, 0}});
   EXPECT_NEAR(inside.t, -0.00005, 1e-15);
   EXPECT_NEAR(inside.point.x, -0.00005, 1e-15);
-  const LooseNearest beyond = NearestPointOnSegmentLoose({-0.0001, 1}, {0, 0}, {1, 0});
+  const LooseNearest beyond = NearestPointOnSegmentLoose({-0.0001, 1}, {{0, 0}, {1, 0}});
   EXPECT_EQ(beyond.t, 0.0);
   EXPECT_EQ(beyond.point, (Point2D{0, 0}));
 

@@ -127,9 +127,9 @@ Sample SampleAt(const std::vector<std::vector<Point2D>>& rings, Point2D p) {
         if (x > p.x) s.inside = !s.inside;
       }
       const Point2D d = b - a;
-      const double len2 = host::LengthSquared(d);
-      const double t = len2 > 0 ? std::clamp(host::Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
-      s.distance = std::min(s.distance, host::Distance(p, a + d * t));
+      const double len2 = host::VectorLengthSquared(d);
+      const double t = len2 > 0 ? std::clamp(host::Dot2D(p - a, d) / len2, 0.0, 1.0) : 0.0;
+      s.distance = std::min(s.distance, host::PointDistance(p, a + d * t));
     }
   }
   return s;
@@ -138,7 +138,7 @@ Sample SampleAt(const std::vector<std::vector<Point2D>>& rings, Point2D p) {
 Box2D BoxOf(const std::vector<std::vector<Point2D>>& rings) {
   Box2D box;
   for (const auto& ring : rings) {
-    for (const Point2D& p : ring) box.Extend(p);
+    for (const Point2D& p : ring) ExtendBBox(p, box);
   }
   return box;
 }
@@ -375,7 +375,7 @@ double UnionMismatchArea(const std::vector<RegionList>& shapes, const RegionList
   Box2D box;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     Flatten(shapes[i], rings[i]);
-    box.Extend(BoxOf(rings[i]));
+    ExtendBBox(BoxOf(rings[i]), box);
   }
   Flatten(result, rings_r);
   const double step = std::max(box.Width(), box.Height()) / kSamplesPerSide;
@@ -404,7 +404,7 @@ double MismatchArea(const RegionList& a, const RegionList& b, const RegionList& 
   Flatten(b, rings_b);
   Flatten(result, rings_r);
   Box2D box = BoxOf(rings_a);
-  box.Extend(BoxOf(rings_b));
+  ExtendBBox(BoxOf(rings_b), box);
   const double step = std::max(box.Width(), box.Height()) / kSamplesPerSide;
   double mismatch = 0.0;
   for (double y = box.min.y + step / 2; y < box.max.y; y += step) {

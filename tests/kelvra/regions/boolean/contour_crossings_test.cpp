@@ -145,7 +145,7 @@ TEST(LinkPiecesAtCrossings, LeadsAcrossEveryCrossing) {
   for (const PieceList* pieces : {&on_a, &on_b}) {
     for (const PieceRecord* piece : *pieces) {
       for (std::size_t i = 0; i + 1 < piece->path->points.size(); ++i) {
-        length += host::Distance(piece->path->points[i], piece->path->points[i + 1]);
+        length += host::PointDistance(piece->path->points[i], piece->path->points[i + 1]);
       }
     }
   }

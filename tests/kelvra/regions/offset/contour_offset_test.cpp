@@ -31,7 +31,7 @@ PathRecord OffsetAndJoin(const PathRecord& path, OffsetSide side, double distanc
   EXPECT_TRUE(moved_found.ok() && moved_found->has_value()) << static_cast<int>(moved_found.code());
   if (!moved_found.ok() || !moved_found->has_value()) return {};
   PathRecord* moved = &**moved_found;
-  Result<PathRecord> joined = JoinOffsetSegments(kTolerance, open, side, mode, std::move(*moved));
+  Result<PathRecord> joined = JoinOffsetSegments({kTolerance, open, mode}, std::move(*moved));
   EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
   return std::move(joined).value();
 }
@@ -45,10 +45,10 @@ void ExpectContinuous(const PathRecord& path, bool closed) {
     i += span;
   }
   for (std::size_t i = 1; i < ends.size(); ++i) {
-    EXPECT_LT(host::Distance(ends[i - 1].second, ends[i].first), 1e-9) << "element " << i;
+    EXPECT_LT(host::PointDistance(ends[i - 1].second, ends[i].first), 1e-9) << "element " << i;
   }
   if (closed) {
-    EXPECT_LT(host::Distance(ends.back().second, ends.front().first), 1e-9);
+    EXPECT_LT(host::PointDistance(ends.back().second, ends.front().first), 1e-9);
   }
 }
 
@@ -80,7 +80,7 @@ TEST(ContourOffset, RoundCornersAreCentredOnTheSourceCorners) {
   int arcs = 0;
   for (std::size_t i = 0; i < joined.points.size();) {
     if (joined.codes[i] == ElementCode::kArcStart) {
-      EXPECT_LT(host::Distance(joined.points[i + 2], corners[arcs]), 1e-12);
+      EXPECT_LT(host::PointDistance(joined.points[i + 2], corners[arcs]), 1e-12);
       EXPECT_NEAR(joined.points[i + 3].y, kPi / 2, 1e-12);  // counter-clockwise quarter turns
       ++arcs;
       i += 5;
@@ -132,7 +132,7 @@ TEST(ContourOffset, ArcMitresKeepOnlyLinesWithALength) {
 
 TEST(ContourOffset, ClosingMitreMovesTheFirstPoint) {
   const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, CornerMode::kMitre);
-  EXPECT_LT(host::Distance(joined.points[0], {-0.5, -0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points[0], {-0.5, -0.5}), 1e-12);
   EXPECT_NEAR(joined.element_boxes[0].min.x, -0.5, 1e-12);
 }
 
@@ -140,8 +140,8 @@ TEST(ContourOffset, OpenPathGetsNoCornerAfterItsLastElement) {
   const PathRecord open = LongForm(TestPath({0, 0}).Lines({{2, 0}, {2, 2}}));
   const PathRecord joined = OffsetAndJoin(open, OffsetSide::kRight, 0.5, CornerMode::kBevel, true);
   EXPECT_EQ(joined.element_count, 3);
-  EXPECT_LT(host::Distance(joined.points.front(), {0, -0.5}), 1e-12);
-  EXPECT_LT(host::Distance(joined.points.back(), {2.5, 2}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points.front(), {0, -0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points.back(), {2.5, 2}), 1e-12);
 }
 
 TEST(ContourOffset, ArcCornersAreRoundEvenInBevelMode) {
@@ -167,8 +167,8 @@ TEST(ContourOffset, ArcsMovedOntoAndThroughTheirCentre) {
   Result<std::optional<PathRecord>> through_found = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
   ASSERT_TRUE(through_found.ok() && through_found->has_value());
   PathRecord* through = &**through_found;
-  EXPECT_LT(host::Distance(through->points[0], {-0.5, 0}), 1e-12);
-  EXPECT_LT(host::Distance(through->points[4], {0, -0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(through->points[0], {-0.5, 0}), 1e-12);
+  EXPECT_LT(host::PointDistance(through->points[4], {0, -0.5}), 1e-12);
   EXPECT_NEAR(through->points[3].x, kPi, 1e-12);      // start angle turned by pi
   EXPECT_NEAR(through->points[3].y, kPi / 2, 1e-12);  // sweep kept
 }
@@ -185,7 +185,7 @@ TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
   ASSERT_EQ(directions->size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_TRUE((*directions)[i].has_direction()) << i;
-    EXPECT_LT(host::Distance((*directions)[i].unit, expected[i]), 1e-12) << i;
+    EXPECT_LT(host::PointDistance((*directions)[i].unit, expected[i]), 1e-12) << i;
   }
 }
 
@@ -202,10 +202,9 @@ TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {
   EXPECT_EQ(NextOffsetElement(cubic, 0).code(), Code::kBadArgument);
   PathRecord short_form = SquareA();
   EXPECT_EQ(ComputeNodeDirections(short_form, OffsetSide::kLeft).code(), Code::kBadArgument);
-  EXPECT_EQ(JoinOffsetSegments(kTolerance, false, OffsetSide::kLeft, CornerMode::kBevel,
-                               std::move(short_form))
-                .code(),
-            Code::kBadArgument);
+  EXPECT_EQ(
+      JoinOffsetSegments({kTolerance, false, CornerMode::kBevel}, std::move(short_form)).code(),
+      Code::kBadArgument);
 }
 
 TEST(ContourOffset, RoundJoinCentres) {
@@ -213,8 +212,8 @@ TEST(ContourOffset, RoundJoinCentres) {
   // the chord turns.
   const Connector half = RoundJoin({0, 0}, {0, 2}, {1, 0}, {1, 0});
   ASSERT_EQ(half.kind, ConnectorKind::kArc);
-  EXPECT_LT(host::Distance(half.points[2], {0, 1}), 1e-12);
-  EXPECT_LT(host::Distance(half.points[1], {1, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(half.points[2], {0, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(half.points[1], {1, 1}), 1e-12);
   // Normals that meet at unequal distances from the two ends: a bevel.
   const Connector bevel = RoundJoin({0, 0}, {3, 1}, {1, 0}, {0, 1});
   EXPECT_EQ(bevel.kind, ConnectorKind::kLine);
@@ -282,7 +281,7 @@ TEST(ContourOffset, LineArcMitresLeaveNoLineWithoutALength) {
       ASSERT_EQ(ReversePath(path), Code::kDone);
     }
     const Result<PathRecord> joined =
-        JoinOffsetSegments(kTolerance, true, OffsetSide::kLeft, CornerMode::kMitre, path);
+        JoinOffsetSegments({kTolerance, true, CornerMode::kMitre}, path);
     ASSERT_TRUE(joined.ok());
     EXPECT_EQ(joined->element_count, c.elements);
     for (std::size_t i = 0; i < joined->points.size(); i += 2) {
@@ -315,7 +314,7 @@ TEST(ContourOffset, FarMitreOfTwoLinesIsRefusedOnlyNearlyStraightOrReversed) {
     Point2D b0 = c.b0;
     EXPECT_EQ(MitreLines(c.a0, a1, b0, c.b1), c.applied);
     EXPECT_EQ(b0 == a1, c.applied) << "both ends move to the meeting";
-    EXPECT_NEAR(host::Distance(a1, c.meeting), 0.0, 1e-12);
+    EXPECT_NEAR(host::PointDistance(a1, c.meeting), 0.0, 1e-12);
   }
 }
 

@@ -110,10 +110,10 @@ TEST(UntanglePath, LoopInsideLoopNestsBySizeOnly) {
   ASSERT_EQ(nested->size(), 1u);
   const RegionRecord& outer = *nested->front();
   EXPECT_DOUBLE_EQ(outer.area, -15.0);
-  EXPECT_EQ(outer.box, Box2D::Of({0, 0}, {4, 4}));
+  EXPECT_EQ(outer.box, MinMaxOfPoints({0, 0}, {4, 4}));
   ASSERT_EQ(outer.children.size(), 1u);
   EXPECT_DOUBLE_EQ(outer.children.front()->area, -4.0);
-  EXPECT_EQ(outer.children.front()->box, Box2D::Of({1, 1}, {3, 3}));
+  EXPECT_EQ(outer.children.front()->box, MinMaxOfPoints({1, 1}, {3, 3}));
 }
 
 TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
@@ -188,13 +188,13 @@ TEST(SplitInflectedCubics, SplitsAtTheHandleRatioAndKeepsTheCurve) {
     ASSERT_EQ(elements->size(), 3u);
     const double d1 = 1.0, d2 = std::sqrt(5.0);
     const Point2D split = s_curve.At(d1 / (d1 + d2));
-    EXPECT_LT(host::Distance((*elements)[1].end(), split), kExact);
+    EXPECT_LT(host::PointDistance((*elements)[1].end(), split), kExact);
     // Both halves trace the original curve.
     const Cubic first = (*elements)[1].cubic(), second = (*elements)[2].cubic();
     const double ts = d1 / (d1 + d2);
     for (double u : {0.25, 0.5, 0.75}) {
-      EXPECT_LT(host::Distance(first.At(u), s_curve.At(u * ts)), kExact);
-      EXPECT_LT(host::Distance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
+      EXPECT_LT(host::PointDistance(first.At(u), s_curve.At(u * ts)), kExact);
+      EXPECT_LT(host::PointDistance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
     }
     EXPECT_EQ(path.element_boxes.size(), 3u);
     EXPECT_EQ(path.element_boxes[2], host::GetCurveBox(second));
@@ -226,7 +226,7 @@ TEST(FindSelfCrossings, NeighboursSharingANodeDoNotCross) {
   ASSERT_TRUE(found.ok());
   ASSERT_EQ(found->size(), 1u);
   const CrossingRecord& crossing = *found->front();
-  EXPECT_LT(host::Distance(crossing.point, {1, 1}), kExact);
+  EXPECT_LT(host::PointDistance(crossing.point, {1, 1}), kExact);
   EXPECT_EQ(crossing.slot_a, 0);
   EXPECT_EQ(crossing.slot_b, 2);
   ASSERT_EQ(AddTwinCrossings(*found), Code::kDone);
@@ -258,7 +258,7 @@ PathRecord RawOffset(const PathRecord& source, OffsetSide side, double distance,
   EXPECT_TRUE(moved_found.ok() && moved_found->has_value());
   if (!moved_found.ok() || !moved_found->has_value()) return {};
   PathRecord* moved = &**moved_found;
-  Result<PathRecord> joined = JoinOffsetSegments(tolerance, open, side, mode, std::move(*moved));
+  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, mode}, std::move(*moved));
   EXPECT_TRUE(joined.ok());
   return std::move(joined).value();
 }
@@ -291,7 +291,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(closed.ok());
   ASSERT_EQ(closed->size(), 1u);
   EXPECT_DOUBLE_EQ(closed->front()->area, -4.0);
-  EXPECT_EQ(closed->front()->box, Box2D::Of({0, 0}, {2, 2}));
+  EXPECT_EQ(closed->front()->box, MinMaxOfPoints({0, 0}, {2, 2}));
   EXPECT_FALSE(closed->front()->open);
 
   ContourList line = ContoursOf(LongForm(TestPath({0, 0}).Line({4, 0})));
@@ -299,7 +299,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(open.ok());
   ASSERT_EQ(open->size(), 1u);
   EXPECT_TRUE(open->front()->open);
-  EXPECT_EQ(open->front()->box, Box2D::Of({0, 0}, {4, 0}));
+  EXPECT_EQ(open->front()->box, MinMaxOfPoints({0, 0}, {4, 0}));
 
   ContourList none;
   EXPECT_EQ(UntangleOffsetLoopsTwoSided(1.0, 0.01, none, OffsetSide::kLeft, false).code(),
@@ -410,7 +410,7 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   // Both elements end at the crossing, which lies on the arc's circle.
   const Point2D crossing = (*elements)[0].end();
   EXPECT_EQ((*elements)[1].start(), crossing);
-  EXPECT_NEAR(host::Distance(crossing, {0, 1}), 1.0, kExact);
+  EXPECT_NEAR(host::PointDistance(crossing, {0, 1}), 1.0, kExact);
   EXPECT_LT(crossing.x, 1.0);
   EXPECT_TRUE(path.box.max.y < 1.0);
   ContourList again = ContoursOf(path);

@@ -136,7 +136,7 @@ TEST(Masking, TheFirstLosesTheOverlapAndTheSecondBecomesIt) {
   EXPECT_NEAR(areas[0], 3.0, 1e-9);
   EXPECT_NEAR(areas[1], 1.0, 1e-9);
   const Box2D overlap = BoxOfGroup(*groups.back());
-  EXPECT_EQ(overlap, Box2D::Of({1, 1}, {2, 2}));
+  EXPECT_EQ(overlap, MinMaxOfPoints({1, 1}, {2, 2}));
   EXPECT_EQ(groups.back()->key, 2);
 }
 

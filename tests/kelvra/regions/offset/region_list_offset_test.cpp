@@ -200,15 +200,16 @@ void SampleTree(const RegionList& list, int per_element, std::vector<Point2D>& p
 
 double NearestOf(Point2D p, const std::vector<Point2D>& dense) {
   double nearest = INFINITY;
-  for (const Point2D& q : dense) nearest = std::min(nearest, host::Distance(p, q));
+  for (const Point2D& q : dense) nearest = std::min(nearest, host::PointDistance(p, q));
   return nearest;
 }
 
 TEST_F(RegionListLetterOffset, LettersGrowAndShrinkByTheDistance) {
   const host::Handle text = sarvello::test::DrawWord("Rag", {.font = "DejaVu Sans"});
   ASSERT_NE(text, 0u);
-  RegionList letters;
-  ASSERT_EQ(AddEntityRegions(text, letters, ConversionMode::kContainment), Code::kDone);
+  Result<RegionList> read = ReadEntityRegions(text, ConversionMode::kContainment);
+  ASSERT_EQ(read.code(), Code::kDone);
+  RegionList letters = std::move(*read);
   ASSERT_EQ(OrientRegionTree(letters, Winding::kOutlinesCounterClockwise), Code::kDone);
   FlattenRegionChildren(letters);
   std::vector<Point2D> source;
