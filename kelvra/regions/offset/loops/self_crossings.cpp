@@ -225,22 +225,41 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   return crossings;
 }
 
+/// Whether two elements that follow each other can meet nowhere but at their shared node: a
+/// line through the node, across the direction in which the path passes it, has every other
+/// control point of the first strictly behind it and every other of the second strictly
+/// ahead, so that the hulls that hold the two elements share the node alone. Lines and cubics
+/// only; arcs are not held by their points.
+bool MeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second) {
+  if (first.type == ElementType::kArc || second.type == ElementType::kArc) return false;
+  const Point2D node = first.end();
+  const Point2D across = VectorBetween(first.points[first.points.size() - 2], second.points[1]);
+  for (std::size_t k = 0; k + 1 < first.points.size(); ++k) {
+    if (Dot2D(VectorBetween(node, first.points[k]), across) >= 0.0) return false;
+  }
+  for (std::size_t k = 1; k < second.points.size(); ++k) {
+    if (Dot2D(VectorBetween(node, second.points[k]), across) <= 0.0) return false;
+  }
+  return true;
+}
+
 Result<bool> MayMeetItself(const ContourRecord* contour) {
   if (!contour || !contour->path) return Code::kEmpty;
   const PathRecord& path = *contour->path;
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
   const std::size_t count = elements->size();
-  std::vector<Box2D> boxes;
-  if (path.has_element_boxes() && path.element_boxes.size() == count) {
-    boxes = path.element_boxes;
-  } else {
-    boxes.reserve(count);
-    for (const ElementRef& element : *elements) boxes.push_back(ElementBox(element));
+  std::vector<Box2D> computed;
+  if (!path.has_element_boxes() || path.element_boxes.size() != count) {
+    computed.reserve(count);
+    for (const ElementRef& element : *elements) computed.push_back(ElementBox(element));
   }
+  const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
   for (const ElementRef& element : *elements) {
     if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) return true;
   }
+  // The last element and the first follow each other through the closing node.
+  const bool closed = count > 2 && elements->back().end() == elements->front().start();
   std::vector<std::size_t> by_left(count);
   for (std::size_t i = 0; i < count; ++i) by_left[i] = i;
   std::sort(by_left.begin(), by_left.end(),
@@ -253,6 +272,11 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
       const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
                                       : host::BoxesOverlap(boxes[i], boxes[j]);
       if (!overlap) continue;
+      if (j == i + 1 && MeetOnlyAtTheirNode((*elements)[i], (*elements)[j])) continue;
+      if (i == 0 && j == count - 1 && closed &&
+          MeetOnlyAtTheirNode((*elements)[j], (*elements)[i])) {
+        continue;
+      }
       const std::int32_t slot_i = (*elements)[i].slot;
       const std::int32_t slot_j = (*elements)[j].slot;
       const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
