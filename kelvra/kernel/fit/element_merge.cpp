@@ -43,7 +43,7 @@ struct StoredArc {
   }
   double radius() const { return host::PointDistance(start, centre); }
   Result<Point2D> TangentAt(double t) const {
-    return EvalArcSegment(Arc::OfCircle(centre, radius(), start_angle, sweep), t,
+    return EvalArcSegment({centre, radius(), start_angle, sweep, start, middle, end}, t,
                           EvalOrder::kTangent);
   }
 };
@@ -77,10 +77,9 @@ std::optional<MergedElement> TryArc(Point2D s, Point2D through, Point2D e,
     if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
       return std::nullopt;
   }
-  auto eval = [&](double t, EvalOrder order) {
-    return EvalArcSegment(Arc::OfCircle(fit.centre, fit.radius, fit.start_angle, fit.sweep), t,
-                          order);
-  };
+  // The fitted circle's radius, not the distance of s from its centre, is the arc's.
+  const Arc arc{fit.centre, fit.radius, fit.start_angle, fit.sweep, s, through, e};
+  auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
   const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
