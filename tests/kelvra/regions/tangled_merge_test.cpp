@@ -11,6 +11,7 @@
 #include "host/entities.h"
 #include "host/params/merge.h"
 #include "host/selection.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/commands/empty_results.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
@@ -18,8 +19,6 @@
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
 
 namespace kelvra {
 namespace {
