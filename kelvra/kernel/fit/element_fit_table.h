@@ -10,6 +10,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -25,6 +26,8 @@ struct ElementFitRecord {
 };
 
 struct ElementFitTable {
+  std::vector<Segment> segments;
+  /// The same elements where they are evaluated on the path itself.
   std::vector<ElementRef> elements;
   std::vector<ElementFitRecord> records;
 
@@ -32,6 +35,7 @@ struct ElementFitTable {
   const ElementFitRecord& operator[](std::int32_t i) const {
     return records[static_cast<std::size_t>(i)];
   }
+  const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   const ElementRef& element(std::int32_t i) const { return elements[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
 };

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kelvra/kernel/fit/element_merge.h"
-#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -61,9 +61,10 @@ TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
   PathRecord path = TwoArcs(80 * kDegree);
   ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
   ASSERT_EQ(path.element_count, 1);
-  EXPECT_NEAR(path.points[3].y, 160 * kDegree, 1e-9);  // the sweep
-  EXPECT_NEAR(host::Distance(path.points[2], {0, 0}), 0.0, 1e-9);
-  EXPECT_NEAR(host::Distance(path.points[1], Polar(1, 80 * kDegree)), 0.0, 1e-9);
+  const Arc arc = *SegmentAt(path, 0)->arc();
+  EXPECT_NEAR(arc.sweep, 160 * kDegree, 1e-9);
+  EXPECT_NEAR(host::Distance(arc.centre, {0, 0}), 0.0, 1e-9);
+  EXPECT_NEAR(host::Distance(arc.middle, Polar(1, 80 * kDegree)), 0.0, 1e-9);
   EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
 }
 
@@ -79,7 +80,7 @@ TEST(ReduceSegments, LineContinuingAnArcMergesInEitherOrder) {
     const PathRecord source = path;
     ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
     EXPECT_EQ(path.element_count, 1);
-    EXPECT_EQ(path.codes[1], ElementCode::kArcMiddle);
+    EXPECT_TRUE(SegmentAt(path, 0)->is_arc());
     EXPECT_LE(testing::LargestDeviation(testing::SamplePath(source, 200),
                                         testing::SamplePath(path, 2000)),
               0.01);
@@ -118,10 +119,11 @@ TEST(ReduceSegments, RefusesCubicsAndBrokenPaths) {
   EXPECT_EQ(ReduceSegments(0.01, empty), Code::kBadArgument);
 
   // Elements that do not meet, and types that are neither lines nor arcs, are refused.
-  const std::array a{Point2D{0, 0}, Point2D{1, 0}};
-  const std::array b{Point2D{1, 1e-3}, Point2D{2, 0}};
+  const Line a{{0, 0}, {1, 0}};
+  const Line b{{1, 1e-3}, {2, 0}};
   EXPECT_EQ(MergeLines(a, b, 0.01).code(), Code::kBadArgument);
-  EXPECT_EQ(MergeElementPair(3, a, 1, b, 0.01, true).code(), Code::kBadElement);
+  const Cubic cubic{{-1, 0}, {-1, 1}, {0, 1}, {0, 0}};
+  EXPECT_EQ(MergeElementPair(cubic, Line{{0, 0}, {1, 0}}, 0.01, true).code(), Code::kBadElement);
 }
 
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
