@@ -16,14 +16,14 @@ namespace kelvra {
 namespace {
 
 void EmitLine(ConvertedCubic& out, const Cubic& piece) {
-  out.deviation = std::max(out.deviation, CubicDeviationFromSegment(piece, piece.p0, piece.p3));
-  out.segments.push_back(Line{piece.p0, piece.p3});
+  const Line line{piece.p0, piece.p3};
+  out.deviation = std::max(out.deviation, CubicDeviationFromLine(piece, line));
+  out.segments.push_back(line);
 }
 
-void EmitArc(ConvertedCubic& out, const ArcFit& arc, const Cubic& piece) {
-  out.deviation = std::max(out.deviation, arc.deviation);
-  out.segments.push_back(
-      Arc::Through(piece.p0, arc.middle, arc.centre, arc.start_angle, arc.sweep, piece.p3));
+void EmitArc(ConvertedCubic& out, const ArcFit& fit) {
+  out.deviation = std::max(out.deviation, fit.deviation);
+  out.segments.push_back(fit.arc);
 }
 
 /// The converted segments with a box each, and the largest distance of any of the path's
@@ -87,7 +87,7 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance)
       // A failed evaluation only rejects the arc; the piece is split instead.
       const Result<std::optional<ArcFit>> arc = FitArcToCubic(piece, tolerance);
       if (arc && *arc) {
-        EmitArc(out, **arc, piece);
+        EmitArc(out, **arc);
         continue;
       }
     }
