@@ -126,6 +126,25 @@ TEST(ReduceSegments, RefusesCubicsAndBrokenPaths) {
   EXPECT_EQ(MergeElementPair(cubic, Line{{0, 0}, {1, 0}}, 0.01, true).code(), Code::kBadElement);
 }
 
+TEST(ReduceSegments, AnArcOfNoRadiusGivesWayToItsNeighbourStretchedOverIt) {
+  // A speck of an arc at the start of a quarter circle: the quarter takes the speck's start,
+  // and its radius is measured from there.
+  const Point2D speck_start{1 + 5e-9, 0};
+  const Arc speck =
+      Arc::Through(speck_start, {1 + 2.5e-9, 2.5e-9}, {1 + 2.5e-9, 0}, 0.0, kPi, {1, 0});
+  const Arc quarter = *SegmentAt(TestPath({1, 0}).Arc({0, 0}, kPi / 2).Build(), 0)->arc();
+  const MergeResult merged = MergeElementPair(speck, quarter, 0.01, true);
+  ASSERT_TRUE(merged.ok());
+  ASSERT_TRUE(*merged);
+  const Arc& arc = *(*merged)->arc();
+  EXPECT_EQ(arc.start, speck_start);
+  EXPECT_EQ(arc.end, quarter.end);
+  EXPECT_EQ(arc.centre, quarter.centre);
+  EXPECT_EQ(arc.sweep, quarter.sweep);
+  EXPECT_EQ(arc.radius, host::Distance(speck_start, quarter.centre));
+  EXPECT_NE(arc.radius, quarter.radius);
+}
+
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
   RegionList regions;
   auto region = std::make_unique<RegionRecord>();
