@@ -40,12 +40,13 @@ struct Point2D {
   friend constexpr bool operator==(Point2D a, Point2D b) = default;
 };
 
-constexpr double Dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+constexpr double Dot2D(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 /// The z component of a x b: positive when b lies counter-clockwise of a.
-constexpr double Cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-constexpr double LengthSquared(Point2D a) { return Dot(a, a); }
-inline double Length(Point2D a) { return std::sqrt(LengthSquared(a)); }
-inline double Distance(Point2D a, Point2D b) { return Length(b - a); }
+constexpr double Cross2D(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
+constexpr double VectorLengthSquared(Point2D a) { return Dot2D(a, a); }
+inline double Length(Point2D a) { return std::sqrt(VectorLengthSquared(a)); }
+/// The distance of two points, unguarded: every distance above 0 counts.
+inline double PointDistance(Point2D a, Point2D b) { return Length(b - a); }
 /// The left normal: a turned a quarter counter-clockwise.
 constexpr Point2D Perpendicular(Point2D a) { return {-a.y, a.x}; }
 constexpr Point2D Lerp(Point2D a, Point2D b, double t) { return a + (b - a) * t; }
@@ -55,30 +56,18 @@ inline bool IsFinite(Point2D p) { return std::isfinite(p.x) && std::isfinite(p.y
 inline constexpr double kEmptyBoxLimit = 4e8;
 
 /// An axis-aligned box. The empty box has its minimum above its maximum and meets nothing;
-/// extending it by a point gives that point.
+/// extending it by a point (ExtendBBox) gives that point.
 struct Box2D {
   Point2D min{kEmptyBoxLimit, kEmptyBoxLimit};
   Point2D max{-kEmptyBoxLimit, -kEmptyBoxLimit};
 
   static constexpr Box2D Empty() { return {}; }
-  static constexpr Box2D Of(Point2D a, Point2D b) {
-    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-  }
 
   constexpr bool IsEmpty() const { return min.x > max.x || min.y > max.y; }
   constexpr double Width() const { return max.x - min.x; }
   constexpr double Height() const { return max.y - min.y; }
   constexpr Point2D Centre() const { return (min + max) * 0.5; }
 
-  constexpr Box2D& Extend(Point2D p) {
-    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-    return *this;
-  }
-  constexpr Box2D& Extend(const Box2D& b) {
-    if (b.IsEmpty()) return *this;
-    return Extend(b.min).Extend(b.max);
-  }
   constexpr Box2D Grown(double margin) const {
     if (IsEmpty()) return *this;
     return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}};
@@ -94,6 +83,22 @@ struct Box2D {
   }
   friend constexpr bool operator==(const Box2D&, const Box2D&) = default;
 };
+
+/// The box with the corners of two points: their componentwise minimum and maximum.
+constexpr Box2D MinMaxOfPoints(Point2D a, Point2D b) {
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+/// Grows `into` to hold the point.
+constexpr void ExtendBBox(Point2D p, Box2D& into) {
+  into.min = {std::min(into.min.x, p.x), std::min(into.min.y, p.y)};
+  into.max = {std::max(into.max.x, p.x), std::max(into.max.y, p.y)};
+}
+/// Grows `into` to hold the box; the empty box leaves it as it is.
+constexpr void ExtendBBox(const Box2D& box, Box2D& into) {
+  if (box.IsEmpty()) return;
+  ExtendBBox(box.min, into);
+  ExtendBBox(box.max, into);
+}
 
 }  // namespace host
 

@@ -13,6 +13,16 @@
 
 namespace host {
 
+/// What the result word of a 1-or-0 routine or a command says.
+inline constexpr int kDoneResult = 1;
+inline constexpr int kNotDoneResult = 0;
+
+/// What a command that fails after opening its change does with the document.
+enum class FailurePolicy {
+  kAbortChange,  // every change is rolled back
+  kCloseChange,  // the change is closed: what the command made so far stays, one undo step
+};
+
 /// Starts the busy state and ends it on every way out.
 class BusyScope {
  public:
@@ -28,13 +38,13 @@ class BusyScope {
 /// or closes it, as the command's policy says.
 class DocumentChangeScope {
  public:
-  enum class OnFailure { kAbort, kClose };
-  explicit DocumentChangeScope(OnFailure on_failure = OnFailure::kAbort) : on_failure_(on_failure) {
+  explicit DocumentChangeScope(FailurePolicy on_failure = FailurePolicy::kAbortChange)
+      : on_failure_(on_failure) {
     MarkDocumentChange(ChangeMark::kOpen);
   }
   ~DocumentChangeScope() {
     if (!open_) return;
-    if (on_failure_ == OnFailure::kAbort) {
+    if (on_failure_ == FailurePolicy::kAbortChange) {
       AbortDocumentChange();
     } else {
       MarkDocumentChange(ChangeMark::kClose);
@@ -51,7 +61,7 @@ class DocumentChangeScope {
   bool is_open() const { return open_; }
 
  private:
-  OnFailure on_failure_;
+  FailurePolicy on_failure_;
   bool open_ = true;
 };
 
@@ -94,6 +104,13 @@ Result GuardExport(Result out_of_memory, Result failure, Body&& body) noexcept {
     TraceText("unexpected exception");
     return failure;
   }
+}
+
+/// Runs the body of an exported routine that answers 1 or 0, so that no exception leaves the
+/// module: any exception gives 0.
+template <class Body>
+int RunRoutine(Body&& body) noexcept {
+  return GuardExport(kNotDoneResult, kNotDoneResult, std::forward<Body>(body));
 }
 
 }  // namespace host

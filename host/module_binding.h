@@ -41,15 +41,15 @@ inline void BindHostRecords(ModuleBinding& binding, FontTableBinding fonts) {
 /// object whose construction failed is released, and the load fails (0); else 1.
 inline int BindModule(ModuleBinding& binding, Instance instance, const char* command_line,
                       FontTableBinding fonts) {
-  return GuardExport(0, 0, [&] {
+  return RunRoutine([&] {
     binding.instance = instance;
     BindHostRecords(binding, fonts);
     binding.module.reset();
     auto module =
         std::make_unique<TModule>(kModuleObjectName, instance, command_line ? command_line : "");
-    if (module->status() != 0) return 0;
+    if (module->status() != 0) return kNotDoneResult;
     binding.module = std::move(module);
-    return 1;
+    return kDoneResult;
   });
 }
 

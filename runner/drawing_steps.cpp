@@ -32,7 +32,7 @@ constexpr double kPercent = 100.0;
 /// A change of the document that is rolled back unless the step marks it done.
 class StepChange {
  public:
-  StepChange() : scope_(host::DocumentChangeScope::OnFailure::kAbort) {}
+  StepChange() : scope_(host::FailurePolicy::kAbortChange) {}
   StepOutcome Done() {
     scope_.Close();
     return StepOutcome::Done();

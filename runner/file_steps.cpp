@@ -112,8 +112,12 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
                                std::string(format.description));
   }
   const std::size_t objects_after = CountDrawingObjects();
-  return StepOutcome::Noted(
-      ObjectsCameIn(objects_after > objects_before ? objects_after - objects_before : 0, file));
+  // A file that brings nothing in did nothing: the job cannot go on as its writer meant.
+  if (objects_after <= objects_before) {
+    return StepOutcome::Failed(ObjectsCameIn(0, file) + ": it holds nothing that the reader of " +
+                               std::string(format.description) + " can draw");
+  }
+  return StepOutcome::Noted(ObjectsCameIn(objects_after - objects_before, file));
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {

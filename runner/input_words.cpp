@@ -63,7 +63,7 @@ constexpr std::string_view kDialogMark = "dialog:";
 constexpr std::string_view kEnd = "end";
 
 InputWord Malformed(std::string_view word, std::string_view expected) {
-  return {{}, Quoted(word) + " is not a valid input; write " + std::string(expected)};
+  return {{}, QuotedWord(word) + " is not a valid input; write " + std::string(expected)};
 }
 
 /// Values separated by commas, each read by `parse`: "1.5,-2" gives two numbers. None when

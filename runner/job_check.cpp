@@ -50,10 +50,10 @@ const FieldSpec* FindField(std::span<const FieldSpec> fields, const Word& word, 
     names.push_back(field.name);
   }
   if (names.empty()) {
-    check.Fault("takes no named values, but " + Quoted(name) + "= was given" +
+    check.Fault("takes no named values, but " + QuotedWord(name) + "= was given" +
                 (usage.empty() ? std::string() : "; write " + std::string(usage)));
   } else {
-    check.Fault("has no value named " + Quoted(name) + DidYouMean(name, names));
+    check.Fault("has no value named " + QuotedWord(name) + DidYouMean(name, names));
   }
   return nullptr;
 }
@@ -61,7 +61,7 @@ const FieldSpec* FindField(std::span<const FieldSpec> fields, const Word& word, 
 void CheckInputWord(const Word& word, StepArguments& arguments, StepCheck& check) {
   std::optional<InputWord> input = ParseInputWord(word.text);
   if (!input) {
-    check.Fault(Quoted(word.text) +
+    check.Fault(QuotedWord(word.text) +
                 " is neither a name=value setting nor an input word (sarvello commands lists "
                 "both)");
   } else if (!input->fault.empty()) {
@@ -124,7 +124,7 @@ void CheckHostWords(const JobLine& line, const HostStepSpec& spec, CheckedStep& 
     if (spec.takes_input) {
       CheckInputWord(word, arguments, check);
     } else {
-      check.Fault("does not take " + Quoted(word.text) + "; write " + std::string(spec.usage));
+      check.Fault("does not take " + QuotedWord(word.text) + "; write " + std::string(spec.usage));
     }
   }
   const bool complete = slot >= spec.arguments.size() || spec.arguments[slot].optional ||

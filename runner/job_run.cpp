@@ -197,7 +197,11 @@ class JobRun {
 
 void Reporter::Say(int line, std::string_view step, std::string_view words) {
   out_ << job_name_ << ':' << line << ": ";
-  if (!step.empty()) out_ << step << ": ";
+  if (!step.empty()) {
+    // An unknown step's name is the job's own word, and may be megabytes long.
+    const std::string_view shown = ShortWord(step);
+    out_ << shown << (shown.size() < step.size() ? "...: " : ": ");
+  }
   out_ << words << '\n';
 }
 

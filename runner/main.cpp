@@ -19,6 +19,7 @@
 #include "runner/job_text.h"
 #include "runner/modules.h"
 #include "runner/nearest_name.h"
+#include "runner/output_file.h"
 #include "runner/phrase.h"
 #include "runner/progress.h"
 #include "standin/session.h"
@@ -99,6 +100,7 @@ int RunJobFile(std::string_view job_file, bool trace) {
   if (!modules) return kFailed;
   runner::ShowProgressOnTerminal();
   runner::CatchInterrupt();
+  runner::RemoveStagingFileOnTermination();
   runner::RunHooks hooks;
   hooks.step_starts = [](const runner::CheckedStep& step) { runner::SetProgressStep(step.name()); };
   const auto resolve = [&](std::string_view export_name) { return modules->Find(export_name); };

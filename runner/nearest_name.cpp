@@ -52,6 +52,11 @@ std::optional<std::string_view> NearestName(std::string_view word,
   std::optional<std::string_view> nearest;
   int best = Tolerance(word) + 1;
   for (std::string_view candidate : candidates) {
+    // Each letter that one has beyond the other costs an edit: a candidate whose length is
+    // that far off cannot be near, and a huge word need not be compared letter by letter.
+    const std::size_t longer = std::max(word.size(), candidate.size());
+    const std::size_t shorter = std::min(word.size(), candidate.size());
+    if (longer - shorter > static_cast<std::size_t>(best / kEditCost)) continue;
     const int distance = EditDistance(word, candidate);
     if (distance < best) {
       best = distance;

@@ -19,4 +19,22 @@ inline std::string Join(std::initializer_list<std::string_view> pieces) {
 
 inline std::string Quoted(std::string_view text) { return Join({"\"", text, "\""}); }
 
+/// A word from the job shown in a message: past this many bytes it is cut short.
+inline constexpr std::size_t kLongestShownWord = 64;
+
+/// The word, or its beginning (whole characters) and "..." when it is longer than a message
+/// should repeat.
+inline std::string_view ShortWord(std::string_view word) {
+  if (word.size() <= kLongestShownWord) return word;
+  std::size_t end = kLongestShownWord;
+  while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+  return word.substr(0, end);
+}
+
+/// A word of the job in quotes, cut short as ShortWord does.
+inline std::string QuotedWord(std::string_view word) {
+  const std::string_view shown = ShortWord(word);
+  return Join({"\"", shown, shown.size() < word.size() ? "...\"" : "\""});
+}
+
 }  // namespace runner

@@ -33,7 +33,7 @@ struct Outline {
   int loops = 0;
   bool all_closed = true;
 
-  void Point(host::Point2D point) { box.Extend(point); }
+  void Point(host::Point2D point) { ExtendBBox(point, box); }
   bool closed() const { return loops > 0 && all_closed; }
 };
 
@@ -212,7 +212,7 @@ class PictureBody {
   void Object(Handle object, const char* kind) {
     Outline outline;
     WriteOutline(object, outline);
-    box_.Extend(outline.box);
+    ExtendBBox(outline.box, box_);
     body_ += "<path";
     if (kind) body_.append(" data-kind=\"").append(kind).append("\"");
     body_ += outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"";
@@ -228,7 +228,7 @@ class PictureBody {
     text.LineTo(frame.max);
     text.LineTo({frame.min.x, frame.max.y});
     text.Close();
-    box_.Extend(frame);
+    ExtendBBox(frame, box_);
     body_.append("<path fill=\"none\" d=\"").append(text.text()).append("\"/>\n");
   }
 

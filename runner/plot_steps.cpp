@@ -17,6 +17,7 @@
 #include "host/layers.h"
 #include "host/panel_info.h"
 #include "host/state.h"
+#include "runner/output_file.h"
 #include "runner/phrase.h"
 #include "runner/step_runs.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -33,7 +34,6 @@ constexpr int kDestinationMonitor = 4;
 /// An automatic layout reaches this far beyond the drawing besides the margin.
 constexpr double kExtentAllowance = 0.01;
 constexpr std::string_view kAllColours = "all";
-constexpr mode_t kReadWriteForAll = 0666;
 
 using SetDefaultInfo = int (*)(host::PanelInfo*, double, double, double, double, double);
 using ConvertLayout = int (*)(host::Handle, host::PanelInfo*);
@@ -64,10 +64,10 @@ bool IsHidden(host::Handle layer) {
 host::Box2D DrawingBox() {
   host::Box2D box;
   for (host::Handle layer : host::Members(host::lists::kDrawingLayers)) {
-    if (!IsHidden(layer)) box.Extend(host::GetListBox(layer));
+    if (!IsHidden(layer)) ExtendBBox(host::GetListBox(layer), box);
   }
   if (box.IsEmpty()) return box;
-  box.Extend(host::GetListBox(host::lists::kRegistrationMarks));
+  ExtendBBox(host::GetListBox(host::lists::kRegistrationMarks), box);
   return box;
 }
 
@@ -158,50 +158,47 @@ StepOutcome Cut(StepContext& context, const StepArguments& arguments, int destin
   const auto colours = ColoursToCut(arguments, all_layers, fault);
   if (!colours) return StepOutcome::Failed(fault);
   auto cut = reinterpret_cast<CutPlot>(context.resolve("DoCutPlot"));
+  standin::TakePlotOutputFailure();
   const int done = cut(&*info, colours->data(), static_cast<int>(colours->size()), destination,
                        all_layers ? 1 : 0);
-  return done ? StepOutcome::Done() : StepOutcome::Failed("the job was not cut");
-}
-
-/// A name for the plot file beside its target, taken so nobody else writes it meanwhile.
-std::optional<std::filesystem::path> StagingName(const std::filesystem::path& target) {
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  const std::string pattern =
-      Join({(folder / ".").string(), target.filename().string(), ".XXXXXX"});
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int descriptor = ::mkstemp(name.data());
-  if (descriptor < 0) return std::nullopt;
-  // The file gets the permissions that a new file would, as the user's umask says.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, kReadWriteForAll & ~mask);
-  ::close(descriptor);
-  return std::filesystem::path(name.data());
+  const std::string reason = standin::TakePlotOutputFailure();
+  if (done) return StepOutcome::Done();
+  // The output's own reason, where it gave one, says more than the module's message can.
+  return StepOutcome::Failed(reason.empty() ? std::string("the job was not cut")
+                                            : "the job was not cut: " + reason);
 }
 
 }  // namespace
 
 StepOutcome RunCut(StepContext& context, const StepArguments& arguments) {
   const std::filesystem::path target = arguments.Text(0);
-  const auto staging = StagingName(target);
-  if (!staging) {
-    return StepOutcome::Failed("cannot write " + Quoted(target.string()) + ": " +
-                               std::strerror(errno));
+  std::string fault;
+  const std::optional<OutputTarget> output = ResolveOutputTarget(target, fault);
+  if (!output) return StepOutcome::Failed(fault);
+  // The module saves into a staging file, named only once the job is worked out and about to
+  // be written; only a whole job takes the target's name. A device or FIFO takes it directly.
+  StagingFile staging(output->path);
+  int staging_error = 0;
+  if (output->direct) {
+    standin::SetFileDialogAnswer(output->path);
+  } else {
+    standin::SetFileDialogAnswerSource([&]() -> std::optional<std::filesystem::path> {
+      const int descriptor = staging.Create();
+      if (descriptor < 0) {
+        staging_error = errno;
+        return std::nullopt;
+      }
+      ::close(descriptor);
+      return staging.path();
+    });
   }
-  // The module saves into the staging file; only a whole job takes the target's name.
-  standin::SetFileDialogAnswer(*staging);
   StepOutcome outcome = Cut(context, arguments, kDestinationPlotFile);
   standin::SetFileDialogAnswer({});
-  std::error_code error;
-  if (outcome.succeeded) {
-    std::filesystem::rename(*staging, target, error);
-    if (error)
-      outcome =
-          StepOutcome::Failed("cannot write " + Quoted(target.string()) + ": " + error.message());
+  if (staging_error != 0)
+    return StepOutcome::Failed(CannotWrite(target, std::strerror(staging_error)));
+  if (outcome.succeeded && !output->direct && !staging.Commit()) {
+    outcome = StepOutcome::Failed(CannotWrite(target, std::strerror(errno)));
   }
-  if (!outcome.succeeded) std::filesystem::remove(*staging, error);
   return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "host/messages.h"
+#include "runner/output_file.h"
 #include "standin/session.h"
 
 namespace runner {
@@ -63,7 +64,10 @@ void OnBusy(host::BusyState state) {
 std::atomic<bool> interrupted{false};
 
 void OnInterrupt(int) {
-  if (interrupted.exchange(true)) ::_exit(kInterruptedExit);
+  if (interrupted.exchange(true)) {
+    RemoveStagingFileNow();
+    ::_exit(kInterruptedExit);
+  }
   standin::RequestAbort();
 }
 

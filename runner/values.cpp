@@ -45,7 +45,7 @@ bool InRange(const Range& range, double value) {
 
 ParsedValue Fault(const ValueSpec& spec, std::string_view text, std::string_view problem) {
   return {std::nullopt,
-          Quoted(text) + " " + std::string(problem) + "; give " + DescribeValue(spec)};
+          QuotedWord(text) + " " + std::string(problem) + "; give " + DescribeValue(spec)};
 }
 
 ParsedValue ParseRangedNumber(const ValueSpec& spec, std::string_view text) {
@@ -79,12 +79,12 @@ ParsedValue ParseChoice(const ValueSpec& spec, std::string_view text) {
   for (const Choice& choice : spec.choices) {
     if (choice.word == text && !choice.unavailable.empty()) {
       return {std::nullopt,
-              Quoted(text) + " is not available yet: " + std::string(choice.unavailable)};
+              QuotedWord(text) + " is not available yet: " + std::string(choice.unavailable)};
     }
     if (choice.word == text) return {static_cast<double>(choice.value), {}};
     words.push_back(choice.word);
   }
-  std::string fault = Quoted(text) + " is not a choice";
+  std::string fault = QuotedWord(text) + " is not a choice";
   if (std::optional<std::string_view> near = NearestName(text, words)) {
     fault += "; did you mean " + Quoted(*near) + "?";
   }

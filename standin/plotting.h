@@ -28,4 +28,10 @@ void StopMonitor();
 /// The job lines that the monitor took since the last call, oldest first.
 std::vector<std::string> TakeMonitorJobs();
 
+/// Why the plot output last failed, in the system's words ("the port "/dev/x" cannot be
+/// opened: No such file or directory"), empty when nothing failed since the last call.
+std::string TakePlotOutputFailure();
+/// Notes why the plot output failed; the first reason since the last take is kept.
+void NotePlotOutputFailure(std::string what);
+
 }  // namespace standin

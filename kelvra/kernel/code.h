@@ -1,6 +1,6 @@
 #pragma once
-// Result codes of Kelvra's routines: 10 done, other positive codes are outcomes that are not
-// failures, negative codes are failures.
+// Result codes of Kelvra's routines: 10 done, negative codes are failures. An outcome that is
+// not a failure is part of what a routine returns.
 
 #include <cstdint>
 
@@ -8,10 +8,7 @@ namespace kelvra {
 
 enum class Code : std::int16_t {
   kDone = 10,
-  kNothingToDo = 30,
-  kTouchAtOnePoint = 31,  // two regions touch at one point only
-  kOpenChain = 50,        // a contour chain that does not close
-  kUndecided = -1,        // also a failed fitting step
+  kUndecided = -1,  // also a failed fitting step
   kBadData = -2,
   kDegenerate = -3,
   kBadArgument = -4,

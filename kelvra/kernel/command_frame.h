@@ -11,6 +11,7 @@
 //   }
 
 #include <utility>
+#include <vector>
 
 #include "host/command_frame.h"
 #include "host/records.h"
@@ -25,7 +26,8 @@ enum class Report { kYes, kNo };
 
 class CommandFrame {
  public:
-  CommandFrame(host::FuncStatus& status, OnFailure on_failure) : frame_(status, on_failure) {}
+  CommandFrame(host::FuncStatus& status, OnFailure on_failure, host::FrameSteps steps = {})
+      : frame_(status, on_failure, steps) {}
 
   host::Box2D& redraw_box() { return frame_.redraw_box(); }
 
@@ -33,6 +35,8 @@ class CommandFrame {
   /// by its policy, except after a failed document call (-12), which is neither closed nor
   /// aborted; the status is nothing done (-3, result 0).
   int Finish(Code code, Report report = Report::kYes);
+  /// Done, with the objects `made` selected.
+  int Done(const std::vector<host::Handle>& made) { return frame_.Done(made); }
 
  private:
   host::CommandFrame frame_;

@@ -24,7 +24,6 @@ struct ListNode {
   ListNode& operator=(const ListNode&) { return *this; }
   virtual ~ListNode() = default;
 
-  std::int32_t spare = 0;  // free for the record that embeds the node
   ListNode* next = this;
   ListNode* prev = this;
 };

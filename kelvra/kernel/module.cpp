@@ -1,6 +1,9 @@
 #include "kelvra/kernel/module.h"
 
 #include "host/export.h"
+#include "host/messages.h"
+#include "kelvra/kernel/progress.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -11,11 +14,20 @@ host::ModuleBinding& Bound() {
 
 double GetViewScale(const host::ViewRecord& view) { return view.scale; }
 
+void TraceToHost(const char* line) { host::TraceText("%s", line); }
+
+void StepHostBusyState(Progress progress) {
+  host::SetBusyState(progress == Progress::kRestart ? host::BusyState::kStart
+                                                    : host::BusyState::kStep);
+}
+
 }  // namespace kelvra
 
 /// Binds the module to the host's records and creates its module object; 0 fails the load.
 SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /*heap_size*/,
                             const char* command_line) {
+  kelvra::SetTraceSink(&kelvra::TraceToHost);
+  kelvra::SetProgressSink(&kelvra::StepHostBusyState);
   return host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
 }
 

@@ -2,6 +2,7 @@
 // Kelvra's binding to the host, made once when the module is loaded.
 
 #include "host/module_binding.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -10,5 +11,12 @@ host::ModuleBinding& Bound();
 
 /// The view scale: screen units per inch.
 double GetViewScale(const host::ViewRecord& view);
+
+/// The engines' trace sink (kelvra/kernel/trace.h) that the module's start installs: each line
+/// goes to the host's trace channel.
+void TraceToHost(const char* line);
+/// The engines' progress sink (kelvra/kernel/progress.h) that the module's start installs: each
+/// step is a step of the host's busy state, a new start starts it again.
+void StepHostBusyState(Progress progress);
 
 }  // namespace kelvra

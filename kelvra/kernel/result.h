@@ -1,5 +1,6 @@
 #pragma once
-// A value or the code that says why there is none.
+// A value, or the failure code that says why there is none. An outcome that is not a failure
+// (nothing to do, apart, touching) is part of the value.
 
 #include <cassert>
 #include <optional>
@@ -12,12 +13,15 @@ namespace kelvra {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value, Code code = Code::kDone) : value_(std::move(value)), code_(code) {}
-  /// A code alone: a failure, or an outcome that carries no value.
-  Result(Code code) : code_(code) {}  // NOLINT(google-explicit-constructor)
+  Result(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  /// A failure.
+  Result(Code code) : code_(code) {  // NOLINT(google-explicit-constructor)
+    assert(Failed(code));
+  }
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
+  /// kDone with a value, else the failure.
   Code code() const { return code_; }
 
   T& value() & {
@@ -40,7 +44,7 @@ class [[nodiscard]] Result {
 
  private:
   std::optional<T> value_;
-  Code code_;
+  Code code_ = Code::kDone;
 };
 
 }  // namespace kelvra

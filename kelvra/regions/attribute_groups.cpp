@@ -9,13 +9,13 @@ namespace kelvra {
 std::unique_ptr<RegionRecord> NewGroupNode(AttributeKey key) {
   auto group = std::make_unique<RegionRecord>();
   group->box = Box2D{{0.0, 0.0}, {0.0, 0.0}};
-  group->tag = key;
+  group->key = key;
   return group;
 }
 
 RegionRecord* FindGroup(RegionList& groups, AttributeKey key) {
   for (RegionRecord* group : groups) {
-    if (group->tag == key) return group;
+    if (group->key == key) return group;
   }
   return nullptr;
 }
@@ -31,7 +31,7 @@ void SeparateOpenPathsByGroup(RegionList& groups, RegionList& open_groups) {
   for (RegionRecord* group : groups) {
     RegionList open;
     SeparateOpenPaths(group->children, open);
-    if (!open.empty()) AddToAttributeGroup(open, group->tag, open_list);
+    if (!open.empty()) AddToAttributeGroup(open, group->key, open_list);
     if (group->children.empty()) groups.remove(group);
   }
   open_groups = std::move(open_list);
@@ -44,7 +44,7 @@ void AddOpenPathsToGroup(AttributeKey key, RegionList& regions, RegionList& grou
 void MergeGroupLists(RegionList& from, RegionList& into) {
   if (from.empty() || into.empty()) return;
   while (std::unique_ptr<RegionRecord> group = from.pop_front()) {
-    if (RegionRecord* same = FindGroup(into, group->tag)) {
+    if (RegionRecord* same = FindGroup(into, group->key)) {
       same->children.splice(std::move(group->children));
     } else {
       into.push_back(std::move(group));

@@ -1,7 +1,7 @@
 #pragma once
 // Attribute groups: a list of group nodes, one per key (the colour layer of the members), each
 // holding its member regions as children. A group node has no contours, a zero box, open flag 0
-// and area 0, and its key in the tag.
+// and area 0, and its key in `key`.
 
 #include <cstdint>
 #include <memory>

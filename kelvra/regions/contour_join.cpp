@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/messages.h"
 #include "kelvra/kernel/path/element_tables.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -49,7 +49,7 @@ Code JoinContourList(ContourList& contours) {
   for (const ContourRecord* contour : contours) {
     if (!contour->path || contour->path->points.empty()) return Code::kBadArgument;
   }
-  host::SetBusyState(host::BusyState::kStep);
+  ReportProgress();
 
   const PathRecord& first = *contours.front()->path;
   const bool short_coded = first.code(0) == ElementCode::kStart;
@@ -68,7 +68,7 @@ Code JoinContourList(ContourList& contours) {
     AppendFrom(joined.codes, path.codes, skip);
     if (keep_boxes) AppendFrom(joined.element_boxes, path.element_boxes, 0);
     joined.element_count += path.element_count;
-    joined.box.Extend(path.box);
+    ExtendBBox(path.box, joined.box);
   }
   // Pieces kept without element boxes get fresh ones, so the joined path stays whole.
   if (!keep_boxes) {

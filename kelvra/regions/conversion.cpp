@@ -44,7 +44,7 @@ PathRecord PathOfNodes(Handle path) {
     if (first) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kStart);
-      record.box.Extend(n.first());
+      ExtendBBox(n.first(), record.box);
       first = false;
       continue;
     }
@@ -58,13 +58,13 @@ PathRecord PathOfNodes(Handle path) {
     } else if (n.kind == EntityKind::kLineNode) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kLineEnd);
-      element_box = Box2D::Of(from, n.first());
+      element_box = MinMaxOfPoints(from, n.first());
     } else {
       continue;  // paths hold no other nodes
     }
     record.element_boxes.push_back(element_box);
     ++record.element_count;
-    record.box.Extend(element_box);
+    ExtendBBox(element_box, record.box);
   }
   return record;
 }
@@ -149,7 +149,7 @@ Result<RegionList> LinkPathRegion(Handle path) {
   region.area = measure->area;
   // The area closes the chain within 1e-9; the region is closed only within 1e-13.
   region.open = DistSquared(first, last) >= kRegionClosesSq;
-  return {std::move(list), measure.code()};
+  return list;
 }
 
 Code AddObjectPathRegions(Handle object, RegionList& list) {
@@ -226,16 +226,18 @@ Code GroupTwoObjects(Handle a, Handle b, ConversionMode mode, RegionList& groups
 
 std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out) {
   using kelvra::Code;
-  return host::GuardExport(static_cast<std::int16_t>(Code::kOutOfMemory),
-                           static_cast<std::int16_t>(Code::kGeometryError), [&] {
-                             kelvra::Result<kelvra::RegionList> list =
-                                 kelvra::LinkPathRegion(object);
-                             if (kelvra::Failed(list.code())) {
-                               return static_cast<std::int16_t>(list.code());
-                             }
-                             if (out) {
-                               *out = static_cast<kelvra::RegionRecord*>(list->Release());
-                             }
-                             return static_cast<std::int16_t>(list.code());
-                           });
+  return host::GuardExport(
+      static_cast<std::int16_t>(Code::kOutOfMemory),
+      static_cast<std::int16_t>(Code::kGeometryError), [&] {
+        kelvra::Result<kelvra::RegionList> list = kelvra::LinkPathRegion(object);
+        if (kelvra::Failed(list.code())) {
+          return static_cast<std::int16_t>(list.code());
+        }
+        // The chain's own test, not the region's closer one, decides.
+        const bool closed = kelvra::ContourArea(list->front()->contours)->closed;
+        if (out) {
+          *out = static_cast<kelvra::RegionRecord*>(list->Release());
+        }
+        return closed ? static_cast<std::int16_t>(Code::kDone) : kelvra::kOpenChainAnswer;
+      });
 }

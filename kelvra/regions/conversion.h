@@ -19,10 +19,12 @@ enum class ConversionMode : std::int16_t {
   kCompoundsBySize = 2,  // the plain paths of each compound nested by size, two levels
 };
 
-/// One region around the nodes of a plain path, with one contour. kOpenChain (a value all the
-/// same) for a path whose ends do not meet, which then has area 0; kBadArgument for an object
-/// that is no plain path or has no nodes.
+/// One region around the nodes of a plain path, with one contour; when the path's ends do not
+/// meet its area is 0. kBadArgument for an object that is no plain path or has no nodes.
 Result<RegionList> LinkPathRegion(host::Handle path);
+
+/// BO_Link2reg's answer, not a failure, for a path whose ends do not meet.
+inline constexpr std::int16_t kOpenChainAnswer = 50;
 
 /// Appends the regions of a plain path, or of every plain path of a compound, recursively, in
 /// order; other objects add nothing.

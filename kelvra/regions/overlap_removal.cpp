@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/messages.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
@@ -24,27 +24,17 @@ constexpr double kSpreadOffsetTolerance = 1e-4;
 constexpr double kSpreadStepShare = 0.05;
 constexpr double kLargestSpreadStep = 0.01;
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 /// The set operations refuse empty operands; here an empty operand is an empty result.
-Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
-  return out;
-}
-
 Result<RegionList> Common(RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (a.empty() || b.empty()) return out;
-  if (const Code code = IntersectRegionLists(a, b, out); Failed(code)) return code;
-  return out;
+  if (a.empty() || b.empty()) return RegionList{};
+  return IntersectRegionLists(a, b);
 }
 
 Result<RegionList> Joined(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (a.empty() && b.empty()) return out;
-  if (const Code code = UnionOfTwoRegionLists(a, b, out); Failed(code)) return code;
-  return out;
+  if (a.empty() && b.empty()) return RegionList{};
+  return UnionOfTwoRegionLists(a, b);
 }
 
 /// The regions grown outward by the width, cleaned of slivers and welded into one tree.
@@ -70,7 +60,7 @@ void SetRegions(RegionRecord& group, RegionList regions) { group.children = std:
 /// The earlier group g keeps what lies outside the later group e, and a band of the width
 /// along e's edge inside it.
 Code TrapAgainst(RegionRecord& g, const RegionRecord& e, double width) {
-  Result<RegionList> outside = Minus(g.children, e.children);
+  Result<RegionList> outside = SubtractRegionLists(g.children, e.children);
   if (!outside) return outside.code();
   if (outside->empty()) {
     g.children.clear();
@@ -112,7 +102,7 @@ class OverlapRun {
     while (std::unique_ptr<RegionRecord> g = working_.pop_front()) {
       BusyStep();
       for (const RegionRecord* e : working_) {
-        Result<RegionList> rest = Minus(g->children, e->children);
+        Result<RegionList> rest = SubtractRegionLists(g->children, e->children);
         if (!rest) return rest.code();
         SetRegions(*g, std::move(*rest));
       }
@@ -157,11 +147,11 @@ class OverlapRun {
     if (!spread) return spread.code();
     for (const RegionRecord* above = originals.next_of(&s); above;
          above = originals.next_of(above)) {
-      Result<RegionList> rest = Minus(*spread, above->children);
+      Result<RegionList> rest = SubtractRegionLists(*spread, above->children);
       if (!rest) return rest.code();
       spread = std::move(rest);
     }
-    Result<RegionList> rest = Minus(g.children, s.children);
+    Result<RegionList> rest = SubtractRegionLists(g.children, s.children);
     if (!rest) return rest.code();
     SetRegions(g, std::move(*rest));
     if (const Code code = CutTrapWedges(WedgeMode::kSpread, width, s.children, *spread);
@@ -186,12 +176,12 @@ class OverlapRun {
 /// Numbers the groups by their position, so that they can be told apart afterwards.
 void MarkPositions(RegionList& groups) {
   std::int32_t position = 0;
-  for (RegionRecord* group : groups) group->spare = position++;
+  for (RegionRecord* group : groups) group->group_position = position++;
 }
 
 RegionRecord* GroupAtPosition(RegionList& groups, std::int32_t position) {
   for (RegionRecord* group : groups) {
-    if (group->spare == position) return group;
+    if (group->group_position == position) return group;
   }
   return nullptr;
 }
@@ -203,11 +193,10 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
       mode != OverlapMode::kKnockOut) {
     return Code::kBadArgument;
   }
-  Result<RegionList> working = CopyRegionList(CopyDepth::kWholeTree, groups);
-  if (!working) return working.code();
-  MarkPositions(*working);
-  if (working->empty()) return Code::kDone;
-  OverlapRun run(std::move(*working), width);
+  RegionList working = CopyRegionList(CopyDepth::kWholeTree, groups);
+  MarkPositions(working);
+  if (working.empty()) return Code::kDone;
+  OverlapRun run(std::move(working), width);
   Code code = Code::kDone;
   switch (mode) {
     case OverlapMode::kTrap:
@@ -217,9 +206,8 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
       code = run.KnockOut();
       break;
     case OverlapMode::kSpread: {
-      Result<RegionList> originals = CopyRegionList(CopyDepth::kWholeTree, groups);
-      if (!originals) return originals.code();
-      code = run.Spread(*originals);
+      RegionList originals = CopyRegionList(CopyDepth::kWholeTree, groups);
+      code = run.Spread(originals);
       break;
     }
   }
@@ -231,31 +219,30 @@ Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups) {
 Code MaskRegionGroups(bool spread, double width, RegionList& groups) {
   const RegionRecord* first = groups.front();
   if (!first || !groups.next_of(first)) return Code::kEmpty;
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, groups);
-  if (!copy) return copy.code();
-  MarkPositions(*copy);
+  RegionList copy = CopyRegionList(CopyDepth::kWholeTree, groups);
+  MarkPositions(copy);
   if (!spread) {
-    RegionRecord& f = *copy->front();
-    RegionRecord& s = *copy->next_of(&f);
+    RegionRecord& f = *copy.front();
+    RegionRecord& s = *copy.next_of(&f);
     // Both from the groups as they were.
-    Result<RegionList> outside = Minus(f.children, s.children);
+    Result<RegionList> outside = SubtractRegionLists(f.children, s.children);
     if (!outside) return outside.code();
     Result<RegionList> overlap = Common(f.children, s.children);
     if (!overlap) return overlap.code();
     SetRegions(f, std::move(*outside));
     SetRegions(s, std::move(*overlap));
   } else {
-    if (const Code code = RemoveRegionOverlaps(OverlapMode::kSpread, width, *copy); Failed(code)) {
+    if (const Code code = RemoveRegionOverlaps(OverlapMode::kSpread, width, copy); Failed(code)) {
       return code;
     }
     // The second group survives the spread, as it only gains; the first may be gone.
-    RegionRecord* s = GroupAtPosition(*copy, 1);
+    RegionRecord* s = GroupAtPosition(copy, 1);
     if (!s) return Code::kGeometryError;
     Result<RegionList> masked = Common(groups.front()->children, s->children);
     if (!masked) return masked.code();
     SetRegions(*s, std::move(*masked));
   }
-  groups = std::move(*copy);
+  groups = std::move(copy);
   return Code::kDone;
 }
 

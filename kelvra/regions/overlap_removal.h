@@ -27,7 +27,7 @@ enum class OverlapMode : std::int16_t {
 inline constexpr double kSmallestOverlapArea = 1e-4;
 
 /// Resolves the overlaps of the group list in place. Groups left without regions are dropped;
-/// each group that stays keeps, in its spare word, its position in the given list. kBadArgument
+/// each group that stays keeps, in group_position, its place in the given list. kBadArgument
 /// for another mode. On failure the list is as it was.
 Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups);
 

@@ -3,8 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "kelvra/kernel/path/path_lifetime.h"
-
 namespace kelvra {
 
 namespace {
@@ -22,48 +20,43 @@ std::optional<CopyDepth> ChildDepth(CopyDepth depth) {
   return CopyDepth::kWholeTree;
 }
 
+bool IsEmptyRecord(const PathRecord& path) {
+  return path.slot_count() == 0 && path.element_count == 0;
+}
+
 }  // namespace
 
-Result<ContourList> CopyContourList(const ContourList& contours) {
+ContourList CopyContourList(const ContourList& contours) {
   ContourList copy;
   for (const ContourRecord* contour : contours) {
     auto node = std::make_unique<ContourRecord>();
-    node->reserved_word = contour->reserved_word;
-    node->reserved_double = contour->reserved_double;
-    if (contour->path) {
-      Result<PathRecord> path = CopyPath(contour->path.get());
-      if (Failed(path.code())) return path.code();
-      if (path) node->path = std::make_unique<PathRecord>(std::move(*path));
+    node->fill_stroke = contour->fill_stroke;
+    // A path without slots or elements is not copied: the copy's contour has none.
+    if (contour->path && !IsEmptyRecord(*contour->path)) {
+      node->path = std::make_unique<PathRecord>(*contour->path);
     }
     copy.push_back(std::move(node));
   }
   return copy;
 }
 
-Result<std::unique_ptr<RegionRecord>> CopyRegion(CopyDepth depth, const RegionRecord& region) {
-  Result<ContourList> contours = CopyContourList(region.contours);
-  if (!contours) return contours.code();
+std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& region) {
   auto copy = std::make_unique<RegionRecord>();
-  copy->contours = std::move(*contours);
+  copy->contours = CopyContourList(region.contours);
   copy->box = region.box;
   copy->open = region.open;
   copy->area = region.area;
-  copy->tag = region.tag;
+  copy->key = region.key;
+  copy->walk_mark = region.walk_mark;
   if (const std::optional<CopyDepth> child_depth = ChildDepth(depth)) {
-    Result<RegionList> children = CopyRegionList(*child_depth, region.children);
-    if (!children) return children.code();
-    copy->children = std::move(*children);
+    copy->children = CopyRegionList(*child_depth, region.children);
   }
   return copy;
 }
 
-Result<RegionList> CopyRegionList(CopyDepth depth, const RegionList& list) {
+RegionList CopyRegionList(CopyDepth depth, const RegionList& list) {
   RegionList copy;
-  for (const RegionRecord* region : list) {
-    Result<std::unique_ptr<RegionRecord>> node = CopyRegion(depth, *region);
-    if (!node) return node.code();
-    copy.push_back(std::move(*node));
-  }
+  for (const RegionRecord* region : list) copy.push_back(CopyRegion(depth, *region));
   return copy;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Copies of contour lists and region lists to a chosen depth. A copy owns new paths; it keeps
-// each region's area, key, open flag and box, and each contour's reserved fields.
+// each region's area, key, walk mark, open flag and box, and each contour's stroke mark. A copy can
+// fail only for want of memory, and then throws.
 
 #include <cstdint>
 #include <memory>
 
-#include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -16,11 +16,11 @@ enum class CopyDepth : std::int16_t {
   kWholeTree = 2,
 };
 
-Result<ContourList> CopyContourList(const ContourList& contours);
+ContourList CopyContourList(const ContourList& contours);
 
-/// One region copied to the depth; the copy's spare word is 0.
-Result<std::unique_ptr<RegionRecord>> CopyRegion(CopyDepth depth, const RegionRecord& region);
+/// One region copied to the depth; the copy carries no working state but its walk mark.
+std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& region);
 
-Result<RegionList> CopyRegionList(CopyDepth depth, const RegionList& list);
+RegionList CopyRegionList(CopyDepth depth, const RegionList& list);
 
 }  // namespace kelvra

@@ -95,7 +95,9 @@ Result<ContourMeasure> ContourArea(const ContourList& contours) {
   const std::optional<Point2D> start = ContourStart(*contours.front());
   const std::optional<Point2D> end = ContourEnd(*contours.back());
   if (!start || !end) return Code::kBadArgument;
-  if (DistSquared(*start, *end) >= kChainClosesSq) return {ContourMeasure{}, Code::kOpenChain};
+  if (DistSquared(*start, *end) >= kChainClosesSq) {
+    return ContourMeasure{0.0, Orientation::kFlat, false};
+  }
 
   AreaSums sums;
   Point2D p = *start;
@@ -110,7 +112,7 @@ Result<ContourMeasure> ContourArea(const ContourList& contours) {
 Result<Box2D> RegionListBBox(const RegionList& list) {
   if (list.empty()) return Code::kEmpty;
   Box2D box;
-  for (const RegionRecord* region : list) box.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, box);
   return box;
 }
 

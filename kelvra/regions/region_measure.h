@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -17,7 +18,7 @@ namespace kelvra {
 /// A chain closes for its area when its end lies within this squared distance of its start.
 inline constexpr double kChainClosesSq = 1e-9;
 /// Two contours meet when the end of one lies within this squared distance of the other's start.
-inline constexpr double kContoursMeetSq = 1e-13;
+inline constexpr double kContoursMeetSq = kPointsMeetSq;
 /// Areas within this of 0 have no orientation.
 inline constexpr double kOrientationAreaTolerance = 1e-6;
 
@@ -30,10 +31,11 @@ enum class Orientation : std::int16_t {
 struct ContourMeasure {
   double area = 0.0;
   Orientation orientation = Orientation::kFlat;
+  bool closed = true;  // the chain's ends meet; an open chain measures area 0
 };
 
-/// The signed area and orientation of a contour chain. kEmpty for an empty list; kOpenChain
-/// (not a failure) with area 0 when the chain's ends are 1e-9 apart (squared) or more;
+/// The signed area and orientation of a contour chain. kEmpty for an empty list; an open chain,
+/// with area 0, when the chain's ends are 1e-9 apart (squared) or more;
 /// kBadElement for codes that do not form lines, cubics and arcs.
 Result<ContourMeasure> ContourArea(const ContourList& contours);
 

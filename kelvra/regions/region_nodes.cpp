@@ -30,12 +30,12 @@ Result<std::unique_ptr<RegionRecord>> MakeRectangleRegion(Point2D min, Point2D m
   path.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kLineEnd,
                 ElementCode::kLineEnd, ElementCode::kLineEnd};
   path.element_count = 4;
-  path.element_boxes = {Box2D::Of(min, lower_right), Box2D::Of(lower_right, max),
-                        Box2D::Of(upper_left, max), Box2D::Of(min, upper_left)};
-  path.box = Box2D::Of(min, max);
+  path.element_boxes = {MinMaxOfPoints(min, lower_right), MinMaxOfPoints(lower_right, max),
+                        MinMaxOfPoints(upper_left, max), MinMaxOfPoints(min, upper_left)};
+  path.box = MinMaxOfPoints(min, max);
 
   auto region = NewRegionNode(ContourList(NewContourNode(std::move(path))), {}, false);
-  region->box = Box2D::Of(min, max);
+  region->box = MinMaxOfPoints(min, max);
   region->area = -(max.y - min.y) * (max.x - min.x);
   return region;
 }

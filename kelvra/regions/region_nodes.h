@@ -7,16 +7,17 @@
 #include <memory>
 
 #include "host/export.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
 /// Squared distances below this between a path's first and last point close its region.
-inline constexpr double kRegionClosesSq = 1e-13;
+inline constexpr double kRegionClosesSq = kPointsMeetSq;
 
-/// A node holding these contours and children, with the empty box, area 0 and tag 0. The box
-/// is the caller's to set.
+/// A node holding these contours and children, with the empty box, area 0, key 0 and walk mark 0.
+/// The box is the caller's to set.
 std::unique_ptr<RegionRecord> NewRegionNode(ContourList contours, RegionList children, bool open);
 
 /// A node for one contour that takes the path over; the reserved fields are 0.

@@ -15,8 +15,7 @@ namespace kelvra {
 /// One piece of a region's outline; it starts where the previous piece ends.
 struct ContourRecord : ListNode {
   std::unique_ptr<PathRecord> path;
-  std::int16_t reserved_word = 0;  // carried over by copies
-  double reserved_double = 0.0;    // carried over by copies
+  bool fill_stroke = false;  // made by the pen fill as one stroke; carried over by copies
 };
 
 using ContourList = List<ContourRecord>;
@@ -27,7 +26,12 @@ struct RegionRecord : ListNode {
   Box2D box;                    // of the outline
   bool open = false;            // the outline does not close
   double area = 0.0;            // signed: negative for counter-clockwise; 0 when open
-  std::int32_t tag = 0;         // a group's attribute key (layer handle), or a walk's mark
+  std::int32_t key = 0;         // a group's attribute key: the layer handle
+  // Working state that the operations keep on the regions they walk.
+  std::int32_t walk_mark = 0;       // the Boolean walk's mark, then the nesting depth
+  std::int32_t piece_list = 0;      // the Boolean run's piece list: its number in the store, or 0
+  bool crossed = false;             // a fill line or knife segment crosses the outline
+  std::int32_t group_position = 0;  // overlap removal: the group's place in the given list
 };
 
 using RegionList = List<RegionRecord>;

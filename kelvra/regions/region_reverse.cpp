@@ -67,7 +67,7 @@ void RestoreArcSlots(PathRecord& path) {
     Point2D& angles = path.points[j + 2];
     const double start = angles.x;
     const double sweep = angles.y;
-    angles = {WrapAngle2Pi(AngleTo0To2Pi(start + sweep)), -sweep};
+    angles = {NormalizeAngle(start + sweep), -sweep};
     j += 2;
   }
 }

@@ -12,7 +12,7 @@ Result<Box2D> RotateContourList(RotateDirection direction, bool skip_boxes, Poin
     if (!contour->path) continue;
     const Code code = RotatePath(direction, skip_boxes, centre, m, k, contour->path.get());
     if (Failed(code)) return code;
-    if (!skip_boxes) box.Extend(contour->path->box);
+    if (!skip_boxes) ExtendBBox(contour->path->box, box);
   }
   return box;
 }

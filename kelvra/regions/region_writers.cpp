@@ -124,7 +124,7 @@ Result<Handle> WriteCompound(const WriteTarget& layer, Fill fill) {
 }
 
 WriteTarget GroupLayer(const RegionRecord& group, bool undoable, int fill_word) {
-  return {static_cast<Handle>(group.tag), undoable, fill_word};
+  return {static_cast<Handle>(group.key), undoable, fill_word};
 }
 
 }  // namespace

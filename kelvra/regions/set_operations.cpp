@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
@@ -19,9 +19,7 @@ namespace kelvra {
 
 namespace {
 
-constexpr std::int32_t kMeetsAnother = 1;
-
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 /// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
 /// finding those that a new region's box meets reads no region record. Each entry keeps the
@@ -105,24 +103,22 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator)
     }
     RegionList reached = accumulator.TakeMeeting(x->box);
     RegionList passed_by;
-    Code code = Code::kNothingToDo;
-    if (!reached.empty()) code = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
-    if (Failed(code)) {
+    Result<Contact> contact = Contact::kApart;
+    if (!reached.empty()) contact = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
+    if (!contact) {
       accumulator.clear();
-      return code;
+      return contact.code();
     }
     accumulator.PushFront(std::move(reached));
     accumulator.PushBack(std::move(passed_by));
-    if (code == Code::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
+    if (*contact == Contact::kTouchAtOnePoint && !queue.empty() && x.get() != marker) {
       if (!marker) marker = x.get();
       queue.push_back(std::move(x));
       continue;
     }
     if (x.get() == marker) marker = nullptr;
-    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
-      accumulator.PushBack(RegionList(std::move(x)));
-    }
-    // Done: x's area now belongs to the accumulator, and x is freed here.
+    if (*contact != Contact::kCombined) accumulator.PushBack(RegionList(std::move(x)));
+    // Combined: x's area now belongs to the accumulator, and x is freed here.
   }
   return Code::kDone;
 }
@@ -144,18 +140,12 @@ Code CombineList(BooleanKind kind, RegionList& list) {
 Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
   for (RegionRecord* cutter : b_reversed) {
     if (accumulator.empty()) break;
-    if (const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
-        Failed(code)) {
-      return code;
+    if (const Result<Contact> contact =
+            TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+        !contact) {
+      return contact.code();
     }
   }
-  return Code::kDone;
-}
-
-Code AppendCopy(const RegionList& list, RegionList& out) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-  if (!copy) return copy.code();
-  out.splice(std::move(*copy));
   return Code::kDone;
 }
 
@@ -167,68 +157,60 @@ Code SeparateLoopsInList(RegionList& list) {
   return CombineList(BooleanKind::kLoopSeparation, list);
 }
 
-Code UnionOfTwoRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> UnionOfTwoRegionLists(const RegionList& a, const RegionList& b) {
   if (a.empty() && b.empty()) return Code::kEmpty;
-  if (a.empty()) return AppendCopy(b, out);
-  if (b.empty()) return AppendCopy(a, out);
-  Result<RegionList> both = CopyRegionList(CopyDepth::kWholeTree, a);
-  if (!both) return both.code();
-  if (const Code code = AppendCopy(b, *both); Failed(code)) return code;
-  if (const Code code = UnionRegionList(*both); Failed(code)) return code;
-  out.splice(std::move(*both));
-  return Code::kDone;
+  if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
+  RegionList both = CopyRegionList(CopyDepth::kWholeTree, a);
+  both.splice(CopyRegionList(CopyDepth::kWholeTree, b));
+  if (const Code code = UnionRegionList(both); Failed(code)) return code;
+  return both;
 }
 
-Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
-  if (a.empty()) return Code::kDone;
-  if (b.empty()) return AppendCopy(a, out);
-  Result<RegionList> pieces = CopyRegionList(CopyDepth::kWholeTree, a);
-  if (!pieces) return pieces.code();
-  Result<RegionList> cutters = CopyRegionList(CopyDepth::kWholeTree, b);
-  if (!cutters) return cutters.code();
+Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b) {
+  if (a.empty()) return RegionList{};
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
+  RegionList pieces = CopyRegionList(CopyDepth::kWholeTree, a);
+  RegionList cutters = CopyRegionList(CopyDepth::kWholeTree, b);
   // Reversed, b's outlines act as holes.
-  if (const Code code = ReverseRegionList(*cutters); Failed(code)) return code;
+  if (const Code code = ReverseRegionList(cutters); Failed(code)) return code;
   RegionList result;
-  while (std::unique_ptr<RegionRecord> region = pieces->pop_front()) {
+  while (std::unique_ptr<RegionRecord> region = pieces.pop_front()) {
     BusyStep();
     RegionList accumulator(std::move(region));
-    if (const Code code = SubtractEach(*cutters, accumulator); Failed(code)) return code;
+    if (const Code code = SubtractEach(cutters, accumulator); Failed(code)) return code;
     result.splice(std::move(accumulator));
   }
-  out.splice(std::move(result));
-  return Code::kDone;
+  return result;
 }
 
-Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b) {
   if (a.empty() || b.empty()) return Code::kEmpty;
   RegionList result;
   for (RegionRecord* region : a) {
     BusyStep();
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, b);
-    if (!copy) return copy.code();
-    while (std::unique_ptr<RegionRecord> s = copy->pop_front()) {
+    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, b);
+    while (std::unique_ptr<RegionRecord> s = copy.pop_front()) {
       RegionList common(std::move(s));
-      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
-      if (Failed(code)) return code;
+      const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
+      if (!contact) return contact.code();
       // Apart or touching at one point: nothing in common.
-      if (code != Code::kNothingToDo && code != Code::kTouchAtOnePoint) {
-        result.splice(std::move(common));
-      }
+      if (*contact == Contact::kCombined) result.splice(std::move(common));
     }
   }
-  out.splice(std::move(result));
-  return Code::kDone;
+  return result;
 }
 
-Code XorRegionLists(const RegionList& a, const RegionList& b, RegionList& out) {
+Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b) {
   if (a.empty() && b.empty()) return Code::kEmpty;
-  if (a.empty()) return AppendCopy(b, out);
-  if (b.empty()) return AppendCopy(a, out);
-  RegionList result;
-  if (const Code code = SubtractRegionLists(a, b, result); Failed(code)) return code;
-  if (const Code code = SubtractRegionLists(b, a, result); Failed(code)) return code;
-  out.splice(std::move(result));
-  return Code::kDone;
+  if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
+  if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
+  Result<RegionList> result = SubtractRegionLists(a, b);
+  if (!result) return result.code();
+  Result<RegionList> other = SubtractRegionLists(b, a);
+  if (!other) return other.code();
+  result->splice(std::move(*other));
+  return result;
 }
 
 double BoxDistance(const RegionRecord& a, const RegionRecord& b) {
@@ -237,25 +219,27 @@ double BoxDistance(const RegionRecord& a, const RegionRecord& b) {
 
 void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
   // Sweeping the boxes in order of their left sides meets every pair whose boxes meet; the
-  // tags, and so the result, are those of comparing every pair.
-  std::vector<RegionRecord*> by_left;
-  for (RegionRecord* region : list) {
-    region->tag = 0;
-    by_left.push_back(region);
-  }
-  std::stable_sort(
-      by_left.begin(), by_left.end(),
-      [](const RegionRecord* a, const RegionRecord* b) { return a->box.min.x < b->box.min.x; });
+  // marks, and so the result, are those of comparing every pair.
+  std::vector<RegionRecord*> regions;
+  for (RegionRecord* region : list) regions.push_back(region);
+  std::vector<std::size_t> by_left(regions.size());
+  std::iota(by_left.begin(), by_left.end(), std::size_t{0});
+  std::stable_sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) {
+    return regions[a]->box.min.x < regions[b]->box.min.x;
+  });
+  std::vector<bool> meets_another(regions.size(), false);
   for (std::size_t i = 0; i < by_left.size(); ++i) {
-    RegionRecord& a = *by_left[i];
-    for (std::size_t j = i + 1; j < by_left.size() && by_left[j]->box.min.x <= a.box.max.x; ++j) {
-      RegionRecord& b = *by_left[j];
-      if (host::BoxesOverlap(a.box, b.box)) a.tag = b.tag = kMeetsAnother;
+    const RegionRecord& a = *regions[by_left[i]];
+    for (std::size_t j = i + 1; j < by_left.size() && regions[by_left[j]]->box.min.x <= a.box.max.x;
+         ++j) {
+      if (host::BoxesOverlap(a.box, regions[by_left[j]]->box)) {
+        meets_another[by_left[i]] = meets_another[by_left[j]] = true;
+      }
     }
   }
   RegionList kept;
-  while (std::unique_ptr<RegionRecord> region = list.pop_front()) {
-    (region->tag == kMeetsAnother ? kept : isolated).push_back(std::move(region));
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    (meets_another[i] ? kept : isolated).push_back(list.remove(regions[i]));
   }
   list = std::move(kept);
 }

@@ -2,10 +2,10 @@
 // The Boolean operations on whole region lists that the commands use: the weld of one list, the
 // union, difference, intersection and exclusive or of two lists, and loop separation. Each
 // drives the two-region operation region by region. Operands are oriented: outlines with area at
-// or below 0, holes above 0. The two-list operations work on copies and append their result to
-// `out`; on failure `out` is left as it was.
+// or below 0, holes above 0. The two-list operations work on copies and return their result.
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -19,24 +19,24 @@ Code UnionRegionList(RegionList& list);
 Code SeparateLoopsInList(RegionList& list);
 
 /// The union of a and b; an empty operand gives a copy of the other, two give kEmpty.
-Code UnionOfTwoRegionLists(const RegionList& a, const RegionList& b, RegionList& out);
+Result<RegionList> UnionOfTwoRegionLists(const RegionList& a, const RegionList& b);
 
 /// a minus b; an empty a gives nothing, an empty b a copy of a.
-Code SubtractRegionLists(const RegionList& a, const RegionList& b, RegionList& out);
+Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b);
 
 /// The common part of a and b: each region of a against each region of a fresh copy of b. a is
 /// lent to the two-region operation and comes back as it was. kEmpty when either is empty.
-Code IntersectRegionLists(RegionList& a, const RegionList& b, RegionList& out);
+Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b);
 
 /// (a minus b) followed by (b minus a); an empty operand gives a copy of the other, two give
 /// kEmpty.
-Code XorRegionLists(const RegionList& a, const RegionList& b, RegionList& out);
+Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b);
 
 /// The sum of the squared differences of the two boxes' corners.
 double BoxDistance(const RegionRecord& a, const RegionRecord& b);
 
 /// Keeps the regions whose box meets the box of another region of the list and moves the
-/// others, in order, to the end of `isolated`. Uses the tags.
+/// others, in order, to the end of `isolated`.
 void SplitOverlappingRegions(RegionList& list, RegionList& isolated);
 
 /// Reorders the list into a chain: from the head, each next region is the one left whose box

@@ -12,15 +12,19 @@
 namespace standin {
 
 namespace {
-std::optional<std::filesystem::path>& FileAnswer() {
-  static std::optional<std::filesystem::path> answer;
+using AnswerSource = std::function<std::optional<std::filesystem::path>()>;
+
+AnswerSource& FileAnswer() {
+  static AnswerSource answer;
   return answer;
 }
 
 std::optional<std::filesystem::path> TakeFileAnswer(const std::string& title) {
-  std::optional<std::filesystem::path> answer = std::move(FileAnswer());
-  FileAnswer().reset();
-  if (pallund::TakeCancelIfNext() || !answer || answer->empty()) {
+  AnswerSource source = std::move(FileAnswer());
+  FileAnswer() = nullptr;
+  std::optional<std::filesystem::path> answer;
+  if (!pallund::TakeCancelIfNext() && source) answer = source();
+  if (!answer || answer->empty()) {
     host::TraceText("file dialog \"%s\" cancelled", title.c_str());
     return std::nullopt;
   }
@@ -28,7 +32,11 @@ std::optional<std::filesystem::path> TakeFileAnswer(const std::string& title) {
 }
 }  // namespace
 
-void SetFileDialogAnswer(const std::filesystem::path& name) { FileAnswer() = name; }
+void SetFileDialogAnswer(const std::filesystem::path& name) {
+  FileAnswer() = [name]() -> std::optional<std::filesystem::path> { return name; };
+}
+
+void SetFileDialogAnswerSource(AnswerSource source) { FileAnswer() = std::move(source); }
 
 }  // namespace standin
 

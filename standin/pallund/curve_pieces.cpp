@@ -22,20 +22,20 @@ constexpr double kCollinearRatio = 1e-12;
 
 double DistanceToChord(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double length_sq = LengthSquared(d);
-  if (length_sq == 0.0) return Distance(p, a);
-  double t = Dot(p - a, d) / length_sq;
+  const double length_sq = VectorLengthSquared(d);
+  if (length_sq == 0.0) return PointDistance(p, a);
+  double t = Dot2D(p - a, d) / length_sq;
   t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-  return Distance(p, a + d * t);
+  return PointDistance(p, a + d * t);
 }
 
 std::optional<Point2D> CentreThrough(Point2D a, Point2D m, Point2D b) {
   const Point2D u = m - a;
   const Point2D v = b - a;
-  const double d = 2.0 * Cross(u, v);
-  if (std::fabs(d) <= kCollinearRatio * LengthSquared(v)) return std::nullopt;
-  const double uu = LengthSquared(u);
-  const double vv = LengthSquared(v);
+  const double d = 2.0 * Cross2D(u, v);
+  if (std::fabs(d) <= kCollinearRatio * VectorLengthSquared(v)) return std::nullopt;
+  const double uu = VectorLengthSquared(u);
+  const double vv = VectorLengthSquared(v);
   return a + Point2D{(v.y * uu - u.y * vv) / d, (u.x * vv - v.x * uu) / d};
 }
 
@@ -46,7 +46,7 @@ double AngleOf(Point2D centre, Point2D p) {
 
 /// The arc from a through m to b about the centre; its sweep is signed by its direction.
 CurvePiece ArcPiece(Point2D centre, Point2D a, Point2D m, Point2D b) {
-  const bool counter_clockwise = Cross(m - a, b - m) > 0.0;
+  const bool counter_clockwise = Cross2D(m - a, b - m) > 0.0;
   const double start = AngleOf(centre, a);
   double sweep = AngleOf(centre, b) - start;
   if (counter_clockwise && sweep < 0.0) sweep += kFullTurn;
@@ -56,7 +56,7 @@ CurvePiece ArcPiece(Point2D centre, Point2D a, Point2D m, Point2D b) {
   piece.start = a;
   piece.end = b;
   piece.centre = centre;
-  const double radius = Distance(centre, a);
+  const double radius = PointDistance(centre, a);
   piece.radius = counter_clockwise ? -radius : radius;
   piece.start_angle = start;
   piece.sweep = sweep;
@@ -87,8 +87,10 @@ void AppendPieces(const Cubic& curve, double t0, double t1, double tolerance, in
   const double middle = 0.5 * (t0 + t1);
   const Point2D m = curve.At(middle);
   if (const std::optional<Point2D> centre = CentreThrough(a, m, b)) {
-    const double radius = Distance(*centre, a);
-    const auto off_circle = [&](Point2D p) { return std::fabs(Distance(*centre, p) - radius); };
+    const double radius = PointDistance(*centre, a);
+    const auto off_circle = [&](Point2D p) {
+      return std::fabs(PointDistance(*centre, p) - radius);
+    };
     const CurvePiece arc = ArcPiece(*centre, a, m, b);
     if (std::fabs(arc.sweep) <= kLongestArcSweep &&
         ChecksWithin(curve, t0, t1, tolerance, off_circle)) {

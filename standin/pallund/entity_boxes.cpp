@@ -41,8 +41,9 @@ Box2D PathBox(Handle path) {
   bool first = true;
   for (Handle node : Members(doc.Read(path).child)) {
     const EntityRecord& record = doc.Read(node);
-    box.Extend(first ? Box2D::Of(record.first(), record.first())
-                     : standin::pallund::NodeSegmentBox(end, record));
+    ExtendBBox(first ? MinMaxOfPoints(record.first(), record.first())
+                     : standin::pallund::NodeSegmentBox(end, record),
+               box);
     end = standin::pallund::NodeEnd(record);
     first = false;
   }
@@ -54,7 +55,7 @@ Box2D GroupBox(const EntityRecord& group) {
   for (Handle layer_list : {lists::kDrawingLayers, lists::kPanelLayers}) {
     for (Handle layer : Members(layer_list)) {
       for (Handle object : Members(layer)) {
-        if (Doc().Read(object).group == group.group) box.Extend(GetEntityBox(object));
+        if (Doc().Read(object).group == group.group) ExtendBBox(GetEntityBox(object), box);
       }
     }
   }
@@ -85,7 +86,7 @@ void SnapClosingEnd(Handle path) {
   if (!last.Has(entity_flag::kClosing)) return;
   const Point2D start = standin::pallund::NodeEnd(doc.Read(head.next));
   const Point2D end = standin::pallund::NodeEnd(last);
-  if (end == start || Distance(end, start) > standin::pallund::kClosingTolerance) return;
+  if (end == start || PointDistance(end, start) > standin::pallund::kClosingTolerance) return;
   EntityRecord& record = doc.Write(head.last, Change::kAll);
   if (auto* control = record.As<CurveControl>(); record.kind == EntityKind::kCurveNode && control) {
     control->end = start;
@@ -149,7 +150,7 @@ void UpdateHolders(Handle object, Box2D before, Box2D after, bool grown) {
     const Box2D old_box = doc.Read(parent).box();
     Box2D box = old_box;
     if (grown) {
-      box.Extend(after);
+      ExtendBBox(after, box);
     } else {
       box = GetEntityBox(parent);
     }
@@ -164,7 +165,7 @@ void UpdateHolders(Handle object, Box2D before, Box2D after, bool grown) {
   if (group == kNoHandle) return;
   Box2D box = doc.Read(group).box();
   if (grown && Covers(after, before)) {
-    box.Extend(after);
+    ExtendBBox(after, box);
   } else {
     box = GroupBox(doc.Read(group));
   }
@@ -180,7 +181,7 @@ Box2D GetEntityBox(Handle object) {
   switch (record.kind) {
     case EntityKind::kStartNode:
     case EntityKind::kLineNode:
-      return Box2D::Of(record.first(), record.first());
+      return MinMaxOfPoints(record.first(), record.first());
     case EntityKind::kCurveNode:
     case EntityKind::kArc:
       return record.box();
@@ -194,7 +195,7 @@ Box2D GetEntityBox(Handle object) {
       }
       return Box2D::Empty();
     case EntityKind::kPanel:
-      return Box2D::Of(record.first() - record.second(), record.first() + record.second());
+      return MinMaxOfPoints(record.first() - record.second(), record.first() + record.second());
     case EntityKind::kGroup:
       return GroupBox(record);
     case EntityKind::kListHead:
@@ -214,7 +215,7 @@ Box2D GetEntityBox(Handle object) {
 
 Box2D GetListBox(Handle list) {
   Box2D box;
-  for (Handle member : Members(list)) box.Extend(GetEntityBox(member));
+  for (Handle member : Members(list)) ExtendBBox(GetEntityBox(member), box);
   return box;
 }
 

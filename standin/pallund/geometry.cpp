@@ -55,8 +55,6 @@ bool IsEqualReal(double a, double b) { return IsNearlyEqual(a, b, kEqualRealTole
 
 bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqualReal(a.y, b.y); }
 
-double PointDistance(Point2D a, Point2D b) { return Distance(a, b); }
-
 bool BoxesOverlap(const Box2D& a, const Box2D& b) { return a.Meets(b); }
 
 Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
@@ -64,14 +62,14 @@ Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angl
 std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;
-  const double denominator = Cross(da, db);
+  const double denominator = Cross2D(da, db);
   if (std::fabs(denominator) <= kParallelRatio * Length(da) * Length(db) || denominator == 0.0) {
     return std::nullopt;
   }
   const Point2D offset = b0 - a0;
   LineCrossing crossing;
-  crossing.t_first = Cross(offset, db) / denominator;
-  crossing.t_second = Cross(offset, da) / denominator;
+  crossing.t_first = Cross2D(offset, db) / denominator;
+  crossing.t_second = Cross2D(offset, da) / denominator;
   crossing.point = a0 + da * crossing.t_first;
   return crossing;
 }
@@ -127,12 +125,12 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     sweep = -sweep;
   }
   auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
-  Box2D box = Box2D::Of(at(start), at(start + sweep));
+  Box2D box = MinMaxOfPoints(at(start), at(start + sweep));
   if (sweep >= kFullTurn)
-    return Box2D::Of(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
+    return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
-    if (IsOnSweep(angle, start, sweep)) box.Extend(at(angle));
+    if (IsOnSweep(angle, start, sweep)) ExtendBBox(at(angle), box);
   }
   return box;
 }
@@ -166,7 +164,7 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
 }
 
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
-  auto distance_squared = [&](double t) { return LengthSquared(curve.At(t) - p); };
+  auto distance_squared = [&](double t) { return VectorLengthSquared(curve.At(t) - p); };
   int best = 0;
   double best_distance = distance_squared(0.0);
   for (int i = 1; i <= kNearestSamples; ++i) {
@@ -205,7 +203,7 @@ NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {
     if (distance_squared(end) < distance_squared(nearest.t)) nearest.t = end;
   }
   nearest.point = curve.At(nearest.t);
-  nearest.distance = Distance(nearest.point, p);
+  nearest.distance = PointDistance(nearest.point, p);
   const ViewRecord& view = GetViewRecord();
   nearest.hit = nearest.distance <= view.hit_tolerance    ? HitResult::kHit
                 : nearest.distance <= view.near_tolerance ? HitResult::kNear
@@ -229,7 +227,7 @@ double ClampUnit(double t) { return std::clamp(t, 0.0, 1.0); }
 /// The parameter of p projected onto the segment a0 -> a1 (of non-zero length).
 double ProjectedParameter(Point2D p, Point2D a0, Point2D a1) {
   const Point2D d = a1 - a0;
-  return Dot(p - a0, d) / LengthSquared(d);
+  return Dot2D(p - a0, d) / VectorLengthSquared(d);
 }
 
 /// The stretch that two segments on one line share: its two ends, or one point where they only
@@ -241,7 +239,7 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
   const double low = std::max(0.0, std::min(s0, s1));
   const double high = std::min(1.0, std::max(s0, s1));
   if (low > high + kSegmentEndSlack) return hits;
-  const bool b_has_length = LengthSquared(b1 - b0) > 0.0;
+  const bool b_has_length = VectorLengthSquared(b1 - b0) > 0.0;
   auto add = [&](double t) {
     const Point2D point = Lerp(a0, a1, t);
     const double u = b_has_length ? ClampUnit(ProjectedParameter(point, b0, b1)) : 0.0;
@@ -257,7 +255,8 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
 std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
                                            double tolerance) {
   std::vector<SegmentHit> hits;
-  if (!Box2D::Of(a0, a1).Grown(tolerance).Meets(Box2D::Of(b0, b1).Grown(tolerance))) return hits;
+  if (!MinMaxOfPoints(a0, a1).Grown(tolerance).Meets(MinMaxOfPoints(b0, b1).Grown(tolerance)))
+    return hits;
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;
   const double length_a = Length(da);
@@ -269,19 +268,20 @@ std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, P
     const Point2D s0 = a_is_point ? b0 : a0;
     const Point2D s1 = a_is_point ? b1 : a1;
     const double t = (s0 == s1) ? 0.0 : ProjectedParameter(p, s0, s1);
-    if (!InUnitWindow(t) || Distance(Lerp(s0, s1, ClampUnit(t)), p) > kOnLineDistance) return hits;
+    if (!InUnitWindow(t) || PointDistance(Lerp(s0, s1, ClampUnit(t)), p) > kOnLineDistance)
+      return hits;
     const double u = ClampUnit(t);
     hits.push_back(a_is_point ? SegmentHit{0.0, u, p} : SegmentHit{u, 0.0, p});
     return hits;
   }
-  const double denominator = Cross(da, db);
+  const double denominator = Cross2D(da, db);
   if (std::fabs(denominator) <= kParallelRatio * length_a * length_b) {
-    if (std::fabs(Cross(da, b0 - a0)) / length_a > kOnLineDistance) return hits;
+    if (std::fabs(Cross2D(da, b0 - a0)) / length_a > kOnLineDistance) return hits;
     return CollinearOverlap(a0, a1, b0, b1);
   }
   const Point2D offset = b0 - a0;
-  const double t = Cross(offset, db) / denominator;
-  const double u = Cross(offset, da) / denominator;
+  const double t = Cross2D(offset, db) / denominator;
+  const double u = Cross2D(offset, da) / denominator;
   if (!InUnitWindow(t) || !InUnitWindow(u)) return hits;
   hits.push_back({ClampUnit(t), ClampUnit(u), a0 + da * ClampUnit(t)});
   return hits;

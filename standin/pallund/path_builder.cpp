@@ -58,10 +58,10 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   }
   standin::pallund::RecordMeta& meta = doc.Meta(path);
   for (Point2D p : points) {
-    meta.left_start = meta.left_start || Distance(p, start) > kClosingTolerance;
+    meta.left_start = meta.left_start || PointDistance(p, start) > kClosingTolerance;
   }
   const Point2D end = standin::pallund::NodeEnd(node);
-  if (meta.left_start && Distance(end, start) <= kClosingTolerance) {
+  if (meta.left_start && PointDistance(end, start) <= kClosingTolerance) {
     node.flags |= entity_flag::kClosing;
   }
   const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
@@ -76,7 +76,7 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
 
   meta.twice_area += standin::pallund::TwiceAreaTerm(from, node);
   Box2D box = doc.Read(path).box();
-  box.Extend(segment);
+  ExtendBBox(segment, box);
   EntityRecord& record = doc.Write(path, Change::kAll);
   record.x0 = box.min.x;
   record.y0 = box.min.y;

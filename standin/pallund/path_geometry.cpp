@@ -14,9 +14,10 @@ double TwiceCubicAreaTerm(const host::Cubic& c) {
   constexpr double kOuter = 6.0;
   constexpr double kInner = 3.0;
   constexpr double kDenominator = 10.0;
-  using host::Cross;
-  return (kOuter * Cross(c.p0, c.p1) + kInner * Cross(c.p0, c.p2) + Cross(c.p0, c.p3) +
-          kInner * Cross(c.p1, c.p2) + kInner * Cross(c.p1, c.p3) + kOuter * Cross(c.p2, c.p3)) /
+  using host::Cross2D;
+  return (kOuter * Cross2D(c.p0, c.p1) + kInner * Cross2D(c.p0, c.p2) + Cross2D(c.p0, c.p3) +
+          kInner * Cross2D(c.p1, c.p2) + kInner * Cross2D(c.p1, c.p3) +
+          kOuter * Cross2D(c.p2, c.p3)) /
          kDenominator;
 }
 
@@ -49,7 +50,7 @@ double TwiceAreaTerm(Point2D from, const EntityRecord& node) {
       node.kind == EntityKind::kCurveNode && control != nullptr) {
     return TwiceCubicAreaTerm(CubicOf(from, *control));
   }
-  return host::Cross(from, node.first());
+  return host::Cross2D(from, node.first());
 }
 
 Box2D NodeSegmentBox(Point2D from, const EntityRecord& node) {
@@ -57,7 +58,7 @@ Box2D NodeSegmentBox(Point2D from, const EntityRecord& node) {
       node.kind == EntityKind::kCurveNode && control != nullptr) {
     return host::GetCurveBox(CubicOf(from, *control));
   }
-  return Box2D::Of(node.first(), node.first());
+  return MinMaxOfPoints(node.first(), node.first());
 }
 
 bool IsPath(Handle object) {
@@ -83,7 +84,7 @@ void RecomputePathSums(Handle path) {
     const EntityRecord& record = doc.Read(node);
     if (first) {
       start = end = NodeEnd(record);
-      box.Extend(start);
+      ExtendBBox(start, box);
       first = false;
       continue;
     }
@@ -93,14 +94,14 @@ void RecomputePathSums(Handle path) {
       const auto* control = record.As<host::CurveControl>();
       if (control != nullptr) {
         for (Point2D p : {control->control1, control->control2}) {
-          left_start = left_start || host::Distance(p, start) > kClosingTolerance;
+          left_start = left_start || host::PointDistance(p, start) > kClosingTolerance;
         }
       }
     }
-    box.Extend(segment);
+    ExtendBBox(segment, box);
     twice_area += TwiceAreaTerm(end, record);
     end = NodeEnd(record);
-    left_start = left_start || host::Distance(end, start) > kClosingTolerance;
+    left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
   }
   WriteBox(path, box);
   RecordMeta& meta = doc.Meta(path);
@@ -121,7 +122,7 @@ double TwiceSignedArea(Handle object) {
     if (!doc.Exists(head.next)) return 0.0;
     const Point2D start = NodeEnd(doc.Read(head.next));
     const Point2D end = NodeEnd(doc.Read(head.last));
-    return doc.Meta(object).twice_area + host::Cross(end, start);
+    return doc.Meta(object).twice_area + host::Cross2D(end, start);
   }
   double sum = 0.0;
   if (IsCompound(object)) {

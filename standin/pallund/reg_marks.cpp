@@ -51,7 +51,7 @@ Handle CreateRegMarkEntity(Point2D first, Point2D second, double size, RegMarkSt
       built = AddCross(mark->head, first, size) && AddCircle(mark->head, first, size / 2.0);
       break;
     case RegMarkStyle::kRectangle:
-      built = AddRectangle(mark->head, Box2D::Of(first, second));
+      built = AddRectangle(mark->head, MinMaxOfPoints(first, second));
       break;
   }
   if (!built) {

@@ -25,6 +25,6 @@ bool CompareWithTolerance(double value, double limit, double tolerance) {
   return value > limit + tolerance;
 }
 
-Box2D OrderBoxCorners(Point2D a, Point2D b) { return Box2D::Of(a, b); }
+Box2D OrderBoxCorners(Point2D a, Point2D b) { return MinMaxOfPoints(a, b); }
 
 }  // namespace host

@@ -140,7 +140,7 @@ void ClearSelection() {
 
 Box2D GetSelectionBox() {
   Box2D box;
-  for (Handle object : SelectedObjects()) box.Extend(GetEntityBox(object));
+  for (Handle object : SelectedObjects()) ExtendBBox(GetEntityBox(object), box);
   return box;
 }
 

@@ -122,13 +122,13 @@ std::optional<ShapeOutline> OutlineOfShape(const host::EntityRecord& shape) {
 }
 
 host::Box2D OutlineBox(const standin::OutlineContour& contour) {
-  host::Box2D box = host::Box2D::Of(contour.start, contour.start);
+  host::Box2D box = host::MinMaxOfPoints(contour.start, contour.start);
   Point2D from = contour.start;
   for (const standin::OutlineSegment& segment : contour.segments) {
     if (segment.is_line) {
-      box.Extend(segment.end);
+      ExtendBBox(segment.end, box);
     } else {
-      box.Extend(host::GetCurveBox({from, segment.control1, segment.control2, segment.end}));
+      ExtendBBox(host::GetCurveBox({from, segment.control1, segment.control2, segment.end}), box);
     }
     from = segment.end;
   }

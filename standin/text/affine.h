@@ -34,7 +34,7 @@ struct Affine {
     return {then(first.x_axis) - then.offset, then(first.y_axis) - then.offset, then(first.offset)};
   }
   /// Negative when the map mirrors, so that turning directions flip.
-  constexpr double Determinant() const { return host::Cross(x_axis, y_axis); }
+  constexpr double Determinant() const { return host::Cross2D(x_axis, y_axis); }
   bool IsFinite() const {
     return host::IsFinite(x_axis) && host::IsFinite(y_axis) && host::IsFinite(offset);
   }

@@ -31,9 +31,9 @@ std::vector<host::Point2D> Samples(const Measured& contour) {
   const std::vector<host::Point2D>& polygon = contour.polygon;
   const std::size_t n = polygon.size();
   host::Box2D box;
-  for (const host::Point2D p : polygon) box.Extend(p);
+  for (const host::Point2D p : polygon) ExtendBBox(p, box);
   const double inward =
-      (contour.area > 0.0 ? 1.0 : -1.0) * kInwardShare * host::Distance(box.min, box.max);
+      (contour.area > 0.0 ? 1.0 : -1.0) * kInwardShare * host::PointDistance(box.min, box.max);
   const std::size_t stride = std::max<std::size_t>(1, n / kSamplesPerContour);
   for (std::size_t i = 0; i < n && samples.size() < kSamplesPerContour; i += stride) {
     const host::Point2D edge = polygon[(i + 1) % n] - polygon[i];

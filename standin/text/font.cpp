@@ -96,7 +96,7 @@ Font::~Font() {
 double Font::CapHeightOfH() const {
   const std::vector<OutlineContour>& contours = Contours(GlyphFor(kCapitalH));
   host::Box2D box;
-  for (const OutlineContour& contour : contours) box.Extend(ContourBox(contour));
+  for (const OutlineContour& contour : contours) ExtendBBox(ContourBox(contour), box);
   return box.IsEmpty() ? 0.0 : box.max.y;
 }
 

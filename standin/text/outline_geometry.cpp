@@ -16,10 +16,10 @@ host::Cubic AsCubic(Point2D from, const OutlineSegment& segment) {
 
 /// Twice the area swept from the origin by a cubic, by Green's theorem in closed form.
 double TwiceCubicArea(const host::Cubic& c) {
-  using host::Cross;
+  using host::Cross2D;
   constexpr double kTenths = 10.0;
-  return (6.0 * Cross(c.p0, c.p1) + 3.0 * Cross(c.p0, c.p2) + Cross(c.p0, c.p3) +
-          3.0 * Cross(c.p1, c.p2) + 3.0 * Cross(c.p1, c.p3) + 6.0 * Cross(c.p2, c.p3)) /
+  return (6.0 * Cross2D(c.p0, c.p1) + 3.0 * Cross2D(c.p0, c.p2) + Cross2D(c.p0, c.p3) +
+          3.0 * Cross2D(c.p1, c.p2) + 3.0 * Cross2D(c.p1, c.p3) + 6.0 * Cross2D(c.p2, c.p3)) /
          kTenths;
 }
 
@@ -32,7 +32,7 @@ double SignedArea(const OutlineContour& contour) {
   Point2D from = contour.start;
   for (const OutlineSegment& segment : contour.segments) {
     if (segment.is_line) {
-      twice += host::Cross(from - origin, segment.end - origin);
+      twice += host::Cross2D(from - origin, segment.end - origin);
     } else {
       const host::Cubic c = AsCubic(from, segment);
       twice += TwiceCubicArea({c.p0 - origin, c.p1 - origin, c.p2 - origin, c.p3 - origin});
@@ -71,13 +71,13 @@ OutlineContour Transformed(const OutlineContour& contour, const Affine& map) {
 
 host::Box2D ContourBox(const OutlineContour& contour) {
   host::Box2D box;
-  box.Extend(contour.start);
+  ExtendBBox(contour.start, box);
   Point2D from = contour.start;
   for (const OutlineSegment& segment : contour.segments) {
     if (segment.is_line) {
-      box.Extend(segment.end);
+      ExtendBBox(segment.end, box);
     } else {
-      box.Extend(host::GetCurveBox(AsCubic(from, segment)));
+      ExtendBBox(host::GetCurveBox(AsCubic(from, segment)), box);
     }
     from = segment.end;
   }

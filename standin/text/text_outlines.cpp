@@ -33,7 +33,7 @@ std::vector<GlyphOutline> TextOutlines(const host::EntityRecord& run) {
 host::Box2D TextBox(const host::EntityRecord& run) {
   host::Box2D box;
   for (const GlyphOutline& glyph : TextOutlines(run)) {
-    for (const OutlineContour& contour : glyph.contours) box.Extend(text::ContourBox(contour));
+    for (const OutlineContour& contour : glyph.contours) ExtendBBox(text::ContourBox(contour), box);
   }
   return box;
 }

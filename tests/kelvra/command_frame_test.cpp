@@ -66,6 +66,33 @@ TEST_F(CommandFrameTest, CommandsThatKeepTheirChangeKeepWhatTheyMade) {
   EXPECT_FALSE(host::GetEntityRecord(square).dead);
 }
 
+TEST_F(CommandFrameTest, ASilentFailureShowsNoMessage) {
+  standin::TakeMessages();
+  host::Handle square = 0;
+  RunCommand([&] {
+    CommandFrame frame(status_, OnFailure::kAbortChange);
+    square = sarvello::test::DrawRectangle({0, 0}, {1, 1});
+    return frame.Finish(Code::kBadArgument, Report::kNo) == 1;
+  });
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_TRUE(host::GetEntityRecord(square).dead);
+  EXPECT_TRUE(standin::TakeMessages().empty());
+}
+
+TEST_F(CommandFrameTest, DoneCanLeaveWhatTheCommandMadeSelected) {
+  const host::Handle kept = sarvello::test::DrawRectangle({5, 5}, {6, 6});
+  host::AddToSelection(kept);
+  host::Handle square = 0;
+  RunCommand([&] {
+    CommandFrame frame(status_, OnFailure::kAbortChange);
+    square = sarvello::test::DrawRectangle({0, 0}, {1, 1});
+    return frame.Done({square}) == 1;
+  });
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(host::IsInSelection(square));
+  EXPECT_FALSE(host::IsInSelection(kept));
+}
+
 TEST_F(CommandFrameTest, AFailedDocumentCallLeavesTheChangeToTheEndOfTheCommand) {
   host::BeginCommand();
   host::Handle square = 0;

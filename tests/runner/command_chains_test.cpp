@@ -99,7 +99,7 @@ std::string Click(host::Point2D p) {
 
 host::Box2D DrawingBox() {
   host::Box2D box;
-  for (Handle object : DrawingObjects()) box.Extend(host::GetEntityBox(object));
+  for (Handle object : DrawingObjects()) ExtendBBox(host::GetEntityBox(object), box);
   return box;
 }
 
@@ -437,7 +437,7 @@ class CommandChainTest : public sarvello::test::DocumentTest,
     host::Box2D cut;
     for (const sarvello::test::PlotSegment& segment : reading.cuts) {
       for (const sarvello::test::PlotPoint& p : {segment.from, segment.to}) {
-        cut.Extend(host::Point2D{static_cast<double>(p.x), static_cast<double>(p.y)});
+        ExtendBBox(host::Point2D{static_cast<double>(p.x), static_cast<double>(p.y)}, cut);
       }
     }
     const host::Box2D drawing = DrawingBox();

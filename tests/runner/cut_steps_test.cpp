@@ -70,4 +70,45 @@ TEST_F(CutStepsTest, ALayoutOfTheDrawingIsCutAsItStands) {
   EXPECT_EQ(corners, 3u) << saved;
 }
 
+TEST_F(CutStepsTest, ADeviceIsWrittenInPlaceAndAFailureSaysWhy) {
+  std::string err;
+  EXPECT_EQ(Run("rect 0 0 2 1\ncut /dev/null\npicture /dev/null\n", &err), 0) << err;
+  EXPECT_EQ(Run("rect 0 0 2 1\ncut /dev/full\n", &err), 1);
+  EXPECT_NE(err.find("case.job:2: cut: the job was not cut: the plot output could not be written: "
+                     "No space left on device"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Run("rect 0 0 2 1\nplotter port=missing/port\nsend to=monitor\n", &err), 1);
+  EXPECT_NE(err.find("the port \"missing/port\" cannot be opened: No such file or directory"),
+            std::string::npos)
+      << err;
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    EXPECT_EQ(fs::status(device).type(), fs::file_type::character) << device;
+  }
+  EXPECT_TRUE(NoTemporaries());
+}
+
+TEST_F(CutStepsTest, ALinkedTargetIsWrittenThroughItsLink) {
+  fs::create_symlink("real.plt", folder_ / "link.plt");
+  std::string err;
+  ASSERT_EQ(Run("rect 0 0 2 1\ncut link.plt\ncut direct.plt\n", &err), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.plt"));
+  EXPECT_EQ(Read("real.plt"), Read("direct.plt"));
+  EXPECT_FALSE(Read("real.plt").empty());
+}
+
+TEST_F(CutStepsTest, ShapesBeyondTheReachOfJobsDoNotComeIn) {
+  // A circle far out, and one too large: the cut and the outline could do nothing sound with
+  // them, so the reader passes them over and the job stops where they would have come in.
+  Write("far.dxf",
+        "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1e308\n20\n0\n40\n0.7\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e308\n0\nENDSEC\n0\nEOF\n");
+  std::string err;
+  EXPECT_EQ(Run("open far.dxf\nselect all\nDrawOutline distance=0.1 keep=on\ncut far.plt\n", &err),
+            1);
+  EXPECT_NE(err.find("case.job:1: open: no objects came in from \"far.dxf\""), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(folder_ / "far.plt"));
+}
+
 }  // namespace

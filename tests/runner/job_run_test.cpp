@@ -43,7 +43,7 @@ struct FakeReader {
   std::string content;
   std::optional<host::Point2D> placed;
   int result = 1;
-  int boxes = 0;  // built in the current layer, one inch apart
+  int boxes = 1;  // built in the current layer, one inch apart
 };
 FakeReader& Reader() {
   static FakeReader reader;
@@ -241,7 +241,6 @@ TEST_F(JobRunTest, OpenSaysHowManyObjectsTheDrawingGained) {
   } cases[] = {
       {3, "3 objects came in from " + quoted},
       {1, "1 object came in from " + quoted},
-      {0, "no objects came in from " + quoted},
   };
   for (const auto& c : cases) {
     Reader() = {};
@@ -251,6 +250,13 @@ TEST_F(JobRunTest, OpenSaysHowManyObjectsTheDrawingGained) {
     EXPECT_EQ(said, "test.job:2: open: " + c.words + "\n")
         << "the objects already there do not count";
   }
+
+  Reader() = {};
+  Reader().boxes = 0;
+  EXPECT_EQ(Run("rect 0 2 1 3\nopen " + file.string() + "\nrect 0 4 1 5\n"), JobEnd::kStepFailed);
+  EXPECT_EQ(said, "test.job:2: open: no objects came in from " + quoted +
+                      ": it holds nothing that the reader of DXF drawings can draw\n")
+      << "a read that brings nothing in did nothing";
 
   Reader() = {};
   Reader().boxes = 2;

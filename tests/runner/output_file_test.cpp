@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace runner {
 namespace {
@@ -62,6 +64,60 @@ TEST_F(OutputFileTest, AFailureSaysWhyAndLeavesTheTargetAsItWas) {
   EXPECT_NE(WriteWholeFile(folder_ / "missing" / "sign.svg", "x").find("No such file"),
             std::string::npos);
   EXPECT_EQ(Files(), std::vector<std::string>{"sign.svg"}) << "no temporary file is left";
+}
+
+TEST_F(OutputFileTest, ALinkIsFollowedAndADeviceOrFifoIsWrittenInPlace) {
+  const fs::path named = folder_ / "real.svg";
+  fs::create_symlink("real.svg", folder_ / "link.svg");
+  ASSERT_EQ(WriteWholeFile(folder_ / "link.svg", "through the link"), "");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.svg"));
+  EXPECT_EQ(Read(named), "through the link");
+
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  std::string from_fifo;
+  std::thread reader([&] { from_fifo = Read(folder_ / "fifo"); });
+  EXPECT_EQ(WriteWholeFile(folder_ / "fifo", "to the reader"), "");
+  reader.join();
+  EXPECT_EQ(from_fifo, "to the reader");
+  EXPECT_EQ(fs::status(folder_ / "fifo").type(), fs::file_type::fifo);
+
+  EXPECT_EQ(WriteWholeFile("/dev/null", "gone"), "");
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  const std::string full = WriteWholeFile("/dev/full", "x");
+  EXPECT_NE(full.find("No space left on device"), std::string::npos) << full;
+  EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
+  EXPECT_NE(WriteWholeFile(folder_, "x").find("Is a directory"), std::string::npos);
+
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"fifo", "link.svg", "real.svg"}));
+}
+
+TEST_F(OutputFileTest, AStagingFileGoesOnEveryWayButItsCommit) {
+  const fs::path target = folder_ / "job.plt";
+  {
+    StagingFile staging(target);
+    const int descriptor = staging.Create();
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    EXPECT_TRUE(fs::exists(staging.path()));
+    RemoveStagingFileNow();  // what the process does when told to end
+    EXPECT_FALSE(fs::exists(staging.path()));
+  }
+  {
+    StagingFile staging(target);
+    const int descriptor = staging.Create();
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+  }
+  EXPECT_TRUE(Files().empty());
+  StagingFile staging(target);
+  const int descriptor = staging.Create();
+  ASSERT_GE(descriptor, 0);
+  ::close(descriptor);
+  ASSERT_TRUE(staging.Commit());
+  RemoveStagingFileNow();
+  EXPECT_EQ(Files(), std::vector<std::string>{"job.plt"});
 }
 
 }  // namespace

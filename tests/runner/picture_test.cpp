@@ -101,8 +101,8 @@ TEST_F(PictureTest, ShapesAreWrittenAsTheirClosedOutlines) {
     EXPECT_TRUE(loop.closed) << path.kind;
     EXPECT_EQ(loop.segments.back().end, loop.start) << path.kind;
     host::Box2D box;
-    box.Extend(loop.start);
-    for (const PathSegment& segment : loop.segments) box.Extend(segment.end);
+    ExtendBBox(loop.start, box);
+    for (const PathSegment& segment : loop.segments) ExtendBBox(segment.end, box);
     EXPECT_EQ(box, path.kind == "ellipse" ? (host::Box2D{{4, 3}, {6, 7}})
                                           : (host::Box2D{{-1, -1}, {1, 1}}))
         << path.kind;
@@ -114,7 +114,7 @@ double LoopTurn(const PathLoop& loop) {
   double twice = 0;
   host::Point2D from = loop.start;
   for (const PathSegment& segment : loop.segments) {
-    twice += host::Cross(from, segment.end);
+    twice += host::Cross2D(from, segment.end);
     from = segment.end;
   }
   return twice;

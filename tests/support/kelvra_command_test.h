@@ -4,6 +4,7 @@
 
 #include "host/module_binding.h"
 #include "kelvra/kernel/module.h"
+#include "kelvra/kernel/trace.h"
 #include "tests/support/document_test.h"
 
 namespace sarvello::test {
@@ -13,6 +14,8 @@ class KelvraCommandTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
+    kelvra::SetTraceSink(&kelvra::TraceToHost);
+    kelvra::SetProgressSink(&kelvra::StepHostBusyState);
   }
 };
 

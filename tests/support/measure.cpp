@@ -29,7 +29,7 @@ double CubicArea(const host::Cubic& c) {
   double sum = 0.0;
   for (int i = 0; i < 5; ++i) {
     const double t = 0.5 * (kGaussNodes[i] + 1.0);
-    sum += kGaussWeights[i] * 0.5 * host::Cross(c.At(t), c.DerivativeAt(t));
+    sum += kGaussWeights[i] * 0.5 * host::Cross2D(c.At(t), c.DerivativeAt(t));
   }
   return 0.5 * sum;
 }
@@ -63,7 +63,7 @@ std::pair<host::Point2D, host::Point2D> ForEachSegment(host::Handle path, Line&&
 double PathArea(host::Handle path) {
   double area = 0.0;
   const auto chord = [&](host::Point2D from, host::Point2D to) {
-    area += 0.5 * host::Cross(from, to);
+    area += 0.5 * host::Cross2D(from, to);
   };
   const auto [start, end] =
       ForEachSegment(path, chord, [&](const host::Cubic& cubic) { area += CubicArea(cubic); });
@@ -88,7 +88,7 @@ double CubicLength(const host::Cubic& c) {
 double PathLength(host::Handle path) {
   double length = 0.0;
   ForEachSegment(
-      path, [&](host::Point2D from, host::Point2D to) { length += host::Distance(from, to); },
+      path, [&](host::Point2D from, host::Point2D to) { length += host::PointDistance(from, to); },
       [&](const host::Cubic& cubic) { length += CubicLength(cubic); });
   return length;
 }
@@ -102,7 +102,7 @@ double ShortestSegment(host::Handle object) {
     ForEachSegment(
         object,
         [&](host::Point2D from, host::Point2D to) {
-          shortest = std::min(shortest, host::Distance(from, to));
+          shortest = std::min(shortest, host::PointDistance(from, to));
         },
         [&](const host::Cubic& cubic) { shortest = std::min(shortest, CubicLength(cubic)); });
   } else if (record.IsContainer(host::SubKind::kCompound)) {

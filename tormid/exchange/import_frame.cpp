@@ -67,7 +67,7 @@ int EndImport(int result) {
 /// word and the offsets receive what the placement ended with.
 SARVELLO_EXPORT int PutBoxWithTab(int* anchor, double x0, double y0, double x1, double y1,
                                   double* offset_x, double* offset_y, host::FuncStatus* status) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     const tormid::BoxPlacement placement = tormid::PlaceBoxWithTab({{x0, y0}, {x1, y1}});
     if (anchor) *anchor = placement.anchor;
     if (offset_x) *offset_x = placement.offset.x;

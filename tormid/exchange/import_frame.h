@@ -92,7 +92,7 @@ int EndImport(int result);
 /// before stay in the document.
 template <class Body>
 int RunImport(Body&& body) noexcept {
-  return host::GuardExport(0, 0, std::forward<Body>(body));
+  return host::RunRoutine(std::forward<Body>(body));
 }
 
 }  // namespace tormid

@@ -1,6 +1,8 @@
 #include "tormid/exchange/module.h"
 
 #include "host/export.h"
+#include "host/messages.h"
+#include "tormid/exchange/command_frame.h"
 
 namespace tormid {
 
@@ -11,6 +13,10 @@ host::ModuleBinding& Bound() {
 
 double GetPickToleranceX(const host::ViewRecord& view) { return view.near_tolerance; }
 double GetPickToleranceY(const host::ViewRecord& view) { return view.hit_tolerance; }
+
+void TraceCommandFault(bool out_of_memory) {
+  host::TraceText("%s", out_of_memory ? "out of memory" : "unexpected exception");
+}
 
 }  // namespace tormid
 

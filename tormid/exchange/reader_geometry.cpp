@@ -42,13 +42,13 @@ std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Poi
                                                   host::Point2D last) {
   const host::Point2D b = middle - first;
   const host::Point2D c = last - first;
-  const double d = 2.0 * host::Cross(b, c);
-  const double scale = host::LengthSquared(b) * host::LengthSquared(c);
+  const double d = 2.0 * host::Cross2D(b, c);
+  const double scale = host::VectorLengthSquared(b) * host::VectorLengthSquared(c);
   if (!(std::fabs(d) * std::fabs(d) > kReaderTolerance * kReaderTolerance * scale)) {
     return std::nullopt;
   }
-  const double bb = host::LengthSquared(b);
-  const double cc = host::LengthSquared(c);
+  const double bb = host::VectorLengthSquared(b);
+  const double cc = host::VectorLengthSquared(c);
   const host::Point2D centre =
       first + host::Point2D{(c.y * bb - b.y * cc) / d, (b.x * cc - c.x * bb) / d};
   const auto start = GetLineAngle(centre, first);
@@ -64,7 +64,7 @@ std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Poi
   // last, the arc runs the other way round.
   double sweep = turn(*end);
   if (turn(*through) > sweep) sweep -= host::kFullTurn;
-  CircleArc arc{centre, host::Distance(centre, first), *start, sweep};
+  CircleArc arc{centre, host::PointDistance(centre, first), *start, sweep};
   if (sweep < 0.0) arc = {centre, arc.radius, *end, -sweep};
   return arc;
 }

@@ -3,6 +3,7 @@
 // the circle through three points and the curve through a run of points. Angles in radians.
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "host/geometry_types.h"
@@ -10,6 +11,15 @@
 namespace tormid {
 
 inline constexpr double kReaderTolerance = 1e-8;  // zero lengths, radii, sweeps and angles
+
+/// How far from the origin a coordinate or length read from a file may lie, in inches: the
+/// range that jobs take. A value beyond it is damaged, as one that is not a number is, since
+/// the geometry cannot work in double precision that far out.
+inline constexpr double kFarthestReach = 1e9;
+
+/// Finite and within kFarthestReach.
+inline bool InReach(double value) { return std::fabs(value) <= kFarthestReach; }
+inline bool InReach(host::Point2D p) { return InReach(p.x) && InReach(p.y); }
 
 double DegreesToRadians(double degrees);
 /// The direction from a to b, from 0 up to a full turn; none when the points coincide.

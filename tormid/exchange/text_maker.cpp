@@ -4,6 +4,7 @@
 
 #include "host/entities.h"
 #include "tormid/exchange/module.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid {
 
@@ -12,9 +13,9 @@ namespace {
 constexpr host::Handle kMeasureList = host::lists::kFirstScratch;
 }  // namespace
 
-bool IsFinite(const TextSpec& spec) {
-  return host::IsFinite(spec.origin) && std::isfinite(spec.angle) && std::isfinite(spec.slant) &&
-         std::isfinite(spec.width_ratio) && std::isfinite(spec.height);
+bool CanBuild(const TextSpec& spec) {
+  return InReach(spec.origin) && std::isfinite(spec.angle) && std::isfinite(spec.slant) &&
+         std::isfinite(spec.width_ratio) && InReach(spec.height);
 }
 
 void FillTextBuild(host::TextBuild& build, const TextSpec& spec, std::string_view text) {

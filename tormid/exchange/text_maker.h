@@ -21,8 +21,9 @@ struct TextSpec {
   host::TextAlignment alignment = host::TextAlignment::kLeft;
 };
 
-/// True when every number of the text's description is finite, so that it can be built.
-bool IsFinite(const TextSpec& spec);
+/// True when every number of the text's description is finite, and its place and height lie
+/// within reach (kFarthestReach), so that it can be built.
+bool CanBuild(const TextSpec& spec);
 
 /// Fills the builder with the layout and the bytes of a text, each a character code, in the
 /// host's current font and style.

@@ -62,9 +62,9 @@ bool PlotColorLayers(const CutJob& job, host::Handle layer, bool all, double sta
 /// Whether a filled object is hatched (1), outlined (0) or skipped (-1) on this page.
 int PlotFillTest(host::Handle object);
 
-/// Delivers a written plot file; true when every page was sent.
-bool SendPlotFile(const std::filesystem::path& plot_file, bool feed_after_job,
-                  Destination destination, std::span<const host::Handle> colours, int passes);
+/// Delivers a written plot file, read from where it stands; true when every page was sent.
+bool SendPlotFile(std::FILE* plot_file, bool feed_after_job, Destination destination,
+                  std::span<const host::Handle> colours, int passes);
 
 /// Gives a spooled job to the cut monitor, starting it when it is not running.
 bool HandOffToMonitor(std::uint32_t monitor_id, const std::string& colour_name,

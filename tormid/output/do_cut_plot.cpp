@@ -1,5 +1,5 @@
 // The host's entry for cutting or plotting a drawing: the pages are written into a private
-// temporary plot file, which the sender then delivers.
+// temporary plot file without a name, which the sender then reads back and delivers.
 
 #include <cstdio>
 #include <vector>
@@ -57,6 +57,14 @@ struct FileCloser {
   }
 };
 
+/// The job's plot file, open for writing and reading back, without a name: nothing of it is
+/// left behind however the process ends.
+std::unique_ptr<std::FILE, FileCloser> OpenAnonymousPlotFile() {
+  const host::TemporaryFile plot_file(kPlotFilePrefix);
+  if (!plot_file.ok()) return nullptr;
+  return std::unique_ptr<std::FILE, FileCloser>(std::fopen(plot_file.path().c_str(), "w+b"));
+}
+
 }  // namespace
 
 bool WritePages(const CutJob& job) {
@@ -102,9 +110,7 @@ bool CutPlot(const host::PanelInfo& layout, std::span<const host::Handle> colour
     scope.NoteLinkOpen();
   }
 
-  const host::TemporaryFile plot_file(kPlotFilePrefix);
-  std::unique_ptr<std::FILE, FileCloser> file(
-      plot_file.ok() ? std::fopen(plot_file.path().c_str(), "wb") : nullptr);
+  std::unique_ptr<std::FILE, FileCloser> file = OpenAnonymousPlotFile();
   if (!file) {
     host::ShowErrorNumber(host::ErrorMessage::kTempPlotFile);
     return false;
@@ -117,11 +123,12 @@ bool CutPlot(const host::PanelInfo& layout, std::span<const host::Handle> colour
   host::SetPlotRotated(layout.rotate);
   if (!WritePages(job)) return false;
   host::SetPlotOutputFile(nullptr);
-  if (std::fclose(file.release()) != 0) {
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
     host::ShowErrorNumber(host::ErrorMessage::kTempPlotFile);
     return false;
   }
-  return SendPlotFile(plot_file.path(), state.settings.feed_after_job, destination, colours,
+  std::rewind(file.get());
+  return SendPlotFile(file.get(), state.settings.feed_after_job, destination, colours,
                       state.settings.passes);
 }
 
@@ -131,7 +138,7 @@ bool CutPlot(const host::PanelInfo& layout, std::span<const host::Handle> colour
 
 SARVELLO_EXPORT int DoCutPlot(host::PanelInfo* info, const host::Handle* colours, int count,
                               int destination, int all_layers) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr || !info->strips || count < 0 || (count > 0 && colours == nullptr)) {
       return 0;
     }

@@ -42,7 +42,7 @@ bool SendFileBytes(std::FILE* file) {
 }  // namespace tormid
 
 SARVELLO_EXPORT int OpenandPlotfile() {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     const std::string port = host::GetPlotPortName();
     const host::PlotDeviceInfo device = host::GetPlotDeviceInfo();
     if ((device.flags & host::device_flag::kNoSavedJobs) != 0) {

@@ -1,6 +1,7 @@
 // Small commands round the output: the drawing and panel views, the plotter and device setup,
 // and entries that only report success.
 
+#include "host/command_frame.h"
 #include "host/dialogs.h"
 #include "host/export.h"
 #include "host/guards.h"
@@ -9,6 +10,7 @@
 #include "host/params/panel_setup.h"
 #include "host/plot_driver.h"
 #include "host/view.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/module.h"
 
 namespace tormid {
@@ -20,13 +22,7 @@ int ShowMode(host::FuncStatus& status, host::DisplayMode mode) {
   state.display_mode = mode;
   state.current_list = host::GetDrawingEntityList();
   host::RedrawAll();
-  status.status = host::StatusWord::kDone;
-  return 1;
-}
-
-int Done(host::FuncStatus& status) {
-  status.status = host::StatusWord::kDone;
-  return 1;
+  return host::Done(status);
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ int Done(host::FuncStatus& status) {
 }  // namespace tormid
 
 SARVELLO_EXPORT int HF_DrawMode(host::FuncStatus* status) {
-  return host::GuardExport(0, 0, [&] {
+  return tormid::RunCommand(status, [&] {
     if (tormid::Bound().state->display_mode == host::DisplayMode::kOther) {
       host::LeaveDisplayMode2();
     }
@@ -43,15 +39,14 @@ SARVELLO_EXPORT int HF_DrawMode(host::FuncStatus* status) {
 }
 
 SARVELLO_EXPORT int HF_PanelMode(host::FuncStatus* status) {
-  return host::GuardExport(
-      0, 0, [&] { return tormid::ShowMode(*status, host::DisplayMode::kPanelView); });
+  return tormid::RunCommand(
+      status, [&] { return tormid::ShowMode(*status, host::DisplayMode::kPanelView); });
 }
 
 /// Plotter setup (status flag 0x4) sets the page to the chosen media; device setup edits the
 /// block itself. A cancelled dialog leaves the block as it was.
 SARVELLO_EXPORT int HF_PanelSetup(host::FuncStatus* status, host::PanelSetupParams* block) {
-  return host::GuardExport(0, 0, [&] {
-    status->status = host::StatusWord::kNothingDone;
+  return tormid::RunCommand(status, [&] {
     const host::PanelSetupParams kept = *block;
     if ((status->flags & host::status_flag::kFromCentre) != 0) {
       host::PanelSetupParams setup = kept;
@@ -61,25 +56,24 @@ SARVELLO_EXPORT int HF_PanelSetup(host::FuncStatus* status, host::PanelSetupPara
           page.max.x = page.min.x + size->width;
           page.max.y = page.min.y + size->length;
         }
-        return tormid::Done(*status);
+        return host::Done(*status);
       }
     } else {
-      host::SetBusyState(host::BusyState::kStart);
-      host::SetBusyState(host::BusyState::kEnd);
-      if (host::RunDeviceSetupDialog(*block)) return tormid::Done(*status);
+      // The device setup's busy state only flashes.
+      { const host::BusyScope busy; }
+      if (host::RunDeviceSetupDialog(*block)) return host::Done(*status);
     }
     *block = kept;
-    status->status = host::StatusWord::kNothingDone;
-    return 0;
+    return host::NothingDone(*status);
   });
 }
 
 SARVELLO_EXPORT int HF_PlotMacro(host::FuncStatus* status) {
-  return host::GuardExport(0, 0, [&] { return tormid::Done(*status); });
+  return tormid::RunCommand(status, [&] { return host::Done(*status); });
 }
 
 SARVELLO_EXPORT int HF_RasterPlot(host::FuncStatus* status) {
-  return host::GuardExport(0, 0, [&] { return tormid::Done(*status); });
+  return tormid::RunCommand(status, [&] { return host::Done(*status); });
 }
 
-SARVELLO_EXPORT int HDH_RasterPlot() { return 1; }
+SARVELLO_EXPORT int HDH_RasterPlot() { return host::kDoneResult; }

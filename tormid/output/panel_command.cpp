@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host/command_frame.h"
 #include "host/dialogs.h"
 #include "host/entities.h"
 #include "host/export.h"
@@ -14,6 +15,7 @@
 #include "host/point_input.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/module.h"
 #include "tormid/output/panel_command.h"
 #include "tormid/output/panel_layout.h"
@@ -94,20 +96,15 @@ int LayoutEachLayer(host::FuncStatus& status, host::PanelInfo& info, double marg
     if (made.outcome == ExtentLayout::kMade) RedrawLayout(made.layout);
     if (made.outcome == ExtentLayout::kFailed) break;
   }
-  status.status = host::StatusWord::kNothingDone;
-  return 0;
-}
-
-int NotMade(host::FuncStatus& status) {
-  status.status = host::StatusWord::kNothingDone;
-  return 0;
+  return host::NothingDone(status);
 }
 
 int AutomaticLayout(host::FuncStatus& status, host::PanelInfo& info, Corners& corners,
                     const host::HorzPanelParams& params) {
   host::HostState& state = *Bound().state;
   int choice = static_cast<int>(AutoChoice::kDrawing);
-  if (!host::RunAutoPanelDialog(choice, state.settings.panel_margin)) return NotMade(status);
+  if (!host::RunAutoPanelDialog(choice, state.settings.panel_margin))
+    return host::NothingDone(status);
   const double margin = state.settings.panel_margin;
   switch (static_cast<AutoChoice>(choice)) {
     case AutoChoice::kEachLayer:
@@ -116,17 +113,17 @@ int AutomaticLayout(host::FuncStatus& status, host::PanelInfo& info, Corners& co
     case AutoChoice::kDrawingToo: {
       const ExtentResult made =
           PanelDrawingExtent(margin, state.current_list, kHorzPanelAttribute, info, params.mode);
-      if (made.outcome != ExtentLayout::kMade) return NotMade(status);
+      if (made.outcome != ExtentLayout::kMade) return host::NothingDone(status);
       RedrawLayout(made.layout);
       corners.first = host::GetEntityRecord(made.layout).first();
-      status.status = host::StatusWord::kDone;
+      host::Done(status);
       break;
     }
     default:
       break;
   }
   ClickAt(corners.first);
-  return 1;
+  return host::kDoneResult;
 }
 
 }  // namespace
@@ -141,7 +138,7 @@ SARVELLO_EXPORT int RubPanel(host::ClientPoint cursor, void* data, int /*mode*/,
   if (phase == kFirstPhase || phase == kLastPhase) return phase;
   auto* band = static_cast<tormid::PanelBand*>(data);
   if (band == nullptr || band->info == nullptr || band->first == nullptr) return phase;
-  const host::Box2D box = host::Box2D::Of(*band->first, host::ScreenToWorld(cursor));
+  const host::Box2D box = host::MinMaxOfPoints(*band->first, host::ScreenToWorld(cursor));
   tormid::DivideLayout(*band->info, box.Centre(), {box.Width() / 2.0, box.Height() / 2.0}, 0.0);
   host::DrawPanelLayout(*band->info, 1);
   host::ScreenRect rect = host::WorldBoxToScreenRect(box);
@@ -153,7 +150,7 @@ SARVELLO_EXPORT int RubPanel(host::ClientPoint cursor, void* data, int /*mode*/,
 }
 
 SARVELLO_EXPORT int HF_HorzPanel(host::FuncStatus* status, host::HorzPanelParams* params) {
-  return host::GuardExport(0, 0, [&] {
+  return tormid::RunCommand(status, [&] {
     host::PanelInfo info;
     info.strips = host::AllocateStripTable();
     tormid::PanelBand band{&info, nullptr};
@@ -161,7 +158,7 @@ SARVELLO_EXPORT int HF_HorzPanel(host::FuncStatus* status, host::HorzPanelParams
     const bool automatic = (status->flags & host::status_flag::kFromCentre) != 0;
     if (!automatic) {
       const auto asked = tormid::AskCorners(*status, band);
-      if (!asked) return 0;
+      if (!asked) return host::kNotDoneResult;
       corners = *asked;
     }
     if (automatic || host::PointDistance(corners.first, corners.second) <=
@@ -172,10 +169,9 @@ SARVELLO_EXPORT int HF_HorzPanel(host::FuncStatus* status, host::HorzPanelParams
     const auto layout = info.strips ? tormid::CreatePanelLayout(corners.first, corners.second, info,
                                                                 list, tormid::kHorzPanelAttribute)
                                     : std::nullopt;
-    if (!layout) return tormid::NotMade(*status);
+    if (!layout) return host::NothingDone(*status);
     tormid::RedrawLayout(*layout);
-    status->status = host::StatusWord::kDone;
     tormid::ClickAt(corners.first);
-    return 1;
+    return host::Done(*status);
   });
 }

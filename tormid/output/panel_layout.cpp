@@ -167,7 +167,7 @@ host::Box2D VisibleDrawingBox() {
   for (host::Handle layer : host::Members(host::lists::kDrawingLayers)) {
     const host::ColourDetail* colour = host::GetColorEntry(host::GetOwnerList(layer));
     if (colour && colour->state == host::ColorState::kHidden) continue;
-    box.Extend(host::GetListBox(layer));
+    ExtendBBox(host::GetListBox(layer), box);
   }
   return box;
 }
@@ -255,7 +255,7 @@ std::optional<host::Handle> CreatePanelLayout(host::Point2D corner0, host::Point
                                               int attribute) {
   // A layout without strips could be neither edited nor output.
   if (!info.strips) return std::nullopt;
-  const host::Box2D box = host::Box2D::Of(corner0, corner1);
+  const host::Box2D box = host::MinMaxOfPoints(corner0, corner1);
   DivideLayout(info, box.Centre(), {box.Width() / 2.0, box.Height() / 2.0}, 0.0);
   info.orientation = host::PanelOrientation::kFromLeft;
   info.rotate = false;
@@ -266,7 +266,7 @@ std::optional<host::Handle> CreatePanelLayout(host::Point2D corner0, host::Point
   attributes.attribute4 = kNewAttribute4;
   attributes.attribute5 = kNewAttribute5;
   attributes.attribute6 = kNewAttribute6;
-  host::DocumentChangeScope change(host::DocumentChangeScope::OnFailure::kClose);
+  host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
   return WritePanelLayout(info, attributes, list);
 }
 
@@ -274,7 +274,7 @@ ExtentResult PanelDrawingExtent(double margin, host::Handle list, int attribute,
                                 host::PanelInfo& info, int mode) {
   host::Box2D box = mode == kCoverAllLayers ? VisibleDrawingBox() : ColourDrawingBox(list);
   if (box.IsEmpty()) return {ExtentLayout::kNothingToCover};
-  box.Extend(host::GetListBox(host::lists::kRegistrationMarks));
+  ExtendBBox(host::GetListBox(host::lists::kRegistrationMarks), box);
   box = box.Grown(margin + kExtentAllowance);
   const auto layout = CreatePanelLayout(box.min, box.max, info, list, attribute);
   if (!layout) return {ExtentLayout::kFailed};
@@ -285,14 +285,14 @@ ExtentResult PanelDrawingExtent(double margin, host::Handle list, int attribute,
 
 SARVELLO_EXPORT int SetPanelDefaultInfo(host::PanelInfo* info, double cx, double cy, double w,
                                         double h, double angle) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr) return 0;
     return tormid::DivideLayout(*info, {cx, cy}, {w, h}, angle);
   });
 }
 
 SARVELLO_EXPORT int ConvertToPanelInfoFormat(host::Handle layout, host::PanelInfo* info) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (info == nullptr) return 0;
     return tormid::ReadPanelLayout(layout, *info) ? 1 : 0;
   });

@@ -95,8 +95,16 @@ bool PlotMarkedInBands(const CutJob& job, const std::vector<host::Handle>& objec
         nearest_later = std::min(nearest_later, distance);
       }
     }
-    // Bands that reach nothing new would cut nothing: go on with the first that does.
-    if (!later.empty()) band = std::max(band + 1.0, BandOf(nearest_later));
+    // Bands that reach nothing new would cut nothing: go on with the first that does. So far
+    // out that a band's step no longer changes it, an object could never be reached.
+    if (!later.empty()) {
+      const double next = std::max(band + 1.0, BandOf(nearest_later));
+      if (!(next > band) || !(kPlotBandWidth * next > kPlotBandWidth * band)) {
+        host::ReportStatusNumber(host::StatusMessage::kUnusableValue);
+        return false;
+      }
+      band = next;
+    }
     waiting = std::move(later);
   }
   return true;

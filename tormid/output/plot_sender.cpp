@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -100,11 +98,16 @@ std::vector<PlotPage> IndexPages(const std::string& data) {
   return pages;
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::optional<std::string> ReadWhole(std::FILE* file) {
+  constexpr std::size_t kChunk = 1 << 16;
+  std::string data;
+  for (std::size_t got = kChunk; got == kChunk;) {
+    const std::size_t size = data.size();
+    data.resize(size + kChunk);
+    got = std::fread(data.data() + size, 1, kChunk, file);
+    data.resize(size + got);
+  }
+  if (std::ferror(file) != 0) return std::nullopt;
   return data;
 }
 
@@ -127,16 +130,21 @@ class OutputFile {
   /// Closes the file and keeps it; false when it could not be written whole.
   bool Keep() {
     if (file_ == nullptr) return false;
-    const bool closed = std::fclose(file_) == 0;
+    // A write that failed before the close (an earlier flush) counts as much as the close.
+    const bool written = std::ferror(file_) == 0;
+    const bool closed = std::fclose(file_) == 0 && written;
     file_ = nullptr;
     if (closed) path_.clear();
     return closed;
   }
+  /// A device or FIFO that the job was written to stays: only a file of the job's own goes.
   void Discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove(path_, ignored);
+    if (!path_.empty() && std::filesystem::is_regular_file(path_, ignored)) {
+      std::filesystem::remove(path_, ignored);
+    }
     path_.clear();
   }
 
@@ -340,8 +348,8 @@ class PortEnd {
 
 }  // namespace
 
-bool SendPlotFile(const std::filesystem::path& plot_file, bool feed_after_job,
-                  Destination destination, std::span<const host::Handle> colours, int passes) {
+bool SendPlotFile(std::FILE* plot_file, bool feed_after_job, Destination destination,
+                  std::span<const host::Handle> colours, int passes) {
   const std::string port = host::GetPlotPortName();
   const host::PlotDeviceInfo device = host::GetPlotDeviceInfo();
   if (destination < Destination::kPort || destination > Destination::kMonitor) return false;

@@ -1,5 +1,6 @@
 // Registration marks: a cross or a circled cross at a click, or a rectangle over a dragged box.
 
+#include "host/command_frame.h"
 #include "host/dialogs.h"
 #include "host/entities.h"
 #include "host/export.h"
@@ -10,6 +11,7 @@
 #include "host/path_builder.h"
 #include "host/point_input.h"
 #include "host/view.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/module.h"
 
 namespace tormid {
@@ -52,11 +54,11 @@ host::RegMarkStyle StyleOfMode(int mode) {
 }  // namespace tormid
 
 SARVELLO_EXPORT int HDH_RegMark(host::RegMarkParams* params) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     int button = tormid::ButtonOfMode(params->mode);
     double size = params->size;
     const int result = host::RunRegMarkDialog(button, size);
-    if (result == 0) return 0;
+    if (result == host::kNotDoneResult) return result;
     params->mode = tormid::ModeOfButton(button);
     params->size = size;
     return result;
@@ -64,13 +66,13 @@ SARVELLO_EXPORT int HDH_RegMark(host::RegMarkParams* params) {
 }
 
 SARVELLO_EXPORT int HF_RegMark(host::FuncStatus* status, host::RegMarkParams* params) {
-  return host::GuardExport(0, 0, [&] {
+  return tormid::RunCommand(status, [&] {
     host::ToolContext& tool = *tormid::Bound().tool;
     const bool box = params->mode == tormid::kModeRectangle;
     tool.Init();
     host::ShowPrompt(box ? tormid::kPromptFirstCorner : tormid::kPromptPlaceMark);
     host::Point2D first = host::GetUserPoint(*status);
-    if (status->status != host::StatusWord::kPoint) return 0;
+    if (status->status != host::StatusWord::kPoint) return host::kNotDoneResult;
     host::Point2D second;
     if (box) {
       tool.Init();
@@ -79,22 +81,21 @@ SARVELLO_EXPORT int HF_RegMark(host::FuncStatus* status, host::RegMarkParams* pa
       tool.SetFlag2();
       host::ShowPrompt(tormid::kPromptOppositeCorner);
       second = host::GetUserPoint(*status);
-      if (status->status != host::StatusWord::kPoint) return 0;
+      if (status->status != host::StatusWord::kPoint) return host::kNotDoneResult;
+      // Two clicks on one spot end the command, though no mark is made.
       if (host::IsNearlyEqual(host::PointDistance(first, second), 0.0, host::kEqualRealTolerance)) {
-        status->status = host::StatusWord::kDone;
-        return 0;
+        return host::Done(*status, host::kNotDoneResult);
       }
       const host::Box2D corners = host::OrderBoxCorners(first, second);
       first = corners.min;
       second = corners.max;
     }
-    host::DocumentChangeScope change(host::DocumentChangeScope::OnFailure::kClose);
+    host::CommandFrame frame(*status, host::FailurePolicy::kCloseChange, host::kChangeOnly);
     const host::Handle mark =
         host::CreateRegMarkEntity(first, second, params->size, tormid::StyleOfMode(params->mode));
-    if (mark == host::kNoHandle) return 0;
+    if (mark == host::kNoHandle) return frame.Failed();
     host::FinishEntity(mark);
     host::DrawEntity(mark, 1, 0, 1);
-    status->status = host::StatusWord::kDone;
-    return 1;
+    return frame.Done();
   });
 }

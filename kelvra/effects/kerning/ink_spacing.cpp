@@ -46,7 +46,7 @@ WindowInk InkOfKeptPieces(const RegionList& pieces, double cut_x, Keep keep, dou
     const double to_max = std::abs(piece->box.max.x - cut_x);
     if (keep == Keep::kRightOfCut ? to_min > to_max : to_max > to_min) continue;
     ink.area += TreeArea(*piece);
-    kept.Extend(piece->box);
+    ExtendBBox(piece->box, kept);
   }
   if (!kept.IsEmpty()) ink.window = height * kept.Width();
   return ink;
@@ -57,14 +57,12 @@ WindowInk InkOfKeptPieces(const RegionList& pieces, double cut_x, Keep keep, dou
 std::optional<WindowInk> InkBesideCut(Letter& letter, double cut_x, Keep keep) {
   const Box2D& box = letter.box;
   const double reach = std::max(kCutReachShare * box.Height(), kCutReachFloor);
-  Result<RegionList> pieces =
+  Result<std::optional<RegionList>> pieces =
       CutRegionsByLine({cut_x, box.min.y - reach}, {cut_x, box.max.y + reach}, letter.regions);
-  if (pieces) return InkOfKeptPieces(*pieces, cut_x, keep, box.Height());
+  if (!pieces) return std::nullopt;
+  if (*pieces) return InkOfKeptPieces(**pieces, cut_x, keep, box.Height());
   // A line that crosses no outline leaves every region whole on one side or the other.
-  if (pieces.code() == Code::kNothingToDo) {
-    return InkOfKeptPieces(letter.regions, cut_x, keep, box.Height());
-  }
-  return std::nullopt;
+  return InkOfKeptPieces(letter.regions, cut_x, keep, box.Height());
 }
 
 WindowInk WholeLetter(const Letter& letter) {

@@ -34,10 +34,10 @@ Result<std::vector<ClosedGap>> CloseGaps(const std::vector<Letter>& letters,
   for (std::size_t j = 0; j < gaps.size(); ++j) {
     const Letter& left = letters[j];
     const Letter& right = letters[j + 1];
-    Result<LetterGap> gap = LetterDistance(left, right, kKerningTolerance);
-    if (Failed(gap.code())) return gap.code();
-    if (gap) {
-      closed.push_back({-gap->gap, {gap->on_left, gap->on_right}});
+    Result<std::optional<LetterGap>> gap = LetterDistance(left, right, kKerningTolerance);
+    if (!gap) return gap.code();
+    if (*gap) {
+      closed.push_back({-(*gap)->gap, {(*gap)->on_left, (*gap)->on_right}});
     } else {
       closed.push_back({left.box.max.x - right.box.min.x, {left.box.max, right.box.min}});
     }
@@ -56,9 +56,10 @@ Code KeepClearOfSecondNeighbours(const std::vector<Letter>& letters,
     const double travel = -(closed[k - 1].correction + closed[k - 2].correction);
     const double space = letters[k].box.min.x - letters[k - 2].box.max.x;
     if (space >= travel) continue;
-    Result<LetterGap> apart = LetterDistance(letters[k - 2], letters[k], kKerningTolerance);
-    if (Failed(apart.code())) return apart.code();
-    if (apart && apart->gap < travel) gaps[k - 1] = -apart->gap - closed[k - 2].correction;
+    Result<std::optional<LetterGap>> apart =
+        LetterDistance(letters[k - 2], letters[k], kKerningTolerance);
+    if (!apart) return apart.code();
+    if (*apart && (*apart)->gap < travel) gaps[k - 1] = -(*apart)->gap - closed[k - 2].correction;
   }
   return Code::kDone;
 }

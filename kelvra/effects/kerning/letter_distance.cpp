@@ -19,48 +19,51 @@ const PathRecord* OutlineOf(const RegionRecord& region) {
 
 /// A copy of the path moved right by `shift`.
 Result<PathRecord> MovedRight(const PathRecord& path, double shift) {
-  Result<PathRecord> copy = CopyPath(&path);
-  if (!copy) return Failed(copy.code()) ? copy.code() : Code::kBadArgument;
+  if (path.slot_count() == 0 && path.element_count == 0) return Code::kBadArgument;
+  PathRecord copy = path;
   // Forward with the identity moves every point by minus the centre.
   const Code code =
-      RotatePath(RotateDirection::kForward, false, {-shift, 0.0}, Matrix2{}, 1.0, &*copy);
+      RotatePath(RotateDirection::kForward, false, {-shift, 0.0}, Matrix2{}, 1.0, &copy);
   if (Failed(code)) return code;
   return copy;
 }
 
 }  // namespace
 
-Result<LetterGap> ContourPairGap(const RegionRecord& left, const RegionRecord& right,
-                                 double tolerance) {
+Result<std::optional<LetterGap>> ContourPairGap(const RegionRecord& left, const RegionRecord& right,
+                                                double tolerance) {
   const Box2D& a = left.box;
   const Box2D& b = right.box;
-  if (a.max.y < b.min.y || a.min.y > b.max.y) return Code::kNothingToDo;
+  if (a.max.y < b.min.y || a.min.y > b.max.y) return std::optional<LetterGap>();
   const PathRecord* p = OutlineOf(left);
   const PathRecord* q = OutlineOf(right);
-  if (!p || !q) return Code::kNothingToDo;
+  if (!p || !q) return std::optional<LetterGap>();
   if (b.min.x > a.max.x) {
-    Result<PathGap> gap = PathHorizontalGap(*p, *q, tolerance);
+    Result<std::optional<PathGap>> gap = PathHorizontalGap(*p, *q, tolerance);
     if (!gap) return gap.code();
-    return LetterGap{gap->gap, gap->left, gap->right};
+    if (!*gap) return std::optional<LetterGap>();
+    return std::optional<LetterGap>(LetterGap{(*gap)->gap, (*gap)->left, (*gap)->right});
   }
   // Overlapping boxes: the right outline is measured clear of the left one, then the point
   // found on it is taken back to where the outline really lies.
   Result<PathRecord> moved = MovedRight(*q, a.max.x + kClearance - b.min.x);
   if (!moved) return moved.code();
-  Result<PathGap> gap = PathHorizontalGap(*p, *moved, tolerance);
+  Result<std::optional<PathGap>> gap = PathHorizontalGap(*p, *moved, tolerance);
   if (!gap) return gap.code();
-  Result<Point2D> back = EvalPathAt(*q, gap->on_right, EvalOrder::kPoint);
+  if (!*gap) return std::optional<LetterGap>();
+  Result<Point2D> back = EvalPathAt(*q, (*gap)->on_right, EvalOrder::kPoint);
   if (!back) return back.code();
-  return LetterGap{back->x - gap->left.x, gap->left, *back};
+  return std::optional<LetterGap>(LetterGap{back->x - (*gap)->left.x, (*gap)->left, *back});
 }
 
-Result<LetterGap> LetterDistance(const Letter& left, const Letter& right, double tolerance) {
-  Result<LetterGap> best = Code::kNothingToDo;
+Result<std::optional<LetterGap>> LetterDistance(const Letter& left, const Letter& right,
+                                                double tolerance) {
+  std::optional<LetterGap> best;
   for (const RegionRecord* a : left.regions) {
     for (const RegionRecord* b : right.regions) {
-      Result<LetterGap> gap = ContourPairGap(*a, *b, tolerance);
-      if (Failed(gap.code())) return gap.code();
-      if (gap && (!best || gap->gap < best->gap)) best = gap;
+      Result<std::optional<LetterGap>> gap = ContourPairGap(*a, *b, tolerance);
+      if (!gap) return gap.code();
+      if (*gap && (!best || (*gap)->gap < best->gap)) best = *gap;
     }
   }
   return best;

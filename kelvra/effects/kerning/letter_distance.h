@@ -3,6 +3,8 @@
 // outlines (not their boxes), negative when the outlines overlap, with the point on each letter
 // where it is measured.
 
+#include <optional>
+
 #include "host/geometry_types.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
@@ -23,12 +25,13 @@ struct LetterGap {
 
 /// The horizontal gap between two outlines, the left letter's first: measured directly when
 /// the right one lies wholly to the right, else on a copy moved clear of the left one and taken
-/// back. kNothingToDo when they share no height.
-Result<LetterGap> ContourPairGap(const RegionRecord& left, const RegionRecord& right,
-                                 double tolerance);
+/// back. None when they share no height.
+Result<std::optional<LetterGap>> ContourPairGap(const RegionRecord& left, const RegionRecord& right,
+                                                double tolerance);
 
 /// The smallest gap over every outline of the left letter and every outline of the right one.
-/// kNothingToDo when no pair shares a height.
-Result<LetterGap> LetterDistance(const Letter& left, const Letter& right, double tolerance);
+/// None when no pair shares a height.
+Result<std::optional<LetterGap>> LetterDistance(const Letter& left, const Letter& right,
+                                                double tolerance);
 
 }  // namespace kelvra

@@ -103,15 +103,15 @@ Result<std::pair<Point2D, double>> OnElement(const ElementShape& shape, std::siz
   return std::pair{*point, t};
 }
 
-/// The exact measurement of one element pair; kNothingToDo when it gives no gap.
-Result<PathGap> ElementPairGap(MeasuredPath& left, std::size_t i, MeasuredPath& right,
-                               std::size_t j) {
+/// The exact measurement of one element pair; none when it gives no gap.
+Result<std::optional<PathGap>> ElementPairGap(MeasuredPath& left, std::size_t i,
+                                              MeasuredPath& right, std::size_t j) {
   Result<ElementShape> a = ShapeOf(left, i);
   if (!a) return a.code();
   Result<ElementShape> b = ShapeOf(right, j);
   if (!b) return b.code();
   const std::optional<PolylineGap> found = PolylineHorizontalGap(a->points(), b->points());
-  if (!found) return Code::kNothingToDo;
+  if (!found) return std::optional<PathGap>();
   Result<std::pair<Point2D, double>> on_a =
       OnElement(*a, found->left_segment, found->ends.left, found->ends.t_left);
   if (!on_a) return on_a.code();
@@ -126,7 +126,7 @@ Result<PathGap> ElementPairGap(MeasuredPath& left, std::size_t i, MeasuredPath& 
   // Two straight elements keep the ray's horizontal distance; a curve's points were moved onto
   // the curve, so their distance is measured again.
   gap.gap = a->polyline || b->polyline ? BZ_Distptpt(gap.left, gap.right) : found->ends.gap;
-  return gap;
+  return std::optional<PathGap>(gap);
 }
 
 struct PairBound {
@@ -137,9 +137,9 @@ struct PairBound {
 
 }  // namespace
 
-Result<PathGap> PathHorizontalGap(const PathRecord& left, const PathRecord& right,
-                                  double tolerance) {
-  if (!ShareHeight(left.box, right.box)) return Code::kNothingToDo;
+Result<std::optional<PathGap>> PathHorizontalGap(const PathRecord& left, const PathRecord& right,
+                                                 double tolerance) {
+  if (!ShareHeight(left.box, right.box)) return std::optional<PathGap>();
   Result<MeasuredPath> p = MeasuredPath::Of(left, tolerance);
   if (!p) return p.code();
   Result<MeasuredPath> q = MeasuredPath::Of(right, tolerance);
@@ -161,12 +161,12 @@ Result<PathGap> PathHorizontalGap(const PathRecord& left, const PathRecord& righ
     }
   }
 
-  Result<PathGap> best = Code::kNothingToDo;
+  std::optional<PathGap> best;
   for (const PairBound& pair : pairs) {
     if (pair.near > smallest_far) continue;
-    Result<PathGap> gap = ElementPairGap(*p, pair.i, *q, pair.j);
-    if (Failed(gap.code())) return gap.code();
-    if (gap && (!best || gap->gap < best->gap)) best = gap;
+    Result<std::optional<PathGap>> gap = ElementPairGap(*p, pair.i, *q, pair.j);
+    if (!gap) return gap.code();
+    if (*gap && (!best || (*gap)->gap < best->gap)) best = *gap;
   }
   return best;
 }

@@ -4,6 +4,8 @@
 // their boxes first; only the survivors are measured exactly, and curves are flattened only for
 // those.
 
+#include <optional>
+
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
@@ -19,9 +21,9 @@ struct PathGap {
 };
 
 /// The gap from `left` to `right`, the left path first; cubics are flattened to `tolerance`.
-/// kNothingToDo (no value) when the paths share no height or no pair of elements can be
-/// measured; codes of the element walk and the flattening pass up.
-Result<PathGap> PathHorizontalGap(const PathRecord& left, const PathRecord& right,
-                                  double tolerance);
+/// None when the paths share no height or no pair of elements can be measured; codes of the
+/// element walk and the flattening pass up.
+Result<std::optional<PathGap>> PathHorizontalGap(const PathRecord& left, const PathRecord& right,
+                                                 double tolerance);
 
 }  // namespace kelvra

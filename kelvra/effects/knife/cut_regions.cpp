@@ -71,17 +71,18 @@ Result<PathRecord> OutlinePiece(const FillCrossing& from) {
   const PathRecord& outline = from.outline_path();
   const FillCrossing& to = *from.outline_next;
   if (&to == &from) return CutPathBetween(outline, from.on_outline, from.point);
-  Result<PathRecord> piece =
+  Result<std::optional<PathRecord>> piece =
       ExtractSubPath(outline, false, from.on_outline, from.point, to.on_outline, to.point);
-  if (!piece.ok() && Succeeded(piece.code())) return Code::kUndecided;
-  return piece;
+  if (!piece) return piece.code();
+  if (!*piece) return Code::kUndecided;
+  return std::move(**piece);
 }
 
 /// A closed piece from its contours: the box of their paths, its signed area, short elements
 /// dropped and the contours joined into one path.
 Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours) {
   Box2D box;
-  for (const ContourRecord* contour : contours) box.Extend(contour->path->box);
+  for (const ContourRecord* contour : contours) ExtendBBox(contour->path->box, box);
   const Result<ContourMeasure> measure = ContourArea(contours);
   if (!measure.ok()) return measure.code();
   if (const Code code = RemoveZeroLengthInContours(kKnifeZeroLength, contours); Failed(code)) {
@@ -142,10 +143,8 @@ Code TraceCutPieces(const std::vector<FillCrossing*>& order, TraceMode mode, Reg
 /// Childless copies of every region of the trees that no crossing touched.
 Code CopyUntouchedRegions(const RegionList& list, RegionList& out) {
   for (const RegionRecord* region : list) {
-    if (region->spare == 0 && !region->contours.empty()) {
-      Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *region);
-      if (!copy.ok()) return copy.code();
-      out.push_back(std::move(*copy));
+    if (!region->crossed && !region->contours.empty()) {
+      out.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     }
     if (const Code code = CopyUntouchedRegions(region->children, out); Failed(code)) return code;
   }
@@ -215,8 +214,9 @@ Result<RegionList> CutOrientedOrWhole(Point2D p, Point2D q, RegionList region) {
       Failed(code)) {
     return code;
   }
-  Result<RegionList> pieces = CutRegionsByLine(p, q, region);
-  if (pieces.ok() || pieces.code() != Code::kNothingToDo) return pieces;
+  Result<std::optional<RegionList>> pieces = CutRegionsByLine(p, q, region);
+  if (!pieces) return pieces.code();
+  if (*pieces) return std::move(**pieces);
   return region;
 }
 
@@ -239,10 +239,10 @@ Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, Regi
 
 }  // namespace
 
-Result<RegionList> CutRegionsByLine(Point2D p, Point2D q, RegionList& region) {
+Result<std::optional<RegionList>> CutRegionsByLine(Point2D p, Point2D q, RegionList& region) {
   Result<FillCrossingList> crossings = CrossingsOfSegment(p, q, region);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return std::optional<RegionList>();
   if (crossings->size() % 2 != 0) return kOddCrossingCount;
   SortCrossings(*crossings, SortOrder::kAscending);
   PairCrossings(*crossings);
@@ -254,7 +254,7 @@ Result<RegionList> CutRegionsByLine(Point2D p, Point2D q, RegionList& region) {
   }
   if (const Code code = CopyUntouchedRegions(region, pieces); Failed(code)) return code;
   if (const Code code = NestRegions(RegionInRegion, pieces); Failed(code)) return code;
-  return pieces;
+  return std::optional<RegionList>(std::move(pieces));
 }
 
 Result<RegionList> CutClosedRegion(Point2D p, Point2D q, RegionList region) {
@@ -287,9 +287,11 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
   PathPosition start{0, 0.0};
   Point2D start_point = segments->front().start();
   auto add_piece = [&](PathPosition end, Point2D end_point) -> Code {
-    Result<PathRecord> piece = ExtractSubPath(path, true, start, start_point, end, end_point);
-    if (!piece.ok()) return Failed(piece.code()) ? piece.code() : Code::kUndecided;
-    Result<std::unique_ptr<RegionRecord>> open = PathToRegion(std::move(*piece));
+    Result<std::optional<PathRecord>> piece =
+        ExtractSubPath(path, true, start, start_point, end, end_point);
+    if (!piece) return piece.code();
+    if (!*piece) return Code::kUndecided;
+    Result<std::unique_ptr<RegionRecord>> open = PathToRegion(std::move(**piece));
     if (!open.ok()) return open.code();
     pieces.push_back(std::move(*open));
     start = end;

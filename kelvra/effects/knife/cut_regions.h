@@ -4,6 +4,8 @@
 // after crossing its outline once slits the outline open there; an open path is cut wherever
 // the line meets it.
 
+#include <optional>
+
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
@@ -21,10 +23,9 @@ inline constexpr double kKnifePositionTolerance = 0.0001;
 inline constexpr double kKnifeZeroLength = 1e-8;
 
 /// The pieces of one closed region (with its subtree) cut along the segment PQ, nested again:
-/// kDone with the pieces, kNothingToDo when the segment crosses no outline (the region is left
-/// as it was), kOddCrossingCount, or kUndecided for a walk that breaks. The region is oriented
-/// on the way.
-Result<RegionList> CutRegionsByLine(Point2D p, Point2D q, RegionList& region);
+/// the pieces, none when the segment crosses no outline (the region is left as it was),
+/// kOddCrossingCount, or kUndecided for a walk that breaks. The region is oriented on the way.
+Result<std::optional<RegionList>> CutRegionsByLine(Point2D p, Point2D q, RegionList& region);
 
 /// The pieces of one closed region: both ends outside (or both inside, or either on the
 /// outline) cut it through; exactly one end inside slits it or, after an odd number of

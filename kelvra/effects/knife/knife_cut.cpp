@@ -1,6 +1,7 @@
 #include "kelvra/effects/knife/knife_cut.h"
 
 #include "host/export.h"
+#include "host/guards.h"
 #include "host/messages.h"
 #include "host/point_input.h"
 #include "host/selection.h"
@@ -21,20 +22,13 @@ namespace {
 
 constexpr bool kUndoable = true;
 constexpr int kPieceFillWord = 0;
-constexpr int kRedrawMode = 5;
+/// The cut's frame: the marks are hidden and the busy state started before the selection is
+/// sorted out, so the frame keeps only the box, the change and the selection.
+constexpr host::FrameSteps kCutSteps{.hide_marks = false, .busy = false};
 
 Result<RegionList> CutOneRegion(host::Point2D p, host::Point2D q, RegionList region, CutKind kind) {
   return kind == CutKind::kOpenPaths ? CutOpenPath(p, q, std::move(region))
                                      : CutClosedRegion(p, q, std::move(region));
-}
-
-/// Ends a failed cut: the selection goes, the change is rolled back unless a document call
-/// failed, and nothing is said.
-int FailCut(host::FuncStatus& status, Code code) {
-  host::ClearSelection();
-  if (code != Code::kHostCallFailed) host::AbortDocumentChange();
-  status.status = host::StatusWord::kNothingDone;
-  return 0;
 }
 
 /// An object that gives no region has nothing to cut and nothing to replace it: it stays, and
@@ -49,22 +43,22 @@ void DeselectObjectsWithoutRegions() {
   for (host::Handle object : empty) host::RemoveFromSelection(object);
 }
 
+/// A failed cut says nothing: the selection goes, and the change is rolled back unless a
+/// document call failed.
 int CutInChange(host::FuncStatus& status, host::Point2D p, host::Point2D q, bool select_pieces) {
-  const host::Box2D redraw_box = host::GetSelectionBox();
-  host::MarkDocumentChange(host::ChangeMark::kOpen);
+  CommandFrame frame(status, OnFailure::kAbortChange, kCutSteps);
   Result<std::vector<std::vector<host::Handle>>> pieces = KnifeCutSelection(p, q);
-  if (!pieces.ok()) return FailCut(status, pieces.code());
-  if (const Code code = DeleteSelectedObjects(); Failed(code)) return FailCut(status, code);
-  host::ClearSelection();
+  if (!pieces.ok()) return frame.Finish(pieces.code(), Report::kNo);
+  if (const Code code = DeleteSelectedObjects(); Failed(code)) {
+    return frame.Finish(code, Report::kNo);
+  }
+  std::vector<host::Handle> selected;
   if (select_pieces) {
     for (const std::vector<host::Handle>& group : *pieces) {
-      for (host::Handle piece : group) host::AddToSelection(piece);
+      selected.insert(selected.end(), group.begin(), group.end());
     }
   }
-  host::MarkDocumentChange(host::ChangeMark::kClose);
-  host::RedrawWorldBox(redraw_box, kRedrawMode);
-  status.status = host::StatusWord::kDone;
-  return 1;
+  return frame.Done(selected);
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ Result<RegionList> CutAttributeGroups(host::Point2D p, host::Point2D q, RegionLi
       if (!cut.ok()) return cut.code();
       pieces.splice(std::move(*cut));
     }
-    AddToAttributeGroup(pieces, group->tag, result);
+    AddToAttributeGroup(pieces, group->key, result);
   }
   return result;
 }
@@ -102,19 +96,13 @@ Result<std::vector<std::vector<host::Handle>>> KnifeCutSelection(host::Point2D p
 
 int GinsuCutSelection(host::FuncStatus& status, host::Point2D p, host::Point2D q) {
   host::HideSelectionMarks();
-  host::SetBusyState(host::BusyState::kStart);
+  const host::BusyScope busy;
   const bool had_selection = Bound().state->selection_count != 0;
   if (!had_selection) SelectAllForKnife();
   DeselectUntouchedObjects(KnifeLinePieces(p, q, GetViewScale(*Bound().view)));
   DeselectObjectsWithoutRegions();
-  int result = 1;
-  if (Bound().state->selection_count == 0) {
-    status.status = host::StatusWord::kDone;
-  } else {
-    result = CutInChange(status, p, q, had_selection);
-  }
-  host::SetBusyState(host::BusyState::kEnd);
-  return result;
+  if (Bound().state->selection_count == 0) return host::Done(status);
+  return CutInChange(status, p, q, had_selection);
 }
 
 }  // namespace kelvra
@@ -125,13 +113,13 @@ SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status) {
     host::ToolContext& tool = *kelvra::Bound().tool;
     tool.Init();
     host::Point2D first = host::GetUserPoint(*status);
-    if (status->status != host::StatusWord::kPoint) return 0;
+    if (status->status != host::StatusWord::kPoint) return host::kNotDoneResult;
     tool.Init();
     tool.SetRubberBand(&host::RubLine, &first);
     tool.SetReadout(&host::ReadoutLine, &first);
     tool.SetFlag2();
     const host::Point2D second = host::GetUserPoint(*status);
-    if (status->status != host::StatusWord::kPoint) return 0;
+    if (status->status != host::StatusWord::kPoint) return host::kNotDoneResult;
     return kelvra::GinsuCutSelection(*status, first, second);
   });
 }

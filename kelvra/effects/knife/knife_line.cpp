@@ -57,7 +57,7 @@ std::vector<host::Box2D> KnifeLinePieces(host::Point2D p, host::Point2D q, doubl
   for (int i = 0; i < count; ++i) {
     // The last piece ends exactly at the second point.
     const host::Point2D end = i + 1 == count ? q : p + step * (i + 1);
-    pieces.push_back(host::Box2D::Of(p + step * i, end));
+    pieces.push_back(host::MinMaxOfPoints(p + step * i, end));
   }
   return pieces;
 }

@@ -1,10 +1,10 @@
 #include "kelvra/effects/pen_fill/crossing_check.h"
 
-#include "host/messages.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -127,7 +127,7 @@ Result<MeetingKind> VC_CrossChkOnIntPt(const FillCrossing& crossing, Point2D lin
       // Came to the line and went off it on one side: a touch.
       return same_side ? MeetingKind::kTouch : MeetingKind::kCross;
     }
-    host::TraceText("VC_CrossChkOnIntPt: warning--get out_leftside unsuccessful!");
+    Trace("VC_CrossChkOnIntPt: warning--get out_leftside unsuccessful!");
   } else if (r_out == DirectionKind::kSameSense || r_in == DirectionKind::kOpposite) {
     // The stretch lies after the meeting: it starts here, and is decided at its end.
     const bool from_arriving = r_out == DirectionKind::kSameSense;
@@ -139,7 +139,7 @@ Result<MeetingKind> VC_CrossChkOnIntPt(const FillCrossing& crossing, Point2D lin
     left_side = side->value_or(kUndecidedStartSide);
     return MeetingKind::kTouch;
   } else if (left_side) {
-    host::TraceText("VC_CrossChkOnIntPt: warning--the old leftside flag is not right!");
+    Trace("VC_CrossChkOnIntPt: warning--the old leftside flag is not right!");
   }
   return ByTurnOrder(line, arriving->tangent, leaving->tangent, kLastChanceShare * tolerance);
 }

@@ -69,7 +69,8 @@ void SortFillCrossings(FillCrossingList& list) {
 
 bool CrossingsCoincide(const FillCrossing& a, const FillCrossing& b, double distance_tolerance,
                        double position_tolerance) {
-  if (LengthSquared(a.point - b.point) >= distance_tolerance * distance_tolerance) return false;
+  if (VectorLengthSquared(a.point - b.point) >= distance_tolerance * distance_tolerance)
+    return false;
   if (a.outline != b.outline) return false;
   return PositionsCoincide(a.outline_path(), a.on_outline, b.on_outline, position_tolerance) ||
          PositionsCoincide(a.outline_path(), b.on_outline, a.on_outline, position_tolerance);

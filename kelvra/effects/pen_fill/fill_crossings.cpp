@@ -38,7 +38,7 @@ Code CollectRegionCrossings(const PathRecord& serpentine, RegionRecord& region,
     crossing->on_line = hit.on_a;
     list.push_back(std::move(crossing));
   }
-  region.spare = hits->empty() ? 0 : 1;
+  region.crossed = !hits->empty();
   for (RegionRecord* child : region.children) {
     if (const Code code = CollectRegionCrossings(serpentine, *child, list); Failed(code)) {
       return code;

@@ -25,7 +25,7 @@ Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& para
                                                       const RegionRecord& region);
 
 /// The crossings of the serpentine with the outlines of the region and of every region below
-/// it, sorted along the serpentine, one record for each meeting. A region's spare word says
+/// it, sorted along the serpentine, one record for each meeting. A region's `crossed` says
 /// whether its outline was met. kBadArgument for a region without an outline path.
 Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region);
 

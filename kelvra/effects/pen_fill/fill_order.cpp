@@ -35,9 +35,9 @@ void InsertInColumn(Column& column, std::unique_ptr<RegionRecord> region, const 
 
 Code OrderFillRegions(RegionList& list) {
   Box2D common;
-  for (const RegionRecord* region : list) common.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, common);
   if (list.empty() || common.IsEmpty()) return Code::kUndecided;
-  if (LengthSquared(common.max - common.min) <= kNoSizeSq) return Code::kUndecided;
+  if (VectorLengthSquared(common.max - common.min) <= kNoSizeSq) return Code::kUndecided;
   const Axis axis{2.0 * common.Width() > common.Height()};
 
   std::vector<std::unique_ptr<RegionRecord>> sorted;

@@ -19,7 +19,6 @@ constexpr double kOneSideSlack = -0.0001;
 constexpr double kOneSideShare = 3.0 / 4.0;
 constexpr double kTwoSidesShare = 4.0 / 9.0;
 constexpr double kStrokeZeroLength = 1e-8;
-constexpr std::int16_t kStrokeContourWord = 1;
 
 bool OnSameLine(const FillCrossing& a, const FillCrossing& b) {
   return a.on_line.slot == b.on_line.slot;
@@ -38,17 +37,18 @@ FillCrossing* ListNext(FillCrossing* crossing) {
   return static_cast<FillCrossing*>(crossing->next);
 }
 
-/// The outline between two crossings, in the direction of the walk.
-Result<PathRecord> OutlinePiece(const FillCrossing& from, const OutlineTarget& to) {
+/// The outline between two crossings, in the direction of the walk; none when the outline
+/// gives no piece there.
+Result<std::optional<PathRecord>> OutlinePiece(const FillCrossing& from, const OutlineTarget& to) {
   const PathRecord& outline = from.outline_path();
   const bool forward = to.step == OutlineStep::kForward;
   const FillCrossing& first = forward ? from : *to.crossing;
   const FillCrossing& last = forward ? *to.crossing : from;
-  Result<PathRecord> piece =
+  Result<std::optional<PathRecord>> piece =
       ExtractSubPath(outline, false, first.on_outline, first.point, last.on_outline, last.point);
-  if (!piece.ok()) return piece;
+  if (!piece || !*piece) return piece;
   if (!forward) {
-    if (const Code code = ReversePath(*piece); Failed(code)) return code;
+    if (const Code code = ReversePath(**piece); Failed(code)) return code;
   }
   return piece;
 }
@@ -132,7 +132,7 @@ Result<std::unique_ptr<ContourRecord>> FinishStroke(PathRecord stroke) {
   if (*removed == ZeroLengthOutcome::kNothingLeft) return std::unique_ptr<ContourRecord>();
   auto contour = std::make_unique<ContourRecord>();
   contour->path = std::make_unique<PathRecord>(std::move(stroke));
-  contour->reserved_word = kStrokeContourWord;
+  contour->fill_stroke = true;
   return contour;
 }
 
@@ -163,12 +163,12 @@ Result<std::unique_ptr<ContourRecord>> AssembleFillStroke(const FillPathParams& 
       if (ChordWithinPen(*at, *target.crossing, parity, threshold, caches)) {
         stroke.AppendLine(at->point, target.crossing->point);
       } else {
-        Result<PathRecord> piece = OutlinePiece(*at, target);
-        if (!piece.ok()) {
-          if (Failed(piece.code())) return piece.code();
+        Result<std::optional<PathRecord>> piece = OutlinePiece(*at, target);
+        if (!piece) return piece.code();
+        if (!*piece) {
           // No piece to follow: go straight.
           stroke.AppendLine(at->point, target.crossing->point);
-        } else if (const Code code = stroke.AppendPiece(*piece); Failed(code)) {
+        } else if (const Code code = stroke.AppendPiece(**piece); Failed(code)) {
           return code;
         }
       }

@@ -37,9 +37,7 @@ Code HatchInset(const FillPathParams& params, RegionList& region) {
 
 /// The region's outlines as it stood before the inset, holes and islands first.
 Code PlotOutlines(const RegionRecord& region) {
-  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kWholeTree, region);
-  if (!copy.ok()) return copy.code();
-  RegionList outlines(std::move(*copy));
+  RegionList outlines(CopyRegion(CopyDepth::kWholeTree, region));
   if (const Code code = RemoveZeroLengthInRegions(kFillZeroLength, outlines); Failed(code)) {
     return code;
   }

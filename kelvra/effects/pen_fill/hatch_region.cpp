@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "host/guards.h"
 #include "kelvra/effects/pen_fill/fill_crossings.h"
 #include "kelvra/effects/pen_fill/fill_stroke.h"
 #include "kelvra/effects/pen_fill/plot_contours.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/rotation.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/region_rotation.h"
 
@@ -49,7 +49,7 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
   while (FillCrossing* start = NextFreeCrossing(from)) {
     Result<std::unique_ptr<ContourRecord>> stroke = AssembleFillStroke(params, start, crossings);
     if (!stroke.ok()) return stroke.code();
-    host::BusyScope::Step();
+    ReportProgress();
     if (*stroke) {
       if (const Code code = PlotStroke(frame, std::move(*stroke)); Failed(code)) return code;
     }
@@ -72,7 +72,7 @@ Code HatchRegion(const FillPathParams& params, std::unique_ptr<RegionRecord> reg
   }
   Result<FillCrossingList> crossings = BuildFillCrossings(params, *single.front());
   if (!crossings.ok()) return crossings.code();
-  host::BusyScope::Step();
+  ReportProgress();
   // A lone crossing starts no stroke.
   if (crossings->empty() || crossings->front() == crossings->back()) return Code::kDone;
   return PlotStrokes(params, frame, *crossings);

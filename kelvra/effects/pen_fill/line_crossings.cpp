@@ -34,7 +34,7 @@ Code IntersectLineWithRegion(const PathRecord& line, Point2D direction, RegionRe
   if (const Code code = CheckLineCrossings(direction, crossings); Failed(code)) return code;
   // Only an outline that keeps a crossing counts as cut; one the line merely touches stays
   // whole for the caller to keep.
-  region.spare = crossings.empty() ? 0 : 1;
+  region.crossed = !crossings.empty();
   out.splice(std::move(crossings));
   for (RegionRecord* child : region.children) {
     if (const Code code = IntersectLineWithRegion(line, direction, *child, out); Failed(code)) {

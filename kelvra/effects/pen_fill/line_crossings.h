@@ -11,9 +11,9 @@ namespace kelvra {
 
 /// Appends, region by region (each region before the regions below it), the crossings of the
 /// line (a one-element path) with every outline, sorted along the line; meetings where the line
-/// only touches an outline are left out. A region's spare word becomes 1 when its outline keeps
-/// a crossing, else 0. kDegenerate for a line of no length, kBadArgument for a region without
-/// an outline path; the crossings appended so far stay for the caller to free.
+/// only touches an outline are left out. A region is marked `crossed` when its outline keeps
+/// a crossing, else unmarked. kDegenerate for a line of no length, kBadArgument for a region
+/// without an outline path; the crossings appended so far stay for the caller to free.
 Code IntersectLineWithRegions(const PathRecord& line, RegionList& regions, FillCrossingList& out);
 
 /// Keeps the crossings of one outline, in order along the line, where the line really crosses.

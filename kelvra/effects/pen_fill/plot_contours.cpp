@@ -15,7 +15,7 @@ constexpr std::size_t kFirstArcCubic = 1;
 constexpr std::size_t kPointsPerCubic = 3;
 
 bool PlotArc(const Arc& arc) {
-  const double radius = Distance(arc.start, arc.centre);
+  const double radius = PointDistance(arc.start, arc.centre);
   const std::vector<Point2D> points =
       host::ArcToCurvePoints(arc.centre, radius, arc.start_angle, arc.sweep);
   for (std::size_t i = kFirstArcCubic; i + kPointsPerCubic < points.size(); i += kPointsPerCubic) {

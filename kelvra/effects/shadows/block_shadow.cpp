@@ -90,10 +90,9 @@ Result<RegionList> OffsetAlone(const RegionList& one, double distance, OffsetSid
 /// For every outline the ring between it and its inset, for every hole the ring between it and
 /// its outset.
 Result<RegionList> InlineBand(const RegionList& source, double distance) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWithChildren, source);
-  if (!copy) return copy.code();
+  RegionList copy = CopyRegionList(CopyDepth::kWithChildren, source);
   RegionList band;
-  while (std::unique_ptr<RegionRecord> region = copy->pop_front()) {
+  while (std::unique_ptr<RegionRecord> region = copy.pop_front()) {
     RegionList holes = std::move(region->children);
     RegionList alone(std::move(region));
     Result<RegionList> inset = OffsetAlone(alone, distance, OffsetSide::kLeft);

@@ -85,7 +85,7 @@ Result<std::vector<CastShape>> CollectShapes(Box2D& extent) {
     if (HasOpenRegions(regions)) return Code::kBadArgument;
     const Result<Box2D> box = RegionListBBox(regions);
     if (!box.ok()) return box.code();
-    extent.Extend(*box);
+    ExtendBBox(*box, extent);
     shapes.push_back({std::move(regions), {}});
   }
   return shapes;
@@ -126,7 +126,7 @@ Code CastRegions(const CastFrame& frame, RegionList& list) {
     Box2D box;
     for (ContourRecord* contour : region->contours) {
       if (const Code code = CastPath(frame, *contour->path); Failed(code)) return code;
-      box.Extend(contour->path->box);
+      ExtendBBox(contour->path->box, box);
     }
     region->box = box;
     const Result<ContourMeasure> measure = ContourArea(region->contours);
@@ -148,20 +148,19 @@ Code CastOneShape(const CastFrame& frame, double theta, CastShape& shape, Box2D&
     return code;
   }
   FlattenRegionChildren(shape.sources);
-  Result<RegionList> shadow = CopyRegionList(CopyDepth::kWholeTree, shape.sources);
-  if (!shadow.ok()) return shadow.code();
-  if (const Code code = CastRegions(frame, *shadow); Failed(code)) return code;
+  RegionList shadow = CopyRegionList(CopyDepth::kWholeTree, shape.sources);
+  if (const Code code = CastRegions(frame, shadow); Failed(code)) return code;
   // Cast below the baseline, the shadow is a mirror image and runs the wrong way round.
   if (theta > std::numbers::pi) {
-    if (const Code code = ReverseRegionList(*shadow); Failed(code)) return code;
+    if (const Code code = ReverseRegionList(shadow); Failed(code)) return code;
   }
   const Point2D back = frame.cast * (kCastBaseOverlap / std::hypot(frame.cast.x, frame.cast.y));
-  if (const Code code = Translate(-back, *shadow); Failed(code)) return code;
-  if (shadow->empty()) return Code::kUndecided;
-  const Result<Box2D> shadow_box = RegionListBBox(*shadow);
+  if (const Code code = Translate(-back, shadow); Failed(code)) return code;
+  if (shadow.empty()) return Code::kUndecided;
+  const Result<Box2D> shadow_box = RegionListBBox(shadow);
   if (!shadow_box.ok()) return shadow_box.code();
-  box.Extend(*shadow_box);
-  shape.shadow = std::move(*shadow);
+  ExtendBBox(*shadow_box, box);
+  shape.shadow = std::move(shadow);
   return Code::kDone;
 }
 
@@ -183,13 +182,10 @@ Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
     return code;
   }
   if (const Code code = NestRegionsBySize(RegionRelation, grown); Failed(code)) return code;
-  Result<RegionList> moved = CopyRegionList(CopyDepth::kWholeTree, sources);
-  if (!moved.ok()) return moved.code();
-  if (const Code code = Translate(v, *moved); Failed(code)) return code;
-  if (const Code code = NestRegionsBySize(RegionRelation, *moved); Failed(code)) return code;
-  RegionList cutter;
-  if (const Code code = UnionOfTwoRegionLists(*moved, grown, cutter); Failed(code)) return code;
-  return cutter;
+  RegionList moved = CopyRegionList(CopyDepth::kWholeTree, sources);
+  if (const Code code = Translate(v, moved); Failed(code)) return code;
+  if (const Code code = NestRegionsBySize(RegionRelation, moved); Failed(code)) return code;
+  return UnionOfTwoRegionLists(moved, grown);
 }
 
 Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFrame& frame,
@@ -225,11 +221,9 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
 Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const WriteTarget& target) {
   RegionList shadows;
   for (CastShape& shape : shapes) shadows.splice(std::move(shape.shadow));
-  RegionList welded;
-  if (const Code code = UnionOfTwoRegionLists(shadows, sources, welded); Failed(code)) {
-    return code;
-  }
-  while (std::unique_ptr<RegionRecord> region = welded.pop_front()) {
+  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources);
+  if (!welded) return welded.code();
+  while (std::unique_ptr<RegionRecord> region = welded->pop_front()) {
     const Result<host::Handle> written = WriteRegionsAsPath(RegionList(std::move(region)), target);
     if (!written.ok()) return written.code();
   }
@@ -239,11 +233,9 @@ Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const Writ
 Code WriteTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter,
                   const WriteTarget& target) {
   for (CastShape& shape : shapes) {
-    RegionList trimmed;
-    if (const Code code = SubtractRegionLists(shape.shadow, cutter, trimmed); Failed(code)) {
-      return code;
-    }
-    const Result<host::Handle> written = WriteRegionsAsPath(trimmed, target);
+    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter);
+    if (!trimmed) return trimmed.code();
+    const Result<host::Handle> written = WriteRegionsAsPath(*trimmed, target);
     if (!written.ok()) return written.code();
     host::SetBusyState(host::BusyState::kStep);
   }

@@ -59,26 +59,13 @@ Result<RegionList> Shrink(const RegionList& regions, double d) {
 
 /// A copy of the tree translated by v.
 Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, regions);
-  if (!copy.ok()) return copy;
+  RegionList copy = CopyRegionList(CopyDepth::kWholeTree, regions);
   if (const Code code =
-          RotateRegionTree(RotateDirection::kForward, false, -v, Matrix2{}, 1.0, *copy);
+          RotateRegionTree(RotateDirection::kForward, false, -v, Matrix2{}, 1.0, copy);
       Failed(code)) {
     return code;
   }
   return copy;
-}
-
-Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
-  return out;
-}
-
-Result<RegionList> Plus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = UnionOfTwoRegionLists(a, b, out); Failed(code)) return code;
-  return out;
 }
 
 /// The regions with a band inside them: their own outlines, and reversed within them the
@@ -109,9 +96,9 @@ Result<RegionList> AfterMoveShadow(const host::DropShadowParams& params, Point2D
   if (!grown.ok()) return grown.code();
   Result<RegionList> source = MovedCopy(*moved, drop);
   if (!source.ok()) return source.code();
-  Result<RegionList> difference = Minus(*source, *moved);
+  Result<RegionList> difference = SubtractRegionLists(*source, *moved);
   if (!difference.ok()) return difference.code();
-  Result<RegionList> shadow = Minus(*difference, *grown);
+  Result<RegionList> shadow = SubtractRegionLists(*difference, *grown);
   if (!shadow.ok()) return shadow.code();
   regions = std::move(*difference);
   return shadow;
@@ -128,20 +115,20 @@ Result<RegionList> SpreadShadow(const host::DropShadowParams& params, Point2D dr
   if (!source.ok()) return source.code();
   switch (static_cast<DropStyle>(params.dropStyle)) {
     case DropStyle::kBehind:
-      return Minus(*source, regions);
+      return SubtractRegionLists(*source, regions);
     case DropStyle::kWelded:
-      return Plus(regions, *source);
+      return UnionOfTwoRegionLists(regions, *source);
     case DropStyle::kUnder: {
       Result<RegionList> shrunk = Shrink(regions, params.spreadWidth);
       if (!shrunk.ok()) return shrunk.code();
-      return Minus(*source, *shrunk);
+      return SubtractRegionLists(*source, *shrunk);
     }
     case DropStyle::kGap:
     case DropStyle::kOutline:
     case DropStyle::kOutlineSources:
-      return Minus(*source, *grown);
+      return SubtractRegionLists(*source, *grown);
     case DropStyle::kSpreadWelded:
-      return Plus(*grown, *source);
+      return UnionOfTwoRegionLists(*grown, *source);
     case DropStyle::kAfterMove:
       break;
   }
@@ -179,7 +166,7 @@ Code ShadowOfGroups(host::DropShadowParams& params, RegionList& groups, bool und
     if (const Code code = MakeOutlineBand(params.outlineWidth, group->children); Failed(code)) {
       return code;
     }
-    const WriteTarget target{static_cast<host::Handle>(group->tag), undoable, kShadowFillWord};
+    const WriteTarget target{static_cast<host::Handle>(group->key), undoable, kShadowFillWord};
     const Result<host::Handle> written = WriteRegionsAsPath(group->children, target);
     if (!written.ok()) return written.code();
   }
@@ -249,14 +236,15 @@ SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowPara
   using kelvra::Code;
   return kelvra::RunCommand(status, [&]() -> int {
     host::TraceText("HF_DropShadow");
+    // This command answers with its code rather than 1 or 0.
     if (kelvra::Bound().state->selection_count == 0) {
-      status->status = host::StatusWord::kNothingDone;
+      kelvra::Refuse(*status);
       return static_cast<int>(Code::kDone);
     }
     if (host::IsNearlyEqual(params->dropX, 0.0, kelvra::kNoDrop) &&
         host::IsNearlyEqual(params->dropY, 0.0, kelvra::kNoDrop)) {
       // Nothing is done, and the status word says so rather than keeping an older outcome.
-      status->status = host::StatusWord::kNothingDone;
+      kelvra::Refuse(*status);
       return static_cast<int>(Code::kBadArgument);
     }
     kelvra::CommandFrame frame(*status, kelvra::OnFailure::kAbortChange);

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/rotation.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
@@ -40,7 +40,7 @@ enum class Kind : std::int16_t {
   kOutlineCutMoved = 7,
 };
 
-void BusyStep() { host::BusyScope::Step(); }
+void BusyStep() { ReportProgress(); }
 
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};
@@ -63,12 +63,6 @@ Result<RegionList> United(RegionList list) {
   if (list.empty()) return list;
   if (const Code code = UnionRegionList(list); Failed(code)) return code;
   return list;
-}
-
-Result<RegionList> Minus(const RegionList& a, const RegionList& b) {
-  RegionList out;
-  if (const Code code = SubtractRegionLists(a, b, out); Failed(code)) return code;
-  return out;
 }
 
 Result<RegionList> Copy(const RegionList& list, CopyDepth depth) {
@@ -109,7 +103,7 @@ Result<RegionList> BehindShape(Parts parts, const RegionList& s, double growth, 
   if (!bare) return bare.code();
   Result<RegionList> cutter = Grow(*bare, growth);
   if (!cutter) return cutter.code();
-  Result<RegionList> result = Minus(*walls, *cutter);
+  Result<RegionList> result = SubtractRegionLists(*walls, *cutter);
   if (!result) return result.code();
   if (shrink_holes) {
     Result<RegionList> holes = Shrink(parts.holes, gap);
@@ -127,7 +121,7 @@ Result<RegionList> UnionMinus(Parts parts, const RegionList& cutter, RegionList 
   parts.walls.splice(std::move(extra));
   Result<RegionList> united = United(std::move(parts.walls));
   if (!united) return united.code();
-  return Minus(*united, cutter);
+  return SubtractRegionLists(*united, cutter);
 }
 
 Result<RegionList> CombineByKind(const ShadowGeometry& g, bool islands, Parts parts, RegionList& s,
@@ -219,12 +213,16 @@ Code ExtrudeRegion(RegionRecord& region, const Viewpoint& view, bool islands, Pa
   if (const Code code = InsertSplitPoints(points, contour); Failed(code)) return code;
   BusyStep();
   if (!points.empty()) {
-    Result<RegionList> walls = ShadowWalls(contour, points, view, 1);
+    Result<std::optional<RegionList>> walls = ShadowWalls(contour, points, view, 1);
     if (!walls) return walls.code();
-    parts.walls.splice(std::move(*walls));
+    if (!*walls) return Code::kDone;  // no piece to cut: no walls and no hole parts
+    parts.walls.splice(std::move(**walls));
   }
   BusyStep();
-  return HoleParts(region, view, islands, parts.holes);
+  Result<RegionList> holes = HoleParts(region, view, islands);
+  if (!holes) return holes.code();
+  parts.holes.splice(std::move(*holes));
+  return Code::kDone;
 }
 
 }  // namespace

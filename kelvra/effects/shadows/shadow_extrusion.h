@@ -9,6 +9,7 @@
 // built over every piece that starts where the side value becomes positive.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kelvra/kernel/code.h"
@@ -65,14 +66,16 @@ Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view);
 
 /// One closed wall region per piece of the contour that starts at a point of the transition;
 /// perspective walls are freed of their self-crossings. Walls of area at most 1e-8 are dropped;
-/// the rest are united. In perspective, kEmpty when every wall was dropped.
-Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& points,
-                               const Viewpoint& view, std::int16_t transition);
+/// the rest are united. In perspective, kEmpty when every wall was dropped. None when the
+/// contour gives no piece between two of the points.
+Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
+                                              const ExtremePoints& points, const Viewpoint& view,
+                                              std::int16_t transition);
 
-/// What is seen of the tunnel wall through each hole of the region, appended to `parts`: the
-/// hole minus its far face, or, with `islands`, the walls of the reversed hole's pieces that
-/// start at points of transition -1.
-Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts);
+/// What is seen of the tunnel wall through each hole of the region, hole by hole: the hole
+/// minus its far face, or, with `islands`, the walls of the reversed hole's pieces that start
+/// at points of transition -1.
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands);
 
 /// The shadow of the oriented, flattened closed regions, combined by kind. Kinds 1 to 4 use
 /// `source` itself and leave it spent; kinds 5 to 7 leave it as it was.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
@@ -12,6 +11,7 @@
 #include "kelvra/kernel/path/path_rewrite.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/segment/segment_points.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
@@ -128,15 +128,17 @@ double DistanceSq(Point2D a, Point2D b) {
 /// A wall that crosses itself becomes its loops; of the loops' holes only the one nearest to V
 /// stays.
 Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, RegionList& out) {
-  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kBySize, wall.get());
-  if (loops.code() == Code::kNothingToDo) {
+  Result<std::optional<RegionList>> untangled =
+      UntanglePathToRegions(UntangleNesting::kBySize, wall.get());
+  if (!untangled) return untangled.code();
+  if (!*untangled) {
     out.push_back(std::move(wall));
     return Code::kDone;
   }
-  if (!loops) return loops.code();
+  RegionList& loops = **untangled;
   RegionRecord* nearest = nullptr;
   double nearest_distance = kFarAway;
-  for (RegionRecord* loop : *loops) {
+  for (RegionRecord* loop : loops) {
     for (RegionRecord* hole : loop->children) {
       const double d = std::sqrt(DistanceSq(hole->box.Centre(), view.point));
       if (d < nearest_distance) {
@@ -145,7 +147,7 @@ Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, Reg
       }
     }
   }
-  for (RegionRecord* loop : *loops) {
+  for (RegionRecord* loop : loops) {
     RegionList kept;
     while (RegionRecord* hole = loop->children.front()) {
       std::unique_ptr<RegionRecord> taken = loop->children.remove(hole);
@@ -153,11 +155,10 @@ Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, Reg
     }
     loop->children = std::move(kept);
   }
-  if (const Code code = OrientRegionTree(*loops, Winding::kOutlinesCounterClockwise);
-      Failed(code)) {
+  if (const Code code = OrientRegionTree(loops, Winding::kOutlinesCounterClockwise); Failed(code)) {
     return code;
   }
-  out.splice(std::move(*loops));
+  out.splice(std::move(loops));
   return Code::kDone;
 }
 
@@ -183,17 +184,19 @@ Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view) {
   return far;
 }
 
-Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& points,
-                               const Viewpoint& view, std::int16_t transition) {
+Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
+                                              const ExtremePoints& points, const Viewpoint& view,
+                                              std::int16_t transition) {
   RegionList walls;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ExtremePoint& q = points[i];
     if (q.transition != transition) continue;
     const ExtremePoint& next = points[(i + 1) % points.size()];
-    Result<PathRecord> piece =
+    Result<std::optional<PathRecord>> piece =
         ExtractSubPath(contour, false, {q.slot, q.t}, q.point, {next.slot, next.t}, next.point);
     if (!piece) return piece.code();
-    Result<PathRecord> wall = WallPath(*piece, view);
+    if (!*piece) return std::optional<RegionList>();
+    Result<PathRecord> wall = WallPath(**piece, view);
     if (!wall) return wall.code();
     Result<std::unique_ptr<RegionRecord>> region = WallRegion(std::move(*wall));
     if (!region) return region.code();
@@ -214,38 +217,34 @@ Result<RegionList> ShadowWalls(const PathRecord& contour, const ExtremePoints& p
   }
   DropTinyWalls(walls);
   if (walls.empty()) {
-    if (view.parallel) return walls;
+    if (view.parallel) return std::optional<RegionList>(std::move(walls));
     return Code::kEmpty;
   }
   if (const Code code = UnionRegionList(walls); Failed(code)) return code;
-  return walls;
+  return std::optional<RegionList>(std::move(walls));
 }
 
 namespace {
 
 /// The hole minus its far face.
-Code HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
-                      RegionList& parts) {
-  if (!view.parallel && view.depth <= kCollapsedDepth) {
-    parts.push_back(std::move(hole));
-    return Code::kDone;
-  }
+Result<RegionList> HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view) {
+  if (!view.parallel && view.depth <= kCollapsedDepth) return RegionList(std::move(hole));
   Result<PathRecord> far_path = FarFace(*hole->contours.front()->path, view);
   if (!far_path) return far_path.code();
   Result<std::unique_ptr<RegionRecord>> far = PathToRegion(std::move(*far_path));
   if (!far) return far.code();
   const RegionList near_list(std::move(hole));
   const RegionList far_list(std::move(*far));
-  return SubtractRegionLists(near_list, far_list, parts);
+  return SubtractRegionLists(near_list, far_list);
 }
 
 /// The walls of the hole's pieces that face away from the viewpoint: the tunnel walls that the
-/// hole shows, reaching out of it where the hole is not convex. None when the hole has no
-/// silhouette.
-Result<RegionList> BackWalls(PathRecord outer, const Viewpoint& view) {
+/// hole shows, reaching out of it where the hole is not convex. No walls when the hole has no
+/// silhouette; none at all when the outline gives no piece between two of its points.
+Result<std::optional<RegionList>> BackWalls(PathRecord outer, const Viewpoint& view) {
   ExtremePoints points;
   if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
-  if (points.empty()) return RegionList{};
+  if (points.empty()) return std::optional<RegionList>(RegionList{});
   if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
   return ShadowWalls(outer, points, view, -1);
 }
@@ -278,7 +277,7 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
   }
   for (std::size_t i = 0; i < tangents.size(); ++i) {
     const Point2D next = tangents[(i + 1) % tangents.size()];
-    if (Cross(tangents[i], next) < -kStraightTurn) return false;
+    if (Cross2D(tangents[i], next) < -kStraightTurn) return false;
   }
   return true;
 }
@@ -287,61 +286,59 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
 /// face. A hole with a notch shows more: the notch casts its wall past itself, also across the
 /// part of the hole that the far face lies over again; there the walls of the hole's back
 /// pieces, inside the hole, are what is seen.
-Code SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
-                     const Viewpoint& view, RegionList& parts) {
+Result<RegionList> SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
+                                   const Viewpoint& view) {
   const bool collapsed = !view.parallel && view.depth <= kCollapsedDepth;
   const Result<bool> convex = TurnsOnlyLeft(outer);
   if (!convex) return convex.code();
-  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view, parts);
-  Result<RegionList> walls = BackWalls(outer, view);
-  if (walls.code() == Code::kEmpty || (walls && walls->empty())) {
-    return HoleMinusFarHole(std::move(hole), view, parts);
+  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view);
+  Result<std::optional<RegionList>> back = BackWalls(outer, view);
+  if (back.code() == Code::kEmpty || (back && *back && (*back)->empty())) {
+    return HoleMinusFarHole(std::move(hole), view);
   }
-  if (!walls) return walls.code();
-  Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
-  if (!copy) return copy.code();
+  if (!back) return back.code();
+  if (!*back) return RegionList{};  // no walls to cut: the hole shows nothing
+  RegionList& walls = **back;
+  std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
   const RegionList hole_list(std::move(hole));
-  RegionList inside;
-  if (const Code code = IntersectRegionLists(*walls, hole_list, inside);
-      Failed(code) && code != Code::kEmpty) {
-    return code;
-  }
-  RegionList near_part;
-  if (const Code code = HoleMinusFarHole(std::move(*copy), view, near_part); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> common = IntersectRegionLists(walls, hole_list);
+  if (!common && common.code() != Code::kEmpty) return common.code();
+  RegionList inside = common ? std::move(*common) : RegionList{};
+  Result<RegionList> near_part = HoleMinusFarHole(std::move(copy), view);
+  if (!near_part) return near_part.code();
   // The walls inside the hole hold all of the hole minus its far face; where they come out
   // smaller, the walls ran along the hole's own outline too closely to cut, and the hole
   // minus its far face stands.
   const double slack = kAreaSlack * std::fabs(hole_list.front()->area);
-  parts.splice(CoveredArea(inside) + slack >= CoveredArea(near_part) ? std::move(inside)
-                                                                     : std::move(near_part));
-  return Code::kDone;
+  if (CoveredArea(inside) + slack >= CoveredArea(*near_part)) return inside;
+  return near_part;
 }
 
 }  // namespace
 
-Code HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands, RegionList& parts) {
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands) {
+  RegionList parts;
   for (const RegionRecord* hole : region.children) {
     if (hole->contours.empty()) continue;
-    host::BusyScope::Step();
+    ReportProgress();
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
     if (islands) {
-      Result<RegionList> walls = BackWalls(outer, view);
+      Result<std::optional<RegionList>> walls = BackWalls(outer, view);
       if (!walls) return walls.code();
-      if (!walls->empty()) {
-        parts.splice(std::move(*walls));
+      if (!*walls) return parts;  // no piece to cut: the holes before it stand
+      if (!(*walls)->empty()) {
+        parts.splice(std::move(**walls));
         continue;
       }
     }
     Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(outer);
     if (!wrapped) return wrapped.code();
-    if (const Code code = SeenThroughHole(std::move(*wrapped), outer, view, parts); Failed(code)) {
-      return code;
-    }
+    Result<RegionList> seen = SeenThroughHole(std::move(*wrapped), outer, view);
+    if (!seen) return seen.code();
+    parts.splice(std::move(*seen));
   }
-  return Code::kDone;
+  return parts;
 }
 
 }  // namespace kelvra

@@ -6,12 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "host/messages.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -19,7 +21,7 @@ namespace {
 
 /// The bisection stops when its bracket points are this close (squared), or after this many
 /// halvings, whichever comes first.
-constexpr double kBracketCloseSq = 1e-13;
+constexpr double kBracketCloseSq = kPointsMeetSq;
 constexpr int kMostHalvings = 200;
 /// Where a cubic's ends face the same way, its middle is looked at in this many even steps as
 /// well as at the parameter in proportion to its handles.
@@ -38,7 +40,7 @@ Result<int> SideAt(const PathRecord& path, std::int32_t slot, double t, const Vi
   if (!tangent) return tangent.code();
   const Point2D normal{tangent->y, -tangent->x};
   const Point2D towards = view.parallel ? view.direction : view.point - *point;
-  return Dot(normal, towards) <= 0.0 ? -1 : 1;
+  return Dot2D(normal, towards) <= 0.0 ? -1 : 1;
 }
 
 std::int16_t TransitionFrom(int side_before) { return side_before <= 0 ? 1 : -1; }
@@ -52,7 +54,7 @@ Code SearchSideChange(const PathRecord& path, std::int32_t slot, double lo, doub
   if (!lo_point || !hi_point) return lo_point ? hi_point.code() : lo_point.code();
   for (int halving = 0; halving < kMostHalvings; ++halving) {
     const Point2D d = *hi_point - *lo_point;
-    if (Dot(d, d) <= kBracketCloseSq) break;
+    if (Dot2D(d, d) <= kBracketCloseSq) break;
     const double mid = (lo + hi) * 0.5;
     const Result<int> side = SideAt(path, slot, mid, view);
     if (!side) return side.code();
@@ -208,7 +210,7 @@ Result<std::vector<std::size_t>> AppendSplitSegment(const Segment& element,
   std::vector<double> parameters;
   for (const ExtremePoint* p : inside) parameters.push_back(p->t);
   if (parameters.size() > 2) parameters.resize(2);
-  if (parameters.size() == 2) host::TraceText("two points on same seg.");
+  if (parameters.size() == 2) Trace("two points on same seg.");
   std::vector<Point2D> pieces = {cubic->p1, cubic->p2};
   if (!parameters.empty()) {
     Result<std::vector<Point2D>> split = SplitCubicAt(*cubic, parameters);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/messages.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/gradient_layout.h"
 #include "kelvra/effects/stripes/radial_stripes.h"
 #include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/command_frame.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -106,7 +106,7 @@ Code CircularStripeObjects(host::CircularStripeParams& params) {
   if (params.innerRadius >= params.bandWidth && invert) return Code::kDone;
   Result<RegionList> groups = StripeGroupsOfSelection();
   if (!groups) return groups.code();
-  host::SetBusyState(host::BusyState::kStep);
+  ReportProgress();
   const Result<Box2D> extent = GroupsExtent(*groups);
   if (!extent) return extent.code();
   const Point2D centre{params.centreX, params.centreY};

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "host/geometry_types.h"
-#include "host/messages.h"
 #include "kelvra/kernel/fit/refit_curves.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -77,7 +78,7 @@ Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& ri
     (*disk)->children.push_back(std::move(*hole));
   }
   rings.push_back(std::move(*disk));
-  host::SetBusyState(host::BusyState::kStep);
+  ReportProgress();
   return Code::kDone;
 }
 

@@ -6,6 +6,7 @@
 #include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -58,7 +59,7 @@ Result<RegionList> StripeGapBoxes(const host::StripeParams& params, Box2D extent
   double pos = along_x ? extent.min.x : extent.min.y;
   const Result<StripeLayout> layout = LayOut(params, length);
   if (!layout) return layout.code();
-  host::TraceText("In getstripe boxes: isinvert = %d", params.isinvert);
+  Trace("In getstripe boxes: isinvert = %d", params.isinvert);
 
   const double period = layout->gap + layout->stripe;
   const bool invert = params.isinvert != 0;

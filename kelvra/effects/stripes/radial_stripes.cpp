@@ -82,11 +82,11 @@ std::int16_t ClampPercent(std::int16_t percent) {
 
 }  // namespace
 
-Result<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, int n, int percent,
-                                        bool invert) {
-  extent.Extend(centre);
+std::optional<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, int n,
+                                               int percent, bool invert) {
+  ExtendBBox(centre, extent);
   const double diagonal = std::hypot(extent.Width(), extent.Height());
-  if (std::abs(diagonal - w) <= kSameLength) return Code::kOpenChain;
+  if (std::abs(diagonal - w) <= kSameLength) return std::nullopt;
   const double sector = kTwoPi / n;
   const double stripe = percent * sector * kPerPercent;
   const double inner_angle = invert ? stripe / 2 : sector - stripe / 2;
@@ -127,7 +127,7 @@ Code RadialStripeObjects(host::RadialStripeParams& params) {
   const double side = std::min(extent->Width(), extent->Height());
   const double w = kInnerShare * side < kInnerOffset ? kInnerShare * side : kInnerOffset;
   const Point2D centre{params.centreX, params.centreY};
-  const Result<SectorPoints> sectors =
+  const std::optional<SectorPoints> sectors =
       RadialSectorPoints(w, *extent, centre, n, params.stripePercent, invert);
   if (!sectors) return WriteGroupsUnchanged(*groups);
   const Result<RegionList> cutters = SectorCutters(*sectors, invert);

@@ -3,6 +3,7 @@
 // widths change linearly across a band of radii. Neither turns the shapes.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/export.h"
@@ -24,9 +25,9 @@ struct SectorPoints {
 
 /// The sector corners over the extent, grown to hold the centre. The outer corners lie far
 /// enough out that each cutting triangle covers its sector up to the extent's diagonal. None
-/// (kOpenChain) when the diagonal is no longer than the inner offset w.
-Result<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, int n, int percent,
-                                        bool invert);
+/// when the diagonal is no longer than the inner offset w.
+std::optional<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D centre, int n,
+                                               int percent, bool invert);
 
 Code RadialStripeObjects(host::RadialStripeParams& params);
 Code CircularStripeObjects(host::CircularStripeParams& params);

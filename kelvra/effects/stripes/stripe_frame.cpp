@@ -31,7 +31,7 @@ constexpr double kNoScale = 1.0;
 
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
-Handle LayerOf(const RegionRecord& group) { return static_cast<Handle>(group.tag); }
+Handle LayerOf(const RegionRecord& group) { return static_cast<Handle>(group.key); }
 
 Code WriteInto(const RegionRecord& group, const RegionList& regions) {
   const Result<Handle> written =
@@ -91,7 +91,7 @@ Result<Box2D> GroupsExtent(const RegionList& groups) {
     if (group->children.empty()) continue;
     const Result<Box2D> box = RegionListBBox(group->children);
     if (!box) return box.code();
-    extent.Extend(*box);
+    ExtendBBox(*box, extent);
   }
   if (extent.IsEmpty()) return Code::kEmpty;
   return extent;
@@ -113,16 +113,16 @@ Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const Turn
   for (RegionRecord* group : groups) {
     Result<RegionList> regions = WeldedMembers(*group);
     if (!regions) return regions.code();
-    RegionList rest;
-    if (const Code code = SubtractRegionLists(*regions, cutters, rest); Failed(code)) return code;
-    if (back.turned && !rest.empty()) {
+    Result<RegionList> rest = SubtractRegionLists(*regions, cutters);
+    if (!rest) return rest.code();
+    if (back.turned && !rest->empty()) {
       if (const Code code =
-              RotateRegionTree(RotateDirection::kInverse, false, kOrigin, back.m, kNoScale, rest);
+              RotateRegionTree(RotateDirection::kInverse, false, kOrigin, back.m, kNoScale, *rest);
           Failed(code)) {
         return code;
       }
     }
-    if (const Code code = WriteInto(*group, rest); Failed(code)) return code;
+    if (const Code code = WriteInto(*group, *rest); Failed(code)) return code;
     BusyStep();
   }
   return Code::kDone;

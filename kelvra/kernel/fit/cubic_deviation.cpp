@@ -60,16 +60,17 @@ double LargestDistanceAlong(const Cubic& curve, const std::function<double(Point
 
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius) {
   return LargestDistanceAlong(
-      curve, [&](Point2D p) { return std::fabs(host::Distance(p, centre) - radius); });
+      curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
 }
 
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {
   const Point2D a = line.start;
   const Point2D d = line.end - a;
-  const double length_sq = host::LengthSquared(d);
+  const double length_sq = host::VectorLengthSquared(d);
   return LargestDistanceAlong(curve, [&](Point2D p) {
-    const double t = length_sq > 0.0 ? std::clamp(host::Dot(p - a, d) / length_sq, 0.0, 1.0) : 0.0;
-    return host::Distance(p, a + d * t);
+    const double t =
+        length_sq > 0.0 ? std::clamp(host::Dot2D(p - a, d) / length_sq, 0.0, 1.0) : 0.0;
+    return host::PointDistance(p, a + d * t);
   });
 }
 

@@ -56,8 +56,8 @@ CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
   if (VectorLengthSquared(w) < kPointsMeetSq) {
     // Ends that meet: a line of no length only when the controls stay near them, else the
     // loop would be lost from the outline.
-    const bool small =
-        host::Distance(c.p0, c.p1) <= tolerance && host::Distance(c.p0, c.p2) <= tolerance;
+    const bool small = host::PointDistance(c.p0, c.p1) <= tolerance &&
+                       host::PointDistance(c.p0, c.p2) <= tolerance;
     (small ? result.is_line : result.loop) = true;
     return result;
   }
@@ -86,8 +86,8 @@ CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
 
 double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
   if (one_sided.value_or(ControlsOnOneSide(c))) {
-    const double a = host::Distance(c.p0, c.p1);
-    const double b = host::Distance(c.p2, c.p3);
+    const double a = host::PointDistance(c.p0, c.p1);
+    const double b = host::PointDistance(c.p2, c.p3);
     return a + b > kSmallestArms ? MapSplit(b / (a + b)) : kSplitMiddle;
   }
   const LineIntersection crossing = IntersectLines(c.p0, c.p3, c.p1, c.p2);

@@ -65,7 +65,7 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
       record.length = BZ_Distptpt(line->start, line->end);
       record.weight = record.length * kHalf;
     } else if (const Arc* arc = segment.arc()) {
-      const double radius = host::Distance(arc->start, arc->centre);
+      const double radius = host::PointDistance(arc->start, arc->centre);
       record.length = std::fabs(arc->sweep) * radius;
       record.weight = radius;
     } else {

@@ -32,7 +32,7 @@ constexpr double kMiddle = 0.5;
 
 /// The radius by which merged arcs were always measured: the plain distance of the start to the
 /// centre (the arc's own radius drops lengths of rounding size to 0).
-double MergeRadius(const Arc& arc) { return host::Distance(arc.start, arc.centre); }
+double MergeRadius(const Arc& arc) { return host::PointDistance(arc.start, arc.centre); }
 
 Result<Point2D> TangentAt(const Arc& arc, double t) {
   return EvalArcSegment(arc.centre, MergeRadius(arc), arc.start_angle, arc.sweep, t,
@@ -63,7 +63,8 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
   // The sweep limit is signed, as stored paths were reduced with it.
   if (fit.status != Code::kDone || !(fit.sweep < kLargestMergedSweep)) return std::nullopt;
   for (const Point2D& check : checks) {
-    if (std::fabs(fit.radius - host::Distance(fit.centre, check)) > tolerance) return std::nullopt;
+    if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
+      return std::nullopt;
   }
   auto eval = [&](double t, EvalOrder order) {
     return EvalArcSegment(fit.centre, fit.radius, fit.start_angle, fit.sweep, t, order);

@@ -94,7 +94,7 @@ std::vector<Segment> ElementAsCurves(const Segment& element) {
   const Arc* arc = element.arc();
   if (!arc) return {element};
   const Point2D centre = arc->centre;
-  const double radius = host::Distance(arc->start, centre);
+  const double radius = host::PointDistance(arc->start, centre);
   const double start = arc->start_angle;
   const double sweep = arc->sweep;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.

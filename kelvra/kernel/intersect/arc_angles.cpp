@@ -13,17 +13,15 @@ constexpr std::int16_t kStartTag = 1;
 constexpr std::int16_t kOppositeTag = 2;
 constexpr std::int16_t kEndTag = 3;
 
-double Normalised(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
-
 /// The signed turn from y to x, in (-pi, pi].
 double SignedDifference(double x, double y) { return WrapAngle2Pi(AngleToMinusPiToPi(x - y)); }
 
 }  // namespace
 
 ArcSector ClassifyAngleOnArc(double start, double middle, double end, double angle) {
-  const double s = Normalised(start);
-  const double e = Normalised(end);
-  const double g = Normalised(angle);
+  const double s = NormalizeAngle(start);
+  const double e = NormalizeAngle(end);
+  const double g = NormalizeAngle(angle);
   const double opposite = AngleTo0To2Pi(WrapAngle2Pi(kPi + middle));
   std::array<AngleTag, 3> records{{{SignedDifference(g, e), kEndTag},
                                    {SignedDifference(g, opposite), kOppositeTag},
@@ -48,10 +46,10 @@ ArcSector ClassifyAngleOnArc(double start, double middle, double end, double ang
 
 double ArcParameterOfAngle(double start_angle, double sweep, double angle) {
   if (sweep == 0.0) return 0.0;
-  const double middle = Normalised(start_angle + 0.5 * sweep);
-  const double end = Normalised(start_angle + sweep);
-  const double s = Normalised(start_angle);
-  const double g = Normalised(angle);
+  const double middle = NormalizeAngle(start_angle + 0.5 * sweep);
+  const double end = NormalizeAngle(start_angle + sweep);
+  const double s = NormalizeAngle(start_angle);
+  const double g = NormalizeAngle(angle);
   auto along_sweep = [sweep](double turn) {
     return sweep > 0.0 ? AngleTo0To2Pi(turn) : AngleToMinus2PiTo0(turn);
   };

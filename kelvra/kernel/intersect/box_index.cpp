@@ -33,8 +33,8 @@ std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
   Box2D box;
   Box2D centres;
   for (std::int32_t i = begin; i < end; ++i) {
-    box.Extend(boxes_[order_[i]]);
-    centres.Extend(boxes_[order_[i]].Centre());
+    ExtendBBox(boxes_[order_[i]], box);
+    ExtendBBox(boxes_[order_[i]].Centre(), centres);
   }
   nodes_[node].box = box;
   if (end - begin <= kLeafSize) {

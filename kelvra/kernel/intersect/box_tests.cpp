@@ -144,7 +144,8 @@ SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1
 SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
                                                   double cx, double cy, double radius, double start,
                                                   double sweep) {
-  return host::GuardExport(std::int16_t{0}, std::int16_t{0}, [&] {
+  constexpr auto kApart = static_cast<std::int16_t>(kelvra::BoxMeeting::kApart);
+  return host::GuardExport(kApart, kApart, [&] {
     return static_cast<std::int16_t>(
         kelvra::ArcBoxTest({x0, y0}, {x1, y1}, {cx, cy}, radius, start, sweep));
   });

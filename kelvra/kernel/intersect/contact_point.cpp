@@ -10,8 +10,8 @@ namespace kelvra {
 
 namespace {
 
-using host::Cross;
-using host::Dot;
+using host::Cross2D;
+using host::Dot2D;
 
 constexpr int kMaxNewtonSteps = 20;
 /// A Newton step shorter than this in both parameters has arrived.
@@ -38,12 +38,12 @@ struct Parameters {
 /// the tangents are parallel. None when the conditions have no unique solution nearby.
 std::optional<Parameters> NewtonStep(const Jet& a, const Jet& b) {
   const Point2D gap = a.point - b.point;
-  const double normal = Dot(gap, b.first);
-  const double parallel = Cross(a.first, b.first);
-  const double normal_s = Dot(a.first, b.first);
-  const double normal_t = Dot(gap, b.second) - Dot(b.first, b.first);
-  const double parallel_s = Cross(a.second, b.first);
-  const double parallel_t = Cross(a.first, b.second);
+  const double normal = Dot2D(gap, b.first);
+  const double parallel = Cross2D(a.first, b.first);
+  const double normal_s = Dot2D(a.first, b.first);
+  const double normal_t = Dot2D(gap, b.second) - Dot2D(b.first, b.first);
+  const double parallel_s = Cross2D(a.second, b.first);
+  const double parallel_t = Cross2D(a.first, b.second);
   const double det = normal_s * parallel_t - normal_t * parallel_s;
   if (det == 0.0) return std::nullopt;
   const Parameters step{(normal_t * parallel - parallel_t * normal) / det,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/messages.h"
 #include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
 #include "kelvra/kernel/intersect/fat_line.h"
@@ -28,13 +29,24 @@ constexpr double kKnownHitTolerance = 1e-4;
 /// Below this a piece's range can no longer be split in double precision: it counts as flat.
 constexpr double kNarrowestRange = 1e-15;
 constexpr double kThirds = 3.0;
+/// Pairs taken from the stack before the search gives up. Ordinary curves settle in a few
+/// thousand; only curves whose size defeats double precision keep splitting into pieces that
+/// all seem to meet.
+constexpr std::size_t kMostSteps = 1'000'000;
+/// How often, in pairs taken, the search looks whether the user asked to stop.
+constexpr std::size_t kAbortPollSteps = 1024;
 
 struct PiecePair {
   CurvePiece a;
   CurvePiece b;
 };
 
-Box2D ControlBox(const Cubic& c) { return Box2D::Of(c.p0, c.p1).Extend(c.p2).Extend(c.p3); }
+Box2D ControlBox(const Cubic& c) {
+  Box2D box = MinMaxOfPoints(c.p0, c.p1);
+  ExtendBBox(c.p2, box);
+  ExtendBBox(c.p3, box);
+  return box;
+}
 
 bool NoLargerThan(const Box2D& box, double tol) {
   return box.Width() <= tol && box.Height() <= tol;
@@ -45,6 +57,12 @@ bool IsFinite(const Cubic& c) {
          host::IsFinite(c.p3);
 }
 
+/// A fat line whose bands overflowed decides nothing: every test against it passes.
+bool IsFinite(const FatLine& line) {
+  return host::IsFinite(line.direction) && std::isfinite(line.dmin) && std::isfinite(line.dmax) &&
+         std::isfinite(line.smin) && std::isfinite(line.smax);
+}
+
 /// One run of the subdivision: the work stack of piece pairs, the few hits held before more
 /// than one is known, and the ordered list that takes over from then on.
 class CurvePairSearch {
@@ -53,11 +71,14 @@ class CurvePairSearch {
 
   Result<Hits> Run() {
     stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
-    while (!stack_.empty() && !finished_) {
+    for (std::size_t step = 1; !stack_.empty() && !finished_; ++step) {
+      if (step > kMostSteps) return Code::kStackFull;
+      if (step % kAbortPollSteps == 0 && host::IsUserAbort()) return Code::kCancelled;
       const PiecePair pair = stack_.back();
       stack_.pop_back();
       const FatLine line_a = FatLineOf(pair.a.curve);
       const FatLine line_b = FatLineOf(pair.b.curve);
+      if (!IsFinite(line_a) || !IsFinite(line_b)) return Code::kBadArgument;
       const bool a_flat = IsFlat(pair.a, line_a);
       const bool b_flat = IsFlat(pair.b, line_b);
       Code code = Code::kDone;
@@ -82,7 +103,8 @@ class CurvePairSearch {
     if (line.width() > tol_) return false;
     const Cubic& c = piece.curve;
     const Point2D third = (c.p3 - c.p0) / kThirds;
-    return host::Distance(c.p1, c.p0 + third) <= tol_ && host::Distance(c.p2, c.p3 - third) <= tol_;
+    return host::PointDistance(c.p1, c.p0 + third) <= tol_ &&
+           host::PointDistance(c.p2, c.p3 - third) <= tol_;
   }
 
   Code IntersectFlatPair(const PiecePair& pair) {
@@ -270,7 +292,7 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
   const Box2D box_b = ControlBox(b);
   if (!host::BoxesOverlap(box_a, box_b)) {
     if (NoLargerThan(box_a, tol) || NoLargerThan(box_b, tol)) {
-      return Result<Hits>(Hits{{}, HitKind::kDegenerate}, Code::kUndecided);
+      return Hits{{}, HitKind::kDegenerate};
     }
     return Hits{};
   }

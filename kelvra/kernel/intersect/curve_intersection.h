@@ -21,7 +21,9 @@ using host::Cubic;
 /// (1, or 4 for a collinear chord). A curve whose box is no larger than `tol` and lies apart from
 /// the other's box gives kind 2 with the code kUndecided (the value present, no hits). Undecided
 /// with no value when more than ten separate hits remain after thinning; kDegenerate when a chord
-/// has no direction.
+/// has no direction. The search always ends: kBadArgument when a piece's bounds are not finite
+/// (curves too large for double precision), kStackFull after a million piece pairs, and
+/// kCancelled once the user has asked to stop.
 Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol);
 
 /// A segment against a cubic: the segment is taken as the straight cubic through its thirds,

@@ -197,7 +197,7 @@ Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, 
   Hits positions;
   for (double t : roots) {
     const Point2D p = EvalPowerCubic(c, t);
-    if (host::LengthSquared(d) >= on_line_sq) {
+    if (host::VectorLengthSquared(d) >= on_line_sq) {
       const double s = std::fabs(d.x) > std::fabs(d.y) ? (p.x - a.x) / d.x : (p.y - a.y) / d.y;
       const Point2D q = LerpPoint(a, b, s);
       if (InRange(s, tol) && DistSquared(q, p) < on_line_sq) positions.hits.push_back({t, s, p});

@@ -99,9 +99,12 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
+/// What a visit of an element pair asks of the walk.
+enum class Walk { kGoOn, kStop };
+
 /// Walks the element pairs whose boxes meet, or come within `margin` of each other, in the
-/// order of a double loop over both paths, and hands each to `visit`; stops at the first
-/// result that is not kDone.
+/// order of a double loop over both paths, and hands each to `visit`, which answers a Walk or
+/// fails; stops at a failure or at the first kStop.
 template <class Visit>
 Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, double margin,
                           Visit visit) {
@@ -110,10 +113,9 @@ Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, double m
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
     for (const std::int32_t j : candidates) {
-      if (const Code code = visit(a.elements[i], b.elements[static_cast<std::size_t>(j)]);
-          code != Code::kDone) {
-        return code;
-      }
+      const Result<Walk> walk = visit(a.elements[i], b.elements[static_cast<std::size_t>(j)]);
+      if (!walk) return walk.code();
+      if (*walk == Walk::kStop) return Code::kDone;
     }
   }
   return Code::kDone;
@@ -135,7 +137,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance,
-      [&](const ElementRef& ea, const ElementRef& eb) {
+      [&](const ElementRef& ea, const ElementRef& eb) -> Result<Walk> {
         Result<Hits> found = MeetElements(ea, eb, true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
@@ -146,7 +148,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
           ClampToUnit(hit.t_b);
           crossings.push_back({{ea.slot, hit.t_a}, {eb.slot, hit.t_b}, hit.point});
         }
-        return Code::kDone;
+        return Walk::kGoOn;
       });
   if (Failed(code)) return code;
   return crossings;
@@ -160,14 +162,14 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;
-  const Code code = ForEachCandidatePair(*table_a, *table_b, 0.0,
-                                         [&](const ElementRef& ea, const ElementRef& eb) {
-                                           Result<Hits> found = MeetElements(ea, eb, false);
-                                           if (!found.ok()) return found.code();
-                                           if (found->empty()) return Code::kDone;
-                                           meet = true;
-                                           return Code::kNothingToDo;  // stops the walk
-                                         });
+  const Code code = ForEachCandidatePair(
+      *table_a, *table_b, 0.0, [&](const ElementRef& ea, const ElementRef& eb) -> Result<Walk> {
+        Result<Hits> found = MeetElements(ea, eb, false);
+        if (!found.ok()) return found.code();
+        if (found->empty()) return Walk::kGoOn;
+        meet = true;
+        return Walk::kStop;
+      });
   if (Failed(code)) return code;
   return meet;
 }

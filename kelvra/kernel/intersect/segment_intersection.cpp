@@ -137,7 +137,8 @@ void ClampToUnit(double& t) { t = std::clamp(t, 0.0, 1.0); }
 
 Result<Hits> IntersectLineSegments(const RangedSegment& a, const RangedSegment& b,
                                    Overlaps overlaps, double tol) {
-  if (!BoxesWithinMargin(Box2D::Of(a.p0, a.p1), Box2D::Of(b.p0, b.p1), tol)) return Hits{};
+  if (!BoxesWithinMargin(MinMaxOfPoints(a.p0, a.p1), MinMaxOfPoints(b.p0, b.p1), tol))
+    return Hits{};
   const bool a_tiny = SpanLength(a) <= tol;
   const bool b_tiny = SpanLength(b) <= tol;
   if (a_tiny && b_tiny) {

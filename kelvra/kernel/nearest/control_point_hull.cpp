@@ -27,7 +27,7 @@ std::vector<HullVertex> KeyedByAngle(const std::vector<Point2D>& points) {
   std::vector<HullVertex> vertices;
   for (const Point2D& p : points) {
     const double angle = std::atan2(p.y - centroid.y, p.x - centroid.x);
-    vertices.push_back({WrapAngle2Pi(AngleTo0To2Pi(angle)), p});
+    vertices.push_back({NormalizeAngle(angle), p});
   }
   return vertices;
 }

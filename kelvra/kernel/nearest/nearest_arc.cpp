@@ -19,8 +19,6 @@ namespace {
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
 
-double Normalised(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
-
 Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std::int32_t slot) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
@@ -32,7 +30,7 @@ Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std:
     case ElementType::kArc: {
       const ArcSlots arc = ArcSlots::FromSlots(element->points.data());
       const ArcNearest nearest =
-          NearestPointOnArc(point, arc.centre, host::Distance(arc.start, arc.centre),
+          NearestPointOnArc(point, arc.centre, host::PointDistance(arc.start, arc.centre),
                             arc.start_angle, arc.sweep, arc.start, arc.end);
       return PathNearest{slot, nearest.t, nearest.point, nearest.distance};
     }
@@ -89,18 +87,18 @@ ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, doubl
   const double a = std::atan2(v->y, v->x);
   switch (ClassifyAngleOnArc(start_angle, start_angle + 0.5 * sweep, start_angle + sweep, a)) {
     case ArcSector::kBeforeStart:
-      return {start_point, 0.0, host::Distance(point, start_point)};
+      return {start_point, 0.0, host::PointDistance(point, start_point)};
     case ArcSector::kBeyondEnd:
-      return {end_point, 1.0, host::Distance(point, end_point)};
+      return {end_point, 1.0, host::PointDistance(point, end_point)};
     case ArcSector::kOnArc:
       break;
   }
-  const double turn = Normalised(a) - Normalised(start_angle);
+  const double turn = NormalizeAngle(a) - NormalizeAngle(start_angle);
   const double m = sweep > 0.0 ? AngleTo0To2Pi(turn) : AngleToMinus2PiTo0(turn);
   // An arc without sweep has no parameter but its start.
   const double t = sweep == 0.0 ? 0.0 : m / sweep;
   return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t,
-          std::fabs(radius - host::Distance(point, centre))};
+          std::fabs(radius - host::PointDistance(point, centre))};
 }
 
 Result<PathNearest> NearestPointOnLineArcPath(Point2D point, const PathRecord& path,

@@ -161,17 +161,17 @@ Result<PathRecord> JoinPaths(const PathRecord* a, const PathRecord* b) {
   const bool a_invalid = PathIsInvalid(a);
   const bool b_invalid = PathIsInvalid(b);
   if (a_invalid && b_invalid) return Code::kBadArgument;
-  if (a_invalid) return CopyPath(b);
-  if (b_invalid) return CopyPath(a);
+  if (a_invalid) return *b;
+  if (b_invalid) return *a;
   if (DistSquared(a->points.back(), b->points.front()) >= kPointsMeetSq) return Code::kBadArgument;
 
   const bool a_adds_nothing = AddsNothing(*a);
   const bool b_adds_nothing = AddsNothing(*b);
   if (a_adds_nothing && b_adds_nothing) {
-    return CopyPath(a->code(1) == ElementCode::kLineEnd ? a : b);
+    return a->code(1) == ElementCode::kLineEnd ? *a : *b;
   }
-  if (a_adds_nothing) return CopyPath(b);
-  if (b_adds_nothing) return CopyPath(a);
+  if (a_adds_nothing) return *b;
+  if (b_adds_nothing) return *a;
 
   const Result<std::vector<Box2D>> a_boxes = BoxesOf(*a);
   if (!a_boxes) return a_boxes.code();
@@ -191,7 +191,7 @@ Result<PathRecord> JoinPaths(const PathRecord* a, const PathRecord* b) {
   joined.element_boxes.insert(joined.element_boxes.end(), b_boxes->begin(), b_boxes->end());
   joined.element_count = a->element_count + b->element_count;
   joined.box = a->box;
-  joined.box.Extend(b->box);
+  ExtendBBox(b->box, joined.box);
   return joined;
 }
 

@@ -99,8 +99,9 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
   ElementSplit split;
   switch (element->type) {
     case ElementType::kLine:
-      split.head = MakePiece({element->start(), point}, codes, Box2D::Of(element->start(), point));
-      split.tail = MakePiece({point, element->end()}, codes, Box2D::Of(point, element->end()));
+      split.head =
+          MakePiece({element->start(), point}, codes, MinMaxOfPoints(element->start(), point));
+      split.tail = MakePiece({point, element->end()}, codes, MinMaxOfPoints(point, element->end()));
       break;
     case ElementType::kCubic: {
       auto [head, tail] = host::SplitCubic(element->cubic(), t);

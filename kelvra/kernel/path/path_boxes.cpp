@@ -5,13 +5,7 @@
 
 namespace kelvra {
 
-Box2D CubicBBox(const Cubic& curve) {
-  const host::Interval x =
-      host::CubicCoordinateRange(curve.p0.x, curve.p1.x, curve.p2.x, curve.p3.x);
-  const host::Interval y =
-      host::CubicCoordinateRange(curve.p0.y, curve.p1.y, curve.p2.y, curve.p3.y);
-  return {{x.min, y.min}, {x.max, y.max}};
-}
+Box2D CubicBBox(const Cubic& curve) { return curve.Bounds(); }
 
 Box2D ArcBox(std::span<const Point2D> arc) {
   const Point2D start = arc[0];
@@ -49,7 +43,7 @@ Code ComputeElementBBoxes(PathRecord& path) {
 Code RecomputePathBBox(PathRecord& path) {
   if (path.element_boxes.empty()) return Code::kBadArgument;
   path.box = path.element_boxes.front();
-  for (const Box2D& box : path.element_boxes) path.box.Extend(box);
+  for (const Box2D& box : path.element_boxes) ExtendBBox(box, path.box);
   return Code::kDone;
 }
 

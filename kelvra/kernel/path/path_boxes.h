@@ -10,10 +10,8 @@
 
 namespace kelvra {
 
-/// The box of two points.
-inline Box2D MinMaxOfPoints(Point2D a, Point2D b) { return Box2D::Of(a, b); }
-/// Grows `into` to hold `box`.
-inline void ExtendBBox(const Box2D& box, Box2D& into) { into.Extend(box); }
+using host::ExtendBBox;
+using host::MinMaxOfPoints;
 
 /// The exact box of a cubic, axis by axis.
 Box2D CubicBBox(const Cubic& curve);

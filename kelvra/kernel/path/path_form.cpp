@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/messages.h"
 #include "kelvra/kernel/path/element_tables.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -62,7 +62,7 @@ Code short2long(PathRecord& path) {
     }
   }
   if (points.size() != expected) {
-    host::TraceText("numbering in new list is screwed up in short2long");
+    Trace("numbering in new list is screwed up in short2long");
   }
   if (!IsKnownCode(codes[1])) return Code::kBadElement;
   codes.front() = LongStartCodeTable[static_cast<std::size_t>(codes[1])];

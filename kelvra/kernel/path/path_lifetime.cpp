@@ -7,21 +7,15 @@
 
 namespace kelvra {
 
-Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements) {
+Result<std::optional<PathRecord>> AllocPath(std::int32_t slots, std::int32_t elements) {
   if (slots < 0 || elements < 0) return Code::kBadArgument;
-  if (slots == 0 && elements == 0) return Code::kDone;
+  if (slots == 0 && elements == 0) return std::optional<PathRecord>();
   PathRecord path;
   path.points.resize(static_cast<std::size_t>(slots));
   path.codes.resize(static_cast<std::size_t>(slots), ElementCode::kStart);
   path.element_boxes.resize(static_cast<std::size_t>(elements));
   path.element_count = elements;
-  return path;
-}
-
-Result<PathRecord> CopyPath(const PathRecord* source) {
-  if (!source) return Code::kBadArgument;
-  if (source->slot_count() == 0 && source->element_count == 0) return Code::kDone;
-  return PathRecord(*source);
+  return std::optional<PathRecord>(std::move(path));
 }
 
 bool PathIsInvalid(const PathRecord* path) {
@@ -46,7 +40,7 @@ PathRecord MakeLinePath(Point2D a, Point2D b) {
   path.points = {a, b};
   path.codes = {ElementCode::kStart, ElementCode::kLineEnd};
   path.element_count = 1;
-  path.element_boxes = {Box2D::Of(a, b)};
+  path.element_boxes = {MinMaxOfPoints(a, b)};
   path.box = path.element_boxes.front();
   return path;
 }
@@ -78,7 +72,7 @@ Result<PathRecord> MakeElementPath(Point2D at, ElementCode type_code, bool long_
   }
   path.codes = std::move(codes);
   path.element_count = 1;
-  path.element_boxes = {Box2D::Of(at, at)};
+  path.element_boxes = {MinMaxOfPoints(at, at)};
   path.box = path.element_boxes.front();
   return path;
 }

@@ -3,6 +3,7 @@
 // fresh record holds the empty box, so that the first extension sets it.
 
 #include <cstdint>
+#include <optional>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
@@ -11,13 +12,9 @@
 namespace kelvra {
 
 /// A record of `slots` slots (zero points, code 0) and `elements` empty element boxes, with the
-/// element count set and the empty box. No record (and kDone) when both counts are 0;
-/// kBadArgument for a negative count.
-Result<PathRecord> AllocPath(std::int32_t slots, std::int32_t elements);
-
-/// An equal record; kBadArgument for no source; no record (and kDone) for a source with no
-/// slots and no elements.
-Result<PathRecord> CopyPath(const PathRecord* source);
+/// element count set and the empty box. None when both counts are 0; kBadArgument for a
+/// negative count.
+Result<std::optional<PathRecord>> AllocPath(std::int32_t slots, std::int32_t elements);
 
 /// True for no record, no slots, no elements, codes that do not match the slots, or element
 /// boxes that do not match the elements. A path without element boxes is valid.

@@ -80,14 +80,15 @@ void AppendSegment(PathRecord& path, const Segment& segment) {
     AppendSlot(path, {arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
     AppendSlot(path, arc.end, ElementCode::kArcEnd);
   }
-  const bool keeps_boxes = path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
+  const bool keeps_boxes =
+      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
   ++path.element_count;
   const Box2D box = segment.Bounds();
   if (keeps_boxes) path.element_boxes.push_back(box);
   if (path.element_count == 1) {
     path.box = box;
   } else {
-    path.box.Extend(box);
+    ExtendBBox(box, path.box);
   }
 }
 

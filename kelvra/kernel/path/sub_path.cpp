@@ -94,7 +94,7 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
     case ElementType::kLine:
       piece.points = {start_point, end_point};
       piece.codes = {ElementCode::kStart, ElementCode::kLineEnd};
-      piece.element_boxes = {Box2D::Of(start_point, end_point)};
+      piece.element_boxes = {MinMaxOfPoints(start_point, end_point)};
       break;
     case ElementType::kCubic: {
       std::array<double, 2> parameters{start_t, end_t};
@@ -231,15 +231,12 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
   return ends;
 }
 
-Result<PathRecord> ExtractSubPath(const PathRecord& path, bool ordered, PathPosition start,
-                                  Point2D start_point, PathPosition end, Point2D end_point) {
-  if (PathIsInvalid(path)) return Code::kBadArgument;
-  const Result<SubPathEnds> normal =
-      NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
-  if (!normal) return normal.code();
-  const SubPathEnds& ends = *normal;
+namespace {
+
+/// The piece between two normalised ends that do give one.
+Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends, PathPosition start,
+                                Point2D start_point, PathPosition end, Point2D end_point) {
   const bool long_form = IsLongForm(path);
-  if (ends.status == Code::kDistortion) return Code::kDone;
   if (ends.status == Code::kDegenerate) {
     return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
   }
@@ -290,6 +287,21 @@ Result<PathRecord> ExtractSubPath(const PathRecord& path, bool ordered, PathPosi
     writer.Append(split->head);
   }
   return std::move(writer).Finish();
+}
+
+}  // namespace
+
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  const Result<SubPathEnds> normal =
+      NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
+  if (!normal) return normal.code();
+  if (normal->status == Code::kDistortion) return std::optional<PathRecord>();
+  Result<PathRecord> piece = PieceBetween(path, *normal, start, start_point, end, end_point);
+  if (!piece) return piece.code();
+  return std::optional<PathRecord>(std::move(*piece));
 }
 
 }  // namespace kelvra

@@ -4,6 +4,7 @@
 // order run through the path's end back to its start.
 
 #include <cstdint>
+#include <optional>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
@@ -36,9 +37,10 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
 /// The part of the path from `start` to `end`. With `ordered`, positions in reverse order are
 /// kBadArgument; without, the piece runs through the path's end. Two coinciding positions give
 /// a one-element path of no length at the start point, unless they are the path's very start
-/// and end, which give the whole path. No path (and kDone) when a long-form path does not
-/// close where the piece would cross its end.
-Result<PathRecord> ExtractSubPath(const PathRecord& path, bool ordered, PathPosition start,
-                                  Point2D start_point, PathPosition end, Point2D end_point);
+/// and end, which give the whole path. None when a long-form path does not close where the
+/// piece would cross its end.
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point);
 
 }  // namespace kelvra

@@ -35,6 +35,8 @@ double WrapAngle2Pi(double a) {
 
 double AngleToMinusPiToPi(double a) { return std::fabs(a) > kPi ? ShiftAngleByTurn(a) : a; }
 
+double NormalizeAngle(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
+
 double TurnAngle(Point2D u, Point2D v) {
   const double turn = Atan2Guarded(v.y, v.x, 0.0) - Atan2Guarded(u.y, u.x, 0.0);
   return AngleToMinusPiToPi(WrapAngle2Pi(turn));

@@ -28,6 +28,8 @@ double AngleToMinus2PiTo0(double a);
 double WrapAngle2Pi(double a);
 /// ShiftAngleByTurn when |a| > pi, else a.
 double AngleToMinusPiToPi(double a);
+/// AngleTo0To2Pi, then WrapAngle2Pi: an angle brought into [0, 2 pi), up to the wrap's margin.
+double NormalizeAngle(double a);
 /// The signed turn from direction u to direction v, in [-pi, pi]; a zero vector stands for
 /// angle 0.
 double TurnAngle(Point2D u, Point2D v);

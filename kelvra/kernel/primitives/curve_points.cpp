@@ -44,8 +44,8 @@ Result<Point2D> BezierTangentAt(const Cubic& curve, double t, EvalOrder order) {
 
 std::optional<Box2D> PointsBoundingBox(std::span<const Point2D> points) {
   if (points.empty()) return std::nullopt;
-  Box2D box = Box2D::Of(points.front(), points.front());
-  for (const Point2D& p : points) box.Extend(p);
+  Box2D box = MinMaxOfPoints(points.front(), points.front());
+  for (const Point2D& p : points) ExtendBBox(p, box);
   return box;
 }
 

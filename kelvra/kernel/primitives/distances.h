@@ -17,10 +17,10 @@ double SafeSqrt(double s);
 
 inline double BZ_Distptpt(Point2D a, Point2D b) { return ::BZ_Distptpt(a.x, a.y, b.x, b.y); }
 
-constexpr double DistSquared(Point2D a, Point2D b) { return host::LengthSquared(b - a); }
-constexpr double Cross2D(Point2D a, Point2D b) { return host::Cross(a, b); }
-constexpr double Dot2D(Point2D a, Point2D b) { return host::Dot(a, b); }
-constexpr double VectorLengthSquared(Point2D v) { return host::LengthSquared(v); }
+using host::Cross2D;
+using host::Dot2D;
+using host::VectorLengthSquared;
+constexpr double DistSquared(Point2D a, Point2D b) { return VectorLengthSquared(b - a); }
 /// Guarded like SafeSqrt.
 inline double VectorLength(Point2D v) { return SafeSqrt(VectorLengthSquared(v)); }
 

@@ -29,15 +29,12 @@ std::pair<Arc, Arc> Arc::SplitAt(double t) const { return SplitAt(t, At(t)); }
 
 std::pair<Arc, Arc> Arc::SplitAt(double t, host::Point2D at) const {
   const double split_angle = start_angle + t * sweep;
-  const Arc head{centre,      radius, start_angle,
-                 t * sweep,   start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
+  const Arc head{centre,    radius, start_angle,
+                 t * sweep, start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
                  at};
-  const Arc tail{centre,
-                 radius,
-                 split_angle,
-                 (1.0 - t) * sweep,
-                 at,
-                 OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
+  const Arc tail{centre,      radius,
+                 split_angle, (1.0 - t) * sweep,
+                 at,          OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
                  end};
   return {head, tail};
 }
@@ -58,8 +55,9 @@ Arc Arc::Reversed() const {
 
 Arc Arc::EndingAt(host::Point2D to) const {
   const double turned = sweep + TurnAngle(end - centre, to - centre);
-  return {centre, radius, start_angle, turned, start,
-          OnCircle(centre, radius, start_angle + 0.5 * turned), to};
+  return {centre, radius, start_angle,
+          turned, start,  OnCircle(centre, radius, start_angle + 0.5 * turned),
+          to};
 }
 
 }  // namespace kelvra

@@ -18,7 +18,7 @@ struct Line {
     const host::Point2D at = At(t);
     return {{start, at}, {at, end}};
   }
-  constexpr host::Box2D Bounds() const { return host::Box2D::Of(start, end); }
+  constexpr host::Box2D Bounds() const { return host::MinMaxOfPoints(start, end); }
   constexpr Line Reversed() const { return {end, start}; }
   friend constexpr bool operator==(const Line&, const Line&) = default;
 };

@@ -18,9 +18,9 @@ enum class SegmentKind : std::int16_t { kLine = 1, kCubic = 3, kArc = 4 };
 
 class Segment {
  public:
-  Segment(Line line) : shape_(line) {}      // NOLINT(google-explicit-constructor)
-  Segment(Cubic cubic) : shape_(cubic) {}   // NOLINT(google-explicit-constructor)
-  Segment(Arc arc) : shape_(arc) {}         // NOLINT(google-explicit-constructor)
+  Segment(Line line) : shape_(line) {}     // NOLINT(google-explicit-constructor)
+  Segment(Cubic cubic) : shape_(cubic) {}  // NOLINT(google-explicit-constructor)
+  Segment(Arc arc) : shape_(arc) {}        // NOLINT(google-explicit-constructor)
 
   SegmentKind kind() const {
     constexpr SegmentKind kKinds[] = {SegmentKind::kLine, SegmentKind::kCubic, SegmentKind::kArc};

@@ -32,8 +32,6 @@ constexpr int kChordHalvings = 24;
 constexpr std::int16_t kTagA = 1;
 constexpr std::int16_t kTagB = 2;
 
-double ToFullTurn(double angle) { return WrapAngle2Pi(AngleTo0To2Pi(angle)); }
-
 /// The angle of an arriving direction turned round, so that it points back along the branch.
 double Reversed(double angle) { return angle < 0 ? angle + kPi : angle - kPi; }
 
@@ -69,10 +67,10 @@ double DirectionAngle(Point2D direction) { return Atan2Guarded(direction.y, dire
 MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
                           double tolerance) {
   std::array<AngleTag, 4> branches = {{
-      {ToFullTurn(Reversed(DirectionAngle(a_in))), kTagA},
-      {ToFullTurn(DirectionAngle(a_out)), kTagA},
-      {ToFullTurn(Reversed(DirectionAngle(b_in))), kTagB},
-      {ToFullTurn(DirectionAngle(b_out)), kTagB},
+      {NormalizeAngle(Reversed(DirectionAngle(a_in))), kTagA},
+      {NormalizeAngle(DirectionAngle(a_out)), kTagA},
+      {NormalizeAngle(Reversed(DirectionAngle(b_in))), kTagB},
+      {NormalizeAngle(DirectionAngle(b_out)), kTagB},
   }};
   SortAngleTags(branches);
   const bool alternate = branches[0].tag != branches[1].tag && branches[1].tag != branches[2].tag;
@@ -84,9 +82,9 @@ MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_o
 
 std::optional<std::int16_t> AngleBetween(double first, double second, double third,
                                          double tolerance) {
-  first = ToFullTurn(first);
-  second = ToFullTurn(second);
-  third = ToFullTurn(third);
+  first = NormalizeAngle(first);
+  second = NormalizeAngle(second);
+  third = NormalizeAngle(third);
   const double d1 = AngleTo0To2Pi(second - first);
   const double d2 = AngleTo0To2Pi(third - first);
   if (NearZeroOrTurn(d1, tolerance) || NearZeroOrTurn(d2, tolerance) ||

@@ -147,7 +147,7 @@ Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box
     Ray ray;
     ray.end = PointAtAngle(point, angle, reach);
     ray.start = PointAtAngle(ray.end, angle + kPi, reach + kRayBackOff);
-    ray.box = Box2D::Of(ray.start, ray.end);
+    ray.box = MinMaxOfPoints(ray.start, ray.end);
     ray.point_t = point_t;
     const Result<ElementCount> cast = CastRay(first, ray);
     if (!cast.ok()) return cast.code();

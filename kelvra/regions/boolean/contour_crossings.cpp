@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/evaluation.h"
@@ -12,6 +11,8 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
+#include "kelvra/regions/boolean/piece_linking.h"
 
 namespace kelvra {
 
@@ -52,10 +53,11 @@ CrossingSide OwnSide(const CrossingRecord& crossing) { return crossing.side; }
 Result<PathRecord> PiecePath(const PathRecord& path, const CrossingRecord& q, CrossingSide q_side,
                              const CrossingRecord& r, CrossingSide r_side) {
   if (&q == &r) return CutPathBetween(path, q.position(q_side), q.point);
-  Result<PathRecord> piece =
+  Result<std::optional<PathRecord>> piece =
       ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
-  if (!piece.ok() && Succeeded(piece.code())) return Code::kBadArgument;  // no piece at all
-  return piece;
+  if (!piece) return piece.code();
+  if (!*piece) return Code::kBadArgument;  // no piece at all
+  return std::move(**piece);
 }
 
 /// Crossings that all lie at one point cut the contour into pieces of no length between them
@@ -84,7 +86,7 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
   const PathRecord& path = *contour.path;
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
-    if (busy_steps) host::BusyScope::Step();
+    if (busy_steps) ReportProgress();
     CrossingRecord* r = CrossingList::wrap_next(q);
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
     Result<PathRecord> piece_path = PiecePath(path, *q, q_side, *r, r_side);
@@ -109,12 +111,10 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
 }  // namespace
 
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b) {
-  host::BusyScope::Step();
+  ReportProgress();
   if (!a || !b || !a->path || !b->path) return Code::kEmpty;
   if (a == b) return CrossingList{};
-  if (!host::BoxesOverlap(a->path->box, b->path->box)) {
-    return Result<CrossingList>(CrossingList{}, kContourBoxesApart);
-  }
+  if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};
   const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path);
   if (!found.ok()) return found.code();
 
@@ -213,7 +213,7 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store) {
   if (crossings.empty()) return Code::kBadArgument;
-  region.tag = 0;
+  region.walk_mark = kTakesPart;
   if (const ContourRecord* own = RegionContour(&region)) {
     CrossingList mine;
     for (CrossingRecord* crossing : crossings) {

@@ -15,9 +15,6 @@
 
 namespace kelvra {
 
-/// What IntersectContours answers when the contours' boxes are apart: no crossings, no failure.
-inline constexpr Code kContourBoxesApart = static_cast<Code>(0);
-
 /// Crossing parameters are accepted this far outside 0 ... 1 and clamped.
 inline constexpr double kCrossingParameterWindow = 0.0001;
 
@@ -26,8 +23,8 @@ inline constexpr double kCrossingParameterWindow = 0.0001;
 inline constexpr double kCoincidentCrossingDistance = 5e-6;
 inline constexpr double kCoincidentCrossingParameter = 1e-4;
 
-/// The crossings of two contours, in the order of the path search (kContourBoxesApart and an
-/// empty list when the boxes are apart; an empty list for a contour with itself). kEmpty for a
+/// The crossings of two contours, in the order of the path search (an empty list when the
+/// boxes are apart, and for a contour with itself). kEmpty for a
 /// missing contour; kBadArgument for a parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b);
 
@@ -61,7 +58,7 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 /// Cuts every contour of a region tree at the crossings that concern it: each is taken from
 /// `crossings`, given the side of this contour, sorted, thinned, cut by side and moved to
 /// `used` (which may be `crossings` itself, so that each crossing comes back for its other
-/// contour). Every region of the tree gets tag 0. kBadArgument for an empty list.
+/// contour). Every region of the tree is marked kTakesPart. kBadArgument for an empty list.
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store);
 

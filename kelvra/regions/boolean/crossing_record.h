@@ -25,13 +25,14 @@ struct PieceRecord : ListNode {
   bool used = false;                  // taken into a result contour
   Point2D start_tangent;              // unit direction leaving the start crossing
   Point2D end_tangent;                // unit direction arriving at the end crossing
+  bool loop_start = false;            // the offset loop walk may start a loop here
 };
 using PieceList = List<PieceRecord>;
 
 /// Which contour of a crossing a per-side routine works on.
 enum class CrossingSide : std::int16_t { kA = 0, kB = 1 };
 
-/// One crossing of two contours. The list head's spare word is the filter's drop mark.
+/// One crossing of two contours.
 struct CrossingRecord : ListNode {
   std::int32_t slot_a = 0;  // first slot of the element of contour A that holds the crossing
   std::int32_t slot_b = 0;
@@ -45,6 +46,7 @@ struct CrossingRecord : ListNode {
   CrossingSide side = CrossingSide::kA;
   CrossingRecord* twin = nullptr;  // of a self-crossing: the record of the other passage
   std::int16_t loop_word = 0;      // of a self-crossing: what the loop resolution marks on it
+  bool drop_mark = false;          // the coincident-crossing filter drops it
 
   PathPosition position_a() const { return {slot_a, t_a}; }
   PathPosition position_b() const { return {slot_b, t_b}; }
@@ -56,8 +58,8 @@ struct CrossingRecord : ListNode {
   }
   PieceRecord*& piece(CrossingSide on) { return on == CrossingSide::kA ? piece_a : piece_b; }
 
-  bool marked() const { return spare != 0; }
-  void set_mark(bool mark) { spare = mark ? 1 : 0; }
+  bool marked() const { return drop_mark; }
+  void set_mark(bool mark) { drop_mark = mark; }
 };
 using CrossingList = List<CrossingRecord>;
 

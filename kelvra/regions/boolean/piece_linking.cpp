@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -19,9 +19,6 @@
 namespace kelvra {
 
 namespace {
-
-constexpr std::int32_t kTakesPart = 0;
-constexpr std::int32_t kLeftOut = 1;
 
 bool IsHole(const RegionRecord& region) { return region.area > 0; }
 
@@ -129,7 +126,7 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   bool at_start = true;
   bool start_moved = false;  // the start moves off a stretch once; a second stretch is walked
   for (std::size_t step = 0; step <= bound; ++step) {
-    host::BusyScope::Step();
+    ReportProgress();
     if (!p->cross_to) return Code::kNoWayOn;
     const bool next_to_start = Next(p) == start || p->cross_to == start;
     if (next_to_start &&
@@ -157,24 +154,17 @@ Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_
   return Code::kNoWayOn;
 }
 
-void CopyUnmarkedInto(const RegionRecord& region, const PieceStore& store, RegionList& out,
-                      Code& failure) {
-  if (Failed(failure)) return;
+void CopyUnmarkedInto(const RegionRecord& region, const PieceStore& store, RegionList& out) {
   if (!store.Find(region) && !region.contours.empty()) {
-    Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
-    if (!copy.ok()) {
-      failure = copy.code();
-      return;
-    }
-    out.push_back(std::move(*copy));
+    out.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
   }
-  for (const RegionRecord* child : region.children) CopyUnmarkedInto(*child, store, out, failure);
+  for (const RegionRecord* child : region.children) CopyUnmarkedInto(*child, store, out);
 }
 
 }  // namespace
 
 PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store) {
-  if (region.tag != kTakesPart) return nullptr;
+  if (region.walk_mark != kTakesPart) return nullptr;
   if (PieceList* pieces = store.Find(region)) {
     for (PieceRecord* piece : *pieces) {
       if (!piece->used) return piece;
@@ -183,7 +173,7 @@ PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store) {
   for (RegionRecord* child : region.children) {
     if (PieceRecord* found = FindUnusedPiece(*child, store)) return found;
   }
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   return nullptr;
 }
 
@@ -212,15 +202,15 @@ Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const Pi
   return walked;
 }
 
-Code CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store, RegionList& out) {
-  Code failure = Code::kDone;
-  CopyUnmarkedInto(tree, store, out, failure);
-  return failure;
+RegionList CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store) {
+  RegionList copies;
+  CopyUnmarkedInto(tree, store, copies);
+  return copies;
 }
 
 void MarkDepth(std::int32_t depth, RegionList& regions) {
   for (RegionRecord* region : regions) {
-    region->tag = depth;
+    region->walk_mark = depth;
     MarkDepth(IsHole(*region) ? depth - 1 : depth + 1, region->children);
   }
 }
@@ -229,7 +219,8 @@ void SelectByDepth(std::int32_t outline_depth, std::int32_t hole_depth, RegionRe
   RegionList work = std::move(root.children);
   RegionList kept;
   while (std::unique_ptr<RegionRecord> region = work.pop_front()) {
-    const bool stays = IsHole(*region) ? region->tag == hole_depth : region->tag == outline_depth;
+    const bool stays =
+        IsHole(*region) ? region->walk_mark == hole_depth : region->walk_mark == outline_depth;
     if (stays) {
       kept.push_back(std::move(region));
       continue;
@@ -273,17 +264,17 @@ Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions) {
   return std::move(root->children);
 }
 
-Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region) {
   Result<CrossingList> crossings = CrossTreeWithTree(&region, &region);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return std::optional<RegionList>();
   PieceStore store;
   if (const Code code = SplitTreeAtCrossings(region, *crossings, *crossings, store); Failed(code)) {
     store.Free(region);
     store.FreeTree(region.children);
     return code;
   }
-  Code code = LinkPiecesAtCrossings(*crossings);
+  const Code code = LinkPiecesAtCrossings(*crossings);
   Result<RegionList> walked =
       Failed(code) ? Result<RegionList>(code) : LinkPieces(region, nullptr, store);
   if (walked.ok()) {
@@ -296,29 +287,28 @@ Result<RegionList> SelfUnionOfTree(RegionRecord& region) {
       piece_region->area = measure.ok() ? measure->area : 0.0;
     }
   }
-  if (walked.ok()) code = CopyUnmarkedRegions(region, store, *walked);
+  if (walked.ok()) walked->splice(CopyUnmarkedRegions(region, store));
   store.Free(region);
   store.FreeTree(region.children);
-  if (!walked.ok()) return walked.code();
-  if (Failed(code)) return code;
-  return std::move(*walked);
+  if (!walked) return walked.code();
+  return std::optional<RegionList>(std::move(*walked));
 }
 
 Code RemoveSelfOverlaps(RegionList& regions) {
   if (regions.empty()) return Code::kEmpty;
   RegionList done;
   while (std::unique_ptr<RegionRecord> region = regions.pop_front()) {
-    Result<RegionList> union_of = SelfUnionOfTree(*region);
-    if (union_of.code() == Code::kNothingToDo) {
-      done.push_back(std::move(region));
-      continue;
-    }
+    Result<std::optional<RegionList>> union_of = SelfUnionOfTree(*region);
     if (!union_of.ok()) {
       regions.clear();
       regions = std::move(done);
       return union_of.code();
     }
-    Result<RegionList> rebuilt = RebuildByDepth(BooleanKind::kUnion, std::move(*union_of));
+    if (!union_of->has_value()) {
+      done.push_back(std::move(region));
+      continue;
+    }
+    Result<RegionList> rebuilt = RebuildByDepth(BooleanKind::kUnion, std::move(**union_of));
     if (!rebuilt.ok()) {
       regions.clear();
       regions = std::move(done);

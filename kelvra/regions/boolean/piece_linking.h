@@ -3,17 +3,19 @@
 // from the walked regions by nesting depth. At every crossing the walk stays on its contour or
 // switches to the other one, as the junction's classification says.
 //
-// While an operation runs, a region's tag is 0 when it takes part in the walk and 1 when it
-// has no crossings or no free piece is left in its subtree; afterwards the same field holds the
-// nesting depth. A region with area at or below 0 is an outline (one level more inside it), one
-// above 0 a hole (one level less).
+// While an operation runs, a region's walk mark is kTakesPart when it takes part in the walk and
+// kLeftOut when it has no crossings or no free piece is left in its subtree; afterwards the same
+// field holds the nesting depth. A region with area at or below 0 is an outline (one level more
+// inside it), one above 0 a hole (one level less).
 
 #include <cstdint>
+#include <optional>
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_store.h"
+#include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -29,12 +31,16 @@ enum class BooleanKind : std::int16_t {
 /// The junction tolerance of the walk.
 inline constexpr double kJunctionTolerance = 1e-4;
 /// A walked contour closes when its end lies within this squared distance of its start.
-inline constexpr double kWalkClosesSq = 1e-9;
+inline constexpr double kWalkClosesSq = kChainClosesSq;
 /// RebuildByDepth keeps walked regions whose absolute area exceeds this.
 inline constexpr double kRebuildMinimumArea = 5e-13;
 
+/// Walk marks of a region while the walk runs.
+inline constexpr std::int32_t kTakesPart = 0;
+inline constexpr std::int32_t kLeftOut = 1;
+
 /// The first free piece of the tree, depth first; null when there is none. A subtree found
-/// without free pieces gets tag 1 and is skipped from then on.
+/// without free pieces is marked kLeftOut and is skipped from then on.
 PieceRecord* FindUnusedPiece(RegionRecord& region, const PieceStore& store);
 PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store);
 
@@ -45,9 +51,9 @@ PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store)
 /// kBadElement for a junction that is neither cross nor touch. Nothing is returned on failure.
 Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store);
 
-/// Appends to `out` a childless copy of every region of the tree (children included) that
-/// carries no piece list and has contours.
-Code CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store, RegionList& out);
+/// A childless copy of every region of the tree (children included) that carries no piece list
+/// and has contours, in tree order.
+RegionList CopyUnmarkedRegions(const RegionRecord& tree, const PieceStore& store);
 
 /// Gives every region of the list the depth, and their children the depth plus one below an
 /// outline and minus one below a hole, recursively.
@@ -71,9 +77,9 @@ Result<KeptDepths> DepthsKeptBy(BooleanKind kind);
 Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions);
 
 /// Removes the self-overlaps of one region tree: the walked regions with their areas, then
-/// copies of the regions whose contours were not cut. kNothingToDo when no two contours of the
-/// tree cross.
-Result<RegionList> SelfUnionOfTree(RegionRecord& region);
+/// copies of the regions whose contours were not cut. None when no two contours of the tree
+/// cross.
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region);
 
 /// SelfUnionOfTree on every region of the list, each result rebuilt in its region's place.
 /// kEmpty for an empty list; on failure the regions not yet handled are freed.

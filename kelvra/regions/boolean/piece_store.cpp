@@ -5,22 +5,22 @@
 namespace kelvra {
 
 PieceList* PieceStore::Find(const RegionRecord& region) const {
-  const auto index = static_cast<std::size_t>(region.spare);
-  if (region.spare <= 0 || index > lists_.size()) return nullptr;
+  const auto index = static_cast<std::size_t>(region.piece_list);
+  if (region.piece_list <= 0 || index > lists_.size()) return nullptr;
   return lists_[index - 1].get();
 }
 
 PieceList& PieceStore::Hang(RegionRecord& region, PieceList pieces) {
   Free(region);
   lists_.push_back(std::make_unique<PieceList>(std::move(pieces)));
-  region.spare = static_cast<std::int32_t>(lists_.size());
+  region.piece_list = static_cast<std::int32_t>(lists_.size());
   return *lists_.back();
 }
 
 void PieceStore::Free(RegionRecord& region) {
-  const auto index = static_cast<std::size_t>(region.spare);
-  if (region.spare > 0 && index <= lists_.size()) lists_[index - 1].reset();
-  region.spare = 0;
+  const auto index = static_cast<std::size_t>(region.piece_list);
+  if (region.piece_list > 0 && index <= lists_.size()) lists_[index - 1].reset();
+  region.piece_list = 0;
 }
 
 void PieceStore::FreeTree(RegionList& regions) {

@@ -1,7 +1,7 @@
 #pragma once
 // The piece lists that a Boolean operation hangs on the regions whose contours it cut. A
-// region's spare head word names its list in the store (0: none), so regions may move between
-// lists while they carry pieces; copies of a region start with 0 and carry none.
+// region's piece_list names its list in the store (0: none), so regions may move between lists
+// while they carry pieces; copies of a region start with 0 and carry none.
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ class PieceStore {
   PieceList* Find(const RegionRecord& region) const;
   /// Hangs a piece list on the region, freeing one it held before.
   PieceList& Hang(RegionRecord& region, PieceList pieces);
-  /// Frees the region's piece list (the paths of pieces not taken) and clears its word.
+  /// Frees the region's piece list (the paths of pieces not taken) and clears its number.
   void Free(RegionRecord& region);
   /// Free over a whole tree: the regions of the list and all their descendants.
   void FreeTree(RegionList& regions);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/shared_meetings.h"
@@ -18,9 +18,6 @@
 namespace kelvra {
 
 namespace {
-
-constexpr std::int32_t kTakesPart = 0;
-constexpr std::int32_t kLeftOut = 1;
 
 /// Coincident outlines have boxes that agree this closely, and areas within this fraction.
 constexpr double kTwinBoxTolerance = 1e-6;
@@ -59,7 +56,7 @@ class BooleanRun {
   BooleanRun(const BooleanRun&) = delete;
   BooleanRun& operator=(const BooleanRun&) = delete;
 
-  Code Run();
+  Result<Contact> Run();
 
  private:
   bool SplitByBox();
@@ -103,14 +100,14 @@ class BooleanRun {
   RegionList result_, candidates_, outside_;
 };
 
-Code BooleanRun::Run() {
-  if (!SplitByBox()) return Code::kNothingToDo;
+Result<Contact> BooleanRun::Run() {
+  if (!SplitByBox()) return Contact::kApart;
   if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
-  host::BusyScope::Step();
+  ReportProgress();
   if (crossings_.empty() && nested_.empty()) {
     RegionList none;
     HandBackInto(none);
-    return Code::kNothingToDo;
+    return Contact::kApart;
   }
   // Operands that meet at one point only, without either inside the other, are left as they
   // are. Every contour was cut at every crossing, so the walk needs them all: with several
@@ -121,14 +118,14 @@ Code BooleanRun::Run() {
     work_.splice(std::move(a_));
     a_ = std::move(work_);
     HandBackApart();
-    return Code::kTouchAtOnePoint;
+    return Contact::kTouchAtOnePoint;
   }
   if (!crossings_.empty()) {
     if (const Code code = WalkPieces(); Failed(code)) return code;
   }
-  host::BusyScope::Step();
+  ReportProgress();
   if (const Code code = Combine(); Failed(code)) return code;
-  return Code::kDone;
+  return Contact::kCombined;
 }
 
 bool BooleanRun::SplitByBox() {
@@ -142,7 +139,7 @@ bool BooleanRun::SplitByBox() {
 
 /// Crosses one contour of A with B and its holes and cuts it at the crossings found.
 Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
   Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_);
   if (!crossings.ok()) return crossings.code();
@@ -153,7 +150,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
       SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings);
   if (!pieces.ok()) return pieces.code();
   store_.Hang(region, std::move(*pieces));
-  region.tag = kTakesPart;
+  region.walk_mark = kTakesPart;
   found.splice(std::move(*crossings));
   return Code::kDone;
 }
@@ -161,13 +158,13 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
 Code BooleanRun::PrepareOperandRegions() {
   RegionList crossed;
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
-    host::BusyScope::Step();
+    ReportProgress();
     CrossingList found;
     if (const Code code = CrossAgainstB(*x, found); Failed(code)) {
       FreeWithPieces(std::move(x));
       return code;
     }
-    x->tag = kTakesPart;
+    x->walk_mark = kTakesPart;
     if (found.empty()) {
       const Result<Relation> relation = RegionInRegion(*x, b_);
       if (!relation.ok()) {
@@ -180,7 +177,7 @@ Code BooleanRun::PrepareOperandRegions() {
       }
     }
     for (RegionRecord* hole : x->children) {
-      hole->tag = kLeftOut;
+      hole->walk_mark = kLeftOut;
       if (!host::BoxesOverlap(hole->box, b_.box)) continue;
       if (const Code code = CrossAgainstB(*hole, found); Failed(code)) {
         FreeWithPieces(std::move(x));
@@ -204,9 +201,9 @@ Code BooleanRun::PrepareOperandRegions() {
   if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_); Failed(code)) {
     return code;
   }
-  b_.tag = kTakesPart;
+  b_.walk_mark = kTakesPart;
   for (RegionRecord* hole : b_.children) {
-    hole->tag = kLeftOut;
+    hole->walk_mark = kLeftOut;
     if (crossings_.empty()) continue;
     if (const Code code = SplitRegionAtCrossings(*hole, crossings_, used, store_); Failed(code)) {
       return code;
@@ -385,14 +382,14 @@ Code BooleanRun::Combine() {
       return Code::kBadArgument;
   }
   candidates_.splice(std::move(nested_));
-  if (const Code code = CopyUnmarkedRegions(b_, store_, candidates_); Failed(code)) return code;
+  candidates_.splice(CopyUnmarkedRegions(b_, store_));
   result_.splice(std::move(candidates_));
 
   if (kind_ == BooleanKind::kLoopSeparation) {
     for (RegionRecord* region : result_) {
       if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
     }
-    host::BusyScope::Step();
+    ReportProgress();
     result_.splice(std::move(outside_));
     HandBackInto(result_);
     return Code::kDone;
@@ -415,14 +412,14 @@ Code BooleanRun::Combine() {
     if (Failed(code)) return code;
     outside_.clear();
   }
-  if (kind_ != BooleanKind::kIntersection) host::BusyScope::Step();
+  if (kind_ != BooleanKind::kIntersection) ReportProgress();
   FlattenRegionChildren(result_);
   if (kind_ == BooleanKind::kUnion) {
     if (const Code code = PlaceOutsideHoles(); Failed(code)) return code;
   }
   if (kind_ == BooleanKind::kIntersection) {
     // What B does not reach has nothing in common with it.
-    host::BusyScope::Step();
+    ReportProgress();
     outside_.clear();
     apart_.clear();
     a_.clear();
@@ -454,7 +451,7 @@ Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                             PieceStore& store) {
   if (crossings.empty()) return Code::kBadArgument;
-  region.tag = kLeftOut;
+  region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
   const ContourRecord* own = region.contours.front();
   CrossingList mine;
@@ -471,7 +468,7 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();
   store.Hang(region, std::move(*pieces));
-  region.tag = kTakesPart;
+  region.walk_mark = kTakesPart;
   return Code::kDone;
 }
 
@@ -503,16 +500,13 @@ Code SelectResultRegions(BooleanKind kind, RegionList& list) {
   return Code::kDone;
 }
 
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
-                      RegionList* set_aside) {
-  if (!region_b || list_a.empty()) return Code::kDone;
-  Code code = Code::kDone;
-  {
-    BooleanRun run(kind, *region_b, list_a, set_aside);
-    code = run.Run();
-  }
-  if (Failed(code)) list_a.clear();
-  return code;
+Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                                 RegionList* set_aside) {
+  if (!region_b || list_a.empty()) return Contact::kApart;
+  // The run frees its piece lists as it ends, before a failure empties A.
+  const Result<Contact> contact = BooleanRun(kind, *region_b, list_a, set_aside).Run();
+  if (!contact) list_a.clear();
+  return contact;
 }
 
 }  // namespace kelvra

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 #include "kelvra/regions/boolean/piece_store.h"
@@ -23,25 +25,32 @@ inline constexpr double kWalkedMinimumArea = 1e-6;
 /// Elements shorter than this are removed from the walked contours.
 inline constexpr double kZeroLengthTolerance = 1e-8;
 /// Crossings all within this squared distance of their neighbours are one touching point.
-inline constexpr double kOnePointSq = 1e-13;
+inline constexpr double kOnePointSq = kPointsMeetSq;
 
-/// Combines B with the regions of A by kind. kDone: A holds the result. kNothingToDo: the
-/// operands do not overlap; kTouchAtOnePoint: they touch at one point and neither lies inside
-/// the other; A is then given back as it was. On failure A is emptied and its regions freed.
-/// B stays the caller's and comes back unchanged. A null B or an empty A changes nothing (kDone).
+/// How B met the regions of A.
+enum class Contact : std::int8_t {
+  kApart,            // the operands do not overlap: A is given back as it was
+  kTouchAtOnePoint,  // they touch at one point and neither lies inside the other: A as it was
+  kCombined,         // A holds the result
+};
+
+/// Combines B with the regions of A by kind, and says how they met. On failure A is emptied
+/// and its regions freed. B stays the caller's and comes back unchanged. A null B or an empty
+/// A changes nothing (kApart).
 ///
 /// A comes back in this order: what the operation made of the regions that B reaches, then the
 /// regions whose boxes miss B's, in their order, then those whose boxes meet B's but that B
 /// neither crosses nor nests with. Given `set_aside`, those last ones go there instead.
-Code TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
-                      RegionList* set_aside = nullptr);
+Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
+                                 RegionList* set_aside = nullptr);
 
 /// Crossings of one contour with a region's contour and those of its direct children.
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
                                             const RegionRecord* region);
 
 /// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
-/// pieces on the region and moves those crossings to `used`; tag 0 when there were any, else 1.
+/// pieces on the region and moves those crossings to `used`; the region is marked kTakesPart when
+/// there were any, else kLeftOut.
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                             PieceStore& store);
 

@@ -36,7 +36,7 @@ Code WriteGroup(RegionRecord& group, AutomaticPathObjects& written) {
     return code;
   }
   BusyStep();
-  const WriteTarget layer{static_cast<Handle>(group.tag), kUndoable, kFilledFillWord};
+  const WriteTarget layer{static_cast<Handle>(group.key), kUndoable, kFilledFillWord};
   Result<std::vector<Handle>> handles = WriteRegionTreeAsPaths(group.children, layer);
   if (!handles) return handles.code();
   written.push_back(std::move(*handles));

@@ -47,7 +47,7 @@ Result<Operand> ReadOperand(Handle object, MergeOptions options) {
   return operand;
 }
 
-using TwoListOperation = Code (*)(Operand& a, Operand& b, RegionList& out);
+using TwoListOperation = Result<RegionList> (*)(Operand& a, Operand& b);
 
 /// Reads both operands, combines them and writes the result with the open paths that stay.
 Code CombineTwoObjects(Handle a, Handle b, Handle layer, MergeOptions options,
@@ -57,10 +57,10 @@ Code CombineTwoObjects(Handle a, Handle b, Handle layer, MergeOptions options,
   Result<Operand> second = ReadOperand(b, options);
   if (!second) return second.code();
   BusyStep();
-  RegionList result;
-  if (const Code code = operation(*first, *second, result); Failed(code)) return code;
+  const Result<RegionList> result = operation(*first, *second);
+  if (!result) return result.code();
   BusyStep();
-  const Result<Handle> written = WriteRegionsAsPath(result, Into(layer));
+  const Result<Handle> written = WriteRegionsAsPath(*result, Into(layer));
   return written ? Code::kDone : written.code();
 }
 
@@ -68,7 +68,7 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
   RegionList members = std::move(group.children);
   RegionList open;
   SeparateOpenPaths(members, open);
-  AddOpenPathsToGroup(group.tag, open, open_groups);
+  AddOpenPathsToGroup(group.key, open, open_groups);
   if (members.empty()) return Code::kBadArgument;
   if (const Code code = Orient(members, options); Failed(code)) return code;
   BusyStep();
@@ -106,20 +106,21 @@ Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<doub
 }
 
 Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y, RegionList& out) {
-    if (const Code code = SubtractRegionLists(x.closed, y.closed, out); Failed(code)) return code;
-    out.splice(std::move(x.open));
-    return Code::kDone;
+  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y) {
+    Result<RegionList> out = SubtractRegionLists(x.closed, y.closed);
+    if (out) out->splice(std::move(x.open));
+    return out;
   });
 }
 
 /// A set operation on the closed regions that keeps the open paths of both objects.
 template <auto kSetOperation>
-Code KeepingBothOpenPaths(Operand& x, Operand& y, RegionList& out) {
-  if (const Code code = kSetOperation(x.closed, y.closed, out); Failed(code)) return code;
-  out.splice(std::move(x.open));
-  out.splice(std::move(y.open));
-  return Code::kDone;
+Result<RegionList> KeepingBothOpenPaths(Operand& x, Operand& y) {
+  Result<RegionList> out = kSetOperation(x.closed, y.closed);
+  if (!out) return out;
+  out->splice(std::move(x.open));
+  out->splice(std::move(y.open));
+  return out;
 }
 
 Code CommonOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {

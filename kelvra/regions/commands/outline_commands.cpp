@@ -34,15 +34,14 @@ bool CornerModeKnown(std::int16_t corner) {
 }
 
 int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
-  status.status = host::StatusWord::kNothingDone;
   if (Bound().state->selection_count == 0) {
     host::ShowErrorNumber(host::ErrorMessage::kNothingSelected);
-    return 0;
+    return Refuse(status);
   }
-  if (!host::RunOutlineDialog(params)) return 0;
+  if (!host::RunOutlineDialog(params)) return Refuse(status);
   if (std::abs(params.distance) <= kNoOutlineDistance) {
     host::ShowMessageNumber(host::Message::kOutlineDistanceZero);
-    return 0;
+    return Refuse(status);
   }
   if (!CornerModeKnown(params.corner)) {
     ReportStatus(Code::kBadArgument);
@@ -64,8 +63,10 @@ int DrawOutline(host::FuncStatus& status, OutlineParams& params) {
   CommandFrame frame(status, OnFailure::kAbortChange);
   host::Box2D written;
   const Code code = DrawOutlineRegions(layer, params, kUndoable, written);
-  frame.redraw_box().Extend(written);
-  return frame.Finish(code, Report::kNo);
+  ExtendBBox(written, frame.redraw_box());
+  // A failure says why: shapes too large to offset, or geometry that could not be worked out,
+  // must not look like a command that simply found nothing to do.
+  return frame.Finish(code);
 }
 
 }  // namespace

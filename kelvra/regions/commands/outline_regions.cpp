@@ -49,7 +49,7 @@ double RunTolerance(double distance) {
 }
 
 void ExtendByTopLevel(const RegionList& list, host::Box2D& box) {
-  for (const RegionRecord* region : list) box.Extend(region->box);
+  for (const RegionRecord* region : list) ExtendBBox(region->box, box);
 }
 
 /// Holes nested into their shapes and given their direction: outlines counter-clockwise.
@@ -66,9 +66,8 @@ Code NestAndDropHoles(RegionList& list) {
 
 /// A copy with its lines and arcs merged, for the next pass.
 Result<RegionList> ReducedCopy(const RegionList& list, double tolerance) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!copy) return copy.code();
-  if (const Code code = ReduceSegmentsInRegions(tolerance, *copy); Failed(code)) return code;
+  RegionList copy = CopyRegionList(CopyDepth::kRegionsOnly, list);
+  if (const Code code = ReduceSegmentsInRegions(tolerance, copy); Failed(code)) return code;
   return copy;
 }
 
@@ -123,13 +122,12 @@ bool AnyHoleHoldsAnIsland(const RegionList& tree) {
 /// then welded at once.
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
-  Result<RegionList> shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!shapes) return shapes.code();
+  RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
   RegionList open;
-  SeparateOpenRegions(*shapes, open);
-  if (const Code code = NestRegions(RegionRelation, *shapes); Failed(code)) return code;
-  if (!AnyHoleHoldsAnIsland(*shapes)) return std::optional<RegionList>{};
-  FlattenRegionTree(*shapes);
+  SeparateOpenRegions(shapes, open);
+  if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
+  if (!AnyHoleHoldsAnIsland(shapes)) return std::optional<RegionList>{};
+  FlattenRegionTree(shapes);
   // Open paths come out as bands, welded with the rest; what stays open is kept apart.
   RegionList welded;
   if (const Code code = OffsetTopRegions(BandedOffset::kYes, open, args, welded); Failed(code)) {
@@ -137,7 +135,7 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   }
   RegionList still_open;
   SeparateOpenRegions(welded, still_open);
-  while (std::unique_ptr<RegionRecord> shape = shapes->pop_front()) {
+  while (std::unique_ptr<RegionRecord> shape = shapes.pop_front()) {
     RegionList own(std::move(shape));
     FlattenRegionList(own);
     RegionList offset;
@@ -256,12 +254,11 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
   passes.contour_only = params.contour_only;
   passes.tolerance = RunTolerance(*d1);
   if (const Code code = CurvesToArcsInRegions(passes.tolerance, list); Failed(code)) return code;
-  Result<RegionList> inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  if (!inner) return inner.code();
+  RegionList inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
   BusyStep();
 
   if (const Code code = RunPasses(layer, undoable, passes, params.repeat_count, std::move(list),
-                                  std::move(*inner), redraw);
+                                  std::move(inner), redraw);
       Failed(code)) {
     return code;
   }
@@ -341,7 +338,7 @@ Result<double> ScaledOffsetDistance(const OutlineParams& params, double distance
   // A straight line's box has no area: it counts as covering its box.
   const double ratio =
       box_area > 0.0 ? std::min(std::sqrt(std::abs(covered / box_area)), 1.0) : 1.0;
-  const double diagonal = Distance(box->min, box->max);
+  const double diagonal = PointDistance(box->min, box->max);
   return diagonal * kHalfSquareRootTwo * distance * ratio * kPercent;
 }
 

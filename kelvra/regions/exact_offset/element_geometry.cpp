@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 
 namespace kelvra {
 
@@ -41,7 +41,7 @@ ElementPoint EvalOffsetElement(const OffsetElement& element, double t) {
     at.tangent = Point2D{radial.y, -radial.x};
     if (element.radius < 0.0) at.tangent = -at.tangent;
   }
-  const double length_sq = host::LengthSquared(at.tangent);
+  const double length_sq = host::VectorLengthSquared(at.tangent);
   if (length_sq > kNoDirectionSq) at.tangent = at.tangent / std::sqrt(length_sq);
   return at;
 }
@@ -50,7 +50,7 @@ OffsetElement OffsetOneElement(const OffsetElement& element, double distance) {
   OffsetElement moved = element;
   if (element.is_line()) {
     const Point2D normal = host::Perpendicular(element.end - element.start);
-    const double length_sq = host::LengthSquared(normal);
+    const double length_sq = host::VectorLengthSquared(normal);
     // A line without direction moves by a negligible amount rather than by nothing.
     const double factor = length_sq > kNoDirectionSq ? distance / std::sqrt(length_sq) : length_sq;
     moved.start = element.start + normal * factor;
@@ -90,7 +90,7 @@ Point2D ElementEndPoint(const OffsetElement& element, ElementEnd which) {
 }
 
 host::Box2D OffsetElementBox(const OffsetElement& element) {
-  if (element.is_line()) return host::Box2D::Of(element.start, element.end);
+  if (element.is_line()) return host::MinMaxOfPoints(element.start, element.end);
   return host::GetArcEndPoints(element.centre, std::fabs(element.radius), element.start_angle,
                                element.sweep);
 }
@@ -112,17 +112,17 @@ Extent ElementBufferExtent(std::span<const OffsetElement> elements) {
 
 double OFP_PathArea(std::span<const OffsetElement> elements) {
   if (elements.empty()) {
-    host::TraceText("Wrong number in OFP_PathArea");
+    Trace("Wrong number in OFP_PathArea");
     return 0.0;
   }
   Point2D p = ElementEndPoint(elements.front(), ElementEnd::kStart);
   double sum = 0.0;
   for (const OffsetElement& element : elements) {
     const Point2D q = ElementEndPoint(element, ElementEnd::kEnd);
-    sum += host::Cross(p, q);
+    sum += host::Cross2D(p, q);
     if (element.is_arc()) {
       sum += element.radius * element.radius * element.sweep;
-      sum -= host::Cross(p - element.centre, q - element.centre);
+      sum -= host::Cross2D(p - element.centre, q - element.centre);
     }
     p = q;
   }

@@ -41,12 +41,13 @@ ElementHits IntersectOffsetLines(const OffsetElement& a, const OffsetElement& b)
 /// The line's meetings with the arc, with the line's parameter first, in order along it.
 ElementHits IntersectOffsetLineArc(const OffsetElement& line, const OffsetElement& arc) {
   ElementHits result;
-  if (!host::BoxesOverlap(host::Box2D::Of(line.start, line.end), CircleBox(arc))) return result;
+  if (!host::BoxesOverlap(host::MinMaxOfPoints(line.start, line.end), CircleBox(arc)))
+    return result;
   const Point2D d = line.end - line.start;
   const Point2D f = line.start - arc.centre;
-  const double e = host::Dot(d, d);
-  const double g = host::Dot(f, d);
-  const double k = host::Dot(f, f) - arc.radius * arc.radius;
+  const double e = host::Dot2D(d, d);
+  const double g = host::Dot2D(f, d);
+  const double k = host::Dot2D(f, f) - arc.radius * arc.radius;
   if (std::fabs(e) <= kLineCircleZero) return result;
   const double discriminant = g * g - e * k;
   if (discriminant <= kLineCircleZero) return result;
@@ -64,7 +65,7 @@ ElementHits IntersectOffsetLineArc(const OffsetElement& line, const OffsetElemen
 ElementHits IntersectOffsetArcs(const OffsetElement& a, const OffsetElement& b) {
   ElementHits result;
   const Point2D between = b.centre - a.centre;
-  const double s = host::LengthSquared(between);
+  const double s = host::VectorLengthSquared(between);
   const double ra = std::fabs(a.radius);
   const double rb = std::fabs(b.radius);
   if (s > (ra + rb) * (ra + rb) || s < (ra - rb) * (ra - rb) || s <= kConcentricSq) return result;

@@ -1,13 +1,14 @@
 #include "kelvra/regions/exact_offset/exact_offset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <new>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/loop_trimming.h"
 
@@ -77,9 +78,9 @@ OffsetElement RoundJointArc(Point2D centre, Point2D t1, Point2D t2, double dista
 std::size_t WorkRoom(std::size_t elements) { return kWorkPerElement * elements + kWorkExtra; }
 
 void OffsetClosedPath(std::span<const OffsetElement> elements, double distance,
-                      double fit_tolerance, int direction, JoinStyle join_style,
+                      double fit_tolerance, PathTurn turn, JoinStyle join_style,
                       OffsetWorkArray& work) {
-  if (direction * distance > 0.0) {
+  if (static_cast<int>(turn) * distance > 0.0) {
     const Extent extent = ElementBufferExtent(elements);
     if (std::fabs(distance) > 0.5 * extent.width || std::fabs(distance) > 0.5 * extent.height) {
       return;  // the offset shrinks the path to nothing
@@ -121,27 +122,41 @@ void OffsetOpenPath(std::span<const OffsetElement> elements, double distance, do
 
 }  // namespace
 
-bool OFP_OffsetPath(OffsetBuffers& buffers, double distance, double tolerance, double fit_tolerance,
-                    bool closed, int direction, JoinStyle join_style, CapStyle cap_style) {
+bool OFP_OffsetPath(OffsetBuffers& buffers, double distance, const OffsetPathOptions& options) {
   const std::span<const OffsetElement> elements = buffers.elements();
   const std::size_t results_before = buffers.results().size();
+  const double fit_tolerance = options.fit_tolerance;
   try {
     OffsetWorkArray work;
     work.reserve(WorkRoom(elements.size()));
     if (!elements.empty()) {
-      if (closed) {
-        OffsetClosedPath(elements, distance, fit_tolerance, direction, join_style, work);
+      if (options.closed) {
+        OffsetClosedPath(elements, distance, fit_tolerance, options.turn, options.join_style, work);
       } else {
-        OffsetOpenPath(elements, distance, fit_tolerance, cap_style, work);
+        OffsetOpenPath(elements, distance, fit_tolerance, options.cap_style, work);
       }
     }
     // A path that vanished leaves nothing to trim, and that is a success.
     if (work.empty()) return true;
-    return TrimOffsetLoops(buffers, work, distance, fit_tolerance, tolerance, closed);
+    return TrimOffsetLoops(buffers, work, distance, options.closed);
   } catch (const std::bad_alloc&) {
     buffers.results().resize(results_before);
     return false;
   }
+}
+
+Code OffsetInPasses(OffsetBuffers& buffers, const OffsetPasses& passes, OffsetPathOptions options,
+                    const std::function<Code(double fit_tolerance)>& take) {
+  double current = passes.distance;
+  for (int pass = 0; pass < passes.count; ++pass) {
+    if (passes.before_pass) passes.before_pass();
+    options.fit_tolerance = std::min(std::fabs(current * passes.step_factor), kCoarsestPassFit);
+    if (!OFP_OffsetPath(buffers, current, options)) return Code::kUndecided;
+    if (const Code code = take(options.fit_tolerance); Failed(code)) return code;
+    current += passes.distance;
+    buffers.ClearResults();
+  }
+  return Code::kDone;
 }
 
 void OffsetElementRuns(std::span<const OffsetElement> elements, double distance,
@@ -169,8 +184,8 @@ void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, doub
   for (std::size_t i = 1; i < run.size(); ++i) {
     const ElementPoint end = EvalOffsetElement(run[i - 1], 1.0);
     const ElementPoint start = EvalOffsetElement(run[i], 0.0);
-    const double cross = host::Cross(end.tangent, start.tangent);
-    const double dot = host::Dot(end.tangent, start.tangent);
+    const double cross = host::Cross2D(end.tangent, start.tangent);
+    const double dot = host::Dot2D(end.tangent, start.tangent);
     if (std::fabs(distance * (1.0 - dot)) <= kRunLineJoin) {
       AppendWorkElement(work,
                         OffsetElement::Line(end.point + LeftNormal(end.tangent) * distance,
@@ -189,15 +204,15 @@ void OFP_JointOffset(const OffsetElement& previous, const OffsetElement& next, d
   const ElementPoint start = EvalOffsetElement(next, 0.0);
   if (std::fabs(end.point.x - start.point.x) >= kConnectedEnds ||
       std::fabs(end.point.y - start.point.y) >= kConnectedEnds) {
-    host::TraceText(" Error in OFP_JointOffset: The two arcs are not connected! ");
+    Trace(" Error in OFP_JointOffset: The two arcs are not connected! ");
     return;
   }
   const Point2D t1 = end.tangent;
   const Point2D t2 = start.tangent;
   const Point2D o1 = end.point + LeftNormal(t1) * distance;
   const Point2D o2 = start.point + LeftNormal(t2) * distance;
-  const double dot = host::Dot(t1, t2);
-  const double cross = host::Cross(t1, t2);
+  const double dot = host::Dot2D(t1, t2);
+  const double cross = host::Cross2D(t1, t2);
   const double turn = std::fabs(cross) > kNoTurn ? cross : -distance;
 
   const bool no_real_join =

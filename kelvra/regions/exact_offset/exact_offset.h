@@ -5,9 +5,11 @@
 // self-crossing result forms are trimmed away. Lengths are in document units.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "kelvra/kernel/code.h"
 #include "kelvra/regions/exact_offset/offset_buffers.h"
 #include "kelvra/regions/exact_offset/offset_element.h"
 
@@ -25,16 +27,43 @@ inline constexpr double kMiterLimit = 5.0;
 /// The elements collected for one offset before they are trimmed.
 using OffsetWorkArray = std::vector<OffsetElement>;
 
+/// Which way a closed path runs.
+enum class PathTurn : int { kCounterClockwise = 1, kClockwise = -1 };
+
+/// How a path is offset. `fit_tolerance` is the turn below which a joint needs no real join.
+struct OffsetPathOptions {
+  double fit_tolerance = 0.0;
+  bool closed = false;
+  PathTurn turn = PathTurn::kCounterClockwise;  // of a closed path
+  JoinStyle join_style = JoinStyle::kBevel;
+  CapStyle cap_style = CapStyle::kButt;  // of an open path's band
+};
+
 /// Offsets the element buffer by `distance` (positive to the left of the direction of travel)
 /// and appends the trimmed loops to the result buffer. A closed path is offset on one side;
-/// `direction` (+1 or -1) is its orientation, and when direction x distance > 0 the path
+/// when it runs counter-clockwise and the distance is positive, or clockwise and negative, it
 /// shrinks and vanishes once the distance passes half its width or height. An open path
 /// becomes the band of half-width |distance| about it, with round joints and the given caps.
-/// `fit_tolerance` is the turn below which a joint needs no real join; `tolerance` is not used.
 /// True on success, also when nothing is left; false when memory runs out, with the result
 /// buffer as it was.
-bool OFP_OffsetPath(OffsetBuffers& buffers, double distance, double tolerance, double fit_tolerance,
-                    bool closed, int direction, JoinStyle join_style, CapStyle cap_style);
+bool OFP_OffsetPath(OffsetBuffers& buffers, double distance, const OffsetPathOptions& options);
+
+/// A repeated offset: pass k (from 1) offsets by k x distance, and its joints fit within
+/// |k x distance x step_factor|, at most kCoarsestPassFit.
+struct OffsetPasses {
+  double distance = 0.0;
+  int count = 1;
+  double step_factor = 0.0;
+  std::function<void()> before_pass =
+      nullptr;  // progress, called as each pass begins; may be empty
+};
+inline constexpr double kCoarsestPassFit = 0.01;
+
+/// Runs the passes over the element buffer. After each pass, `take` reads the result buffer
+/// with that pass's fit tolerance, and the buffer is cleared. kUndecided when an offset fails,
+/// the code of `take` when it fails; the passes stop at the first failure.
+Code OffsetInPasses(OffsetBuffers& buffers, const OffsetPasses& passes, OffsetPathOptions options,
+                    const std::function<Code(double fit_tolerance)>& take);
 
 /// Offsets every run of the elements into the work array, with a joint between runs; the joint
 /// after the last run is left to the caller.

@@ -56,9 +56,9 @@ std::optional<OffsetElement> ElementPiece(const OffsetElement& element, double t
 bool LinesRunParallel(const OffsetElement& a, const OffsetElement& b) {
   const Point2D d1 = a.end - a.start;
   const Point2D d2 = b.end - b.start;
-  const double dot = host::Dot(d1, d2);
-  return dot > 0.0 &&
-         dot * dot >= kParallelCosineSq * host::LengthSquared(d1) * host::LengthSquared(d2);
+  const double dot = host::Dot2D(d1, d2);
+  return dot > 0.0 && dot * dot >= kParallelCosineSq * host::VectorLengthSquared(d1) *
+                                       host::VectorLengthSquared(d2);
 }
 
 /// Decides, loop by loop, which traced loops are kept, by the rules of the header.
@@ -148,8 +148,8 @@ class LoopTracer {
   bool IsStart(ChainPosition p) const { return SamePosition(p, start_) || SamePosition(p, begin_); }
 
   double CrossingTurn(ChainPosition a, ChainPosition b) const {
-    return host::Cross(EvalOffsetElement(chain_[a.element], a.t).tangent,
-                       EvalOffsetElement(chain_[b.element], b.t).tangent);
+    return host::Cross2D(EvalOffsetElement(chain_[a.element], a.t).tangent,
+                         EvalOffsetElement(chain_[b.element], b.t).tangent);
   }
   bool OverlapAtCrossing(ChainPosition a, ChainPosition b) const {
     if (a.t > 1.0 - kCrossingAtElementEnd) a = {Next(a.element), 0.0};
@@ -249,7 +249,7 @@ void EmitLoop(OffsetBuffers& buffers, std::vector<OffsetElement> elements) {
 }  // namespace
 
 bool TrimOffsetLoops(OffsetBuffers& buffers, std::span<const OffsetElement> chain, double distance,
-                     double /*fit_tolerance*/, double /*tolerance*/, bool closed) {
+                     bool closed) {
   if (chain.empty()) return false;
   const double source_area = closed ? OFP_PathArea(buffers.elements()) : 0.0;
   KeepRules rules(distance, closed, source_area);

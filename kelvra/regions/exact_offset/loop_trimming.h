@@ -20,9 +20,9 @@ namespace kelvra {
 inline constexpr double kSmallestLoopArea = 0.001;
 
 /// Trims `chain` (the work array of one offset) into the result buffer; the source path is the
-/// element buffer, whose area decides for a closed source. The tolerances are not used. False
-/// when the tracing cannot close a loop; loops appended before that stay.
+/// element buffer, whose area decides for a closed source. False when the tracing cannot close
+/// a loop; loops appended before that stay.
 bool TrimOffsetLoops(OffsetBuffers& buffers, std::span<const OffsetElement> chain, double distance,
-                     double fit_tolerance, double tolerance, bool closed);
+                     bool closed);
 
 }  // namespace kelvra

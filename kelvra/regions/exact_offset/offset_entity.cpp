@@ -25,8 +25,6 @@ using host::SubKind;
 
 /// The scratch list that takes the paths of objects other than paths and compounds.
 constexpr Handle kPathCopies = host::lists::kFirstScratch + 1;
-/// The fit of one pass is at most this coarse.
-constexpr double kCoarsestFit = 0.01;
 
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
@@ -75,15 +73,10 @@ bool BuildOffsetPaths(const OffsetBuffers& buffers, double fit_tolerance, Handle
   return true;
 }
 
-struct PathSource {
+/// Fills the element buffer along the path's nodes and tells whether the path is closed; none
+/// when the buffer cannot grow.
+std::optional<bool> ReadPathNodes(Handle path, double curve_tolerance, OffsetBuffers& buffers) {
   bool closed = false;
-  bool has_curve = false;
-};
-
-/// Fills the element buffer along the path's nodes; none when the buffer cannot grow.
-std::optional<PathSource> ReadPathNodes(Handle path, double curve_tolerance,
-                                        OffsetBuffers& buffers) {
-  PathSource source;
   Point2D previous;
   bool first = true;
   for (Handle node : host::Members(path)) {
@@ -94,10 +87,9 @@ std::optional<PathSource> ReadPathNodes(Handle path, double curve_tolerance,
       continue;
     }
     BusyStep();
-    source.closed = record.Has(host::entity_flag::kClosing);
+    closed = record.Has(host::entity_flag::kClosing);
     if (const auto* curve = record.As<host::CurveControl>();
         record.kind == EntityKind::kCurveNode && curve) {
-      source.has_curve = true;
       if (!AddCubicRun(buffers, {previous, curve->control1, curve->control2, curve->end},
                        curve_tolerance)) {
         return std::nullopt;
@@ -108,16 +100,16 @@ std::optional<PathSource> ReadPathNodes(Handle path, double curve_tolerance,
       previous = record.first();
     }
   }
-  return source;
+  return closed;
 }
 
 /// The signed distance of a plain path's copy.
-double SignedDistance(int direction, const EntityOffsetRequest& request, bool nested) {
+double SignedDistance(PathTurn turn, const EntityOffsetRequest& request, bool nested) {
   const double d = request.distance;
   const auto side = static_cast<EntityOffsetSide>(request.side);
   if (nested) return side == EntityOffsetSide::kOutside ? -d : d;
-  if (side == EntityOffsetSide::kOutside) return direction < 0 ? d : -d;
-  if (side == EntityOffsetSide::kInside) return direction > 0 ? d : -d;
+  if (side == EntityOffsetSide::kOutside) return turn == PathTurn::kClockwise ? d : -d;
+  if (side == EntityOffsetSide::kInside) return turn == PathTurn::kCounterClockwise ? d : -d;
   return d;
 }
 
@@ -151,35 +143,33 @@ bool OffsetCopiedPaths(Handle object, const EntityOffsetRequest& request) {
 
 }  // namespace
 
-bool OffsetPathEntity(Handle path, double distance, int direction,
+bool OffsetPathEntity(Handle path, double distance, PathTurn turn,
                       const EntityOffsetRequest& request, Handle target) {
   if (host::CountChain(path) < 2) return true;  // a lone start node: nothing to offset
-  const double curve_tolerance = OffsetCurveTolerance(distance);
   OffsetBuffers buffers;
-  const std::optional<PathSource> source = ReadPathNodes(path, curve_tolerance, buffers);
-  if (!source) return false;
-  const double tolerance = source->has_curve ? curve_tolerance : request.tolerance;
-  double current = distance;
-  for (int pass = 0; pass < request.count; ++pass) {
-    BusyStep();
-    const double fit = std::min(std::fabs(current * request.factor), kCoarsestFit);
-    if (!OFP_OffsetPath(buffers, current, tolerance, fit, source->closed, direction,
-                        request.join_style, request.cap_style)) {
-      return false;
-    }
-    if (!BuildOffsetPaths(buffers, fit, target)) return false;
-    current += distance;
-    buffers.ClearResults();
-  }
-  return true;
+  const std::optional<bool> closed = ReadPathNodes(path, OffsetCurveTolerance(distance), buffers);
+  if (!closed) return false;
+  const OffsetPasses passes{.distance = distance,
+                            .count = request.count,
+                            .step_factor = request.factor,
+                            .before_pass = BusyStep};
+  const OffsetPathOptions options{.closed = *closed,
+                                  .turn = turn,
+                                  .join_style = request.join_style,
+                                  .cap_style = request.cap_style};
+  return Succeeded(OffsetInPasses(buffers, passes, options, [&](double fit_tolerance) {
+    return BuildOffsetPaths(buffers, fit_tolerance, target) ? Code::kDone : Code::kHostCallFailed;
+  }));
 }
 
 bool OffsetObject(Handle object, const EntityOffsetRequest& request, bool nested) {
   BusyStep();
   const EntityRecord& record = Record(object);
   if (record.IsContainer(SubKind::kPath)) {
-    const int direction = record.Has(host::entity_flag::kSolid) ? 1 : -1;
-    return OffsetPathEntity(object, SignedDistance(direction, request, nested), direction, request,
+    // A solid path is taken as running counter-clockwise.
+    const PathTurn turn =
+        record.Has(host::entity_flag::kSolid) ? PathTurn::kCounterClockwise : PathTurn::kClockwise;
+    return OffsetPathEntity(object, SignedDistance(turn, request, nested), turn, request,
                             request.target);
   }
   if (record.IsContainer(SubKind::kCompound)) return OffsetCompound(object, request);
@@ -189,15 +179,14 @@ bool OffsetObject(Handle object, const EntityOffsetRequest& request, bool nested
 }  // namespace kelvra
 
 std::int16_t OffsetEntity(host::Handle entity, host::Handle target, double distance,
-                          double tolerance, double factor, std::int16_t type, std::int16_t count,
-                          std::int16_t join_style, std::int16_t cap_style, std::int16_t use_target,
-                          std::int16_t nested) {
+                          double /*tolerance*/, double factor, std::int16_t type,
+                          std::int16_t count, std::int16_t join_style, std::int16_t cap_style,
+                          std::int16_t use_target, std::int16_t nested) {
   constexpr std::int16_t kSucceeded = 0;
   constexpr std::int16_t kFailed = 1;
   return host::GuardExport(kFailed, kFailed, [&] {
     const kelvra::EntityOffsetRequest request{target,
                                               distance,
-                                              tolerance,
                                               factor,
                                               type,
                                               count,

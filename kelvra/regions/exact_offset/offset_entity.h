@@ -22,7 +22,6 @@ enum class EntityOffsetSide : std::int16_t {
 struct EntityOffsetRequest {
   host::Handle target = host::kNoHandle;  // list, layer or container for the new paths
   double distance = 0.0;                  // of the first copy; copy k lies k x distance away
-  double tolerance = 0.0;                 // handed on to the offset, which does not use it
   double factor = 0.0;    // each pass fits within min(|current distance x factor|, 0.01)
   std::int16_t side = 0;  // an EntityOffsetSide; any other value offsets by +distance
   int count = 1;
@@ -39,14 +38,13 @@ struct EntityOffsetRequest {
 /// half-built does.
 bool OffsetObject(host::Handle object, const EntityOffsetRequest& request, bool nested);
 
-/// One plain path offset by the signed distance; `direction` is +1 for a counter-clockwise
-/// path and -1 otherwise.
-bool OffsetPathEntity(host::Handle path, double distance, int direction,
+/// One plain path offset by the signed distance.
+bool OffsetPathEntity(host::Handle path, double distance, PathTurn turn,
                       const EntityOffsetRequest& request, host::Handle target);
 
 }  // namespace kelvra
 
-/// The exported form: 0 on success, 1 on failure.
+/// The exported form: 0 on success, 1 on failure. The tolerance is not used.
 SARVELLO_EXPORT std::int16_t OffsetEntity(host::Handle entity, host::Handle target, double distance,
                                           double tolerance, double factor, std::int16_t type,
                                           std::int16_t count, std::int16_t join_style,

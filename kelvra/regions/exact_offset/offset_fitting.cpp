@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/element_intersection.h"
 
@@ -37,10 +37,10 @@ BezierFit StraightCubic(Point2D from, Point2D to) {
 
 double DistanceToSegment(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double length_sq = host::LengthSquared(d);
-  if (length_sq == 0.0) return host::Distance(p, a);
-  const double t = std::clamp(host::Dot(p - a, d) / length_sq, 0.0, 1.0);
-  return host::Distance(p, a + d * t);
+  const double length_sq = host::VectorLengthSquared(d);
+  if (length_sq == 0.0) return host::PointDistance(p, a);
+  const double t = std::clamp(host::Dot2D(p - a, d) / length_sq, 0.0, 1.0);
+  return host::PointDistance(p, a + d * t);
 }
 
 /// The greatest distance of the elements from the chord a -> b: lines by their ends, arcs also
@@ -81,7 +81,7 @@ std::vector<double> SpreadParameters(std::span<const double> lengths, std::size_
   if (total > kNoLength) {
     factor = 1.0 / total;
   } else {
-    host::TraceText("Error in OFP_ArcToBezierAndMerge: t_sum = 0");
+    Trace("Error in OFP_ArcToBezierAndMerge: t_sum = 0");
   }
   std::vector<double> u(k + 1);
   u[0] = 0.0;
@@ -110,7 +110,7 @@ Point2D MiddleOfRun(std::span<const OffsetElement> elements, const std::vector<d
 bool ElementsJoinSmoothly(const OffsetElement& first, const OffsetElement& second) {
   const Point2D end = EvalOffsetElement(first, 1.0).tangent;
   const Point2D start = EvalOffsetElement(second, 0.0).tangent;
-  return host::Dot(end, start) >= kSmoothJoinDot;
+  return host::Dot2D(end, start) >= kSmoothJoinDot;
 }
 
 BezierFit OFP_ArcToBezierAndMerge(std::span<const OffsetElement> elements,
@@ -131,7 +131,7 @@ BezierFit OFP_ArcToBezierAndMerge(std::span<const OffsetElement> elements,
   const Point2D p3 = end.point;
   const Point2D t0 = start.tangent;
   const Point2D t3 = end.tangent;
-  const double cross = host::Cross(t0, t3);
+  const double cross = host::Cross2D(t0, t3);
   if (std::fabs(cross) <= kParallelTangents) {
     // Parallel end tangents leave only the chord; it must still follow the run.
     if (FarthestFromChord(elements.first(k), p0, p3) > tolerance) return fit;
@@ -141,10 +141,10 @@ BezierFit OFP_ArcToBezierAndMerge(std::span<const OffsetElement> elements,
   const std::vector<double> u = SpreadParameters(lengths, k);
   const Point2D middle = MiddleOfRun(elements, u, k);
   const Point2D v = middle * kMiddleWeight - (p0 + p3) * kEndWeight;
-  const double alpha = host::Cross(v, t3) / (3.0 * cross);
-  const double beta = host::Cross(v, t0) / (3.0 * cross);
+  const double alpha = host::Cross2D(v, t3) / (3.0 * cross);
+  const double beta = host::Cross2D(v, t0) / (3.0 * cross);
   const host::Cubic cubic{p0, p0 + t0 * alpha, p3 - t3 * beta, p3};
-  if (!Within(host::EvalCurvePoint(cubic, 0.5), middle, tolerance)) host::TraceText("error");
+  if (!Within(host::EvalCurvePoint(cubic, 0.5), middle, tolerance)) Trace("error");
 
   for (std::size_t i = 0; i < k; ++i) {
     const Point2D element_middle = EvalOffsetElement(elements[i], 0.5).point;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/exact_offset/offset_buffers.h"
 #include "kelvra/regions/exact_offset/offset_input.h"
@@ -23,8 +23,6 @@ namespace {
 
 /// The step factor is at most this share of the distance.
 constexpr double kStepFactorShare = 0.2;
-/// The joint tolerance of one pass is at most this.
-constexpr double kLargestStep = 0.01;
 
 void AppendCubicSlots(const Cubic& cubic, PathRecord& path) {
   path.points.insert(path.points.end(), {cubic.p1, cubic.p2, cubic.p3});
@@ -32,7 +30,7 @@ void AppendCubicSlots(const Cubic& cubic, PathRecord& path) {
                     {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
   const Box2D box = host::GetCurveBox(cubic);
   path.element_boxes.push_back(box);
-  path.box.Extend(box);
+  ExtendBBox(box, path.box);
   ++path.element_count;
 }
 
@@ -43,7 +41,7 @@ PathRecord LoopPath(const CubicLoop& loop) {
   path.element_boxes.reserve(loop.cubics.size());
   path.points.push_back(loop.cubics.front().p0);
   path.codes.push_back(ElementCode::kStart);
-  path.box.Extend(loop.cubics.front().p0);
+  ExtendBBox(loop.cubics.front().p0, path.box);
   for (const Cubic& cubic : loop.cubics) AppendCubicSlots(cubic, path);
   return path;
 }
@@ -62,7 +60,7 @@ Code LoopPathsToRegions(const std::vector<CubicLoop>& loops, RegionList& result)
 bool ChainCloses(const ContourList& contours) {
   const std::optional<Point2D> first = ContourStart(*contours.front());
   const std::optional<Point2D> last = ContourEnd(*contours.back());
-  return first && last && host::LengthSquared(*last - *first) < kRegionClosesSq;
+  return first && last && host::VectorLengthSquared(*last - *first) < kRegionClosesSq;
 }
 
 /// Offsets the region and its holes into `working`.
@@ -72,8 +70,8 @@ Code OffsetRegionAndHoles(const RegionRecord& region, double distance, double st
   auto offset = [&](const RegionRecord& one) {
     if (one.contours.empty()) return Code::kDone;
     const RegionOffsetSign signed_offset = RegionOffsetSignOf(one, sign, distance);
-    return OffsetContourExact(one.contours, signed_offset.distance, step_factor,
-                              signed_offset.direction, count, join_style, cap_style, working);
+    return OffsetContourExact(one.contours, signed_offset.distance, step_factor, signed_offset.turn,
+                              count, join_style, cap_style, working);
   };
   if (const Code code = offset(region); Failed(code)) return code;
   for (const RegionRecord* hole : region.children) {
@@ -85,7 +83,8 @@ Code OffsetRegionAndHoles(const RegionRecord& region, double distance, double st
 }  // namespace
 
 RegionOffsetSign RegionOffsetSignOf(const RegionRecord& region, OffsetSign sign, double distance) {
-  return {sign == OffsetSign::kNegated ? -distance : distance, region.area <= 0.0 ? 1 : -1};
+  return {sign == OffsetSign::kNegated ? -distance : distance,
+          region.area <= 0.0 ? PathTurn::kCounterClockwise : PathTurn::kClockwise};
 }
 
 Code BuildOffsetRegions(std::span<const OffsetElement> results, double curve_tolerance,
@@ -95,7 +94,7 @@ Code BuildOffsetRegions(std::span<const OffsetElement> results, double curve_tol
 }
 
 Code OffsetContourExact(const ContourList& contours, double distance, double step_factor,
-                        int direction, int count, JoinStyle join_style, CapStyle cap_style,
+                        PathTurn turn, int count, JoinStyle join_style, CapStyle cap_style,
                         RegionList& result) {
   if (contours.empty() || !contours.front()->path) return Code::kDone;
   const double curve_tolerance = OffsetCurveTolerance(distance);
@@ -105,31 +104,21 @@ Code OffsetContourExact(const ContourList& contours, double distance, double ste
     return code;
   }
   if (buffers.elements().empty()) return Code::kDone;
-  const bool closed = ChainCloses(contours);
-  double current = distance;
-  for (int pass = 0; pass < count; ++pass) {
-    const double step = std::min(std::fabs(current * step_factor), kLargestStep);
-    if (!OFP_OffsetPath(buffers, current, curve_tolerance, step, closed, direction, join_style,
-                        cap_style)) {
-      return Code::kUndecided;
-    }
-    if (const Code code = BuildOffsetRegions(buffers.results(), curve_tolerance, result);
-        Failed(code)) {
-      return code;
-    }
-    current += distance;
-    buffers.ClearResults();
-  }
-  return Code::kDone;
+  const OffsetPathOptions options{.closed = ChainCloses(contours),
+                                  .turn = turn,
+                                  .join_style = join_style,
+                                  .cap_style = cap_style};
+  const OffsetPasses passes{.distance = distance, .count = count, .step_factor = step_factor};
+  return OffsetInPasses(buffers, passes, options, [&](double) {
+    return BuildOffsetRegions(buffers.results(), curve_tolerance, result);
+  });
 }
 
 Code OffsetRegionList(const RegionList& list, double distance, double factor_limit, OffsetSign sign,
                       int count, JoinStyle join_style, CapStyle cap_style, RegionList& result) {
   if (list.empty()) return Code::kDone;
   if (host::IsNearlyEqual(distance, 0.0, kNoOffsetDistance)) {
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-    if (!copy) return copy.code();
-    result.splice(std::move(*copy));
+    result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
     return Code::kDone;
   }
   const double step_factor = std::min(kStepFactorShare * distance, factor_limit);
@@ -140,7 +129,7 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
         Failed(code)) {
       return code;
     }
-    host::SetBusyState(host::BusyState::kStart);
+    ReportProgress(Progress::kRestart);
   }
   if (working.empty()) return Code::kDone;
   if (const Code code = NestRegionsBySize(RegionRelation, working); Failed(code)) return code;

@@ -23,11 +23,11 @@ enum class OffsetSign : std::int16_t {
 /// The distance below which an offset is a copy.
 inline constexpr double kNoOffsetDistance = 1e-4;
 
-/// The signed distance of one region's offset, and its orientation for the offset: +1 when its
-/// area is at or below 0 (counter-clockwise), else -1.
+/// The signed distance of one region's offset, and its orientation for the offset:
+/// counter-clockwise when its area is at or below 0, else clockwise.
 struct RegionOffsetSign {
   double distance = 0.0;
-  int direction = 1;
+  PathTurn turn = PathTurn::kCounterClockwise;
 };
 RegionOffsetSign RegionOffsetSignOf(const RegionRecord& region, OffsetSign sign, double distance);
 
@@ -38,7 +38,7 @@ RegionOffsetSign RegionOffsetSignOf(const RegionRecord& region, OffsetSign sign,
 /// other elements, kUndecided when an offset fails; on failure `result` may hold regions of
 /// earlier passes.
 Code OffsetContourExact(const ContourList& contours, double distance, double step_factor,
-                        int direction, int count, JoinStyle join_style, CapStyle cap_style,
+                        PathTurn turn, int count, JoinStyle join_style, CapStyle cap_style,
                         RegionList& result);
 
 /// The loops of a result buffer as regions of one cubic contour each, appended to `result` in

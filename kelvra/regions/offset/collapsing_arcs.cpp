@@ -41,7 +41,7 @@ bool Collapses(const PathRecord& source, const ElementSlots& element, OffsetSide
   const bool towards_side = IsRightSide(side) ? sweep <= 0.0 : sweep > 0.0;
   const Point2D start = source.points[element.slot];
   const Point2D centre = source.points[element.slot + kArcCentreSlot];
-  return towards_side && LengthSquared(start - centre) < distance * distance;
+  return towards_side && VectorLengthSquared(start - centre) < distance * distance;
 }
 
 /// The marks of the elements to remove, by mode.

@@ -6,13 +6,14 @@
 #include <cstddef>
 
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/offset/offset_modes.h"
 
 namespace kelvra {
 
 /// Gaps whose squared length is at most this need no connector.
-inline constexpr double kNoGapSq = 1e-13;
+inline constexpr double kNoGapSq = kPointsMeetSq;
 /// Gaps longer than this many tolerances are large: a round corner takes an arc there.
 inline constexpr double kLargeGapTolerances = 5.0;
 

@@ -33,7 +33,7 @@ constexpr std::array<ElementCode, 5> kArcCodes = {ElementCode::kArcStart, Elemen
                                                   ElementCode::kArcEnd};
 
 double AngleAbout(Point2D centre, Point2D p) {
-  return WrapAngle2Pi(AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x)));
+  return NormalizeAngle(std::atan2(p.y - centre.y, p.x - centre.x));
 }
 
 /// True when a mitre that reaches far turns so little (or so nearly back) that it is refused.
@@ -78,8 +78,9 @@ Connector RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2) {
     // Near a half turn either way round would do: go round on the side the chord turns to.
     sweep = Cross2D(t1, p2 - p1) < 0.0 ? AngleToMinus2PiTo0(sweep) : AngleTo0To2Pi(sweep);
   }
-  const double radius = host::Distance(p2, centre);
-  if (std::fabs(host::Distance(p1, centre) - radius) > kRoundRadiusMatch) return BevelJoin(p1, p2);
+  const double radius = host::PointDistance(p2, centre);
+  if (std::fabs(host::PointDistance(p1, centre) - radius) > kRoundRadiusMatch)
+    return BevelJoin(p1, p2);
   const double middle_angle = AngleTo0To2Pi(WrapAngle2Pi(start + sweep / 2.0));
 
   Connector connector;

@@ -28,8 +28,8 @@ const PathRecord* FirstPath(const RegionRecord& region) {
 
 bool AtEndPoint(Point2D p, const PathRecord& source) {
   if (source.points.empty()) return false;
-  return LengthSquared(p - source.points.front()) < kEndContactSq ||
-         LengthSquared(p - source.points.back()) < kEndContactSq;
+  return VectorLengthSquared(p - source.points.front()) < kEndContactSq ||
+         VectorLengthSquared(p - source.points.back()) < kEndContactSq;
 }
 
 /// Whether the result's path touches or crosses the source's. A path that cannot be tested
@@ -58,7 +58,7 @@ double DistanceToElement(Point2D p, const ElementRef& element) {
   if (element.type == ElementType::kArc) {
     const Point2D centre = element.points[2];
     const Point2D angles = element.points[3];
-    const double radius = Distance(element.start(), centre);
+    const double radius = PointDistance(element.start(), centre);
     return NearestPointOnArc(p, centre, radius, angles.x, angles.y, element.start(), element.end())
         .distance;
   }

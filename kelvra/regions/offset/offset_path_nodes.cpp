@@ -37,7 +37,7 @@ void MoveArc(const PathRecord& path, const std::vector<SlotDirection>& direction
   } else {
     if (towards_centre && distance - radius > kArcCollapse) {
       // Moved through its centre, the arc runs on the other side of it.
-      angles.x = WrapAngle2Pi(AngleTo0To2Pi(angles.x + kPi));
+      angles.x = NormalizeAngle(angles.x + kPi);
     }
     for (const std::size_t slot : points)
       result.points[slot] = Moved(path, directions, slot, distance);
@@ -48,12 +48,13 @@ void MoveArc(const PathRecord& path, const std::vector<SlotDirection>& direction
 
 }  // namespace
 
-Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathRecord& path) {
-  if (path.points.empty() || path.element_count <= 0) return Code::kDone;
+Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
+                                                  const PathRecord& path) {
+  if (path.points.empty() || path.element_count <= 0) return std::optional<PathRecord>();
   const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side);
   if (!directions) return directions.code();
   // A path of zero-length elements has nowhere to move to.
-  if (!HasAnyDirection(*directions)) return Code::kDone;
+  if (!HasAnyDirection(*directions)) return std::optional<PathRecord>();
 
   PathRecord result;
   result.points.resize(path.points.size());
@@ -70,7 +71,7 @@ Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathR
     i += SlotsOf(shape);
   }
   if (const Code code = ComputeElementBBoxes(result); Failed(code)) return code;
-  return result;
+  return std::optional<PathRecord>(std::move(result));
 }
 
 }  // namespace kelvra

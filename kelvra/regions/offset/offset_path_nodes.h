@@ -3,6 +3,8 @@
 // unit normal on one side by a signed distance. Elements keep their slots; gaps open between
 // them at corners, and loops remain where the offset turns back.
 
+#include <optional>
+
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/offset/offset_modes.h"
@@ -15,9 +17,9 @@ inline constexpr double kArcCollapse = 1e-8;
 /// A new path with every slot moved by distance x its direction (ComputeNodeDirections). An arc
 /// moved towards its centre by its radius collapses onto the centre; moved further, it comes
 /// out on the other side with its start angle turned by pi and its sweep kept. Centres and
-/// angle pairs otherwise stay. kDone without a path for a path with no slot or no element, or
-/// none of whose slots has a direction; kBadArgument for an element other than a long-form
-/// line or arc.
-Result<PathRecord> OffsetPathNodes(OffsetSide side, double distance, const PathRecord& path);
+/// angle pairs otherwise stay. None for a path with no slot or no element, or none of whose
+/// slots has a direction; kBadArgument for an element other than a long-form line or arc.
+Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
+                                                  const PathRecord& path);
 
 }  // namespace kelvra

@@ -6,12 +6,12 @@
 #include <numbers>
 #include <utility>
 
-#include "host/messages.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -33,7 +33,7 @@ constexpr double kBandSourceArea = -1e-13;
 /// Elements shorter than this share of the tolerance are dropped from the raw offset.
 constexpr double kZeroLengthShare = 0.2;
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 enum class Banding { kOneSide, kBothSides };
 
@@ -53,13 +53,11 @@ bool VanishesUnderShrink(const RegionRecord& work, double area, const OffsetArgu
 /// nothing to move.
 Result<std::optional<PathRecord>> OffsetOneSide(const PathRecord& source, bool open,
                                                 const OffsetArguments& args) {
-  Result<PathRecord> moved = OffsetPathNodes(args.side, args.distance, source);
-  if (!moved) {
-    if (Failed(moved.code())) return moved.code();
-    return std::optional<PathRecord>{};
-  }
+  Result<std::optional<PathRecord>> moved = OffsetPathNodes(args.side, args.distance, source);
+  if (!moved) return moved.code();
+  if (!*moved) return std::optional<PathRecord>{};
   BusyStep();
-  PathRecord offset = std::move(*moved);
+  PathRecord offset = std::move(**moved);
   if (args.corner == CornerMode::kBevel) {
     const Result<PathRecord> reduced =
         RemoveCollapsingArcs(CollapseMode::kEverywhere, args.side, args.distance, source, offset);
@@ -100,10 +98,10 @@ bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetE
                                double threshold) {
   const Point2D start = path.points[slot];
   if (shape == OffsetElementShape::kLine) {
-    return Distance(start, path.points[slot + 1]) <= threshold;
+    return PointDistance(start, path.points[slot + 1]) <= threshold;
   }
-  return Distance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
-         Distance(start, path.points[slot + kArcEndSlot]) <= threshold;
+  return PointDistance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
+         PointDistance(start, path.points[slot + kArcEndSlot]) <= threshold;
 }
 
 /// The raw offset without its elements of no length. None when nothing is left of it.
@@ -158,16 +156,16 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
   if (!loops) return loops.code();
   if (!GrownResultTooSmall(side, area, *loops)) return loops;
 
-  if (const Code code = UntangleOffsetLoops(work->contours, side, open);
-      Failed(code) && code != Code::kNothingToDo) {
-    return code;
+  if (const Result<bool> untangled = UntangleOffsetLoops(work->contours, side, open); !untangled) {
+    return untangled.code();
   }
-  Result<RegionList> split = UntanglePathToRegions(UntangleNesting::kFlat, work.get());
-  if (split) {
-    DropTinyRegions(area, tolerance, *split);
-    return split;
+  Result<std::optional<RegionList>> split =
+      UntanglePathToRegions(UntangleNesting::kFlat, work.get());
+  if (!split) return split.code();
+  if (*split) {
+    DropTinyRegions(area, tolerance, **split);
+    return std::move(**split);
   }
-  if (split.code() != Code::kNothingToDo) return split.code();
   work->open = open;
   work->box = Box2D::Empty();
   RegionList alone(std::move(work));
@@ -193,15 +191,11 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
                      RegionList& result) {
   const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
   if (std::abs(args.distance) < tolerance) {
-    Result<std::unique_ptr<RegionRecord>> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
-    if (!copy) return copy.code();
-    result.push_back(std::move(*copy));
+    result.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
     return Code::kDone;
   }
 
-  Result<std::unique_ptr<RegionRecord>> copied = CopyRegion(CopyDepth::kRegionsOnly, region);
-  if (!copied) return copied.code();
-  std::unique_ptr<RegionRecord> work = std::move(*copied);
+  std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
   if (const Code code = JoinContourList(work->contours); Failed(code)) return code;
   const bool open = region.open;
@@ -215,8 +209,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
     if (!arcs) return arcs.code();
     path = std::move(*arcs);
   }
-  Result<std::unique_ptr<RegionRecord>> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
-  if (!source) return source.code();
+  std::unique_ptr<RegionRecord> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
   BusyStep();
   if (const Code code = short2long(path); Failed(code)) return code;
 
@@ -239,7 +232,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   BusyStep();
   RegionList results = std::move(*loops);
   if (const Code code =
-          DropSpuriousOffsetRegions(args.distance, args.side, open, area, **source, results);
+          DropSpuriousOffsetRegions(args.distance, args.side, open, area, *source, results);
       Failed(code)) {
     return code;
   }

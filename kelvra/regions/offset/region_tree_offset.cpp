@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "host/messages.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 #include "kelvra/regions/nesting.h"
@@ -19,7 +19,7 @@ namespace kelvra {
 
 namespace {
 
-void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
+void BusyStep() { ReportProgress(); }
 
 bool Skipped(BandedOffset banded, const RegionRecord& region, const OffsetArguments& args) {
   return region.open && banded == BandedOffset::kYes && !IsRightSide(args.side);
@@ -156,9 +156,7 @@ Code OffsetRegionsInFrame(BandedOffset banded, RegionList& list, const OffsetArg
 
 Code OffsetAndMergeRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
                            RegionList& result) {
-  Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-  if (!copy) return copy.code();
-  RegionList work = std::move(*copy);
+  RegionList work = CopyRegionList(CopyDepth::kWholeTree, list);
   if (std::abs(args.distance) < args.max_tolerance) {
     result.splice(std::move(work));
     return Code::kDone;
@@ -179,9 +177,7 @@ Code OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list, const Offs
                                RegionList& result) {
   if (list.empty()) return Code::kDone;
   if (std::abs(args.distance) < args.max_tolerance) {
-    Result<RegionList> copy = CopyRegionList(CopyDepth::kWholeTree, list);
-    if (!copy) return copy.code();
-    result.splice(std::move(*copy));
+    result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
     return Code::kDone;
   }
   const Result<Box2D> box = TopLevelBox(list);

@@ -22,7 +22,7 @@ int Stroke(host::FuncStatus& status, host::StrokeParams& params) {
   const Code code = StrokeSelection(params);
   // With the all-objects flag the selection is what was stroked only now.
   host::Box2D box = frame.redraw_box();
-  box.Extend(host::GetSelectionBox());
+  ExtendBBox(host::GetSelectionBox(), box);
   frame.redraw_box() = box.Grown(h);
   if (Failed(code)) {
     host::ClearSelection();

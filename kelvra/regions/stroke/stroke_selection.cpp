@@ -51,12 +51,9 @@ Code KnockOut(ColorRegionTable& table) {
     for (std::size_t j = i + 1; j < table.size(); ++j) {
       if (table[i].closed.empty()) break;
       if (table[j].closed.empty()) continue;
-      RegionList rest;
-      if (const Code code = SubtractRegionLists(table[i].closed, table[j].closed, rest);
-          Failed(code)) {
-        return code;
-      }
-      table[i].closed = std::move(rest);
+      Result<RegionList> rest = SubtractRegionLists(table[i].closed, table[j].closed);
+      if (!rest) return rest.code();
+      table[i].closed = std::move(*rest);
     }
   }
   return Code::kDone;

@@ -113,7 +113,7 @@ Result<RegionList> WeldedGroups(RegionList& groups, RegionList& open_groups) {
   while (std::unique_ptr<RegionRecord> group = groups.pop_front()) {
     RegionList open;
     SeparateOpenPaths(group->children, open);
-    AddOpenPathsToGroup(group->tag, open, open_groups);
+    AddOpenPathsToGroup(group->key, open, open_groups);
     if (group->children.empty()) continue;
     if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
     working.push_back(std::move(group));
@@ -134,7 +134,7 @@ std::uint16_t ColorListIndex(Handle layer) {
 void SortGroupsByColor(RegionList& groups) {
   RegionList sorted;
   const auto index_of = [](const RegionRecord& group) {
-    return ColorListIndex(static_cast<Handle>(group.tag));
+    return ColorListIndex(static_cast<Handle>(group.key));
   };
   // A group goes before the first one whose index is not below its own.
   while (std::unique_ptr<RegionRecord> group = groups.pop_front()) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
@@ -13,6 +12,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -104,7 +104,7 @@ Code RotatePathToCrossing(const CrossingRecord& x, CrossingList& rest, PathRecor
     if (!size) return size.code();
     const std::int32_t next = k + *size;
     if (next < path.slot_count() - 1 &&
-        host::Distance(path.point(next), x.point) < kNextStartDistance) {
+        host::PointDistance(path.point(next), x.point) < kNextStartDistance) {
       shift = next;
     }
   }
@@ -254,7 +254,7 @@ Code CutAndCloseAtHit(WedgeSideCode side, const WedgeHit& hit, PathRecord& path)
     ++kept.element_count;
     const Box2D chord = MinMaxOfPoints(last, first);
     if (kept.has_element_boxes()) kept.element_boxes.push_back(chord);
-    kept.box.Extend(chord);
+    ExtendBBox(chord, kept.box);
   }
   path = std::move(kept);
   return Code::kDone;
@@ -295,7 +295,7 @@ Code MeasureRegion(RegionRecord& region) {
   region.area = measure->area;
   Box2D box;
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, box);
   }
   region.box = box;
   return Code::kDone;
@@ -347,10 +347,11 @@ void SnapCrossingsToNodes(double parameter, double distance, const PathRecord& p
     if (!size) continue;
     const Point2D start = path.point(c->slot_a);
     const Point2D end = path.point(c->slot_a + *size);
-    if (c->t_a < parameter && host::Distance(c->point, start) < distance) {
+    if (c->t_a < parameter && host::PointDistance(c->point, start) < distance) {
       c->t_a = 0.0;
       c->point = start;
-    } else if (std::fabs(c->t_a - 1.0) < parameter && host::Distance(c->point, end) < distance) {
+    } else if (std::fabs(c->t_a - 1.0) < parameter &&
+               host::PointDistance(c->point, end) < distance) {
       c->t_a = 1.0;
       c->point = end;
     }
@@ -429,7 +430,7 @@ Code CutTrapWedge(WedgeMode mode, CrossingKind kind, const CrossingDirections& d
 
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
                                   ContourRecord& cut) {
-  host::BusyScope::Step();
+  ReportProgress();
   if (!cut.path || !other.path) return false;
   Result<CrossingList> crossings = IntersectContours(&cut, &other);
   if (!crossings) return crossings.code();

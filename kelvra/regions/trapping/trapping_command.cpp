@@ -56,7 +56,7 @@ int Trap(host::FuncStatus& status, TrappingParams& params) {
   CommandFrame frame(status, OnFailure::kCloseChange);
   const Code code = TrapSelection(params);
   // With the all-objects flag the selection is what was trapped only now.
-  frame.redraw_box().Extend(host::GetSelectionBox());
+  ExtendBBox(host::GetSelectionBox(), frame.redraw_box());
   if (Failed(code)) {
     host::ClearSelection();
     frame.Finish(code);

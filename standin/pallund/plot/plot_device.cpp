@@ -1,7 +1,11 @@
 // The cutter as the driver sees it, the job settings, the window and the calls that only steer a
 // device that isn't there.
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "host/messages.h"
 #include "host/plot_driver.h"
@@ -15,10 +19,19 @@ PlotDevice& Device() {
   static PlotDevice device;
   return device;
 }
+std::string& OutputFailure() {
+  static std::string failure;
+  return failure;
+}
 }  // namespace
 
 void SetPlotDevice(const PlotDevice& device) { Device() = device; }
 const PlotDevice& GetPlotDevice() { return Device(); }
+
+std::string TakePlotOutputFailure() { return std::exchange(OutputFailure(), {}); }
+void NotePlotOutputFailure(std::string what) {
+  if (OutputFailure().empty()) OutputFailure() = std::move(what);
+}
 
 }  // namespace standin
 
@@ -29,11 +42,20 @@ PlotDriverState& Driver() {
   return state;
 }
 
+void NoteFileFailure(int error) {
+  standin::NotePlotOutputFailure(std::string("the plot output could not be written: ") +
+                                 std::strerror(error));
+}
+
 bool WritePlotOutput(std::string_view bytes) {
   PlotDriverState& driver = Driver();
   if (driver.file != nullptr) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), driver.file) == bytes.size() &&
-           std::ferror(driver.file) == 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), driver.file) == bytes.size() &&
+        std::ferror(driver.file) == 0) {
+      return true;
+    }
+    NoteFileFailure(errno);
+    return false;
   }
   if (!driver.port.is_open() && !driver.port.Open(GetPlotDevice().port)) return false;
   return driver.port.Write(bytes);
@@ -81,7 +103,15 @@ void SetPlotMode(int mode) {
 void SetPlotOrigin(Point2D origin) { Driver().placing.origin = origin; }
 void SetPlotRotated(bool rotated) { Driver().rotated = rotated; }
 bool IsPlotRotated() { return Driver().rotated; }
-void SetPlotOutputFile(std::FILE* file) { Driver().file = file; }
+void SetPlotOutputFile(std::FILE* file) {
+  // A file let go has had every byte: what it could not take (a full disk) is noted here,
+  // while its owner's close still fails as it would.
+  std::FILE* before = Driver().file;
+  if (before != nullptr && before != file && std::fflush(before) != 0) {
+    standin::pallund::NoteFileFailure(errno);
+  }
+  Driver().file = file;
+}
 
 void SetPlotWindowMinX(double value) { Driver().window.min.y = value; }
 void SetPlotWindowMaxX(double value) { Driver().window.max.y = value; }

@@ -47,7 +47,9 @@ struct PlotDriverState {
 PlotDriverState& Driver();
 
 /// Writes to the attached file, else the open port, else the device's port opened for raw
-/// output. False when the bytes were not all taken.
+/// output. False when the bytes were not all taken; the reason is noted.
 bool WritePlotOutput(std::string_view bytes);
+/// Notes that writing the attached file failed with this error.
+void NoteFileFailure(int error);
 
 }  // namespace standin::pallund

@@ -1,12 +1,17 @@
 #include "standin/pallund/plot/port_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "host/messages.h"
+#include "standin/plotting.h"
 
 namespace standin::pallund {
 
@@ -15,6 +20,8 @@ namespace {
 constexpr int kOpenAttempts = 100;
 constexpr long kOpenPauseNanoseconds = 10'000'000;  // 10 ms, so a second in all
 constexpr mode_t kNewFileMode = 0644;
+/// How long a write waits for a stalled reader before it looks at the user's abort again.
+constexpr int kStallPollMilliseconds = 100;
 
 /// Blocks SIGPIPE while a write runs, and swallows one that the write raised, so that a reader
 /// that went away shows as a failed write.
@@ -57,9 +64,19 @@ PortStream::~PortStream() { Close(); }
 bool PortStream::Open(const std::string& path) {
   Close();
   failed_ = false;
-  if (path.empty()) return false;
+  path_ = path;
+  if (path.empty()) {
+    NotePlotOutputFailure("no port is named for the cutter");
+    return false;
+  }
   if (!IsFifo(path)) {
     descriptor_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    // A device may stall as a FIFO does: its writes wait in Write too.
+    struct stat status {};
+    if (descriptor_ >= 0 && fstat(descriptor_, &status) == 0 && S_ISCHR(status.st_mode)) {
+      fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) | O_NONBLOCK);
+    }
+    if (descriptor_ < 0) NoteFailure("cannot be opened", errno);
     return descriptor_ >= 0;
   }
   // Opening a FIFO without a reader would wait for ever: try for a while, then give up.
@@ -69,10 +86,20 @@ bool PortStream::Open(const std::string& path) {
     const timespec pause{0, kOpenPauseNanoseconds};
     nanosleep(&pause, nullptr);
   }
-  if (descriptor_ < 0) return false;
-  const int flags = fcntl(descriptor_, F_GETFL);
-  fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK);
-  return true;
+  if (descriptor_ < 0) NoteFailure(errno == ENXIO ? "has no reader" : "cannot be opened", errno);
+  // The FIFO stays non-blocking: a write that finds it full waits in Write, where the user can
+  // stop it.
+  return descriptor_ >= 0;
+}
+
+bool PortStream::WaitUntilWritable() const {
+  while (true) {
+    if (host::IsUserAbort()) return false;
+    pollfd ready{descriptor_, POLLOUT, 0};
+    const int polled = poll(&ready, 1, kStallPollMilliseconds);
+    if (polled < 0 && errno != EINTR) return false;
+    if (polled > 0) return (ready.revents & POLLOUT) != 0;
+  }
 }
 
 bool PortStream::Write(std::string_view bytes) {
@@ -81,7 +108,9 @@ bool PortStream::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable()) continue;
     if (written <= 0) {
+      if (!host::IsUserAbort()) NoteFailure("took no more data", written == 0 ? EIO : errno);
       failed_ = true;
       return false;
     }
@@ -90,9 +119,14 @@ bool PortStream::Write(std::string_view bytes) {
   return true;
 }
 
+void PortStream::NoteFailure(const char* what, int error) const {
+  NotePlotOutputFailure("the port \"" + path_ + "\" " + what + ": " + std::strerror(error));
+}
+
 bool PortStream::Close() {
   if (descriptor_ < 0) return !failed_;
   const bool closed = close(descriptor_) == 0;
+  if (!closed) NoteFailure("reported a failure", errno);
   descriptor_ = -1;
   return closed && !failed_;
 }

@@ -130,7 +130,7 @@ TEST(PathBoxes, ExactBoxesOfEachElementType) {
   const PathRecord path = LineCubicArc();
   ASSERT_EQ(path.element_boxes.size(), 3u);
   Box2D united = path.element_boxes[0];
-  for (const Box2D& box : path.element_boxes) united.Extend(box);
+  for (const Box2D& box : path.element_boxes) ExtendBBox(box, united);
   EXPECT_EQ(path.box, united);
 }
 
@@ -169,9 +169,9 @@ TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
 }
 
 TEST(PathLifetime, BuildersAndCopies) {
-  EXPECT_FALSE(AllocPath(0, 0).ok());
-  EXPECT_EQ(AllocPath(0, 0).code(), Code::kDone);
-  const PathRecord fresh = *AllocPath(3, 1);
+  ASSERT_TRUE(AllocPath(0, 0).ok());
+  EXPECT_FALSE(AllocPath(0, 0)->has_value());
+  const PathRecord fresh = **AllocPath(3, 1);
   EXPECT_TRUE(fresh.box.IsEmpty());
   EXPECT_EQ(fresh.slot_count(), 3);
 
@@ -189,20 +189,13 @@ TEST(PathLifetime, BuildersAndCopies) {
   EXPECT_FALSE(*PathIsTiny(MakeLinePath({0, 0}, {1e-6, 0})));
   EXPECT_TRUE(*PathIsTiny(MakeLinePath({0, 0}, {7e-7, 0})));
   EXPECT_EQ(PathIsTiny(nullptr).code(), Code::kBadArgument);
-
-  EXPECT_EQ(CopyPath(nullptr).code(), Code::kBadArgument);
-  const PathRecord square = SquareA();
-  const PathRecord copy = *CopyPath(&square);
-  EXPECT_EQ(copy.points, square.points);
-  EXPECT_EQ(copy.element_boxes, square.element_boxes);
-  EXPECT_EQ(copy.box, square.box);
 }
 
 TEST(PathAppend, AppendsSlotsAndBoxesOrOnlyCounts) {
   PathRecord path = MakeLinePath({0, 0}, {1, 0});
   const std::vector<Point2D> points{{1, 1}};
   const std::vector<ElementCode> codes{ElementCode::kLineEnd};
-  const std::vector<Box2D> boxes{Box2D::Of({1, 0}, {1, 1})};
+  const std::vector<Box2D> boxes{MinMaxOfPoints({1, 0}, {1, 1})};
   ASSERT_EQ(AppendSlotsToPath(path, points, codes, boxes, 1), Code::kDone);
   EXPECT_EQ(path.slot_count(), 3);
   EXPECT_EQ(path.element_boxes.size(), 2u);

@@ -93,12 +93,12 @@ TEST(ExtractSubPath, WorkedCasesOnSquareA) {
   const Point2D first_hit{2, 1};
   const Point2D second_hit{1, 2};
   const PathRecord forward =
-      *ExtractSubPath(square, true, {1, 0.5}, first_hit, {2, 0.5}, second_hit);
+      **ExtractSubPath(square, true, {1, 0.5}, first_hit, {2, 0.5}, second_hit);
   EXPECT_EQ(forward.points, (std::vector<Point2D>{{2, 1}, {2, 2}, {1, 2}}));
   EXPECT_EQ(forward.element_count, 2);
 
   const PathRecord round =
-      *ExtractSubPath(square, false, {2, 0.5}, second_hit, {1, 0.5}, first_hit);
+      **ExtractSubPath(square, false, {2, 0.5}, second_hit, {1, 0.5}, first_hit);
   EXPECT_EQ(round.points, (std::vector<Point2D>{{1, 2}, {0, 2}, {0, 0}, {2, 0}, {2, 1}}));
   EXPECT_NEAR(PathLength(round), 6.0, 1e-12);
   EXPECT_EQ(round.box, (Box2D{{0, 0}, {2, 2}}));
@@ -108,13 +108,13 @@ TEST(ExtractSubPath, WorkedCasesOnSquareA) {
 
 TEST(ExtractSubPath, EndsOnTheClosingPointAndOnNodes) {
   const PathRecord square = SquareA();
-  const PathRecord whole = *ExtractSubPath(square, false, {0, 0}, {0, 0}, {3, 1}, {0, 0});
+  const PathRecord whole = **ExtractSubPath(square, false, {0, 0}, {0, 0}, {3, 1}, {0, 0});
   EXPECT_EQ(whole.points, square.points);
-  const PathRecord empty = *ExtractSubPath(square, false, {3, 1}, {0, 0}, {0, 0}, {0, 0});
+  const PathRecord empty = **ExtractSubPath(square, false, {3, 1}, {0, 0}, {0, 0}, {0, 0});
   EXPECT_EQ(empty.element_count, 1);
   EXPECT_EQ(*PathIsTiny(empty), true);
   // The start at the end of one element moves across the node.
-  const PathRecord half = *ExtractSubPath(square, true, {0, 1}, {2, 0}, {1, 0.5}, {2, 1});
+  const PathRecord half = **ExtractSubPath(square, true, {0, 1}, {2, 0}, {1, 0.5}, {2, 1});
   EXPECT_EQ(half.points, (std::vector<Point2D>{{2, 0}, {2, 1}}));
 }
 
@@ -122,7 +122,7 @@ TEST(ExtractSubPath, PieceInsideOneCubicEndsExactlyAtTheGivenPoints) {
   const PathRecord arch = TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0});
   const Point2D from = Arch().At(0.2) + Point2D{1e-10, 0};
   const Point2D to = Arch().At(0.7);
-  const PathRecord piece = *ExtractSubPath(arch, true, {0, 0.2}, from, {0, 0.7}, to);
+  const PathRecord piece = **ExtractSubPath(arch, true, {0, 0.2}, from, {0, 0.7}, to);
   ASSERT_EQ(CodesOf(piece), (std::vector<int>{0, 3, 3, 2}));
   EXPECT_EQ(piece.points.front(), from);
   EXPECT_EQ(piece.points.back(), to);
@@ -137,7 +137,7 @@ TEST(ExtractSubPath, MixedPathPiecesKeepTheirForm) {
       TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}).Arc({2, 2}, kPi / 2);
   const Point2D on_arc = *EvalPathAt(path, 4, 0.5, EvalOrder::kPoint);
   const Point2D on_line = *EvalPathAt(path, 0, 0.5, EvalOrder::kPoint);
-  const PathRecord piece = *ExtractSubPath(path, true, {0, 0.5}, on_line, {4, 0.5}, on_arc);
+  const PathRecord piece = **ExtractSubPath(path, true, {0, 0.5}, on_line, {4, 0.5}, on_arc);
   EXPECT_EQ(CodesOf(piece), (std::vector<int>{0, 1, 3, 3, 2, 4, 5, 6, 7}));
   EXPECT_EQ(piece.points.front(), on_line);
   EXPECT_EQ(piece.points.back(), on_arc);
@@ -145,7 +145,7 @@ TEST(ExtractSubPath, MixedPathPiecesKeepTheirForm) {
   ASSERT_EQ(short2long(path), Code::kDone);
   const Point2D on_arc_long = *EvalPathAt(path, 6, 0.5, EvalOrder::kPoint);
   const PathRecord long_piece =
-      *ExtractSubPath(path, true, {0, 0.5}, on_line, {6, 0.5}, on_arc_long);
+      **ExtractSubPath(path, true, {0, 0.5}, on_line, {6, 0.5}, on_arc_long);
   EXPECT_EQ(CodesOf(long_piece), (std::vector<int>{8, 1, 9, 3, 3, 2, 10, 4, 5, 6, 7}));
   EXPECT_EQ(long_piece.element_count, 3);
 }
@@ -168,8 +168,8 @@ TEST(ExtractSubPath, RandomPiecesCoverTheClosedPathOnce) {
     if (a == b) continue;
     const Point2D pa = *EvalPathAt(path, a, EvalOrder::kPoint);
     const Point2D pb = *EvalPathAt(path, b, EvalOrder::kPoint);
-    const PathRecord there = *ExtractSubPath(path, false, a, pa, b, pb);
-    const PathRecord back = *ExtractSubPath(path, false, b, pb, a, pa);
+    const PathRecord there = **ExtractSubPath(path, false, a, pa, b, pb);
+    const PathRecord back = **ExtractSubPath(path, false, b, pb, a, pa);
     EXPECT_EQ(there.points.front(), pa);
     EXPECT_EQ(there.points.back(), pb);
     EXPECT_EQ(back.points.front(), pb);

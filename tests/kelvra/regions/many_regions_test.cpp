@@ -37,16 +37,16 @@ RegionList Scatter(unsigned seed, bool all_outlines = false) {
     const double side = kSides[pick() % std::size(kSides)];
     const bool clockwise = pick() % 4 == 0 && !all_outlines;
     RegionRecord* region = list.push_back(SquareRegion(x, y, side, clockwise));
-    region->tag = i;
+    region->key = i;
   }
   return list;
 }
 
-/// The tree as text: each region's tag, then its children in brackets.
+/// The tree as text: each region's key, then its children in brackets.
 std::string Shape(const RegionList& list) {
   std::string text;
   for (const RegionRecord* region : list) {
-    text += std::to_string(region->tag);
+    text += std::to_string(region->key);
     if (!region->children.empty()) {
       text += '(';
       text += Shape(region->children);
@@ -59,7 +59,7 @@ std::string Shape(const RegionList& list) {
 
 std::string Tags(const RegionList& list) {
   std::string text;
-  for (const RegionRecord* region : list) text += std::to_string(region->tag) + ' ';
+  for (const RegionRecord* region : list) text += std::to_string(region->key) + ' ';
   return text;
 }
 

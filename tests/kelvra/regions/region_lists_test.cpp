@@ -105,7 +105,7 @@ TEST(ContourArea, ChainsCloseWithinTheirToleranceAndRegionsWithinTheirs) {
   };
   EXPECT_EQ(ContourArea(ChainOf({gapped(1e-5)})).code(), Code::kDone);
   const Result<ContourMeasure> open = ContourArea(ChainOf({gapped(1e-4)}));
-  EXPECT_EQ(open.code(), Code::kOpenChain);
+  EXPECT_FALSE(open->closed);
   EXPECT_EQ(open->area, 0.0);
   EXPECT_EQ(ContourArea(ContourList()).code(), Code::kEmpty);
 
@@ -131,7 +131,7 @@ TEST(RegionNodes, RectangleIsACounterClockwiseOutlineOfItsBox) {
   EXPECT_EQ(ContourArea(region->contours)->area, -3.0);
   for (std::int32_t e = 0; e < 4; ++e) {
     EXPECT_EQ(path.element_boxes[static_cast<std::size_t>(e)],
-              Box2D::Of(path.point(e), path.point(e + 1)));
+              MinMaxOfPoints(path.point(e), path.point(e + 1)));
   }
   // A raw list handed across the module boundary is freed whole.
   RegionRecord* raw = static_cast<RegionRecord*>(RegionList(std::move(region)).Release());
@@ -200,22 +200,22 @@ TEST(CopyRegionList, CopiesToTheDepthAsked) {
   auto hole = SquareRegion(1, 1, 6, true);
   hole->children.push_back(SquareRegion(2, 2, 4));
   outline->children.push_back(std::move(hole));
-  outline->tag = 77;
-  outline->contours.front()->reserved_word = 3;
+  outline->key = 77;
+  outline->contours.front()->fill_stroke = true;
   const RegionList tree(std::move(outline));
 
   const int levels[] = {1, 2, 3};
   for (CopyDepth depth :
        {CopyDepth::kRegionsOnly, CopyDepth::kWithChildren, CopyDepth::kWholeTree}) {
-    const RegionList copy = CopyRegionList(depth, tree).value();
+    const RegionList copy = CopyRegionList(depth, tree);
     int depth_seen = 0;
     for (const RegionRecord* r = copy.front(); r; r = r->children.front()) ++depth_seen;
     EXPECT_EQ(depth_seen, levels[static_cast<int>(depth)]);
     const RegionRecord& top = *copy.front();
     EXPECT_EQ(top.area, tree.front()->area);
     EXPECT_EQ(top.box, tree.front()->box);
-    EXPECT_EQ(top.tag, 77);
-    EXPECT_EQ(top.contours.front()->reserved_word, 3);
+    EXPECT_EQ(top.key, 77);
+    EXPECT_TRUE(top.contours.front()->fill_stroke);
     EXPECT_NE(top.contours.front()->path.get(), tree.front()->contours.front()->path.get());
     EXPECT_EQ(top.contours.front()->path->points, tree.front()->contours.front()->path->points);
   }

@@ -239,14 +239,14 @@ TEST(AttributeGroups, OneGroupPerKeyAndOpenPathsKeepTheirKey) {
   ASSERT_EQ(groups.size(), 1u);  // blue had only an open path
   EXPECT_EQ(groups.front()->children.size(), 2u);
   ASSERT_EQ(open_groups.size(), 2u);
-  EXPECT_EQ(open_groups.front()->tag, 5);
-  EXPECT_EQ(open_groups.back()->tag, 9);
+  EXPECT_EQ(open_groups.front()->key, 5);
+  EXPECT_EQ(open_groups.back()->key, 9);
 
   MergeGroupLists(open_groups, groups);
   EXPECT_TRUE(open_groups.empty());
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups.front()->children.size(), 3u);
-  EXPECT_EQ(groups.back()->tag, 9);
+  EXPECT_EQ(groups.back()->key, 9);
 }
 
 TEST(RotateRegionTree, ScalesAreasAndBoxesAndComesBack) {

@@ -90,7 +90,7 @@ TEST(GlyphOutline, TheOHasItsHoleInsideItsOutline) {
   EXPECT_LT(PolygonArea(contours[1]), 0.0);
   const host::Box2D outer = TextBox(MakeRun("O"));
   host::Box2D inner;
-  for (const host::Point2D p : testing::Sampled(contours[1])) inner.Extend(p);
+  for (const host::Point2D p : testing::Sampled(contours[1])) ExtendBBox(p, inner);
   EXPECT_GT(inner.min.x, outer.min.x);
   EXPECT_LT(inner.max.x, outer.max.x);
   EXPECT_GT(inner.min.y, outer.min.y);

@@ -142,7 +142,7 @@ TEST(TextLayout, TheRunIsStretchedSlantedMirroredRotatedAndAnchored) {
         EXPECT_NEAR(std::fabs(PolygonArea(to)),
                     std::fabs(PolygonArea(from)) * std::fabs(c.width_ratio), 1e-6);
         host::Box2D want;
-        for (const Point2D p : testing::Sampled(from)) want.Extend(expected(p));
+        for (const Point2D p : testing::Sampled(from)) ExtendBBox(expected(p), want);
         const host::Box2D got = SampledBox({GlyphOutline{{to}}});
         EXPECT_NEAR(got.min.x, want.min.x, 1e-9);
         EXPECT_NEAR(got.min.y, want.min.y, 1e-9);

@@ -77,8 +77,8 @@ inline std::vector<host::Point2D> Sampled(const OutlineContour& contour) {
 inline double PolygonArea(const OutlineContour& contour) {
   const std::vector<host::Point2D> p = Sampled(contour);
   double twice = 0.0;
-  for (std::size_t i = 0; i + 1 < p.size(); ++i) twice += host::Cross(p[i], p[i + 1]);
-  twice += host::Cross(p.back(), p.front());
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) twice += host::Cross2D(p[i], p[i + 1]);
+  twice += host::Cross2D(p.back(), p.front());
   return twice / 2.0;
 }
 
@@ -86,7 +86,7 @@ inline host::Box2D SampledBox(const std::vector<GlyphOutline>& glyphs) {
   host::Box2D box;
   for (const GlyphOutline& g : glyphs) {
     for (const OutlineContour& c : g.contours) {
-      for (const host::Point2D p : Sampled(c)) box.Extend(p);
+      for (const host::Point2D p : Sampled(c)) ExtendBBox(p, box);
     }
   }
   return box;

@@ -97,6 +97,17 @@ TEST_F(DxfReaderTest, PiecesOfDifferentLayersAreNotChained) {
   EXPECT_EQ(ObjectsOf(host::GetColorLayerByName("B")).size(), 1u);
 }
 
+TEST_F(DxfReaderTest, LayerNamesWithBlanksAreReadWhole) {
+  EXPECT_EQ(Import(EntitiesOf({Line("Layer 1", {0, 0}, {2, 0}), Line("Layer 2", {5, 0}, {6, 0}),
+                               Line("  Cut Line  ", {8, 0}, {9, 0})})),
+            1);
+  for (const char* name : {"Layer 1", "Layer 2", "Cut Line"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ObjectsOf(host::GetColorLayerByName(name)).size(), 1u);
+  }
+  EXPECT_EQ(host::GetColorLayerByName("Layer"), host::kNoHandle);
+}
+
 TEST_F(DxfReaderTest, LineTouchingOnlyTheStartOfALongerPathStartsANewOne) {
   EXPECT_EQ(Import(EntitiesOf({Line("CUT", {0, 0}, {1, 0}), Line("CUT", {1, 0}, {1, 1}),
                                Line("CUT", {0, 0}, {-1, 0})})),
@@ -252,9 +263,15 @@ TEST_F(DxfReaderTest, DamagedValuesNeverReachTheDrawing) {
                          {{0, "LINE"}, {10, "nan"}, {20, "0"}, {11, "1e999"}, {21, "0"}},
                          {{0, "CIRCLE"}, {10, "1"}, {20, "1"}, {40, "-1"}},
                          {{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"}, {51, "1e300"}},
-                         {{0, "TEXT"}, {10, "inf"}, {20, "0"}, {1, "X"}}})),
+                         {{0, "TEXT"}, {10, "inf"}, {20, "0"}, {1, "X"}},
+                         // Finite, but beyond the reach that jobs take.
+                         {{0, "LINE"}, {10, "2e9"}, {20, "0"}, {11, "3"}, {21, "0"}},
+                         {{0, "CIRCLE"}, {10, "1e308"}, {20, "0"}, {40, "0.7"}},
+                         {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e308"}},
+                         {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1e12"}, {1, "X"}}})),
       1);
   EXPECT_TRUE(AllCoordinatesFinite());
+  EXPECT_EQ(AllObjects().size(), 2u) << "the line, and the arc whose sweep is cut to a turn";
 }
 
 TEST(DxfColours, NumbersMapAsTheFormatSays) {

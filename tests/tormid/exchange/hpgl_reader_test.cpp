@@ -123,8 +123,11 @@ TEST_F(HpglReaderTest, LabelsAreSkippedUpToTheirTerminator) {
 }
 
 TEST_F(HpglReaderTest, NumbersBeyondAnyDrawingAreSkipped) {
-  const std::string huge(400, '9');  // beyond the range of a double
-  EXPECT_EQ(Import("PU0,0;PD" + huge + ",0;PD1016,0;AA-" + huge + ",0,90;CI" + huge + ";"), 1);
+  const std::string huge(400, '9');         // beyond the range of a double
+  const std::string far = "2000000000000";  // 2e9 inches out: beyond what jobs take
+  EXPECT_EQ(Import("PU0,0;PD" + huge + ",0;PD" + far + ",0;PD1016,0;AA-" + huge + ",0,90;CI" +
+                   huge + ";CI" + far + ";EA" + far + "," + far + ";"),
+            1);
   EXPECT_TRUE(AllCoordinatesFinite());
   const auto objects = AllObjects();
   ASSERT_EQ(objects.size(), 1u);

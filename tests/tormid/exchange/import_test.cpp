@@ -75,7 +75,7 @@ double PathArea(host::Handle path) {
   host::Point2D previous;
   bool first = true;
   auto edge = [&](host::Point2D to) {
-    twice += host::Cross(previous, to);
+    twice += host::Cross2D(previous, to);
     previous = to;
   };
   for (host::Handle node : host::Members(path)) {

@@ -61,6 +61,25 @@ TEST_F(CutPlotTest, PagesOfTheWorkedLayout) {
   }
 }
 
+TEST_F(CutPlotTest, ObjectsTooFarOutForABandToReachFailTheCut) {
+  // So far out, the step of a 12-inch band no longer changes the band's reach.
+  for (const double x : {1e15, 1e308}) {
+    SCOPED_TRACE(x);
+    host::ResetHost();
+    host::CreateEllipseEntity(host::GetDrawingEntityList(), {x, 0.0}, {0.7, 0.7}, 0.0);
+    host::PanelInfo info = LayoutOver({x - 1, -1}, {x + 1, 1});
+    int result = -1;
+    CutToFile(info, &result);
+    bool unusable = false;
+    for (const standin::LoggedMessage& m : standin::TakeMessages()) {
+      unusable = unusable || (m.table == host::MessageTable::kStatus &&
+                              m.number == static_cast<int>(host::StatusMessage::kUnusableValue));
+    }
+    EXPECT_EQ(result, x < 1e300 ? 1 : 0);
+    EXPECT_EQ(unusable, result == 0);
+  }
+}
+
 TEST_F(CutPlotTest, NarrowPanelsThatFitArePlottedAsOnePage) {
   DrawRectangle({1, 1}, {20, 9});
   host::PanelInfo info = LayoutOver({0, 0}, {21, 10});

@@ -55,7 +55,7 @@ void OutputTest::SetPage(double width, double length, double overlap, double gap
 host::PanelInfo OutputTest::LayoutOver(host::Point2D min, host::Point2D max) {
   host::PanelInfo info;
   info.strips = host::AllocateStripTable();
-  const host::Box2D box = host::Box2D::Of(min, max);
+  const host::Box2D box = host::MinMaxOfPoints(min, max);
   SetPanelDefaultInfo(&info, box.Centre().x, box.Centre().y, box.Width() / 2, box.Height() / 2,
                       0.0);
   for (host::PanelStrip& strip : *info.strips) strip.plotted = true;

@@ -145,7 +145,7 @@ class CadReader {
     const double min_y = ReadFloat32(extent + 2 * kFloatSize);
     const double max_y = ReadFloat32(extent + 3 * kFloatSize);
     header_box_ = {{min_x, min_y}, {max_x, max_y}};
-    has_header_ = host::IsFinite(header_box_.min) && host::IsFinite(header_box_.max);
+    has_header_ = InReach(header_box_.min) && InReach(header_box_.max);
     stream_.Seek(kHeaderSize);
     return true;
   }
@@ -258,8 +258,8 @@ class CadReader {
                                                 const Transform& transform) {
     const host::Point2D stored{record.FloatAt(kFirstFloat), record.FloatAt(kSecondFloat)};
     const host::Point2D point = transform.Apply(stored);
-    if (!host::IsFinite(point)) return std::nullopt;
-    points_box_.Extend(point);
+    if (!InReach(point)) return std::nullopt;
+    ExtendBBox(point, points_box_);
     return point;
   }
 
@@ -424,7 +424,7 @@ class CadReader {
         TextAt(*origin, height, angles->FloatAt(kFirstFloat), angles->FloatAt(kSecondFloat));
     spec.width_ratio = width / height * kCharacterWidthFactor;
     const char text[] = {static_cast<char>(character->bytes[index])};
-    if (!IsFinite(spec)) return Built::kSkipped;
+    if (!CanBuild(spec)) return Built::kSkipped;
     return Made(MakeText(text_, layer_, spec, std::string_view(text, 1)));
   }
 
@@ -466,7 +466,7 @@ class CadReader {
       return Built::kSkipped;
     }
     spec.width_ratio = values->FloatAt(kSecondFloat) / measured->Width();
-    if (!IsFinite(spec)) return Built::kSkipped;
+    if (!CanBuild(spec)) return Built::kSkipped;
     return Made(MakeText(text_, layer_, spec, text));
   }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -33,7 +34,6 @@ constexpr std::array<std::string_view, 5> kEndMarkers = {"%%Trailer", "%%PageTra
                                                          "end", "%EndPage"};
 constexpr std::string_view kBeginPattern = "%%BeginPattern:";
 constexpr std::string_view kEndPattern = "%%EndPattern";
-constexpr std::string_view kComment = "%%";
 constexpr std::string_view kDefaultFont = "Helvetica";
 constexpr double kZeroTolerance = 1e-8;
 constexpr std::size_t kMatrixValues = 6;
@@ -43,7 +43,15 @@ constexpr std::size_t kCmykValues = 4;
 /// A custom colour: its CMYK values and its tint.
 constexpr std::size_t kCustomColourValues = kCmykValues + 1;
 
-enum class Flow { kGo, kStop };
+using postscript::Flow;
+
+/// Brackets are read as blanks; a name is the text of its "/name" or of a procedure body.
+constexpr postscript::LineDialect kDialect{.nul_ends_line = true,
+                                           .passed_over = "[]}",
+                                           .name_end = postscript::NameEnd::kBlankOrBracket,
+                                           .strings = postscript::StringDialect::kCorelDraw,
+                                           .procedures = true,
+                                           .words = true};
 
 /// One open compound object and the list that new objects went to before it.
 struct CompoundLevel {
@@ -51,7 +59,7 @@ struct CompoundLevel {
   host::Handle saved_target = host::kNoHandle;
 };
 
-class Body {
+class Body : private postscript::LineTokens {
  public:
   Body(postscript::LineSource& lines, host::TextBuild& text, const postscript::ImportUnits& units)
       : lines_(lines), text_(text), units_(units), target_(TargetList()) {}
@@ -59,7 +67,10 @@ class Body {
   int Run();
 
  private:
-  Flow ReadLine(std::string_view line);
+  void Name(std::string name) override { name_ = std::move(name); }
+  void String(std::string text) override { string_ = std::move(text); }
+  void Procedure(std::string text) override { name_ = std::move(text); }
+  Flow Word(std::string_view word) override { return Execute(word); }
   Flow Execute(std::string_view word);
   void FinishLeftovers();
 
@@ -116,8 +127,8 @@ int Body::Run() {
       }
       continue;
     }
-    if (HasPrefix(*line, kComment)) continue;
-    if (ReadLine(*line) == Flow::kStop) {
+    if (HasPrefix(*line, postscript::kStructuringComment)) continue;
+    if (postscript::ScanLine(*line, kDialect, stack_, *this) == Flow::kStop) {
       FinishLeftovers();
       return 0;
     }
@@ -131,38 +142,6 @@ int Body::Run() {
 void Body::FinishLeftovers() {
   ClosePath();
   CloseCompoundLevels();
-}
-
-Flow Body::ReadLine(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const char c = line[at];
-    if (postscript::IsLineEnd(c) || c == '\0' || c == '%') break;
-    if (postscript::IsBlank(c) || c == '[' || c == ']' || c == '}') {
-      ++at;
-    } else if (postscript::IsNumberCharacter(c)) {
-      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
-    } else if (c == '/') {
-      postscript::Scanned<std::string> name = postscript::ScanName(
-          line, at + 1, [](char n) { return n != ' ' && n != '[' && !postscript::IsLineEnd(n); });
-      name_ = std::move(name.value);
-      at = name.end < line.size() ? name.end + 1 : name.end;
-    } else if (c == '(') {
-      postscript::Scanned<std::string> text =
-          postscript::ScanString(line, at + 1, postscript::StringDialect::kCorelDraw);
-      string_ = std::move(text.value);
-      at = text.end;
-    } else if (c == '{') {
-      postscript::Scanned<std::string> procedure = postscript::ScanProcedure(line, at + 1);
-      name_ = std::move(procedure.value);
-      at = procedure.end;
-    } else {
-      const postscript::Scanned<std::string> word = postscript::ScanWord(line, at);
-      at = word.end;
-      if (Execute(word.value) == Flow::kStop) return Flow::kStop;
-    }
-  }
-  return Flow::kGo;
 }
 
 bool Body::Take(std::size_t count) { return stack_.TakeTop(count, operands_); }

@@ -21,7 +21,6 @@ using postscript::HasPrefix;
 using postscript::LineSource;
 using postscript::PositionAfter;
 
-constexpr std::string_view kEndSetup = "%%EndSetup";
 /// The first letters of the page start comment, as the format has always compared them.
 constexpr std::string_view kStartPage = "%StartPag";
 
@@ -47,10 +46,11 @@ std::optional<Header> ScanHeader(LineSource& lines) {
     }
   }
   if (!lines.Seek(after_start)) return std::nullopt;
-  std::optional<long> body = PositionAfter(lines, kEndSetup);
+  std::optional<long> body = PositionAfter(lines, postscript::kEndSetupComment);
   if (!body) return std::nullopt;
   // A second setup section, and then a page start, move the body's beginning further on.
-  if (const std::optional<long> second = PositionAfter(lines, kEndSetup)) body = second;
+  if (const std::optional<long> second = PositionAfter(lines, postscript::kEndSetupComment))
+    body = second;
   if (!lines.Seek(*body)) return std::nullopt;
   if (const std::optional<long> page = PositionAfter(lines, kStartPage)) body = page;
   return Header{*box, *body};

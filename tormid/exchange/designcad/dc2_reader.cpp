@@ -120,7 +120,7 @@ class BodyReader {
     const host::Point2D corner{header[0] / kUnitsPerInch, header[1] / kUnitsPerInch};
     const host::Point2D size{header[2] / kUnitsPerInch, header[3] / kUnitsPerInch};
     const host::Box2D box{corner, corner + size};
-    if (!host::IsFinite(box.max)) return false;
+    if (!InReach(box.max)) return false;
     const std::optional<host::Point2D> offset = PutBoxWithTab(box);
     if (!offset) return false;
     offset_ = *offset;
@@ -171,7 +171,7 @@ class BodyReader {
     const std::vector<double> values = ReadReals(*line, 2);
     if (values.size() < 2) return std::nullopt;
     const host::Point2D point = ToDocument(values[0], values[1]);
-    if (!host::IsFinite(point)) return std::nullopt;
+    if (!InReach(point)) return std::nullopt;
     return point;
   }
 
@@ -202,7 +202,7 @@ class BodyReader {
       if (records_may_follow ? reals < 2 : reals != 2) break;
       const std::vector<double> values = ReadReals(*line, 2);
       const host::Point2D point = ToDocument(values[0], values[1]);
-      if (!host::IsFinite(point)) spoiled = true;
+      if (!InReach(point)) spoiled = true;
       points.push_back(point);
     }
     return points;
@@ -318,7 +318,7 @@ class BodyReader {
     const std::vector<host::Point2D> arc = EllipseArcToBezierPoints(
         *axes, end, centre, axes->axis_angle, *end_angle - axes->axis_angle);
     for (const host::Point2D& p : arc) {
-      if (!host::IsFinite(p)) return true;
+      if (!InReach(p)) return true;
     }
     PathWriter path;
     if (!path.Begin(layer_, axis_point)) return false;
@@ -358,7 +358,7 @@ class BodyReader {
     spec.slant = host::IsEqualReal(spec.width_ratio, 0.0)
                      ? lean
                      : std::atan(std::tan(lean) / spec.width_ratio);
-    if (!IsFinite(spec)) return true;
+    if (!CanBuild(spec)) return true;
     return MakeText(text_, layer_, spec, *line) != host::kNoHandle;
   }
 

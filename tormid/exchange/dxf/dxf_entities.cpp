@@ -101,8 +101,8 @@ struct Piece {
   }
 };
 
-bool IsFiniteArc(const CircleArc& arc) {
-  return host::IsFinite(arc.centre) && std::isfinite(arc.radius) && std::isfinite(arc.start) &&
+bool IsUsableArc(const CircleArc& arc) {
+  return InReach(arc.centre) && InReach(arc.radius) && std::isfinite(arc.start) &&
          std::isfinite(arc.sweep);
 }
 
@@ -273,7 +273,7 @@ class EntityReader {
 
   bool BuildLine() {
     const Piece line{values_.Point(0), values_.Point(1), std::nullopt};
-    if (!host::IsFinite(line.a) || !host::IsFinite(line.b)) return true;
+    if (!InReach(line.a) || !InReach(line.b)) return true;
     if (host::IsEqualReal(line.a.x, line.b.x) && host::IsEqualReal(line.a.y, line.b.y)) return true;
     return Chain(line);
   }
@@ -286,10 +286,10 @@ class EntityReader {
     if (start_degrees > end_degrees) sweep_degrees = kFullTurnDegrees - start_degrees + end_degrees;
     const CircleArc arc{values_.Point(0), radius, DegreesToRadians(start_degrees),
                         LimitSweep(DegreesToRadians(sweep_degrees))};
-    if (!IsFiniteArc(arc) || !(radius > 0.0) || std::fabs(arc.sweep) < kReaderTolerance)
+    if (!IsUsableArc(arc) || !(radius > 0.0) || std::fabs(arc.sweep) < kReaderTolerance)
       return true;
     const Piece piece{PolarOffset(arc.centre, radius, arc.start), arc.End(), arc};
-    if (!host::IsFinite(piece.a) || !host::IsFinite(piece.b)) return true;
+    if (!InReach(piece.a) || !InReach(piece.b)) return true;
     return Chain(piece);
   }
 
@@ -297,7 +297,7 @@ class EntityReader {
     EndChain();
     const host::Point2D centre = values_.Point(0);
     const double radius = values_.radius;
-    if (!host::IsFinite(centre) || !std::isfinite(radius) || !(radius > 0.0)) return true;
+    if (!InReach(centre) || !InReach(radius) || !(radius > 0.0)) return true;
     return host::CreateEllipseEntity(Layer(), centre, {radius, radius}, 0.0) != host::kNoHandle;
   }
 
@@ -314,7 +314,7 @@ class EntityReader {
     spec.angle = rotation;
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
-    if (!IsFinite(spec)) return true;
+    if (!CanBuild(spec)) return true;
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
   }
 
@@ -325,7 +325,7 @@ class EntityReader {
     const std::array corners{values_.Point(0), values_.Point(1), values_.Point(2),
                              values_.Point(3)};
     for (const host::Point2D& corner : corners) {
-      if (!host::IsFinite(corner)) return true;
+      if (!InReach(corner)) return true;
     }
     PathWriter solid;
     if (!solid.Begin(Layer(), corners[0])) return false;
@@ -397,7 +397,7 @@ class EntityReader {
     if (flags & polyline_flag::kSplineFitVertex) return true;
     const host::Point2D p = values_.Point(0);
     const double bulge = values_.bulge;
-    if (!host::IsFinite(p) || !std::isfinite(bulge)) return true;
+    if (!InReach(p) || !std::isfinite(bulge)) return true;
     if (!vertex_placed_ || !path_.is_open()) {
       if (!PlaceFirstVertex(p)) return false;
     } else if (!AppendVertexSegment(p)) {
@@ -430,7 +430,7 @@ class EntityReader {
     bool appended = false;
     if (bulge_pending_) {
       if (std::optional<CircleArc> arc = BulgeToArc(previous_vertex_, pending_bulge_, p)) {
-        if (IsFiniteArc(*arc) && arc->radius > 0.0 && std::fabs(arc->sweep) >= kReaderTolerance) {
+        if (IsUsableArc(*arc) && arc->radius > 0.0 && std::fabs(arc->sweep) >= kReaderTolerance) {
           if (pending_bulge_ < 0.0) {
             arc->start += arc->sweep;
             arc->sweep = -arc->sweep;

@@ -56,10 +56,12 @@ std::string_view FirstWord(std::string_view value) {
 }
 
 std::string CopyDXFName(std::string_view value) {
+  // Names may hold blanks ("Cut Line"): the whole line is the name, without the blanks that
+  // pad it.
   std::size_t begin = 0;
   while (begin < value.size() && value[begin] == ' ') ++begin;
-  std::size_t end = begin;
-  while (end < value.size() && value[end] != ' ') ++end;
+  std::size_t end = value.size();
+  while (end > begin && (value[end - 1] == ' ' || value[end - 1] == '\t')) --end;
   return std::string(value.substr(begin, std::min(end - begin, kNameLimit)));
 }
 

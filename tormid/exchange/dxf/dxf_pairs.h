@@ -34,7 +34,8 @@ class PairReader {
 
 /// The first word of a value (names of sections, tables and entities).
 std::string_view FirstWord(std::string_view value);
-/// A name of a layer, block or table entry: the first word, at most 31 characters.
+/// A name of a layer, block or table entry: the whole value without the blanks around it,
+/// blanks inside kept, at most 31 characters.
 std::string CopyDXFName(std::string_view value);
 /// The number of a value; infinite or not a number when the file says so.
 double ReadDXFReal(std::string_view value);

@@ -20,6 +20,7 @@
 #include "tormid/exchange/postscript/colour_layer.h"
 #include "tormid/exchange/postscript/colour_values.h"
 #include "tormid/exchange/postscript/font_lookup.h"
+#include "tormid/exchange/postscript/header_scan.h"
 #include "tormid/exchange/postscript/import_path.h"
 #include "tormid/exchange/postscript/operand_stack.h"
 #include "tormid/exchange/postscript/text_matrix.h"
@@ -36,7 +37,6 @@ using postscript::HasPrefix;
 constexpr std::string_view kVersion3Creator = "%%Creator: FreeHand 3";
 constexpr std::string_view kSpots = "/spots";
 constexpr std::string_view kSpotsArray = "/spots[";
-constexpr std::string_view kEndSetup = "%%EndSetup";
 constexpr std::array<std::string_view, 2> kEndMarkers = {"%%EndDocument:", "%%Trailer"};
 constexpr std::string_view kBeginImage = "%%BeginObject: image";
 constexpr std::string_view kEndObject = "%%EndObject";
@@ -44,7 +44,6 @@ constexpr std::string_view kIncludeFont = "%%IncludeFont:";
 /// The font name of "%%IncludeFont:" begins after the comment and one blank.
 constexpr std::size_t kIncludeFontNameAt = 15;
 constexpr std::string_view kClipper = "clipper";
-constexpr std::string_view kComment = "%%";
 
 constexpr double kZeroTolerance = 1e-8;
 /// An object whose box is no wider and no higher than this is dropped.
@@ -57,7 +56,15 @@ constexpr double kPercent = 100.0;
 /// Saved graphics states beyond this are not kept; their restores are then passed over too.
 constexpr std::size_t kMaxSavedStates = 4096;
 
-enum class Flow { kGo, kStop };
+using postscript::Flow;
+
+/// Names are passed over; brackets mark arrays.
+constexpr postscript::LineDialect kDialect{.nul_ends_line = true,
+                                           .passed_over = "}",
+                                           .name_end = postscript::NameEnd::kBlankOrBracket,
+                                           .strings = postscript::StringDialect::kFreehand,
+                                           .procedures = true,
+                                           .words = true};
 
 /// Discards an object whose box is within a hair of a point; true when it did.
 bool DropDegenerateEntity(host::Handle object) {
@@ -99,7 +106,7 @@ struct ArrayMarks {
   std::size_t previous_close = 0;
 };
 
-class Body {
+class Body : private postscript::LineTokens {
  public:
   Body(postscript::LineSource& lines, host::TextBuild& text, const postscript::ImportUnits& units)
       : lines_(lines),
@@ -112,7 +119,20 @@ class Body {
 
  private:
   bool FindStart();
-  Flow ReadLine(std::string_view line);
+  Flow ReadLine(std::string_view line) {
+    return postscript::ScanLine(line, kDialect, stack_, *this);
+  }
+  void String(std::string text) override { string_ = std::move(text); }
+  void Procedure(std::string text) override { procedure_ = std::move(text); }
+  void OpenArray() override {
+    marks_.previous_open = marks_.last_open;
+    marks_.last_open = stack_.size();
+  }
+  void CloseArray() override {
+    marks_.previous_close = marks_.last_close;
+    marks_.last_close = stack_.size();
+  }
+  Flow Word(std::string_view word) override { return Execute(word); }
   Flow Clipper(std::string_view line);
   /// One PostScript word; the readers by theme give none for a word that is not theirs.
   Flow Execute(std::string_view word);
@@ -185,7 +205,7 @@ bool Body::FindStart() {
       start = line_start;
       break;
     }
-    if (HasPrefix(*line, kEndSetup)) start = lines_.Tell();
+    if (HasPrefix(*line, postscript::kEndSetupComment)) start = lines_.Tell();
     line_start = lines_.Tell();
   }
   return start && lines_.Seek(*start);
@@ -213,7 +233,7 @@ int Body::Run() {
       font_ = postscript::LookUpFont(rest.substr(0, end));
       continue;
     }
-    if (HasPrefix(line, kComment)) continue;
+    if (HasPrefix(line, postscript::kStructuringComment)) continue;
     std::size_t first = 0;
     while (first < line.size() && line[first] == ' ') ++first;
     const std::string_view rest = line.substr(first);
@@ -239,48 +259,6 @@ int Body::End() {
 int Body::Stop() {
   FinishPath();
   return 0;
-}
-
-Flow Body::ReadLine(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const char c = line[at];
-    if (postscript::IsLineEnd(c) || c == '\0' || c == '%') break;
-    if (postscript::IsBlank(c) || c == '}') {
-      ++at;
-    } else if (postscript::IsNumberCharacter(c)) {
-      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
-    } else if (c == '/') {
-      ++at;
-      while (at < line.size() && line[at] != ' ' && line[at] != '[' &&
-             !postscript::IsLineEnd(line[at])) {
-        ++at;
-      }
-      if (at < line.size()) ++at;  // the character that ends the name goes with it
-    } else if (c == '[') {
-      marks_.previous_open = marks_.last_open;
-      marks_.last_open = stack_.size();
-      ++at;
-    } else if (c == ']') {
-      marks_.previous_close = marks_.last_close;
-      marks_.last_close = stack_.size();
-      ++at;
-    } else if (c == '(') {
-      postscript::Scanned<std::string> text =
-          postscript::ScanString(line, at + 1, postscript::StringDialect::kFreehand);
-      string_ = std::move(text.value);
-      at = text.end;
-    } else if (c == '{') {
-      postscript::Scanned<std::string> procedure = postscript::ScanProcedure(line, at + 1);
-      procedure_ = std::move(procedure.value);
-      at = procedure.end;
-    } else {
-      const postscript::Scanned<std::string> word = postscript::ScanWord(line, at);
-      at = word.end;
-      if (Execute(word.value) == Flow::kStop) return Flow::kStop;
-    }
-  }
-  return Flow::kGo;
 }
 
 Flow Body::Clipper(std::string_view line) {

@@ -20,8 +20,6 @@ namespace {
 using postscript::HasPrefix;
 using postscript::LineSource;
 
-constexpr std::string_view kEndSetup = "%%EndSetup";
-constexpr std::string_view kCreator = "%%Creator:";
 /// The creator's first letters that mark a file of our own format.
 constexpr std::string_view kExpectedCreator = "freehand";
 
@@ -35,12 +33,13 @@ std::optional<host::Box2D> ScanHeader(LineSource& lines) {
     host::BusyScope::Step();
     const std::optional<std::string_view> line = lines.Next();
     if (!line) return std::nullopt;
-    if (HasPrefix(*line, kCreator) &&
-        !postscript::CreatorBeginsWith(line->substr(kCreator.size()), kExpectedCreator) &&
+    if (HasPrefix(*line, postscript::kCreatorComment) &&
+        !postscript::CreatorBeginsWith(line->substr(postscript::kCreatorComment.size()),
+                                       kExpectedCreator) &&
         host::AskYesNo(host::Question::kNotFreeHand) == host::Answer::kNo) {
       return std::nullopt;
     }
-    if (HasPrefix(*line, kEndSetup)) break;
+    if (HasPrefix(*line, postscript::kEndSetupComment)) break;
     if (HasPrefix(*line, postscript::kBoundingBoxComment)) {
       box = postscript::ParseBoundingBox(line->substr(postscript::kBoundingBoxComment.size()),
                                          postscript::MissingValues::kRefuse);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -42,15 +43,22 @@ constexpr std::array<SkippedBlock, 6> kSkippedBlocks = {{
     {"%AI5_BeginGradien", "%AI5_EndGradien"},
     {"%AI5_BeginPalette", "%AI5_EndPalet"},
 }};
-constexpr std::string_view kComment = "%%";
 
 /// A lone moveto reverses the clockwise path just before it when it lies within this of the
 /// centre of that path's box.
 constexpr double kLoneMoveNear = 0.0001;
 
-enum class Flow { kGo, kStop };
+using postscript::Flow;
 
-class Body {
+/// A NUL is an operator like any other character that starts no token; "[" marks an array.
+constexpr postscript::LineDialect kDialect{.nul_ends_line = false,
+                                           .passed_over = "]",
+                                           .name_end = postscript::NameEnd::kDelimiter,
+                                           .strings = postscript::StringDialect::kIllustrator,
+                                           .procedures = false,
+                                           .words = false};
+
+class Body : private postscript::LineTokens {
  public:
   Body(postscript::LineSource& lines, host::TextBuild& text, const postscript::ImportUnits& units)
       : lines_(lines), units_(units), target_(TargetList()), text_(text, units, target_) {}
@@ -60,9 +68,11 @@ class Body {
  private:
   enum class Colour { kGray, kCmyk, kCustom };
 
-  Flow ReadLine(std::string_view line);
+  void Name(std::string name) override { name_ = std::move(name); }
+  void String(std::string text) override { string_ = std::move(text); }
+  void OpenArray() override { array_mark_ = stack_.size(); }
   /// One operator at `at`; none from the kind-specific readers when the letter is not theirs.
-  Flow Operator(std::string_view line, std::size_t& at);
+  Flow Operator(std::string_view line, std::size_t& at) override;
   std::optional<Flow> PathOperator(char c, std::string_view line, std::size_t& at);
   std::optional<Flow> StateOperator(char c, std::string_view line, std::size_t& at);
   std::optional<Flow> TextOperator(char c, std::string_view line, std::size_t& at);
@@ -119,8 +129,8 @@ int Body::Run() {
       if (!postscript::SkipThrough(lines_, block->closer)) return Stop();
       continue;
     }
-    if (HasPrefix(*line, kComment)) continue;
-    if (ReadLine(*line) == Flow::kStop) return Stop();
+    if (HasPrefix(*line, postscript::kStructuringComment)) continue;
+    if (postscript::ScanLine(*line, kDialect, stack_, *this) == Flow::kStop) return Stop();
   }
 }
 
@@ -137,35 +147,6 @@ int Body::Stop() {
   FinishImportedPath();
   CloseCompound();
   return 0;
-}
-
-Flow Body::ReadLine(std::string_view line) {
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const char c = line[at];
-    if (postscript::IsLineEnd(c) || c == '%') break;
-    if (postscript::IsBlank(c) || c == ']') {
-      ++at;
-    } else if (postscript::IsNumberCharacter(c)) {
-      if (!postscript::PushNumber(stack_, line, at)) return Flow::kStop;
-    } else if (c == '/') {
-      postscript::Scanned<std::string> name =
-          postscript::ScanName(line, at + 1, [](char n) { return !postscript::EndsName(n); });
-      name_ = std::move(name.value);
-      at = name.end;
-    } else if (c == '[') {
-      array_mark_ = stack_.size();
-      ++at;
-    } else if (c == '(') {
-      postscript::Scanned<std::string> text =
-          postscript::ScanString(line, at + 1, postscript::StringDialect::kIllustrator);
-      string_ = std::move(text.value);
-      at = text.end;
-    } else if (Operator(line, at) == Flow::kStop) {
-      return Flow::kStop;
-    }
-  }
-  return Flow::kGo;
 }
 
 bool Body::Take(std::size_t count) { return stack_.TakeTopOrClear(count, operands_); }
@@ -444,7 +425,7 @@ void Body::FinishImportedPath() {
     const host::EntityRecord& record = host::GetEntityRecord(last);
     if (!record.dead && record.IsContainer(host::SubKind::kPath) &&
         !record.Has(host::entity_flag::kSolid) &&
-        host::Distance(record.box().Centre(), lone) <= kLoneMoveNear) {
+        host::PointDistance(record.box().Centre(), lone) <= kLoneMoveNear) {
       host::FinishEntity(last);
       host::SetPathDirection(last, host::PathDirection::kReverse);
     }

@@ -24,8 +24,6 @@ using postscript::HasPrefix;
 using postscript::LineSource;
 
 constexpr std::string_view kEndProlog = "%%EndProlog";
-constexpr std::string_view kEndSetup = "%%EndSetup";
-constexpr std::string_view kCreator = "%%Creator:";
 /// The creator's first letters that mark a file of our own format.
 constexpr std::string_view kExpectedCreator = "adobe";
 constexpr int kImportNotice = 0;
@@ -41,8 +39,9 @@ std::optional<Header> ScanHeader(LineSource& lines) {
     const std::optional<std::string_view> line = lines.Next();
     if (!line) return std::nullopt;
     if (HasPrefix(*line, kEndProlog)) break;
-    if (HasPrefix(*line, kCreator) &&
-        !postscript::CreatorBeginsWith(line->substr(kCreator.size()), kExpectedCreator) &&
+    if (HasPrefix(*line, postscript::kCreatorComment) &&
+        !postscript::CreatorBeginsWith(line->substr(postscript::kCreatorComment.size()),
+                                       kExpectedCreator) &&
         host::AskYesNo(host::Question::kNotIllustrator) == host::Answer::kNo) {
       return std::nullopt;
     }
@@ -55,7 +54,8 @@ std::optional<Header> ScanHeader(LineSource& lines) {
   // Without a setup section the body begins right after the prolog.
   const long after_prolog = lines.Tell();
   Header header;
-  header.body = postscript::PositionAfter(lines, kEndSetup).value_or(after_prolog);
+  header.body =
+      postscript::PositionAfter(lines, postscript::kEndSetupComment).value_or(after_prolog);
   if (!box) {
     host::ShowMessageNumber(host::Message::kNoBoundingBox);
     return std::nullopt;

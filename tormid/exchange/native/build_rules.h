@@ -7,6 +7,7 @@
 
 #include "host/entities.h"
 #include "tormid/exchange/native/parse_context.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::native {
 
@@ -28,15 +29,16 @@ inline host::Handle TakeTarget(DrawingParseContext& context) {
   return context.current_target;
 }
 
-inline bool AllFinite(std::initializer_list<double> values) {
+/// Every value finite and within reach (kFarthestReach): a record with one beyond is damaged.
+inline bool AllInReach(std::initializer_list<double> values) {
   for (double value : values) {
-    if (!std::isfinite(value)) return false;
+    if (!InReach(value)) return false;
   }
   return true;
 }
-inline bool AllFinite(std::initializer_list<host::Point2D> points) {
+inline bool AllInReach(std::initializer_list<host::Point2D> points) {
   for (host::Point2D p : points) {
-    if (!host::IsFinite(p)) return false;
+    if (!InReach(p)) return false;
   }
   return true;
 }

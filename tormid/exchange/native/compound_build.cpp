@@ -2,6 +2,7 @@
 // the context holds, and the texts that they frame.
 
 #include "host/layers.h"
+#include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/state.h"
 #include "host/text.h"
@@ -68,7 +69,12 @@ void InitParseContext(DrawingParseContext& context, host::Point2D offset, bool m
 
 ParseResult BeginCompound(DrawingParseContext& context, int kind_number) {
   if (!IsKnownKind(kind_number)) return ParseResult::kUnknownCompound;
-  if (context.depth + 1 >= kDepthLevels || !HoldsObjects(context)) return ParseResult::kOutOfPlace;
+  if (context.depth + 1 >= kDepthLevels) {
+    // The reader refuses the file; the user learns why rather than only that it failed.
+    host::ShowMessageNumber(host::Message::kCompoundsTooDeep);
+    return ParseResult::kOutOfPlace;
+  }
+  if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const auto kind = static_cast<CompoundKind>(kind_number);
   const auto here = static_cast<std::size_t>(context.depth);
   const host::Handle parent =

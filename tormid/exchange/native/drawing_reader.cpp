@@ -168,5 +168,5 @@ SARVELLO_EXPORT int TReadSarvelloDrawing(std::FILE* stream, double x, double y, 
 }
 
 SARVELLO_EXPORT int CheckSignature(int kind, int block_type) {
-  return host::GuardExport(0, 0, [&] { return tormid::native::CheckSignature(kind, block_type); });
+  return host::RunRoutine([&] { return tormid::native::CheckSignature(kind, block_type); });
 }

@@ -22,13 +22,13 @@ std::optional<host::Handle> OpenLayout(const DrawingParseContext& context) {
   return context.open_objects[static_cast<std::size_t>(context.depth)];
 }
 
-bool AllFinite(const PanelValues& values) {
-  if (!host::IsFinite(values.position)) return false;
+bool AllInReach(const PanelValues& values) {
+  if (!InReach(values.position)) return false;
   for (double p : values.p) {
-    if (!std::isfinite(p)) return false;
+    if (!InReach(p)) return false;
   }
   for (double q : values.q) {
-    if (!std::isfinite(q)) return false;
+    if (!InReach(q)) return false;
   }
   return true;
 }
@@ -67,7 +67,7 @@ float StoredPanelStep(double size) {
 ParseResult AddPanel(DrawingParseContext& context, const PanelValues& values) {
   const std::optional<host::Handle> layout = OpenLayout(context);
   if (!layout) return ParseResult::kOutOfPlace;
-  if (!AllFinite(values)) return ParseResult::kTaken;
+  if (!AllInReach(values)) return ParseResult::kTaken;
   return Tagged(context, host::CreatePanelEntity(*layout, RecordValuesOf(values)));
 }
 
@@ -76,9 +76,9 @@ ParseResult AddStrip(DrawingParseContext& context, double step, std::vector<floa
   if (!layout || sizes.size() > static_cast<std::size_t>(host::kMaxPanels)) {
     return ParseResult::kOutOfPlace;
   }
-  if (!std::isfinite(step)) return ParseResult::kTaken;
+  if (!InReach(step)) return ParseResult::kTaken;
   for (float size : sizes) {
-    if (!std::isfinite(size)) return ParseResult::kTaken;
+    if (!InReach(size)) return ParseResult::kTaken;
   }
   const int count = static_cast<int>(sizes.size());
   host::GetHostState().panel_sizes = std::move(sizes);

@@ -39,7 +39,7 @@ ParseResult Node(DrawingParseContext& context, bool added) {
 ParseResult AddLineShape(DrawingParseContext& context, host::Point2D a, host::Point2D b) {
   a = Shifted(context, a);
   b = Shifted(context, b);
-  if (!AllFinite({a, b})) return ParseResult::kTaken;
+  if (!AllInReach({a, b})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   return Tagged(context, host::CreateLineEntity(TakeTarget(context), a, b));
 }
@@ -47,7 +47,7 @@ ParseResult AddLineShape(DrawingParseContext& context, host::Point2D a, host::Po
 ParseResult AddLinePath(DrawingParseContext& context, host::Point2D a, host::Point2D b) {
   a = Shifted(context, a);
   b = Shifted(context, b);
-  if (!AllFinite({a, b})) return ParseResult::kTaken;
+  if (!AllInReach({a, b})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const auto path = host::BeginPathEntity(TakeTarget(context), host::SubKind::kPath, 0);
   if (!path) return ParseResult::kBuildFailed;
@@ -62,7 +62,7 @@ ParseResult AddLinePath(DrawingParseContext& context, host::Point2D a, host::Poi
 
 ParseResult AddCircle(DrawingParseContext& context, host::Point2D centre, double radius) {
   centre = Shifted(context, centre);
-  if (!AllFinite({centre}) || !AllFinite({radius})) return ParseResult::kTaken;
+  if (!AllInReach({centre}) || !AllInReach({radius})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   return Tagged(context,
                 host::CreateEllipseEntity(TakeTarget(context), centre, {radius, radius}, 0.0));
@@ -71,7 +71,7 @@ ParseResult AddCircle(DrawingParseContext& context, host::Point2D centre, double
 ParseResult AddEllipse(DrawingParseContext& context, host::Point2D centre, host::Point2D radii,
                        double rotation) {
   centre = Shifted(context, centre);
-  if (!AllFinite({centre, radii}) || !AllFinite({rotation})) return ParseResult::kTaken;
+  if (!AllInReach({centre, radii}) || !AllInReach({rotation})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const host::Handle ellipse =
       host::CreateEllipseEntity(TakeTarget(context), centre, radii, DegreesToRadians(rotation));
@@ -81,8 +81,8 @@ ParseResult AddEllipse(DrawingParseContext& context, host::Point2D centre, host:
 ParseResult AddRectangle(DrawingParseContext& context, const RectangleValues& values) {
   const host::Point2D centre = Shifted(context, (values.corner0 + values.corner1) * 0.5);
   const host::Point2D half_sizes = (values.corner1 - values.corner0) * 0.5;
-  if (!AllFinite({centre, half_sizes}) ||
-      !AllFinite({values.value_c, values.rotation, values.value_d, values.value_e})) {
+  if (!AllInReach({centre, half_sizes}) ||
+      !AllInReach({values.value_c, values.rotation, values.value_d, values.value_e})) {
     return ParseResult::kTaken;
   }
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
@@ -100,7 +100,7 @@ ParseResult AddRectangle(DrawingParseContext& context, const RectangleValues& va
 ParseResult AddBox(DrawingParseContext& context, host::Point2D centre, host::Point2D size,
                    double rotation, int pattern) {
   centre = Shifted(context, centre);
-  if (!AllFinite({centre, size}) || !AllFinite({rotation})) return ParseResult::kTaken;
+  if (!AllInReach({centre, size}) || !AllInReach({rotation})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const host::Handle box =
       host::CreateBoxEntity(TakeTarget(context), centre, size, DegreesToRadians(rotation));
@@ -110,7 +110,7 @@ ParseResult AddBox(DrawingParseContext& context, host::Point2D centre, host::Poi
 ParseResult AddArc(DrawingParseContext& context, host::Point2D centre, double radius, double start,
                    double sweep) {
   centre = Shifted(context, centre);
-  if (!AllFinite({centre}) || !AllFinite({radius, start, sweep})) return ParseResult::kTaken;
+  if (!AllInReach({centre}) || !AllInReach({radius, start, sweep})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const double start_angle = DegreesToRadians(start);
   const double sweep_angle = LimitSweep(DegreesToRadians(sweep));
@@ -133,7 +133,7 @@ ParseResult AddArc(DrawingParseContext& context, host::Point2D centre, double ra
 
 ParseResult MoveTo(DrawingParseContext& context, host::Point2D point) {
   point = Shifted(context, point);
-  if (!AllFinite({point})) return ParseResult::kTaken;
+  if (!AllInReach({point})) return ParseResult::kTaken;
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddFirstNode(*path, point));
@@ -141,7 +141,7 @@ ParseResult MoveTo(DrawingParseContext& context, host::Point2D point) {
 
 ParseResult LineTo(DrawingParseContext& context, host::Point2D point) {
   point = Shifted(context, point);
-  if (!AllFinite({point})) return ParseResult::kTaken;
+  if (!AllInReach({point})) return ParseResult::kTaken;
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddLineNode(*path, point));
@@ -152,7 +152,7 @@ ParseResult CurveTo(DrawingParseContext& context, host::Point2D control1, host::
   control1 = Shifted(context, control1);
   control2 = Shifted(context, control2);
   end = Shifted(context, end);
-  if (!AllFinite({control1, control2, end})) return ParseResult::kTaken;
+  if (!AllInReach({control1, control2, end})) return ParseResult::kTaken;
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddCurveNode(*path, control1, control2, end));

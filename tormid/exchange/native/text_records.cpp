@@ -24,7 +24,7 @@ constexpr std::size_t kArcEnd = 40;
 ParseResult OnStringInfo(const Record& record, DrawingParseContext& context) {
   if (!record.first.Has(kStartEnd)) return ParseResult::kOutOfPlace;
   const host::Point2D start = Shifted(context, record.first.Point(0));
-  if (!host::IsFinite(start)) return ParseResult::kTaken;
+  if (!InReach(start)) return ParseResult::kTaken;
   context.attributes.start = start;
   context.attributes.text_kind = 0;
   return ParseResult::kTaken;
@@ -35,7 +35,7 @@ ParseResult OnArcStringInfo(const Record& record, DrawingParseContext& context) 
   if (!f.Has(kArcEnd)) return ParseResult::kOutOfPlace;
   const host::Point2D centre = Shifted(context, f.Point(0));
   const double a = f.Double(16), b = f.Double(24), c = f.Double(32);
-  if (!host::IsFinite(centre) || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+  if (!InReach(centre) || !InReach(a) || !InReach(b) || !InReach(c)) {
     return ParseResult::kTaken;
   }
   context.attributes.arc = {centre.x, centre.y, a, b, c};
@@ -97,7 +97,7 @@ ParseResult OnBitmapInfo(const Record& record, DrawingParseContext& context) {
   values.value = f.Double(kValue);
   values.kind = part.SignedWord(kKind);
   values.file_name = part.Text(kFileName, part.size(), kMaxFileName);
-  if (!host::IsFinite(values.position) || !std::isfinite(values.value)) {
+  if (!InReach(values.position) || !std::isfinite(values.value)) {
     return ParseResult::kTaken;
   }
   host::BusyScope busy;

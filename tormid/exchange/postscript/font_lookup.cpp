@@ -145,7 +145,7 @@ double FontScaleOf(const FontChoice& font) {
 /// Maps a PostScript font name to a host font and style through ATM.INI; 1 when it did, and
 /// then the font id and style are written; 0 (nothing written) when the name is not mapped.
 SARVELLO_EXPORT int PS2FontStyleIDs(const char* postscript_name, short* font_id, short* style) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (postscript_name == nullptr) return 0;
     const std::optional<tormid::postscript::FontChoice> choice =
         tormid::postscript::FontFromAtmIni(postscript_name);

@@ -13,6 +13,8 @@
 namespace tormid::postscript {
 
 inline constexpr std::string_view kBoundingBoxComment = "%%BoundingBox:";
+inline constexpr std::string_view kCreatorComment = "%%Creator:";
+inline constexpr std::string_view kEndSetupComment = "%%EndSetup";
 /// More characters than this before "%!" in a file without the binary preamble: not PostScript.
 inline constexpr std::size_t kMaxCharactersBeforeStart = 100;
 

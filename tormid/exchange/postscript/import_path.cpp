@@ -4,6 +4,7 @@
 
 #include "host/entities.h"
 #include "host/path_builder.h"
+#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::postscript {
 
@@ -13,7 +14,7 @@ bool DiffersFrom(host::Point2D a, host::Point2D b) {
 
 bool ImportPath::Begin(host::Handle list, host::Point2D point) {
   Forget();
-  if (!host::IsFinite(point)) return true;
+  if (!InReach(point)) return true;
   const std::optional<host::PathBuild> build = host::BeginPathEntity(list, host::SubKind::kPath, 0);
   if (!build) return false;
   object_ = build->object;
@@ -28,7 +29,7 @@ bool ImportPath::Begin(host::Handle list, host::Point2D point) {
 }
 
 bool ImportPath::LineTo(host::Point2D point) {
-  if (!is_open() || !host::IsFinite(point)) return true;
+  if (!is_open() || !InReach(point)) return true;
   if (!host::AddLineNode(head_, point)) return false;
   current_ = point;
   ++pieces_;
@@ -36,8 +37,7 @@ bool ImportPath::LineTo(host::Point2D point) {
 }
 
 bool ImportPath::CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end) {
-  if (!is_open() || !host::IsFinite(control1) || !host::IsFinite(control2) ||
-      !host::IsFinite(end)) {
+  if (!is_open() || !InReach(control1) || !InReach(control2) || !InReach(end)) {
     return true;
   }
   if (!host::AddCurveNode(head_, control1, control2, end)) return false;

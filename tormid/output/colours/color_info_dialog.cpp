@@ -325,7 +325,7 @@ int TKVColorInfoDialog::ApplyToPalette() {
 
 SARVELLO_EXPORT int ModifyColorInfos(int parent_window, std::int16_t current,
                                      host::CustomColours* custom_colours) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     if (!host::ColorSpecsAvailable()) return 0;
     host::TModule* module = tormid::Bound().module.get();
     if (module == nullptr) return 0;

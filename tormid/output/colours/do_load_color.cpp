@@ -74,7 +74,7 @@ SARVELLO_EXPORT int DoLoadColor(int parent_window, tormid::colours::ColorNodes* 
                                 std::int16_t* count, std::int16_t* capacity,
                                 std::int16_t palette_count) {
   if (nodes == nullptr || count == nullptr || capacity == nullptr) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     return tormid::colours::LoadColours(parent_window, *nodes, *count, *capacity, palette_count);
   });
 }

@@ -80,7 +80,7 @@ void MakeCurrent(host::Handle colour) {
 }  // namespace tormid::colours
 
 SARVELLO_EXPORT int SetNewForeground(std::uint16_t colour_index, std::int16_t apply) {
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     const host::Handle colour = host::GetColorValue(colour_index);
     if (host::GetColorEntry(colour) == nullptr) return 0;
     const host::HostState& state = host::GetHostState();

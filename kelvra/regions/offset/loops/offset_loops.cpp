@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -20,6 +19,7 @@
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -30,7 +30,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr double kCoincidentParameter = 1e-4;
 constexpr std::size_t kArcSlotCount = 5;
 
 std::int16_t Sense(const CrossingRecord& record) { return record.loop_word & kSenseMask; }
@@ -53,24 +52,16 @@ Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, Offs
   return Dot2D(OffsetNormal(*other, side), *own);
 }
 
-/// The true self-crossings of the contour, thinned by the distance; an empty list when none is
-/// left after any step.
+/// The true self-crossings of the contour, thinned by the distance, once the cubics that change
+/// side are split.
 Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident_distance) {
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
-  Result<CrossingList> crossings = FindSelfCrossings(&contour);
-  if (!crossings.ok() || crossings->empty()) return crossings;
-  CrossingList& list = *crossings;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-  return crossings;
+  return FindRealSelfCrossings(&contour, coincident_distance);
 }
 
 void GrowRegionBox(RegionRecord& region) {
   for (const ContourRecord* contour : region.contours) {
-    if (contour->path) region.box.Extend(contour->path->box);
+    if (contour->path) ExtendBBox(contour->path->box, region.box);
   }
 }
 
@@ -87,10 +78,7 @@ std::unique_ptr<RegionRecord> RegionOf(ContourList contours, bool open) {
 /// (a long-form path that does not close where the stretch would cross its end).
 Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, PathPosition from,
                                           Point2D from_point, PathPosition to, Point2D to_point) {
-  Result<PathRecord> stretch = ExtractSubPath(path, ordered, from, from_point, to, to_point);
-  if (stretch.ok()) return std::optional<PathRecord>(std::move(*stretch));
-  if (Failed(stretch.code())) return stretch.code();
-  return std::optional<PathRecord>();
+  return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
 /// True when the stretch has no length: two passages at one point, such as the end of one
@@ -145,7 +133,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
   CrossingRecord* at = next->twin;
   while (at != &start) {
     if (!at) return std::optional<ContourList>();
-    host::BusyScope::Step();
+    ReportProgress();
     CrossingRecord* following = CrossingList::wrap_next(at);
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
@@ -254,10 +242,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
 Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
                                                           CrossingList& crossings) {
   if (crossings.empty()) {
-    Result<PathRecord> copy = CopyPath(&path);
-    if (!copy.ok()) return copy.code();
     ContourList whole;
-    if (const Code code = AppendPathAsContour(std::move(*copy), whole); Failed(code)) return code;
+    if (const Code code = AppendPathAsContour(path, whole); Failed(code)) return code;
     return RegionOf(std::move(whole), true);
   }
   CrossingRecord* first = crossings.front();
@@ -309,11 +295,10 @@ Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathR
 
 /// The contour as it stands, as the one region of a resolution that found no crossing.
 Result<RegionList> UncrossedRegion(const ContourList& contours, bool open) {
-  Result<ContourList> copy = CopyContourList(contours);
-  if (!copy.ok()) return copy.code();
-  const Result<ContourMeasure> measure = ContourArea(*copy);
+  ContourList copy = CopyContourList(contours);
+  const Result<ContourMeasure> measure = ContourArea(copy);
   if (!measure.ok()) return measure.code();
-  std::unique_ptr<RegionRecord> region = RegionOf(std::move(*copy), open);
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(copy), open);
   region->area = measure->area;
   return RegionList(std::move(region));
 }
@@ -413,12 +398,12 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   return loops;
 }
 
-Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
+Result<bool> UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (contours.empty() || !contours.front()->path) return Code::kEmpty;
   ContourRecord& contour = *contours.front();
   Result<CrossingList> crossings = RealSelfCrossings(contour, kRepairCoincidentDistance);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return Code::kNothingToDo;
+  if (crossings->empty()) return false;
 
   CrossingList& list = *crossings;
   PathRecord& path = *contour.path;
@@ -430,7 +415,7 @@ Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open) {
   if (!list.empty() && list.front() != list.back()) {
     if (const Code code = RebuildWithoutLoops(list, path, open); Failed(code)) return code;
   }
-  return Code::kDone;
+  return true;
 }
 
 Code UpdateRegionBoxes(RegionList& regions) {

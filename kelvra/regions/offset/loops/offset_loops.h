@@ -65,9 +65,9 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
 
 /// Cuts the wrong-way loops out of the first contour's path in place: loops of two neighbouring
 /// elements are trimmed at their crossing, the others are cut out when two or more remain (a
-/// single loop is left for the general resolution). kNothingToDo when the path does not truly
-/// cross itself; kEmpty for no contour. A failure after trimming leaves the trims made.
-Code UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open);
+/// single loop is left for the general resolution). False, the path untouched, when it does not
+/// truly cross itself; kEmpty for no contour. A failure after trimming leaves the trims made.
+Result<bool> UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool open);
 
 /// Grows the first region's box by the box of each of its contour paths; a fresh region's box
 /// becomes their union. kEmpty for an empty list.

@@ -15,6 +15,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
 
 namespace kelvra {
@@ -81,8 +82,8 @@ bool CubicChangesSide(const Cubic& curve) {
 }
 
 Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve) {
-  const double d1 = host::Distance(curve.p0, curve.p1);
-  const double d2 = host::Distance(curve.p2, curve.p3);
+  const double d1 = host::PointDistance(curve.p0, curve.p1);
+  const double d2 = host::PointDistance(curve.p2, curve.p3);
   if (d1 < kShortHandle && d2 < kShortHandle) return Code::kBadArgument;
   return host::SplitCubic(curve, d1 / (d1 + d2));
 }
@@ -252,6 +253,19 @@ Code AddTwinCrossings(CrossingList& list) {
   }
   list.splice(std::move(twins));
   return Code::kDone;
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance) {
+  Result<CrossingList> crossings = FindSelfCrossings(contour);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  CrossingList& list = *crossings;
+  SortCrossingList(CrossingSide::kB, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  SortCrossingList(CrossingSide::kA, list);
+  FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+  return crossings;
 }
 
 }  // namespace kelvra

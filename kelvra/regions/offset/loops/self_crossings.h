@@ -30,6 +30,9 @@ inline constexpr double kSamePointParameter = 1e-4;
 inline constexpr double kRealCrossingTolerance = 1e-4;
 /// Neighbouring elements' boxes must overlap by more than this to be intersected.
 inline constexpr double kStrictOverlapMargin = 1e-8;
+/// Crossings whose positions on both passages are this close in parameter (and which lie
+/// within the caller's distance) are one.
+inline constexpr double kCoincidentParameter = 1e-4;
 
 /// True when P2 and P3 lie strictly on opposite sides of the line P0 P1: the cubic's bend turns
 /// round, and it could loop onto itself.
@@ -62,6 +65,12 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour);
 
 /// Keeps the records where the path truly crosses itself, in order; touching points go.
 Code KeepRealCrossings(CrossingList& list);
+
+/// The crossings of the contour's path with itself (FindSelfCrossings), thinned of those that
+/// coincide within `coincident_distance` along either passage, and kept where the path truly
+/// crosses (KeepRealCrossings); an empty list when none is left after any step.
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance);
 
 /// Appends, after all the records, a twin of each with the passages swapped, and links every
 /// record with its twin.

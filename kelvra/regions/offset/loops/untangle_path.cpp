@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
@@ -20,26 +20,16 @@ namespace {
 
 /// Crossings this close, at positions within the parameter tolerance on both passages, are one.
 constexpr double kCoincidentDistance = 1e-8;
-constexpr double kCoincidentParameter = 1e-4;
 
 /// A piece that starts where two or more passages coincide: a loop may close at its start.
-constexpr std::int32_t kLoopStartCandidate = 1;
-
-bool IsCandidate(const PieceRecord& piece) { return piece.spare == kLoopStartCandidate; }
+bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
 
 /// The crossings of the path with itself, thinned, kept where the path truly crosses, with a
 /// record for every passage and sorted along the path; an empty list when none is left.
 Result<CrossingList> PassagesOf(const ContourRecord* contour) {
-  Result<CrossingList> crossings = FindSelfCrossings(contour);
-  if (!crossings.ok()) return crossings.code();
+  Result<CrossingList> crossings = FindRealSelfCrossings(contour, kCoincidentDistance);
+  if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
-  if (list.empty()) return crossings;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
-  if (list.empty()) return crossings;
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   return crossings;
@@ -114,7 +104,7 @@ struct LoopWalk {
     top = start;
     current = start;
     while (true) {
-      host::BusyScope::Step();
+      ReportProgress();
       if (PieceRecord* found = FindLoopStart(top, *current)) {
         CloseLoopAt(found);
         if (chain.empty()) break;
@@ -132,14 +122,15 @@ struct LoopWalk {
 
 }  // namespace
 
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region) {
+Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
+                                                        RegionRecord* region) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
   Result<CrossingList> passages = PassagesOf(&contour);
   if (!passages.ok()) return passages.code();
-  if (passages->empty()) return Code::kNothingToDo;
+  if (passages->empty()) return std::optional<RegionList>();
 
   Result<PathPieces> cut = SplitPathAtSelfCrossings(contour, *passages);
   if (!cut.ok()) return cut.code();
@@ -151,7 +142,7 @@ Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* 
   if (nesting == UntangleNesting::kBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
   }
-  return loops;
+  return std::optional<RegionList>(std::move(*loops));
 }
 
 Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings) {
@@ -166,10 +157,11 @@ Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, Crossi
     if (PositionsCoincide(path, from->position_a(), to->position_a(), kCoincidentParameter)) {
       cut.zero_length = true;
     } else {
-      Result<PathRecord> stretch =
+      Result<std::optional<PathRecord>> stretch =
           ExtractSubPath(path, false, from->position_a(), from->point, to->position_a(), to->point);
-      if (!stretch.ok()) return Succeeded(stretch.code()) ? Code::kBadArgument : stretch.code();
-      piece->path = std::make_unique<PathRecord>(std::move(*stretch));
+      if (!stretch) return stretch.code();
+      if (!*stretch) return Code::kBadArgument;
+      piece->path = std::make_unique<PathRecord>(std::move(**stretch));
     }
     to->piece_a = cut.pieces.push_back(std::move(piece));
   }
@@ -188,12 +180,12 @@ Result<RegionList> BuildLoopRegions(PieceList pieces) {
   if (pieces.empty()) return Code::kEmpty;
   for (PieceRecord* piece : pieces) {
     piece->used = true;
-    piece->spare = 0;
+    piece->loop_start = false;
   }
   for (PieceRecord* piece : pieces) {
     if (piece->path) continue;
-    PieceList::wrap_next(piece)->spare = kLoopStartCandidate;
-    if (piece->cross_to) piece->cross_to->spare = kLoopStartCandidate;
+    PieceList::wrap_next(piece)->loop_start = true;
+    if (piece->cross_to) piece->cross_to->loop_start = true;
   }
 
   PieceList working, discard;
@@ -233,7 +225,7 @@ std::unique_ptr<RegionRecord> LoopToRegion(PieceList& chain) {
   for (PieceRecord* piece : chain) {
     if (!piece->path) continue;
     auto contour = std::make_unique<ContourRecord>();
-    region->box.Extend(piece->path->box);
+    ExtendBBox(piece->path->box, region->box);
     contour->path = std::move(piece->path);
     region->contours.push_back(std::move(contour));
   }

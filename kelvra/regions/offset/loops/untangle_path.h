@@ -11,6 +11,7 @@
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -22,14 +23,15 @@ enum class UntangleNesting : std::int16_t {
 };
 
 /// A loop closes where a piece ends within this squared distance of a loop start.
-inline constexpr double kLoopClosesSq = 1e-9;
+inline constexpr double kLoopClosesSq = kChainClosesSq;
 
 /// The loops of the region's first contour (callers join a region's contours first), each a
 /// region with one contour, no children, its box and its signed area, in the order of the walk
-/// along the path. kNothingToDo, without a result, when the path does not truly cross itself;
-/// kEmpty for no region. The region stays the caller's; its path may be replaced by an equal
-/// one whose inflected cubics are split. On failure nothing is returned.
-Result<RegionList> UntanglePathToRegions(UntangleNesting nesting, RegionRecord* region);
+/// along the path. None when the path does not truly cross itself; kEmpty for no region. The region
+/// stays the caller's; its path may be replaced by an equal one whose inflected cubics are split.
+/// On failure nothing is returned.
+Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
+                                                        RegionRecord* region);
 
 struct PathPieces {
   PieceList pieces;

@@ -44,11 +44,11 @@ TEST(OrderFillRegionsTest, ColumnsAcrossTheWideSideEachFromTheBottomUp) {
   for (const Case& c : cases) {
     RegionList list;
     for (std::size_t i = 0; i < c.boxes.size(); ++i) {
-      list.push_back(Box(c.boxes[i].first, c.boxes[i].second))->tag = static_cast<int>(i);
+      list.push_back(Box(c.boxes[i].first, c.boxes[i].second))->key = static_cast<int>(i);
     }
     ASSERT_EQ(kelvra::OrderFillRegions(list), Code::kDone) << c.name;
     std::vector<int> order;
-    for (const auto* region : list) order.push_back(region->tag);
+    for (const auto* region : list) order.push_back(region->key);
     EXPECT_EQ(order, c.order) << c.name;
   }
   RegionList empty;
@@ -116,15 +116,15 @@ TEST(IntersectLineWithRegionsTest, OnlyOutlinesThatKeepACrossingAreMarked) {
   // stay unmarked, or a knife would neither trace it nor keep it.
   RegionList regions(Box({0, 0}, {4, 4}));
   regions.front()->children.push_back(Box({1, 1}, {3, 3}));
-  regions.front()->children.front()->spare = 7;
+  regions.front()->children.front()->crossed = true;
   const kelvra::PathRecord line = kelvra::MakeLinePath({-1, 3}, {5, 3});
   kelvra::FillCrossingList crossings;
   ASSERT_EQ(kelvra::IntersectLineWithRegions(line, regions, crossings), Code::kDone);
   ASSERT_EQ(crossings.size(), 2u);
   EXPECT_NEAR(crossings.front()->point.x, 0.0, 1e-9);
   EXPECT_NEAR(crossings.back()->point.x, 4.0, 1e-9);
-  EXPECT_EQ(regions.front()->spare, 1);
-  EXPECT_EQ(regions.front()->children.front()->spare, 0);
+  EXPECT_TRUE(regions.front()->crossed);
+  EXPECT_FALSE(regions.front()->children.front()->crossed);
 
   // A line of no length has no direction.
   kelvra::FillCrossingList none;

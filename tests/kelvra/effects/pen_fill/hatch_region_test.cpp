@@ -126,7 +126,7 @@ TEST_F(HatchRegionTest, LinesOnTheBoxEdgesAndThroughCornersCountOnlyWhereTheyCro
         const Point2D a = run[i - 1], b = run[i];
         const bool level = std::fabs(a.y - b.y) < kPlotSlack;
         for (double y : c.no_lines) {
-          EXPECT_FALSE(level && std::fabs(a.y - y) < kPlotSlack && host::Distance(a, b) > 0.01)
+          EXPECT_FALSE(level && std::fabs(a.y - y) < kPlotSlack && host::PointDistance(a, b) > 0.01)
               << "drawn at " << y;
         }
         if (level && std::fabs(a.y - c.line_y) < kPlotSlack &&

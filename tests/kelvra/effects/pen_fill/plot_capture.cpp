@@ -56,7 +56,7 @@ std::vector<PenRun> ReadRuns(const std::string& text) {
 
 double RunLength(const PenRun& run) {
   double length = 0.0;
-  for (std::size_t i = 1; i < run.size(); ++i) length += host::Distance(run[i - 1], run[i]);
+  for (std::size_t i = 1; i < run.size(); ++i) length += host::PointDistance(run[i - 1], run[i]);
   return length;
 }
 

@@ -81,11 +81,17 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
     host::Box2D box;
   };
   const Case cases[] = {
-      {"parallel block", 1.0, {0.5, 0.5}, 2, 2.0, 1e-9, host::Box2D::Of({0, 0}, {1.5, 1.5})},
-      {"parallel, behind", 1.0, {0.5, 0.5}, 1, 0.996, 1e-4, host::Box2D::Of({0, 0}, {1.5, 1.5})},
-      {"perspective block", 0.5, {2, 0}, 2, 2.3125, 1e-9, host::Box2D::Of({0, 0}, {2.75, 1})},
+      {"parallel block", 1.0, {0.5, 0.5}, 2, 2.0, 1e-9, host::MinMaxOfPoints({0, 0}, {1.5, 1.5})},
+      {"parallel, behind",
+       1.0,
+       {0.5, 0.5},
+       1,
+       0.996,
+       1e-4,
+       host::MinMaxOfPoints({0, 0}, {1.5, 1.5})},
+      {"perspective block", 0.5, {2, 0}, 2, 2.3125, 1e-9, host::MinMaxOfPoints({0, 0}, {2.75, 1})},
       // A depth below 0.01 is 0: the walls meet at V = (2.5, 0.5).
-      {"collapsed far face", 0.005, {2, 0}, 2, 1.75, 1e-9, host::Box2D::Of({0, 0}, {2.5, 1})},
+      {"collapsed far face", 0.005, {2, 0}, 2, 1.75, 1e-9, host::MinMaxOfPoints({0, 0}, {2.5, 1})},
       // V = (-3.5, -3.5); the far face is the square (-1.75, -1.75)-(-1.25, -1.25), and the
       // block the hull of both squares.
       {"perspective to the lower left",
@@ -94,7 +100,7 @@ TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {
        2,
        3.625,
        1e-9,
-       host::Box2D::Of({-1.75, -1.75}, {1, 1})},
+       host::MinMaxOfPoints({-1.75, -1.75}, {1, 1})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,7 +171,7 @@ TEST_F(BlockShadowTest, TheRedrawReachesAsFarAsTheShadowAndItsGap) {
   params_.gap_distance = -0.3;
   const std::vector<host::Box2D> boxes = RedrawnBoxes([&] { ASSERT_EQ(Shadow({square}), 1); });
   ASSERT_EQ(boxes.size(), 1u);
-  ExpectBox(boxes[0], host::Box2D::Of({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
+  ExpectBox(boxes[0], host::MinMaxOfPoints({-0.8, -0.7}, {1.8, 1.7}), 1e-9);
 }
 
 TEST_F(BlockShadowTest, KindsAndSweepsThatMakeNothingStillSucceed) {

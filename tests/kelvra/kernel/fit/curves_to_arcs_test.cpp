@@ -32,9 +32,9 @@ TEST(CurvesToArcs, QuarterCircleBecomesOneArc) {
   const Result<PathRecord> arcs = CurvesToArcs(0.001, CubicPath(kQuarter));
   ASSERT_TRUE(arcs);
   ASSERT_EQ(testing::CodesOf(*arcs), (std::vector<int>{0, 4, 5, 6, 7}));
-  EXPECT_NEAR(host::Distance(arcs->points[2], {0, 0}), 0.0, 1e-6);
+  EXPECT_NEAR(host::PointDistance(arcs->points[2], {0, 0}), 0.0, 1e-6);
   EXPECT_NEAR(arcs->points[3].y, kPi / 2, 1e-6);
-  EXPECT_NEAR(host::Distance(arcs->points[1], {std::sqrt(0.5), std::sqrt(0.5)}), 0.0, 1e-6);
+  EXPECT_NEAR(host::PointDistance(arcs->points[1], {std::sqrt(0.5), std::sqrt(0.5)}), 0.0, 1e-6);
   EXPECT_EQ(arcs->points.back(), kQuarter.p3);
   EXPECT_NEAR(arcs->box.max.x, 1.0, 1e-9);
   EXPECT_NEAR(arcs->box.max.y, 1.0, 1e-9);

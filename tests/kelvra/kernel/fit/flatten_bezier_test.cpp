@@ -86,7 +86,7 @@ TEST(FlattenBezier, RandomCurvesStayWithinTheirToleranceOnTheCurve) {
       if (i > 0) {
         EXPECT_LT(flat->params[i - 1], flat->params[i]);
       }
-      EXPECT_NEAR(host::Distance(flat->points[i], curve.At(flat->params[i])), 0.0, 1e-9);
+      EXPECT_NEAR(host::PointDistance(flat->points[i], curve.At(flat->params[i])), 0.0, 1e-9);
     }
     // Every stretch of the curve stays near its chord. The one-sided factor 4/9 is below the
     // true bound of 3/4, so a piece may reach 27/16 of the working tolerance.

@@ -143,7 +143,7 @@ TEST(RefitCurves, CubicThroughAPointAndItsShape) {
   ASSERT_TRUE(quarter);
   ASSERT_TRUE(*quarter);
   EXPECT_NEAR((*quarter)->p1.y, 4.0 / 3.0 * (std::sqrt(2.0) - 1.0), 1e-12);
-  EXPECT_NEAR(host::Distance((*quarter)->At(0.5), m), 0.0, 1e-12);
+  EXPECT_NEAR(host::PointDistance((*quarter)->At(0.5), m), 0.0, 1e-12);
   EXPECT_TRUE(CubicShapeAccepted(**quarter));
 
   EXPECT_EQ(FitCubicThroughPoint({1, 0}, m, {0, 1}, 0.1, {0, 1}, {-1, 0}).code(),

@@ -20,9 +20,9 @@ using host::Point2D;
 
 inline double DistanceToSegment(Point2D q, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double length_sq = host::LengthSquared(d);
-  const double t = length_sq > 0.0 ? std::clamp(host::Dot(q - a, d) / length_sq, 0.0, 1.0) : 0.0;
-  return host::Distance(q, a + d * t);
+  const double length_sq = host::VectorLengthSquared(d);
+  const double t = length_sq > 0.0 ? std::clamp(host::Dot2D(q - a, d) / length_sq, 0.0, 1.0) : 0.0;
+  return host::PointDistance(q, a + d * t);
 }
 
 inline double DistanceToPolyline(Point2D q, std::span<const Point2D> points) {
@@ -42,7 +42,7 @@ inline Point2D ElementPointAt(const ElementRef& element, double t) {
       return element.cubic().At(t);
     default: {
       const Point2D centre = element.points[2];
-      const double radius = host::Distance(element.start(), centre);
+      const double radius = host::PointDistance(element.start(), centre);
       const double angle = element.points[3].x + t * element.points[3].y;
       return centre + radius * Point2D{std::cos(angle), std::sin(angle)};
     }

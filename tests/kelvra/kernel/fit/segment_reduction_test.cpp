@@ -63,8 +63,8 @@ TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
   ASSERT_EQ(path.element_count, 1);
   const Arc arc = *SegmentAt(path, 0)->arc();
   EXPECT_NEAR(arc.sweep, 160 * kDegree, 1e-9);
-  EXPECT_NEAR(host::Distance(arc.centre, {0, 0}), 0.0, 1e-9);
-  EXPECT_NEAR(host::Distance(arc.middle, Polar(1, 80 * kDegree)), 0.0, 1e-9);
+  EXPECT_NEAR(host::PointDistance(arc.centre, {0, 0}), 0.0, 1e-9);
+  EXPECT_NEAR(host::PointDistance(arc.middle, Polar(1, 80 * kDegree)), 0.0, 1e-9);
   EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
 }
 
@@ -141,7 +141,7 @@ TEST(ReduceSegments, AnArcOfNoRadiusGivesWayToItsNeighbourStretchedOverIt) {
   EXPECT_EQ(arc.end, quarter.end);
   EXPECT_EQ(arc.centre, quarter.centre);
   EXPECT_EQ(arc.sweep, quarter.sweep);
-  EXPECT_EQ(arc.radius, host::Distance(speck_start, quarter.centre));
+  EXPECT_EQ(arc.radius, host::PointDistance(speck_start, quarter.centre));
   EXPECT_NE(arc.radius, quarter.radius);
 }
 

@@ -61,7 +61,7 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
   constexpr int kSamples = 20000;
   const Point2D d = b - a;
   const double length = host::Length(d);
-  auto distance = [&](double t) { return host::Cross(d, c.At(t) - a) / length; };
+  auto distance = [&](double t) { return host::Cross2D(d, c.At(t) - a) / length; };
   std::vector<Sampled> found;
   double previous = distance(0.0);
   for (int i = 1; i <= kSamples; ++i) {
@@ -74,8 +74,8 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
         ((distance(mid) < 0) == (previous < 0) ? lo : hi) = mid;
       }
       const Point2D p = c.At(lo);
-      const double s = host::Dot(p - a, d) / (length * length);
-      const double slope = std::fabs(host::Cross(d / length, c.DerivativeAt(lo)));
+      const double s = host::Dot2D(p - a, d) / (length * length);
+      const double slope = std::fabs(host::Cross2D(d / length, c.DerivativeAt(lo)));
       if (s > 1e-3 && s < 1 - 1e-3) found.push_back({p, slope});
     }
     previous = current;
@@ -85,7 +85,7 @@ std::vector<Sampled> SampleLineCrossings(const Cubic& c, Point2D a, Point2D b) {
 
 bool Reported(const std::vector<Hit>& hits, Point2D p) {
   for (const Hit& hit : hits) {
-    if (host::Distance(hit.point, p) < kMatch) return true;
+    if (host::PointDistance(hit.point, p) < kMatch) return true;
   }
   return false;
 }
@@ -170,9 +170,9 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
   }
   std::vector<Point2D> found;
   for (int i = 0; i < kSegments; ++i) {
-    const host::Box2D box_a = host::Box2D::Of(pa[i], pa[i + 1]);
+    const host::Box2D box_a = host::MinMaxOfPoints(pa[i], pa[i + 1]);
     for (int j = 0; j < kSegments; ++j) {
-      if (!box_a.Meets(host::Box2D::Of(pb[j], pb[j + 1]))) continue;
+      if (!box_a.Meets(host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
       const auto cross = host::IntersectSegments(pa[i], pa[i + 1], pb[j], pb[j + 1]);
       if (!cross || cross->t_first < 0 || cross->t_first >= 1 || cross->t_second < 0 ||
           cross->t_second >= 1) {
@@ -180,7 +180,7 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
       }
       // Leave out grazing crossings, which the polylines may invent or miss.
       const Point2D da = pa[i + 1] - pa[i], db = pb[j + 1] - pb[j];
-      if (std::fabs(host::Cross(da, db)) < 0.05 * host::Length(da) * host::Length(db)) continue;
+      if (std::fabs(host::Cross2D(da, db)) < 0.05 * host::Length(da) * host::Length(db)) continue;
       found.push_back(cross->point);
     }
   }

@@ -52,8 +52,8 @@ TEST(IntersectCurves, CrossingArchesMeetAtTheirPointsInOrder) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_LT(hits.hits[0].t_a, hits.hits[1].t_a);
   for (const Hit& hit : hits.hits) {
-    EXPECT_NEAR(host::Distance(kArch.At(hit.t_a), hit.point), 0.0, 1e-5);
-    EXPECT_NEAR(host::Distance(flipped.At(hit.t_b), hit.point), 0.0, 1e-5);
+    EXPECT_NEAR(host::PointDistance(kArch.At(hit.t_a), hit.point), 0.0, 1e-5);
+    EXPECT_NEAR(host::PointDistance(flipped.At(hit.t_b), hit.point), 0.0, 1e-5);
   }
 }
 
@@ -77,7 +77,7 @@ TEST(IntersectCurves, TangentContactAtASharedEndIsOneHit) {
                              std::pair{small_piece, large}, std::pair{large, small_piece}}) {
     const Hits hits = Curves(a, b);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_NEAR(host::Distance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
+    EXPECT_NEAR(host::PointDistance(hits.hits[0].point, {4, 2}), 0.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_a, 1.0, 1e-6);
     EXPECT_NEAR(hits.hits[0].t_b, 1.0, 1e-6);
   }
@@ -117,10 +117,10 @@ TEST(IntersectCurves, TangentContactInsideTheCurvesIsOneHitWhereTheyRunParallel)
       const Hits hits = Curves(a, b);
       ASSERT_EQ(hits.size(), 1u);
       const Hit& hit = hits.hits[0];
-      EXPECT_LE(host::Distance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
+      EXPECT_LE(host::PointDistance(a.At(hit.t_a), b.At(hit.t_b)), kTol);
       const Point2D along_a = a.DerivativeAt(hit.t_a) / host::Length(a.DerivativeAt(hit.t_a));
       const Point2D along_b = b.DerivativeAt(hit.t_b) / host::Length(b.DerivativeAt(hit.t_b));
-      EXPECT_NEAR(host::Cross(along_a, along_b), 0.0, 1e-9);
+      EXPECT_NEAR(host::Cross2D(along_a, along_b), 0.0, 1e-9);
     }
   }
 }
@@ -129,7 +129,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);
   EXPECT_TRUE(IsDegenerateApart(found));
-  EXPECT_EQ(found.code(), Code::kUndecided);
+  ASSERT_TRUE(found.ok());  // an answer of its own kind, not a failure
   EXPECT_TRUE(found->empty());
   EXPECT_TRUE(Curves(kArch, {{9, 9}, {10, 9}, {11, 9}, {12, 9}}).empty());
 }
@@ -149,6 +149,20 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   ASSERT_TRUE(quarter.ok());
   ASSERT_FALSE(quarter->empty());
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
+}
+
+TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
+  // A quarter of a circle of radius 1e308 about the origin, and a quarter of one of radius 1
+  // about (1e308, 0): the pieces' bands overflow, and every piece seemed to meet every other.
+  constexpr double kHuge = 1e308;
+  constexpr double kHandle = 0.5522847498;
+  const Cubic huge{{kHuge, 0}, {kHuge, kHandle * kHuge}, {kHandle * kHuge, kHuge}, {0, kHuge}};
+  const Cubic far{{kHuge + 1, 0}, {kHuge + 1, kHandle}, {kHuge + kHandle, 1}, {kHuge, 1}};
+  for (const auto& [a, b] : {std::pair{huge, far}, std::pair{far, huge}, std::pair{huge, huge}}) {
+    const Result<Hits> found = IntersectCurves(a, b, 1e-6);
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.code(), Code::kBadArgument);
+  }
 }
 
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {

@@ -41,8 +41,8 @@ TEST(NearestPointOnArc, OnTheArcAndOffItsEnds) {
     const ArcNearest nearest = NearestOnUnitArc(c.q, c.start, c.sweep);
     EXPECT_NEAR(nearest.t, c.t, 1e-12) << c.q.x << ", " << c.q.y;
     const Point2D expected = OnUnitCircle(c.start + c.t * c.sweep);
-    EXPECT_NEAR(host::Distance(nearest.point, expected), 0.0, 1e-12);
-    EXPECT_NEAR(nearest.distance, host::Distance(c.q, expected), 1e-12);
+    EXPECT_NEAR(host::PointDistance(nearest.point, expected), 0.0, 1e-12);
+    EXPECT_NEAR(nearest.distance, host::PointDistance(c.q, expected), 1e-12);
   }
 }
 
@@ -67,10 +67,11 @@ TEST(NearestPointOnArc, RandomArcsAgreeWithDenseSampling) {
     const ArcNearest nearest = NearestOnUnitArc(q, start, turn);
     double sampled = 1e9;
     for (int i = 0; i <= 20000; ++i) {
-      sampled = std::min(sampled, host::Distance(q, OnUnitCircle(start + turn * i / 20000.0)));
+      sampled = std::min(sampled, host::PointDistance(q, OnUnitCircle(start + turn * i / 20000.0)));
     }
     EXPECT_NEAR(nearest.distance, sampled, 1e-6) << round;
-    EXPECT_NEAR(host::Distance(nearest.point, OnUnitCircle(start + nearest.t * turn)), 0.0, 1e-9);
+    EXPECT_NEAR(host::PointDistance(nearest.point, OnUnitCircle(start + nearest.t * turn)), 0.0,
+                1e-9);
   }
 }
 

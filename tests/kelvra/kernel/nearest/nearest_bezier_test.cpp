@@ -31,8 +31,8 @@ TEST(NearestPointOnBezier, ArchCases) {
     const Result<CurveNearest> nearest = NearestPointOnBezier(Arch(), c.q, kTol);
     ASSERT_TRUE(nearest);
     EXPECT_NEAR(nearest->t, c.t, 5e-5) << c.q.x << ", " << c.q.y;
-    EXPECT_NEAR(host::Distance(nearest->point, c.q), c.distance, 5e-5);
-    EXPECT_NEAR(host::Distance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
+    EXPECT_NEAR(host::PointDistance(nearest->point, c.q), c.distance, 5e-5);
+    EXPECT_NEAR(host::PointDistance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
   }
 }
 
@@ -59,8 +59,8 @@ TEST(NearestPointOnBezier, FlatteningFallbackLiesOnTheCurveNearTheTrueAnswer) {
   const Result<CurveNearest> nearest = NearestPointByFlattening(Arch(), q, 1e-6);
   ASSERT_TRUE(nearest);
   EXPECT_NEAR(nearest->t, 0.5, 1e-3);
-  EXPECT_NEAR(host::Distance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
-  EXPECT_NEAR(host::Distance(nearest->point, q), 1.25, 1e-6);
+  EXPECT_NEAR(host::PointDistance(nearest->point, Arch().At(nearest->t)), 0.0, 1e-12);
+  EXPECT_NEAR(host::PointDistance(nearest->point, q), 1.25, 1e-6);
 }
 
 TEST(NearestPointOnBezier, ControlPointHullIsConvexFromTheLowestVertex) {
@@ -84,12 +84,13 @@ TEST(NearestPointOnBezier, RandomCurvesAgreeWithDenseSampling) {
     ASSERT_TRUE(std::isfinite(nearest->t));
     EXPECT_GE(nearest->t, -1e-6);
     EXPECT_LE(nearest->t, 1.0 + 1e-6);
-    EXPECT_NEAR(host::Distance(nearest->point, curve.At(nearest->t)), 0.0, 1e-9);
-    double sampled = host::Distance(q, curve.p0);
+    EXPECT_NEAR(host::PointDistance(nearest->point, curve.At(nearest->t)), 0.0, 1e-9);
+    double sampled = host::PointDistance(q, curve.p0);
     for (int i = 1; i <= kSamples; ++i) {
-      sampled = std::min(sampled, host::Distance(q, curve.At(static_cast<double>(i) / kSamples)));
+      sampled =
+          std::min(sampled, host::PointDistance(q, curve.At(static_cast<double>(i) / kSamples)));
     }
-    if (host::Distance(nearest->point, q) > sampled + 1e-6) ++worse;
+    if (host::PointDistance(nearest->point, q) > sampled + 1e-6) ++worse;
   }
   EXPECT_EQ(worse, 0);
 }
@@ -105,7 +106,7 @@ TEST(NearestPointOnSegment, EndsInsideAndDegenerate) {
     const SegmentNearest nearest = NearestPointOnSegment(c.q, c.s0, c.s1);
     EXPECT_EQ(nearest.point, c.point);
     EXPECT_EQ(nearest.t, c.t);
-    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::LengthSquared(c.q - c.point));
+    EXPECT_DOUBLE_EQ(nearest.distance_squared, host::VectorLengthSquared(c.q - c.point));
   }
 }
 

@@ -127,9 +127,9 @@ Sample SampleAt(const std::vector<std::vector<Point2D>>& rings, Point2D p) {
         if (x > p.x) s.inside = !s.inside;
       }
       const Point2D d = b - a;
-      const double len2 = host::LengthSquared(d);
-      const double t = len2 > 0 ? std::clamp(host::Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
-      s.distance = std::min(s.distance, host::Distance(p, a + d * t));
+      const double len2 = host::VectorLengthSquared(d);
+      const double t = len2 > 0 ? std::clamp(host::Dot2D(p - a, d) / len2, 0.0, 1.0) : 0.0;
+      s.distance = std::min(s.distance, host::PointDistance(p, a + d * t));
     }
   }
   return s;
@@ -138,7 +138,7 @@ Sample SampleAt(const std::vector<std::vector<Point2D>>& rings, Point2D p) {
 Box2D BoxOf(const std::vector<std::vector<Point2D>>& rings) {
   Box2D box;
   for (const auto& ring : rings) {
-    for (const Point2D& p : ring) box.Extend(p);
+    for (const Point2D& p : ring) ExtendBBox(p, box);
   }
   return box;
 }
@@ -179,28 +179,27 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
 
 namespace {
 
-RegionList CopyOf(const RegionList& list) {
-  return CopyRegionList(CopyDepth::kWholeTree, list).value();
-}
+RegionList CopyOf(const RegionList& list) { return CopyRegionList(CopyDepth::kWholeTree, list); }
 std::unique_ptr<RegionRecord> CopyOf(const RegionRecord& region) {
-  return CopyRegion(CopyDepth::kWholeTree, region).value();
+  return CopyRegion(CopyDepth::kWholeTree, region);
 }
 
 /// Every region of B welded into A's copy, one at a time; apart or touching ones join the list.
 Outcome UnionOf(const RegionList& a, const RegionList& b) {
-  Outcome out{Code::kDone, CopyOf(a)};
+  Outcome out{Code::kDone, Contact::kCombined, CopyOf(a)};
   bool joined_all = true;
   for (const RegionRecord* region : b) {
     std::unique_ptr<RegionRecord> operand = CopyOf(*region);
-    const Code code = TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
-    if (Failed(code)) return {code, {}};
-    if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) {
+    const Result<Contact> contact =
+        TwoRegionBoolean(BooleanKind::kUnion, operand.get(), out.regions);
+    if (!contact) return {contact.code(), Contact::kApart, {}};
+    if (*contact != Contact::kCombined) {
       out.regions.push_back(std::move(operand));
-      if (b.front() == b.back()) out.code = code;
+      if (b.front() == b.back()) out.contact = *contact;
       joined_all = false;
     }
   }
-  if (!joined_all && b.front() != b.back()) out.code = Code::kDone;
+  if (!joined_all && b.front() != b.back()) out.contact = Contact::kCombined;
   return out;
 }
 
@@ -214,9 +213,10 @@ Outcome DifferenceOf(const RegionList& a, const RegionList& b) {
     accumulator.push_back(CopyOf(*region));
     for (RegionRecord* cutter : cutters) {
       if (accumulator.empty()) break;
-      const Code code = TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
-      if (Failed(code)) return {code, {}};
-      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
+      const Result<Contact> contact =
+          TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+      if (!contact) return {contact.code(), Contact::kApart, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.contact = *contact;
     }
     out.regions.splice(std::move(accumulator));
   }
@@ -230,10 +230,10 @@ Outcome IntersectionOf(const RegionList& a, const RegionList& b) {
     for (const RegionRecord* other : b) {
       RegionList alone;
       alone.push_back(CopyOf(*other));
-      const Code code = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
-      if (Failed(code)) return {code, {}};
-      if (a.front() == a.back() && b.front() == b.back()) out.code = code;
-      if (code == Code::kNothingToDo || code == Code::kTouchAtOnePoint) continue;
+      const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, alone);
+      if (!contact) return {contact.code(), Contact::kApart, {}};
+      if (a.front() == a.back() && b.front() == b.back()) out.contact = *contact;
+      if (*contact != Contact::kCombined) continue;
       out.regions.splice(std::move(alone));
     }
   }
@@ -253,9 +253,11 @@ Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b) {
     case BooleanKind::kLoopSeparation:
       break;
   }
-  Outcome out{Code::kDone, CopyOf(a)};
+  Outcome out{Code::kDone, Contact::kCombined, CopyOf(a)};
   std::unique_ptr<RegionRecord> operand = CopyOf(*b.front());
-  out.code = TwoRegionBoolean(kind, operand.get(), out.regions);
+  const Result<Contact> contact = TwoRegionBoolean(kind, operand.get(), out.regions);
+  if (!contact) return {contact.code(), Contact::kApart, {}};
+  out.contact = *contact;
   return out;
 }
 
@@ -294,7 +296,7 @@ Outcome ExclusiveOr(const RegionList& a, const RegionList& b) {
   if (Failed(first.code)) return first;
   if (Failed(second.code)) return second;
   first.regions.splice(std::move(second.regions));
-  first.code = Code::kDone;
+  first.contact = Contact::kCombined;
   return first;
 }
 
@@ -333,7 +335,7 @@ bool ChildrenInsideParents(const RegionList& regions) {
   constexpr double kNudge = 1e-4;
   for (const RegionRecord* region : regions) {
     RegionList outline;
-    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region).value());
+    outline.push_back(CopyRegion(CopyDepth::kRegionsOnly, *region));
     for (const RegionRecord* child : region->children) {
       // Just inside the child's material side is inside its parent too.
       const PathRecord& path = *child->contours.front()->path;
@@ -373,7 +375,7 @@ double UnionMismatchArea(const std::vector<RegionList>& shapes, const RegionList
   Box2D box;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     Flatten(shapes[i], rings[i]);
-    box.Extend(BoxOf(rings[i]));
+    ExtendBBox(BoxOf(rings[i]), box);
   }
   Flatten(result, rings_r);
   const double step = std::max(box.Width(), box.Height()) / kSamplesPerSide;
@@ -402,7 +404,7 @@ double MismatchArea(const RegionList& a, const RegionList& b, const RegionList& 
   Flatten(b, rings_b);
   Flatten(result, rings_r);
   Box2D box = BoxOf(rings_a);
-  box.Extend(BoxOf(rings_b));
+  ExtendBBox(BoxOf(rings_b), box);
   const double step = std::max(box.Width(), box.Height()) / kSamplesPerSide;
   double mismatch = 0.0;
   for (double y = box.min.y + step / 2; y < box.max.y; y += step) {

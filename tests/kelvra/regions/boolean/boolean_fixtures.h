@@ -11,6 +11,7 @@
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/regions/boolean/piece_linking.h"
+#include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra::testing {
@@ -26,13 +27,14 @@ std::vector<RegionList> LetterShapes(std::string_view word, double height, doubl
 
 struct Outcome {
   Code code = Code::kDone;
+  Contact contact = Contact::kCombined;
   RegionList regions;
 };
 /// The operation on copies of two shapes, region by region as the set operations drive it:
 /// B's regions welded into A one by one (an apart or touching one joins the list), each of A's
 /// regions less every region of B reversed, each of A's regions in common with each of B's;
-/// loop separation applies B's first region. For single regions the code is the engine's own:
-/// on kNothingToDo and kTouchAtOnePoint a union holds both operands, a common part nothing.
+/// loop separation applies B's first region. For single regions the contact is the engine's
+/// own: apart or touching at one point, a union holds both operands, a common part nothing.
 Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b);
 /// Exclusive or as a command makes it: A minus B followed by B minus A.
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b);

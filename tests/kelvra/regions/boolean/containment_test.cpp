@@ -63,7 +63,7 @@ TEST(PointInRegionList, AgreesWithTheOutlinesEverywhere) {
   int tested = 0;
   for (const RegionList& shape : shapes) {
     Box2D box;
-    for (const RegionRecord* region : shape) box.Extend(region->box);
+    for (const RegionRecord* region : shape) ExtendBBox(region->box, box);
     std::uniform_real_distribution<double> x(box.min.x - 0.1, box.max.x + 0.1);
     std::uniform_real_distribution<double> y(box.min.y - 0.1, box.max.y + 0.1);
     for (int i = 0; i < 400; ++i) {

@@ -46,7 +46,7 @@ TEST(IntersectContours, RecordsBothPositionsAndThePoint) {
 
   const RegionList far = ShapeOf("M 5 5 L 6 5 L 6 6 L 5 6 Z");
   Result<CrossingList> apart = IntersectContours(ContourOf(a), ContourOf(far));
-  EXPECT_EQ(apart.code(), kContourBoxesApart);
+  EXPECT_EQ(apart.code(), Code::kDone);
   EXPECT_TRUE(apart.ok() && apart->empty());
   EXPECT_TRUE(IntersectContours(ContourOf(a), ContourOf(a))->empty());
   EXPECT_EQ(IntersectContours(nullptr, ContourOf(a)).code(), Code::kEmpty);
@@ -145,7 +145,7 @@ TEST(LinkPiecesAtCrossings, LeadsAcrossEveryCrossing) {
   for (const PieceList* pieces : {&on_a, &on_b}) {
     for (const PieceRecord* piece : *pieces) {
       for (std::size_t i = 0; i + 1 < piece->path->points.size(); ++i) {
-        length += host::Distance(piece->path->points[i], piece->path->points[i + 1]);
+        length += host::PointDistance(piece->path->points[i], piece->path->points[i + 1]);
       }
     }
   }

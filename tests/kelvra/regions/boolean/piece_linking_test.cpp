@@ -98,8 +98,8 @@ TEST(SelectByDepth, JudgesTheChildrenOfADroppedRegionInItsPlace) {
   ASSERT_EQ(ReverseRegionTree(*tree.front()->children.front()), Code::kDone);
   auto root = NewRegionNode({}, std::move(tree), false);
   MarkDepth(0, root->children);
-  EXPECT_EQ(root->children.front()->children.front()->tag, 1);
-  EXPECT_EQ(root->children.front()->children.front()->children.front()->tag, 2);
+  EXPECT_EQ(root->children.front()->children.front()->walk_mark, 1);
+  EXPECT_EQ(root->children.front()->children.front()->children.front()->walk_mark, 2);
   SelectByDepth(0, 1, *root);
   ASSERT_EQ(root->children.size(), 1u);
   EXPECT_TRUE(root->children.front()->children.empty());

@@ -46,7 +46,7 @@ struct AreaCase {
   std::string a;
   std::string b;
   BooleanKind kind;
-  Code code;
+  Contact contact;
   double area;  // with `circles` unit circles' areas added; not tested when NaN
   int regions;
   double circles = 0;
@@ -60,7 +60,8 @@ TEST_P(TwoRegionAreas, CoverTheTrueArea) {
   const AreaCase& c = GetParam();
   const RegionList a = ShapeOf(c.a), b = ShapeOf(c.b);
   const Outcome out = Apply(c.kind, a, b);
-  ASSERT_EQ(out.code, c.code);
+  ASSERT_EQ(out.code, Code::kDone);
+  ASSERT_EQ(out.contact, c.contact);
   if (!std::isnan(c.area)) {
     EXPECT_NEAR(CoveredArea(out.regions), c.area + c.circles * CircleArea(1), kAreaTolerance);
   }
@@ -80,29 +81,32 @@ std::string CaseName(const ::testing::TestParamInfo<AreaCase>& param_info) {
 INSTANTIATE_TEST_SUITE_P(
     Squares, TwoRegionAreas,
     ::testing::Values(
-        AreaCase{"union", kSquareP, kSquareQ, BooleanKind::kUnion, Code::kDone, 7, 1},
-        AreaCase{"difference", kSquareP, kSquareQ, BooleanKind::kDifference, Code::kDone, 3, 1},
-        AreaCase{"intersection", kSquareP, kSquareQ, BooleanKind::kIntersection, Code::kDone, 1, 1},
+        AreaCase{"union", kSquareP, kSquareQ, BooleanKind::kUnion, Contact::kCombined, 7, 1},
+        AreaCase{"difference", kSquareP, kSquareQ, BooleanKind::kDifference, Contact::kCombined, 3,
+                 1},
+        AreaCase{"intersection", kSquareP, kSquareQ, BooleanKind::kIntersection, Contact::kCombined,
+                 1, 1},
         AreaCase{"corner touch", kSquareP, "M 2 2 L 4 2 L 4 4 L 2 4 Z", BooleanKind::kUnion,
-                 Code::kTouchAtOnePoint, 8, 2},
+                 Contact::kTouchAtOnePoint, 8, 2},
         AreaCase{"apart", kSquareP, "M 5 0 L 6 0 L 6 1 L 5 1 Z", BooleanKind::kUnion,
-                 Code::kNothingToDo, 5, 2},
-        AreaCase{"hole cut", kFrame, kInner, BooleanKind::kDifference, Code::kDone, 15, 2},
-        AreaCase{"covered", kInner, kFrame, BooleanKind::kDifference, Code::kDone, 0, 0},
-        AreaCase{"weld inside", kFrame, kInner, BooleanKind::kUnion, Code::kDone, 16, 1},
-        AreaCase{"hole filled", kRing, kInner, BooleanKind::kUnion, Code::kDone, 16, 1},
-        AreaCase{"hole common", kRing, kInner, BooleanKind::kIntersection, Code::kDone, 0, 0},
+                 Contact::kApart, 5, 2},
+        AreaCase{"hole cut", kFrame, kInner, BooleanKind::kDifference, Contact::kCombined, 15, 2},
+        AreaCase{"covered", kInner, kFrame, BooleanKind::kDifference, Contact::kCombined, 0, 0},
+        AreaCase{"weld inside", kFrame, kInner, BooleanKind::kUnion, Contact::kCombined, 16, 1},
+        AreaCase{"hole filled", kRing, kInner, BooleanKind::kUnion, Contact::kCombined, 16, 1},
+        AreaCase{"hole common", kRing, kInner, BooleanKind::kIntersection, Contact::kCombined, 0,
+                 0},
         AreaCase{"shared edge", kSquareP, "M 2 0 L 4 0 L 4 2 L 2 2 Z", BooleanKind::kUnion,
-                 Code::kDone, 8, 1},
+                 Contact::kCombined, 8, 1},
         AreaCase{"shared half edge", kSquareP, "M 2 1 L 4 1 L 4 3 L 2 3 Z", BooleanKind::kUnion,
-                 Code::kDone, 8, 1},
+                 Contact::kCombined, 8, 1},
         AreaCase{"shared edge common", kSquareP, "M 2 0 L 4 0 L 4 2 L 2 2 Z",
-                 BooleanKind::kIntersection, Code::kDone, 0, 0},
+                 BooleanKind::kIntersection, Contact::kCombined, 0, 0},
         // A band cut between two holes: each piece keeps the hole that lies in it.
         AreaCase{"holes go with their pieces",
                  "M 0 0 L 4 0 L 4 6 L 0 6 Z M 1 1 L 3 1 L 3 2 L 1 2 Z M 1 4 L 3 4 L 3 5 L 1 5 Z",
-                 "M -1 2.5 L 5 2.5 L 5 3.5 L -1 3.5 Z", BooleanKind::kDifference, Code::kDone, 16,
-                 4}),
+                 "M -1 2.5 L 5 2.5 L 5 3.5 L -1 3.5 Z", BooleanKind::kDifference,
+                 Contact::kCombined, 16, 4}),
     CaseName);
 
 // One shape twice over: the outlines coincide at every point. Welding keeps one copy, the
@@ -110,16 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Twins, TwoRegionAreas,
     ::testing::Values(
-        AreaCase{"union", kSquareP, kSquareP, BooleanKind::kUnion, Code::kDone, 4, 1},
-        AreaCase{"intersection", kSquareP, kSquareP, BooleanKind::kIntersection, Code::kDone, 4, 1},
-        AreaCase{"difference", kSquareP, kSquareP, BooleanKind::kDifference, Code::kDone, 0, 0},
-        AreaCase{"circle union", Circle(1, 1, 1), Circle(1, 1, 1), BooleanKind::kUnion, Code::kDone,
-                 0, 1, 1},
+        AreaCase{"union", kSquareP, kSquareP, BooleanKind::kUnion, Contact::kCombined, 4, 1},
+        AreaCase{"intersection", kSquareP, kSquareP, BooleanKind::kIntersection, Contact::kCombined,
+                 4, 1},
+        AreaCase{"difference", kSquareP, kSquareP, BooleanKind::kDifference, Contact::kCombined, 0,
+                 0},
+        AreaCase{"circle union", Circle(1, 1, 1), Circle(1, 1, 1), BooleanKind::kUnion,
+                 Contact::kCombined, 0, 1, 1},
         AreaCase{"circle intersection", Circle(1, 1, 1), Circle(1, 1, 1),
-                 BooleanKind::kIntersection, Code::kDone, 0, 1, 1},
-        AreaCase{"ring union", kRing, kRing, BooleanKind::kUnion, Code::kDone, 15, 2},
-        AreaCase{"ring intersection", kRing, kRing, BooleanKind::kIntersection, Code::kDone, 15,
-                 2}),
+                 BooleanKind::kIntersection, Contact::kCombined, 0, 1, 1},
+        AreaCase{"ring union", kRing, kRing, BooleanKind::kUnion, Contact::kCombined, 15, 2},
+        AreaCase{"ring intersection", kRing, kRing, BooleanKind::kIntersection, Contact::kCombined,
+                 15, 2}),
     CaseName);
 
 // Edges that run together over both ends of the overlap, corners on edges, and a circle
@@ -128,21 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
     Touching, TwoRegionAreas,
     ::testing::Values(
         AreaCase{"feet common", "M 0 0 L 3 0 L 3 1 L 0 1 Z", "M 2 0 L 5 0 L 5 1 L 2 1 Z",
-                 BooleanKind::kIntersection, Code::kDone, 1, 1},
+                 BooleanKind::kIntersection, Contact::kCombined, 1, 1},
         AreaCase{"feet union", "M 0 0 L 3 0 L 3 1 L 0 1 Z", "M 2 0 L 5 0 L 5 1 L 2 1 Z",
-                 BooleanKind::kUnion, Code::kDone, 5, 1},
+                 BooleanKind::kUnion, Contact::kCombined, 5, 1},
         AreaCase{"corner cutout", "M 2 2 L 5 2 L 5 4 L 2 4 Z", "M 3 2 L 5 2 L 5 5 L 3 5 Z",
-                 BooleanKind::kDifference, Code::kDone, 2, 1},
+                 BooleanKind::kDifference, Contact::kCombined, 2, 1},
         AreaCase{"circle through corners", Circle(1, 3, 1), "M 0 0 L 3 0 L 3 3 L 0 3 Z",
-                 BooleanKind::kUnion, Code::kDone, 9, 1, 0.5},
+                 BooleanKind::kUnion, Contact::kCombined, 9, 1, 0.5},
         AreaCase{"circle on an edge", Circle(2, 4, 1), "M 0 0 L 3 0 L 3 3 L 0 3 Z",
-                 BooleanKind::kUnion, Code::kTouchAtOnePoint, 9, 2, 1},
+                 BooleanKind::kUnion, Contact::kTouchAtOnePoint, 9, 2, 1},
         AreaCase{"circles", Circle(2, 4, 1), Circle(3, 4, 1), BooleanKind::kIntersection,
-                 Code::kDone, std::nan(""), 1},
+                 Contact::kCombined, std::nan(""), 1},
         AreaCase{"slow tangent onto an edge union", kWedge, kSlowTangent, BooleanKind::kUnion,
-                 Code::kDone, std::nan(""), 1},
+                 Contact::kCombined, std::nan(""), 1},
         AreaCase{"slow tangent onto an edge common", kSlowTangent, kWedge,
-                 BooleanKind::kIntersection, Code::kDone, std::nan(""), 1}),
+                 BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // A band cuts a shape in two between its holes: each part keeps the hole that lies in it.
@@ -152,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Parted, TwoRegionAreas,
                              "M 0 0 L 4 0 L 4 1 L 0 1 Z M 0.5 0.25 L 1 0.25 L 1 0.75 L 0.5 0.75 Z "
                              "M 3 0.25 L 3.5 0.25 L 3.5 0.75 L 3 0.75 Z",
                              "M 1.8 -1 L 2.2 -1 L 2.2 2 L 1.8 2 Z", BooleanKind::kDifference,
-                             Code::kDone, 4 - 2 * 0.25 - 0.4, 4}),
+                             Contact::kCombined, 4 - 2 * 0.25 - 0.4, 4}),
                          CaseName);
 
 // A comes down out of B, runs along B's lower edge a hair below it and leaves it downwards, as
@@ -163,11 +169,11 @@ const char* const kHairAbove = "M -1 1e-9 L 3 1e-9 L 3 3 L -1 3 Z";
 INSTANTIATE_TEST_SUITE_P(
     HairApart, TwoRegionAreas,
     ::testing::Values(AreaCase{"difference", kDipsOut, kHairAbove, BooleanKind::kDifference,
-                               Code::kDone, 79.0 / 60.0, 1},
-                      AreaCase{"union", kDipsOut, kHairAbove, BooleanKind::kUnion, Code::kDone,
-                               std::nan(""), 1},
+                               Contact::kCombined, 79.0 / 60.0, 1},
+                      AreaCase{"union", kDipsOut, kHairAbove, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
                       AreaCase{"intersection", kDipsOut, kHairAbove, BooleanKind::kIntersection,
-                               Code::kDone, std::nan(""), 1}),
+                               Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
@@ -264,24 +270,25 @@ TEST(TwoRegionBoolean, WeldsATouchJustPastANodeIntoClosedOutlines) {
 
 TEST(TwoRegionBoolean, GivesTheListBackWhenThereIsNothingToDo) {
   const RegionList a = ShapeOf(std::string(kSquareP) + " M 10 10 L 11 10 L 11 11 L 10 11 Z");
-  RegionList list = CopyRegionList(CopyDepth::kWholeTree, a).value();
+  RegionList list = CopyRegionList(CopyDepth::kWholeTree, a);
   const RegionRecord* first = list.front();
   RegionList b = ShapeOf("M 2 2 L 4 2 L 4 4 L 2 4 Z");
   const Box2D b_box = b.front()->box;
   const double b_area = b.front()->area;
-  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, b.front(), list), Code::kTouchAtOnePoint);
+  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, b.front(), list).value(),
+            Contact::kTouchAtOnePoint);
   EXPECT_EQ(list.size(), 2u);
   EXPECT_EQ(list.front(), first);
   EXPECT_NEAR(CoveredArea(list), 5, kAreaTolerance);
   // B is read, never changed: no piece list stays hung on it.
-  EXPECT_EQ(b.front()->spare, 0);
+  EXPECT_EQ(b.front()->piece_list, 0);
   EXPECT_EQ(b.front()->box, b_box);
   EXPECT_EQ(b.front()->area, b_area);
-  EXPECT_EQ(list.front()->spare, 0);
+  EXPECT_EQ(list.front()->piece_list, 0);
 
-  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, nullptr, list), Code::kDone);
+  EXPECT_EQ(TwoRegionBoolean(BooleanKind::kUnion, nullptr, list).value(), Contact::kApart);
   EXPECT_EQ(list.size(), 2u);
-  EXPECT_EQ(TwoRegionBoolean(static_cast<BooleanKind>(7), ShapeOf(kSquareQ).front(), list),
+  EXPECT_EQ(TwoRegionBoolean(static_cast<BooleanKind>(7), ShapeOf(kSquareQ).front(), list).code(),
             Code::kBadArgument);
   EXPECT_TRUE(list.empty());
 }
@@ -311,7 +318,8 @@ TEST_P(LetterWelds, CoverTheLettersExactly) {
   const LetterCase& c = GetParam();
   const std::vector<RegionList> letters = LetterShapes(c.word, 2.0, c.tracking, c.font);
   ASSERT_GE(letters.size(), 2u);
-  Outcome weld{Code::kDone, CopyRegionList(CopyDepth::kWholeTree, letters.front()).value()};
+  Outcome weld{Code::kDone, Contact::kCombined,
+               CopyRegionList(CopyDepth::kWholeTree, letters.front())};
   for (std::size_t i = 1; i < letters.size(); ++i) {
     weld = Apply(BooleanKind::kUnion, weld.regions, letters[i]);
     ASSERT_FALSE(Failed(weld.code)) << i;

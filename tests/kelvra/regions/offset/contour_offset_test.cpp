@@ -27,10 +27,11 @@ PathRecord Square() { return LongForm(SquareA()); }
 
 PathRecord OffsetAndJoin(const PathRecord& path, OffsetSide side, double distance, CornerMode mode,
                          bool open = false) {
-  Result<PathRecord> moved = OffsetPathNodes(side, distance, path);
-  EXPECT_TRUE(moved.ok()) << static_cast<int>(moved.code());
-  Result<PathRecord> joined =
-      JoinOffsetSegments(kTolerance, open, side, mode, std::move(moved).value());
+  Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, distance, path);
+  EXPECT_TRUE(moved_found.ok() && moved_found->has_value()) << static_cast<int>(moved_found.code());
+  if (!moved_found.ok() || !moved_found->has_value()) return {};
+  PathRecord* moved = &**moved_found;
+  Result<PathRecord> joined = JoinOffsetSegments(kTolerance, open, side, mode, std::move(*moved));
   EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
   return std::move(joined).value();
 }
@@ -44,10 +45,10 @@ void ExpectContinuous(const PathRecord& path, bool closed) {
     i += span;
   }
   for (std::size_t i = 1; i < ends.size(); ++i) {
-    EXPECT_LT(host::Distance(ends[i - 1].second, ends[i].first), 1e-9) << "element " << i;
+    EXPECT_LT(host::PointDistance(ends[i - 1].second, ends[i].first), 1e-9) << "element " << i;
   }
   if (closed) {
-    EXPECT_LT(host::Distance(ends.back().second, ends.front().first), 1e-9);
+    EXPECT_LT(host::PointDistance(ends.back().second, ends.front().first), 1e-9);
   }
 }
 
@@ -79,7 +80,7 @@ TEST(ContourOffset, RoundCornersAreCentredOnTheSourceCorners) {
   int arcs = 0;
   for (std::size_t i = 0; i < joined.points.size();) {
     if (joined.codes[i] == ElementCode::kArcStart) {
-      EXPECT_LT(host::Distance(joined.points[i + 2], corners[arcs]), 1e-12);
+      EXPECT_LT(host::PointDistance(joined.points[i + 2], corners[arcs]), 1e-12);
       EXPECT_NEAR(joined.points[i + 3].y, kPi / 2, 1e-12);  // counter-clockwise quarter turns
       ++arcs;
       i += 5;
@@ -131,7 +132,7 @@ TEST(ContourOffset, ArcMitresKeepOnlyLinesWithALength) {
 
 TEST(ContourOffset, ClosingMitreMovesTheFirstPoint) {
   const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, CornerMode::kMitre);
-  EXPECT_LT(host::Distance(joined.points[0], {-0.5, -0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points[0], {-0.5, -0.5}), 1e-12);
   EXPECT_NEAR(joined.element_boxes[0].min.x, -0.5, 1e-12);
 }
 
@@ -139,8 +140,8 @@ TEST(ContourOffset, OpenPathGetsNoCornerAfterItsLastElement) {
   const PathRecord open = LongForm(TestPath({0, 0}).Lines({{2, 0}, {2, 2}}));
   const PathRecord joined = OffsetAndJoin(open, OffsetSide::kRight, 0.5, CornerMode::kBevel, true);
   EXPECT_EQ(joined.element_count, 3);
-  EXPECT_LT(host::Distance(joined.points.front(), {0, -0.5}), 1e-12);
-  EXPECT_LT(host::Distance(joined.points.back(), {2.5, 2}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points.front(), {0, -0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(joined.points.back(), {2.5, 2}), 1e-12);
 }
 
 TEST(ContourOffset, ArcCornersAreRoundEvenInBevelMode) {
@@ -157,15 +158,17 @@ TEST(ContourOffset, ArcCornersAreRoundEvenInBevelMode) {
 TEST(ContourOffset, ArcsMovedOntoAndThroughTheirCentre) {
   // A counter-clockwise quarter arc of radius 1; the left side lies towards its centre.
   const PathRecord arc = LongForm(TestPath({1, 0}).Arc({0, 0}, kPi / 2));
-  const Result<PathRecord> collapsed = OffsetPathNodes(OffsetSide::kLeft, 1.0, arc);
-  ASSERT_TRUE(collapsed.ok());
+  Result<std::optional<PathRecord>> collapsed_found = OffsetPathNodes(OffsetSide::kLeft, 1.0, arc);
+  ASSERT_TRUE(collapsed_found.ok() && collapsed_found->has_value());
+  PathRecord* collapsed = &**collapsed_found;
   for (const std::size_t slot : {0u, 1u, 4u}) {
     EXPECT_LT(host::Length(collapsed->points[slot]), 1e-12) << slot;
   }
-  const Result<PathRecord> through = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
-  ASSERT_TRUE(through.ok());
-  EXPECT_LT(host::Distance(through->points[0], {-0.5, 0}), 1e-12);
-  EXPECT_LT(host::Distance(through->points[4], {0, -0.5}), 1e-12);
+  Result<std::optional<PathRecord>> through_found = OffsetPathNodes(OffsetSide::kLeft, 1.5, arc);
+  ASSERT_TRUE(through_found.ok() && through_found->has_value());
+  PathRecord* through = &**through_found;
+  EXPECT_LT(host::PointDistance(through->points[0], {-0.5, 0}), 1e-12);
+  EXPECT_LT(host::PointDistance(through->points[4], {0, -0.5}), 1e-12);
   EXPECT_NEAR(through->points[3].x, kPi, 1e-12);      // start angle turned by pi
   EXPECT_NEAR(through->points[3].y, kPi / 2, 1e-12);  // sweep kept
 }
@@ -182,15 +185,15 @@ TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
   ASSERT_EQ(directions->size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_TRUE((*directions)[i].has_direction()) << i;
-    EXPECT_LT(host::Distance((*directions)[i].unit, expected[i]), 1e-12) << i;
+    EXPECT_LT(host::PointDistance((*directions)[i].unit, expected[i]), 1e-12) << i;
   }
 }
 
 TEST(ContourOffset, PathWithoutAnyDirectionGivesNoResult) {
   const PathRecord points = LongForm(TestPath({1, 1}).Lines({{1, 1}, {1, 1}}));
-  const Result<PathRecord> moved = OffsetPathNodes(OffsetSide::kLeft, 0.5, points);
-  EXPECT_FALSE(moved.ok());
-  EXPECT_EQ(moved.code(), Code::kDone);
+  const Result<std::optional<PathRecord>> moved = OffsetPathNodes(OffsetSide::kLeft, 0.5, points);
+  ASSERT_TRUE(moved.ok());
+  EXPECT_FALSE(moved->has_value());
 }
 
 TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {
@@ -210,8 +213,8 @@ TEST(ContourOffset, RoundJoinCentres) {
   // the chord turns.
   const Connector half = RoundJoin({0, 0}, {0, 2}, {1, 0}, {1, 0});
   ASSERT_EQ(half.kind, ConnectorKind::kArc);
-  EXPECT_LT(host::Distance(half.points[2], {0, 1}), 1e-12);
-  EXPECT_LT(host::Distance(half.points[1], {1, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(half.points[2], {0, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(half.points[1], {1, 1}), 1e-12);
   // Normals that meet at unequal distances from the two ends: a bevel.
   const Connector bevel = RoundJoin({0, 0}, {3, 1}, {1, 0}, {0, 1});
   EXPECT_EQ(bevel.kind, ConnectorKind::kLine);
@@ -312,7 +315,7 @@ TEST(ContourOffset, FarMitreOfTwoLinesIsRefusedOnlyNearlyStraightOrReversed) {
     Point2D b0 = c.b0;
     EXPECT_EQ(MitreLines(c.a0, a1, b0, c.b1), c.applied);
     EXPECT_EQ(b0 == a1, c.applied) << "both ends move to the meeting";
-    EXPECT_NEAR(host::Distance(a1, c.meeting), 0.0, 1e-12);
+    EXPECT_NEAR(host::PointDistance(a1, c.meeting), 0.0, 1e-12);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
 #include "kelvra/regions/exact_offset/offset_fitting.h"
@@ -42,8 +43,8 @@ void ExpectClosedLoops(const OffsetBuffers& buffers) {
   for (const auto& loop : SplitLoops(buffers.results())) {
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const OffsetElement& next = loop[(i + 1) % loop.size()];
-      EXPECT_LT(host::Distance(ElementEndPoint(loop[i], ElementEnd::kEnd),
-                               ElementEndPoint(next, ElementEnd::kStart)),
+      EXPECT_LT(host::PointDistance(ElementEndPoint(loop[i], ElementEnd::kEnd),
+                                    ElementEndPoint(next, ElementEnd::kStart)),
                 1e-9)
           << "element " << i;
     }
@@ -68,7 +69,11 @@ TEST(ExactOffset, ClosedSquareByJoinStyle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.style)) + " " + std::to_string(c.distance));
     OffsetBuffers buffers = BuffersOf(Square());
-    ASSERT_TRUE(OFP_OffsetPath(buffers, c.distance, 0.0, kFit, true, 1, c.style, CapStyle::kButt));
+    ASSERT_TRUE(OFP_OffsetPath(buffers, c.distance,
+                               {.fit_tolerance = kFit,
+                                .closed = true,
+                                .join_style = c.style,
+                                .cap_style = CapStyle::kButt}));
     const std::vector<double> areas = LoopAreas(buffers);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_NEAR(areas[0], c.area, 1e-9);
@@ -80,14 +85,22 @@ TEST(ExactOffset, ClosedSquareByJoinStyle) {
 
 TEST(ExactOffset, ShrinkingPastHalfTheWidthLeavesNothing) {
   OffsetBuffers buffers = BuffersOf(Square());
-  EXPECT_TRUE(OFP_OffsetPath(buffers, 1.5, 0.0, kFit, true, 1, JoinStyle::kMiter, CapStyle::kButt));
+  EXPECT_TRUE(OFP_OffsetPath(buffers, 1.5,
+                             {.fit_tolerance = kFit,
+                              .closed = true,
+                              .join_style = JoinStyle::kMiter,
+                              .cap_style = CapStyle::kButt}));
   EXPECT_TRUE(buffers.results().empty());
 }
 
 TEST(ExactOffset, ResultsAccumulateUntilCleared) {
   OffsetBuffers buffers = BuffersOf(Square());
   for (const double d : {-0.1, -0.2, -0.3}) {
-    ASSERT_TRUE(OFP_OffsetPath(buffers, d, 0.0, kFit, true, 1, JoinStyle::kMiter, CapStyle::kButt));
+    ASSERT_TRUE(OFP_OffsetPath(buffers, d,
+                               {.fit_tolerance = kFit,
+                                .closed = true,
+                                .join_style = JoinStyle::kMiter,
+                                .cap_style = CapStyle::kButt}));
   }
   const std::vector<double> areas = LoopAreas(buffers);
   ASSERT_EQ(areas.size(), 3u);
@@ -112,7 +125,11 @@ TEST(ExactOffset, OpenLineBecomesABandWithCaps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.cap));
     OffsetBuffers buffers = BuffersOf({OffsetElement::Line({0, 0}, {4, 0}, true)});
-    ASSERT_TRUE(OFP_OffsetPath(buffers, c.distance, 0.0, kFit, false, 1, JoinStyle::kMiter, c.cap));
+    ASSERT_TRUE(OFP_OffsetPath(buffers, c.distance,
+                               {.fit_tolerance = kFit,
+                                .closed = false,
+                                .join_style = JoinStyle::kMiter,
+                                .cap_style = c.cap}));
     const std::vector<double> areas = LoopAreas(buffers);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_NEAR(areas[0], -c.area, 1e-9);
@@ -126,8 +143,11 @@ TEST(ExactOffset, BandOfASelfCrossingPathKeepsItsOutlineAndHole) {
       OffsetElement::Line({0, 0}, {3, 0}, true), OffsetElement::Line({3, 0}, {3, 3}, true),
       OffsetElement::Line({3, 3}, {1.5, 3}, true), OffsetElement::Line({1.5, 3}, {1.5, -1}, true)};
   OffsetBuffers buffers = BuffersOf(path);
-  ASSERT_TRUE(
-      OFP_OffsetPath(buffers, 0.25, 0.0, kFit, false, 1, JoinStyle::kRound, CapStyle::kButt));
+  ASSERT_TRUE(OFP_OffsetPath(buffers, 0.25,
+                             {.fit_tolerance = kFit,
+                              .closed = false,
+                              .join_style = JoinStyle::kRound,
+                              .cap_style = CapStyle::kButt}));
   std::vector<double> areas = LoopAreas(buffers);
   ASSERT_EQ(areas.size(), 2u);
   std::sort(areas.begin(), areas.end());
@@ -173,22 +193,29 @@ TEST(ExactOffset, JointsByStyle) {
     if (work.empty()) continue;
     // A joint runs from one moved end to the other.
     const Point2D o1 = c.previous.end + host::Perpendicular(Point2D{1, 0}) * c.distance;
-    EXPECT_LT(host::Distance(ElementEndPoint(work.front(), ElementEnd::kStart), o1), 1e-12)
+    EXPECT_LT(host::PointDistance(ElementEndPoint(work.front(), ElementEnd::kStart), o1), 1e-12)
         << c.name;
     const OffsetElement moved_next = OffsetOneElement(c.next, c.distance);
-    EXPECT_LT(host::Distance(ElementEndPoint(work.back(), ElementEnd::kEnd), moved_next.start),
+    EXPECT_LT(host::PointDistance(ElementEndPoint(work.back(), ElementEnd::kEnd), moved_next.start),
               1e-12)
         << c.name;
   }
 }
 
+std::vector<std::string>& TracedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+void KeepTracedLine(const char* line) { TracedLines().emplace_back(line); }
+
 TEST(ExactOffset, UnconnectedJointIsTraced) {
-  std::vector<std::string> traces;
-  standin::SetTraceSink([&](const std::string& line) { traces.push_back(line); });
+  std::vector<std::string>& traces = TracedLines();
+  traces.clear();
+  SetTraceSink(&KeepTracedLine);
   OffsetWorkArray work;
   OFP_JointOffset(OffsetElement::Line({0, 0}, {1, 0}), OffsetElement::Line({1, 1e-5}, {1, 1}), 0.1,
                   JoinStyle::kRound, work, kFit);
-  standin::SetTraceSink(nullptr);
+  SetTraceSink(nullptr);
   EXPECT_TRUE(work.empty());
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_NE(traces[0].find("The two arcs are not connected!"), std::string::npos);
@@ -204,8 +231,11 @@ TEST(ExactOffset, JointArcsRunTheWayTheirNeighboursGo) {
                  : std::vector<OffsetElement>{OffsetElement::Line({0, 0}, {2, 0}, true),
                                               OffsetElement::Line({2, 0}, {2, 2}, true),
                                               OffsetElement::Line({2, 2}, {1, 0.5}, true)});
-      ASSERT_TRUE(OFP_OffsetPath(buffers, distance, 0.0, kFit, closed, 1, JoinStyle::kRound,
-                                 CapStyle::kRound));
+      ASSERT_TRUE(OFP_OffsetPath(buffers, distance,
+                                 {.fit_tolerance = kFit,
+                                  .closed = closed,
+                                  .join_style = JoinStyle::kRound,
+                                  .cap_style = CapStyle::kRound}));
       for (const auto& loop : SplitLoops(buffers.results())) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
           const OffsetElement& next = loop[(i + 1) % loop.size()];
@@ -222,10 +252,18 @@ TEST(ExactOffset, JointArcsRunTheWayTheirNeighboursGo) {
 TEST(ExactOffset, ChainWithoutCrossingsIsOneLoopAndTinyLoopsAreDropped) {
   // A thin closed sliver of area 0.0005 grown by a hair stays below the smallest loop area.
   OffsetBuffers thin = BuffersOf(PolygonElements({{0, 0}, {1, 0}, {1, 0.0005}, {0, 0.0005}}));
-  ASSERT_TRUE(OFP_OffsetPath(thin, -1e-5, 0.0, 0.0, true, 1, JoinStyle::kMiter, CapStyle::kButt));
+  ASSERT_TRUE(OFP_OffsetPath(thin, -1e-5,
+                             {.fit_tolerance = 0.0,
+                              .closed = true,
+                              .join_style = JoinStyle::kMiter,
+                              .cap_style = CapStyle::kButt}));
   EXPECT_TRUE(thin.results().empty());
   OffsetBuffers square = BuffersOf(Square());
-  ASSERT_TRUE(OFP_OffsetPath(square, -0.05, 0.0, 0.0, true, 1, JoinStyle::kMiter, CapStyle::kButt));
+  ASSERT_TRUE(OFP_OffsetPath(square, -0.05,
+                             {.fit_tolerance = 0.0,
+                              .closed = true,
+                              .join_style = JoinStyle::kMiter,
+                              .cap_style = CapStyle::kButt}));
   EXPECT_EQ(LoopAreas(square).size(), 1u);
 }
 
@@ -236,7 +274,11 @@ TEST(ExactOffset, ShrinkingNeverKeepsMoreThanTheSource) {
       PolygonElements({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
   const double source = OFP_PathArea(u);
   OffsetBuffers buffers = BuffersOf(u);
-  ASSERT_TRUE(OFP_OffsetPath(buffers, 0.3, 0.0, kFit, true, 1, JoinStyle::kRound, CapStyle::kButt));
+  ASSERT_TRUE(OFP_OffsetPath(buffers, 0.3,
+                             {.fit_tolerance = kFit,
+                              .closed = true,
+                              .join_style = JoinStyle::kRound,
+                              .cap_style = CapStyle::kButt}));
   const std::vector<double> areas = LoopAreas(buffers);
   ASSERT_FALSE(areas.empty());
   for (const double area : areas) {
@@ -282,7 +324,7 @@ TEST(ExactOffset, ArcToBezierAndMerge) {
   fit = OFP_ArcToBezierAndMerge(quarter, quarter_lengths, 2, 0.01);
   ASSERT_TRUE(fit.accepted);
   const host::Cubic cubic{fit.points[0], fit.points[1], fit.points[2], fit.points[3]};
-  EXPECT_LT(host::Distance(cubic.At(0.5), host::AngleToUnitVector(kPi / 4)), 1e-12);
+  EXPECT_LT(host::PointDistance(cubic.At(0.5), host::AngleToUnitVector(kPi / 4)), 1e-12);
   EXPECT_FALSE(OFP_ArcToBezierAndMerge(quarter, quarter_lengths, 2, 1e-6).accepted);
 }
 

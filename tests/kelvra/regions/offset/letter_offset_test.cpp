@@ -68,7 +68,7 @@ int Winding(Point2D p, const std::vector<Point2D>& polygon) {
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     const Point2D a = polygon[i];
     const Point2D b = polygon[(i + 1) % polygon.size()];
-    const double side = host::Cross(b - a, p - a);
+    const double side = host::Cross2D(b - a, p - a);
     if (a.y <= p.y && b.y > p.y && side > 0.0) ++winding;
     if (a.y > p.y && b.y <= p.y && side < 0.0) --winding;
   }
@@ -86,7 +86,7 @@ void JudgeCoverage(std::span<const OffsetElement> elements, double distance, Tru
   std::vector<std::vector<Point2D>> results;
   for (const auto& loop : loops) results.push_back(Polygon(loop));
   host::Box2D box;
-  for (const Point2D p : source) box.Extend(p);
+  for (const Point2D p : source) ExtendBBox(p, box);
   box = box.Grown(std::fabs(distance) + 0.01);
   measured.cell_area = box.Width() * box.Height() / (kGridSteps * kGridSteps);
   for (int i = 0; i <= kGridSteps; ++i) {
@@ -110,8 +110,13 @@ Measured MeasureOffset(std::span<const OffsetElement> elements, bool closed, int
                        double distance) {
   OffsetBuffers buffers;
   for (const OffsetElement& element : elements) EXPECT_TRUE(buffers.AddElement(element));
-  EXPECT_TRUE(OFP_OffsetPath(buffers, distance, 0.0, kFit, closed, direction, JoinStyle::kRound,
-                             CapStyle::kRound));
+  EXPECT_TRUE(
+      OFP_OffsetPath(buffers, distance,
+                     {.fit_tolerance = kFit,
+                      .closed = closed,
+                      .turn = (direction > 0 ? PathTurn::kCounterClockwise : PathTurn::kClockwise),
+                      .join_style = JoinStyle::kRound,
+                      .cap_style = CapStyle::kRound}));
   Measured measured;
   const std::vector<std::vector<OffsetElement>> loops = SplitLoops(buffers.results());
   const TrueOffset truth = !closed                    ? TrueOffset::kBand
@@ -207,8 +212,9 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
     SCOPED_TRACE("contour " + std::to_string(i));
     const PathRecord source = LongFormOf(contours[i]);
     const OffsetSide side = contours[i].counter_clockwise ? OffsetSide::kRight : OffsetSide::kLeft;
-    Result<PathRecord> moved = OffsetPathNodes(side, kDistance, source);
-    ASSERT_TRUE(moved.ok());
+    Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, kDistance, source);
+    ASSERT_TRUE(moved_found.ok() && moved_found->has_value());
+    PathRecord* moved = &**moved_found;
     // Element by element, every sampled point of the moved path lies at the distance from the
     // source element it came from.
     const std::vector<Point2D> sampled = SampleLongForm(*moved, kSamplesPerElement);
@@ -218,15 +224,15 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
         EXPECT_NEAR(DistanceToElement(sampled[k], element), kDistance, 1e-9);
       }
     }
-    Result<PathRecord> joined = JoinOffsetSegments(kArcTolerance, false, side, CornerMode::kRound,
-                                                   std::move(moved).value());
+    Result<PathRecord> joined =
+        JoinOffsetSegments(kArcTolerance, false, side, CornerMode::kRound, std::move(*moved));
     ASSERT_TRUE(joined.ok());
     // Joined, the path is one closed chain of lines and arcs.
     const std::vector<Point2D> ends = SampleLongForm(*joined, 1);
     for (std::size_t e = 1; e + 1 < ends.size(); e += 2) {
-      EXPECT_LT(host::Distance(ends[e], ends[e + 1]), 1e-9) << "element " << e / 2;
+      EXPECT_LT(host::PointDistance(ends[e], ends[e + 1]), 1e-9) << "element " << e / 2;
     }
-    EXPECT_LT(host::Distance(ends.back(), ends.front()), 1e-9);
+    EXPECT_LT(host::PointDistance(ends.back(), ends.front()), 1e-9);
   }
 }
 

@@ -76,10 +76,10 @@ TEST_F(MaskingCommandTest, TheSecondIsMaskedByTheFirstInEachLayer) {
   const Handle red = OnlyObject(red_);
   ASSERT_TRUE(host::GetEntityRecord(red).IsContainer(host::SubKind::kCompound));
   EXPECT_NEAR(AbsoluteArea(red), 3.0, 1e-9);
-  ExpectBox(BoxOf(red), host::Box2D::Of({1, 1}, {3, 3}), 1e-12);
+  ExpectBox(BoxOf(red), host::MinMaxOfPoints({1, 1}, {3, 3}), 1e-12);
   const Handle black = OnlyObject(black_);
   EXPECT_NEAR(AbsoluteArea(black), 1.0, 1e-9);
-  ExpectBox(BoxOf(black), host::Box2D::Of({1, 1}, {2, 2}), 1e-12);
+  ExpectBox(BoxOf(black), host::MinMaxOfPoints({1, 1}, {2, 2}), 1e-12);
 
   ASSERT_TRUE(host::Undo());
   EXPECT_FALSE(host::GetEntityRecord(p_).dead);
@@ -98,7 +98,7 @@ TEST_F(MaskingCommandTest, SpreadWidensTheMaskedShape) {
   const double spread = 1.1 * 1.1 - (0.01 - kPi * 0.01 / 4.0) - 2.0 * kCornerWedge;
   const Handle black = OnlyObject(black_);
   EXPECT_NEAR(AbsoluteArea(black), spread, 1e-5);
-  ExpectBox(BoxOf(black), host::Box2D::Of({1, 1}, {2.1, 2.1}), 1e-9);
+  ExpectBox(BoxOf(black), host::MinMaxOfPoints({1, 1}, {2.1, 2.1}), 1e-9);
 }
 
 TEST_F(MaskingCommandTest, WithoutTwoClosedShapesNothingChanges) {
@@ -117,7 +117,7 @@ TEST_F(MaskingCommandTest, TheWeldCanLeaveATrapBandUnderTheLaterColour) {
   // The first colour keeps its part outside Q and a band of 0.1 inside Q along that part, less
   // a wedge at each end of the band.
   EXPECT_NEAR(AbsoluteArea(OnlyObject(black_)), 3.0 + 0.1 + 0.1 - 0.01 - 2.0 * kCornerWedge, 1e-6);
-  ExpectBox(BoxOf(OnlyObject(black_)), host::Box2D::Of({0, 0}, {2, 2}), 1e-9);
+  ExpectBox(BoxOf(OnlyObject(black_)), host::MinMaxOfPoints({0, 0}, {2, 2}), 1e-9);
   EXPECT_NEAR(AbsoluteArea(OnlyObject(red_)), 4.0, 1e-9);
 }
 

@@ -22,18 +22,18 @@ TEST(OffsetElements, TangentsFollowTheDirectionOfTravel) {
   EXPECT_LT(arc.radius, 0.0);
   const ElementPoint start = EvalOffsetElement(arc, 0.0);
   const ElementPoint end = EvalOffsetElement(arc, 1.0);
-  EXPECT_LT(host::Distance(start.tangent, {0, 1}), 1e-12);
-  EXPECT_LT(host::Distance(end.point, {0, 1}), 1e-12);
-  EXPECT_LT(host::Distance(end.tangent, {-1, 0}), 1e-12);
+  EXPECT_LT(host::PointDistance(start.tangent, {0, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(end.point, {0, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(end.tangent, {-1, 0}), 1e-12);
   const OffsetElement reversed = ReverseOffsetElement(arc);
-  EXPECT_LT(host::Distance(EvalOffsetElement(reversed, 0.0).tangent, {1, 0}), 1e-12);
-  EXPECT_LT(host::Distance(ElementEndPoint(reversed, ElementEnd::kEnd), {1, 0}), 1e-12);
+  EXPECT_LT(host::PointDistance(EvalOffsetElement(reversed, 0.0).tangent, {1, 0}), 1e-12);
+  EXPECT_LT(host::PointDistance(ElementEndPoint(reversed, ElementEnd::kEnd), {1, 0}), 1e-12);
 }
 
 TEST(OffsetElements, MovesToTheLeft) {
   const OffsetElement line = OffsetOneElement(OffsetElement::Line({0, 0}, {2, 0}), 0.5);
-  EXPECT_LT(host::Distance(line.start, {0, 0.5}), 1e-12);
-  EXPECT_LT(host::Distance(line.end, {2, 0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(line.start, {0, 0.5}), 1e-12);
+  EXPECT_LT(host::PointDistance(line.end, {2, 0.5}), 1e-12);
   // Left of a counter-clockwise arc is towards its centre; of a clockwise one away from it.
   EXPECT_NEAR(OffsetOneElement(ArcFrom({1, 0}, {0, 0}, kPi / 2), 0.25).radius, -0.75, 1e-12);
   EXPECT_NEAR(OffsetOneElement(ArcFrom({1, 0}, {0, 0}, -kPi / 2), 0.25).radius, 1.25, 1e-12);
@@ -42,8 +42,8 @@ TEST(OffsetElements, MovesToTheLeft) {
   const OffsetElement through = OffsetOneElement(arc, -3.0);
   EXPECT_NEAR(through.radius, -2.0, 1e-12);
   EXPECT_NEAR(through.start_angle, 0.5 + kPi, 1e-12);
-  EXPECT_LT(host::Distance(ElementEndPoint(through, ElementEnd::kStart),
-                           ElementEndPoint(arc, ElementEnd::kStart) * -2.0),
+  EXPECT_LT(host::PointDistance(ElementEndPoint(through, ElementEnd::kStart),
+                                ElementEndPoint(arc, ElementEnd::kStart) * -2.0),
             1e-12);
 }
 
@@ -116,11 +116,12 @@ TEST(OffsetElements, Meetings) {
     ASSERT_EQ(hits.count, c.points.size()) << c.name;
     for (std::size_t i = 0; i < hits.count; ++i) {
       const ElementHit& hit = hits.hits[i];
-      EXPECT_LT(host::Distance(hit.point, c.points[i]), 1e-9) << c.name;
+      EXPECT_LT(host::PointDistance(hit.point, c.points[i]), 1e-9) << c.name;
       // Each parameter names the point on its own element.
-      EXPECT_LT(host::Distance(EvalOffsetElement(c.first, hit.t_first).point, hit.point), 1e-9)
+      EXPECT_LT(host::PointDistance(EvalOffsetElement(c.first, hit.t_first).point, hit.point), 1e-9)
           << c.name;
-      EXPECT_LT(host::Distance(EvalOffsetElement(c.second, hit.t_second).point, hit.point), 1e-9)
+      EXPECT_LT(host::PointDistance(EvalOffsetElement(c.second, hit.t_second).point, hit.point),
+                1e-9)
           << c.name;
     }
   }
@@ -137,7 +138,7 @@ TEST(OffsetElements, ArcsStartingBelowMinusPiAreMetWhereTheyLie) {
   EXPECT_FALSE(OffsetArcParameter(host::AngleToUnitVector(2.0), arc).has_value());
   const ElementHits hits = IntersectOffsetElements(OffsetElement::Line({0, 0}, on_arc * 2.0), arc);
   ASSERT_EQ(hits.count, 1u);
-  EXPECT_LT(host::Distance(hits.hits[0].point, on_arc), 1e-12);
+  EXPECT_LT(host::PointDistance(hits.hits[0].point, on_arc), 1e-12);
   // Clockwise the same way round.
   const OffsetElement clockwise = ReverseOffsetElement(arc);
   EXPECT_TRUE(OffsetArcParameter(on_arc, clockwise).has_value());

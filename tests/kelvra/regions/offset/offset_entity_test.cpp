@@ -245,7 +245,7 @@ TEST_F(OffsetEntityTest, LetterCopiesLieAtTheirDistance) {
     double worst = 0.0;
     for (const Point2D& p : samples) {
       double nearest = INFINITY;
-      for (const Point2D& q : source) nearest = std::min(nearest, host::Distance(p, q));
+      for (const Point2D& q : source) nearest = std::min(nearest, host::PointDistance(p, q));
       worst = std::max(worst, std::fabs(nearest - distance));
     }
     EXPECT_LT(worst, 0.15 * distance);

@@ -69,9 +69,10 @@ TEST(UntanglePath, ContoursThatDoNotTrulyCrossThemselvesAreLeftAlone) {
       TestPath({0, 0}).Lines({{4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}, {0, 0}});
   for (const PathRecord& path : {SquareA(), touching}) {
     std::unique_ptr<RegionRecord> region = RegionOfPath(path);
-    const Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
-    EXPECT_EQ(loops.code(), Code::kNothingToDo);
-    EXPECT_FALSE(loops.ok());
+    const Result<std::optional<RegionList>> loops =
+        UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+    ASSERT_TRUE(loops.ok());
+    EXPECT_FALSE(loops->has_value());
   }
   EXPECT_EQ(UntanglePathToRegions(UntangleNesting::kFlat, nullptr).code(), Code::kEmpty);
 }
@@ -79,8 +80,9 @@ TEST(UntanglePath, ContoursThatDoNotTrulyCrossThemselvesAreLeftAlone) {
 TEST(UntanglePath, FigureEightGivesOneRegionPerLobeOfOppositeSense) {
   for (const UntangleNesting nesting : {UntangleNesting::kBySize, UntangleNesting::kFlat}) {
     std::unique_ptr<RegionRecord> region = RegionOfPath(BowTie());
-    Result<RegionList> loops = UntanglePathToRegions(nesting, region.get());
-    ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+    Result<std::optional<RegionList>> untangled = UntanglePathToRegions(nesting, region.get());
+    ASSERT_TRUE(untangled.ok() && untangled->has_value()) << static_cast<int>(untangled.code());
+    RegionList* loops = &**untangled;
     ASSERT_EQ(loops->size(), 2u);
     EXPECT_EQ(AreasOf(*loops), (std::vector<double>{-1.0, 1.0}));
     for (const RegionRecord* loop : *loops) {
@@ -95,19 +97,23 @@ TEST(UntanglePath, FigureEightGivesOneRegionPerLobeOfOppositeSense) {
 
 TEST(UntanglePath, LoopInsideLoopNestsBySizeOnly) {
   std::unique_ptr<RegionRecord> region = RegionOfPath(SquareInSquare());
-  Result<RegionList> flat = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(flat.ok()) << static_cast<int>(flat.code());
+  Result<std::optional<RegionList>> untangled =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(untangled.ok() && untangled->has_value()) << static_cast<int>(untangled.code());
+  RegionList* flat = &**untangled;
   EXPECT_EQ(AreasOf(*flat), (std::vector<double>{-15.0, -4.0}));
 
-  Result<RegionList> nested = UntanglePathToRegions(UntangleNesting::kBySize, region.get());
-  ASSERT_TRUE(nested.ok());
+  Result<std::optional<RegionList>> nested_found =
+      UntanglePathToRegions(UntangleNesting::kBySize, region.get());
+  ASSERT_TRUE(nested_found.ok() && nested_found->has_value());
+  RegionList* nested = &**nested_found;
   ASSERT_EQ(nested->size(), 1u);
   const RegionRecord& outer = *nested->front();
   EXPECT_DOUBLE_EQ(outer.area, -15.0);
-  EXPECT_EQ(outer.box, Box2D::Of({0, 0}, {4, 4}));
+  EXPECT_EQ(outer.box, MinMaxOfPoints({0, 0}, {4, 4}));
   ASSERT_EQ(outer.children.size(), 1u);
   EXPECT_DOUBLE_EQ(outer.children.front()->area, -4.0);
-  EXPECT_EQ(outer.children.front()->box, Box2D::Of({1, 1}, {3, 3}));
+  EXPECT_EQ(outer.children.front()->box, MinMaxOfPoints({1, 1}, {3, 3}));
 }
 
 TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
@@ -117,8 +123,10 @@ TEST(UntanglePath, CurvedFigureEightKeepsItsCurves) {
                                                           .Cubic({2, -2}, {2, 2}, {0.5, 0.5})
                                                           .Line({-0.5, -0.5})
                                                           .Cubic({-2, -2}, {-2, 2}, {-0.5, 0.5}));
-  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  Result<std::optional<RegionList>> loops_found =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops_found.ok() && loops_found->has_value()) << static_cast<int>(loops_found.code());
+  RegionList* loops = &**loops_found;
   ASSERT_EQ(loops->size(), 2u);
   const std::vector<double> areas = AreasOf(*loops);
   EXPECT_LT(areas[0], 0.0);
@@ -141,8 +149,10 @@ TEST(UntanglePath, LoopOfOneShortArcIsTooSmallToKeep) {
   const Point2D start{0.1 * std::cos(-0.5), 0.1 * std::sin(-0.5)};
   std::unique_ptr<RegionRecord> region = RegionOfPath(
       TestPath(start).Arc({0, 0}, 1.0).Lines({{0.2, 3e-5}, {0.05, 0}, {0.2, -3e-5}, start}));
-  Result<RegionList> loops = UntanglePathToRegions(UntangleNesting::kFlat, region.get());
-  ASSERT_TRUE(loops.ok()) << static_cast<int>(loops.code());
+  Result<std::optional<RegionList>> loops_found =
+      UntanglePathToRegions(UntangleNesting::kFlat, region.get());
+  ASSERT_TRUE(loops_found.ok() && loops_found->has_value()) << static_cast<int>(loops_found.code());
+  RegionList* loops = &**loops_found;
   constexpr double kTolerance = 1e-4;
   auto specks = [&] {
     int count = 0;
@@ -178,13 +188,13 @@ TEST(SplitInflectedCubics, SplitsAtTheHandleRatioAndKeepsTheCurve) {
     ASSERT_EQ(elements->size(), 3u);
     const double d1 = 1.0, d2 = std::sqrt(5.0);
     const Point2D split = s_curve.At(d1 / (d1 + d2));
-    EXPECT_LT(host::Distance((*elements)[1].end(), split), kExact);
+    EXPECT_LT(host::PointDistance((*elements)[1].end(), split), kExact);
     // Both halves trace the original curve.
     const Cubic first = (*elements)[1].cubic(), second = (*elements)[2].cubic();
     const double ts = d1 / (d1 + d2);
     for (double u : {0.25, 0.5, 0.75}) {
-      EXPECT_LT(host::Distance(first.At(u), s_curve.At(u * ts)), kExact);
-      EXPECT_LT(host::Distance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
+      EXPECT_LT(host::PointDistance(first.At(u), s_curve.At(u * ts)), kExact);
+      EXPECT_LT(host::PointDistance(second.At(u), s_curve.At(ts + u * (1 - ts))), kExact);
     }
     EXPECT_EQ(path.element_boxes.size(), 3u);
     EXPECT_EQ(path.element_boxes[2], host::GetCurveBox(second));
@@ -216,7 +226,7 @@ TEST(FindSelfCrossings, NeighboursSharingANodeDoNotCross) {
   ASSERT_TRUE(found.ok());
   ASSERT_EQ(found->size(), 1u);
   const CrossingRecord& crossing = *found->front();
-  EXPECT_LT(host::Distance(crossing.point, {1, 1}), kExact);
+  EXPECT_LT(host::PointDistance(crossing.point, {1, 1}), kExact);
   EXPECT_EQ(crossing.slot_a, 0);
   EXPECT_EQ(crossing.slot_b, 2);
   ASSERT_EQ(AddTwinCrossings(*found), Code::kDone);
@@ -244,10 +254,11 @@ TEST(FindSelfCrossings, ArcsOfOneCircleCoveringEachOtherDoNotMeet) {
 /// The raw offset of a path, joined by the corner mode.
 PathRecord RawOffset(const PathRecord& source, OffsetSide side, double distance, CornerMode mode,
                      double tolerance, bool open = false) {
-  Result<PathRecord> moved = OffsetPathNodes(side, distance, source);
-  EXPECT_TRUE(moved.ok());
-  Result<PathRecord> joined =
-      JoinOffsetSegments(tolerance, open, side, mode, std::move(moved).value());
+  Result<std::optional<PathRecord>> moved_found = OffsetPathNodes(side, distance, source);
+  EXPECT_TRUE(moved_found.ok() && moved_found->has_value());
+  if (!moved_found.ok() || !moved_found->has_value()) return {};
+  PathRecord* moved = &**moved_found;
+  Result<PathRecord> joined = JoinOffsetSegments(tolerance, open, side, mode, std::move(*moved));
   EXPECT_TRUE(joined.ok());
   return std::move(joined).value();
 }
@@ -280,7 +291,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(closed.ok());
   ASSERT_EQ(closed->size(), 1u);
   EXPECT_DOUBLE_EQ(closed->front()->area, -4.0);
-  EXPECT_EQ(closed->front()->box, Box2D::Of({0, 0}, {2, 2}));
+  EXPECT_EQ(closed->front()->box, MinMaxOfPoints({0, 0}, {2, 2}));
   EXPECT_FALSE(closed->front()->open);
 
   ContourList line = ContoursOf(LongForm(TestPath({0, 0}).Line({4, 0})));
@@ -288,7 +299,7 @@ TEST(UntangleOffsetLoops, ContourWithoutCrossingsIsOneRegion) {
   ASSERT_TRUE(open.ok());
   ASSERT_EQ(open->size(), 1u);
   EXPECT_TRUE(open->front()->open);
-  EXPECT_EQ(open->front()->box, Box2D::Of({0, 0}, {4, 0}));
+  EXPECT_EQ(open->front()->box, MinMaxOfPoints({0, 0}, {4, 0}));
 
   ContourList none;
   EXPECT_EQ(UntangleOffsetLoopsTwoSided(1.0, 0.01, none, OffsetSide::kLeft, false).code(),
@@ -387,11 +398,11 @@ PathRecord CornerLoop() {
 TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   ContourList kept = ContoursOf(CornerLoop());
   // On the left the loop turns the right way and stays.
-  EXPECT_EQ(UntangleOffsetLoops(kept, OffsetSide::kLeft, false), Code::kDone);
+  EXPECT_TRUE(UntangleOffsetLoops(kept, OffsetSide::kLeft, false).value_or(false));
   EXPECT_EQ(kept.front()->path->points, CornerLoop().points);
 
   ContourList contours = ContoursOf(CornerLoop());
-  ASSERT_EQ(UntangleOffsetLoops(contours, OffsetSide::kRight, false), Code::kDone);
+  ASSERT_TRUE(UntangleOffsetLoops(contours, OffsetSide::kRight, false).value_or(false));
   const PathRecord& path = *contours.front()->path;
   EXPECT_EQ(path.element_count, 4);
   const Result<std::vector<ElementRef>> elements = ListElements(path);
@@ -399,7 +410,7 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   // Both elements end at the crossing, which lies on the arc's circle.
   const Point2D crossing = (*elements)[0].end();
   EXPECT_EQ((*elements)[1].start(), crossing);
-  EXPECT_NEAR(host::Distance(crossing, {0, 1}), 1.0, kExact);
+  EXPECT_NEAR(host::PointDistance(crossing, {0, 1}), 1.0, kExact);
   EXPECT_LT(crossing.x, 1.0);
   EXPECT_TRUE(path.box.max.y < 1.0);
   ContourList again = ContoursOf(path);
@@ -408,7 +419,9 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   EXPECT_TRUE(left->empty());
 
   ContourList square = ContoursOf(LongForm(SquareA()));
-  EXPECT_EQ(UntangleOffsetLoops(square, OffsetSide::kRight, false), Code::kNothingToDo);
+  const Result<bool> untangled = UntangleOffsetLoops(square, OffsetSide::kRight, false);
+  ASSERT_TRUE(untangled.ok());
+  EXPECT_FALSE(*untangled);
 }
 
 // ---- Real letters ----------------------------------------------------------------------------

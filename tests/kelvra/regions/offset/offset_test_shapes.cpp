@@ -23,7 +23,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kDeepestSplit = 24;
 
 double ArcSegmentTwice(Point2D from, Point2D to, Point2D centre, double radius, double sweep) {
-  return radius * radius * sweep - host::Cross(from - centre, to - centre);
+  return radius * radius * sweep - host::Cross2D(from - centre, to - centre);
 }
 
 /// The circle through three points; none when they are (nearly) on one line.
@@ -32,10 +32,10 @@ struct Circle {
   double radius = 0.0;
 };
 std::optional<Circle> CircleThrough(Point2D a, Point2D b, Point2D c) {
-  const double d = 2.0 * host::Cross(b - a, c - a);
+  const double d = 2.0 * host::Cross2D(b - a, c - a);
   if (std::fabs(d) < 1e-14) return std::nullopt;
-  const double ab = host::LengthSquared(b - a);
-  const double ac = host::LengthSquared(c - a);
+  const double ab = host::VectorLengthSquared(b - a);
+  const double ac = host::VectorLengthSquared(c - a);
   const Point2D ba = b - a;
   const Point2D ca = c - a;
   const Point2D offset{(ca.y * ab - ba.y * ac) / d, (ba.x * ac - ca.x * ab) / d};
@@ -46,7 +46,7 @@ std::optional<Circle> CircleThrough(Point2D a, Point2D b, Point2D c) {
 OffsetElement ArcThrough(Point2D a, Point2D m, Point2D b, const Circle& circle) {
   const double start = std::atan2(a.y - circle.centre.y, a.x - circle.centre.x);
   const double end = std::atan2(b.y - circle.centre.y, b.x - circle.centre.x);
-  const bool counter_clockwise = host::Cross(m - a, b - m) > 0.0;
+  const bool counter_clockwise = host::Cross2D(m - a, b - m) > 0.0;
   double sweep = end - start;
   if (counter_clockwise && sweep <= 0.0) sweep += kTwoPi;
   if (!counter_clockwise && sweep >= 0.0) sweep -= kTwoPi;
@@ -105,7 +105,7 @@ LetterContour ContourOfPath(host::Handle path, double tolerance) {
     if (const auto* control = record.As<host::CurveControl>()) {
       AppendArcsOf({from, control->control1, control->control2, end}, 0.0, 1.0, tolerance, 0,
                    contour.elements);
-    } else if (host::Distance(from, end) > 0.0) {
+    } else if (host::PointDistance(from, end) > 0.0) {
       contour.elements.push_back(OffsetElement::Line(from, end));
     }
     if (!contour.elements.empty()) contour.elements.back().ends_run = true;
@@ -144,15 +144,15 @@ double LongFormArea(const PathRecord& path) {
   double twice = 0.0;
   for (std::size_t i = 0; i < path.points.size();) {
     if (path.codes[i] == ElementCode::kLineStart) {
-      twice += host::Cross(path.points[i], path.points[i + 1]);
+      twice += host::Cross2D(path.points[i], path.points[i + 1]);
       i += 2;
     } else {
       const Point2D from = path.points[i];
       const Point2D to = path.points[i + 4];
       const Point2D centre = path.points[i + 2];
-      twice +=
-          host::Cross(from, to) +
-          ArcSegmentTwice(from, to, centre, host::Distance(from, centre), path.points[i + 3].y);
+      twice += host::Cross2D(from, to) + ArcSegmentTwice(from, to, centre,
+                                                         host::PointDistance(from, centre),
+                                                         path.points[i + 3].y);
       i += 5;
     }
   }
@@ -170,7 +170,7 @@ std::vector<Point2D> SampleLongForm(const PathRecord& path, int per_element) {
         const Point2D centre = path.points[i + 2];
         const Point2D angles = path.points[i + 3];
         points.push_back(centre + host::AngleToUnitVector(angles.x + t * angles.y) *
-                                      host::Distance(path.points[i], centre));
+                                      host::PointDistance(path.points[i], centre));
       }
     }
     i += path.codes[i] == ElementCode::kLineStart ? 2 : 5;
@@ -179,7 +179,7 @@ std::vector<Point2D> SampleLongForm(const PathRecord& path, int per_element) {
 }
 
 OffsetElement ArcFrom(Point2D from, Point2D centre, double sweep, bool ends_run) {
-  const double radius = host::Distance(from, centre);
+  const double radius = host::PointDistance(from, centre);
   const double start = std::atan2(from.y - centre.y, from.x - centre.x);
   return OffsetElement::Arc(centre, sweep > 0.0 ? -radius : radius, start, sweep, ends_run);
 }
@@ -196,15 +196,16 @@ std::vector<OffsetElement> PolygonElements(std::initializer_list<Point2D> points
 double DistanceToElement(Point2D p, const OffsetElement& element) {
   if (element.is_line()) {
     const Point2D d = element.end - element.start;
-    const double length_sq = host::LengthSquared(d);
+    const double length_sq = host::VectorLengthSquared(d);
     const double t =
-        length_sq > 0.0 ? std::clamp(host::Dot(p - element.start, d) / length_sq, 0.0, 1.0) : 0.0;
-    return host::Distance(p, element.start + d * t);
+        length_sq > 0.0 ? std::clamp(host::Dot2D(p - element.start, d) / length_sq, 0.0, 1.0) : 0.0;
+    return host::PointDistance(p, element.start + d * t);
   }
-  const double to_ends = std::min(host::Distance(p, ElementEndPoint(element, ElementEnd::kStart)),
-                                  host::Distance(p, ElementEndPoint(element, ElementEnd::kEnd)));
+  const double to_ends =
+      std::min(host::PointDistance(p, ElementEndPoint(element, ElementEnd::kStart)),
+               host::PointDistance(p, ElementEndPoint(element, ElementEnd::kEnd)));
   const Point2D radial = p - element.centre;
-  if (host::LengthSquared(radial) == 0.0) return std::fabs(element.radius);
+  if (host::VectorLengthSquared(radial) == 0.0) return std::fabs(element.radius);
   const Point2D foot = element.centre + radial / host::Length(radial) * std::fabs(element.radius);
   if (!OffsetArcParameter(foot, element)) return to_ends;
   return std::min(to_ends, std::fabs(host::Length(radial) - std::fabs(element.radius)));

@@ -81,7 +81,7 @@ TEST(OverlapRemoval, TwoSquaresInEachMode) {
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_NEAR(areas[0], c.p, 1e-6);
     EXPECT_NEAR(areas[1], c.q, 1e-5);
-    EXPECT_EQ(groups.front()->tag, 1);
+    EXPECT_EQ(groups.front()->key, 1);
   }
 }
 
@@ -108,8 +108,8 @@ TEST(OverlapRemoval, ACoveredColourDropsOutAndTheRestGoOn) {
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_NEAR(areas[0], 16.0, 1e-9);
     EXPECT_NEAR(areas[1], 1.0, 1e-9);
-    EXPECT_EQ(copy.front()->tag, 2);
-    EXPECT_EQ(copy.front()->spare, 1);
+    EXPECT_EQ(copy.front()->key, 2);
+    EXPECT_EQ(copy.front()->group_position, 1);
   }
 }
 
@@ -136,8 +136,8 @@ TEST(Masking, TheFirstLosesTheOverlapAndTheSecondBecomesIt) {
   EXPECT_NEAR(areas[0], 3.0, 1e-9);
   EXPECT_NEAR(areas[1], 1.0, 1e-9);
   const Box2D overlap = BoxOfGroup(*groups.back());
-  EXPECT_EQ(overlap, Box2D::Of({1, 1}, {2, 2}));
-  EXPECT_EQ(groups.back()->tag, 2);
+  EXPECT_EQ(overlap, MinMaxOfPoints({1, 1}, {2, 2}));
+  EXPECT_EQ(groups.back()->key, 2);
 }
 
 TEST(Masking, SpreadWidensTheOverlapIntoTheFirstShape) {
@@ -153,7 +153,7 @@ TEST(Masking, SpreadOverACoveredFirstShapeKeepsTheSecondGroup) {
   RegionList groups = Groups({{1, 1, 1}, {0, 0, 4}});
   ASSERT_EQ(MaskRegionGroups(true, 0.1, groups), Code::kDone);
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups.front()->tag, 2);
+  EXPECT_EQ(groups.front()->key, 2);
   EXPECT_NEAR(Covered(*groups.front()), 1.0, 1e-9);
 }
 

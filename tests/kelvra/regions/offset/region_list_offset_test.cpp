@@ -200,7 +200,7 @@ void SampleTree(const RegionList& list, int per_element, std::vector<Point2D>& p
 
 double NearestOf(Point2D p, const std::vector<Point2D>& dense) {
   double nearest = INFINITY;
-  for (const Point2D& q : dense) nearest = std::min(nearest, host::Distance(p, q));
+  for (const Point2D& q : dense) nearest = std::min(nearest, host::PointDistance(p, q));
   return nearest;
 }
 

@@ -32,7 +32,7 @@ TEST(TrapWedges, TheBandIsChamferedWhereTheLaterEdgeCrossesIt) {
   EXPECT_NEAR(-region.area, 3.19 - 2 * 0.005, 1e-9);
   const PathRecord& path = *region.contours.front()->path;
   EXPECT_TRUE(PathEndsMeet(path));
-  EXPECT_EQ(region.box, Box2D::Of({0, 0}, {2, 2}));
+  EXPECT_EQ(region.box, MinMaxOfPoints({0, 0}, {2, 2}));
 }
 
 TEST(TrapWedges, ContoursThatDoNotCrossTwiceOrCrossSquarelyStayWhole) {
@@ -57,7 +57,7 @@ TEST(TrapWedges, ContoursThatDoNotCrossTwiceOrCrossSquarelyStayWhole) {
     ASSERT_EQ(CutTrapWedges(WedgeMode::kTrap, c.width, other, cut), Code::kDone);
     EXPECT_NEAR(cut.front()->area, -4.0, 1e-12);
     // A contour may come back re-started at a crossing, but of the same shape.
-    EXPECT_EQ(cut.front()->box, Box2D::Of({0, 0}, {2, 2}));
+    EXPECT_EQ(cut.front()->box, MinMaxOfPoints({0, 0}, {2, 2}));
     EXPECT_TRUE(PathEndsMeet(*cut.front()->contours.front()->path));
   }
 }

@@ -155,6 +155,10 @@ TEST_F(NativeReaderTest, BrokenDrawingsFailAndKeepWhatCameBefore) {
     EXPECT_EQ(ReadNative(c.file), 0);
     EXPECT_FALSE(host::GetEntityRecord(before).dead);
     EXPECT_TRUE(AllCoordinatesFinite());
+    // Only the depth has a message of its own that says why.
+    EXPECT_EQ(
+        Logged(host::MessageTable::kMessage, static_cast<int>(host::Message::kCompoundsTooDeep)),
+        std::string_view(c.what) == "compounds nested past 99");
   }
 }
 

@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "host/command_frame.h"
 #include "host/export.h"
 #include "host/guards.h"
 #include "host/messages.h"
 #include "host/records.h"
 #include "host/state.h"
 #include "host/windowing.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exchange/native/open_file.h"
 #include "tormid/exchange/native/paste/metafile_conversion.h"
@@ -98,20 +100,19 @@ int PasteScript(OpenClipboard& clipboard) {
 }
 
 int Paste(host::FuncStatus& status) {
-  status.status = host::StatusWord::kNothingDone;
   const int window = host::GetHostState().client_window;
   const ClipboardKind kind = FindFormat(window);
   host::TraceText("currentFormat: %d", static_cast<int>(kind));
-  if (kind == ClipboardKind::kNothing) return 0;
+  if (kind == ClipboardKind::kNothing) return host::NothingDone(status);
   OpenClipboard clipboard(window);
   if (!clipboard.ok()) {
     host::TraceText("Can not OpenClipboard in paste");
-    return 0;
+    return host::NothingDone(status);
   }
   const int result =
       kind == ClipboardKind::kMetafile ? PasteMetafile(clipboard) : PasteScript(clipboard);
-  if (result != 0) status.status = host::StatusWord::kDone;
-  return result;
+  if (result == host::kNotDoneResult) return host::NothingDone(status);
+  return host::Done(status, result);
 }
 
 }  // namespace
@@ -120,19 +121,22 @@ int Paste(host::FuncStatus& status) {
 
 /// 1 when the clipboard holds a script, 3 when it holds a metafile picture, else 0.
 SARVELLO_EXPORT int whatFormatIsInClipBoard(int window) {
-  return host::GuardExport(0, 0,
+  return host::GuardExport(static_cast<int>(tormid::paste::ClipboardKind::kNothing),
+                           static_cast<int>(tormid::paste::ClipboardKind::kNothing),
                            [&] { return static_cast<int>(tormid::paste::FindFormat(window)); });
 }
 
 SARVELLO_EXPORT int IsMetaFileInCboard() {
-  return host::GuardExport(0, 0, [&] {
-    return host::IsClipboardFormatAvailable(host::clipboard_format::kMetafilePicture) ? 1 : 0;
+  return host::RunRoutine([&] {
+    return host::IsClipboardFormatAvailable(host::clipboard_format::kMetafilePicture)
+               ? host::kDoneResult
+               : host::kNotDoneResult;
   });
 }
 
 /// Pastes the clipboard's drawing into the document; status -2 after a paste, -3 when nothing
 /// was pasted.
 SARVELLO_EXPORT int HF_PasteFromClipboard(host::FuncStatus* status) {
-  if (!status) return 0;
-  return host::GuardExport(0, 0, [&] { return tormid::paste::Paste(*status); });
+  if (!status) return host::kNotDoneResult;
+  return tormid::RunCommand(status, [&] { return tormid::paste::Paste(*status); });
 }

@@ -37,7 +37,7 @@ host::DrawingFileHeader SectionHeader(std::FILE* stream) {
 host::Box2D PictureBox(const MetafileState& state) {
   const host::Point2D a{state.origin.x, state.origin.y + state.size.y};
   const host::Point2D b{state.origin.x + state.size.x, state.origin.y};
-  return host::Box2D::Of(a, b);
+  return host::MinMaxOfPoints(a, b);
 }
 
 /// Plays the picture into the section; the state keeps what the box needs.

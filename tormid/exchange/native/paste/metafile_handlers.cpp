@@ -221,7 +221,7 @@ using Handler = int (*)(MetafileState& state, const Parameters& parameters);
 int RunHandler(Handler handler, bool before_drawing, host::MetafileRecordWords words,
                const std::uint16_t* parameters, void* state) {
   if (!state) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     MetafileState& s = StateOf(state);
     if (!before_drawing && !s.drawing_begun) return 0;
     return handler(s, Parameters(parameters, words.parameter_count));
@@ -303,7 +303,7 @@ SARVELLO_EXPORT int PrepareOnePloygonLines(const host::DrawingFileHeader* header
                                            double scale, host::TokenBuffer* first,
                                            host::TokenBuffer* second) {
   if (!header || !first || !second || count < 0 || (count > 0 && !points)) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     const auto corners = static_cast<std::size_t>(count);
     std::vector<host::Point2D> scaled;
     scaled.reserve(corners);
@@ -319,7 +319,7 @@ SARVELLO_EXPORT int PrepareDefaultColors(const host::DrawingFileHeader* header,
                                          const tormid::paste::MetafileColour* colours, int count,
                                          host::TokenBuffer* first, host::TokenBuffer* second) {
   if (!header || !first || !second || count < 0 || (count > 0 && !colours)) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     tormid::paste::RecordWriter writer(*header, *first, *second);
     const std::span<const tormid::paste::MetafileColour> table(colours,
                                                                static_cast<std::size_t>(count));

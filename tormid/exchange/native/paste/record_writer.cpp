@@ -10,17 +10,22 @@
 
 #include "host/export.h"
 #include "host/guards.h"
+#include "tormid/exchange/native/record_tags.h"
 
 namespace tormid::paste {
 
 namespace {
 
 namespace tag {
-constexpr std::uint16_t kCreator = 0x3001, kDrawBegin = 0x3002, kDrawEnd = 0x3003,
-                        kDefColor = 0x3005, kColor = 0x2002, kCompoundBegin = 0x100D,
-                        kCompoundEnd = 0x100E, kMoveTo = 0x100F, kLineTo = 0x1010,
-                        kStringInfo = 0x1012, kTextFont = 0x2007, kTextHeight = 0x2008,
-                        kTextSlant = 0x200B, kTextStyle = 0x2012, kString = 0x1013;
+using native::TagOf;
+constexpr std::uint16_t kCreator = TagOf("CREATOR"), kDrawBegin = TagOf("DRAW_BEGIN"),
+                        kDrawEnd = TagOf("DRAW_END"), kDefColor = TagOf("DEF_COLOR"),
+                        kColor = TagOf("COLOR"), kCompoundBegin = TagOf("COMPOUND_BEGIN"),
+                        kCompoundEnd = TagOf("COMPOUND_END"), kMoveTo = TagOf("MOVETO"),
+                        kLineTo = TagOf("LINETO"), kStringInfo = TagOf("STRING_INFO"),
+                        kTextFont = TagOf("TEXT_FONT"), kTextHeight = TagOf("TEXT_HEIGHT"),
+                        kTextSlant = TagOf("TEXT_SLANT"), kTextStyle = TagOf("TEXT_STYLE"),
+                        kString = TagOf("STRING");
 }  // namespace tag
 
 constexpr std::size_t kNameField = 32;
@@ -162,7 +167,7 @@ template <class Body>
 int RunWriter(const host::DrawingFileHeader* header, host::TokenBuffer* first,
               host::TokenBuffer* second, Body&& body) {
   if (!header || !first || !second) return 0;
-  return host::GuardExport(0, 0, [&] {
+  return host::RunRoutine([&] {
     tormid::paste::RecordWriter writer(*header, *first, *second);
     return body(writer) ? 1 : 0;
   });

@@ -68,7 +68,7 @@ using KeywordHandler = Outcome (*)(Parser& parser, Arguments& arguments);
 Outcome ScriptBegin(Parser& parser, Arguments& arguments) {
   const std::optional<host::Point2D> low = arguments.Point();
   const std::optional<host::Point2D> high = low ? arguments.Point() : std::nullopt;
-  if (!high || !host::IsFinite(*low) || !host::IsFinite(*high)) return Outcome::kFailed;
+  if (!high || !InReach(*low) || !InReach(*high)) return Outcome::kFailed;
   const host::Box2D box{*low, *high};
   const std::optional<host::Point2D> offset = PutBoxWithTab(box);
   if (!offset) return Outcome::kFailed;
@@ -145,7 +145,7 @@ Outcome ArcStringInfo(Parser& parser, Arguments& arguments) {
   const std::optional<double> c = b ? arguments.Number() : std::nullopt;
   if (!c) return Outcome::kFailed;
   const host::Point2D shifted = native::Shifted(parser.context, *centre);
-  if (!host::IsFinite(shifted) || !std::isfinite(*a) || !std::isfinite(*b) || !std::isfinite(*c)) {
+  if (!InReach(shifted) || !InReach(*a) || !InReach(*b) || !InReach(*c)) {
     return Outcome::kGoOn;
   }
   parser.context.attributes.arc = {shifted.x, shifted.y, *a, *b, *c};
@@ -158,7 +158,7 @@ Outcome StringInfo(Parser& parser, Arguments& arguments) {
   if (!start) return Outcome::kFailed;
   const host::Point2D shifted = native::Shifted(parser.context, *start);
   // The kind stays: a text on an arc stays one until a text-type line says otherwise.
-  if (host::IsFinite(shifted)) parser.context.attributes.start = shifted;
+  if (InReach(shifted)) parser.context.attributes.start = shifted;
   return Outcome::kGoOn;
 }
 
@@ -293,7 +293,7 @@ Outcome Bitmap(Parser& parser, Arguments& arguments) {
   raster.kind = *kind;
   raster.position = native::Shifted(parser.context, *position);
   raster.value = *value;
-  if (!host::IsFinite(raster.position) || !std::isfinite(raster.value)) return Outcome::kGoOn;
+  if (!InReach(raster.position) || !std::isfinite(raster.value)) return Outcome::kGoOn;
   host::BusyScope busy;
   native::AddRaster(raster);
   return Outcome::kGoOn;

@@ -132,7 +132,7 @@ bool UnscrambleScriptBody(std::FILE* stream, const std::filesystem::path& path,
 /// The body parsed as one import step, inside one document change when merging.
 ScriptBodyResult ParseBody(std::FILE* body, bool merge) {
   std::optional<host::DocumentChangeScope> change;
-  if (merge) change.emplace(host::DocumentChangeScope::OnFailure::kClose);
+  if (merge) change.emplace(host::FailurePolicy::kCloseChange);
   host::ToggleImportState();
   const ScriptBodyResult result = ParseScriptBody(body, merge);
   host::ToggleImportState();
