@@ -149,14 +149,16 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   const Point2D junction = a.end;
   if (!Meet(junction, b.start)) return Code::kBadArgument;
   // An arc of no radius gives way to its neighbour, stretched over it.
-  if (MergeRadius(a) < kSmallestArcRadius)
+  if (MergeRadius(a) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(b, a.start, b.end)};
+  }
   const Result<Point2D> ta0 = TangentAt(a, 0.0);
   const Result<Point2D> ta1 = TangentAt(a, 1.0);
   if (!ta0) return ta0.code();
   if (!ta1) return ta1.code();
-  if (MergeRadius(b) < kSmallestArcRadius)
+  if (MergeRadius(b) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(a, a.start, b.end)};
+  }
   const Result<Point2D> tb0 = TangentAt(b, 0.0);
   const Result<Point2D> tb1 = TangentAt(b, 1.0);
   if (!tb0) return tb0.code();
