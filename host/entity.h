@@ -3,7 +3,10 @@
 // EntityRecord addressed by a 32-bit handle. Handles are never reused and records never move.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -154,8 +157,38 @@ struct ColourDetail {
   ColorState state = ColorState::kNormal;
 };
 
-using EntityDetail = std::variant<std::monostate, CurveControl, ArcDetail, RectangleDetail,
-                                  TextDetail, PanelDetail, StripDetail, ColourDetail>;
+/// A detail that few records carry and that is large: it lives on the heap, so that the nodes
+/// of paths, which are most records, stay small. Copies copy the value.
+template <class Detail>
+class HeldDetail {
+ public:
+  HeldDetail(Detail value) : value_(std::make_unique<Detail>(std::move(value))) {}  // NOLINT
+  HeldDetail(const HeldDetail& other)
+      : value_(other.value_ ? std::make_unique<Detail>(*other.value_) : nullptr) {}
+  HeldDetail(HeldDetail&&) noexcept = default;
+  HeldDetail& operator=(const HeldDetail& other) {
+    if (this != &other) *this = HeldDetail(other);
+    return *this;
+  }
+  HeldDetail& operator=(HeldDetail&&) noexcept = default;
+  ~HeldDetail() = default;
+
+  Detail& get() { return *value_; }
+  const Detail& get() const { return *value_; }
+
+ private:
+  std::unique_ptr<Detail> value_;
+};
+
+using EntityDetail =
+    std::variant<std::monostate, CurveControl, ArcDetail, RectangleDetail, HeldDetail<TextDetail>,
+                 HeldDetail<PanelDetail>, StripDetail, HeldDetail<ColourDetail>>;
+
+/// Whether a kind of detail is held on the heap.
+template <class Detail>
+inline constexpr bool kIsHeldDetail =
+    std::is_same_v<Detail, TextDetail> || std::is_same_v<Detail, PanelDetail> ||
+    std::is_same_v<Detail, ColourDetail>;
 
 /// One record of the document. What x0..y1 mean depends on the kind:
 ///   line: start, end;  ellipse, box, rectangle, panel: centre, half sizes (or radii);
@@ -194,11 +227,16 @@ struct EntityRecord {
   Box2D box() const { return {{x0, y0}, {x1, y1}}; }
   template <class Detail>
   const Detail* As() const {
-    return std::get_if<Detail>(&detail);
+    if constexpr (kIsHeldDetail<Detail>) {
+      const auto* held = std::get_if<HeldDetail<Detail>>(&detail);
+      return held ? &held->get() : nullptr;
+    } else {
+      return std::get_if<Detail>(&detail);
+    }
   }
   template <class Detail>
   Detail* As() {
-    return std::get_if<Detail>(&detail);
+    return const_cast<Detail*>(std::as_const(*this).As<Detail>());
   }
 };
 

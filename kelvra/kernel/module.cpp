@@ -28,6 +28,7 @@ SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /
                             const char* command_line) {
   kelvra::SetTraceSink(&kelvra::TraceToHost);
   kelvra::SetProgressSink(&kelvra::StepHostBusyState);
+  kelvra::SetStopQuery(&host::IsUserAbort);
   return host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
 }
 

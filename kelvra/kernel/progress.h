@@ -1,7 +1,8 @@
 #pragma once
-// How a long engine operation tells its caller that it is still going. Without a sink the
-// reports are dropped, so an engine runs the same with a document or without one. The module's
-// start points the sink at the host's busy state.
+// How a long engine operation tells its caller that it is still going, and asks whether it
+// should stop. Without a sink the reports are dropped and nobody asks to stop, so an engine runs
+// the same with a document or without one. The module's start points both at the host: its busy
+// state and the user's abort.
 
 namespace kelvra {
 
@@ -15,5 +16,14 @@ using ProgressSink = void (*)(Progress progress);
 void SetProgressSink(ProgressSink sink);
 
 void ReportProgress(Progress progress = Progress::kStep);
+
+/// Answers whether the work should stop.
+using StopQuery = bool (*)();
+
+/// Where every engine asks whether to stop from now on; nullptr never stops.
+void SetStopQuery(StopQuery query);
+
+/// True once the caller has asked the work to stop.
+bool StopRequested();
 
 }  // namespace kelvra

@@ -26,15 +26,14 @@ void AddToAttributeGroup(RegionList& regions, AttributeKey key, RegionList& grou
   group->children.splice(std::move(regions));
 }
 
-void SeparateOpenPathsByGroup(RegionList& groups, RegionList& open_groups) {
-  RegionList open_list;
+RegionList SeparateOpenPathsByGroup(RegionList& groups) {
+  RegionList open_groups;
   for (RegionRecord* group : groups) {
-    RegionList open;
-    SeparateOpenPaths(group->children, open);
-    if (!open.empty()) AddToAttributeGroup(open, group->key, open_list);
+    RegionList open = SeparateOpenPaths(group->children);
+    if (!open.empty()) AddToAttributeGroup(open, group->key, open_groups);
     if (group->children.empty()) groups.remove(group);
   }
-  open_groups = std::move(open_list);
+  return open_groups;
 }
 
 void AddOpenPathsToGroup(AttributeKey key, RegionList& regions, RegionList& groups) {

@@ -25,8 +25,8 @@ RegionRecord* FindGroup(RegionList& groups, AttributeKey key);
 void AddToAttributeGroup(RegionList& regions, AttributeKey key, RegionList& groups);
 
 /// For every group, its open members (at any depth below closed ones) move into a group with the
-/// same key in a new list, which replaces `open_groups`; groups left without members are freed.
-void SeparateOpenPathsByGroup(RegionList& groups, RegionList& open_groups);
+/// same key in a new list, which is returned; groups left without members are freed.
+RegionList SeparateOpenPathsByGroup(RegionList& groups);
 
 /// The same as AddToAttributeGroup, for the open paths that a command sets aside.
 void AddOpenPathsToGroup(AttributeKey key, RegionList& regions, RegionList& groups);

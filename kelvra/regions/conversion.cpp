@@ -69,30 +69,29 @@ PathRecord PathOfNodes(Handle path) {
   return record;
 }
 
-/// The regions converted so far for one object; they reach the caller's list only when the
-/// whole object converted.
-Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode);
-
-Code ConvertCompound(Handle compound, RegionList& converted, ConversionMode mode) {
+Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
+  RegionList converted;
   RegionList own_paths;
   for (Handle child : host::Members(compound)) {
     if (IsPlainPath(child)) {
       Result<RegionList> region = LinkPathRegion(child);
-      if (Failed(region.code())) return region.code();
+      if (!region) return region.code();
       own_paths.splice(std::move(*region));
-    } else if (const Code code = ConvertInto(child, converted, mode); Failed(code)) {
-      return code;
+    } else {
+      Result<RegionList> nested = ConvertEntityRegions(child, mode);
+      if (!nested) return nested.code();
+      converted.splice(std::move(*nested));
     }
   }
   if (mode == ConversionMode::kCompoundsBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, own_paths); Failed(code)) return code;
   }
   converted.splice(std::move(own_paths));
-  return Code::kDone;
+  return converted;
 }
 
 /// Shapes, texts and the rest go through a temporary compound of their outlines.
-Code ConvertCopyAsPaths(Handle object, RegionList& converted, ConversionMode mode) {
+Result<RegionList> ConvertCopyAsPaths(Handle object, ConversionMode mode) {
   const auto build = host::BeginPathEntity(kConversionScratch, SubKind::kCompound, 0);
   if (!build) return Code::kHostCallFailed;
   struct Discard {
@@ -100,35 +99,13 @@ Code ConvertCopyAsPaths(Handle object, RegionList& converted, ConversionMode mod
     ~Discard() { host::DiscardEntity(compound); }
   } discard{build->object};
   if (!host::CopyEntityAsPaths(object, build->object)) return Code::kHostCallFailed;
+  RegionList converted;
   for (Handle child : host::Members(build->object)) {
-    if (const Code code = ConvertInto(child, converted, mode); Failed(code)) return code;
+    Result<RegionList> regions = ConvertEntityRegions(child, mode);
+    if (!regions) return regions.code();
+    converted.splice(std::move(*regions));
   }
-  return Code::kDone;
-}
-
-Code ConvertInto(Handle object, RegionList& converted, ConversionMode mode) {
-  host::SetBusyState(host::BusyState::kStep);
-  if (IsPlainPath(object)) {
-    Result<RegionList> region = LinkPathRegion(object);
-    if (Failed(region.code())) return region.code();
-    converted.splice(std::move(*region));
-    return Code::kDone;
-  }
-  if (IsCompound(object)) return ConvertCompound(object, converted, mode);
-  return ConvertCopyAsPaths(object, converted, mode);
-}
-
-Code AddPlainPathRegions(Handle object, RegionList& list) {
-  if (IsPlainPath(object)) {
-    Result<RegionList> region = LinkPathRegion(object);
-    if (Failed(region.code())) return region.code();
-    list.splice(std::move(*region));
-  } else if (IsCompound(object)) {
-    for (Handle child : host::Members(object)) {
-      if (const Code code = AddPlainPathRegions(child, list); Failed(code)) return code;
-    }
-  }
-  return Code::kDone;
+  return converted;
 }
 
 }  // namespace
@@ -152,74 +129,83 @@ Result<RegionList> LinkPathRegion(Handle path) {
   return list;
 }
 
-Code AddObjectPathRegions(Handle object, RegionList& list) {
-  RegionList added;
-  if (const Code code = AddPlainPathRegions(object, added); Failed(code)) return code;
-  list.splice(std::move(added));
-  return Code::kDone;
-}
-
-Code ConvertEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
-  RegionList converted;
-  if (const Code code = ConvertInto(object, converted, mode); Failed(code)) return code;
-  list.splice(std::move(converted));
-  return Code::kDone;
-}
-
-Code AddEntityRegions(Handle object, RegionList& list, ConversionMode mode) {
-  RegionList added;
-  if (const Code code = ConvertEntityRegions(object, added, mode); Failed(code)) return code;
-  if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions(RegionRelation, added); Failed(code)) return code;
+Result<RegionList> ObjectPathRegions(Handle object) {
+  if (IsPlainPath(object)) return LinkPathRegion(object);
+  RegionList regions;
+  if (IsCompound(object)) {
+    for (Handle child : host::Members(object)) {
+      Result<RegionList> own = ObjectPathRegions(child);
+      if (!own) return own.code();
+      regions.splice(std::move(*own));
+    }
   }
-  list.splice(std::move(added));
-  return Code::kDone;
+  return regions;
+}
+
+Result<RegionList> ConvertEntityRegions(Handle object, ConversionMode mode) {
+  host::SetBusyState(host::BusyState::kStep);
+  if (IsPlainPath(object)) return LinkPathRegion(object);
+  if (IsCompound(object)) return ConvertCompound(object, mode);
+  return ConvertCopyAsPaths(object, mode);
+}
+
+Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
+  Result<RegionList> regions = ConvertEntityRegions(object, mode);
+  if (!regions) return regions;
+  if (mode == ConversionMode::kContainment) {
+    if (const Code code = NestRegions(RegionRelation, *regions); Failed(code)) return code;
+  }
+  return regions;
 }
 
 Result<EntityRegions> SplitEntityRegions(Handle object, ConversionMode mode) {
+  Result<RegionList> closed = ReadEntityRegions(object, mode);
+  if (!closed) return closed.code();
   EntityRegions regions;
-  if (const Code code = AddEntityRegions(object, regions.closed, mode); Failed(code)) return code;
-  SeparateOpenPaths(regions.closed, regions.open);
+  regions.closed = std::move(*closed);
+  regions.open = SeparateOpenPaths(regions.closed);
   return regions;
 }
 
 Code AddEntityToAttributeGroup(Handle object, AttributeKey key, RegionList& groups,
                                ConversionMode mode) {
-  RegionList added;
-  if (const Code code = AddEntityRegions(object, added, mode); Failed(code)) {
+  Result<RegionList> added = ReadEntityRegions(object, mode);
+  if (!added) {
     groups.clear();
-    return code;
+    return added.code();
   }
-  AddToAttributeGroup(added, key, groups);
+  AddToAttributeGroup(*added, key, groups);
   return Code::kDone;
 }
 
 Code AddPathsToAttributeGroup(Handle object, AttributeKey key, RegionList& groups) {
-  RegionList added;
-  if (const Code code = AddObjectPathRegions(object, added); Failed(code)) return code;
-  if (!added.empty()) AddToAttributeGroup(added, key, groups);
+  Result<RegionList> added = ObjectPathRegions(object);
+  if (!added) return added.code();
+  if (!added->empty()) AddToAttributeGroup(*added, key, groups);
   return Code::kDone;
 }
 
-Code GroupSelectionByAttribute(ConversionMode mode, RegionList& groups) {
+Result<RegionList> GroupSelectionByAttribute(ConversionMode mode) {
+  RegionList groups;
   for (Handle object : host::SelectedObjects()) {
     const Code code =
         AddEntityToAttributeGroup(object, KeyOf(host::GetEntityLayer(object)), groups, mode);
     if (Failed(code)) return code;
   }
-  return Code::kDone;
+  return groups;
 }
 
-Code GroupTwoObjects(Handle a, Handle b, ConversionMode mode, RegionList& groups) {
+Result<RegionList> GroupTwoObjects(Handle a, Handle b, ConversionMode mode) {
+  RegionList groups;
   for (Handle object : {a, b}) {
-    RegionList regions;
-    if (const Code code = AddEntityRegions(object, regions, mode); Failed(code)) return code;
-    if (regions.empty()) continue;
+    Result<RegionList> regions = ReadEntityRegions(object, mode);
+    if (!regions) return regions.code();
+    if (regions->empty()) continue;
     auto group = NewGroupNode(KeyOf(host::GetEntityLayer(object)));
-    group->children = std::move(regions);
+    group->children = std::move(*regions);
     groups.push_back(std::move(group));
   }
-  return Code::kDone;
+  return groups;
 }
 
 }  // namespace kelvra

@@ -26,17 +26,17 @@ Result<RegionList> LinkPathRegion(host::Handle path);
 /// BO_Link2reg's answer, not a failure, for a path whose ends do not meet.
 inline constexpr std::int16_t kOpenChainAnswer = 50;
 
-/// Appends the regions of a plain path, or of every plain path of a compound, recursively, in
-/// order; other objects add nothing.
-Code AddObjectPathRegions(host::Handle object, RegionList& list);
+/// The regions of a plain path, or of every plain path of a compound, recursively, in order;
+/// other objects give none.
+Result<RegionList> ObjectPathRegions(host::Handle object);
 
-/// Appends the regions of any object: a plain path's, a compound's (nested compounds first,
-/// then its own plain paths, nested by size in that mode), or those of a temporary copy of the
-/// object as paths. On failure the list is as it was.
-Code ConvertEntityRegions(host::Handle object, RegionList& list, ConversionMode mode);
+/// The regions of any object: a plain path's, a compound's (nested compounds first, then its
+/// own plain paths, nested by size in that mode), or those of a temporary copy of the object as
+/// paths.
+Result<RegionList> ConvertEntityRegions(host::Handle object, ConversionMode mode);
 
 /// ConvertEntityRegions, then, in containment mode, the object's regions nested into trees.
-Code AddEntityRegions(host::Handle object, RegionList& list, ConversionMode mode);
+Result<RegionList> ReadEntityRegions(host::Handle object, ConversionMode mode);
 
 /// An object's regions: the closed ones, and apart from them its open paths.
 struct EntityRegions {
@@ -44,7 +44,7 @@ struct EntityRegions {
   RegionList open;
 };
 
-/// AddEntityRegions, with the open paths then set apart from the closed regions.
+/// ReadEntityRegions, with the open paths then set apart from the closed regions.
 Result<EntityRegions> SplitEntityRegions(host::Handle object, ConversionMode mode);
 
 /// Adds the object's regions to the group with the key, made when missing. On failure the whole
@@ -57,11 +57,11 @@ Code AddEntityToAttributeGroup(host::Handle object, AttributeKey key, RegionList
 Code AddPathsToAttributeGroup(host::Handle object, AttributeKey key, RegionList& groups);
 
 /// Every selected object into the group of its layer.
-Code GroupSelectionByAttribute(ConversionMode mode, RegionList& groups);
+Result<RegionList> GroupSelectionByAttribute(ConversionMode mode);
 
 /// A group for A's regions, then one for B's, each keyed by its object's layer and made only
 /// when the object gave regions.
-Code GroupTwoObjects(host::Handle a, host::Handle b, ConversionMode mode, RegionList& groups);
+Result<RegionList> GroupTwoObjects(host::Handle a, host::Handle b, ConversionMode mode);
 
 /// A layer handle as a group key.
 AttributeKey KeyOf(host::Handle layer);

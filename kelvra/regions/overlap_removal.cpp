@@ -41,11 +41,9 @@ Result<RegionList> Joined(const RegionList& a, const RegionList& b) {
 Result<RegionList> Grown(const RegionList& regions, double width, double tolerance) {
   const OffsetArguments args{width, tolerance, OffsetSide::kRight, CornerMode::kRound,
                              false, false};
-  RegionList grown;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, regions, args, grown);
-      Failed(code)) {
-    return code;
-  }
+  Result<RegionList> offset = OffsetRegionsAndHoles(BandedOffset::kNo, regions, args);
+  if (!offset) return offset.code();
+  RegionList grown = std::move(*offset);
   RemoveSmallRegions(kSmallestOverlapArea, grown);
   if (grown.empty()) return grown;
   if (const Code code = NestRegions(RegionRelation, grown); Failed(code)) return code;

@@ -42,17 +42,27 @@ void FlattenRegionTree(RegionList& list) {
   list = std::move(flat);
 }
 
-void SeparateOpenPaths(RegionList& list, RegionList& open) {
+namespace {
+
+void SeparateOpenPathsInto(RegionList& list, RegionList& open) {
   RegionList kept;
   while (std::unique_ptr<RegionRecord> region = list.pop_front()) {
     if (region->open) {
       open.push_back(std::move(region));
     } else {
-      SeparateOpenPaths(region->children, open);
+      SeparateOpenPathsInto(region->children, open);
       kept.push_back(std::move(region));
     }
   }
   list = std::move(kept);
+}
+
+}  // namespace
+
+RegionList SeparateOpenPaths(RegionList& list) {
+  RegionList open;
+  SeparateOpenPathsInto(list, open);
+  return open;
 }
 
 void RemoveSmallRegions(double threshold, RegionList& list) {

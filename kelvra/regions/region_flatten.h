@@ -20,9 +20,9 @@ void FlattenRegionList(RegionList& list);
 /// top-level regions following their outline, and so on down the tree.
 void FlattenRegionTree(RegionList& list);
 
-/// Moves every open region (with its subtree) from any depth below closed regions to the end of
-/// `open`; closed regions keep their places.
-void SeparateOpenPaths(RegionList& list, RegionList& open);
+/// Takes every open region (with its subtree) from any depth below closed regions, in the order
+/// of a depth-first walk; closed regions keep their places.
+RegionList SeparateOpenPaths(RegionList& list);
 
 /// Drops every region whose absolute area is below the threshold, with its subtree, and cleans
 /// the children of the kept ones the same way.

@@ -126,8 +126,7 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator)
 Code CombineList(BooleanKind kind, RegionList& list) {
   if (list.empty()) return Code::kEmpty;
   if (list.front() == list.back()) return Code::kDone;
-  RegionList isolated;
-  SplitOverlappingRegions(list, isolated);
+  RegionList isolated = SplitOverlappingRegions(list);
   OrderByBoxDistance(list);
   Accumulator accumulator;
   const Code code = CombineQueue(kind, list, accumulator);
@@ -217,7 +216,7 @@ double BoxDistance(const RegionRecord& a, const RegionRecord& b) {
   return DistSquared(a.box.max, b.box.max) + DistSquared(a.box.min, b.box.min);
 }
 
-void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
+RegionList SplitOverlappingRegions(RegionList& list) {
   // Sweeping the boxes in order of their left sides meets every pair whose boxes meet; the
   // marks, and so the result, are those of comparing every pair.
   std::vector<RegionRecord*> regions;
@@ -237,11 +236,12 @@ void SplitOverlappingRegions(RegionList& list, RegionList& isolated) {
       }
     }
   }
-  RegionList kept;
+  RegionList kept, isolated;
   for (std::size_t i = 0; i < regions.size(); ++i) {
     (meets_another[i] ? kept : isolated).push_back(list.remove(regions[i]));
   }
   list = std::move(kept);
+  return isolated;
 }
 
 void OrderByBoxDistance(RegionList& list) {

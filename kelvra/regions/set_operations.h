@@ -35,9 +35,9 @@ Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b);
 /// The sum of the squared differences of the two boxes' corners.
 double BoxDistance(const RegionRecord& a, const RegionRecord& b);
 
-/// Keeps the regions whose box meets the box of another region of the list and moves the
-/// others, in order, to the end of `isolated`.
-void SplitOverlappingRegions(RegionList& list, RegionList& isolated);
+/// Keeps the regions whose box meets the box of another region of the list and takes the
+/// others out, in order.
+RegionList SplitOverlappingRegions(RegionList& list);
 
 /// Reorders the list into a chain: from the head, each next region is the one left whose box
 /// meets the current one's with the greatest BoxDistance (the first on a tie), or, when none

@@ -33,6 +33,10 @@ bool SameCharacters(const std::vector<host::TextCharRecord>& a,
 }
 
 struct SameDetail {
+  template <class Detail>
+  bool operator()(const host::HeldDetail<Detail>& a, const host::HeldDetail<Detail>& b) const {
+    return (*this)(a.get(), b.get());
+  }
   bool operator()(const std::monostate&, const std::monostate&) const { return true; }
   bool operator()(const host::CurveControl& a, const host::CurveControl& b) const {
     return a.control1 == b.control1 && a.control2 == b.control2 && a.end == b.end;

@@ -59,7 +59,7 @@ class Writer {
     line << " at " << Exact(record.x0) << ' ' << Exact(record.y0) << ' ' << Exact(record.x1) << ' '
          << Exact(record.y1) << " angle " << Exact(record.angle);
     if (record.dead) line << " dead";
-    Detail(line, record.detail);
+    Detail(line, record);
     lines_.push_back(line.str());
     if (record.child != host::kNoHandle) List(record.child, depth + 1);
   }
@@ -68,21 +68,21 @@ class Writer {
     line << ' ' << Exact(p.x) << ' ' << Exact(p.y);
   }
 
-  static void Detail(std::ostringstream& line, const host::EntityDetail& detail) {
-    if (const auto* curve = std::get_if<host::CurveControl>(&detail)) {
+  static void Detail(std::ostringstream& line, const host::EntityRecord& record) {
+    if (const auto* curve = record.As<host::CurveControl>()) {
       line << " curve";
       Point(line, curve->control1);
       Point(line, curve->control2);
       Point(line, curve->end);
-    } else if (const auto* arc = std::get_if<host::ArcDetail>(&detail)) {
+    } else if (const auto* arc = record.As<host::ArcDetail>()) {
       line << " arc";
       Point(line, arc->centre);
       line << ' ' << Exact(arc->radius) << ' ' << Exact(arc->start) << ' ' << Exact(arc->sweep);
-    } else if (const auto* rectangle = std::get_if<host::RectangleDetail>(&detail)) {
+    } else if (const auto* rectangle = record.As<host::RectangleDetail>()) {
       line << " rectangle " << Exact(rectangle->corner_height) << ' '
            << Exact(rectangle->corner_width) << ' ' << Exact(rectangle->shape_value) << ' '
            << rectangle->rounded << ' ' << rectangle->corner_style;
-    } else if (const auto* text = std::get_if<host::TextDetail>(&detail)) {
+    } else if (const auto* text = record.As<host::TextDetail>()) {
       line << " text " << Exact(text->width_ratio) << ' ' << Exact(text->height) << ' '
            << Exact(text->length) << ' ' << text->on_arc;
       Point(line, text->layout.anchor);
@@ -90,14 +90,14 @@ class Writer {
         line << ' ' << character.code << '/' << character.font << '/' << character.style << '/'
              << Exact(character.size) << '/' << Exact(character.kerning);
       }
-    } else if (const auto* panel = std::get_if<host::PanelDetail>(&detail)) {
+    } else if (const auto* panel = record.As<host::PanelDetail>()) {
       line << " panel " << panel->orientation << ' ' << panel->rotate << ' ' << panel->repeat << ' '
            << Exact(panel->page_gap) << ' ' << Exact(panel->overlap);
       Point(line, panel->origin);
-    } else if (const auto* strip = std::get_if<host::StripDetail>(&detail)) {
+    } else if (const auto* strip = record.As<host::StripDetail>()) {
       line << " strip";
       for (float step : strip->panel_steps) line << ' ' << Exact(step);
-    } else if (const auto* colour = std::get_if<host::ColourDetail>(&detail)) {
+    } else if (const auto* colour = record.As<host::ColourDetail>()) {
       line << " colour \"" << colour->name << "\" " << colour->rgb.red << ' ' << colour->rgb.green
            << ' ' << colour->rgb.blue << " \"" << colour->information << "\" "
            << static_cast<int>(colour->state);

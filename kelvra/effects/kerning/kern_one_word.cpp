@@ -88,10 +88,9 @@ Result<std::vector<Letter>> LetterRegionLists(host::Handle before_first, std::si
     at = host::GetEntityRecord(at).next;
     if (at == host::kNoHandle) return Code::kBadArgument;
     Letter& letter = letters.emplace_back();
-    if (const Code code = AddEntityRegions(at, letter.regions, ConversionMode::kCompoundsBySize);
-        Failed(code)) {
-      return code;
-    }
+    Result<RegionList> regions = ReadEntityRegions(at, ConversionMode::kCompoundsBySize);
+    if (!regions) return regions.code();
+    letter.regions = std::move(*regions);
     Result<Box2D> box = RegionListBBox(letter.regions);
     if (!box) return box.code();
     letter.box = *box;

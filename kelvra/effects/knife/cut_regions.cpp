@@ -41,12 +41,7 @@ enum class TraceMode { kForward, kBackward };
 
 /// The classified crossings of the segment with every outline of the tree, along the line.
 Result<FillCrossingList> CrossingsOfSegment(Point2D p, Point2D q, RegionList& region) {
-  const PathRecord line = MakeLinePath(p, q);
-  FillCrossingList crossings;
-  if (const Code code = IntersectLineWithRegions(line, region, crossings); Failed(code)) {
-    return code;
-  }
-  return crossings;
+  return IntersectLineWithRegions(MakeLinePath(p, q), region);
 }
 
 /// Along the line the crossings enter and leave in turn: an entering crossing leads on to the

@@ -36,9 +36,8 @@ Result<RegionList> CutOneRegion(host::Point2D p, host::Point2D q, RegionList reg
 void DeselectObjectsWithoutRegions() {
   std::vector<host::Handle> empty;
   for (host::Handle object : host::SelectedObjects()) {
-    RegionList regions;
-    const Code code = AddEntityRegions(object, regions, ConversionMode::kFlat);
-    if (Succeeded(code) && regions.empty()) empty.push_back(object);
+    const Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kFlat);
+    if (regions && regions->empty()) empty.push_back(object);
   }
   for (host::Handle object : empty) host::RemoveFromSelection(object);
 }
@@ -79,13 +78,10 @@ Result<RegionList> CutAttributeGroups(host::Point2D p, host::Point2D q, RegionLi
 }
 
 Result<std::vector<std::vector<host::Handle>>> KnifeCutSelection(host::Point2D p, host::Point2D q) {
-  RegionList closed;
-  if (const Code code = GroupSelectionByAttribute(ConversionMode::kContainment, closed);
-      Failed(code)) {
-    return code;
-  }
-  RegionList open;
-  SeparateOpenPathsByGroup(closed, open);
+  Result<RegionList> groups = GroupSelectionByAttribute(ConversionMode::kContainment);
+  if (!groups) return groups.code();
+  RegionList closed = std::move(*groups);
+  RegionList open = SeparateOpenPathsByGroup(closed);
   Result<RegionList> open_pieces = CutAttributeGroups(p, q, std::move(open), CutKind::kOpenPaths);
   if (!open_pieces.ok()) return open_pieces.code();
   Result<RegionList> pieces = CutAttributeGroups(p, q, std::move(closed), CutKind::kClosedShapes);

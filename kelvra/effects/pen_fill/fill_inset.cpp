@@ -12,11 +12,7 @@ Result<RegionList> InsetFillRegion(const FillPathParams& params, RegionList& reg
   args.distance = params.inset;
   args.max_tolerance = params.tolerance;
   args.corner = static_cast<CornerMode>(params.frame_word);
-  RegionList inset;
-  const Code code =
-      OffsetRegionsInFrame(BandedOffset::kYes, region, args, FrameMode::kMerge, inset);
-  if (Failed(code)) return code;
-  return inset;
+  return OffsetRegionsInFrame(BandedOffset::kYes, region, args, FrameMode::kMerge);
 }
 
 }  // namespace kelvra

@@ -57,19 +57,21 @@ Code CheckLineCrossings(Point2D direction, FillCrossingList& list) {
   return Code::kDone;
 }
 
-Code IntersectLineWithRegions(const PathRecord& line, RegionList& regions, FillCrossingList& out) {
+Result<FillCrossingList> IntersectLineWithRegions(const PathRecord& line, RegionList& regions) {
   if (line.slot_count() < 2) return Code::kDegenerate;
   const Result<std::vector<Segment>> segments = ReadSegments(line);
   if (!segments.ok()) return segments.code();
   Point2D direction = segments->back().end() - segments->front().start();
   if (const Code code = NormalizeVector(direction); Failed(code)) return code;
+  FillCrossingList crossings;
   for (RegionRecord* region : regions) {
-    if (const Code code = IntersectLineWithRegion(line, direction, *region, out); Failed(code)) {
+    if (const Code code = IntersectLineWithRegion(line, direction, *region, crossings);
+        Failed(code)) {
       return code;
     }
   }
-  RankCrossings(out);
-  return Code::kDone;
+  RankCrossings(crossings);
+  return crossings;
 }
 
 }  // namespace kelvra

@@ -5,16 +5,17 @@
 #include "kelvra/effects/pen_fill/fill_crossing.h"
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
-/// Appends, region by region (each region before the regions below it), the crossings of the
-/// line (a one-element path) with every outline, sorted along the line; meetings where the line
-/// only touches an outline are left out. A region is marked `crossed` when its outline keeps
-/// a crossing, else unmarked. kDegenerate for a line of no length, kBadArgument for a region
-/// without an outline path; the crossings appended so far stay for the caller to free.
-Code IntersectLineWithRegions(const PathRecord& line, RegionList& regions, FillCrossingList& out);
+/// Region by region (each region before the regions below it), the crossings of the line (a
+/// one-element path) with every outline, sorted along the line; meetings where the line only
+/// touches an outline are left out. A region is marked `crossed` when its outline keeps a
+/// crossing, else unmarked. kDegenerate for a line of no length, kBadArgument for a region
+/// without an outline path.
+Result<FillCrossingList> IntersectLineWithRegions(const PathRecord& line, RegionList& regions);
 
 /// Keeps the crossings of one outline, in order along the line, where the line really crosses.
 Code CheckLineCrossings(Point2D direction, FillCrossingList& list);

@@ -80,11 +80,7 @@ double NetArea(const RegionList& list) {
 
 Result<RegionList> OffsetAlone(const RegionList& one, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kBandTolerance, side, CornerMode::kRound, false, false};
-  RegionList out;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, one, args, out); Failed(code)) {
-    return code;
-  }
-  return out;
+  return OffsetRegionsAndHoles(BandedOffset::kNo, one, args);
 }
 
 /// For every outline the ring between it and its inset, for every hole the ring between it and

@@ -42,11 +42,7 @@ bool IsStyle(const host::DropShadowParams& params, DropStyle style) {
 /// The tree offset by d, its shape kept: grown on the right side, shrunk on the left.
 Result<RegionList> OffsetTree(const RegionList& regions, double d, OffsetSide side) {
   const OffsetArguments args{d, kShadowOffsetTolerance, side, CornerMode::kMitre, false, false};
-  RegionList out;
-  if (const Code code = OffsetRegionTreeCopy(BandedOffset::kNo, regions, args, out); Failed(code)) {
-    return code;
-  }
-  return out;
+  return OffsetRegionTreeCopy(BandedOffset::kNo, regions, args);
 }
 
 Result<RegionList> Grow(const RegionList& regions, double d) {
@@ -73,12 +69,10 @@ Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
 Code MakeOutlineBand(double width, RegionList& regions) {
   const OffsetArguments args{
       width, kShadowOffsetTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false};
-  RegionList inner;
-  if (const Code code = OffsetRegionTree(BandedOffset::kNo, regions, args, inner); Failed(code)) {
-    return code;
-  }
-  if (const Code code = ReverseRegionList(inner); Failed(code)) return code;
-  regions.splice(std::move(inner));
+  Result<RegionList> inner = OffsetRegionTree(BandedOffset::kNo, regions, args);
+  if (!inner) return inner.code();
+  if (const Code code = ReverseRegionList(*inner); Failed(code)) return code;
+  regions.splice(std::move(*inner));
   return Code::kDone;
 }
 
@@ -202,8 +196,7 @@ Code BuildDropShadow(host::DropShadowParams& params, host::Handle shadow_layer, 
 Code DropShadowOfGroup(const host::DropShadowParams& params, RegionList& group_regions,
                        RegionList& shadows) {
   const Point2D drop{params.dropX, params.dropY};
-  RegionList open;
-  SeparateOpenPaths(group_regions, open);
+  RegionList open = SeparateOpenPaths(group_regions);
   if (group_regions.empty()) return Code::kDone;
   if (params.dropStyle < static_cast<std::int16_t>(DropStyle::kBehind) ||
       params.dropStyle > static_cast<std::int16_t>(DropStyle::kOutlineSources)) {

@@ -44,11 +44,9 @@ void BusyStep() { ReportProgress(); }
 
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
   const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};
-  RegionList out;
-  if (const Code code = OffsetRegionsAndHoles(BandedOffset::kNo, list, args, out); Failed(code)) {
-    return code;
-  }
-  if (const Code code = NestRegionsBySize(RegionRelation, out); Failed(code)) return code;
+  Result<RegionList> out = OffsetRegionsAndHoles(BandedOffset::kNo, list, args);
+  if (!out) return out;
+  if (const Code code = NestRegionsBySize(RegionRelation, *out); Failed(code)) return code;
   return out;
 }
 Result<RegionList> Grow(const RegionList& list, double d) {
@@ -65,10 +63,6 @@ Result<RegionList> United(RegionList list) {
   return list;
 }
 
-Result<RegionList> Copy(const RegionList& list, CopyDepth depth) {
-  return CopyRegionList(depth, list);
-}
-
 /// What is cut away from kinds 4, 6 and 7: X grown by the smaller component of the gap along
 /// the offset, with, when `moved`, X translated by that gap vector.
 Result<RegionList> Cutter(const RegionList& x, const ShadowGeometry& g, bool moved) {
@@ -78,14 +72,13 @@ Result<RegionList> Cutter(const RegionList& x, const ShadowGeometry& g, bool mov
   const double smaller = std::fabs(u.x) < std::fabs(u.y) ? u.x : u.y;
   Result<RegionList> grown = Grow(x, std::max(std::fabs(smaller), kCutterGrowth));
   if (!grown || !moved) return grown;
-  Result<RegionList> shifted = Copy(x, CopyDepth::kWholeTree);
-  if (!shifted) return shifted.code();
+  RegionList shifted = CopyRegionList(CopyDepth::kWholeTree, x);
   if (const Code code =
-          RotateRegionTree(RotateDirection::kInverse, false, u, Matrix2{}, 1.0, *shifted);
+          RotateRegionTree(RotateDirection::kInverse, false, u, Matrix2{}, 1.0, shifted);
       Failed(code)) {
     return code;
   }
-  grown->splice(std::move(*shifted));
+  grown->splice(std::move(shifted));
   return United(std::move(*grown));
 }
 
@@ -99,9 +92,8 @@ Result<RegionList> BehindShape(Parts parts, const RegionList& s, double growth, 
                                double gap) {
   Result<RegionList> walls = United(std::move(parts.walls));
   if (!walls) return walls.code();
-  Result<RegionList> bare = Copy(s, CopyDepth::kRegionsOnly);
-  if (!bare) return bare.code();
-  Result<RegionList> cutter = Grow(*bare, growth);
+  const RegionList bare = CopyRegionList(CopyDepth::kRegionsOnly, s);
+  Result<RegionList> cutter = Grow(bare, growth);
   if (!cutter) return cutter.code();
   Result<RegionList> result = SubtractRegionLists(*walls, *cutter);
   if (!result) return result.code();
@@ -172,10 +164,9 @@ bool GrowsSource(std::int16_t kind) {
 
 /// Each region grown by the gap on its own, its holes hung unchanged under the first result.
 Result<RegionList> GrownSource(const RegionList& source, double gap) {
-  Result<RegionList> copy = Copy(source, CopyDepth::kWithChildren);
-  if (!copy) return copy.code();
+  RegionList copy = CopyRegionList(CopyDepth::kWithChildren, source);
   RegionList grown;
-  while (std::unique_ptr<RegionRecord> region = copy->pop_front()) {
+  while (std::unique_ptr<RegionRecord> region = copy.pop_front()) {
     RegionList holes = std::move(region->children);
     const RegionList alone(std::move(region));
     Result<RegionList> result = Grow(alone, gap);

@@ -35,8 +35,9 @@ constexpr double kMiddle = 0.5;
 double MergeRadius(const Arc& arc) { return host::PointDistance(arc.start, arc.centre); }
 
 Result<Point2D> TangentAt(const Arc& arc, double t) {
-  return EvalArcSegment(arc.centre, MergeRadius(arc), arc.start_angle, arc.sweep, t,
-                        EvalOrder::kTangent);
+  Arc circle = arc;
+  circle.radius = MergeRadius(arc);
+  return EvalArcSegment(circle, t, EvalOrder::kTangent);
 }
 
 /// The arc of the same circle and angles between other end nodes.
@@ -67,7 +68,8 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
       return std::nullopt;
   }
   auto eval = [&](double t, EvalOrder order) {
-    return EvalArcSegment(fit.centre, fit.radius, fit.start_angle, fit.sweep, t, order);
+    return EvalArcSegment(Arc::OfCircle(fit.centre, fit.radius, fit.start_angle, fit.sweep), t,
+                          order);
   };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);

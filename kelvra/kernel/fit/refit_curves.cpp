@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <span>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
@@ -26,12 +27,10 @@ constexpr double kLastSample = 0.99;
 
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them.
-Result<bool> CubicStaysNearRun(const Cubic& cubic, const PathRecord& path, std::int32_t first_slot,
-                               std::int32_t last_slot, double tolerance) {
+Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run, double tolerance) {
   Code failure = Code::kDone;
   const double deviation = LargestDistanceAlong(cubic, [&](Point2D point) {
-    const Result<PathNearest> nearest =
-        NearestPointOnLineArcPath(point, path, first_slot, last_slot, std::nullopt);
+    const Result<PathNearest> nearest = NearestPointOnLineArcRun(point, run, std::nullopt);
     if (!nearest) {
       failure = nearest.code();
       return std::numeric_limits<double>::quiet_NaN();
@@ -43,12 +42,12 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const PathRecord& path, std::
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.
-Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
-                             const ElementFitTable& table, FitRun run,
+Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                              const std::vector<double>& params, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(cubic);
-  const std::int32_t first_slot = table.element(run.first).slot;
-  const std::int32_t last_slot = table.element(run.last).slot;
+  const std::span<const Segment> segments =
+      std::span<const Segment>(table.segments)
+          .subspan(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.size()));
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -57,13 +56,12 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const PathRecord& path,
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
       const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
       if (!point) return point.code();
-      const Result<PathNearest> nearest = NearestPointOnLineArcPath(
-          *point, path, first_slot, last_slot, table.element(run.first + i).slot);
+      const Result<PathNearest> nearest = NearestPointOnLineArcRun(*point, segments, i);
       if (!nearest) return nearest.code();
       if (!(nearest->distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, path, first_slot, last_slot, tolerance);
+  return CubicStaysNearRun(cubic, segments, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
@@ -115,8 +113,7 @@ std::vector<Segment> ElementAsCurves(const Segment& element) {
   return curves;
 }
 
-Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const PathRecord& path,
-                                                            const ElementFitTable& table,
+Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
                                                             FitRun run, double tolerance) {
   if (run.last < run.first) return Code::kBadArgument;
   if (run.size() == 1) return std::optional{ElementAsCurves(table.segment(run.first))};
@@ -129,7 +126,7 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const PathRecord& pa
 
   const Result<RunParameters> parameters = ParametrizeRun(table, run);
   if (!parameters) return parameters.code();
-  const Result<Point2D> middle = EvalSegment(table.element(parameters->middle_element),
+  const Result<Point2D> middle = EvalSegment(table.segment(parameters->middle_element),
                                              parameters->middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);
@@ -137,8 +134,7 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const PathRecord& pa
       FitCubicThroughPoint(f, *middle, e, parameters->middle_u, tangents.start, tangents.end);
   if (!cubic) return cubic.code();
   if (!*cubic || !CubicShapeAccepted(**cubic)) return rejected;
-  const Result<bool> follows =
-      CubicFollowsRun(**cubic, path, table, run, parameters->params, tolerance);
+  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters->params, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
   return std::optional{std::vector<Segment>{**cubic}};
@@ -159,7 +155,7 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   FitRun run = NextRun(pending, *table, position);
   for (;;) {
     const Result<std::optional<std::vector<Segment>>> fitted =
-        FitRunWithCubic(path, *table, run, tolerance);
+        FitRunWithCubic(*table, run, tolerance);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.

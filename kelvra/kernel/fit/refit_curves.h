@@ -35,8 +35,7 @@ Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list);
 /// One cubic for the run when it passes the shape test and stays within the tolerance at its
 /// samples and along its whole length; none when no acceptable cubic was found. A run of one
 /// element always succeeds, as ElementAsCurves.
-Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const PathRecord& path,
-                                                            const ElementFitTable& table,
+Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
                                                             FitRun run, double tolerance);
 
 /// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees that

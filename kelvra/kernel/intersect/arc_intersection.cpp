@@ -17,17 +17,16 @@ constexpr double kHalfway = 0.5;
 
 bool OnElement(double t) { return t >= 0.0 && t <= 1.0; }
 
-double ParameterAt(const ArcSlots& arc, Point2D point) {
+double ParameterAt(const Arc& arc, Point2D point) {
   const Point2D from_centre = point - arc.centre;
   return ArcParameterOfAngle(arc.start_angle, arc.sweep, std::atan2(from_centre.y, from_centre.x));
 }
 
-double Radius(const ArcSlots& arc) { return BZ_Distptpt(arc.start, arc.centre); }
-
 }  // namespace
 
-ArcHits IntersectLineCircle(Point2D p0, Point2D p1, const ArcSlots& arc) {
-  const Point2D d = p1 - p0;
+ArcHits IntersectLineCircle(const Line& line, const Arc& arc) {
+  const Point2D p0 = line.start;
+  const Point2D d = line.end - p0;
   const double length_sq = VectorLengthSquared(d);
   if (length_sq < kPointsMeetSq) return {};
   const double radius_sq = DistSquared(arc.start, arc.centre);
@@ -46,18 +45,18 @@ ArcHits IntersectLineCircle(Point2D p0, Point2D p1, const ArcSlots& arc) {
   return roots;
 }
 
-ArcHits IntersectLineArc(Point2D p0, Point2D p1, const ArcSlots& arc) {
+ArcHits IntersectLineArc(const Line& line, const Arc& arc) {
   ArcHits kept;
-  for (const Hit& root : IntersectLineCircle(p0, p1, arc).hits) {
+  for (const Hit& root : IntersectLineCircle(line, arc).hits) {
     if (OnElement(root.t_a) && OnElement(root.t_b)) kept.hits.push_back(root);
   }
   kept.found = kept.hits.empty() ? CircleMeeting::kNothing : CircleMeeting::kCrossing;
   return kept;
 }
 
-ArcHits IntersectArcCircles(const ArcSlots& a, const ArcSlots& b) {
-  const double ra = Radius(a);
-  const double rb = Radius(b);
+ArcHits IntersectArcCircles(const Arc& a, const Arc& b) {
+  const double ra = a.radius;
+  const double rb = b.radius;
   if (ra < kCircleZero || rb < kCircleZero) return {};
   const double dr = std::fabs(ra - rb);
   const double d = SafeSqrt(DistSquared(a.centre, b.centre));
@@ -78,7 +77,7 @@ ArcHits IntersectArcCircles(const ArcSlots& a, const ArcSlots& b) {
   return crossings;
 }
 
-ArcHits OverlapCocircularArcs(const ArcSlots& a, const ArcSlots& b) {
+ArcHits OverlapCocircularArcs(const Arc& a, const Arc& b) {
   const double ua0 = ArcParameterOfAngle(a.start_angle, a.sweep, b.start_angle);
   const double ua1 = ArcParameterOfAngle(a.start_angle, a.sweep, b.end_angle());
   const double ub0 = ArcParameterOfAngle(b.start_angle, b.sweep, a.start_angle);
@@ -102,7 +101,7 @@ ArcHits OverlapCocircularArcs(const ArcSlots& a, const ArcSlots& b) {
   return overlap;
 }
 
-ArcHits IntersectArcArc(const ArcSlots& a, const ArcSlots& b) {
+ArcHits IntersectArcArc(const Arc& a, const Arc& b) {
   const ArcHits circles = IntersectArcCircles(a, b);
   if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
     return {};

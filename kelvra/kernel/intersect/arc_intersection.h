@@ -1,5 +1,5 @@
 #pragma once
-// Closed-form meetings of a line element with an arc element and of two arc elements, with the
+// Closed-form meetings of a line with an arc and of two arcs, with the
 // parameter of each meeting point on both. Range tests include their bounds and have no margin.
 // Degenerate elements meet nothing: a line shorter than sqrt(1e-13), an arc whose squared
 // radius is below 1e-13 (against a line) or whose radius is below 1e-8 (against an arc).
@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "kelvra/kernel/intersect/arc_slots.h"
 #include "kelvra/kernel/intersect/hits.h"
+#include "kelvra/kernel/segment/arc.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
@@ -27,17 +28,18 @@ struct ArcHits {
   CircleMeeting found = CircleMeeting::kNothing;
 };
 
-/// Both roots of the infinite line through `p0`, `p1` with the arc's full circle, in the order
-/// of the line parameter; a tangent gives two equal roots. t_a on the line, t_b on the arc.
-ArcHits IntersectLineCircle(Point2D p0, Point2D p1, const ArcSlots& arc);
-/// The roots that lie on the line element and on the arc.
-ArcHits IntersectLineArc(Point2D p0, Point2D p1, const ArcSlots& arc);
+/// Both roots of the infinite line through the line's ends with the arc's full circle, in the
+/// order of the line parameter; a tangent gives two equal roots. t_a on the line, t_b on the
+/// arc. The circle's squared radius is the squared distance from the arc's start to its centre.
+ArcHits IntersectLineCircle(const Line& line, const Arc& arc);
+/// The roots that lie on the line and on the arc.
+ArcHits IntersectLineArc(const Line& line, const Arc& arc);
 
 /// Both crossing points of the two full circles, or for arcs of one circle their overlap.
-ArcHits IntersectArcCircles(const ArcSlots& a, const ArcSlots& b);
+ArcHits IntersectArcCircles(const Arc& a, const Arc& b);
 /// The overlap of two arcs of one circle: their shared end points.
-ArcHits OverlapCocircularArcs(const ArcSlots& a, const ArcSlots& b);
+ArcHits OverlapCocircularArcs(const Arc& a, const Arc& b);
 /// The points of the circles' meeting that lie on both arcs.
-ArcHits IntersectArcArc(const ArcSlots& a, const ArcSlots& b);
+ArcHits IntersectArcArc(const Arc& a, const Arc& b);
 
 }  // namespace kelvra

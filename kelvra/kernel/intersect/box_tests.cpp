@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/path/path_boxes.h"
@@ -54,7 +53,9 @@ std::int16_t BoxOutcode(Point2D corner0, Point2D corner1, Point2D point) {
   return code;
 }
 
-BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, Point2D p, Point2D q) {
+BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, const Line& line) {
+  const Point2D p = line.start;
+  const Point2D q = line.end;
   const std::int16_t cp = BoxOutcode(corner0, corner1, p);
   const std::int16_t cq = BoxOutcode(corner0, corner1, q);
   if (const std::int16_t inside = EndsInside(cp, cq); inside != 0) {
@@ -79,8 +80,6 @@ Point2D PointOnCircle(Point2D centre, double radius, double angle) {
   return centre + Point2D{std::cos(angle), std::sin(angle)} * radius;
 }
 
-namespace {
-
 /// A curve with both ends outside meets the rectangle when it crosses one of its four edges.
 /// A degenerate curve apart from an edge crosses nothing; other failures count as a meeting.
 BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
@@ -93,68 +92,26 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
                                    {Corner(c0.x, c1.y), Corner(c1.x, c1.y)},
                                    {Corner(c0.x, c0.y), Corner(c0.x, c1.y)}}};
   for (const Edge& edge : edges) {
-    const Result<Hits> found = IntersectLineCurve(edge.from, edge.to, curve, kEdgeTolerance);
+    const Result<Hits> found = IntersectLineCurve({edge.from, edge.to}, curve, kEdgeTolerance);
     if (IsDegenerateApart(found)) continue;
     if (!found.ok() || !found->empty()) return BoxMeeting::kCrosses;
   }
   return BoxMeeting::kApart;
 }
 
-bool ArcBoxTest(Point2D c0, Point2D c1, Point2D centre, double radius, double start, double sweep) {
-  const std::array<Point2D, kArcSlots> slots{
-      PointOnCircle(centre, radius, start), PointOnCircle(centre, radius, start + 0.5 * sweep),
-      centre, Point2D{start, sweep}, PointOnCircle(centre, radius, start + sweep)};
-  if (Apart(ArcBox(slots), c0, c1)) return false;
-  for (const Point2D p : {slots[0], slots[4], slots[1]}) {
+bool ArcBoxTest(Point2D c0, Point2D c1, const Arc& arc) {
+  if (Apart(arc.Bounds(), c0, c1)) return false;
+  for (const Point2D p : {arc.start, arc.end, arc.middle}) {
     if (BoxOutcode(c0, c1, p) == 0) return true;
   }
-  const ArcSlots arc = ArcSlots::FromSlots(slots.data());
   const std::array<Edge, 4> edges{{{Corner(c0.x, c0.y), Corner(c1.x, c0.y)},
                                    {Corner(c0.x, c0.y), Corner(c0.x, c1.y)},
                                    {Corner(c1.x, c1.y), Corner(c1.x, c0.y)},
                                    {Corner(c1.x, c1.y), Corner(c0.x, c1.y)}}};
   for (const Edge& edge : edges) {
-    if (!IntersectLineArc(edge.from, edge.to, arc).hits.empty()) return true;
+    if (!IntersectLineArc({edge.from, edge.to}, arc).hits.empty()) return true;
   }
   return false;
 }
 
-}  // namespace
-
 }  // namespace kelvra
-
-SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1, double y1,
-                                                 double px, double py, double qx, double qy) {
-  double c0[2];
-  double c1[2];
-  AssigAM2DBox(x0, y0, x1, y1, c0, c1);
-  return static_cast<std::int16_t>(
-      kelvra::LineBoxTest({c0[0], c0[1]}, {c1[0], c1[1]}, {px, py}, {qx, qy}));
-}
-
-SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
-                                                 const host::Point2D* controls) {
-  constexpr auto kCrosses = static_cast<std::int16_t>(kelvra::BoxMeeting::kCrosses);
-  return host::GuardExport(kCrosses, kCrosses, [&] {
-    const host::Cubic curve{controls[0], controls[1], controls[2], controls[3]};
-    return static_cast<std::int16_t>(kelvra::CurveBoxTest({x0, y0}, {x1, y1}, curve));
-  });
-}
-
-SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
-                                                  double cx, double cy, double radius, double start,
-                                                  double sweep) {
-  constexpr auto kApart = static_cast<std::int16_t>(kelvra::BoxMeeting::kApart);
-  return host::GuardExport(kApart, kApart, [&] {
-    return static_cast<std::int16_t>(
-        kelvra::ArcBoxTest({x0, y0}, {x1, y1}, {cx, cy}, radius, start, sweep));
-  });
-}
-
-SARVELLO_EXPORT void AssigAM2DBox(double x0, double y0, double x1, double y1, double* first,
-                                  double* second) {
-  first[0] = x0;
-  first[1] = y0;
-  second[0] = x1;
-  second[1] = y1;
-}

@@ -8,6 +8,8 @@
 
 #include "host/export.h"
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/arc.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
@@ -31,8 +33,13 @@ enum OutcodeBit : std::int16_t {
 };
 
 std::int16_t BoxOutcode(Point2D corner0, Point2D corner1, Point2D point);
-BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, Point2D p, Point2D q);
+BoxMeeting LineBoxTest(Point2D corner0, Point2D corner1, const Line& line);
 Point2D PointOnCircle(Point2D centre, double radius, double angle);
+/// A curve with both ends outside meets the rectangle when it crosses one of its four edges.
+/// A degenerate curve apart from an edge crosses nothing; other failures count as a meeting.
+BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const host::Cubic& curve);
+/// Whether the arc meets the rectangle.
+bool ArcBoxTest(Point2D c0, Point2D c1, const Arc& arc);
 
 }  // namespace kelvra
 

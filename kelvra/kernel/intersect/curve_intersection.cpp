@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/messages.h"
 #include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
 #include "kelvra/kernel/intersect/fat_line.h"
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/primitives/lines.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -73,7 +73,7 @@ class CurvePairSearch {
     stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
     for (std::size_t step = 1; !stack_.empty() && !finished_; ++step) {
       if (step > kMostSteps) return Code::kStackFull;
-      if (step % kAbortPollSteps == 0 && host::IsUserAbort()) return Code::kCancelled;
+      if (step % kAbortPollSteps == 0 && StopRequested()) return Code::kCancelled;
       const PiecePair pair = stack_.back();
       stack_.pop_back();
       const FatLine line_a = FatLineOf(pair.a.curve);
@@ -299,7 +299,9 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
   return CurvePairSearch(a, b, tol).Run();
 }
 
-Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol) {
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol) {
+  const Point2D p0 = line.start;
+  const Point2D p1 = line.end;
   const Point2D third = (p1 - p0) / kThirds;
   return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol);
 }

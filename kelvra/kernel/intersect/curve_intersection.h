@@ -7,6 +7,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/intersect/hits.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
@@ -26,9 +27,9 @@ using host::Cubic;
 /// kCancelled once the user has asked to stop.
 Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol);
 
-/// A segment against a cubic: the segment is taken as the straight cubic through its thirds,
-/// so t_a is the segment's own linear parameter.
-Result<Hits> IntersectLineCurve(Point2D p0, Point2D p1, const Cubic& curve, double tol);
+/// A line against a cubic: the line is taken as the straight cubic through its thirds, so t_a
+/// is the line's own linear parameter.
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol);
 
 /// Whether a result is the kind-2 answer: a degenerate curve apart from the other.
 inline bool IsDegenerateApart(const Result<Hits>& found) {

@@ -72,8 +72,8 @@ bool IsPointCubic(const Cubic& cubic) {
 }
 
 /// A cubic along the line: its polynomial means nothing, so the subdivision search decides.
-Result<Hits> AlongTheLine(const Cubic& cubic, Point2D a, Point2D b, double tol) {
-  Result<Hits> found = IntersectLineCurve(a, b, cubic, tol);
+Result<Hits> AlongTheLine(const Cubic& cubic, const Line& line, double tol) {
+  Result<Hits> found = IntersectLineCurve(line, cubic, tol);
   if (!found.ok()) return found;
   for (Hit& hit : found->hits) std::swap(hit.t_a, hit.t_b);
   return found;
@@ -83,9 +83,10 @@ Result<Hits> AlongTheLine(const Cubic& cubic, Point2D a, Point2D b, double tol) 
 
 Point2D LerpPoint(Point2D a, Point2D b, double s) { return (1.0 - s) * a + s * b; }
 
-PolynomialCoefficients CubicInLineCoordinates(const Cubic& cubic, Point2D a, Point2D b) {
+PolynomialCoefficients CubicInLineCoordinates(const Cubic& cubic, const Line& line) {
   const host::PowerBasis c = CubicCoefficients(cubic);
-  const Point2D d = b - a;
+  const Point2D a = line.start;
+  const Point2D d = line.end - a;
   if (host::Length(d) >= kShortLine) {
     return {Cross2D(c.a3, d), Cross2D(c.a2, d), Cross2D(c.a1, d), Cross2D(c.a0 - a, d)};
   }
@@ -189,8 +190,10 @@ std::vector<double> SolveCubicInRange(const PolynomialCoefficients& coefficients
   return roots;
 }
 
-Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, Point2D a,
-                          Point2D b, double tol) {
+Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, const Line& line,
+                          double tol) {
+  const Point2D a = line.start;
+  const Point2D b = line.end;
   const host::PowerBasis c = CubicCoefficients(cubic);
   const Point2D d = b - a;
   const double on_line_sq = kOnLineTolerances * kOnLineTolerances * tol * tol;
@@ -208,15 +211,15 @@ Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, 
   return positions;
 }
 
-Result<Hits> IntersectLineCubicRoots(const Cubic& cubic, Point2D a, Point2D b, double tol) {
-  if (IsPointCubic(cubic) || DistSquared(a, b) < kPointsMeetSq) {
+Result<Hits> IntersectLineCubicRoots(const Cubic& cubic, const Line& line, double tol) {
+  if (IsPointCubic(cubic) || DistSquared(line.start, line.end) < kPointsMeetSq) {
     return Hits{{}, HitKind::kDegenerate};
   }
-  const PolynomialCoefficients k = CubicInLineCoordinates(cubic, a, b);
+  const PolynomialCoefficients k = CubicInLineCoordinates(cubic, line);
   std::vector<double> roots;
-  switch (PolynomialDegree(k, host::Length(b - a), tol)) {
+  switch (PolynomialDegree(k, host::Length(line.end - line.start), tol)) {
     case 0:
-      return AlongTheLine(cubic, a, b, tol);
+      return AlongTheLine(cubic, line, tol);
     case 3:
       roots = SolveCubicInRange(k, tol);
       break;
@@ -229,7 +232,7 @@ Result<Hits> IntersectLineCubicRoots(const Cubic& cubic, Point2D a, Point2D b, d
     default:
       return Hits{};
   }
-  Hits positions = RootsToLinePositions(roots, cubic, a, b, tol);
+  Hits positions = RootsToLinePositions(roots, cubic, line, tol);
   positions.kind = positions.empty() ? HitKind::kNone : HitKind::kCrossing;
   return positions;
 }

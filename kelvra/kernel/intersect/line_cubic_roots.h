@@ -8,24 +8,25 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/intersect/hits.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
 using host::Cubic;
 
-/// Where the line a..b meets the cubic, in the order the roots are found; t_a on the cubic,
+/// Where the line meets the cubic, in the order the roots are found; t_a on the cubic,
 /// t_b on the line. Parameters may lie up to 0.01 * tol outside 0..1, and a point counts only
 /// within 20 * tol of the line. Kind 2 (no hits, done) for a cubic that is a point or a line
 /// shorter than sqrt(1e-13); a cubic lying along the line is left to the subdivision search,
 /// whose kind and failures pass up.
-Result<Hits> IntersectLineCubicRoots(const Cubic& cubic, Point2D a, Point2D b, double tol);
+Result<Hits> IntersectLineCubicRoots(const Cubic& cubic, const Line& line, double tol);
 
 /// Coefficients of t^3, t^2, t and 1, in that order.
 using PolynomialCoefficients = std::array<double, 4>;
 
-/// The cross product of the line's direction with P(t) - a, or the x coordinate of P(t) - a
-/// for a line too short to have a direction.
-PolynomialCoefficients CubicInLineCoordinates(const Cubic& cubic, Point2D a, Point2D b);
+/// The cross product of the line's direction with P(t) - a, a the line's start, or the x
+/// coordinate of P(t) - a for a line too short to have a direction.
+PolynomialCoefficients CubicInLineCoordinates(const Cubic& cubic, const Line& line);
 
 /// Which terms matter: 3, 2 or 1; 0 when the cubic lies along the line (every coefficient read
 /// as a distance from the line is below tol); -7 when only the constant is left, so no root.
@@ -53,9 +54,9 @@ DepressedCubic DepressCubic(const PolynomialCoefficients& k);
 std::array<double, 3> SolveCubicThreeRoots(const DepressedCubic& cubic);
 
 /// The points of the cubic at the roots, with their line parameters; roots whose points lie
-/// off the line element are dropped.
-Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, Point2D a,
-                          Point2D b, double tol);
+/// off the line are dropped.
+Hits RootsToLinePositions(const std::vector<double>& roots, const Cubic& cubic, const Line& line,
+                          double tol);
 
 Point2D LerpPoint(Point2D a, Point2D b, double s);
 

@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -19,16 +20,20 @@ namespace {
 /// Element routines may return parameters this far outside 0..1; farther is a broken result.
 constexpr double kParameterWindow = 1e-4;
 
-/// A path's elements with their boxes, read and checked once.
-struct ElementTable {
+/// A path's elements with their boxes, read and checked once. A segment is made only for an
+/// element whose box meets one of the other path's: most never do.
+struct SegmentTable {
   std::vector<ElementRef> elements;
   std::vector<Box2D> boxes;
+
+  Segment segment(std::size_t i) const { return SegmentOf(elements[i]); }
+  std::int32_t slot(std::size_t i) const { return elements[i].slot; }
 };
 
-Result<ElementTable> ReadElements(const PathRecord& path) {
+Result<SegmentTable> ReadTable(const PathRecord& path) {
   Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
-  ElementTable table{std::move(*elements), {}};
+  SegmentTable table{std::move(*elements), {}};
   if (path.has_element_boxes()) {
     if (table.elements.size() != path.element_boxes.size()) return Code::kBadElement;
     table.boxes = path.element_boxes;
@@ -49,13 +54,10 @@ Hits FromArcHits(const ArcHits& found) {
   return {found.hits, found.hits.empty() ? HitKind::kNone : HitKind::kCrossing};
 }
 
-/// Whether a pair's result is dropped as no meeting: coincident elements are left to the
-/// callers, and a degenerate curve apart from the other is no failure.
-
-/// The hits of one element pair, t_a on the first path's element. A degenerate curve apart from
-/// the other is no meeting and no failure; for the search, coincident elements are no meeting
+/// The hits of one segment pair, t_a on the first path's segment. A degenerate curve apart from
+/// the other is no meeting and no failure; for the search, coincident segments are no meeting
 /// either (the callers find them by other means).
-Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_search) {
+Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
   constexpr double tol = kPathIntersectionTolerance;
   auto drop = [for_search](Result<Hits> found, bool coincident_too) -> Result<Hits> {
     if (IsDegenerateApart(found)) return Hits{};
@@ -64,33 +66,28 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
     if (for_search && coincident_too && found->kind == HitKind::kCoincident) return Hits{};
     return found;
   };
-  using T = ElementType;
-  if (a.type == T::kLine && b.type == T::kLine) {
-    return drop(
-        IntersectLineSegments({a.start(), a.end()}, {b.start(), b.end()}, Overlaps::kReport, tol),
-        true);
+  const Line* line_a = a.line();
+  const Line* line_b = b.line();
+  const Cubic* cubic_a = a.cubic();
+  const Cubic* cubic_b = b.cubic();
+  const Arc* arc_a = a.arc();
+  const Arc* arc_b = b.arc();
+  if (line_a && line_b) {
+    return drop(IntersectLineSegments({line_a->start, line_a->end}, {line_b->start, line_b->end},
+                                      Overlaps::kReport, tol),
+                true);
   }
-  if (a.type == T::kLine && b.type == T::kCubic) {
-    Result<Hits> found = drop(IntersectLineCubicRoots(b.cubic(), a.start(), a.end(), tol), false);
+  if (line_a && cubic_b) {
+    Result<Hits> found = drop(IntersectLineCubicRoots(*cubic_b, *line_a, tol), false);
     if (!found.ok()) return found;
     return Swapped(std::move(*found));
   }
-  if (a.type == T::kCubic && b.type == T::kLine) {
-    return drop(IntersectLineCubicRoots(a.cubic(), b.start(), b.end(), tol), false);
-  }
-  if (a.type == T::kCubic && b.type == T::kCubic) {
-    return drop(IntersectCurves(a.cubic(), b.cubic(), tol), true);
-  }
-  if (a.type == T::kLine && b.type == T::kArc) {
-    return FromArcHits(IntersectLineArc(a.start(), a.end(), ArcSlots::FromSlots(b.points.data())));
-  }
-  if (a.type == T::kArc && b.type == T::kLine) {
-    return Swapped(
-        FromArcHits(IntersectLineArc(b.start(), b.end(), ArcSlots::FromSlots(a.points.data()))));
-  }
-  if (a.type == T::kArc && b.type == T::kArc) {
-    const ArcHits found =
-        IntersectArcArc(ArcSlots::FromSlots(a.points.data()), ArcSlots::FromSlots(b.points.data()));
+  if (cubic_a && line_b) return drop(IntersectLineCubicRoots(*cubic_a, *line_b, tol), false);
+  if (cubic_a && cubic_b) return drop(IntersectCurves(*cubic_a, *cubic_b, tol), true);
+  if (line_a && arc_b) return FromArcHits(IntersectLineArc(*line_a, *arc_b));
+  if (arc_a && line_b) return Swapped(FromArcHits(IntersectLineArc(*line_b, *arc_a)));
+  if (arc_a && arc_b) {
+    const ArcHits found = IntersectArcArc(*arc_a, *arc_b);
     if (for_search && found.found == CircleMeeting::kCoincide) return Hits{};
     return FromArcHits(found);
   }
@@ -99,21 +96,24 @@ Result<Hits> MeetElements(const ElementRef& a, const ElementRef& b, bool for_sea
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
-/// What a visit of an element pair asks of the walk.
+/// What a visit of a segment pair asks of the walk.
 enum class Walk { kGoOn, kStop };
 
-/// Walks the element pairs whose boxes meet, or come within `margin` of each other, in the
-/// order of a double loop over both paths, and hands each to `visit`, which answers a Walk or
-/// fails; stops at a failure or at the first kStop.
+/// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
+/// order of a double loop over both paths, and hands each pair, with the segments' indexes, to
+/// `visit(i, a, j, b)`, which answers a Walk or fails; stops at a failure or at the first kStop.
 template <class Visit>
-Code ForEachCandidatePair(const ElementTable& a, const ElementTable& b, double margin,
+Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
   const BoxIndex index_b(b.boxes);
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
+    if (candidates.empty()) continue;
+    const Segment segment_a = a.segment(i);
     for (const std::int32_t j : candidates) {
-      const Result<Walk> walk = visit(a.elements[i], b.elements[static_cast<std::size_t>(j)]);
+      const auto at = static_cast<std::size_t>(j);
+      const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
       if (!walk) return walk.code();
       if (*walk == Walk::kStop) return Code::kDone;
     }
@@ -127,9 +127,9 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
   std::vector<PathCrossing> crossings;
   if (!host::BoxesOverlap(a.box, b.box)) return crossings;
-  const Result<ElementTable> table_a = ReadElements(a);
+  const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
-  const Result<ElementTable> table_b = ReadElements(b);
+  const Result<SegmentTable> table_b = ReadTable(b);
   if (!table_b.ok()) return table_b.code();
 
   // Elements that come within the tolerance of each other are met as the element routines
@@ -137,8 +137,8 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // still shows where it joins and leaves that edge, as it would if it lay on it.
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance,
-      [&](const ElementRef& ea, const ElementRef& eb) -> Result<Walk> {
-        Result<Hits> found = MeetElements(ea, eb, true);
+      [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) -> Result<Walk> {
+        Result<Hits> found = MeetSegments(ea, eb, true);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -146,7 +146,8 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         for (Hit hit : found->hits) {
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
-          crossings.push_back({{ea.slot, hit.t_a}, {eb.slot, hit.t_b}, hit.point});
+          crossings.push_back(
+              {{table_a->slot(i), hit.t_a}, {table_b->slot(j), hit.t_b}, hit.point});
         }
         return Walk::kGoOn;
       });
@@ -156,15 +157,16 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
 
 Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   if (PathIsInvalid(a) || PathIsInvalid(b) || !host::BoxesOverlap(a.box, b.box)) return false;
-  const Result<ElementTable> table_a = ReadElements(a);
+  const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
-  const Result<ElementTable> table_b = ReadElements(b);
+  const Result<SegmentTable> table_b = ReadTable(b);
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;
   const Code code = ForEachCandidatePair(
-      *table_a, *table_b, 0.0, [&](const ElementRef& ea, const ElementRef& eb) -> Result<Walk> {
-        Result<Hits> found = MeetElements(ea, eb, false);
+      *table_a, *table_b, 0.0,
+      [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) -> Result<Walk> {
+        Result<Hits> found = MeetSegments(ea, eb, false);
         if (!found.ok()) return found.code();
         if (found->empty()) return Walk::kGoOn;
         meet = true;

@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
-#include "kelvra/kernel/intersect/arc_slots.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
-#include "kelvra/kernel/path/element_walk.h"
-#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
@@ -15,51 +12,41 @@ namespace kelvra {
 
 namespace {
 
-/// Parameters within this of 0 or 1 lie at an element's start or end.
+/// Parameters within this of 0 or 1 lie at a segment's start or end.
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
 
-Result<PathNearest> NearestOnElement(Point2D point, const PathRecord& path, std::int32_t slot) {
-  const Result<ElementRef> element = ElementAt(path, slot);
-  if (!element) return element.code();
-  switch (element->type) {
-    case ElementType::kLine: {
-      const SegmentNearest nearest = NearestPointOnSegment(point, element->start(), element->end());
-      return PathNearest{slot, nearest.t, nearest.point, std::sqrt(nearest.distance_squared)};
-    }
-    case ElementType::kArc: {
-      const ArcSlots arc = ArcSlots::FromSlots(element->points.data());
-      const ArcNearest nearest =
-          NearestPointOnArc(point, arc.centre, host::PointDistance(arc.start, arc.centre),
-                            arc.start_angle, arc.sweep, arc.start, arc.end);
-      return PathNearest{slot, nearest.t, nearest.point, nearest.distance};
-    }
-    default:
-      // A cubic's control points would be read as an arc's centre and angles.
-      return Code::kBadElement;
+Result<PathNearest> NearestOnSegment(Point2D point, const Segment& segment, std::int32_t index) {
+  if (const Line* line = segment.line()) {
+    const SegmentNearest nearest = NearestPointOnSegment(point, *line);
+    return PathNearest{index, nearest.t, nearest.point, std::sqrt(nearest.distance_squared)};
   }
+  if (const Arc* arc = segment.arc()) {
+    const ArcNearest nearest = NearestPointOnArc(point, *arc);
+    return PathNearest{index, nearest.t, nearest.point, nearest.distance};
+  }
+  return Code::kBadElement;
 }
 
-Result<PathNearest> ScanElements(Point2D point, const PathRecord& path, std::int32_t first_slot,
-                                 std::int32_t last_slot) {
+Result<PathNearest> ScanSegments(Point2D point, std::span<const Segment> segments) {
   std::optional<PathNearest> best;
-  for (std::int32_t s = first_slot; s <= last_slot;) {
-    const Result<PathNearest> here = NearestOnElement(point, path, s);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Result<PathNearest> here =
+        NearestOnSegment(point, segments[i], static_cast<std::int32_t>(i));
     if (!here) return here.code();
     if (!best || best->distance > here->distance) best = *here;
-    const Result<std::int32_t> next = NextElementStart(path, s);
-    if (!next) return next.code();
-    s = *next;
   }
   return *best;
 }
 
-Result<PathNearest> WalkElements(Point2D point, const PathRecord& path, std::int32_t first_slot,
-                                 std::int32_t last_slot, std::int32_t from) {
+Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
+                                 std::int32_t from) {
   enum class Way { kUnset, kForward, kBackward };
   Way way = Way::kUnset;
-  for (std::int32_t s = from;;) {
-    const Result<PathNearest> here = NearestOnElement(point, path, s);
+  const auto last = static_cast<std::int32_t>(segments.size()) - 1;
+  for (std::int32_t i = from;;) {
+    const Result<PathNearest> here =
+        NearestOnSegment(point, segments[static_cast<std::size_t>(i)], i);
     if (!here) return here.code();
     const double t = here->t;
     if (t > kAtStart && t < kAtEnd) return here;
@@ -68,20 +55,21 @@ Result<PathNearest> WalkElements(Point2D point, const PathRecord& path, std::int
     } else if ((way == Way::kForward && t < kAtStart) || (way == Way::kBackward && t > kAtEnd)) {
       return here;  // the walk would turn back
     }
-    if (way == Way::kBackward && s <= first_slot) return here;
-    if (way == Way::kForward && s >= last_slot) return here;
-    const Result<std::int32_t> step =
-        way == Way::kForward ? NextElementStart(path, s) : PreviousElementStart(path, s);
-    if (!step) return step.code();
-    if (*step > last_slot || *step < first_slot) return here;
-    s = *step;
+    if (way == Way::kBackward && i <= 0) return here;
+    if (way == Way::kForward && i >= last) return here;
+    i += way == Way::kForward ? 1 : -1;
   }
 }
 
 }  // namespace
 
-ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, double start_angle,
-                             double sweep, Point2D start_point, Point2D end_point) {
+ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
+  const Point2D centre = arc.centre;
+  const double radius = arc.radius;
+  const double start_angle = arc.start_angle;
+  const double sweep = arc.sweep;
+  const Point2D start_point = arc.start;
+  const Point2D end_point = arc.end;
   const Result<Point2D> v = UnitVectorBetween(centre, point);
   if (!v) return {start_point, 0.0, radius};
   const double a = std::atan2(v->y, v->x);
@@ -101,16 +89,14 @@ ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, doubl
           std::fabs(radius - host::PointDistance(point, centre))};
 }
 
-Result<PathNearest> NearestPointOnLineArcPath(Point2D point, const PathRecord& path,
-                                              std::int32_t first_slot, std::int32_t last_slot,
-                                              std::optional<std::int32_t> walk_from) {
-  if (PathIsInvalid(path)) return Code::kBadArgument;
-  if (first_slot < 0 || last_slot < first_slot || last_slot + 1 >= path.slot_count()) {
+Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,
+                                             std::optional<std::int32_t> walk_from) {
+  if (segments.empty()) return Code::kBadArgument;
+  if (!walk_from) return ScanSegments(point, segments);
+  if (*walk_from < 0 || static_cast<std::size_t>(*walk_from) >= segments.size()) {
     return Code::kBadArgument;
   }
-  if (!walk_from) return ScanElements(point, path, first_slot, last_slot);
-  if (*walk_from < first_slot || *walk_from > last_slot) return Code::kBadArgument;
-  return WalkElements(point, path, first_slot, last_slot, *walk_from);
+  return WalkSegments(point, segments, *walk_from);
 }
 
 }  // namespace kelvra

@@ -1,12 +1,13 @@
 #pragma once
-// The point of an arc, or of a stretch of a path of lines and arcs, nearest to a given point.
+// The point of an arc, or of a run of lines and arcs, nearest to a given point.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "host/geometry_types.h"
-#include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -18,28 +19,25 @@ struct ArcNearest {
   double distance = 0.0;
 };
 
-/// The nearest point of the arc (radians; the sweep signed, positive counter-clockwise). A
-/// direction off the arc answers the end on its side: the start point (t = 0) on the
-/// start side, the end point (t = 1) on the end side. The centre itself answers the start point
-/// at the radius; an arc without sweep answers t = 0 on it.
-ArcNearest NearestPointOnArc(Point2D point, Point2D centre, double radius, double start_angle,
-                             double sweep, Point2D start_point, Point2D end_point);
+/// The nearest point of the arc. A direction off the arc answers the end node on its side: the
+/// start (t = 0) on the start side, the end (t = 1) on the end side. The centre itself answers
+/// the start at the radius; an arc without sweep answers t = 0 on it.
+ArcNearest NearestPointOnArc(Point2D point, const Arc& arc);
 
 struct PathNearest {
-  std::int32_t slot = 0;  // first slot of the element that holds the point
+  std::int32_t segment = 0;  // index of the segment that holds the point
   double t = 0.0;
   Point2D point;
   double distance = 0.0;
 };
 
-/// The nearest point of the elements that start from first_slot to last_slot. Without
-/// `walk_from` every element is scanned and the first of equal distances wins. With it the
-/// search starts at that element and walks to its neighbours while the nearest point lies at
-/// the element's end that faces them, stopping inside an element, where the walk turns back,
-/// or at the ends of the stretch. kBadArgument for an invalid path or slots outside it;
-/// kBadElement for a cubic in the stretch or codes that do not form elements.
-Result<PathNearest> NearestPointOnLineArcPath(Point2D point, const PathRecord& path,
-                                              std::int32_t first_slot, std::int32_t last_slot,
-                                              std::optional<std::int32_t> walk_from);
+/// The nearest point of a run of lines and arcs, in path order. Without `walk_from` every
+/// segment is scanned and the first of equal distances wins. With it the search starts at that
+/// segment and walks to its neighbours while the nearest point lies at the segment's end that
+/// faces them, stopping inside a segment, where the walk turns back, or at the ends of the run.
+/// kBadArgument for no segments or a start outside the run; kBadElement for a cubic met on
+/// the way.
+Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,
+                                             std::optional<std::int32_t> walk_from);
 
 }  // namespace kelvra

@@ -6,26 +6,27 @@
 #include <span>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
 using host::Point2D;
 
 struct SegmentProjection {
-  double s = 0.0;  // along s0 -> s1, not clamped
+  double s = 0.0;  // along the line from its start, not clamped
   Point2D foot;
 };
-/// The foot of q on the line through s0 and s1. A segment shorter than the zero threshold
-/// (squared 1e-13) projects everything onto s1 with s = 1.
-SegmentProjection ProjectOnSegmentLine(Point2D q, Point2D s0, Point2D s1);
+/// The foot of q on the infinite line through the line's ends. A line shorter than the zero
+/// threshold (squared 1e-13) projects everything onto its end with s = 1.
+SegmentProjection ProjectOnSegmentLine(Point2D q, const Line& line);
 
 struct SegmentNearest {
   Point2D point;
   double t = 0.0;                 // in 0..1
   double distance_squared = 0.0;  // from q to the point
 };
-/// The point of the segment s0 -> s1 nearest to q; a segment of no length answers s1, t = 1.
-SegmentNearest NearestPointOnSegment(Point2D q, Point2D s0, Point2D s1);
+/// The point of the line nearest to q; a line of no length answers its end, t = 1.
+SegmentNearest NearestPointOnSegment(Point2D q, const Line& line);
 
 struct LooseNearest {
   Point2D point;
@@ -34,7 +35,7 @@ struct LooseNearest {
 };
 /// Like NearestPointOnSegment, but a foot that falls less than 0.0001 beyond an end is kept
 /// with its parameter; farther out the end itself answers.
-LooseNearest NearestPointOnSegmentLoose(Point2D q, Point2D s0, Point2D s1);
+LooseNearest NearestPointOnSegmentLoose(Point2D q, const Line& line);
 
 struct PolylineNearest {
   Point2D point;

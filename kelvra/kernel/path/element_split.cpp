@@ -5,6 +5,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -12,13 +13,11 @@ namespace kelvra {
 
 namespace {
 
-Point2D OnCircle(Point2D centre, double radius, double angle) {
-  return centre + host::AngleToUnitVector(angle) * radius;
-}
-
 /// The piece's slots with the source element's codes.
-ElementPiece MakePiece(std::vector<Point2D> points, std::span<const ElementCode> codes, Box2D box) {
-  return {std::move(points), std::vector<ElementCode>(codes.begin(), codes.end()), box};
+ElementPiece MakePiece(std::span<const Point2D> points, std::span<const ElementCode> codes,
+                       Box2D box) {
+  return {std::vector<Point2D>(points.begin(), points.end()),
+          std::vector<ElementCode>(codes.begin(), codes.end()), box};
 }
 
 }  // namespace
@@ -39,34 +38,6 @@ Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> 
   return points;
 }
 
-Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
-                            const Point2D* point) {
-  if (t < 0.0 || t > 1.0) return Code::kBadArgument;
-  const Point2D start = arc[0];
-  const Point2D centre = arc[2];
-  const double start_angle = arc[3].x;
-  const double sweep = arc[3].y;
-  const double radius = BZ_Distptpt(start, centre);
-  const double split_angle = start_angle + t * sweep;
-  const Point2D at = point ? *point : OnCircle(centre, radius, split_angle);
-  ArcHalves halves;
-  halves.head = {start, OnCircle(centre, radius, start_angle + 0.5 * t * sweep), centre,
-                 Point2D{start_angle, t * sweep}, at};
-  halves.tail = {at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep), centre,
-                 Point2D{split_angle, (1.0 - t) * sweep}, arc[4]};
-  return halves;
-}
-
-ArcSlots ArcEndingAt(std::span<const Point2D, kArcSlots> arc, Point2D end) {
-  const Point2D start = arc[0];
-  const Point2D centre = arc[2];
-  const double start_angle = arc[3].x;
-  const double sweep = arc[3].y + TurnAngle(arc[4] - centre, end - centre);
-  const double radius = BZ_Distptpt(start, centre);
-  return {start, OnCircle(centre, radius, start_angle + 0.5 * sweep), centre,
-          Point2D{start_angle, sweep}, end};
-}
-
 Code MovePathEnd(PathRecord& path, Point2D end) {
   if (path.points.size() < 2) {
     if (!path.points.empty()) path.points.back() = end;
@@ -76,16 +47,17 @@ Code MovePathEnd(PathRecord& path, Point2D end) {
   if (!slot) return Code::kBadElement;
   const Result<ElementRef> last = ElementAt(path, *slot);
   if (!last) return Code::kBadElement;
-  if (last->type == ElementType::kArc) {
-    const ArcSlots moved = ArcEndingAt(last->points.first<kArcSlots>(), end);
-    std::copy(moved.begin(), moved.end(), path.points.begin() + *slot);
+  Segment moved = SegmentOf(*last);
+  if (const Arc* arc = moved.arc()) {
+    moved = arc->EndingAt(end);
+    const SegmentSlots slots = SlotsOf(moved);
+    std::copy(slots.points().begin(), slots.points().end(), path.points.begin() + *slot);
   } else {
     path.points.back() = end;
+    moved = SegmentOf(*ElementAt(path, *slot));
   }
   if (!path.has_element_boxes()) return Code::kDone;
-  const Result<ElementRef> moved = ElementAt(path, *slot);
-  if (!moved) return Code::kBadElement;
-  path.element_boxes.back() = ElementBox(*moved);
+  path.element_boxes.back() = moved.Bounds();
   return RecomputePathBBox(path);
 }
 
@@ -96,33 +68,10 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
   const std::span<const ElementCode> codes =
       std::span<const ElementCode>(path.codes)
           .subspan(static_cast<std::size_t>(slot), element->points.size());
-  ElementSplit split;
-  switch (element->type) {
-    case ElementType::kLine:
-      split.head =
-          MakePiece({element->start(), point}, codes, MinMaxOfPoints(element->start(), point));
-      split.tail = MakePiece({point, element->end()}, codes, MinMaxOfPoints(point, element->end()));
-      break;
-    case ElementType::kCubic: {
-      auto [head, tail] = host::SplitCubic(element->cubic(), t);
-      head.p3 = point;
-      tail.p0 = point;
-      split.head = MakePiece({head.p0, head.p1, head.p2, head.p3}, codes, host::GetCurveBox(head));
-      split.tail = MakePiece({tail.p0, tail.p1, tail.p2, tail.p3}, codes, host::GetCurveBox(tail));
-      break;
-    }
-    case ElementType::kArc: {
-      const Result<ArcHalves> halves =
-          EvalArcAt(element->points.first<kArcSlots>(), std::clamp(t, 0.0, 1.0), &point);
-      if (!halves) return halves.code();
-      split.head =
-          MakePiece({halves->head.begin(), halves->head.end()}, codes, ArcBox(halves->head));
-      split.tail =
-          MakePiece({halves->tail.begin(), halves->tail.end()}, codes, ArcBox(halves->tail));
-      break;
-    }
-  }
-  return split;
+  const Segment segment = SegmentOf(*element);
+  const auto [head, tail] = segment.SplitAt(segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t, point);
+  return ElementSplit{MakePiece(SlotsOf(head).points(), codes, head.Bounds()),
+                      MakePiece(SlotsOf(tail).points(), codes, tail.Bounds())};
 }
 
 }  // namespace kelvra

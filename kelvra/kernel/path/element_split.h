@@ -1,8 +1,8 @@
 #pragma once
-// Splitting one element: cubics at one or two parameters, arcs at a parameter, and any element
-// at a given split point, which both pieces share exactly; and moving a path's end point.
+// Splitting one element: cubics at one or two parameters, and any element at a given split
+// point, which both pieces share exactly (arcs split as segments, Arc::SplitAt); and moving a
+// path's end point.
 
-#include <array>
 #include <span>
 #include <vector>
 
@@ -17,23 +17,7 @@ namespace kelvra {
 /// is rewritten as its parameter on the part after the first. kBadArgument for another count.
 Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> parameters);
 
-/// An arc's five slots: start, middle, centre, (start angle, sweep), end.
-using ArcSlots = std::array<Point2D, kArcSlots>;
-struct ArcHalves {
-  ArcSlots head;  // from the start to the split point
-  ArcSlots tail;  // from the split point to the end
-};
-/// Splits an arc at t in 0 ... 1 (no tolerance); at `point` when given, else at the computed
-/// point of the circle. kBadArgument outside the range.
-Result<ArcHalves> EvalArcAt(std::span<const Point2D, kArcSlots> arc, double t,
-                            const Point2D* point);
-
-/// The arc with its end moved to `end`: start, centre and start angle stay, the sweep turns by
-/// the angle between the old and the new end about the centre, and the middle follows it, so
-/// that every measure of the arc sees the arc that really ends there.
-ArcSlots ArcEndingAt(std::span<const Point2D, kArcSlots> arc, Point2D end);
-
-/// Moves the path's end point to `end`; a last arc is turned to end there (ArcEndingAt). The
+/// Moves the path's end point to `end`; a last arc is turned to end there (Arc::EndingAt). The
 /// last element's box and the path's box follow when the path keeps element boxes.
 /// kBadElement when the last code ends no element.
 Code MovePathEnd(PathRecord& path, Point2D end);

@@ -5,6 +5,7 @@
 
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 
@@ -63,7 +64,8 @@ Result<Point2D> NeighbourTangent(const PathRecord& path, std::int32_t slot, doub
     slot = *next;
     const Result<ElementRef> element = ElementAt(path, slot);
     if (!element) return element.code();
-    Result<Point2D> tangent = EvalSegment(*element, forward ? 0.0 : 1.0, EvalOrder::kTangent);
+    Result<Point2D> tangent =
+        EvalSegment(SegmentOf(*element), forward ? 0.0 : 1.0, EvalOrder::kTangent);
     if (tangent.code() != Code::kDegenerate) return tangent;
   }
   return Code::kDegenerate;
@@ -71,13 +73,15 @@ Result<Point2D> NeighbourTangent(const PathRecord& path, std::int32_t slot, doub
 
 }  // namespace
 
-Result<Point2D> EvalLineSegment(Point2D a, Point2D b, double t, EvalOrder order) {
+Result<Point2D> EvalLineSegment(const Line& line, double t, EvalOrder order) {
   if (!IsOrder(order)) return Code::kBadArgument;
   if (order == EvalOrder::kSecond) return Point2D{};
-  if (order == EvalOrder::kTangent && host::IsSamePoint(a, b)) return Code::kDegenerate;
-  if (order == EvalOrder::kPoint) return a + (b - a) * t;
+  if (order == EvalOrder::kTangent && host::IsSamePoint(line.start, line.end)) {
+    return Code::kDegenerate;
+  }
+  if (order == EvalOrder::kPoint) return line.At(t);
   // A line just longer than the point tolerance may still be too short for a direction.
-  return UnitVectorBetween(a, b);
+  return UnitVectorBetween(line.start, line.end);
 }
 
 Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
@@ -100,31 +104,23 @@ Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coe
   return StalledCubicTangent(curve, ((t * a + b) * t + c.a1) * t + c.a0, t);
 }
 
-Result<Point2D> EvalArcSegment(Point2D centre, double radius, double start_angle, double sweep,
-                               double t, EvalOrder order) {
+Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order) {
   if (!InParameterWindow(t) || !IsOrder(order)) return Code::kBadArgument;
   if (std::fabs(t) < kPositionTolerance) t = 0.0;
   if (std::fabs(t - 1.0) < kPositionTolerance) t = 1.0;
-  const Point2D point = centre + host::AngleToUnitVector(start_angle + t * sweep) * radius;
+  const Point2D point = arc.At(t);
   if (order == EvalOrder::kPoint) return point;
-  const Result<Point2D> inward = UnitVectorBetween(point, centre);
+  const Result<Point2D> inward = UnitVectorBetween(point, arc.centre);
   if (!inward) return inward;
   if (order == EvalOrder::kSecond) return *inward;
   const Point2D v = *inward;
-  return sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+  return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
 }
 
-Result<Point2D> EvalSegment(const ElementRef& element, double t, EvalOrder order) {
-  switch (element.type) {
-    case ElementType::kLine:
-      return EvalLineSegment(element.start(), element.end(), t, order);
-    case ElementType::kCubic:
-      return EvalCubicSegment(element.cubic(), nullptr, t, order);
-    default: {
-      const std::span<const Point2D> arc = element.points;
-      return EvalArcSegment(arc[2], BZ_Distptpt(arc[0], arc[2]), arc[3].x, arc[3].y, t, order);
-    }
-  }
+Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order) {
+  if (const Line* line = segment.line()) return EvalLineSegment(*line, t, order);
+  if (const Cubic* cubic = segment.cubic()) return EvalCubicSegment(*cubic, nullptr, t, order);
+  return EvalArcSegment(*segment.arc(), t, order);
 }
 
 Result<Point2D> EvalPathAt(const PathRecord& path, std::int32_t slot, double t, EvalOrder order) {
@@ -132,7 +128,7 @@ Result<Point2D> EvalPathAt(const PathRecord& path, std::int32_t slot, double t, 
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
   t = std::clamp(t, 0.0, 1.0);
-  const Result<Point2D> result = EvalSegment(*element, t, order);
+  const Result<Point2D> result = EvalSegment(SegmentOf(*element), t, order);
   if (order != EvalOrder::kTangent || result.code() != Code::kDegenerate) return result;
   return NeighbourTangent(path, slot, t);
 }

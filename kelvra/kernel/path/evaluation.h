@@ -14,6 +14,7 @@
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/primitives/eval_order.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -25,8 +26,8 @@ enum class ApproachSide : std::int16_t {
 inline constexpr ApproachSide SideIncoming = ApproachSide::kIncoming;
 inline constexpr ApproachSide SideOutgoing = ApproachSide::kOutgoing;
 
-/// A line from a to b. No range test on t. The tangent is kDegenerate for a line of no length.
-Result<Point2D> EvalLineSegment(Point2D a, Point2D b, double t, EvalOrder order);
+/// A line. No range test on t. The tangent is kDegenerate for a line of no length.
+Result<Point2D> EvalLineSegment(const Line& line, double t, EvalOrder order);
 
 /// A cubic, from its power basis when given. No range test on t. A tangent where the derivative
 /// stalls (squared length at most 1e-8) is the direction between the curve point and the
@@ -34,13 +35,13 @@ Result<Point2D> EvalLineSegment(Point2D a, Point2D b, double t, EvalOrder order)
 Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
                                  EvalOrder order);
 
-/// An arc of `radius` about `centre` from `start_angle` through `sweep` (counter-clockwise when
-/// positive). kDegenerate for a tangent or normal of an arc of no radius.
-Result<Point2D> EvalArcSegment(Point2D centre, double radius, double start_angle, double sweep,
-                               double t, EvalOrder order);
+/// An arc, from its circle: centre, radius, start angle and sweep (counter-clockwise when
+/// positive); its stored nodes are not read. kDegenerate for a tangent or normal of an arc of
+/// no radius.
+Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order);
 
-/// One element, by its type.
-Result<Point2D> EvalSegment(const ElementRef& element, double t, EvalOrder order);
+/// Any segment, by its kind.
+Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order);
 
 /// The element of the path that starts at `slot`, at t. A tangent of an element that is a
 /// point is taken from its neighbours: the start of the next ones for t < 0.5, the end of the

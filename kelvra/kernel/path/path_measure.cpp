@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
@@ -32,23 +33,17 @@ host::PowerBasis CubicCoefficients(const Cubic& curve) {
   return {-1.0 * p0 + 3.0 * (p1 - p2) + p3, 3.0 * (p0 - 2.0 * p1 + p2), 3.0 * (p1 - p0), p0};
 }
 
-double ElementLength(const ElementRef& element) {
-  switch (element.type) {
-    case ElementType::kLine:
-      return BZ_Distptpt(element.start(), element.end());
-    case ElementType::kCubic:
-      return CubicLength(element.cubic());
-    default: {
-      const double radius = BZ_Distptpt(element.points[0], element.points[2]);
-      return radius * std::fabs(element.points[3].y);
-    }
-  }
+double SegmentLength(const Segment& segment) {
+  if (const Line* line = segment.line()) return BZ_Distptpt(line->start, line->end);
+  if (const Cubic* cubic = segment.cubic()) return CubicLength(*cubic);
+  const Arc& arc = *segment.arc();
+  return arc.radius * std::fabs(arc.sweep);
 }
 
 Result<double> ElementLength(const PathRecord& path, std::int32_t slot) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
-  return ElementLength(*element);
+  return SegmentLength(SegmentOf(*element));
 }
 
 bool PositionsCoincide(const PathRecord& path, PathPosition a, PathPosition b, double tolerance) {

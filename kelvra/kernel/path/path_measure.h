@@ -6,6 +6,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -24,7 +25,7 @@ bool ControlsOnOneSide(const Cubic& curve);
 host::PowerBasis CubicCoefficients(const Cubic& curve);
 
 /// A line's length, CubicLength for a cubic, radius times the absolute sweep for an arc.
-double ElementLength(const ElementRef& element);
+double SegmentLength(const Segment& segment);
 /// The same for the element that starts at `slot`.
 Result<double> ElementLength(const PathRecord& path, std::int32_t slot);
 

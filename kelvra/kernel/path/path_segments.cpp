@@ -8,24 +8,30 @@ namespace kelvra {
 
 namespace {
 
-Segment SegmentOf(const ElementRef& element) {
-  const std::span<const Point2D> p = element.points;
-  switch (element.type) {
-    case ElementType::kLine:
-      return Line{p[0], p[1]};
-    case ElementType::kCubic:
-      return Cubic{p[0], p[1], p[2], p[3]};
-    default:
-      return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
-  }
-}
-
 /// The slot after an element that starts at `slot`, or -1 when there is no further element.
 std::int32_t FollowingStart(const PathRecord& path, std::int32_t slot) {
   const Result<std::int32_t> next = NextElementStart(path, slot);
   if (!next || *next >= path.slot_count() - 1) return -1;
   if (!ElementAt(path, *next)) return -1;
   return *next;
+}
+
+/// Hands each slot after the segment's start to `slot(point, code)`, in path order.
+template <class Slot>
+void ForEachSlotAfterStart(const Segment& segment, Slot slot) {
+  if (const Line* line = segment.line()) {
+    slot(line->end, ElementCode::kLineEnd);
+  } else if (const Cubic* cubic = segment.cubic()) {
+    slot(cubic->p1, ElementCode::kControl);
+    slot(cubic->p2, ElementCode::kControl);
+    slot(cubic->p3, ElementCode::kCubicEnd);
+  } else {
+    const Arc& arc = *segment.arc();
+    slot(arc.middle, ElementCode::kArcMiddle);
+    slot(arc.centre, ElementCode::kArcCentre);
+    slot({arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
+    slot(arc.end, ElementCode::kArcEnd);
+  }
 }
 
 void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
@@ -57,6 +63,13 @@ Result<std::vector<Segment>> ReadSegments(const PathRecord& path) {
   return segments;
 }
 
+SegmentSlots SlotsOf(const Segment& segment) {
+  SegmentSlots slots;
+  slots.Add(segment.start(), ElementCode::kStart);
+  ForEachSlotAfterStart(segment, [&](Point2D point, ElementCode code) { slots.Add(point, code); });
+  return slots;
+}
+
 Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index) {
   const Result<ElementInfo> info = ElementStartSlot(path, index);
   if (!info) return info.code();
@@ -67,19 +80,8 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index) {
 
 void AppendSegment(PathRecord& path, const Segment& segment) {
   if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
-  if (const Line* line = segment.line()) {
-    AppendSlot(path, line->end, ElementCode::kLineEnd);
-  } else if (const Cubic* cubic = segment.cubic()) {
-    AppendSlot(path, cubic->p1, ElementCode::kControl);
-    AppendSlot(path, cubic->p2, ElementCode::kControl);
-    AppendSlot(path, cubic->p3, ElementCode::kCubicEnd);
-  } else {
-    const Arc& arc = *segment.arc();
-    AppendSlot(path, arc.middle, ElementCode::kArcMiddle);
-    AppendSlot(path, arc.centre, ElementCode::kArcCentre);
-    AppendSlot(path, {arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
-    AppendSlot(path, arc.end, ElementCode::kArcEnd);
-  }
+  ForEachSlotAfterStart(segment,
+                        [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
   const bool keeps_boxes =
       path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
   ++path.element_count;

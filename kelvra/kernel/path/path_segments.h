@@ -3,15 +3,30 @@
 // own walks (element_walk.h, path_form.h) are where slots and element codes are known; every
 // algorithm beyond them takes segments.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
+
+/// The segment an element of the record holds.
+inline Segment SegmentOf(const ElementRef& element) {
+  const std::span<const Point2D> p = element.points;
+  switch (element.type) {
+    case ElementType::kLine:
+      return Line{p[0], p[1]};
+    case ElementType::kCubic:
+      return Cubic{p[0], p[1], p[2], p[3]};
+    default:
+      return Arc::Through(p[0], p[1], p[2], p[3].x, p[3].y, p[4]);
+  }
+}
 
 /// The segments of a path in order, in either form. kBadElement for codes that do not form
 /// elements, kBadArgument for a path with none.
@@ -64,6 +79,25 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index);
 /// start is taken as the previous end), with element boxes and the path box.
 /// kBadArgument for no segments.
 Result<PathRecord> WritePath(std::span<const Segment> segments);
+
+/// A segment's slots from its start slot on, with the short form's codes: the start (code 0),
+/// then a line's end, a cubic's controls and end, or an arc's middle, centre, angles and end.
+class SegmentSlots {
+ public:
+  std::span<const Point2D> points() const { return {points_.data(), count_}; }
+  std::span<const ElementCode> codes() const { return {codes_.data(), count_}; }
+  void Add(Point2D point, ElementCode code) {
+    points_[count_] = point;
+    codes_[count_] = code;
+    ++count_;
+  }
+
+ private:
+  std::array<Point2D, kArcSlots> points_{};
+  std::array<ElementCode, kArcSlots> codes_{};
+  std::size_t count_ = 0;
+};
+SegmentSlots SlotsOf(const Segment& segment);
 
 /// Appends a segment to a short-form path, starting the path when it is empty; the start of the
 /// segment is taken as the path's end. The element box follows when the path keeps them.

@@ -9,6 +9,7 @@
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 
@@ -108,18 +109,16 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       break;
     }
     case ElementType::kArc: {
-      const Result<ArcHalves> from = EvalArcAt(element->points.first<kArcSlots>(),
-                                               std::clamp(start_t, 0.0, 1.0), &start_point);
-      if (!from) return from.code();
+      const Segment segment = SegmentOf(*element);
+      const Arc from = segment.arc()->SplitAt(std::clamp(start_t, 0.0, 1.0), start_point).second;
       // The rest of the arc after the start is a point when the start is its end.
       const double rest = 1.0 - start_t;
       const double u = rest > 0.0 ? std::clamp((end_t - start_t) / rest, 0.0, 1.0) : 0.0;
-      const Result<ArcHalves> to = EvalArcAt(from->tail, u, &end_point);
-      if (!to) return to.code();
-      piece.points.assign(to->head.begin(), to->head.end());
-      piece.codes = {ElementCode::kStart, ElementCode::kArcMiddle, ElementCode::kArcCentre,
-                     ElementCode::kArcAngles, ElementCode::kArcEnd};
-      piece.element_boxes = {ArcBox(to->head)};
+      const Arc to = from.SplitAt(u, end_point).first;
+      const SegmentSlots slots = SlotsOf(to);
+      piece.points.assign(slots.points().begin(), slots.points().end());
+      piece.codes.assign(slots.codes().begin(), slots.codes().end());
+      piece.element_boxes = {to.Bounds()};
       break;
     }
   }

@@ -19,6 +19,16 @@ Arc Arc::Through(host::Point2D start, host::Point2D middle, host::Point2D centre
   return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
 }
 
+Arc Arc::OfCircle(host::Point2D centre, double radius, double start_angle, double sweep) {
+  return {centre,
+          radius,
+          start_angle,
+          sweep,
+          OnCircle(centre, radius, start_angle),
+          OnCircle(centre, radius, start_angle + 0.5 * sweep),
+          OnCircle(centre, radius, start_angle + sweep)};
+}
+
 host::Point2D Arc::At(double t) const { return OnCircle(centre, radius, start_angle + t * sweep); }
 
 host::Point2D Arc::DerivativeAt(double t) const {
@@ -32,10 +42,10 @@ std::pair<Arc, Arc> Arc::SplitAt(double t, host::Point2D at) const {
   const Arc head{centre,    radius, start_angle,
                  t * sweep, start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
                  at};
-  const Arc tail{centre,      radius,
-                 split_angle, (1.0 - t) * sweep,
-                 at,          OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
-                 end};
+  // The tail's middle lies on this arc's circle; its radius is read from its own start, as for
+  // every arc read from its nodes.
+  const Arc tail = Through(at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
+                           centre, split_angle, (1.0 - t) * sweep, end);
   return {head, tail};
 }
 

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "host/guards.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
-#include "kelvra/kernel/intersect/arc_slots.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -85,15 +84,16 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
       return ElementCount{Cast::kCounted, 1};
     }
     case ElementType::kArc: {
-      const ArcSlots arc = ArcSlots::FromSlots(element.points.data());
-      const ArcHits found = IntersectLineArc(ray.start, ray.end, arc);
+      const Segment arc = SegmentOf(element);
+      const ArcHits found = IntersectLineArc({ray.start, ray.end}, *arc.arc());
       const Cast cast = CheckCurvedHits(
-          ray, found.hits, [&](double t) { return EvalSegment(element, t, EvalOrder::kTangent); });
+          ray, found.hits, [&](double t) { return EvalSegment(arc, t, EvalOrder::kTangent); });
       return ElementCount{cast, static_cast<int>(found.hits.size())};
     }
     case ElementType::kCubic: {
       const Cubic curve = element.cubic();
-      const Result<Hits> found = IntersectLineCurve(ray.start, ray.end, curve, kRayCurveTolerance);
+      const Result<Hits> found =
+          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance);
       if (IsDegenerateApart(found)) return ElementCount{};
       if (!found.ok()) return found.code();
       if (found->size() > static_cast<std::size_t>(kRayCubicCrossingLimit)) {
@@ -261,21 +261,3 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b) {
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
-                                              double max_y, double min_x, double min_y, double x,
-                                              double y, std::int16_t* out) {
-  using kelvra::Code;
-  using kelvra::Containment;
-  if (out) *out = static_cast<std::int16_t>(Containment::kOnContour);
-  return host::GuardExport(
-      static_cast<std::int16_t>(Code::kOutOfMemory), static_cast<std::int16_t>(Code::kBadArgument),
-      [&]() -> std::int16_t {
-        if (!out) return static_cast<std::int16_t>(Code::kBadArgument);
-        const host::Box2D box{{min_x, min_y}, {max_x, max_y}};
-        const kelvra::Result<Containment> in = kelvra::PointInContours(contours, box, {x, y});
-        if (!in.ok()) return static_cast<std::int16_t>(in.code());
-        *out = static_cast<std::int16_t>(*in);
-        return static_cast<std::int16_t>(Code::kDone);
-      });
-}

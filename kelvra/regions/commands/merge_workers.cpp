@@ -66,8 +66,7 @@ Code CombineTwoObjects(Handle a, Handle b, Handle layer, MergeOptions options,
 
 Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions options) {
   RegionList members = std::move(group.children);
-  RegionList open;
-  SeparateOpenPaths(members, open);
+  RegionList open = SeparateOpenPaths(members);
   AddOpenPathsToGroup(group.key, open, open_groups);
   if (members.empty()) return Code::kBadArgument;
   if (const Code code = Orient(members, options); Failed(code)) return code;
@@ -133,14 +132,14 @@ Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
 
 Code MaskObjects(Handle a, Handle b, bool spread, double width) {
   const MergeOptions nesting{true};
-  RegionList read;
-  if (const Code code = GroupTwoObjects(b, a, nesting.mode(), read); Failed(code)) return code;
+  Result<RegionList> two = GroupTwoObjects(b, a, nesting.mode());
+  if (!two) return two.code();
+  RegionList read = std::move(*two);
   BusyStep();
   RegionList groups;
   while (std::unique_ptr<RegionRecord> group = read.pop_front()) {
     if (const Code code = Orient(group->children, nesting); Failed(code)) return code;
-    RegionList open;
-    SeparateOpenPaths(group->children, open);
+    RegionList open = SeparateOpenPaths(group->children);
     if (group->children.empty()) continue;
     if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
     groups.push_back(std::move(group));
@@ -155,10 +154,11 @@ Code MaskObjects(Handle a, Handle b, bool spread, double width) {
 Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
   RegionList list;
   for (Handle object : host::SelectedObjects()) {
-    if (const Code code = AddEntityRegions(object, list, options.mode()); Failed(code)) return code;
+    Result<RegionList> regions = ReadEntityRegions(object, options.mode());
+    if (!regions) return regions.code();
+    list.splice(std::move(*regions));
   }
-  RegionList open;
-  SeparateOpenPaths(list, open);
+  RegionList open = SeparateOpenPaths(list);
   if (list.empty()) return Code::kNoClosedShape;
   if (const Code code = Orient(list, options); Failed(code)) return code;
   host::SetBusyState(host::BusyState::kStart);

@@ -80,9 +80,9 @@ Code WriteTree(const RegionList& list, host::Handle layer, bool undoable) {
 /// The selection as one flat list of regions, its size and the redraw box taken.
 Code ReadSelection(OutlineParams& params, RegionList& list, host::Box2D& redraw) {
   for (const host::Handle object : host::SelectedObjects()) {
-    if (const Code code = AddEntityRegions(object, list, ConversionMode::kFlat); Failed(code)) {
-      return code;
-    }
+    Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kFlat);
+    if (!regions) return regions.code();
+    list.splice(std::move(*regions));
   }
   BusyStep();
   const bool no_holes = params.side == OutlineSide::kOutwardWithoutHoles;
@@ -123,29 +123,24 @@ bool AnyHoleHoldsAnIsland(const RegionList& tree) {
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
-  RegionList open;
-  SeparateOpenRegions(shapes, open);
+  RegionList open = SeparateOpenRegions(shapes);
   if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
   if (!AnyHoleHoldsAnIsland(shapes)) return std::optional<RegionList>{};
   FlattenRegionTree(shapes);
   // Open paths come out as bands, welded with the rest; what stays open is kept apart.
-  RegionList welded;
-  if (const Code code = OffsetTopRegions(BandedOffset::kYes, open, args, welded); Failed(code)) {
-    return code;
-  }
-  RegionList still_open;
-  SeparateOpenRegions(welded, still_open);
+  Result<RegionList> bands = OffsetTopRegions(BandedOffset::kYes, open, args);
+  if (!bands) return bands.code();
+  RegionList welded = std::move(*bands);
+  RegionList still_open = SeparateOpenRegions(welded);
   while (std::unique_ptr<RegionRecord> shape = shapes.pop_front()) {
     RegionList own(std::move(shape));
     FlattenRegionList(own);
-    RegionList offset;
-    if (const Code code = OffsetTopRegions(BandedOffset::kYes, own, args, offset); Failed(code)) {
-      return code;
+    Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, own, args);
+    if (!offset) return offset.code();
+    if (!offset->empty()) {
+      if (const Code code = UnionRegionList(*offset); Failed(code)) return code;
     }
-    if (!offset.empty()) {
-      if (const Code code = UnionRegionList(offset); Failed(code)) return code;
-    }
-    welded.splice(std::move(offset));
+    welded.splice(std::move(*offset));
     BusyStep();
   }
   if (!welded.empty()) {
@@ -278,18 +273,16 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
       return std::move(**by_units);
     }
   }
-  RegionList result;
-  if (const Code code = OffsetTopRegions(BandedOffset::kYes, list, args, result); Failed(code)) {
-    return code;
-  }
+  Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, list, args);
+  if (!offset) return offset.code();
+  RegionList result = std::move(*offset);
   ExtendByTopLevel(result, redraw);
   if (pass.no_holes) {
     if (const Code code = NestAndDropHoles(result); Failed(code)) return code;
     BusyStep();
   }
   if (pass.weld) {
-    RegionList open;
-    SeparateOpenRegions(result, open);
+    RegionList open = SeparateOpenRegions(result);
     if (!result.empty()) {
       if (const Code code = UnionRegionList(result); Failed(code)) return code;
       if (pass.no_holes) {
@@ -307,10 +300,8 @@ Code WriteOutlineBand(host::Handle layer, bool undoable, double tolerance, Regio
                       RegionList inner) {
   if (const Code code = RefitCurvesInRegions(true, tolerance, offset); Failed(code)) return code;
   if (const Code code = RefitCurvesInRegions(true, tolerance, inner); Failed(code)) return code;
-  RegionList offset_open;
-  RegionList inner_open;
-  SeparateOpenRegions(offset, offset_open);
-  SeparateOpenRegions(inner, inner_open);
+  RegionList offset_open = SeparateOpenRegions(offset);
+  RegionList inner_open = SeparateOpenRegions(inner);
   offset.splice(std::move(inner));
   if (const Code code = NestAndOrient(offset); Failed(code)) return code;
   BusyStep();
@@ -354,10 +345,12 @@ Result<double> OpenRegionClosedArea(ContourList& contours) {
   return measure->area;
 }
 
-void SeparateOpenRegions(RegionList& list, RegionList& open) {
+RegionList SeparateOpenRegions(RegionList& list) {
+  RegionList open;
   for (RegionRecord* region : list) {
     if (region->open) open.push_back(list.remove(region));
   }
+  return open;
 }
 
 void DropRegionChildren(RegionList& list) {

@@ -55,8 +55,8 @@ Result<double> ScaledOffsetDistance(const host::OutlineParams& params, double di
 /// The area of an open chain closed by a straight line from its end to its start.
 Result<double> OpenRegionClosedArea(ContourList& contours);
 
-/// Moves the open top-level regions, in order, to the end of `open`.
-void SeparateOpenRegions(RegionList& list, RegionList& open);
+/// Takes the open top-level regions out of the list, in order.
+RegionList SeparateOpenRegions(RegionList& list);
 
 /// Frees every top-level region's children.
 void DropRegionChildren(RegionList& list);

@@ -165,7 +165,7 @@ void OffsetElementRuns(std::span<const OffsetElement> elements, double distance,
   while (first < elements.size()) {
     std::size_t last = first;
     while (last + 1 < elements.size() && !elements[last].ends_run) ++last;
-    BezierToArc(elements.subspan(first, last - first + 1), work, distance, fit_tolerance);
+    BezierToArc(elements.subspan(first, last - first + 1), work, distance);
     if (last + 1 < elements.size()) {
       OFP_JointOffset(elements[last], elements[last + 1], distance, style, work, fit_tolerance);
     }
@@ -173,8 +173,7 @@ void OffsetElementRuns(std::span<const OffsetElement> elements, double distance,
   }
 }
 
-void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, double distance,
-                 double /*fit_tolerance*/) {
+void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, double distance) {
   if (run.empty()) return;
   if (std::fabs(distance) <= kNoDistance) {
     for (const OffsetElement& element : run) AppendWorkElement(work, element);

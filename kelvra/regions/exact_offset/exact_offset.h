@@ -72,8 +72,7 @@ void OffsetElementRuns(std::span<const OffsetElement> elements, double distance,
 
 /// Appends the offset of one run: its moved elements, with a line or an arc about the shared
 /// point wherever two of them do not continue each other.
-void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, double distance,
-                 double fit_tolerance);
+void BezierToArc(std::span<const OffsetElement> run, OffsetWorkArray& work, double distance);
 
 /// Appends the joint between the end of `previous` and the start of `next`, both moved by
 /// `distance`. A joint between an element and its own reverse is a cap. Elements whose ends

@@ -174,21 +174,20 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot) 
   return next;
 }
 
-Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide /*side*/,
-                                      CornerMode mode, PathRecord path) {
+Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, PathRecord path) {
   if (path.points.empty() || path.element_count <= 0) return Code::kBadArgument;
   PathRecord result;
   result.points.reserve(Room(path.points.size()));
   result.codes.reserve(Room(path.points.size()));
   result.element_boxes.reserve(Room(static_cast<std::size_t>(path.element_count)));
 
-  SegmentJoiner joiner(tolerance, mode, path);
+  SegmentJoiner joiner(join.tolerance, join.corner, path);
   bool closing_mitre = false;
   for (std::size_t slot = 0;;) {
     const Result<NextElement> next = NextOffsetElement(path, slot);
     if (!next) return next.code();
     const bool last = next->slot == 0;
-    if (last && open) {
+    if (last && join.open) {
       if (const Code code = AppendElement(result, path, slot, next->current_is_arc); Failed(code)) {
         return code;
       }
@@ -208,7 +207,8 @@ Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide /*
     }
     slot = next->slot;
   }
-  if (mode == CornerMode::kMitre && closing_mitre && path.codes[0] == ElementCode::kLineStart) {
+  if (join.corner == CornerMode::kMitre && closing_mitre &&
+      path.codes[0] == ElementCode::kLineStart) {
     // The closing mitre moved the first point after the first element was written.
     result.points[0] = path.points[0];
     result.element_boxes[0] = MinMaxOfPoints(result.points[0], result.points[1]);

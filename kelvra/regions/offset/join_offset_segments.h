@@ -26,6 +26,14 @@ struct NextElement {
 /// arc; kUndecided when the current element runs past the path's end.
 Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot);
 
+/// How the gaps are closed: corners by the mode, a gap being large past kLargeGapTolerances of
+/// the tolerance; an open path's last element gets no corner.
+struct SegmentJoin {
+  double tolerance = 0.0;
+  bool open = false;
+  CornerMode corner = CornerMode::kBevel;
+};
+
 /// The joined path, which takes the place of `path`:
 ///
 ///   pair          bevel               round               mitre
@@ -39,8 +47,7 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot);
 /// no-gap distance of either arc's end gives one line across the gap in place of the two. A
 /// line-arc mitre that meets within that distance of the arc ends the line on the arc, with no
 /// line between them.
-/// `side` is not used. The first failure of an evaluation is returned and the path is lost.
-Result<PathRecord> JoinOffsetSegments(double tolerance, bool open, OffsetSide side, CornerMode mode,
-                                      PathRecord path);
+/// The first failure of an evaluation is returned and the path is lost.
+Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, PathRecord path);
 
 }  // namespace kelvra

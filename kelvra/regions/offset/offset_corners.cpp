@@ -157,12 +157,12 @@ Result<Point2D> OffsetElementTangent(const PathRecord& path, std::size_t slot, d
   const Result<OffsetElementShape> shape = OffsetElementAt(path, slot);
   if (!shape) return shape.code();
   if (*shape == OffsetElementShape::kLine) {
-    return EvalLineSegment(path.points[slot], path.points[slot + 1], t, EvalOrder::kTangent);
+    return EvalLineSegment({path.points[slot], path.points[slot + 1]}, t, EvalOrder::kTangent);
   }
   const Point2D centre = path.points[slot + kArcCentreSlot];
   const Point2D angles = path.points[slot + kArcAnglesSlot];
   const double radius = BZ_Distptpt(path.points[slot + kArcMiddleSlot], centre);
-  return EvalArcSegment(centre, radius, angles.x, angles.y, t, EvalOrder::kTangent);
+  return EvalArcSegment(Arc::OfCircle(centre, radius, angles.x, angles.y), t, EvalOrder::kTangent);
 }
 
 }  // namespace kelvra

@@ -11,6 +11,7 @@
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/offset/region_offset.h"
 
@@ -55,14 +56,9 @@ bool TouchesSource(const RegionRecord& result, const RegionRecord& source, bool 
 constexpr double kHoleClearance = 0.9;
 
 double DistanceToElement(Point2D p, const ElementRef& element) {
-  if (element.type == ElementType::kArc) {
-    const Point2D centre = element.points[2];
-    const Point2D angles = element.points[3];
-    const double radius = PointDistance(element.start(), centre);
-    return NearestPointOnArc(p, centre, radius, angles.x, angles.y, element.start(), element.end())
-        .distance;
-  }
-  return std::sqrt(NearestPointOnSegment(p, element.start(), element.end()).distance_squared);
+  const Segment segment = SegmentOf(element);
+  if (const Arc* arc = segment.arc()) return NearestPointOnArc(p, *arc).distance;
+  return std::sqrt(NearestPointOnSegment(p, {element.start(), element.end()}).distance_squared);
 }
 
 /// Whether a node of the result's path lies nearer to the source's elements than `clearance`.

@@ -139,8 +139,7 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
   if (!cleaned) return cleaned.code();
   if (!*cleaned) return std::optional<PathRecord>{};
   raw = std::move(**cleaned);
-  Result<PathRecord> joined =
-      JoinOffsetSegments(tolerance, open, args.side, args.corner, std::move(raw));
+  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner}, std::move(raw));
   if (!joined) return joined.code();
   return std::optional<PathRecord>{std::move(*joined)};
 }
@@ -187,13 +186,11 @@ Code FinishResults(RegionList& results, double tolerance, bool keep_lines) {
   return RefitCurvesInRegions(true, tolerance, results);
 }
 
-Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Banding banding,
-                     RegionList& result) {
+Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args,
+                                   Banding banding) {
   const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
-  if (std::abs(args.distance) < tolerance) {
-    result.push_back(CopyRegion(CopyDepth::kRegionsOnly, region));
-    return Code::kDone;
-  }
+  if (std::abs(args.distance) < tolerance)
+    return RegionList(CopyRegion(CopyDepth::kRegionsOnly, region));
 
   std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
@@ -201,7 +198,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   const bool open = region.open;
   const bool band = open && banding == Banding::kBothSides;
   double area = region.area;
-  if (!band && VanishesUnderShrink(*work, area, args)) return Code::kDone;
+  if (!band && VanishesUnderShrink(*work, area, args)) return RegionList{};
 
   PathRecord& path = *work->contours.front()->path;
   if (!args.skip_arcs) {
@@ -216,14 +213,14 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
   Result<std::optional<PathRecord>> raw =
       RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
   if (!raw) return raw.code();
-  if (!*raw) return Code::kDone;
+  if (!*raw) return RegionList{};
   // A band is closed, and for the loop filters an outline that only grows.
   const bool contour_open = open && !band;
   if (band) area = kBandSourceArea;
   Result<std::optional<PathRecord>> joined =
       JoinedOffsetContour(std::move(**raw), tolerance, contour_open, args);
   if (!joined) return joined.code();
-  if (!*joined) return Code::kDone;
+  if (!*joined) return RegionList{};
   path = std::move(**joined);
 
   Result<RegionList> loops =
@@ -240,8 +237,7 @@ Code OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args, Ba
     return code;
   }
   BusyStep();
-  result.splice(std::move(results));
-  return Code::kDone;
+  return results;
 }
 
 }  // namespace
@@ -255,13 +251,12 @@ bool OffsetGrows(OffsetSide side, double area) {
   return IsRightSide(side) ? area <= 0.0 : area > 0.0;
 }
 
-Code OffsetRegion(const RegionRecord& region, const OffsetArguments& args, RegionList& result) {
-  return OffsetOneRegion(region, args, Banding::kOneSide, result);
+Result<RegionList> OffsetRegion(const RegionRecord& region, const OffsetArguments& args) {
+  return OffsetOneRegion(region, args, Banding::kOneSide);
 }
 
-Code OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args,
-                        RegionList& result) {
-  return OffsetOneRegion(region, args, Banding::kBothSides, result);
+Result<RegionList> OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args) {
+  return OffsetOneRegion(region, args, Banding::kBothSides);
 }
 
 }  // namespace kelvra

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/result.h"
 #include "kelvra/regions/offset/offset_modes.h"
 #include "kelvra/regions/region_record.h"
 
@@ -41,11 +42,10 @@ bool OffsetGrows(OffsetSide side, double area);
 /// The regions bounded by the region's offset; an open region's offset stays open. A distance
 /// below the working tolerance gives a copy of the region without its children. A closed region
 /// too small for a shrinking offset gives nothing.
-Code OffsetRegion(const RegionRecord& region, const OffsetArguments& args, RegionList& result);
+Result<RegionList> OffsetRegion(const RegionRecord& region, const OffsetArguments& args);
 
 /// As OffsetRegion, but an open region becomes one closed band round both of its sides, with
 /// round caps (corner mode round), square caps d beyond its ends (mitre), or butt ends (bevel).
-Code OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args,
-                        RegionList& result);
+Result<RegionList> OffsetRegionBanded(const RegionRecord& region, const OffsetArguments& args);
 
 }  // namespace kelvra

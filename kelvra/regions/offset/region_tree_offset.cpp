@@ -26,82 +26,30 @@ bool Skipped(BandedOffset banded, const RegionRecord& region, const OffsetArgume
 }
 
 /// One region by the walk's offset; a skipped region gives nothing.
-Code OffsetOne(BandedOffset banded, const RegionRecord& region, const OffsetArguments& args,
-               RegionList& result) {
-  if (Skipped(banded, region, args)) return Code::kDone;
-  return banded == BandedOffset::kYes ? OffsetRegionBanded(region, args, result)
-                                      : OffsetRegion(region, args, result);
-}
-
-Code OffsetTopRegionsInto(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                          RegionList& into) {
-  for (const RegionRecord* region : list) {
-    if (const Code code = OffsetOne(banded, *region, args, into); Failed(code)) return code;
-    BusyStep();
-  }
-  return Code::kDone;
-}
-
-Code OffsetTreeInto(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                    RegionList& into) {
-  for (const RegionRecord* region : list) {
-    if (const Code code = OffsetTreeInto(banded, region->children, args, into); Failed(code)) {
-      return code;
-    }
-    if (const Code code = OffsetOne(banded, *region, args, into); Failed(code)) return code;
-    BusyStep();
-  }
-  return Code::kDone;
-}
-
-Code OffsetTreeCopyInto(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                        RegionList& into) {
-  for (const RegionRecord* region : list) {
-    RegionList children;
-    if (const Code code = OffsetTreeCopyInto(banded, region->children, args, children);
-        Failed(code)) {
-      return code;
-    }
-    RegionList own;
-    if (const Code code = OffsetOne(banded, *region, args, own); Failed(code)) return code;
-    if (own.empty()) {
-      into.splice(std::move(children));
-    } else {
-      own.front()->children = std::move(children);
-      into.splice(std::move(own));
-    }
-    BusyStep();
-  }
-  return Code::kDone;
-}
-
-/// A walk's result goes to the caller only when the walk succeeded.
-template <class Walk>
-Code Collect(Walk walk, RegionList& result) {
-  RegionList found;
-  if (const Code code = walk(found); Failed(code)) return code;
-  result.splice(std::move(found));
-  return Code::kDone;
+Result<RegionList> OffsetOne(BandedOffset banded, const RegionRecord& region,
+                             const OffsetArguments& args) {
+  if (Skipped(banded, region, args)) return RegionList{};
+  return banded == BandedOffset::kYes ? OffsetRegionBanded(region, args)
+                                      : OffsetRegion(region, args);
 }
 
 /// The offsets of one top-level region and its direct holes, united.
-Code MergedOffsetOf(BandedOffset banded, std::unique_ptr<RegionRecord> region,
-                    const OffsetArguments& args, RegionList& into) {
+Result<RegionList> MergedOffsetOf(BandedOffset banded, std::unique_ptr<RegionRecord> region,
+                                  const OffsetArguments& args) {
   RegionList flat(std::move(region));
   FlattenRegionList(flat);
   OffsetArguments left = args;
   left.side = OffsetSide::kLeft;
-  RegionList offset;
-  if (const Code code = OffsetTopRegions(banded, flat, left, offset); Failed(code)) return code;
-  if (offset.empty()) return Code::kDone;
-  if (const Code code = NestRegions(RegionRelation, offset); Failed(code)) return code;
-  if (const Code code = RemoveSelfOverlaps(offset); Failed(code)) return code;
-  if (offset.empty()) return Code::kDone;
-  if (const Code code = UnionRegionList(offset); Failed(code)) return code;
-  DropPositiveRegions(offset);
-  FlattenRegionList(offset);
-  into.splice(std::move(offset));
-  return Code::kDone;
+  Result<RegionList> offset = OffsetTopRegions(banded, flat, left);
+  if (!offset) return offset.code();
+  if (offset->empty()) return offset;
+  if (const Code code = NestRegions(RegionRelation, *offset); Failed(code)) return code;
+  if (const Code code = RemoveSelfOverlaps(*offset); Failed(code)) return code;
+  if (offset->empty()) return offset;
+  if (const Code code = UnionRegionList(*offset); Failed(code)) return code;
+  DropPositiveRegions(*offset);
+  FlattenRegionList(*offset);
+  return offset;
 }
 
 Result<Box2D> TopLevelBox(const RegionList& list) {
@@ -112,73 +60,94 @@ Result<Box2D> TopLevelBox(const RegionList& list) {
 
 }  // namespace
 
-Code OffsetTopRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                      RegionList& result) {
-  return Collect([&](RegionList& found) { return OffsetTopRegionsInto(banded, list, args, found); },
-                 result);
-}
-
-Code OffsetRegionsAndHoles(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                           RegionList& result) {
-  return Collect(
-      [&](RegionList& found) {
-        for (const RegionRecord* region : list) {
-          if (const Code code = OffsetOne(banded, *region, args, found); Failed(code)) return code;
-          if (const Code code = OffsetTopRegionsInto(banded, region->children, args, found);
-              Failed(code)) {
-            return code;
-          }
-          BusyStep();
-        }
-        return Code::kDone;
-      },
-      result);
-}
-
-Code OffsetRegionTree(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                      RegionList& result) {
-  return Collect([&](RegionList& found) { return OffsetTreeInto(banded, list, args, found); },
-                 result);
-}
-
-Code OffsetRegionTreeCopy(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                          RegionList& result) {
-  return Collect([&](RegionList& found) { return OffsetTreeCopyInto(banded, list, args, found); },
-                 result);
-}
-
-Code OffsetRegionsInFrame(BandedOffset banded, RegionList& list, const OffsetArguments& args,
-                          FrameMode frame, RegionList& result) {
-  if (list.empty()) return Code::kDone;
-  return frame == FrameMode::kMerge ? OffsetAndMergeRegions(banded, list, args, result)
-                                    : OffsetRegionsAsFrameHoles(banded, list, args, result);
-}
-
-Code OffsetAndMergeRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                           RegionList& result) {
-  RegionList work = CopyRegionList(CopyDepth::kWholeTree, list);
-  if (std::abs(args.distance) < args.max_tolerance) {
-    result.splice(std::move(work));
-    return Code::kDone;
+Result<RegionList> OffsetTopRegions(BandedOffset banded, const RegionList& list,
+                                    const OffsetArguments& args) {
+  RegionList found;
+  for (const RegionRecord* region : list) {
+    Result<RegionList> own = OffsetOne(banded, *region, args);
+    if (!own) return own.code();
+    found.splice(std::move(*own));
+    BusyStep();
   }
+  return found;
+}
+
+Result<RegionList> OffsetRegionsAndHoles(BandedOffset banded, const RegionList& list,
+                                         const OffsetArguments& args) {
+  RegionList found;
+  for (const RegionRecord* region : list) {
+    Result<RegionList> own = OffsetOne(banded, *region, args);
+    if (!own) return own.code();
+    found.splice(std::move(*own));
+    Result<RegionList> holes = OffsetTopRegions(banded, region->children, args);
+    if (!holes) return holes.code();
+    found.splice(std::move(*holes));
+    BusyStep();
+  }
+  return found;
+}
+
+Result<RegionList> OffsetRegionTree(BandedOffset banded, const RegionList& list,
+                                    const OffsetArguments& args) {
+  RegionList found;
+  for (const RegionRecord* region : list) {
+    Result<RegionList> below = OffsetRegionTree(banded, region->children, args);
+    if (!below) return below.code();
+    found.splice(std::move(*below));
+    Result<RegionList> own = OffsetOne(banded, *region, args);
+    if (!own) return own.code();
+    found.splice(std::move(*own));
+    BusyStep();
+  }
+  return found;
+}
+
+Result<RegionList> OffsetRegionTreeCopy(BandedOffset banded, const RegionList& list,
+                                        const OffsetArguments& args) {
+  RegionList found;
+  for (const RegionRecord* region : list) {
+    Result<RegionList> children = OffsetRegionTreeCopy(banded, region->children, args);
+    if (!children) return children.code();
+    Result<RegionList> own = OffsetOne(banded, *region, args);
+    if (!own) return own.code();
+    if (own->empty()) {
+      found.splice(std::move(*children));
+    } else {
+      own->front()->children = std::move(*children);
+      found.splice(std::move(*own));
+    }
+    BusyStep();
+  }
+  return found;
+}
+
+Result<RegionList> OffsetRegionsInFrame(BandedOffset banded, RegionList& list,
+                                        const OffsetArguments& args, FrameMode frame) {
+  if (list.empty()) return RegionList{};
+  return frame == FrameMode::kMerge ? OffsetAndMergeRegions(banded, list, args)
+                                    : OffsetRegionsAsFrameHoles(banded, list, args);
+}
+
+Result<RegionList> OffsetAndMergeRegions(BandedOffset banded, const RegionList& list,
+                                         const OffsetArguments& args) {
+  RegionList work = CopyRegionList(CopyDepth::kWholeTree, list);
+  if (std::abs(args.distance) < args.max_tolerance) return work;
   FlattenRegionTree(work);
   RegionList merged;
   while (std::unique_ptr<RegionRecord> region = work.pop_front()) {
-    if (const Code code = MergedOffsetOf(banded, std::move(region), args, merged); Failed(code)) {
-      return code;
-    }
+    Result<RegionList> offset = MergedOffsetOf(banded, std::move(region), args);
+    if (!offset) return offset.code();
+    merged.splice(std::move(*offset));
   }
   if (const Code code = NestRegions(RegionInRegion, merged); Failed(code)) return code;
-  result.splice(std::move(merged));
-  return Code::kDone;
+  return merged;
 }
 
-Code OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list, const OffsetArguments& args,
-                               RegionList& result) {
-  if (list.empty()) return Code::kDone;
+Result<RegionList> OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list,
+                                             const OffsetArguments& args) {
+  if (list.empty()) return RegionList{};
   if (std::abs(args.distance) < args.max_tolerance) {
-    result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
-    return Code::kDone;
+    return CopyRegionList(CopyDepth::kWholeTree, list);
   }
   const Result<Box2D> box = TopLevelBox(list);
   if (!box) return box.code();
@@ -188,22 +157,21 @@ Code OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list, const Offs
   RegionList framed(std::move(*frame));
   RegionRecord& rectangle = *framed.front();
   rectangle.children = std::move(list);
-  Code code = OrientRegionTree(framed, Winding::kOutlinesCounterClockwise);
-  RegionList merged;
-  if (Succeeded(code)) code = OffsetAndMergeRegions(banded, framed, args, merged);
+  const Code oriented_frame = OrientRegionTree(framed, Winding::kOutlinesCounterClockwise);
+  Result<RegionList> merged = Failed(oriented_frame) ? Result<RegionList>(oriented_frame)
+                                                     : OffsetAndMergeRegions(banded, framed, args);
   // The list comes back to the caller whatever happened.
   list = std::move(rectangle.children);
   const Code reoriented = OrientRegionTree(list, Winding::kOutlinesCounterClockwise);
-  if (Failed(code)) return code;
+  if (!merged) return merged.code();
   if (Failed(reoriented)) return reoriented;
-  if (merged.empty()) return Code::kDone;
-  RegionList holes = std::move(merged.front()->children);
+  if (merged->empty()) return RegionList{};
+  RegionList holes = std::move(merged->front()->children);
   if (const Code oriented = OrientRegionTree(holes, Winding::kOutlinesCounterClockwise);
       Failed(oriented)) {
     return oriented;
   }
-  result.splice(std::move(holes));
-  return Code::kDone;
+  return holes;
 }
 
 Result<std::unique_ptr<RegionRecord>> MakeFrameRegion(Point2D min, Point2D max, double margin) {

@@ -33,38 +33,37 @@ inline constexpr double kPositiveAreaLimit = 1e-13;
 inline constexpr double kFrameMarginDistances = 5.0;
 
 /// Every top-level region, children not visited.
-Code OffsetTopRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                      RegionList& result);
+Result<RegionList> OffsetTopRegions(BandedOffset banded, const RegionList& list,
+                                    const OffsetArguments& args);
 
 /// Every top-level region, then its child list through OffsetTopRegions.
-Code OffsetRegionsAndHoles(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                           RegionList& result);
+Result<RegionList> OffsetRegionsAndHoles(BandedOffset banded, const RegionList& list,
+                                         const OffsetArguments& args);
 
 /// The whole tree, depth first, each region's child tree before the region; a flat result.
-Code OffsetRegionTree(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                      RegionList& result);
+Result<RegionList> OffsetRegionTree(BandedOffset banded, const RegionList& list,
+                                    const OffsetArguments& args);
 
 /// The whole tree keeping its shape: a region's offset child tree becomes the children of the
 /// region's first result, or takes the region's place when the region gives none.
-Code OffsetRegionTreeCopy(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                          RegionList& result);
+Result<RegionList> OffsetRegionTreeCopy(BandedOffset banded, const RegionList& list,
+                                        const OffsetArguments& args);
 
-/// The frame offsets (side always left). An empty list gives nothing; the result is handed over
-/// only on success. `args.side` is not read.
-Code OffsetRegionsInFrame(BandedOffset banded, RegionList& list, const OffsetArguments& args,
-                          FrameMode frame, RegionList& result);
+/// The frame offsets (side always left). An empty list gives nothing. `args.side` is not read.
+Result<RegionList> OffsetRegionsInFrame(BandedOffset banded, RegionList& list,
+                                        const OffsetArguments& args, FrameMode frame);
 
 /// Each top-level region offset with its holes, the offsets of each united and cleared of
 /// hole-direction leftovers, the whole re-nested. A distance below the maximum tolerance gives
 /// a copy of the whole tree.
-Code OffsetAndMergeRegions(BandedOffset banded, const RegionList& list, const OffsetArguments& args,
-                           RegionList& result);
+Result<RegionList> OffsetAndMergeRegions(BandedOffset banded, const RegionList& list,
+                                         const OffsetArguments& args);
 
 /// The list offset as the holes of a rectangle round it, so in the opposite sense to the merge,
 /// all of its offsets passing through one union with the rectangle's. The list is left oriented
 /// with outlines counter-clockwise.
-Code OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list, const OffsetArguments& args,
-                               RegionList& result);
+Result<RegionList> OffsetRegionsAsFrameHoles(BandedOffset banded, RegionList& list,
+                                             const OffsetArguments& args);
 
 /// The closed rectangle round a box, `margin` beyond it, drawn clockwise from its minimum corner.
 Result<std::unique_ptr<RegionRecord>> MakeFrameRegion(Point2D min, Point2D max, double margin);

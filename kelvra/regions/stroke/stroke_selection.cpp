@@ -39,9 +39,7 @@ Code PrepareEntry(ColorRegionEntry& entry) {
     return code;
   }
   FlattenRegionTree(entry.closed);
-  RegionList open;
-  SeparateOpenPaths(entry.closed, open);
-  entry.open.splice(std::move(open));
+  entry.open.splice(SeparateOpenPaths(entry.closed));
   if (entry.closed.empty()) return Code::kDone;
   return UnionRegionList(entry.closed);
 }
@@ -86,16 +84,18 @@ Code Write(const RegionList& list, Handle layer) {
 Code AddToColorTable(Handle object, std::uint16_t index, Handle layer, ColorRegionTable& table) {
   for (ColorRegionEntry& entry : table) {
     if (entry.index == index) {
-      return AddEntityRegions(object, entry.closed, ConversionMode::kContainment);
+      Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kContainment);
+      if (!regions) return regions.code();
+      entry.closed.splice(std::move(*regions));
+      return Code::kDone;
     }
   }
   ColorRegionEntry entry;
   entry.index = index;
   entry.layer = layer;
-  if (const Code code = AddEntityRegions(object, entry.closed, ConversionMode::kContainment);
-      Failed(code)) {
-    return code;
-  }
+  Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kContainment);
+  if (!regions) return regions.code();
+  entry.closed = std::move(*regions);
   table.push_back(std::move(entry));
   return Code::kDone;
 }

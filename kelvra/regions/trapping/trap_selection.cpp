@@ -111,8 +111,7 @@ Code OrientGroups(RegionList& groups) {
 Result<RegionList> WeldedGroups(RegionList& groups, RegionList& open_groups) {
   RegionList working;
   while (std::unique_ptr<RegionRecord> group = groups.pop_front()) {
-    RegionList open;
-    SeparateOpenPaths(group->children, open);
+    RegionList open = SeparateOpenPaths(group->children);
     AddOpenPathsToGroup(group->key, open, open_groups);
     if (group->children.empty()) continue;
     if (const Code code = UnionRegionList(group->children); Failed(code)) return code;

@@ -50,21 +50,28 @@ TEST(Evaluation, StalledCubicTakesTheDirectionToTheNextControlPoint) {
 TEST(Evaluation, ArcTangentFollowsTheSweepAndSecondOrderPointsInward) {
   const Point2D centre{1, 1};
   for (double radius : {0.5, 30.0}) {
-    ExpectNear(*EvalArcSegment(centre, radius, 0.0, -kPi / 2, 0.0, EvalOrder::kTangent), {0, -1});
-    ExpectNear(*EvalArcSegment(centre, radius, 0.0, kPi / 2, 0.0, EvalOrder::kTangent), {0, 1});
-    ExpectNear(*EvalArcSegment(centre, radius, 0.0, -kPi / 2, 0.0, EvalOrder::kSecond), {-1, 0});
+    ExpectNear(
+        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kTangent),
+        {0, -1});
+    ExpectNear(
+        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, kPi / 2), 0.0, EvalOrder::kTangent),
+        {0, 1});
+    ExpectNear(
+        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kSecond),
+        {-1, 0});
   }
-  ExpectNear(*EvalArcSegment(centre, 2.0, 0.0, kPi, 0.5, EvalOrder::kPoint), {1, 3});
-  EXPECT_EQ(EvalArcSegment(centre, 0.0, 0.0, kPi, 0.5, EvalOrder::kTangent).code(),
+  ExpectNear(*EvalArcSegment(Arc::OfCircle(centre, 2.0, 0.0, kPi), 0.5, EvalOrder::kPoint), {1, 3});
+  EXPECT_EQ(EvalArcSegment(Arc::OfCircle(centre, 0.0, 0.0, kPi), 0.5, EvalOrder::kTangent).code(),
             Code::kDegenerate);
-  EXPECT_EQ(EvalArcSegment(centre, 1.0, 0.0, kPi, 1.0002, EvalOrder::kPoint).code(),
+  EXPECT_EQ(EvalArcSegment(Arc::OfCircle(centre, 1.0, 0.0, kPi), 1.0002, EvalOrder::kPoint).code(),
             Code::kBadArgument);
 }
 
 TEST(Evaluation, LineTooShortForADirectionIsDegenerate) {
-  EXPECT_EQ(EvalLineSegment({0, 0}, {2e-7, 0}, 0.5, EvalOrder::kTangent).code(), Code::kDegenerate);
-  EXPECT_EQ(EvalLineSegment({1, 1}, {1, 1}, 0.5, EvalOrder::kTangent).code(), Code::kDegenerate);
-  ExpectNear(*EvalLineSegment({1, 1}, {1, 1}, 0.5, EvalOrder::kSecond), {0, 0});
+  EXPECT_EQ(EvalLineSegment({{0, 0}, {2e-7, 0}}, 0.5, EvalOrder::kTangent).code(),
+            Code::kDegenerate);
+  EXPECT_EQ(EvalLineSegment({{1, 1}, {1, 1}}, 0.5, EvalOrder::kTangent).code(), Code::kDegenerate);
+  ExpectNear(*EvalLineSegment({{1, 1}, {1, 1}}, 0.5, EvalOrder::kSecond), {0, 0});
 }
 
 TEST(Evaluation, ZeroLengthLineTakesItsNeighboursTangent) {

@@ -13,6 +13,7 @@
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -27,9 +28,8 @@ using testing::SquareA;
 using testing::TestPath;
 
 double PathLength(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
   double length = 0.0;
-  for (const ElementRef& element : *elements) length += ElementLength(element);
+  for (const Segment& segment : path.segments()) length += SegmentLength(segment);
   return length;
 }
 
@@ -47,16 +47,20 @@ TEST(SplitCubicAt, RemapsTheSecondParameterAndSharesTheSplitPoints) {
   for (const Point2D& p : *split) EXPECT_TRUE(host::IsFinite(p));
 }
 
-TEST(EvalArcAt, HalvesAQuarterCircle) {
+TEST(SplitElementAt, HalvesAQuarterCircle) {
   const PathRecord quarter = TestPath({1, 0}).Arc({0, 0}, kPi / 2);
-  const ArcHalves halves = *EvalArcAt(std::span<const Point2D, 5>(quarter.points), 0.5, nullptr);
+  const Point2D at{std::sqrt(0.5), std::sqrt(0.5)};
+  const ElementSplit halves = *SplitElementAt(quarter, 0, 0.5, at);
   const double sixteenth = kTwoPi / 16;
-  EXPECT_NEAR(std::atan2(halves.head[1].y, halves.head[1].x), sixteenth, 1e-12);
-  EXPECT_NEAR(std::atan2(halves.tail[1].y, halves.tail[1].x), 3 * sixteenth, 1e-12);
-  EXPECT_NEAR(halves.head[3].y, kPi / 4, 1e-15);
-  EXPECT_NEAR(halves.tail[3].x, kPi / 4, 1e-15);
-  EXPECT_EQ(EvalArcAt(std::span<const Point2D, 5>(quarter.points), 1.00001, nullptr).code(),
-            Code::kBadArgument);
+  EXPECT_EQ(halves.head.codes, quarter.codes);
+  EXPECT_EQ(halves.head.points[4], at);
+  EXPECT_EQ(halves.tail.points[0], at);
+  EXPECT_NEAR(std::atan2(halves.head.points[1].y, halves.head.points[1].x), sixteenth, 1e-12);
+  EXPECT_NEAR(std::atan2(halves.tail.points[1].y, halves.tail.points[1].x), 3 * sixteenth, 1e-12);
+  EXPECT_NEAR(halves.head.points[3].y, kPi / 4, 1e-15);
+  EXPECT_NEAR(halves.tail.points[3].x, kPi / 4, 1e-15);
+  EXPECT_NEAR(halves.tail.box.max.y, 1.0, 1e-12);
+  EXPECT_EQ(SplitElementAt(quarter, 1, 0.5, at).code(), Code::kBadElement);
 }
 
 TEST(MovePathEnd, ALastArcTurnsToItsNewEnd) {

@@ -407,7 +407,9 @@ TEST_F(MergeCommandTest, ATextConvertsThroughAScratchCopyThatIsGone) {
   const Handle text = DrawWord("O", {.height = 2});
   RegionList regions;
   RunCommand([&] {
-    EXPECT_EQ(AddEntityRegions(text, regions, ConversionMode::kContainment), Code::kDone);
+    Result<RegionList> read = ReadEntityRegions(text, ConversionMode::kContainment);
+    EXPECT_EQ(read.code(), Code::kDone);
+    if (read) regions = std::move(*read);
     EXPECT_EQ(host::CountChain(host::lists::kLastScratch), 0u);
     host::SetBusyState(host::BusyState::kEnd);
   });

@@ -181,7 +181,7 @@ TEST(SeparateOpenPaths, OpenRegionsLeaveFromAnyDepthWithTheirChildren) {
   list.push_back(OpenSquare(20, 20, 1));
   RegionList open;
   open.push_back(OpenSquare(30, 30, 1));
-  SeparateOpenPaths(list, open);
+  open.splice(SeparateOpenPaths(list));
   EXPECT_FALSE(HasOpenRegions(list));
   EXPECT_EQ(Sides(list), std::vector<double>{8});
   ASSERT_EQ(open.size(), 3u);
@@ -234,8 +234,7 @@ TEST(AttributeGroups, OneGroupPerKeyAndOpenPathsKeepTheirKey) {
   EXPECT_EQ(groups.front()->children.size(), 3u);
   EXPECT_EQ(groups.front()->box, (Box2D{{0, 0}, {0, 0}}));
 
-  RegionList open_groups;
-  SeparateOpenPathsByGroup(groups, open_groups);
+  RegionList open_groups = SeparateOpenPathsByGroup(groups);
   ASSERT_EQ(groups.size(), 1u);  // blue had only an open path
   EXPECT_EQ(groups.front()->children.size(), 2u);
   ASSERT_EQ(open_groups.size(), 2u);

@@ -38,7 +38,7 @@ TEST(TextLayout, GlyphsAdvanceByWidthTrackingAndExtraAdvance) {
     spec.height = c.height;
     spec.tracking = c.tracking;
     host::EntityRecord run = MakeRun("HH", spec);
-    std::get<host::TextDetail>(run.detail).characters[0].kerning = c.kerning;
+    run.As<host::TextDetail>()->characters[0].kerning = c.kerning;
     const std::vector<host::Box2D> boxes = GlyphBoxes(run);
     ASSERT_EQ(boxes.size(), 2u);
     const double expected =
@@ -172,7 +172,7 @@ TEST(TextLayout, RotatedAndMirroredCapitalsLandWhereExpected) {
 
 TEST(TextLayout, CharactersKeepTheirOwnFontSizeRiseAndSlant) {
   host::EntityRecord run = MakeRun("HHHH");
-  auto& characters = std::get<host::TextDetail>(run.detail).characters;
+  auto& characters = run.As<host::TextDetail>()->characters;
   characters[1].size = 2.0;
   characters[2].rise = 0.5;
   characters[3].font = host::FindFontByName("DejaVu Serif");

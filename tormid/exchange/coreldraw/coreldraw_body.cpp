@@ -67,9 +67,9 @@ class Body : private postscript::LineTokens {
   int Run();
 
  private:
-  void Name(std::string name) override { name_ = std::move(name); }
-  void String(std::string text) override { string_ = std::move(text); }
-  void Procedure(std::string text) override { name_ = std::move(text); }
+  void Name(std::string&& name) override { name_ = std::move(name); }
+  void String(std::string&& text) override { string_ = std::move(text); }
+  void Procedure(std::string&& text) override { name_ = std::move(text); }
   Flow Word(std::string_view word) override { return Execute(word); }
   Flow Execute(std::string_view word);
   void FinishLeftovers();

@@ -122,8 +122,8 @@ class Body : private postscript::LineTokens {
   Flow ReadLine(std::string_view line) {
     return postscript::ScanLine(line, kDialect, stack_, *this);
   }
-  void String(std::string text) override { string_ = std::move(text); }
-  void Procedure(std::string text) override { procedure_ = std::move(text); }
+  void String(std::string&& text) override { string_ = std::move(text); }
+  void Procedure(std::string&& text) override { procedure_ = std::move(text); }
   void OpenArray() override {
     marks_.previous_open = marks_.last_open;
     marks_.last_open = stack_.size();

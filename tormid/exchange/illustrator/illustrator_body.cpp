@@ -68,8 +68,8 @@ class Body : private postscript::LineTokens {
  private:
   enum class Colour { kGray, kCmyk, kCustom };
 
-  void Name(std::string name) override { name_ = std::move(name); }
-  void String(std::string text) override { string_ = std::move(text); }
+  void Name(std::string&& name) override { name_ = std::move(name); }
+  void String(std::string&& text) override { string_ = std::move(text); }
   void OpenArray() override { array_mark_ = stack_.size(); }
   /// One operator at `at`; none from the kind-specific readers when the letter is not theirs.
   Flow Operator(std::string_view line, std::size_t& at) override;

@@ -51,9 +51,9 @@ struct LineDialect {
 /// What a body does with the tokens of its lines; by default a token is passed over.
 class LineTokens {
  public:
-  virtual void Name(std::string /*name*/) {}
-  virtual void String(std::string /*text*/) {}
-  virtual void Procedure(std::string /*text*/) {}
+  virtual void Name(std::string&& /*name*/) {}
+  virtual void String(std::string&& /*text*/) {}
+  virtual void Procedure(std::string&& /*text*/) {}
   /// "[" or "]"; the stack is as the array's numbers left it.
   virtual void OpenArray() {}
   virtual void CloseArray() {}

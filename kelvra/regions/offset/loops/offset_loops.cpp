@@ -16,6 +16,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -29,8 +30,6 @@
 namespace kelvra {
 
 namespace {
-
-constexpr std::size_t kArcSlotCount = 5;
 
 std::int16_t Sense(const CrossingRecord& record) { return record.loop_word & kSenseMask; }
 bool Has(const CrossingRecord& record, CrossingMark bit) { return (record.loop_word & bit) != 0; }
@@ -85,10 +84,10 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
 /// element and the start of the next where three strands meet, bound only a point, which in a
 /// loop would become a line of no length.
 bool HasNoLength(const PathRecord& stretch) {
-  const Result<std::vector<ElementRef>> elements = ListElements(stretch);
-  if (!elements.ok()) return false;
+  const Result<std::vector<Segment>> segments = ReadSegments(stretch);
+  if (!segments.ok()) return false;
   double length = 0.0;
-  for (const ElementRef& element : *elements) length += ElementLength(element);
+  for (const Segment& segment : *segments) length += SegmentLength(segment);
   return length * length <= kPointsMeetSq;
 }
 
@@ -332,17 +331,18 @@ Code TrimElement(PathRecord& path, std::int32_t slot, double t, Point2D point, K
     path.points[kept == KeptPart::kHead ? first + 1 : first] = point;
     box = MinMaxOfPoints(path.points[first], path.points[first + 1]);
   } else if (info->type == ElementType::kArc) {
-    std::array<Point2D, kArcSlotCount> arc;
-    std::copy_n(path.points.begin() + static_cast<std::ptrdiff_t>(first), arc.size(), arc.begin());
-    const Result<ArcHalves> halves = EvalArcAt(arc, t, &point);
-    if (!halves.ok()) return halves.code();
-    const std::array<Point2D, kArcSlotCount>& part =
-        kept == KeptPart::kHead ? halves->head : halves->tail;
+    if (t < 0.0 || t > 1.0) return Code::kBadArgument;
+    const Result<ElementRef> element = ElementAt(path, slot);
+    if (!element.ok()) return element.code();
+    const auto [head, tail] = SegmentOf(*element).SplitAt(t, point);
+    const Segment& part = kept == KeptPart::kHead ? head : tail;
+    const SegmentSlots written = SlotsOf(part);
+    const std::span<const Point2D> slots = written.points();
     // The head keeps the arc's start slot, the tail its end slot.
     const std::size_t from = kept == KeptPart::kHead ? 1 : 0;
-    const std::size_t to = kept == KeptPart::kHead ? part.size() : part.size() - 1;
-    for (std::size_t i = from; i < to; ++i) path.points[first + i] = part[i];
-    box = ArcBox(std::span<const Point2D>(path.points.data() + first, part.size()));
+    const std::size_t to = kept == KeptPart::kHead ? slots.size() : slots.size() - 1;
+    for (std::size_t i = from; i < to; ++i) path.points[first + i] = slots[i];
+    box = part.Bounds();
   } else {
     return Code::kBadElement;  // offset paths hold lines and arcs
   }

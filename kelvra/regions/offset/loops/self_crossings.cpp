@@ -13,6 +13,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
@@ -152,11 +153,11 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
                   HitKind::kDegenerate, HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kCubic) {
-    return Unless(IntersectLineCurve(ea.start(), ea.end(), eb.cubic(), tol), HitKind::kDegenerate,
+    return Unless(IntersectLineCurve({ea.start(), ea.end()}, eb.cubic(), tol), HitKind::kDegenerate,
                   HitKind::kDegenerate);
   }
   if (ea.type == T::kCubic && eb.type == T::kLine) {
-    Result<Hits> found = Unless(IntersectLineCurve(eb.start(), eb.end(), ea.cubic(), tol),
+    Result<Hits> found = Unless(IntersectLineCurve({eb.start(), eb.end()}, ea.cubic(), tol),
                                 HitKind::kDegenerate, HitKind::kDegenerate);
     if (!found.ok()) return found;
     return Swapped(std::move(*found));
@@ -166,16 +167,13 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
                   HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kArc) {
-    return FromArcHits(
-        IntersectLineArc(ea.start(), ea.end(), ArcSlots::FromSlots(eb.points.data())));
+    return FromArcHits(IntersectLineArc({ea.start(), ea.end()}, *SegmentOf(eb).arc()));
   }
   if (ea.type == T::kArc && eb.type == T::kLine) {
-    return Swapped(
-        FromArcHits(IntersectLineArc(eb.start(), eb.end(), ArcSlots::FromSlots(ea.points.data()))));
+    return Swapped(FromArcHits(IntersectLineArc({eb.start(), eb.end()}, *SegmentOf(ea).arc())));
   }
   if (ea.type == T::kArc && eb.type == T::kArc) {
-    const ArcHits found = IntersectArcArc(ArcSlots::FromSlots(ea.points.data()),
-                                          ArcSlots::FromSlots(eb.points.data()));
+    const ArcHits found = IntersectArcArc(*SegmentOf(ea).arc(), *SegmentOf(eb).arc());
     if (found.found == CircleMeeting::kCoincide) return Hits{};
     return FromArcHits(found);
   }

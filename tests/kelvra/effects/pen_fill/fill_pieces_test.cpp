@@ -118,17 +118,17 @@ TEST(IntersectLineWithRegionsTest, OnlyOutlinesThatKeepACrossingAreMarked) {
   regions.front()->children.push_back(Box({1, 1}, {3, 3}));
   regions.front()->children.front()->crossed = true;
   const kelvra::PathRecord line = kelvra::MakeLinePath({-1, 3}, {5, 3});
-  kelvra::FillCrossingList crossings;
-  ASSERT_EQ(kelvra::IntersectLineWithRegions(line, regions, crossings), Code::kDone);
-  ASSERT_EQ(crossings.size(), 2u);
-  EXPECT_NEAR(crossings.front()->point.x, 0.0, 1e-9);
-  EXPECT_NEAR(crossings.back()->point.x, 4.0, 1e-9);
+  const kelvra::Result<kelvra::FillCrossingList> crossings =
+      kelvra::IntersectLineWithRegions(line, regions);
+  ASSERT_EQ(crossings.code(), Code::kDone);
+  ASSERT_EQ(crossings->size(), 2u);
+  EXPECT_NEAR(crossings->front()->point.x, 0.0, 1e-9);
+  EXPECT_NEAR(crossings->back()->point.x, 4.0, 1e-9);
   EXPECT_TRUE(regions.front()->crossed);
   EXPECT_FALSE(regions.front()->children.front()->crossed);
 
   // A line of no length has no direction.
-  kelvra::FillCrossingList none;
-  EXPECT_EQ(kelvra::IntersectLineWithRegions(kelvra::MakeLinePath({1, 1}, {1, 1}), regions, none),
+  EXPECT_EQ(kelvra::IntersectLineWithRegions(kelvra::MakeLinePath({1, 1}, {1, 1}), regions).code(),
             Code::kDegenerate);
 }
 

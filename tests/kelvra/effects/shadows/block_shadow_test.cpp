@@ -137,9 +137,11 @@ TEST_F(BlockShadowTest, KindsThatKeepClearOfTheShapeNeverCoverIt) {
       const Handle shadow = OnlyObject(red_);
       ASSERT_NE(shadow, 0u);
       EXPECT_GT(AbsoluteArea(shadow), 0.5);
-      RegionList shape, cast;
-      ASSERT_EQ(AddEntityRegions(framed, shape, ConversionMode::kContainment), Code::kDone);
-      ASSERT_EQ(AddEntityRegions(shadow, cast, ConversionMode::kContainment), Code::kDone);
+      Result<RegionList> shape_read = ReadEntityRegions(framed, ConversionMode::kContainment);
+      Result<RegionList> cast_read = ReadEntityRegions(shadow, ConversionMode::kContainment);
+      ASSERT_EQ(shape_read.code(), Code::kDone);
+      ASSERT_EQ(cast_read.code(), Code::kDone);
+      RegionList shape = std::move(*shape_read), cast = std::move(*cast_read);
       int covered = 0;
       for (double x = -0.5; x <= 3.5; x += kStep) {
         for (double y = -1.5; y <= 3.5; y += kStep) {

@@ -102,8 +102,9 @@ TEST_F(AboutACentreTest, TheFirstStripeStartsAtAngleZero) {
   radial_.nStripes = 4;
   radial_.stripePercent = 50;
   ASSERT_EQ(Radial(), 1);
-  RegionList regions;
-  ASSERT_EQ(AddEntityRegions(Written().object, regions, ConversionMode::kContainment), Code::kDone);
+  Result<RegionList> read = ReadEntityRegions(Written().object, ConversionMode::kContainment);
+  ASSERT_EQ(read.code(), Code::kDone);
+  RegionList regions = std::move(*read);
   EXPECT_EQ(*PointInRegionList({0.8, 0.3}, regions), Containment::kInside);
   EXPECT_EQ(*PointInRegionList({0.3, 0.8}, regions), Containment::kOutside);
 }

@@ -13,11 +13,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-ArcSlots Arc(Point2D centre, double radius, double start, double sweep) {
+Arc ArcOf(Point2D centre, double radius, double start, double sweep) {
   auto at = [&](double angle) {
     return centre + Point2D{std::cos(angle), std::sin(angle)} * radius;
   };
-  return {at(start), at(start + sweep / 2), centre, start, sweep, at(start + sweep)};
+  return Arc::Through(at(start), at(start + sweep / 2), centre, start, sweep, at(start + sweep));
 }
 
 TEST(ArcParameterOfAngle, MeasuresTheSweepAndItsGapOnBothSides) {
@@ -49,31 +49,31 @@ TEST(ClassifyAngleOnArc, WideArcsKeepTheirInside) {
 }
 
 TEST(IntersectLineArc, KeepsOnlyRootsOnBothElements) {
-  const ArcSlots upper = Arc({0, 0}, 1, 0, kPi);
-  const ArcHits through_centre = IntersectLineArc({0, -2}, {0, 2}, upper);
+  const Arc upper = ArcOf({0, 0}, 1, 0, kPi);
+  const ArcHits through_centre = IntersectLineArc({{0, -2}, {0, 2}}, upper);
   ASSERT_EQ(through_centre.hits.size(), 1u);
   EXPECT_EQ(through_centre.found, CircleMeeting::kCrossing);
   EXPECT_NEAR(through_centre.hits[0].point.y, 1.0, 1e-12);
   EXPECT_NEAR(through_centre.hits[0].t_a, 0.75, 1e-12);
   EXPECT_NEAR(through_centre.hits[0].t_b, 0.5, 1e-12);
 
-  const ArcHits tangent = IntersectLineArc({-2, 1}, {2, 1}, upper);
+  const ArcHits tangent = IntersectLineArc({{-2, 1}, {2, 1}}, upper);
   ASSERT_EQ(tangent.hits.size(), 2u);
   EXPECT_EQ(tangent.hits[0].point, tangent.hits[1].point);
 
-  EXPECT_TRUE(IntersectLineArc({0, 0.5}, {0, 0.9}, upper).hits.empty());  // line too short
-  EXPECT_TRUE(IntersectLineArc({0, 0}, {0, 0}, upper).hits.empty());
+  EXPECT_TRUE(IntersectLineArc({{0, 0.5}, {0, 0.9}}, upper).hits.empty());  // line too short
+  EXPECT_TRUE(IntersectLineArc({{0, 0}, {0, 0}}, upper).hits.empty());
 }
 
 TEST(IntersectLineArc, LineThroughTheCircleOfAWideArc) {
   // 45 degrees lies on an arc of 270 degrees from 0.
-  const ArcHits hits = IntersectLineArc({0, 0}, {2, 2}, Arc({0, 0}, 1, 0, 1.5 * kPi));
+  const ArcHits hits = IntersectLineArc({{0, 0}, {2, 2}}, ArcOf({0, 0}, 1, 0, 1.5 * kPi));
   ASSERT_EQ(hits.hits.size(), 1u);
   EXPECT_NEAR(hits.hits[0].t_b, 1.0 / 6.0, 1e-12);
 }
 
 TEST(IntersectArcArc, HalfCirclesOfTwoCircles) {
-  const ArcHits hits = IntersectArcArc(Arc({0, 0}, 5, 0, kPi), Arc({6, 0}, 5, 0, kPi));
+  const ArcHits hits = IntersectArcArc(ArcOf({0, 0}, 5, 0, kPi), ArcOf({6, 0}, 5, 0, kPi));
   ASSERT_EQ(hits.hits.size(), 1u);
   EXPECT_EQ(hits.found, CircleMeeting::kCrossing);
   EXPECT_NEAR(hits.hits[0].point.x, 3.0, 1e-12);
@@ -83,7 +83,7 @@ TEST(IntersectArcArc, HalfCirclesOfTwoCircles) {
 }
 
 TEST(IntersectArcArc, ArcsOfOneCircle) {
-  const ArcSlots quarter = Arc({0, 0}, 1, 0, kPi / 2);
+  const Arc quarter = ArcOf({0, 0}, 1, 0, kPi / 2);
   const ArcHits same = IntersectArcArc(quarter, quarter);
   EXPECT_EQ(same.found, CircleMeeting::kCoincide);
   ASSERT_EQ(same.hits.size(), 2u);
@@ -91,7 +91,7 @@ TEST(IntersectArcArc, ArcsOfOneCircle) {
   EXPECT_EQ(same.hits[1].point, quarter.end);
 
   // Overlapping by a quarter: the end points that lie inside the other arc.
-  const ArcHits overlap = IntersectArcArc(Arc({0, 0}, 1, 0, kPi), Arc({0, 0}, 1, kPi / 2, kPi));
+  const ArcHits overlap = IntersectArcArc(ArcOf({0, 0}, 1, 0, kPi), ArcOf({0, 0}, 1, kPi / 2, kPi));
   EXPECT_EQ(overlap.found, CircleMeeting::kOverlap);
   ASSERT_EQ(overlap.hits.size(), 2u);
   EXPECT_NEAR(overlap.hits[0].t_a, 1.0, 1e-12);
@@ -99,14 +99,14 @@ TEST(IntersectArcArc, ArcsOfOneCircle) {
   EXPECT_NEAR(overlap.hits[1].t_a, 0.5, 1e-12);
   EXPECT_NEAR(overlap.hits[1].t_b, 0.0, 1e-12);
 
-  EXPECT_TRUE(IntersectArcArc(quarter, Arc({0, 0}, 1, kPi, kPi / 2)).hits.empty());
+  EXPECT_TRUE(IntersectArcArc(quarter, ArcOf({0, 0}, 1, kPi, kPi / 2)).hits.empty());
 }
 
 TEST(IntersectArcArc, ArcsOfOneCircleWhoseRadiiDifferByRounding) {
-  ArcSlots a = Arc({0, 0}, 1, 0, kPi);
-  ArcSlots b = Arc({0, 0}, 1 + 1e-10, kPi / 2, kPi);
+  Arc a = ArcOf({0, 0}, 1, 0, kPi);
+  Arc b = ArcOf({0, 0}, 1 + 1e-10, kPi / 2, kPi);
   EXPECT_EQ(IntersectArcArc(a, b).found, CircleMeeting::kOverlap);
-  EXPECT_TRUE(IntersectArcArc(a, Arc({0, 0}, 2, 0, kPi)).hits.empty());  // concentric
+  EXPECT_TRUE(IntersectArcArc(a, ArcOf({0, 0}, 2, 0, kPi)).hits.empty());  // concentric
 }
 
 }  // namespace

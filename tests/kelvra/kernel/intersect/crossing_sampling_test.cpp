@@ -100,8 +100,8 @@ void ExpectFinite(const Hits& hits) {
 enum class Method { kRoots, kSubdivision };
 
 Result<Hits> LineCubic(Method method, const Cubic& c, Point2D a, Point2D b) {
-  return method == Method::kRoots ? IntersectLineCubicRoots(c, a, b, kTol)
-                                  : IntersectLineCurve(a, b, c, kTol);
+  return method == Method::kRoots ? IntersectLineCubicRoots(c, {a, b}, kTol)
+                                  : IntersectLineCurve({a, b}, c, kTol);
 }
 
 void CheckLineCubicCrossings(Method method) {

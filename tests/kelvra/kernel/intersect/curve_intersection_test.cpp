@@ -9,6 +9,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 namespace {
@@ -137,7 +138,7 @@ TEST(IntersectCurves, PointCurveApartIsDegenerate) {
 TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight along the x axis, but running out to x = 2.66 and back to its end at x = 2.
   const Cubic overshoot{{0, 0}, {1, 0}, {4, 0}, {2, 0}};
-  const Result<Hits> beyond = IntersectLineCurve({2.3, -1}, {2.3, 1}, overshoot, kTol);
+  const Result<Hits> beyond = IntersectLineCurve({{2.3, -1}, {2.3, 1}}, overshoot, kTol);
   ASSERT_TRUE(beyond.ok());
   ASSERT_FALSE(beyond->empty());
   for (const Hit& hit : beyond->hits) EXPECT_NEAR(overshoot.At(hit.t_b).x, 2.3, 1e-5);
@@ -145,7 +146,7 @@ TEST(IntersectCurves, StraightPiecesStandForTheirChordOnlyWhenEvenlyRun) {
   // Straight with its controls on its ends: it starts and stops slowly, so its parameter is
   // not the chord's.
   const Cubic eased{{0, 0}, {0, 0}, {4, 0}, {4, 0}};
-  const Result<Hits> quarter = IntersectLineCurve({1, -1}, {1, 1}, eased, kTol);
+  const Result<Hits> quarter = IntersectLineCurve({{1, -1}, {1, 1}}, eased, kTol);
   ASSERT_TRUE(quarter.ok());
   ASSERT_FALSE(quarter->empty());
   for (const Hit& hit : quarter->hits) EXPECT_NEAR(eased.At(hit.t_b).x, 1.0, 1e-5);
@@ -165,6 +166,21 @@ TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
   }
 }
 
+bool AlwaysStop() { return true; }
+
+TEST(IntersectCurves, ALongSearchStopsWhenTheCallerAsks) {
+  // Two arches a hair apart keep the subdivision busy along their whole length.
+  const Point2D hair{0, 1e-9};
+  const Cubic near{kArch.p0 + hair, kArch.p1 + hair, kArch.p2 + hair, kArch.p3 + hair};
+  const Result<Hits> unasked = IntersectCurves(kArch, near, 1e-12);
+  EXPECT_FALSE(!unasked.ok() && unasked.code() == Code::kCancelled);
+  SetStopQuery(&AlwaysStop);
+  const Result<Hits> stopped = IntersectCurves(kArch, near, 1e-12);
+  SetStopQuery(nullptr);
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.code(), Code::kCancelled);
+}
+
 TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
   // The curve reaches x = 2.08 while its chord ends at x = 1.
   const Cubic hook{{0, 0}, {4, 1}, {1, 1}, {1, 0}};
@@ -175,7 +191,7 @@ TEST(FatLineOf, EnclosesControlPointsBehindTheStartAndBeyondTheEnd) {
     EXPECT_LE(line.ProjectionOf(p), line.smax + 1e-12);
   }
   // A vertical line at x = 2 meets the hook twice; both crossings survive the culling.
-  const Result<Hits> hits = IntersectLineCurve({2, -1}, {2, 2}, hook, kTol);
+  const Result<Hits> hits = IntersectLineCurve({{2, -1}, {2, 2}}, hook, kTol);
   ASSERT_TRUE(hits.ok());
   EXPECT_EQ(hits->size(), 2u);
 }

@@ -15,7 +15,7 @@ const Cubic kArch{{0, 0}, {1, 1}, {2, 1}, {3, 0}};
 const Cubic kWave{{0, -1}, {1, 3}, {2, -3}, {3, 1}};
 
 Hits Roots(const Cubic& cubic, Point2D a, Point2D b) {
-  Result<Hits> found = IntersectLineCubicRoots(cubic, a, b, kTol);
+  Result<Hits> found = IntersectLineCubicRoots(cubic, {a, b}, kTol);
   EXPECT_TRUE(found.ok()) << static_cast<int>(found.code());
   return found.ok() ? *found : Hits{};
 }
@@ -38,7 +38,7 @@ TEST(IntersectLineCubicRoots, WaveCrossedThreeTimesAgreesWithSubdivision) {
   EXPECT_NEAR(roots.hits[1].t_a, 0.112702, 1e-6);
   EXPECT_NEAR(roots.hits[2].t_a, 0.5, 1e-9);
 
-  const Result<Hits> subdivided = IntersectLineCurve({-1, 0}, {4, 0}, kWave, kTol);
+  const Result<Hits> subdivided = IntersectLineCurve({{-1, 0}, {4, 0}}, kWave, kTol);
   ASSERT_TRUE(subdivided.ok());
   ASSERT_EQ(subdivided->size(), 3u);
   const double along_line[] = {0.112702, 0.5, 0.887298};

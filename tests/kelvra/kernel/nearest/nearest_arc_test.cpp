@@ -1,4 +1,4 @@
-// The nearest point of an arc, and of a stretch of a path of lines and arcs by scan and by walk.
+// The nearest point of an arc, and of a run of lines and arcs by scan and by walk.
 #include "kelvra/kernel/nearest/nearest_arc.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <numbers>
 #include <random>
 
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -18,8 +19,13 @@ using testing::TestPath;
 Point2D OnUnitCircle(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 ArcNearest NearestOnUnitArc(Point2D q, double start, double sweep) {
-  return NearestPointOnArc(q, {0, 0}, 1.0, start, sweep, OnUnitCircle(start),
-                           OnUnitCircle(start + sweep));
+  return NearestPointOnArc(q, Arc{{0, 0},
+                                  1.0,
+                                  start,
+                                  sweep,
+                                  OnUnitCircle(start),
+                                  OnUnitCircle(start + 0.5 * sweep),
+                                  OnUnitCircle(start + sweep)});
 }
 
 TEST(NearestPointOnArc, OnTheArcAndOffItsEnds) {
@@ -83,55 +89,56 @@ PathRecord LineArcPath() {
 /// Twice the radius out from the arc's centre, through its middle.
 const Point2D kOffArcMiddle{2.0 + std::sqrt(2.0), 1.0 - std::sqrt(2.0)};
 
-TEST(NearestPointOnLineArcPath, ScanFindsTheNearestElementAndTheFirstOfEqualOnes) {
-  const PathRecord path = LineArcPath();
-  const Result<PathNearest> on_arc = NearestPointOnLineArcPath(kOffArcMiddle, path, 0, 2, {});
+TEST(NearestPointOnLineArcRun, ScanFindsTheNearestSegmentAndTheFirstOfEqualOnes) {
+  const std::vector<Segment> path = *ReadSegments(LineArcPath());
+  const std::span<const Segment> run(path);
+  const Result<PathNearest> on_arc = NearestPointOnLineArcRun(kOffArcMiddle, run.first(3), {});
   ASSERT_TRUE(on_arc);
-  EXPECT_EQ(on_arc->slot, 2);
+  EXPECT_EQ(on_arc->segment, 2);
   EXPECT_NEAR(on_arc->t, 0.5, 1e-12);
   EXPECT_NEAR(on_arc->distance, 1.0, 1e-12);
   // (1, 1) is as near to the end of the first line as to the start of the second.
-  const Result<PathNearest> joint = NearestPointOnLineArcPath({1, 1}, path, 0, 6, std::nullopt);
+  const Result<PathNearest> joint = NearestPointOnLineArcRun({1, 1}, run, std::nullopt);
   ASSERT_TRUE(joint);
-  EXPECT_EQ(joint->slot, 0);
+  EXPECT_EQ(joint->segment, 0);
   EXPECT_EQ(joint->t, 1.0);
 }
 
-TEST(NearestPointOnLineArcPath, WalkMovesToTheNeighbourThatHoldsThePoint) {
-  const PathRecord path = LineArcPath();
+TEST(NearestPointOnLineArcRun, WalkMovesToTheNeighbourThatHoldsThePoint) {
+  const std::vector<Segment> path = *ReadSegments(LineArcPath());
+  const std::span<const Segment> run(path);
   // From the first line forward across the second onto the arc.
-  const Result<PathNearest> forward = NearestPointOnLineArcPath(kOffArcMiddle, path, 0, 6, 0);
+  const Result<PathNearest> forward = NearestPointOnLineArcRun(kOffArcMiddle, run, 0);
   ASSERT_TRUE(forward);
-  EXPECT_EQ(forward->slot, 2);
+  EXPECT_EQ(forward->segment, 2);
   EXPECT_NEAR(forward->t, 0.5, 1e-12);
-  // From the last line backward; it stops at the start of the stretch.
-  const Result<PathNearest> backward = NearestPointOnLineArcPath({-1, -1}, path, 1, 6, 6);
+  // From the last line backward; it stops at the start of the run.
+  const Result<PathNearest> backward = NearestPointOnLineArcRun({-1, -1}, run.subspan(1), 2);
   ASSERT_TRUE(backward);
-  EXPECT_EQ(backward->slot, 1);
+  EXPECT_EQ(backward->segment, 0);
   EXPECT_EQ(backward->t, 0.0);
-  // A point whose nearest is the start of the element ahead stops there.
-  const Result<PathNearest> turned = NearestPointOnLineArcPath({1, 1}, path, 0, 6, 0);
+  // A point whose nearest is the start of the segment ahead stops there.
+  const Result<PathNearest> turned = NearestPointOnLineArcRun({1, 1}, run, 0);
   ASSERT_TRUE(turned);
-  EXPECT_EQ(turned->slot, 1);
+  EXPECT_EQ(turned->segment, 1);
   EXPECT_EQ(turned->t, 0.0);
-  // Forward to the end of the stretch.
-  const Result<PathNearest> last = NearestPointOnLineArcPath({3, 4}, path, 0, 6, 2);
+  // Forward to the end of the run.
+  const Result<PathNearest> last = NearestPointOnLineArcRun({3, 4}, run, 2);
   ASSERT_TRUE(last);
-  EXPECT_EQ(last->slot, 6);
+  EXPECT_EQ(last->segment, 3);
   EXPECT_EQ(last->t, 1.0);
 }
 
-TEST(NearestPointOnLineArcPath, CubicsAndBadSlotsAreRefused) {
-  const PathRecord with_cubic = TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2});
-  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, with_cubic, 0, 1, std::nullopt).code(),
-            Code::kBadElement);
-  const PathRecord path = LineArcPath();
-  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 0, 11, std::nullopt).code(),
-            Code::kBadArgument);
-  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 3, 1, std::nullopt).code(), Code::kBadArgument);
-  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 0, 2, 6).code(), Code::kBadArgument);
-  // An inner slot of the arc is no element start.
-  EXPECT_EQ(NearestPointOnLineArcPath({0, 1}, path, 3, 3, std::nullopt).code(), Code::kBadElement);
+TEST(NearestPointOnLineArcRun, CubicsAndBadStartsAreRefused) {
+  const std::vector<Segment> with_cubic =
+      *ReadSegments(TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}));
+  EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, with_cubic, std::nullopt).code(), Code::kBadElement);
+  // A walk that stays on the line before the cubic never reads it.
+  EXPECT_TRUE(NearestPointOnLineArcRun({0.5, 1}, with_cubic, 0).ok());
+  const std::vector<Segment> path = *ReadSegments(LineArcPath());
+  EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, {}, std::nullopt).code(), Code::kBadArgument);
+  EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, path, 4).code(), Code::kBadArgument);
+  EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, path, -1).code(), Code::kBadArgument);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST(NearestPointOnSegment, EndsInsideAndDegenerate) {
   for (const Case& c :
        {Case{{-1, 1}, {0, 0}, {2, 0}, {0, 0}, 0.0}, Case{{0.5, 1}, {0, 0}, {2, 0}, {0.5, 0}, 0.25},
         Case{{3, -1}, {0, 0}, {2, 0}, {2, 0}, 1.0}, Case{{3, -1}, {1, 1}, {1, 1}, {1, 1}, 1.0}}) {
-    const SegmentNearest nearest = NearestPointOnSegment(c.q, c.s0, c.s1);
+    const SegmentNearest nearest = NearestPointOnSegment(c.q, {c.s0, c.s1});
     EXPECT_EQ(nearest.point, c.point);
     EXPECT_EQ(nearest.t, c.t);
     EXPECT_DOUBLE_EQ(nearest.distance_squared, host::VectorLengthSquared(c.q - c.point));
@@ -111,10 +111,10 @@ TEST(NearestPointOnSegment, EndsInsideAndDegenerate) {
 }
 
 TEST(NearestPointOnSegment, LooseSearchKeepsFeetJustBeyondTheEnds) {
-  const LooseNearest inside = NearestPointOnSegmentLoose({-0.00005, 1}, {0, 0}, {1, 0});
+  const LooseNearest inside = NearestPointOnSegmentLoose({-0.00005, 1}, {{0, 0}, {1, 0}});
   EXPECT_NEAR(inside.t, -0.00005, 1e-15);
   EXPECT_NEAR(inside.point.x, -0.00005, 1e-15);
-  const LooseNearest beyond = NearestPointOnSegmentLoose({-0.0001, 1}, {0, 0}, {1, 0});
+  const LooseNearest beyond = NearestPointOnSegmentLoose({-0.0001, 1}, {{0, 0}, {1, 0}});
   EXPECT_EQ(beyond.t, 0.0);
   EXPECT_EQ(beyond.point, (Point2D{0, 0}));
 

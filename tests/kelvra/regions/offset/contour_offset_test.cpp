@@ -31,7 +31,7 @@ PathRecord OffsetAndJoin(const PathRecord& path, OffsetSide side, double distanc
   EXPECT_TRUE(moved_found.ok() && moved_found->has_value()) << static_cast<int>(moved_found.code());
   if (!moved_found.ok() || !moved_found->has_value()) return {};
   PathRecord* moved = &**moved_found;
-  Result<PathRecord> joined = JoinOffsetSegments(kTolerance, open, side, mode, std::move(*moved));
+  Result<PathRecord> joined = JoinOffsetSegments({kTolerance, open, mode}, std::move(*moved));
   EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
   return std::move(joined).value();
 }
@@ -202,10 +202,9 @@ TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {
   EXPECT_EQ(NextOffsetElement(cubic, 0).code(), Code::kBadArgument);
   PathRecord short_form = SquareA();
   EXPECT_EQ(ComputeNodeDirections(short_form, OffsetSide::kLeft).code(), Code::kBadArgument);
-  EXPECT_EQ(JoinOffsetSegments(kTolerance, false, OffsetSide::kLeft, CornerMode::kBevel,
-                               std::move(short_form))
-                .code(),
-            Code::kBadArgument);
+  EXPECT_EQ(
+      JoinOffsetSegments({kTolerance, false, CornerMode::kBevel}, std::move(short_form)).code(),
+      Code::kBadArgument);
 }
 
 TEST(ContourOffset, RoundJoinCentres) {
@@ -282,7 +281,7 @@ TEST(ContourOffset, LineArcMitresLeaveNoLineWithoutALength) {
       ASSERT_EQ(ReversePath(path), Code::kDone);
     }
     const Result<PathRecord> joined =
-        JoinOffsetSegments(kTolerance, true, OffsetSide::kLeft, CornerMode::kMitre, path);
+        JoinOffsetSegments({kTolerance, true, CornerMode::kMitre}, path);
     ASSERT_TRUE(joined.ok());
     EXPECT_EQ(joined->element_count, c.elements);
     for (std::size_t i = 0; i < joined->points.size(); i += 2) {

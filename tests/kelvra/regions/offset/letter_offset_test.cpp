@@ -225,7 +225,7 @@ TEST_F(LetterOffsetTest, ContourOffsetMovesEveryElementByTheDistance) {
       }
     }
     Result<PathRecord> joined =
-        JoinOffsetSegments(kArcTolerance, false, side, CornerMode::kRound, std::move(*moved));
+        JoinOffsetSegments({kArcTolerance, false, CornerMode::kRound}, std::move(*moved));
     ASSERT_TRUE(joined.ok());
     // Joined, the path is one closed chain of lines and arcs.
     const std::vector<Point2D> ends = SampleLongForm(*joined, 1);

@@ -258,7 +258,7 @@ PathRecord RawOffset(const PathRecord& source, OffsetSide side, double distance,
   EXPECT_TRUE(moved_found.ok() && moved_found->has_value());
   if (!moved_found.ok() || !moved_found->has_value()) return {};
   PathRecord* moved = &**moved_found;
-  Result<PathRecord> joined = JoinOffsetSegments(tolerance, open, side, mode, std::move(*moved));
+  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, mode}, std::move(*moved));
   EXPECT_TRUE(joined.ok());
   return std::move(joined).value();
 }

@@ -21,6 +21,7 @@
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
@@ -416,8 +417,9 @@ TEST_F(OutlineCommandTest, GrownOutlineHasNoHoleNearerThanTheDistance) {
 
 /// Every contour of an object's paths as a polyline, `per_element` segments to an element.
 std::vector<std::vector<Point2D>> SampleObject(Handle object, int per_element) {
-  RegionList regions;
-  EXPECT_TRUE(Succeeded(AddEntityRegions(object, regions, ConversionMode::kFlat)));
+  Result<RegionList> read = ReadEntityRegions(object, ConversionMode::kFlat);
+  EXPECT_TRUE(read.ok());
+  RegionList regions = read ? std::move(*read) : RegionList{};
   std::vector<std::vector<Point2D>> polylines;
   for (const RegionRecord* region : regions) {
     for (const ContourRecord* contour : region->contours) {
@@ -428,7 +430,7 @@ std::vector<std::vector<Point2D>> SampleObject(Handle object, int per_element) {
       for (const ElementRef& element : *elements) {
         for (int k = 0; k <= per_element; ++k) {
           const double t = k / static_cast<double>(per_element);
-          if (const Result<Point2D> p = EvalSegment(element, t, EvalOrder::kPoint)) {
+          if (const Result<Point2D> p = EvalSegment(SegmentOf(element), t, EvalOrder::kPoint)) {
             points.push_back(*p);
           }
         }
@@ -442,7 +444,7 @@ double DistanceToPolylines(Point2D p, const std::vector<std::vector<Point2D>>& p
   double best = 1e300;
   for (const std::vector<Point2D>& line : polylines) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      best = std::min(best, NearestPointOnSegment(p, line[i], line[i + 1]).distance_squared);
+      best = std::min(best, NearestPointOnSegment(p, {line[i], line[i + 1]}).distance_squared);
     }
   }
   return std::sqrt(best);

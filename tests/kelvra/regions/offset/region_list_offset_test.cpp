@@ -207,8 +207,9 @@ double NearestOf(Point2D p, const std::vector<Point2D>& dense) {
 TEST_F(RegionListLetterOffset, LettersGrowAndShrinkByTheDistance) {
   const host::Handle text = sarvello::test::DrawWord("Rag", {.font = "DejaVu Sans"});
   ASSERT_NE(text, 0u);
-  RegionList letters;
-  ASSERT_EQ(AddEntityRegions(text, letters, ConversionMode::kContainment), Code::kDone);
+  Result<RegionList> read = ReadEntityRegions(text, ConversionMode::kContainment);
+  ASSERT_EQ(read.code(), Code::kDone);
+  RegionList letters = std::move(*read);
   ASSERT_EQ(OrientRegionTree(letters, Winding::kOutlinesCounterClockwise), Code::kDone);
   FlattenRegionChildren(letters);
   std::vector<Point2D> source;

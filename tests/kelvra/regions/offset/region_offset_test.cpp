@@ -50,8 +50,9 @@ TEST(RegionOffset, ADistanceBelowTheToleranceCopiesTheRegionWithoutItsChildren) 
   RegionList tree = SquareWithHole();
   tree.push_back(OpenLine({0, 0}, {3, 0}));
   for (const RegionRecord* region : tree) {
-    RegionList result;
-    ASSERT_EQ(OffsetRegion(*region, Args(5e-5, OffsetSide::kRight), result), Code::kDone);
+    Result<RegionList> result_found = OffsetRegion(*region, Args(5e-5, OffsetSide::kRight));
+    ASSERT_EQ(result_found.code(), Code::kDone);
+    RegionList& result = *result_found;
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result.front()->box, region->box);
     EXPECT_EQ(result.front()->area, region->area);
@@ -69,9 +70,10 @@ TEST(RegionOffset, ShrinkingASquareByDistance) {
   const std::unique_ptr<RegionRecord> square = SquareRegion(0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    RegionList result;
     // Left of a counter-clockwise outline is inside it.
-    ASSERT_EQ(OffsetRegion(*square, Args(c.distance, OffsetSide::kLeft), result), Code::kDone);
+    Result<RegionList> result_found = OffsetRegion(*square, Args(c.distance, OffsetSide::kLeft));
+    ASSERT_EQ(result_found.code(), Code::kDone);
+    RegionList& result = *result_found;
     ExpectSides(result, c.sides);
   }
 }
@@ -81,11 +83,10 @@ TEST(RegionOffset, AMitreAtANearlySmoothKinkLeavesNoSpeckInTheRefit) {
   // keeps the circle's area and has no element too short to have a length: a cutter would
   // take such a speck for a corner.
   const std::unique_ptr<RegionRecord> circle = PathToRegion(KinkedCircle(4.5e-6)).value();
-  RegionList result;
-  ASSERT_EQ(OffsetRegion(*circle,
-                         {0.1, kMaxTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false},
-                         result),
-            Code::kDone);
+  Result<RegionList> result_found = OffsetRegion(
+      *circle, {0.1, kMaxTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false});
+  ASSERT_EQ(result_found.code(), Code::kDone);
+  RegionList& result = *result_found;
   ASSERT_EQ(result.size(), 1u);
   EXPECT_NEAR(std::abs(result.front()->area), std::numbers::pi * 0.81, 1e-3);
   const Result<std::vector<ElementRef>> elements =
@@ -98,8 +99,9 @@ TEST(RegionOffset, AMitreAtANearlySmoothKinkLeavesNoSpeckInTheRefit) {
 
 TEST(RegionOffset, AnOpenPathStaysOpenOrBecomesABand) {
   const std::unique_ptr<RegionRecord> line = OpenLine({0, 0}, {4, 0});
-  RegionList one_side;
-  ASSERT_EQ(OffsetRegion(*line, Args(0.5, OffsetSide::kRight), one_side), Code::kDone);
+  Result<RegionList> one_side_found = OffsetRegion(*line, Args(0.5, OffsetSide::kRight));
+  ASSERT_EQ(one_side_found.code(), Code::kDone);
+  RegionList& one_side = *one_side_found;
   ASSERT_EQ(one_side.size(), 1u);
   EXPECT_TRUE(one_side.front()->open);
   EXPECT_NEAR(one_side.front()->box.min.y, -0.5, kExact);  // right of travel along +x
@@ -114,9 +116,10 @@ TEST(RegionOffset, AnOpenPathStaysOpenOrBecomesABand) {
                         {CornerMode::kBevel, 4.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.corner));
-    RegionList band;
-    ASSERT_EQ(OffsetRegionBanded(*line, Args(0.5, OffsetSide::kRight, c.corner), band),
-              Code::kDone);
+    Result<RegionList> band_found =
+        OffsetRegionBanded(*line, Args(0.5, OffsetSide::kRight, c.corner));
+    ASSERT_EQ(band_found.code(), Code::kDone);
+    RegionList& band = *band_found;
     ASSERT_EQ(band.size(), 1u);
     EXPECT_FALSE(band.front()->open);
     EXPECT_NEAR(std::abs(band.front()->area), c.area, 1e-6);
@@ -127,7 +130,7 @@ TEST(RegionTreeOffset, WalksVisitHolesInTheirOwnOrder) {
   // Outward on the outline (side 4 becomes 5) and into the hole (side 2 becomes 1).
   const RegionList tree = SquareWithHole();
   const OffsetArguments args = Args(0.5, OffsetSide::kRight);
-  using Walk = Code (*)(BandedOffset, const RegionList&, const OffsetArguments&, RegionList&);
+  using Walk = Result<RegionList> (*)(BandedOffset, const RegionList&, const OffsetArguments&);
   struct Case {
     const char* name;
     Walk walk;
@@ -140,26 +143,28 @@ TEST(RegionTreeOffset, WalksVisitHolesInTheirOwnOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RegionList result;
-    ASSERT_EQ(c.walk(BandedOffset::kNo, tree, args, result), Code::kDone);
-    ExpectSides(result, c.sides);
-    for (const RegionRecord* region : result) EXPECT_TRUE(region->children.empty());
+    const Result<RegionList> result = c.walk(BandedOffset::kNo, tree, args);
+    ASSERT_EQ(result.code(), Code::kDone);
+    ExpectSides(*result, c.sides);
+    for (const RegionRecord* region : *result) EXPECT_TRUE(region->children.empty());
   }
   ExpectSides(tree, {4});  // the input is left as it was
   ExpectSides(tree.front()->children, {2});
 
   RegionList empty;
-  RegionList result;
-  EXPECT_EQ(OffsetRegionTree(BandedOffset::kYes, empty, args, result), Code::kDone);
+  Result<RegionList> result_found = OffsetRegionTree(BandedOffset::kYes, empty, args);
+  ASSERT_EQ(result_found.code(), Code::kDone);
+  RegionList& result = *result_found;
   EXPECT_TRUE(result.empty());
 }
 
 TEST(RegionTreeOffset, TreeCopyKeepsTheShapeAndTheChildrenOfAVanishedRegion) {
   // Inward: the outline shrinks and its hole grows.
   const RegionList tree = SquareWithHole();
-  RegionList kept;
-  ASSERT_EQ(OffsetRegionTreeCopy(BandedOffset::kNo, tree, Args(0.25, OffsetSide::kLeft), kept),
-            Code::kDone);
+  Result<RegionList> kept_found =
+      OffsetRegionTreeCopy(BandedOffset::kNo, tree, Args(0.25, OffsetSide::kLeft));
+  ASSERT_EQ(kept_found.code(), Code::kDone);
+  RegionList& kept = *kept_found;
   ExpectSides(kept, {3.5});
   ExpectSides(kept.front()->children, {2.5});
 
@@ -168,9 +173,10 @@ TEST(RegionTreeOffset, TreeCopyKeepsTheShapeAndTheChildrenOfAVanishedRegion) {
   outline->children.push_back(SquareRegion(0.3, 0.3, 0.4, /*clockwise=*/true));
   RegionList narrow;
   narrow.push_back(std::move(outline));
-  RegionList result;
-  ASSERT_EQ(OffsetRegionTreeCopy(BandedOffset::kNo, narrow, Args(0.6, OffsetSide::kLeft), result),
-            Code::kDone);
+  Result<RegionList> result_found =
+      OffsetRegionTreeCopy(BandedOffset::kNo, narrow, Args(0.6, OffsetSide::kLeft));
+  ASSERT_EQ(result_found.code(), Code::kDone);
+  RegionList& result = *result_found;
   ExpectSides(result, {1.6});
   EXPECT_TRUE(result.front()->children.empty());
 }
@@ -178,13 +184,15 @@ TEST(RegionTreeOffset, TreeCopyKeepsTheShapeAndTheChildrenOfAVanishedRegion) {
 TEST(RegionTreeOffset, BandedWalksSkipOpenPathsOnTheLeft) {
   RegionList list;
   list.push_back(OpenLine({0, 0}, {4, 0}));
-  RegionList left;
-  ASSERT_EQ(OffsetTopRegions(BandedOffset::kYes, list, Args(0.5, OffsetSide::kLeft), left),
-            Code::kDone);
+  Result<RegionList> left_found =
+      OffsetTopRegions(BandedOffset::kYes, list, Args(0.5, OffsetSide::kLeft));
+  ASSERT_EQ(left_found.code(), Code::kDone);
+  RegionList& left = *left_found;
   EXPECT_TRUE(left.empty());
-  RegionList right;
-  ASSERT_EQ(OffsetTopRegions(BandedOffset::kYes, list, Args(0.5, OffsetSide::kRight), right),
-            Code::kDone);
+  Result<RegionList> right_found =
+      OffsetTopRegions(BandedOffset::kYes, list, Args(0.5, OffsetSide::kRight));
+  ASSERT_EQ(right_found.code(), Code::kDone);
+  RegionList& right = *right_found;
   ASSERT_EQ(right.size(), 1u);
   EXPECT_NEAR(std::abs(right.front()->area), 5.0, kExact);
 }
@@ -199,17 +207,17 @@ TEST(RegionTreeOffset, FrameOffsetsMergeOrGrowAsHoles) {
   };
   // Merged, the squares shrink (side left is their inside).
   RegionList list = two_squares();
-  RegionList merged;
-  ASSERT_EQ(OffsetRegionsInFrame(BandedOffset::kNo, list, Args(0.3, OffsetSide::kRight),
-                                 FrameMode::kMerge, merged),
-            Code::kDone);
+  Result<RegionList> merged_found = OffsetRegionsInFrame(
+      BandedOffset::kNo, list, Args(0.3, OffsetSide::kRight), FrameMode::kMerge);
+  ASSERT_EQ(merged_found.code(), Code::kDone);
+  RegionList& merged = *merged_found;
   ExpectSides(merged, {0.4, 0.4});
 
   // As holes of a frame they grow, and meet.
-  RegionList holes;
-  ASSERT_EQ(OffsetRegionsInFrame(BandedOffset::kNo, list, Args(0.3, OffsetSide::kRight),
-                                 FrameMode::kFrameHoles, holes),
-            Code::kDone);
+  Result<RegionList> holes_found = OffsetRegionsInFrame(
+      BandedOffset::kNo, list, Args(0.3, OffsetSide::kRight), FrameMode::kFrameHoles);
+  ASSERT_EQ(holes_found.code(), Code::kDone);
+  RegionList& holes = *holes_found;
   ASSERT_EQ(holes.size(), 1u);
   EXPECT_NEAR(holes.front()->area, -(2 * 1.6 * 1.6 - 0.1 * 1.4), 1e-9);
   ExpectSides(list, {1, 1});
@@ -218,18 +226,16 @@ TEST(RegionTreeOffset, FrameOffsetsMergeOrGrowAsHoles) {
   // Below the maximum tolerance both give a copy of the whole tree; an empty list nothing.
   for (const FrameMode mode : {FrameMode::kMerge, FrameMode::kFrameHoles}) {
     RegionList tree = SquareWithHole();
-    RegionList copy;
-    ASSERT_EQ(
-        OffsetRegionsInFrame(BandedOffset::kNo, tree, Args(5e-4, OffsetSide::kRight), mode, copy),
-        Code::kDone);
-    ExpectSides(copy, {4});
-    ExpectSides(copy.front()->children, {2});
+    Result<RegionList> copy =
+        OffsetRegionsInFrame(BandedOffset::kNo, tree, Args(5e-4, OffsetSide::kRight), mode);
+    ASSERT_EQ(copy.code(), Code::kDone);
+    ExpectSides(*copy, {4});
+    ExpectSides(copy->front()->children, {2});
     RegionList empty;
-    RegionList none;
-    ASSERT_EQ(
-        OffsetRegionsInFrame(BandedOffset::kNo, empty, Args(0.3, OffsetSide::kRight), mode, none),
-        Code::kDone);
-    EXPECT_TRUE(none.empty());
+    Result<RegionList> none =
+        OffsetRegionsInFrame(BandedOffset::kNo, empty, Args(0.3, OffsetSide::kRight), mode);
+    ASSERT_EQ(none.code(), Code::kDone);
+    EXPECT_TRUE(none->empty());
   }
 }
 

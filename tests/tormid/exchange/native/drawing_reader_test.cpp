@@ -64,7 +64,7 @@ TEST_F(NativeReaderTest, PanelLayoutKeepsItsPanelAndStrips) {
   ASSERT_EQ(panel.kind, host::EntityKind::kPanel);
   ExpectNear(panel.first(), {2.0, 3.0});
   ExpectNear(panel.second(), {3.0, 2.0});
-  const auto& detail = std::get<host::PanelDetail>(panel.detail);
+  const auto& detail = *panel.As<host::PanelDetail>();
   EXPECT_EQ(detail.orientation, 1);
   EXPECT_EQ(detail.repeat, 2);
   EXPECT_DOUBLE_EQ(detail.page_gap, 0.75);
