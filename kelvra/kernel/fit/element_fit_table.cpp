@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -50,12 +51,12 @@ double SweepOf(const Segment& element) {
 }  // namespace
 
 Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
+  // The end tangents are the path's own, which look past elements that are points.
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
   Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments) return Code::kBadElement;
   ElementFitTable table;
-  table.elements = std::move(*elements);
   table.segments = std::move(*segments);
   double cumulative = 0.0;
   for (std::size_t i = 0; i < table.segments.size(); ++i) {
@@ -73,8 +74,8 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     }
     cumulative += record.length;
     record.cumulative_length = cumulative;
-    record.start_tangent = TangentOrNone(path, table.elements[i].slot, 0.0);
-    record.end_tangent = TangentOrNone(path, table.elements[i].slot, 1.0);
+    record.start_tangent = TangentOrNone(path, (*elements)[i].slot, 0.0);
+    record.end_tangent = TangentOrNone(path, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
   }
   for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/geometry_types.h"
-#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -27,8 +26,6 @@ struct ElementFitRecord {
 
 struct ElementFitTable {
   std::vector<Segment> segments;
-  /// The same elements where they are evaluated on the path itself.
-  std::vector<ElementRef> elements;
   std::vector<ElementFitRecord> records;
 
   std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
@@ -36,7 +33,6 @@ struct ElementFitTable {
     return records[static_cast<std::size_t>(i)];
   }
   const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
-  const ElementRef& element(std::int32_t i) const { return elements[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
 };
 
