@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/shapes.h"
-
-SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
 
 namespace {
 

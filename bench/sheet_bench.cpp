@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "bench/sheet/letter_sheet.h"
-#include "host/export.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/records.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/shapes.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
-SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
 
 namespace {
 

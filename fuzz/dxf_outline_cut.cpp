@@ -10,14 +10,9 @@
 #include "host/records.h"
 #include "host/selection.h"
 #include "host/view.h"
+#include "kelvra/exports.h"
 #include "standin/dialogs/file_dialog_answer.h"
-
-extern "C" int ReadDXF(std::FILE* stream);
-extern "C" int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
-extern "C" int SetPanelDefaultInfo(host::PanelInfo* info, double centre_x, double centre_y,
-                                   double half_width, double half_height, double angle);
-extern "C" int DoCutPlot(host::PanelInfo* info, const host::Handle* colours, int count,
-                         int destination, int all_layers);
+#include "tormid/exports.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the reader of its format.
 #include "fuzz/reader_fuzz.h"
-
-extern "C" int LF_ImportHPGL(std::FILE* stream);
+#include "tormid/exports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return sarvello::fuzz::ReadBytes(LF_ImportHPGL, data, size, false);

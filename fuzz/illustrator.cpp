@@ -1,8 +1,7 @@
 // Reads every input as a file of the reader's format; see postscript_fuzz.h.
 
 #include "fuzz/postscript_fuzz.h"
-
-extern "C" int ReadIllustrator(std::FILE* stream);
+#include "tormid/exports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return sarvello::fuzz::ReadAsFile(ReadIllustrator, data, size);

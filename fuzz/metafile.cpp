@@ -4,8 +4,7 @@
 #include "fuzz/reader_fuzz.h"
 #include "host/records.h"
 #include "host/windowing.h"
-
-extern "C" int HF_PasteFromClipboard(host::FuncStatus* status);
+#include "tormid/exports.h"
 
 namespace {
 

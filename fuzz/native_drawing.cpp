@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the native drawing reader, placed at its own coordinates.
 #include "fuzz/reader_fuzz.h"
-
-extern "C" int _ReadSarvelloDrawing(std::FILE* stream, double x, double y, int merge);
+#include "tormid/exports.h"
 
 namespace {
 int ReadNative(std::FILE* stream) { return _ReadSarvelloDrawing(stream, 0.0, 0.0, 0); }

@@ -12,8 +12,7 @@
 #include "host/point_input.h"
 #include "host/state.h"
 #include "standin/session.h"
-
-extern "C" int LibMain(void* instance, int data_segment, int heap_size, const char* command_line);
+#include "tormid/exports.h"
 
 namespace sarvello::fuzz {
 

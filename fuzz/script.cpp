@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the text script reader, as a merge.
 #include "fuzz/reader_fuzz.h"
-
-extern "C" int ReadSarvolan(std::FILE* stream, int merge);
+#include "tormid/exports.h"
 
 namespace {
 int ReadScript(std::FILE* stream) { return ReadSarvolan(stream, 1); }

@@ -21,7 +21,9 @@
 #include "host/params/trapping.h"
 #include "host/state.h"
 #include "host/windowing.h"
+#include "kelvra/exports.h"
 #include "standin/dialogs/file_dialog_answer.h"
+#include "tormid/exports.h"
 
 namespace runner {
 
@@ -86,7 +88,7 @@ std::int16_t CurrentColourIndex() {
 int CallModifyColorInfos(void* export_address, host::FuncStatus&, void* record) {
   // The host keeps the colour chooser's custom colours from one call to the next.
   static host::CustomColours custom_colours{};
-  using Export = int (*)(int, std::int16_t, host::CustomColours*);
+  using Export = decltype(&ModifyColorInfos);
   standin::SetFileDialogAnswer(static_cast<host::ColourSpecsParams*>(record)->library);
   const int accepted = reinterpret_cast<Export>(export_address)(
       host::GetHostState().frame_window, CurrentColourIndex(), &custom_colours);
@@ -95,7 +97,7 @@ int CallModifyColorInfos(void* export_address, host::FuncStatus&, void* record) 
 }
 
 int CallDoLoadColor(void* export_address, host::FuncStatus&, void* record) {
-  using Export = int (*)(int, host::ColorNodes*, std::int16_t*, std::int16_t*, std::int16_t);
+  using Export = decltype(&DoLoadColor);
   standin::SetFileDialogAnswer(static_cast<host::LoadColourParams*>(record)->library);
   host::ColorNodes nodes;
   std::int16_t count = 0;
@@ -107,7 +109,7 @@ int CallDoLoadColor(void* export_address, host::FuncStatus&, void* record) {
 }
 
 int CallSetNewForeground(void* export_address, host::FuncStatus&, void* record) {
-  using Export = int (*)(std::uint16_t, std::int16_t);
+  using Export = decltype(&SetNewForeground);
   const auto* params = static_cast<host::NewForegroundParams*>(record);
   if (params->colour < 0 || static_cast<std::size_t>(params->colour) >= host::GetColorCount()) {
     return 0;
@@ -285,7 +287,7 @@ int CallOutlineExport(void* export_address, host::FuncStatus& status, void* reco
   auto& params = *static_cast<host::OutlineParams*>(record);
   const bool follows_current = params.colour == kCurrentColour;
   if (follows_current) params.colour = CurrentLayerColourIndex();
-  using Export = int (*)(host::FuncStatus*, host::OutlineParams*);
+  using Export = decltype(&HF_DrawOutline);
   const int result = reinterpret_cast<Export>(export_address)(&status, &params);
   if (follows_current) params.colour = kCurrentColour;
   return result;
@@ -391,7 +393,7 @@ int CallBlockShadowExport(void* export_address, host::FuncStatus& status, void* 
   auto& params = *static_cast<host::BlockShadowParams*>(record);
   const bool follows_current = params.colour == kCurrentColour;
   if (follows_current) params.colour = CurrentLayerColourIndex();
-  using Export = int (*)(host::FuncStatus*, host::BlockShadowParams*);
+  using Export = decltype(&HF_BlockShadow);
   const int result = reinterpret_cast<Export>(export_address)(&status, &params);
   if (follows_current) params.colour = kCurrentColour;
   return result;
@@ -441,13 +443,13 @@ void* SiblingExport(void* export_address, const char* name) {
 /// the command only when the dialog is accepted.
 int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
   auto* params = static_cast<host::TrappingParams*>(record);
-  using Prepare = int (*)(host::TrappingParams*);
+  using Prepare = decltype(&HDH_Trapping);
   auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
   if (prepare && prepare(params) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = int (*)(host::FuncStatus*, host::TrappingParams*);
+  using Export = decltype(&HF_Trapping);
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <system_error>
 
+#include "host/module_start.h"
 #include "runner/phrase.h"
 
 namespace runner {
@@ -16,8 +17,8 @@ constexpr std::array<std::string_view, 2> kModuleFiles = {"libkelvra.so", "libto
 constexpr const char* kStartRoutine = "LibMain";
 constexpr const char* kProgramLink = "/proc/self/exe";
 
-using StartRoutine = int (*)(void* instance, int data_segment, int heap_size,
-                             const char* command_line);
+/// Both modules start alike.
+using StartRoutine = decltype(&LibMain);
 
 }  // namespace
 

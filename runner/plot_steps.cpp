@@ -22,6 +22,7 @@
 #include "runner/step_runs.h"
 #include "standin/dialogs/file_dialog_answer.h"
 #include "standin/plotting.h"
+#include "tormid/exports.h"
 
 namespace runner {
 
@@ -35,9 +36,9 @@ constexpr int kDestinationMonitor = 4;
 constexpr double kExtentAllowance = 0.01;
 constexpr std::string_view kAllColours = "all";
 
-using SetDefaultInfo = int (*)(host::PanelInfo*, double, double, double, double, double);
-using ConvertLayout = int (*)(host::Handle, host::PanelInfo*);
-using CutPlot = int (*)(host::PanelInfo*, const host::Handle*, int, int, int);
+using SetDefaultInfo = decltype(&SetPanelDefaultInfo);
+using ConvertLayout = decltype(&ConvertToPanelInfoFormat);
+using CutPlot = decltype(&DoCutPlot);
 
 bool On(const StepArguments& arguments, std::string_view name) {
   return arguments.NamedNumber(name) != 0.0;

@@ -10,6 +10,7 @@
 
 #include "host/entities.h"
 #include "host/entity.h"
+#include "kelvra/exports.h"
 
 namespace runner {
 
@@ -19,9 +20,7 @@ using host::Handle;
 using host::TextBuild;
 using host::TextCharRecord;
 
-using KernOneWordFn = std::int16_t (*)(Handle before_first, double reference_size,
-                                       std::int16_t count, std::int16_t unused, std::int16_t mode,
-                                       double* gaps, double* spacing);
+using KernOneWordFn = decltype(&KernOneWord);
 
 constexpr std::int16_t kKernDone = 10;
 constexpr std::size_t kMostLetters = std::numeric_limits<std::int16_t>::max();

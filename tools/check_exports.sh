@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Holds each module to its entry points: libkelvra.so and libtormid.so show exactly the C names
-# listed in tools/exports/, and nothing of C++ leaks out of them. Tormid may use only nine of
+# listed in tools/exports/, and nothing of C++ leaks out of them; each module's exports.h declares
+# exactly those names, with the arguments of their definitions. Tormid may use only nine of
 # Kelvra's exports. Usage: tools/check_exports.sh [BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,4 +31,20 @@ if [ -n "$bad" ]; then
 else
   echo "Tormid uses $(echo "$used" | grep -c . || true) of Kelvra's exports, all allowed"
 fi
+# The exports header, with the start routines that every module shares, declares the listed
+# names, each once, and no other.
+declared() {
+  cat "$1/exports.h" host/module_start.h | tr '\n' ' ' |
+    grep -oP 'SARVELLO_EXPORT\s+[^;(]*?\K\w+(?=\s*[(;])' | sort
+}
+for module in kelvra tormid; do
+  twice=$(declared "$module" | uniq -d)
+  missing=$(comm -23 <(listed "$module") <(declared "$module" | uniq))
+  unlisted=$(comm -13 <(listed "$module") <(declared "$module" | uniq))
+  [ -n "$twice" ] && { echo "$module/exports.h declares more than once:"; echo "$twice"; failed=1; }
+  [ -n "$missing" ] && { echo "$module/exports.h lacks:"; echo "$missing"; failed=1; }
+  [ -n "$unlisted" ] && { echo "$module/exports.h declares names that tools/exports/$module.txt does not list:"; echo "$unlisted"; failed=1; }
+  [ -z "$twice$missing$unlisted" ] && echo "$module/exports.h declares its $(listed "$module" | grep -c .) exports and nothing else"
+done
+tools/check_export_signatures.py "$build" || failed=1
 exit "$failed"

@@ -3,14 +3,11 @@
 
 #include <optional>
 
-#include "host/export.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"
 #include "standin/session.h"
-
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
 
 namespace kelvra {
 namespace {

@@ -13,20 +13,16 @@
 #include <sstream>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/text.h"
 #include "host/tool_context.h"
+#include "kelvra/exports.h"
 #include "runner/drawing_order.h"
 #include "runner/host_steps.h"
 #include "tests/runner/probe_command.h"
 #include "tests/support/document_test.h"
-
-SARVELLO_EXPORT std::int16_t KernOneWord(host::Handle before_first, double reference_size,
-                                         std::int16_t count, std::int16_t unused, std::int16_t mode,
-                                         double* gaps, double* spacing);
 
 namespace runner {
 namespace {

@@ -1,7 +1,5 @@
 #include "tests/support/measure.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -141,18 +139,5 @@ bool IsClosed(host::Handle path) {
 }
 
 std::size_t NodeCount(host::Handle path) { return host::CountChain(path); }
-
-host::Handle OnlyObject(host::Handle layer) {
-  const std::size_t count = host::CountChain(layer);
-  EXPECT_EQ(count, 1u);
-  return count == 1 ? host::GetEntityRecord(host::ListHeadOf(layer)).next : 0;
-}
-
-void ExpectBox(const host::Box2D& box, const host::Box2D& expected, double tolerance) {
-  EXPECT_NEAR(box.min.x, expected.min.x, tolerance);
-  EXPECT_NEAR(box.min.y, expected.min.y, tolerance);
-  EXPECT_NEAR(box.max.x, expected.max.x, tolerance);
-  EXPECT_NEAR(box.max.y, expected.max.y, tolerance);
-}
 
 }  // namespace sarvello::test

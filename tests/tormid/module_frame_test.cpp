@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/export.h"
 #include "host/state.h"
 #include "standin/session.h"
-
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
+#include "tormid/exports.h"
 
 namespace tormid {
 namespace {

@@ -108,11 +108,12 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
     if (!point) return point.code();
     if (!(std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre)) <= tolerance)) return none;
   }
+  // The arc of the fitted circle through the cubic's ends and middle.
+  const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, *middle, c.p3};
   for (double t : {0.0, 1.0}) {
     const Result<Point2D> along_curve = EvalCubicSegment(c, &basis, t, EvalOrder::kTangent);
     if (!along_curve) return along_curve.code();
-    const Result<Point2D> along_arc = EvalArcSegment(
-        Arc::OfCircle(arc.centre, arc.radius, arc.start_angle, arc.sweep), t, EvalOrder::kTangent);
+    const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
     if (!along_arc) return along_arc.code();
     if (!(std::fabs(TurnAngle(*along_curve, *along_arc)) <= kTangentTolerance)) return none;
   }

@@ -67,10 +67,9 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
     if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
       return std::nullopt;
   }
-  auto eval = [&](double t, EvalOrder order) {
-    return EvalArcSegment(Arc::OfCircle(fit.centre, fit.radius, fit.start_angle, fit.sweep), t,
-                          order);
-  };
+  // The fitted circle's radius, not the distance of s from its centre, is the arc's.
+  const Arc arc{fit.centre, fit.radius, fit.start_angle, fit.sweep, s, through, e};
+  auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
   const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);

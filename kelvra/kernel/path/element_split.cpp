@@ -54,7 +54,7 @@ Code MovePathEnd(PathRecord& path, Point2D end) {
     std::copy(slots.points().begin(), slots.points().end(), path.points.begin() + *slot);
   } else {
     path.points.back() = end;
-    moved = SegmentOf(*ElementAt(path, *slot));
+    moved = SegmentOf(*last);  // the element's points are the path's, its end now moved
   }
   if (!path.has_element_boxes()) return Code::kDone;
   path.element_boxes.back() = moved.Bounds();

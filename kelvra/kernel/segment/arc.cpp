@@ -19,16 +19,6 @@ Arc Arc::Through(host::Point2D start, host::Point2D middle, host::Point2D centre
   return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
 }
 
-Arc Arc::OfCircle(host::Point2D centre, double radius, double start_angle, double sweep) {
-  return {centre,
-          radius,
-          start_angle,
-          sweep,
-          OnCircle(centre, radius, start_angle),
-          OnCircle(centre, radius, start_angle + 0.5 * sweep),
-          OnCircle(centre, radius, start_angle + sweep)};
-}
-
 host::Point2D Arc::At(double t) const { return OnCircle(centre, radius, start_angle + t * sweep); }
 
 host::Point2D Arc::DerivativeAt(double t) const {

@@ -21,9 +21,6 @@ struct Arc {
   /// The arc from its stored nodes: the radius is the distance from the start to the centre.
   static Arc Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
                      double start_angle, double sweep, host::Point2D end);
-  /// The arc of a circle known by its centre and radius alone: its nodes are the circle's
-  /// points at the start, the half sweep and the end.
-  static Arc OfCircle(host::Point2D centre, double radius, double start_angle, double sweep);
 
   double end_angle() const { return start_angle + sweep; }
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.

@@ -161,8 +161,11 @@ Result<Point2D> OffsetElementTangent(const PathRecord& path, std::size_t slot, d
   }
   const Point2D centre = path.points[slot + kArcCentreSlot];
   const Point2D angles = path.points[slot + kArcAnglesSlot];
-  const double radius = BZ_Distptpt(path.points[slot + kArcMiddleSlot], centre);
-  return EvalArcSegment(Arc::OfCircle(centre, radius, angles.x, angles.y), t, EvalOrder::kTangent);
+  const Point2D middle = path.points[slot + kArcMiddleSlot];
+  // The radius is taken from the middle here.
+  const Arc arc{centre, BZ_Distptpt(middle, centre),    angles.x, angles.y, path.points[slot],
+                middle, path.points[slot + kArcEndSlot]};
+  return EvalArcSegment(arc, t, EvalOrder::kTangent);
 }
 
 }  // namespace kelvra

@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "host/export.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_SolidPaths(host::FuncStatus* status);
-SARVELLO_EXPORT int HF_HolePaths(host::FuncStatus* status);
 
 namespace sarvello::test {
 namespace {
@@ -23,14 +20,13 @@ TEST_F(SolidHolePathsTest, EachSelectedPathTakesTheAskedDirection) {
       {{{2, 0}, {4, 0}, {4, 2}, {2, 2}}, {{2.5, 0.5}, {2.5, 1.5}, {3.5, 1.5}, {3.5, 0.5}}});
   host::AddToSelection(square);
   host::AddToSelection(compound);
-  host::FuncStatus status;
-  RunCommand([&] { return HF_SolidPaths(&status) == 1; });
-  EXPECT_EQ(status.status, host::StatusWord::kDone);
+  Run(HF_SolidPaths);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
   EXPECT_NEAR(SignedArea(square), 1.0, 1e-12);
   EXPECT_NEAR(SignedArea(compound), 5.0, 1e-12) << "both loops counter-clockwise";
   EXPECT_EQ(host::GetSelectionSlot(0), square) << "the selection still holds the objects";
 
-  RunCommand([&] { return HF_HolePaths(&status) == 1; });
+  Run(HF_HolePaths);
   EXPECT_NEAR(SignedArea(square), -1.0, 1e-12);
   EXPECT_NEAR(SignedArea(compound), -5.0, 1e-12);
   ASSERT_TRUE(host::Undo());
@@ -38,9 +34,8 @@ TEST_F(SolidHolePathsTest, EachSelectedPathTakesTheAskedDirection) {
 }
 
 TEST_F(SolidHolePathsTest, NothingSelectedDoesNothing) {
-  host::FuncStatus status;
-  RunCommand([&] { return HF_HolePaths(&status) == 1; });
-  EXPECT_EQ(status.status, host::StatusWord::kNothingDone);
+  Run(HF_HolePaths);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
   EXPECT_EQ(host::DocumentChangeDepth(), 0);
 }
 

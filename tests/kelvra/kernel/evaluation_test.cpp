@@ -18,6 +18,14 @@ using testing::TestPath;
 
 constexpr double kTight = 1e-12;
 
+/// The arc of the circle about `centre` from `start` through `sweep`, its nodes on the circle.
+Arc CircleArc(Point2D centre, double radius, double start, double sweep) {
+  auto on = [&](double angle) {
+    return centre + Point2D{std::cos(angle), std::sin(angle)} * radius;
+  };
+  return {centre, radius, start, sweep, on(start), on(start + 0.5 * sweep), on(start + sweep)};
+}
+
 void ExpectNear(Point2D actual, Point2D expected, double tolerance = kTight) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -50,20 +58,17 @@ TEST(Evaluation, StalledCubicTakesTheDirectionToTheNextControlPoint) {
 TEST(Evaluation, ArcTangentFollowsTheSweepAndSecondOrderPointsInward) {
   const Point2D centre{1, 1};
   for (double radius : {0.5, 30.0}) {
-    ExpectNear(
-        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kTangent),
-        {0, -1});
-    ExpectNear(
-        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, kPi / 2), 0.0, EvalOrder::kTangent),
-        {0, 1});
-    ExpectNear(
-        *EvalArcSegment(Arc::OfCircle(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kSecond),
-        {-1, 0});
+    ExpectNear(*EvalArcSegment(CircleArc(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kTangent),
+               {0, -1});
+    ExpectNear(*EvalArcSegment(CircleArc(centre, radius, 0.0, kPi / 2), 0.0, EvalOrder::kTangent),
+               {0, 1});
+    ExpectNear(*EvalArcSegment(CircleArc(centre, radius, 0.0, -kPi / 2), 0.0, EvalOrder::kSecond),
+               {-1, 0});
   }
-  ExpectNear(*EvalArcSegment(Arc::OfCircle(centre, 2.0, 0.0, kPi), 0.5, EvalOrder::kPoint), {1, 3});
-  EXPECT_EQ(EvalArcSegment(Arc::OfCircle(centre, 0.0, 0.0, kPi), 0.5, EvalOrder::kTangent).code(),
+  ExpectNear(*EvalArcSegment(CircleArc(centre, 2.0, 0.0, kPi), 0.5, EvalOrder::kPoint), {1, 3});
+  EXPECT_EQ(EvalArcSegment(CircleArc(centre, 0.0, 0.0, kPi), 0.5, EvalOrder::kTangent).code(),
             Code::kDegenerate);
-  EXPECT_EQ(EvalArcSegment(Arc::OfCircle(centre, 1.0, 0.0, kPi), 1.0002, EvalOrder::kPoint).code(),
+  EXPECT_EQ(EvalArcSegment(CircleArc(centre, 1.0, 0.0, kPi), 1.0002, EvalOrder::kPoint).code(),
             Code::kBadArgument);
 }
 

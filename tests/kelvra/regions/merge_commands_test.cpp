@@ -13,6 +13,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_nodes.h"
@@ -20,9 +21,6 @@
 #include "standin/session.h"
 #include "tests/kelvra/kernel/test_paths.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
-SARVELLO_EXPORT int HF_AutomaticPaths(host::FuncStatus* status);
 
 namespace kelvra {
 namespace {
@@ -35,28 +33,6 @@ using sarvello::test::DrawRectangle;
 using sarvello::test::DrawWord;
 using sarvello::test::ExpectBox;
 using sarvello::test::SignedArea;
-
-/// What a command left in a layer: each top-level object's paths, by signed area
-/// (counter-clockwise positive).
-struct Written {
-  Handle object = 0;
-  std::vector<double> areas;
-};
-
-std::vector<Written> ObjectsIn(Handle layer) {
-  std::vector<Written> written;
-  for (Handle object : host::Members(layer)) {
-    Written w{object, {}};
-    const host::EntityRecord& record = host::GetEntityRecord(object);
-    if (record.IsContainer(host::SubKind::kCompound)) {
-      for (Handle path : host::Members(object)) w.areas.push_back(SignedArea(path));
-    } else {
-      w.areas.push_back(SignedArea(object));
-    }
-    written.push_back(w);
-  }
-  return written;
-}
 
 void ExpectAreas(std::vector<double> actual, std::vector<double> expected) {
   ASSERT_EQ(actual.size(), expected.size());
@@ -72,25 +48,12 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
  protected:
   int Merge(MergeKind kind) {
     params_.fKind = kind;
-    int result = -1;
-    RunCommand([&] {
-      result = HF_MergeObjects(&status_, &params_);
-      return result == 1;
-    });
-    return result;
+    return Run(HF_MergeObjects, params_);
   }
 
-  int AutomaticPaths() {
-    int result = -1;
-    RunCommand([&] {
-      result = HF_AutomaticPaths(&status_);
-      return result == 1;
-    });
-    return result;
-  }
+  int AutomaticPaths() { return Run(HF_AutomaticPaths); }
 
   host::MergeObjectsParams params_;
-  host::FuncStatus status_;
 };
 
 struct BooleanCase {
@@ -118,7 +81,7 @@ TEST_F(MergeCommandTest, TwoOverlappingSquaresInOneLayer) {
     EXPECT_EQ(host::GetHostState().selection_count, 0u);
     EXPECT_TRUE(host::GetEntityRecord(p).dead);
     EXPECT_TRUE(host::GetEntityRecord(q).dead);
-    const std::vector<Written> written = ObjectsIn(CurrentLayer());
+    const std::vector<Written> written = WrittenIn(CurrentLayer());
     ASSERT_EQ(written.size(), 1u);
     ExpectAreas(written[0].areas, c.areas);
     ExpectBox(BoxOf(written[0].object), c.box, kExactBox);
@@ -128,7 +91,7 @@ TEST_F(MergeCommandTest, TwoOverlappingSquaresInOneLayer) {
     EXPECT_FALSE(host::GetEntityRecord(p).dead);
     EXPECT_FALSE(host::GetEntityRecord(q).dead);
     EXPECT_TRUE(host::GetEntityRecord(written[0].object).dead);
-    EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+    EXPECT_EQ(WrittenIn(CurrentLayer()).size(), 2u);
   }
 }
 
@@ -140,7 +103,7 @@ TEST_F(MergeCommandTest, KeepCutterLeavesTheSecondObject) {
   ASSERT_EQ(Merge(MergeKind::kCutout), 1);
   EXPECT_TRUE(host::GetEntityRecord(p).dead);
   EXPECT_FALSE(host::GetEntityRecord(q).dead);
-  EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+  EXPECT_EQ(WrittenIn(CurrentLayer()).size(), 2u);
 }
 
 TEST_F(MergeCommandTest, WeldKeepsLayersApartUnlessAResultColourIsChosen) {
@@ -151,19 +114,19 @@ TEST_F(MergeCommandTest, WeldKeepsLayersApartUnlessAResultColourIsChosen) {
   const Handle q = DrawRectangle({1, 1}, {3, 3}, red_layer);
   Select({p, q});
   ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-  ASSERT_EQ(ObjectsIn(black_layer).size(), 1u);
-  ExpectAreas(ObjectsIn(black_layer)[0].areas, {4});
-  ASSERT_EQ(ObjectsIn(red_layer).size(), 1u);
-  ExpectAreas(ObjectsIn(red_layer)[0].areas, {4});
+  ASSERT_EQ(WrittenIn(black_layer).size(), 1u);
+  ExpectAreas(WrittenIn(black_layer)[0].areas, {4});
+  ASSERT_EQ(WrittenIn(red_layer).size(), 1u);
+  ExpectAreas(WrittenIn(red_layer)[0].areas, {4});
 
   ASSERT_TRUE(host::Undo());
   Select({p, q});
   params_.result_colour = true;
   params_.colour = 1;  // Red, made after Black
   ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-  EXPECT_TRUE(ObjectsIn(black_layer).empty());
-  ASSERT_EQ(ObjectsIn(red_layer).size(), 1u);
-  ExpectAreas(ObjectsIn(red_layer)[0].areas, {7});
+  EXPECT_TRUE(WrittenIn(black_layer).empty());
+  ASSERT_EQ(WrittenIn(red_layer).size(), 1u);
+  ExpectAreas(WrittenIn(red_layer)[0].areas, {7});
 }
 
 struct ShapesCase {
@@ -194,7 +157,7 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
     EXPECT_EQ(status_.status, StatusWord::kDone);
     EXPECT_TRUE(host::GetEntityRecord(a).dead);
     EXPECT_TRUE(host::GetEntityRecord(b).dead);
-    const std::vector<Written> written = ObjectsIn(CurrentLayer());
+    const std::vector<Written> written = WrittenIn(CurrentLayer());
     if (c.areas.empty()) {
       EXPECT_TRUE(written.empty());
     } else {
@@ -230,7 +193,7 @@ TEST_F(MergeCommandTest, ACircleTouchingAnotherFromInsideAddsNothingToAWeld) {
     Select({sarvello::test::DrawCircle(large_centre, 2),
             sarvello::test::DrawCircle(scene.other_centre, 2)});
     ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-    const std::vector<Written> two = ObjectsIn(CurrentLayer());
+    const std::vector<Written> two = WrittenIn(CurrentLayer());
     ASSERT_EQ(two.size(), 1u);
     ASSERT_EQ(two[0].areas.size(), 1u);
     // Cubic circles hold a little more than true ones.
@@ -246,7 +209,7 @@ TEST_F(MergeCommandTest, ACircleTouchingAnotherFromInsideAddsNothingToAWeld) {
       for (int i : order) circles.push_back(sarvello::test::DrawCircle(centres[i], radii[i]));
       Select(circles);
       ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-      const std::vector<Written> three = ObjectsIn(CurrentLayer());
+      const std::vector<Written> three = WrittenIn(CurrentLayer());
       ASSERT_EQ(three.size(), 1u);
       ASSERT_EQ(three[0].areas.size(), 1u);
       EXPECT_NEAR(three[0].areas[0], two[0].areas[0], 1e-6);
@@ -277,7 +240,7 @@ TEST_F(MergeCommandTest, ACircleTouchingAnotherInsideAQuarterWeldsToTheLargerOne
                                       : sarvello::test::DrawCircle(small_centre, small_radius);
     Select({first, second});
     ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-    const std::vector<Written> welded = ObjectsIn(CurrentLayer());
+    const std::vector<Written> welded = WrittenIn(CurrentLayer());
     ASSERT_EQ(welded.size(), 1u);
     ASSERT_EQ(welded[0].areas.size(), 1u);
     EXPECT_NEAR(welded[0].areas[0], cubic_circle_area, 1e-9);
@@ -310,7 +273,7 @@ TEST_F(MergeCommandTest, RefusalsLeaveTheDocumentAsItWas) {
     EXPECT_EQ(Merge(static_cast<MergeKind>(refusal.kind)), 0);
     EXPECT_EQ(status_.status, StatusWord::kNothingDone);
     EXPECT_EQ(MessagesShown(), refusal.messages);
-    EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 2u);
+    EXPECT_EQ(WrittenIn(CurrentLayer()).size(), 2u);
     for (Handle object : {p, q, r}) EXPECT_FALSE(host::GetEntityRecord(object).dead);
   }
 }
@@ -332,7 +295,7 @@ TEST_F(MergeCommandTest, AnOpenLineAloneFailsAndBesideAShapeStays) {
   const Handle q = DrawRectangle({1, 1}, {3, 3});
   Select({p, line, q});
   ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-  const std::vector<Written> written = ObjectsIn(CurrentLayer());
+  const std::vector<Written> written = WrittenIn(CurrentLayer());
   ASSERT_EQ(written.size(), 1u);
   ExpectAreas(written[0].areas, {7, 0});
   std::size_t open_paths = 0;
@@ -352,7 +315,7 @@ TEST_F(MergeCommandTest, AutomaticPathsNestEachLayerAndLeaveTexts) {
   EXPECT_EQ(status_.status, StatusWord::kDone);
   for (Handle square : squares) EXPECT_TRUE(host::GetEntityRecord(square).dead);
   EXPECT_FALSE(host::GetEntityRecord(text).dead);
-  const std::vector<Written> written = ObjectsIn(CurrentLayer());
+  const std::vector<Written> written = WrittenIn(CurrentLayer());
   ASSERT_EQ(written.size(), 3u);  // the text, then the new objects
   EXPECT_EQ(written[0].object, text);
   EXPECT_EQ(written[1].areas, (std::vector<double>{36, -16, 4}));
@@ -400,7 +363,7 @@ TEST_F(MergeCommandTest, AWriterThatMeetsAGapRemovesWhatItBegan) {
   pieces.back()->path = std::make_unique<PathRecord>(testing::TestPath({1.001, 0}).Line({0, 0}));
   const Result<Handle> written = WriteContourPath(pieces, {CurrentLayer(), true, 0}, false);
   EXPECT_EQ(written.code(), Code::kBadArgument);
-  EXPECT_TRUE(ObjectsIn(CurrentLayer()).empty());
+  EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
 }
 
 TEST_F(MergeCommandTest, ATextConvertsThroughAScratchCopyThatIsGone) {

@@ -3,8 +3,7 @@
 #include "host/entities.h"
 #include "host/layers.h"
 #include "tests/tormid/exchange/import_test.h"
-
-extern "C" int ReadDWG(std::FILE* stream);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 namespace {

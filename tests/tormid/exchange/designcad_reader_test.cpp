@@ -6,8 +6,7 @@
 #include "host/state.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exchange/designcad/dc2_ellipse.h"
-
-extern "C" int ReadDesignCADdc2(std::FILE* stream);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 namespace {

@@ -7,8 +7,7 @@
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exchange/dxf/bulge.h"
 #include "tormid/exchange/dxf/dxf_colors.h"
-
-extern "C" int ReadDXF(std::FILE* stream);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 namespace {

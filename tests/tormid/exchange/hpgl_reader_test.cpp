@@ -5,8 +5,7 @@
 #include "host/windowing.h"
 #include "standin/windowing/posted_messages.h"
 #include "tests/tormid/exchange/import_test.h"
-
-extern "C" int LF_ImportHPGL(std::FILE* stream);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 namespace {

@@ -5,8 +5,7 @@
 #include "host/text.h"
 #include "standin/dialogs/dialog_answers.h"
 #include "tests/tormid/exchange/import_test.h"
-
-extern "C" int ReadText(std::FILE* stream);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 namespace {

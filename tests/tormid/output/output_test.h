@@ -8,11 +8,11 @@
 
 #include "host/panel_info.h"
 #include "standin/plotting.h"
-#include "tests/support/document_test.h"
+#include "tests/support/command_test.h"
 
 namespace sarvello::test {
 
-class OutputTest : public DocumentTest {
+class OutputTest : public CommandTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -9,12 +9,9 @@
 #include "standin/windowing/posted_messages.h"
 #include "tests/support/shapes.h"
 #include "tests/tormid/output/output_test.h"
+#include "tormid/exports.h"
 #include "tormid/output/panel_command.h"
 #include "tormid/output/panel_layout.h"
-
-SARVELLO_EXPORT int HDH_RegMark(host::RegMarkParams* params);
-SARVELLO_EXPORT int HF_RegMark(host::FuncStatus* status, host::RegMarkParams* params);
-SARVELLO_EXPORT int HF_PanelSetup(host::FuncStatus* status, host::PanelSetupParams* block);
 
 namespace sarvello::test {
 namespace {
@@ -46,20 +43,19 @@ std::vector<host::Handle> Layouts(host::Handle list_of_layers) {
 
 class PanelCommandsTest : public OutputTest {
  protected:
-  int HorzPanel(host::FuncStatus& status, int mode = 0) {
-    host::HorzPanelParams params{mode};
-    int result = 0;
-    RunCommand([&] { result = HF_HorzPanel(&status, &params); });
-    return result;
+  int HorzPanel(int flags = 0) {
+    host::HorzPanelParams params{0};
+    host::FuncStatus preset;
+    preset.flags = flags;
+    return Run(HF_HorzPanel, params, preset);
   }
 };
 
 TEST_F(PanelCommandsTest, TwoClicksLayAFramedLayoutAndHandTheClickOn) {
   Click({0, 0});
   Click({30, 10});
-  host::FuncStatus status;
-  EXPECT_EQ(HorzPanel(status), 1);
-  EXPECT_EQ(status.status, host::StatusWord::kDone);
+  EXPECT_EQ(HorzPanel(), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
   const std::vector<host::Handle> layouts = Layouts(host::lists::kDrawingLayers);
   ASSERT_EQ(layouts.size(), 1u);
   host::PanelInfo info;
@@ -74,8 +70,7 @@ TEST_F(PanelCommandsTest, ClicksOnOneSpotLayTheLayoutOverTheDrawing) {
   DrawRectangle({2, 3}, {6, 5});
   Click({1, 1});
   Click({1, 1});
-  host::FuncStatus status;
-  EXPECT_EQ(HorzPanel(status), 1);
+  EXPECT_EQ(HorzPanel(), 1);
   const std::vector<host::Handle> layouts = Layouts(host::lists::kDrawingLayers);
   ASSERT_EQ(layouts.size(), 1u);
   const host::Box2D box = host::GetEntityBox(layouts[0]);
@@ -85,10 +80,8 @@ TEST_F(PanelCommandsTest, ClicksOnOneSpotLayTheLayoutOverTheDrawing) {
   // Nothing to cover: no layout, no click handed on.
   host::ResetHost();
   standin::TakeWindowMessages();
-  host::FuncStatus automatic;
-  automatic.flags = host::status_flag::kFromCentre;
-  EXPECT_EQ(HorzPanel(automatic), 0);
-  EXPECT_EQ(automatic.status, host::StatusWord::kNothingDone);
+  EXPECT_EQ(HorzPanel(host::status_flag::kFromCentre), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
   EXPECT_TRUE(standin::TakeWindowMessages().empty());
 }
 
@@ -102,20 +95,15 @@ TEST_F(PanelCommandsTest, EachColourLayerGetsItsOwnLayout) {
     x += 10.0;
   }
   Queue(host::UserInput::Kind::kOption, 1);
-  host::FuncStatus status;
-  status.flags = host::status_flag::kFromCentre;
-  EXPECT_EQ(HorzPanel(status), 0);
-  EXPECT_EQ(status.status, host::StatusWord::kNothingDone);
+  EXPECT_EQ(HorzPanel(host::status_flag::kFromCentre), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
   EXPECT_EQ(Layouts(host::lists::kPanelLayers).size(), 3u);
 }
 
 TEST_F(PanelCommandsTest, RegistrationMarks) {
   host::RegMarkParams circled{1, 0.5};
   Click({3, 4});
-  host::FuncStatus status;
-  int result = 0;
-  RunCommand([&] { result = HF_RegMark(&status, &circled); });
-  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Run(HF_RegMark, circled), 1);
   ASSERT_EQ(host::CountChain(host::lists::kRegistrationMarks), 1u);
   const host::Box2D box = host::GetListBox(host::lists::kRegistrationMarks);
   EXPECT_NEAR(box.min.x, 2.75, 1e-6);
@@ -124,9 +112,8 @@ TEST_F(PanelCommandsTest, RegistrationMarks) {
   host::RegMarkParams rectangle{2, 0.5};
   Click({1, 1});
   Click({1, 1});
-  RunCommand([&] { result = HF_RegMark(&status, &rectangle); });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(status.status, host::StatusWord::kDone);
+  EXPECT_EQ(Run(HF_RegMark, rectangle), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
   EXPECT_EQ(host::CountChain(host::lists::kRegistrationMarks), 1u);
 
   host::RegMarkParams options{1, 0.75};

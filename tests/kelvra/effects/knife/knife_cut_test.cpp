@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/view.h"
 #include "kelvra/effects/knife/knife_line.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status);
 
 namespace kelvra {
 namespace {
@@ -60,23 +58,12 @@ class KnifeCutTest : public sarvello::test::KelvraCommandTest {
   int Cut(Point2D a, Point2D b) {
     host::QueueInput(Click(a));
     host::QueueInput(Click(b));
-    int result = -1;
-    RunCommand([&] {
-      result = HF_GinsuCut(&status_);
-      return result == 1;
-    });
-    return result;
-  }
-
-  static std::vector<Handle> Objects() {
-    std::vector<Handle> objects;
-    for (Handle object : host::Members(CurrentLayer())) objects.push_back(object);
-    return objects;
+    return Run(HF_GinsuCut);
   }
 
   static std::vector<double> SortedAreas() {
     std::vector<double> areas;
-    for (Handle object : Objects()) areas.push_back(AbsoluteArea(object));
+    for (Handle object : ObjectsIn()) areas.push_back(AbsoluteArea(object));
     std::sort(areas.begin(), areas.end());
     return areas;
   }
@@ -86,8 +73,6 @@ class KnifeCutTest : public sarvello::test::KelvraCommandTest {
     ASSERT_EQ(areas.size(), expected.size());
     for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], expected[i], 1e-6) << i;
   }
-
-  host::FuncStatus status_;
 };
 
 TEST_F(KnifeCutTest, LineThroughASelectedShapeSplitsItAndSelectsThePieces) {
@@ -97,13 +82,13 @@ TEST_F(KnifeCutTest, LineThroughASelectedShapeSplitsItAndSelectsThePieces) {
   EXPECT_EQ(status_.status, StatusWord::kDone);
   ExpectAreas({0.5, 1.5});
   EXPECT_EQ(Bound().state->selection_count, 2u);
-  for (Handle piece : Objects()) {
+  for (Handle piece : ObjectsIn()) {
     EXPECT_TRUE(IsClosed(piece));
     EXPECT_TRUE(host::IsInSelection(piece));
   }
   ASSERT_TRUE(host::Undo());
-  ASSERT_EQ(Objects().size(), 1u);
-  EXPECT_NEAR(AbsoluteArea(Objects().front()), 2.0, kAreaTolerance);
+  ASSERT_EQ(ObjectsIn().size(), 1u);
+  EXPECT_NEAR(AbsoluteArea(ObjectsIn().front()), 2.0, kAreaTolerance);
 }
 
 TEST_F(KnifeCutTest, WithNothingSelectedEveryShapeTheLineReachesIsCutAndNothingSelected) {
@@ -120,7 +105,7 @@ TEST_F(KnifeCutTest, LineEndingInsideAfterOneCrossingSlitsTheOutline) {
   const Handle rectangle = DrawRectangle({0, 0}, {2, 1});
   Select({rectangle});
   EXPECT_EQ(Cut({0.5, -1}, {0.5, 0.5}), 1);
-  const std::vector<Handle> objects = Objects();
+  const std::vector<Handle> objects = ObjectsIn();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_FALSE(IsClosed(objects.front()));
   const std::vector<Point2D> points = NodePoints(objects.front());
@@ -151,7 +136,7 @@ TEST_F(KnifeCutTest, OpenPathsAreCutWhereTheLineMeetsThem) {
   Select({line});
   EXPECT_EQ(Cut({0.5, -1}, {0.5, 1}), 1);
   std::vector<double> lengths;
-  for (Handle piece : Objects()) {
+  for (Handle piece : ObjectsIn()) {
     EXPECT_FALSE(IsClosed(piece));
     lengths.push_back(PolylineLength(NodePoints(piece)));
   }
@@ -165,7 +150,7 @@ TEST_F(KnifeCutTest, AShapeWhoseBoxIsReachedButOutlineMissedIsRewrittenWhole) {
   const Handle triangle = DrawPolygon({{0, 0}, {2, 0}, {0, 2}});
   Select({triangle});
   EXPECT_EQ(Cut({1.8, 1.8}, {2.5, 1.8}), 1);
-  const std::vector<Handle> objects = Objects();
+  const std::vector<Handle> objects = ObjectsIn();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_NE(objects.front(), triangle);
   EXPECT_NEAR(AbsoluteArea(objects.front()), 2.0, kAreaTolerance);
@@ -176,7 +161,7 @@ TEST_F(KnifeCutTest, ALineThatReachesNoBoxChangesNothing) {
   Select({rectangle});
   EXPECT_EQ(Cut({5, -1}, {5, 2}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
-  EXPECT_EQ(Objects(), std::vector<Handle>{rectangle});
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{rectangle});
 }
 
 TEST_F(KnifeCutTest, ACancelledSecondClickChangesNothing) {
@@ -186,10 +171,8 @@ TEST_F(KnifeCutTest, ACancelledSecondClickChangesNothing) {
   host::UserInput cancel;
   cancel.kind = host::UserInput::Kind::kCancel;
   host::QueueInput(cancel);
-  int result = -1;
-  RunCommand([&] { result = HF_GinsuCut(&status_); });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(Objects(), std::vector<Handle>{rectangle});
+  EXPECT_EQ(Run(HF_GinsuCut), 0);
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{rectangle});
   EXPECT_TRUE(host::IsInSelection(rectangle));
 }
 

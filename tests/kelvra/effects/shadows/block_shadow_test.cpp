@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/shadows.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
 
 namespace kelvra {
 namespace {
@@ -47,14 +45,8 @@ class BlockShadowTest : public sarvello::test::KelvraCommandTest {
     standin::TakeMessages();
   }
 
-  int Shadow(std::initializer_list<Handle> selected) {
-    Select(selected);
-    int result = -1;
-    RunCommand([&] {
-      result = HF_BlockShadow(&status_, &params_);
-      return result == 1;
-    });
-    return result;
+  int Shadow(const std::vector<Handle>& selected) {
+    return RunOn(selected, HF_BlockShadow, params_);
   }
 
   void Set(double depth, host::Point2D offset, std::int16_t kind) {
@@ -67,7 +59,6 @@ class BlockShadowTest : public sarvello::test::KelvraCommandTest {
   Handle black_ = 0;
   Handle red_ = 0;
   host::BlockShadowParams params_;
-  host::FuncStatus status_;
 };
 
 TEST_F(BlockShadowTest, ExtrusionsOfTheUnitSquare) {

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/params/cast_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/cast_shadow.h"
+#include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params);
 
 namespace kelvra {
 namespace {
@@ -41,20 +39,13 @@ class CastShadowTest : public sarvello::test::KelvraCommandTest {
   /// Casts the shadow of the unit square; the objects the command added.
   std::vector<Handle> CastUnitSquare() {
     source_ = DrawRectangle({0, 0}, {1, 1});
-    host::AddToSelection(source_);
-    RunCommand([&] {
-      result_ = HF_CastShadow(&status_, &params_);
-      return result_ == 1;
-    });
-    std::vector<Handle> added;
-    for (Handle object : host::Members(CurrentLayer())) {
-      if (object != source_) added.push_back(object);
-    }
+    result_ = RunOn({source_}, HF_CastShadow, params_);
+    std::vector<Handle> added = ObjectsIn();
+    std::erase(added, source_);
     return added;
   }
 
   host::CastShadowParams params_;
-  host::FuncStatus status_;
   Handle source_ = 0;
   int result_ = -1;
 };

@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/drop_shadow.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowParams* params);
 
 namespace kelvra {
 namespace {
@@ -46,23 +44,9 @@ class DropShadowTest : public sarvello::test::KelvraCommandTest {
     params_.colorId = 0;
   }
 
-  int Drop() {
-    RunCommand([&] {
-      result_ = HF_DropShadow(&status_, &params_);
-      return result_ == 10;
-    });
-    return result_;
-  }
-
-  static std::vector<Handle> ObjectsIn(Handle layer) {
-    std::vector<Handle> objects;
-    for (Handle object : host::Members(layer)) objects.push_back(object);
-    return objects;
-  }
+  int Drop() { return Run(HF_DropShadow, params_); }
 
   host::DropShadowParams params_;
-  host::FuncStatus status_;
-  int result_ = -1;
 };
 
 TEST_F(DropShadowTest, EachStyleGivesItsArea) {
@@ -190,7 +174,6 @@ TEST_F(DropShadowTest, RefusalsKeepTheShapes) {
   host::AddToSelection(square);
   params_.dropX = 0.0;
   params_.dropY = 0.000001;
-  status_.status = StatusWord::kDone;
   EXPECT_EQ(Drop(), -4);
   EXPECT_EQ(status_.status, StatusWord::kNothingDone);
   params_.dropX = 0.25;

@@ -76,9 +76,7 @@ TEST(GradientGaps, RefusesLayoutsThatDoNotFit) {
 
 class GradientStripeTest : public StripeTest {
  protected:
-  int Stripe() {
-    return Run([&](host::FuncStatus* status) { return STP_GradientStripe(status, &params_); });
-  }
+  int Stripe() { return Run(STP_GradientStripe, params_); }
   host::GradientStripeParams params_ = [] {
     host::GradientStripeParams p;
     p.nStripes = 3;

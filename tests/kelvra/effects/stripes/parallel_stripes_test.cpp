@@ -95,9 +95,7 @@ TEST(StripeGapBoxes, RefusesWidthsThatDoNotFit) {
 
 class ParallelStripeTest : public StripeTest {
  protected:
-  int Stripe() {
-    return Run([&](host::FuncStatus* status) { return HF_Stripe(status, &params_); });
-  }
+  int Stripe() { return Run(HF_Stripe, params_); }
   host::StripeParams params_ = [] {
     host::StripeParams p;
     p.byPercent = 1;

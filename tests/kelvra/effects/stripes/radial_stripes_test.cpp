@@ -43,12 +43,8 @@ class AboutACentreTest : public StripeTest {
   void Clear(const Left& left) {
     if (left.object) RunCommand([&] { return host::DeleteEntity(left.object); });
   }
-  int Radial() {
-    return Run([&](host::FuncStatus* status) { return STP_RadientStripe(status, &radial_); });
-  }
-  int Circular() {
-    return Run([&](host::FuncStatus* status) { return STP_CircularStripe(status, &circular_); });
-  }
+  int Radial() { return Run(STP_RadientStripe, radial_); }
+  int Circular() { return Run(STP_CircularStripe, circular_); }
   host::RadialStripeParams radial_;
   host::CircularStripeParams circular_;
 };

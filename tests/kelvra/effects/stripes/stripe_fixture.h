@@ -16,27 +16,6 @@
 
 namespace kelvra {
 
-class StripeTest : public sarvello::test::KelvraCommandTest {
- protected:
-  /// Runs one command as a job step and gives its result.
-  template <class Entry>
-  int Run(Entry entry) {
-    int result = -1;
-    RunCommand([&] {
-      result = entry(&status_);
-      return result == 1;
-    });
-    return result;
-  }
-
-  /// The top-level objects of a layer, oldest first.
-  static std::vector<host::Handle> ObjectsIn(host::Handle layer) {
-    std::vector<host::Handle> objects;
-    for (host::Handle object : host::Members(layer)) objects.push_back(object);
-    return objects;
-  }
-
-  host::FuncStatus status_;
-};
+using StripeTest = sarvello::test::KelvraCommandTest;
 
 }  // namespace kelvra

@@ -290,6 +290,12 @@ std::vector<RegionList> LetterShapes(std::string_view word, double height, doubl
   return letters;
 }
 
+RegionList Reversed(const RegionList& shapes) {
+  RegionList reversed = CopyOf(shapes);
+  EXPECT_EQ(ReverseRegionList(reversed), Code::kDone);
+  return reversed;
+}
+
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b) {
   Outcome first = Apply(BooleanKind::kDifference, a, b);
   Outcome second = Apply(BooleanKind::kDifference, b, a);

@@ -39,6 +39,9 @@ Outcome Apply(BooleanKind kind, const RegionList& a, const RegionList& b);
 /// Exclusive or as a command makes it: A minus B followed by B minus A.
 Outcome ExclusiveOr(const RegionList& a, const RegionList& b);
 
+/// A copy of the shapes with every contour reversed and every area negated.
+RegionList Reversed(const RegionList& shapes);
+
 /// The area an oriented result covers: minus the sum of its signed areas, at every depth.
 double CoveredArea(const RegionList& regions);
 /// The number of regions at every depth.

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/merge.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
 
 namespace kelvra {
 namespace {
@@ -46,14 +44,8 @@ class MaskingCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   int Merge(MergeKind kind, std::initializer_list<Handle> selected) {
-    Select(selected);
     params_.fKind = kind;
-    int result = -1;
-    RunCommand([&] {
-      result = HF_MergeObjects(&status_, &params_);
-      return result == 1;
-    });
-    return result;
+    return RunOn(selected, HF_MergeObjects, params_);
   }
 
   Handle black_ = 0;
@@ -61,7 +53,6 @@ class MaskingCommandTest : public sarvello::test::KelvraCommandTest {
   Handle p_ = 0;
   Handle q_ = 0;
   host::MergeObjectsParams params_;
-  host::FuncStatus status_;
 };
 
 TEST_F(MaskingCommandTest, TheSecondIsMaskedByTheFirstInEachLayer) {

@@ -18,6 +18,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
@@ -25,9 +26,6 @@
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
-SARVELLO_EXPORT int HF_DrawInline(host::FuncStatus* status, host::OutlineParams* params);
 
 namespace kelvra {
 namespace {
@@ -91,23 +89,17 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   int Run(int (*command)(host::FuncStatus*, host::OutlineParams*)) {
-    int result = -1;
-    RunCommand([&] {
+    return RunStep([&] {
       if (std::exchange(cancel_dialog_, false)) {
         host::UserInput cancel;
         cancel.kind = host::UserInput::Kind::kCancel;
         host::QueueInput(cancel);
       }
-      result = command(&status_, &params_);
-      return result == 1;
+      return command(&status_, &params_);
     });
-    return result;
   }
 
-  static void SelectOnly(Handle object) {
-    host::ClearSelection();
-    host::AddToSelection(object);
-  }
+  static void SelectOnly(Handle object) { Select({object}); }
 
   /// The objects written beside the source square, which is kept.
   std::vector<std::vector<double>> Written() {
@@ -117,7 +109,6 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   host::OutlineParams params_;
-  host::FuncStatus status_;
   bool cancel_dialog_ = false;
 };
 

@@ -9,18 +9,14 @@
 
 #include "host/dialogs.h"
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/stroke.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
-#include "tests/support/document_test.h"
-
-SARVELLO_EXPORT int HF_Stroke(host::FuncStatus* status, host::StrokeParams* params);
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
+#include "tests/support/command_test.h"
 
 namespace kelvra {
 namespace {
@@ -44,10 +40,10 @@ host::UserInput DialogInput(host::DialogAction::Kind kind, int control, std::str
 }
 
 /// P = (0,0)-(2,2) in Black, the palette's first colour and the current layer.
-class StrokeCommandTest : public sarvello::test::DocumentTest {
+class StrokeCommandTest : public sarvello::test::CommandTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
+    CommandTest::SetUp();
     // The dialog runs through the module's object.
     if (Bound().module == nullptr) {
       ASSERT_EQ(LibMain(nullptr, 0, 0, ""), 1);
@@ -59,31 +55,15 @@ class StrokeCommandTest : public sarvello::test::DocumentTest {
     p_ = DrawRectangle({0, 0}, {2, 2}, black_);
   }
 
-  int Stroke(std::vector<Handle> selected) {
-    Select(selected);
-    int result = 0;
-    RunCommand([&] {
-      result = HF_Stroke(&status_, &params_);
-      return status_.status == StatusWord::kDone;
-    });
-    return result;
-  }
-
-  /// The objects of a layer, oldest first.
-  static std::vector<Handle> Objects(Handle layer) {
-    std::vector<Handle> objects;
-    for (Handle object : host::Members(layer)) objects.push_back(object);
-    return objects;
-  }
+  int Stroke(const std::vector<Handle>& selected) { return RunOn(selected, HF_Stroke, params_); }
 
   /// The member paths of a compound.
-  static std::vector<Handle> Paths(Handle compound) { return Objects(compound); }
+  static std::vector<Handle> Paths(Handle compound) { return ObjectsIn(compound); }
 
   Handle black_ = 0;
   Handle red_ = 0;
   Handle p_ = 0;
   host::StrokeParams params_;
-  host::FuncStatus status_;
 };
 
 TEST_F(StrokeCommandTest, ABandOfTheWidthIsCentredOnTheOutline) {
@@ -94,7 +74,7 @@ TEST_F(StrokeCommandTest, ABandOfTheWidthIsCentredOnTheOutline) {
   EXPECT_DOUBLE_EQ(params_.width, 0.2);
   EXPECT_TRUE(host::GetEntityRecord(p_).dead);
 
-  const std::vector<Handle> objects = Objects(black_);
+  const std::vector<Handle> objects = ObjectsIn(black_);
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_NEAR(AbsoluteArea(objects[0]), 4.0, 1e-9);
   const Handle band = objects[1];
@@ -120,10 +100,10 @@ TEST_F(StrokeCommandTest, AnEarlierColourIsCutByALaterOneAndEachKeepsItsLayer) {
   const Handle q = DrawRectangle({1, 1}, {3, 3}, red_);
   params_.width = 0.2;
   ASSERT_EQ(Stroke({p_, q}), kDone);
-  const std::vector<Handle> black = Objects(black_);
+  const std::vector<Handle> black = ObjectsIn(black_);
   ASSERT_EQ(black.size(), 2u);  // P's part outside Q, then the band
   EXPECT_NEAR(AbsoluteArea(black[0]), 3.0, 1e-9);
-  const std::vector<Handle> red = Objects(red_);
+  const std::vector<Handle> red = ObjectsIn(red_);
   ASSERT_EQ(red.size(), 1u);
   EXPECT_NEAR(AbsoluteArea(red[0]), 4.0, 1e-9);
   // The band round both: outer loops grown by 0.1 and inner ones shrunk by 0.1.
@@ -155,7 +135,7 @@ TEST_F(StrokeCommandTest, OverlappingClockwiseShapesAreWeldedNotLost) {
   const Handle b = sarvello::test::DrawPath("M 1 1 L 1 3 L 3 3 L 3 1 Z", red_);
   params_.width = 0.0001;
   ASSERT_EQ(Stroke({a, b}), kDone);
-  const std::vector<Handle> red = Objects(red_);
+  const std::vector<Handle> red = ObjectsIn(red_);
   ASSERT_EQ(red.size(), 1u);
   EXPECT_NEAR(AbsoluteArea(red[0]), 7.0, 1e-9);
   EXPECT_EQ(host::CountChain(black_), 1u);  // no band for so small a width
@@ -165,7 +145,7 @@ TEST_F(StrokeCommandTest, AnOpenPathIsBandedOnceAndWrittenBack) {
   const Handle line = sarvello::test::DrawPath("M 0 5 L 4 5", black_);
   params_.width = 1.0;
   ASSERT_EQ(Stroke({line}), kDone);
-  const std::vector<Handle> objects = Objects(black_);
+  const std::vector<Handle> objects = ObjectsIn(black_);
   ASSERT_EQ(objects.size(), 3u);  // P, the line written back, its band
   EXPECT_NEAR(BoxOf(objects[1]).max.x, 4.0, 1e-9);
   // Butt ends: the band is the rectangle 4 by 1 round the line.

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "host/entities.h"
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/params/trapping.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
-
-SARVELLO_EXPORT int HF_Trapping(host::FuncStatus* status, host::TrappingParams* params);
 
 namespace kelvra {
 namespace {
@@ -41,22 +39,13 @@ class TrappingCommandTest : public sarvello::test::KelvraCommandTest {
     q_ = DrawRectangle({1, 1}, {3, 3}, red_);
   }
 
-  int Trap(std::vector<Handle> selected) {
-    Select(selected);
-    int result = 0;
-    RunCommand([&] {
-      result = HF_Trapping(&status_, &params_);
-      return status_.status == StatusWord::kDone;
-    });
-    return result;
-  }
+  int Trap(const std::vector<Handle>& selected) { return RunOn(selected, HF_Trapping, params_); }
 
   Handle black_ = 0;
   Handle red_ = 0;
   Handle p_ = 0;
   Handle q_ = 0;
   host::TrappingParams params_;
-  host::FuncStatus status_;
 };
 
 TEST_F(TrappingCommandTest, EachModeResolvesTheOverlapAndReplacesTheSources) {

@@ -13,9 +13,7 @@
 #include "host/windowing.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tests/tormid/exchange/native/script_fixture.h"
-
-extern "C" int HF_PasteFromClipboard(host::FuncStatus* status);
-extern "C" int whatFormatIsInClipBoard(int window);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 

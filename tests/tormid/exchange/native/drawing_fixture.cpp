@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "host/state.h"
-
-extern "C" int _ReadSarvelloDrawing(std::FILE* stream, double x, double y, int merge);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 

@@ -15,8 +15,7 @@
 #include "tests/tormid/exchange/import_test.h"
 #include "tests/tormid/exchange/native/script_fixture.h"
 #include "tormid/exchange/native/script/script_bytes.h"
-
-extern "C" int ReadSarvolan(std::FILE* stream, int merge);
+#include "tormid/exports.h"
 
 namespace tormid::test {
 

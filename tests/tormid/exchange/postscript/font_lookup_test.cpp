@@ -9,8 +9,7 @@
 
 #include "host/text.h"
 #include "tests/support/document_test.h"
-
-extern "C" int PS2FontStyleIDs(const char* postscript_name, short* font_id, short* style);
+#include "tormid/exports.h"
 
 namespace {
 

@@ -15,11 +15,7 @@
 #include "standin/session.h"
 #include "tests/support/document_test.h"
 #include "tormid/exchange/module.h"
-
-extern "C" int ReadIllustrator(std::FILE* stream);
-extern "C" int ReadCorelDraw(std::FILE* stream);
-extern "C" int ReadFreehand(std::FILE* stream);
-extern "C" int LibMain(void* instance, int data_segment, int heap_size, const char* command_line);
+#include "tormid/exports.h"
 
 namespace sarvello::test {
 

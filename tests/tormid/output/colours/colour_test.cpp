@@ -3,15 +3,12 @@
 #include <fstream>
 #include <ostream>
 
-#include "host/export.h"
 #include "host/layers.h"
 #include "host/windowing.h"
 #include "standin/dialogs/file_dialog_answer.h"
 #include "tormid/exchange/module.h"
+#include "tormid/exports.h"
 #include "tormid/output/colours/color_info_dialog.h"
-
-SARVELLO_EXPORT int LibMain(host::Instance instance, int data_segment, int heap_size,
-                            const char* command_line);
 
 namespace tormid::test {
 

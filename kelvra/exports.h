@@ -1,0 +1,124 @@
+#pragma once
+// Every entry point of libkelvra.so, declared once: the names of tools/exports/kelvra.txt, in its
+// order, with the arguments that the host and Tormid pass. tools/check_exports.sh holds this header
+// to that list; tests, benchmarks and fuzz targets call the module through it.
+
+#include <cstdint>
+
+#include "host/entity.h"
+#include "host/export.h"
+#include "host/geometry_types.h"
+#include "host/module_start.h"
+#include "host/params/cast_shadow.h"
+#include "host/params/drop_shadow.h"
+#include "host/params/merge.h"
+#include "host/params/outline.h"
+#include "host/params/shadows.h"
+#include "host/params/stripes.h"
+#include "host/params/stroke.h"
+#include "host/params/trapping.h"
+#include "host/records.h"
+#include "host/windowing.h"
+
+namespace kelvra {
+struct ListNode;
+struct RegionRecord;
+struct ContourRecord;
+/// Negative when `fresh` belongs before `existing`.
+using ListCompareFn = std::int16_t (*)(ListNode* fresh, ListNode* existing);
+/// Builds a copy of `source` into `*copy`; negative on failure.
+using ListCopyFn = std::int16_t (*)(ListNode* source, ListNode** copy);
+/// Frees a whole list with its payloads and nulls the variable; accepts a null list.
+using ListFreeFn = std::int16_t (*)(ListNode** list);
+}  // namespace kelvra
+
+// Module frame: LibMain and WEP, in host/module_start.h
+
+// Circular lists
+SARVELLO_EXPORT std::int32_t ListSplit(kelvra::ListNode** first, kelvra::ListNode** start);
+SARVELLO_EXPORT std::int32_t ListSplitHalf(kelvra::ListNode* head, kelvra::ListNode** second);
+SARVELLO_EXPORT std::int32_t ListConnect(kelvra::ListNode* second, kelvra::ListNode** first);
+SARVELLO_EXPORT std::int32_t ListInsertHead(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListInsertAfter(kelvra::ListNode* node, kelvra::ListNode** anchor);
+SARVELLO_EXPORT std::int32_t ListInsertSort(kelvra::ListCompareFn compare, kelvra::ListNode* node,
+                                            kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListAppend(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListRemove(kelvra::ListNode* node, kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListRemoveHead(kelvra::ListNode** list, kelvra::ListNode** node);
+SARVELLO_EXPORT std::int16_t ListRemoveTail(kelvra::ListNode** list, kelvra::ListNode** node);
+SARVELLO_EXPORT std::int32_t FreeEntireList(kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListNumber(kelvra::ListNode* head);
+SARVELLO_EXPORT std::int32_t ListReverse(kelvra::ListNode** list);
+SARVELLO_EXPORT std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeFn free,
+                                      kelvra::ListNode* source, kelvra::ListNode** result);
+
+// Geometry services that Tormid's tools call
+SARVELLO_EXPORT double BZ_Distptpt(double x0, double y0, double x1, double y1);
+SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1, double y1,
+                                                 double px, double py, double qx, double qy);
+SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
+                                                 const host::Point2D* controls);
+SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
+                                                  double cx, double cy, double radius, double start,
+                                                  double sweep);
+SARVELLO_EXPORT void AssigAM2DBox(double x0, double y0, double x1, double y1, double* first,
+                                  double* second);
+SARVELLO_EXPORT std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out);
+SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
+                                              double max_y, double min_x, double min_y, double x,
+                                              double y, std::int16_t* out);
+SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list);
+SARVELLO_EXPORT std::int16_t OffsetEntity(host::Handle entity, host::Handle target, double distance,
+                                          double tolerance, double factor, std::int16_t type,
+                                          std::int16_t count, std::int16_t join_style,
+                                          std::int16_t cap_style, std::int16_t use_target,
+                                          std::int16_t nested);
+
+// Region commands
+SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);
+SARVELLO_EXPORT int HF_AutomaticPaths(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DrawOutline(host::FuncStatus* status, host::OutlineParams* params);
+SARVELLO_EXPORT int HF_DrawInline(host::FuncStatus* status, host::OutlineParams* params);
+SARVELLO_EXPORT int HDH_Trapping(host::TrappingParams* params);
+SARVELLO_EXPORT int HF_Trapping(host::FuncStatus* status, host::TrappingParams* params);
+SARVELLO_EXPORT int HF_Stroke(host::FuncStatus* status, host::StrokeParams* params);
+
+// Shape effects
+SARVELLO_EXPORT int HF_BlockShadow(host::FuncStatus* status, host::BlockShadowParams* params);
+SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params);
+SARVELLO_EXPORT int HF_DropShadow(host::FuncStatus* status, host::DropShadowParams* params);
+SARVELLO_EXPORT int HF_Stripe(host::FuncStatus* status, host::StripeParams* params);
+SARVELLO_EXPORT int STP_GradientStripe(host::FuncStatus* status,
+                                       host::GradientStripeParams* params);
+SARVELLO_EXPORT int STP_RadientStripe(host::FuncStatus* status, host::RadialStripeParams* params);
+SARVELLO_EXPORT int STP_CircularStripe(host::FuncStatus* status,
+                                       host::CircularStripeParams* params);
+SARVELLO_EXPORT int HF_SolidPaths(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_HolePaths(host::FuncStatus* status);
+SARVELLO_EXPORT std::int16_t CSH_CastXformPt(double ox, double oy, double ax, double ay, double sx,
+                                             double sy, double ex, double ey, double px, double py,
+                                             double* out);
+SARVELLO_EXPORT std::int16_t GSGetCuttingBox(host::Point2D* boxMin, host::Point2D* boxMax,
+                                             std::int16_t nStripes, double firstOffset,
+                                             double lastOffset, std::int16_t gradientMode,
+                                             std::int16_t gradientDirection,
+                                             std::int16_t hStripeFlag, double gapSize,
+                                             double gapPercent, host::Point2D* lower,
+                                             host::Point2D* upper, std::int16_t* count);
+SARVELLO_EXPORT std::int16_t stp_gethorizontalgapboxes(std::int16_t mode, double ratio,
+                                                       std::int16_t direction, double gap,
+                                                       std::int16_t n, double x0, double y0,
+                                                       double x1, double y1, host::Point2D* lower,
+                                                       host::Point2D* upper, std::int16_t* count);
+SARVELLO_EXPORT std::int16_t Getlinkrotatedextend(double* centreX, double* centreY, double angle,
+                                                  host::Point2D* extentMin,
+                                                  host::Point2D* extentMax);
+SARVELLO_EXPORT void CcStripeGetMaxR(double cx, double cy, double x0, double y0, double x1,
+                                     double y1, double* maxR);
+SARVELLO_EXPORT double CcStripeGetGapSize(double band, double ignored, std::int16_t n,
+                                          double gapFraction);
+SARVELLO_EXPORT std::int16_t GenerateFillPath(host::Handle object, double pen_width, double angle);
+SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status);
+SARVELLO_EXPORT std::int16_t KernOneWord(host::Handle before_first, double reference_size,
+                                         std::int16_t count, std::int16_t unused, std::int16_t mode,
+                                         double* gaps, double* spacing);
