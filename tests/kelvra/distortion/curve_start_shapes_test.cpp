@@ -98,7 +98,7 @@ TEST(CurveStartShapes, BendTheEnvelopeAsDrawn) {
     Point2D to;
     double tolerance;
   } cases[] = {
-      {10, {3, y0}, {3, y0}, 1e-12},  // the bottom stays
+      {10, {3, y0}, {3, y0}, 1e-12},   // the bottom stays
       {10, {xm, y1}, {xm, y1}, 1e-9},  // the S crosses the top edge at its middle
       {13, {5, 2}, {5, 3.218}, 6e-4},
       {16, {x0, y1}, {x0, y1 + kH / 3}, 1e-12},  // corners pushed out
