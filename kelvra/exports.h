@@ -124,8 +124,10 @@ SARVELLO_EXPORT std::int16_t KernOneWord(host::Handle before_first, double refer
                                          std::int16_t count, std::int16_t unused, std::int16_t mode,
                                          double* gaps, double* spacing);
 
-// Envelope point mappers. On a box without width or height or a null record: a failure code;
-// an output is written only on success unless a routine says otherwise.
+// Envelope point mappers. Points as two doubles, results through out-pointers, a 16-bit code (10
+// done, negative failure); an output is written only on success unless said otherwise. A record
+// argument points to the record of its kind (kelvra/distortion/envelope_records.h); a null record
+// is refused with -4. Boxes are the envelope box, minimum corner first.
 /// On a box without width or height: -3, and the outputs are x and y unchanged.
 SARVELLO_EXPORT std::int16_t WorldToLocal(double* u, double* v, double x, double y,
                                           const host::Box2D* box);
