@@ -272,8 +272,10 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
   if (hits->empty()) return region;
   // The pieces follow the path, so the meetings are taken in its order.
   std::stable_sort(hits->begin(), hits->end(), [](const PathCrossing& a, const PathCrossing& b) {
-    return a.on_a.slot != b.on_a.slot ? a.on_a.slot < b.on_a.slot : a.on_a.t < b.on_a.t;
+    return a.on_a.segment != b.on_a.segment ? a.on_a.segment < b.on_a.segment : a.on_a.t < b.on_a.t;
   });
+  const Result<std::vector<std::int32_t>> starts = ElementStartSlots(path);
+  if (!starts.ok()) return starts.code();
   const Result<std::int32_t> last_slot = LastElementStart(path);
   if (!last_slot.ok()) return last_slot.code();
   const Result<std::vector<Segment>> segments = ReadSegments(path);
@@ -294,8 +296,9 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
     return Code::kDone;
   };
   for (const PathCrossing& hit : *hits) {
-    if (PositionsCoincide(path, start, hit.on_a, kKnifePositionTolerance)) continue;
-    if (const Code code = add_piece(hit.on_a, hit.point); Failed(code)) return code;
+    const PathPosition at{(*starts)[static_cast<std::size_t>(hit.on_a.segment)], hit.on_a.t};
+    if (PositionsCoincide(path, start, at, kKnifePositionTolerance)) continue;
+    if (const Code code = add_piece(at, hit.point); Failed(code)) return code;
   }
   const PathPosition end{*last_slot, 1.0};
   if (!PositionsCoincide(path, start, end, kKnifePositionTolerance)) {
