@@ -16,9 +16,14 @@ double GetViewScale(const host::ViewRecord& view) { return view.scale; }
 
 void TraceToHost(const char* line) { host::TraceText("%s", line); }
 
-void StepHostBusyState(Progress progress) {
-  host::SetBusyState(progress == Progress::kRestart ? host::BusyState::kStart
+void StepHostBusyState(ProgressKind kind) {
+  host::SetBusyState(kind == ProgressKind::kRestart ? host::BusyState::kStart
                                                     : host::BusyState::kStep);
+}
+
+Progress HostProgress() {
+  return {[](void* /*data*/, ProgressKind kind) { StepHostBusyState(kind); },
+          [](void* /*data*/) { return host::IsUserAbort(); }, nullptr};
 }
 
 }  // namespace kelvra

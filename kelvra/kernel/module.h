@@ -17,6 +17,8 @@ double GetViewScale(const host::ViewRecord& view);
 void TraceToHost(const char* line);
 /// The engines' progress sink (kelvra/kernel/progress.h) that the module's start installs: each
 /// step is a step of the host's busy state, a new start starts it again.
-void StepHostBusyState(Progress progress);
+void StepHostBusyState(ProgressKind kind);
+/// What the commands hand the engines: the host's busy state and the user's abort.
+Progress HostProgress();
 
 }  // namespace kelvra

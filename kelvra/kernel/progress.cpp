@@ -14,12 +14,15 @@ StopQuery& Query() {
   return query;
 }
 
+void StepSink(void* /*data*/, ProgressKind kind) { ReportProgress(kind); }
+bool AskQuery(void* /*data*/) { return StopRequested(); }
+
 }  // namespace
 
 void SetProgressSink(ProgressSink sink) { Sink() = sink; }
 
-void ReportProgress(Progress progress) {
-  if (const ProgressSink sink = Sink()) sink(progress);
+void ReportProgress(ProgressKind kind) {
+  if (const ProgressSink sink = Sink()) sink(kind);
 }
 
 void SetStopQuery(StopQuery query) { Query() = query; }
@@ -28,5 +31,7 @@ bool StopRequested() {
   const StopQuery query = Query();
   return query != nullptr && query();
 }
+
+Progress SinkProgress() { return {&StepSink, &AskQuery, nullptr}; }
 
 }  // namespace kelvra

@@ -1,29 +1,47 @@
 #pragma once
 // How a long engine operation tells its caller that it is still going, and asks whether it
-// should stop. Without a sink the reports are dropped and nobody asks to stop, so an engine runs
-// the same with a document or without one. The module's start points both at the host: its busy
-// state and the user's abort.
+// should stop. The caller hands a Progress in the operation's options: two plain functions and
+// the caller's data, cheap to copy and to call in a loop. An empty Progress drops the reports
+// and never asks to stop, so an engine runs the same with a document or without one. The
+// commands hand down the host's busy state and the user's abort.
 
 namespace kelvra {
 
 /// One more piece of work is done, or the work begins again (the busy display starts anew).
-enum class Progress { kStep, kRestart };
+enum class ProgressKind { kStep, kRestart };
 
-/// Receives each report.
-using ProgressSink = void (*)(Progress progress);
+/// Where an operation reports its steps and asks whether to stop.
+struct Progress {
+  void (*step)(void* data, ProgressKind kind) = nullptr;
+  bool (*stop)(void* data) = nullptr;
+  void* data = nullptr;
 
-/// Where every engine's progress goes from now on; nullptr drops it.
+  void Step(ProgressKind kind = ProgressKind::kStep) const {
+    if (step != nullptr) step(data, kind);
+  }
+  /// True once the caller has asked the work to stop.
+  bool StopRequested() const { return stop != nullptr && stop(data); }
+};
+
+/// Receives each report of the engines that do not take a Progress yet.
+using ProgressSink = void (*)(ProgressKind kind);
+
+/// Where the progress of those engines goes from now on; nullptr drops it.
 void SetProgressSink(ProgressSink sink);
 
-void ReportProgress(Progress progress = Progress::kStep);
+void ReportProgress(ProgressKind kind = ProgressKind::kStep);
 
 /// Answers whether the work should stop.
 using StopQuery = bool (*)();
 
-/// Where every engine asks whether to stop from now on; nullptr never stops.
+/// Where those engines ask whether to stop from now on; nullptr never stops.
 void SetStopQuery(StopQuery query);
 
 /// True once the caller has asked the work to stop.
 bool StopRequested();
+
+/// A Progress that reports to the sink and asks the query above: what a routine that takes a
+/// Progress is handed by a caller that does not pass its own yet.
+Progress SinkProgress();
 
 }  // namespace kelvra

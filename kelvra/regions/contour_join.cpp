@@ -6,7 +6,6 @@
 #include "kelvra/kernel/path/element_tables.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -44,12 +43,12 @@ bool ElementIsZero(ElementType type, Point2D start, const PathRecord& path, std:
 
 }  // namespace
 
-Code JoinContourList(ContourList& contours) {
+Code JoinContourList(ContourList& contours, const Progress& progress) {
   if (contours.empty() || contours.front() == contours.back()) return Code::kDone;
   for (const ContourRecord* contour : contours) {
     if (!contour->path || contour->path->points.empty()) return Code::kBadArgument;
   }
-  ReportProgress();
+  progress.Step();
 
   const PathRecord& first = *contours.front()->path;
   const bool short_coded = first.code(0) == ElementCode::kStart;
@@ -78,10 +77,11 @@ Code JoinContourList(ContourList& contours) {
   return Code::kDone;
 }
 
-Code JoinContoursInRegionTree(RegionList& list) {
+Code JoinContoursInRegionTree(RegionList& list, const Progress& progress) {
   for (RegionRecord* region : list) {
-    if (const Code code = JoinContoursInRegionTree(region->children); Failed(code)) return code;
-    if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
+    if (const Code code = JoinContoursInRegionTree(region->children, progress); Failed(code))
+      return code;
+    if (const Code code = JoinContourList(region->contours, progress); Failed(code)) return code;
   }
   return Code::kDone;
 }

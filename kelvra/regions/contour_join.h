@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -13,10 +14,10 @@ namespace kelvra {
 /// the first adds its slots after its start point (the previous end), in the long form all of
 /// them. The box covers every contour's box. A list of fewer than two contours is left as it is.
 /// One busy step per join.
-Code JoinContourList(ContourList& contours);
+Code JoinContourList(ContourList& contours, const Progress& progress = SinkProgress());
 
 /// JoinContourList on every region of the tree, depth first.
-Code JoinContoursInRegionTree(RegionList& list);
+Code JoinContoursInRegionTree(RegionList& list, const Progress& progress = SinkProgress());
 
 enum class ZeroLengthOutcome : std::int16_t {
   kNothingRemoved = 0,

@@ -9,7 +9,6 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
@@ -18,8 +17,6 @@
 namespace kelvra {
 
 namespace {
-
-void BusyStep() { ReportProgress(); }
 
 /// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
 /// finding those that a new region's box meets reads no region record. Each entry keeps the
@@ -41,7 +38,7 @@ class Accumulator {
   RegionList TakeMeeting(const Box2D& box) {
     meeting_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].region && entries_[i].box.Meets(box)) meeting_.push_back(i);
+      if (entries_[i].region && BoxesOverlap(entries_[i].box, box)) meeting_.push_back(i);
     }
     std::sort(meeting_.begin(), meeting_.end(),
               [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
@@ -92,10 +89,11 @@ class Accumulator {
 /// others, once round; the marker is the first region sent back. Only the accumulated regions
 /// that its box meets are handed to the operation; the result goes in front of the others,
 /// and what the operation passed by behind them, as the operation orders a whole list.
-Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator) {
+Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator,
+                  const Progress& progress) {
   const RegionRecord* marker = nullptr;
   while (std::unique_ptr<RegionRecord> x = queue.pop_front()) {
-    BusyStep();
+    progress.Step();
     if (accumulator.empty()) {
       if (x.get() == marker) marker = nullptr;
       accumulator.PushBack(RegionList(std::move(x)));
@@ -104,7 +102,8 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator)
     RegionList reached = accumulator.TakeMeeting(x->box);
     RegionList passed_by;
     Result<Contact> contact = Contact::kApart;
-    if (!reached.empty()) contact = TwoRegionBoolean(kind, x.get(), reached, &passed_by);
+    if (!reached.empty())
+      contact = TwoRegionBoolean(kind, x.get(), reached, {&passed_by, progress});
     if (!contact) {
       accumulator.clear();
       return contact.code();
@@ -123,24 +122,24 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator)
   return Code::kDone;
 }
 
-Code CombineList(BooleanKind kind, RegionList& list) {
+Code CombineList(BooleanKind kind, RegionList& list, const Progress& progress) {
   if (list.empty()) return Code::kEmpty;
   if (list.front() == list.back()) return Code::kDone;
   RegionList isolated = SplitOverlappingRegions(list);
   OrderByBoxDistance(list);
   Accumulator accumulator;
-  const Code code = CombineQueue(kind, list, accumulator);
+  const Code code = CombineQueue(kind, list, accumulator, progress);
   list = accumulator.Release();
   list.splice(std::move(isolated));
   return code;
 }
 
 /// b's regions lent in turn to the difference, while anything of the accumulator is left.
-Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
+Code SubtractEach(RegionList& b_reversed, RegionList& accumulator, const Progress& progress) {
   for (RegionRecord* cutter : b_reversed) {
     if (accumulator.empty()) break;
     if (const Result<Contact> contact =
-            TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator);
+            TwoRegionBoolean(BooleanKind::kDifference, cutter, accumulator, {nullptr, progress});
         !contact) {
       return contact.code();
     }
@@ -150,23 +149,27 @@ Code SubtractEach(RegionList& b_reversed, RegionList& accumulator) {
 
 }  // namespace
 
-Code UnionRegionList(RegionList& list) { return CombineList(BooleanKind::kUnion, list); }
-
-Code SeparateLoopsInList(RegionList& list) {
-  return CombineList(BooleanKind::kLoopSeparation, list);
+Code UnionRegionList(RegionList& list, const SetOperationOptions& options) {
+  return CombineList(BooleanKind::kUnion, list, options.progress);
 }
 
-Result<RegionList> UnionOfTwoRegionLists(const RegionList& a, const RegionList& b) {
+Code SeparateLoopsInList(RegionList& list, const SetOperationOptions& options) {
+  return CombineList(BooleanKind::kLoopSeparation, list, options.progress);
+}
+
+Result<RegionList> UnionOfTwoRegionLists(const RegionList& a, const RegionList& b,
+                                         const SetOperationOptions& options) {
   if (a.empty() && b.empty()) return Code::kEmpty;
   if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
   if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
   RegionList both = CopyRegionList(CopyDepth::kWholeTree, a);
   both.splice(CopyRegionList(CopyDepth::kWholeTree, b));
-  if (const Code code = UnionRegionList(both); Failed(code)) return code;
+  if (const Code code = UnionRegionList(both, options); Failed(code)) return code;
   return both;
 }
 
-Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b) {
+Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b,
+                                       const SetOperationOptions& options) {
   if (a.empty()) return RegionList{};
   if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
   RegionList pieces = CopyRegionList(CopyDepth::kWholeTree, a);
@@ -175,23 +178,27 @@ Result<RegionList> SubtractRegionLists(const RegionList& a, const RegionList& b)
   if (const Code code = ReverseRegionList(cutters); Failed(code)) return code;
   RegionList result;
   while (std::unique_ptr<RegionRecord> region = pieces.pop_front()) {
-    BusyStep();
+    options.progress.Step();
     RegionList accumulator(std::move(region));
-    if (const Code code = SubtractEach(cutters, accumulator); Failed(code)) return code;
+    if (const Code code = SubtractEach(cutters, accumulator, options.progress); Failed(code)) {
+      return code;
+    }
     result.splice(std::move(accumulator));
   }
   return result;
 }
 
-Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b) {
+Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b,
+                                        const SetOperationOptions& options) {
   if (a.empty() || b.empty()) return Code::kEmpty;
   RegionList result;
   for (RegionRecord* region : a) {
-    BusyStep();
+    options.progress.Step();
     RegionList copy = CopyRegionList(CopyDepth::kWholeTree, b);
     while (std::unique_ptr<RegionRecord> s = copy.pop_front()) {
       RegionList common(std::move(s));
-      const Result<Contact> contact = TwoRegionBoolean(BooleanKind::kIntersection, region, common);
+      const Result<Contact> contact =
+          TwoRegionBoolean(BooleanKind::kIntersection, region, common, {nullptr, options.progress});
       if (!contact) return contact.code();
       // Apart or touching at one point: nothing in common.
       if (*contact == Contact::kCombined) result.splice(std::move(common));
@@ -200,13 +207,14 @@ Result<RegionList> IntersectRegionLists(RegionList& a, const RegionList& b) {
   return result;
 }
 
-Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b) {
+Result<RegionList> XorRegionLists(const RegionList& a, const RegionList& b,
+                                  const SetOperationOptions& options) {
   if (a.empty() && b.empty()) return Code::kEmpty;
   if (a.empty()) return CopyRegionList(CopyDepth::kWholeTree, b);
   if (b.empty()) return CopyRegionList(CopyDepth::kWholeTree, a);
-  Result<RegionList> result = SubtractRegionLists(a, b);
+  Result<RegionList> result = SubtractRegionLists(a, b, options);
   if (!result) return result.code();
-  Result<RegionList> other = SubtractRegionLists(b, a);
+  Result<RegionList> other = SubtractRegionLists(b, a, options);
   if (!other) return other.code();
   result->splice(std::move(*other));
   return result;
@@ -267,7 +275,7 @@ void OrderByBoxDistance(RegionList& list) {
     std::optional<std::size_t> chosen;
     double farthest = -1.0;
     for (const std::int32_t j : near) {
-      if (!left[j] || !box.Meets(regions[j]->box)) continue;
+      if (!left[j] || !BoxesOverlap(box, regions[j]->box)) continue;
       const double distance = BoxDistance(*list.back(), *regions[j]);
       if (!chosen || distance > farthest) {
         chosen = j;

@@ -14,7 +14,6 @@
 #include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/primitives/lines.h"
-#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -67,13 +66,14 @@ bool IsFinite(const FatLine& line) {
 /// than one is known, and the ordered list that takes over from then on.
 class CurvePairSearch {
  public:
-  CurvePairSearch(const Cubic& a, const Cubic& b, double tol) : a_(a), b_(b), tol_(tol) {}
+  CurvePairSearch(const Cubic& a, const Cubic& b, double tol, const Progress& progress)
+      : a_(a), b_(b), tol_(tol), progress_(progress) {}
 
   Result<Hits> Run() {
     stack_.push_back({{a_, 0.0, 1.0}, {b_, 0.0, 1.0}});
     for (std::size_t step = 1; !stack_.empty() && !finished_; ++step) {
       if (step > kMostSteps) return Code::kStackFull;
-      if (step % kAbortPollSteps == 0 && StopRequested()) return Code::kCancelled;
+      if (step % kAbortPollSteps == 0 && progress_.StopRequested()) return Code::kCancelled;
       const PiecePair pair = stack_.back();
       stack_.pop_back();
       const FatLine line_a = FatLineOf(pair.a.curve);
@@ -274,6 +274,7 @@ class CurvePairSearch {
   const Cubic a_;
   const Cubic b_;
   const double tol_;
+  const Progress progress_;
   std::vector<PiecePair> stack_;
   std::vector<BufferedHit> buffer_;
   HitList list_;
@@ -286,7 +287,7 @@ class CurvePairSearch {
 
 }  // namespace
 
-Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
+Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol, const Progress& progress) {
   if (!IsFinite(a) || !IsFinite(b)) return Code::kBadArgument;
   const Box2D box_a = ControlBox(a);
   const Box2D box_b = ControlBox(b);
@@ -296,7 +297,7 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol) {
     }
     return Hits{};
   }
-  return CurvePairSearch(a, b, tol).Run();
+  return CurvePairSearch(a, b, tol, progress).Run();
 }
 
 Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol) {

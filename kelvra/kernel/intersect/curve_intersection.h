@@ -6,6 +6,7 @@
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/intersect/hits.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/line.h"
 
@@ -24,8 +25,9 @@ using host::Cubic;
 /// with no value when more than ten separate hits remain after thinning; kDegenerate when a chord
 /// has no direction. The search always ends: kBadArgument when a piece's bounds are not finite
 /// (curves too large for double precision), kStackFull after a million piece pairs, and
-/// kCancelled once the user has asked to stop.
-Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol);
+/// kCancelled once `progress` asks to stop (it is asked every 1024 piece pairs).
+Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol,
+                             const Progress& progress = SinkProgress());
 
 /// A line against a cubic: the line is taken as the straight cubic through its thirds, so t_a
 /// is the line's own linear parameter.

@@ -57,7 +57,8 @@ Hits FromArcHits(const ArcHits& found) {
 /// The hits of one segment pair, t_a on the first path's segment. A degenerate curve apart from
 /// the other is no meeting and no failure; for the search, coincident segments are no meeting
 /// either (the callers find them by other means).
-Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
+Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search,
+                          const Progress& progress) {
   constexpr double tol = kPathIntersectionTolerance;
   auto drop = [for_search](Result<Hits> found, bool coincident_too) -> Result<Hits> {
     if (IsDegenerateApart(found)) return Hits{};
@@ -83,7 +84,7 @@ Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search) {
     return Swapped(std::move(*found));
   }
   if (cubic_a && line_b) return drop(IntersectLineCubicRoots(*cubic_a, *line_b, tol), false);
-  if (cubic_a && cubic_b) return drop(IntersectCurves(*cubic_a, *cubic_b, tol), true);
+  if (cubic_a && cubic_b) return drop(IntersectCurves(*cubic_a, *cubic_b, tol, progress), true);
   if (line_a && arc_b) return FromArcHits(IntersectLineArc(*line_a, *arc_b));
   if (arc_a && line_b) return Swapped(FromArcHits(IntersectLineArc(*line_b, *arc_a)));
   if (arc_a && arc_b) {
@@ -123,7 +124,8 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
 
 }  // namespace
 
-Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b) {
+Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
+                                                 const Progress& progress) {
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
   std::vector<PathCrossing> crossings;
   if (!host::BoxesOverlap(a.box, b.box)) return crossings;
@@ -138,7 +140,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance,
       [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) -> Result<Walk> {
-        Result<Hits> found = MeetSegments(ea, eb, true);
+        Result<Hits> found = MeetSegments(ea, eb, true, progress);
         if (!found.ok()) return found.code();
         for (const Hit& hit : found->hits) {
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -166,7 +168,7 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, 0.0,
       [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) -> Result<Walk> {
-        Result<Hits> found = MeetSegments(ea, eb, false);
+        Result<Hits> found = MeetSegments(ea, eb, false, SinkProgress());
         if (!found.ok()) return found.code();
         if (found->empty()) return Walk::kGoOn;
         meet = true;

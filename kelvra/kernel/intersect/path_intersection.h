@@ -9,6 +9,7 @@
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 
 namespace kelvra {
@@ -26,8 +27,10 @@ struct PathCrossing {
 /// kBadArgument for a path without slots or elements, or a routine's parameter beyond
 /// -0.0001 .. 1.0001; kBadElement for damaged codes or a cubic paired with an arc; any other
 /// failure of an element routine. Coincident elements (and degenerate curves apart from the
-/// other) count as no meeting; overlaps give their two ends.
-Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b);
+/// other) count as no meeting; overlaps give their two ends. kCancelled once `progress` asks
+/// the search of two curves to stop.
+Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
+                                                 const Progress& progress = SinkProgress());
 
 /// Whether some element pair meets, stopping at the first one that does; coincident and
 /// overlapping elements count. An invalid path meets nothing. kBadElement for damaged codes or

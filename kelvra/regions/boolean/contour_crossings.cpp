@@ -11,7 +11,6 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 
 namespace kelvra {
@@ -81,12 +80,12 @@ Result<PieceList> WholeLoopThroughTheEnd(const PathRecord& path, CrossingList& c
 }
 
 Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& crossings,
-                               SideOf side_of, bool busy_steps) {
+                               SideOf side_of, const Progress& progress) {
   if (crossings.empty()) return Code::kBadArgument;
   const PathRecord& path = *contour.path;
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
-    if (busy_steps) ReportProgress();
+    progress.Step();
     CrossingRecord* r = CrossingList::wrap_next(q);
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
     Result<PathRecord> piece_path = PiecePath(path, *q, q_side, *r, r_side);
@@ -110,12 +109,13 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
 
 }  // namespace
 
-Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b) {
-  ReportProgress();
+Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b,
+                                       const Progress& progress) {
+  progress.Step();
   if (!a || !b || !a->path || !b->path) return Code::kEmpty;
   if (a == b) return CrossingList{};
   if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};
-  const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path);
+  const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path, progress);
   if (!found.ok()) return found.code();
 
   CrossingList crossings;
@@ -149,13 +149,13 @@ void SortCrossingsBySide(CrossingList& list) {
 }
 
 Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
-                                          CrossingList& crossings) {
-  return SplitContour(contour, crossings, along == CrossingSide::kA ? SideA : SideB, true);
+                                          CrossingList& crossings, const Progress& progress) {
+  return SplitContour(contour, crossings, along == CrossingSide::kA ? SideA : SideB, progress);
 }
 
 Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,
                         PieceStore& store) {
-  Result<PieceList> pieces = SplitContour(contour, crossings, OwnSide, false);
+  Result<PieceList> pieces = SplitContour(contour, crossings, OwnSide, Progress{});
   if (!pieces.ok()) return pieces.code();
   store.Hang(region, std::move(*pieces));
   return Code::kDone;

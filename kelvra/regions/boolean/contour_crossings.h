@@ -8,6 +8,7 @@
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_store.h"
@@ -26,7 +27,8 @@ inline constexpr double kCoincidentCrossingParameter = 1e-4;
 /// The crossings of two contours, in the order of the path search (an empty list when the
 /// boxes are apart, and for a contour with itself). kEmpty for a
 /// missing contour; kBadArgument for a parameter outside -0.0001 ... 1.0001.
-Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b);
+Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b,
+                                       const Progress& progress = SinkProgress());
 
 /// Orders a list by (slot, t) on contour A or on contour B; equal keys keep their order.
 void SortCrossingList(CrossingSide along, CrossingList& list);
@@ -37,9 +39,10 @@ void SortCrossingsBySide(CrossingList& list);
 /// list sorted along it: a ring of pieces in contour order, the last running through the
 /// contour's end to the first crossing. One crossing reopens the whole contour there. Each
 /// crossing's piece on that side becomes the piece that ends at it. kBadArgument for an empty
-/// list.
+/// list. Each piece is a step of `progress`.
 Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
-                                          CrossingList& crossings);
+                                          CrossingList& crossings,
+                                          const Progress& progress = SinkProgress());
 /// The same with each crossing's own side; the pieces hang on the region.
 Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,
                         PieceStore& store);

@@ -6,7 +6,6 @@
 
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -119,14 +118,15 @@ Result<MovedStart> MoveStartOffStretch(PieceRecord& start, PieceRecord* first_ch
 }
 
 /// Walks one closed contour from a free start piece.
-Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_t bound) {
+Result<std::unique_ptr<RegionRecord>> WalkContour(PieceRecord* start, std::size_t bound,
+                                                  const Progress& progress) {
   WalkedContour walked(*start);
   std::int16_t pending = kNoPendingSide;
   PieceRecord* p = start;
   bool at_start = true;
   bool start_moved = false;  // the start moves off a stretch once; a second stretch is walked
   for (std::size_t step = 0; step <= bound; ++step) {
-    ReportProgress();
+    progress.Step();
     if (!p->cross_to) return Code::kNoWayOn;
     const bool next_to_start = Next(p) == start || p->cross_to == start;
     if (next_to_start &&
@@ -184,7 +184,8 @@ PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store)
   return nullptr;
 }
 
-Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store) {
+Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store,
+                              const Progress& progress) {
   std::size_t bound = CountPieces(tree_b, store);
   if (list_a) {
     for (const RegionRecord* region : *list_a) bound += CountPieces(*region, store);
@@ -195,7 +196,7 @@ Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const Pi
   };
   RegionList walked;
   for (PieceRecord* start = next_start(); start; start = next_start()) {
-    Result<std::unique_ptr<RegionRecord>> region = WalkContour(start, bound);
+    Result<std::unique_ptr<RegionRecord>> region = WalkContour(start, bound, progress);
     if (!region.ok()) return region.code();
     walked.push_back(std::move(*region));
   }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_store.h"
@@ -49,7 +50,9 @@ PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store)
 /// walk order, holding the piece's path) and its box. kUndecided at a junction whose two ways
 /// on are both used; kNoWayOn for a piece without links, or a start search that finds no end;
 /// kBadElement for a junction that is neither cross nor touch. Nothing is returned on failure.
-Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store);
+/// Each piece walked is a step of `progress`.
+Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store,
+                              const Progress& progress = SinkProgress());
 
 /// A childless copy of every region of the tree (children included) that carries no piece list
 /// and has contours, in tree order.

@@ -5,7 +5,6 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/shared_meetings.h"
@@ -47,8 +46,8 @@ bool Twins(const RegionRecord& a, const RegionRecord& b) {
 /// piece lists always are.
 class BooleanRun {
  public:
-  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a, RegionList* set_aside)
-      : kind_(kind), b_(b), a_(a), set_aside_(set_aside) {}
+  BooleanRun(BooleanKind kind, RegionRecord& b, RegionList& a, const TwoRegionOptions& options)
+      : kind_(kind), b_(b), a_(a), set_aside_(options.set_aside), progress_(options.progress) {}
   ~BooleanRun() {
     store_.Free(b_);
     store_.FreeTree(b_.children);
@@ -92,6 +91,7 @@ class BooleanRun {
   RegionRecord& b_;
   RegionList& a_;
   RegionList* set_aside_;
+  const Progress progress_;
   PieceStore store_;
   // A keeps the regions whose boxes miss B's in their places; apart_ gathers those that meet
   // B's box but neither cross B nor nest with it.
@@ -103,7 +103,7 @@ class BooleanRun {
 Result<Contact> BooleanRun::Run() {
   if (!SplitByBox()) return Contact::kApart;
   if (const Code code = PrepareOperandRegions(); Failed(code)) return code;
-  ReportProgress();
+  progress_.Step();
   if (crossings_.empty() && nested_.empty()) {
     RegionList none;
     HandBackInto(none);
@@ -123,7 +123,7 @@ Result<Contact> BooleanRun::Run() {
   if (!crossings_.empty()) {
     if (const Code code = WalkPieces(); Failed(code)) return code;
   }
-  ReportProgress();
+  progress_.Step();
   if (const Code code = Combine(); Failed(code)) return code;
   return Contact::kCombined;
 }
@@ -131,7 +131,7 @@ Result<Contact> BooleanRun::Run() {
 bool BooleanRun::SplitByBox() {
   for (RegionRecord* region = a_.front(); region;) {
     RegionRecord* next = a_.next_of(region);
-    if (region->box.Meets(b_.box)) work_.push_back(a_.remove(region));
+    if (BoxesOverlap(region->box, b_.box)) work_.push_back(a_.remove(region));
     region = next;
   }
   return !work_.empty();
@@ -141,13 +141,13 @@ bool BooleanRun::SplitByBox() {
 Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
   region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
-  Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_);
+  Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_, progress_);
   if (!crossings.ok()) return crossings.code();
   if (crossings->empty()) return Code::kDone;
   SortCrossingList(CrossingSide::kA, *crossings);
   FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, *crossings);
   Result<PieceList> pieces =
-      SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings);
+      SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings, progress_);
   if (!pieces.ok()) return pieces.code();
   store_.Hang(region, std::move(*pieces));
   region.walk_mark = kTakesPart;
@@ -158,7 +158,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
 Code BooleanRun::PrepareOperandRegions() {
   RegionList crossed;
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
-    ReportProgress();
+    progress_.Step();
     CrossingList found;
     if (const Code code = CrossAgainstB(*x, found); Failed(code)) {
       FreeWithPieces(std::move(x));
@@ -198,14 +198,16 @@ Code BooleanRun::PrepareOperandRegions() {
   if (crossings_.empty()) return Code::kDone;
 
   CrossingList used;
-  if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_); Failed(code)) {
+  if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_, progress_);
+      Failed(code)) {
     return code;
   }
   b_.walk_mark = kTakesPart;
   for (RegionRecord* hole : b_.children) {
     hole->walk_mark = kLeftOut;
     if (crossings_.empty()) continue;
-    if (const Code code = SplitRegionAtCrossings(*hole, crossings_, used, store_); Failed(code)) {
+    if (const Code code = SplitRegionAtCrossings(*hole, crossings_, used, store_, progress_);
+        Failed(code)) {
       return code;
     }
   }
@@ -215,7 +217,7 @@ Code BooleanRun::PrepareOperandRegions() {
 
 Code BooleanRun::WalkPieces() {
   if (const Code code = LinkPiecesAtCrossings(crossings_); Failed(code)) return code;
-  Result<RegionList> walked = LinkPieces(b_, &work_, store_);
+  Result<RegionList> walked = LinkPieces(b_, &work_, store_, progress_);
   if (!walked.ok()) return walked.code();
   while (std::unique_ptr<RegionRecord> region = walked->pop_front()) {
     const Result<ContourMeasure> measure = ContourArea(region->contours);
@@ -387,9 +389,9 @@ Code BooleanRun::Combine() {
 
   if (kind_ == BooleanKind::kLoopSeparation) {
     for (RegionRecord* region : result_) {
-      if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
+      if (const Code code = JoinContourList(region->contours, progress_); Failed(code)) return code;
     }
-    ReportProgress();
+    progress_.Step();
     result_.splice(std::move(outside_));
     HandBackInto(result_);
     return Code::kDone;
@@ -403,7 +405,7 @@ Code BooleanRun::Combine() {
     if (Failed(code)) return code;
   }
   if (const Code code = SelectResultRegions(kind_, result_); Failed(code)) return code;
-  if (const Code code = JoinContoursInRegionTree(result_); Failed(code)) return code;
+  if (const Code code = JoinContoursInRegionTree(result_, progress_); Failed(code)) return code;
 
   if (difference) {
     auto root = NewRegionNode({}, std::move(result_), false);
@@ -412,14 +414,14 @@ Code BooleanRun::Combine() {
     if (Failed(code)) return code;
     outside_.clear();
   }
-  if (kind_ != BooleanKind::kIntersection) ReportProgress();
+  if (kind_ != BooleanKind::kIntersection) progress_.Step();
   FlattenRegionChildren(result_);
   if (kind_ == BooleanKind::kUnion) {
     if (const Code code = PlaceOutsideHoles(); Failed(code)) return code;
   }
   if (kind_ == BooleanKind::kIntersection) {
     // What B does not reach has nothing in common with it.
-    ReportProgress();
+    progress_.Step();
     outside_.clear();
     apart_.clear();
     a_.clear();
@@ -431,12 +433,12 @@ Code BooleanRun::Combine() {
 }  // namespace
 
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
-                                            const RegionRecord* region) {
+                                            const RegionRecord* region, const Progress& progress) {
   if (!contour || !region) return Code::kBadArgument;
   CrossingList crossings;
   auto add = [&](const RegionRecord& with) -> Code {
     if (with.contours.empty()) return Code::kDone;
-    Result<CrossingList> found = IntersectContours(contour, with.contours.front());
+    Result<CrossingList> found = IntersectContours(contour, with.contours.front(), progress);
     if (Failed(found.code())) return found.code();
     crossings.splice(std::move(*found));
     return Code::kDone;
@@ -449,7 +451,7 @@ Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
 }
 
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
-                            PieceStore& store) {
+                            PieceStore& store, const Progress& progress) {
   if (crossings.empty()) return Code::kBadArgument;
   region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
@@ -464,7 +466,7 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
     used.splice(std::move(mine));
     return code;
   }
-  Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine);
+  Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine, progress);
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();
   store.Hang(region, std::move(*pieces));
@@ -501,10 +503,10 @@ Code SelectResultRegions(BooleanKind kind, RegionList& list) {
 }
 
 Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
-                                 RegionList* set_aside) {
+                                 const TwoRegionOptions& options) {
   if (!region_b || list_a.empty()) return Contact::kApart;
   // The run frees its piece lists as it ends, before a failure empties A.
-  const Result<Contact> contact = BooleanRun(kind, *region_b, list_a, set_aside).Run();
+  const Result<Contact> contact = BooleanRun(kind, *region_b, list_a, options).Run();
   if (!contact) list_a.clear();
   return contact;
 }

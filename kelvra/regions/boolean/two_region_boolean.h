@@ -12,6 +12,7 @@
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/boolean/piece_linking.h"
@@ -34,6 +35,12 @@ enum class Contact : std::int8_t {
   kCombined,         // A holds the result
 };
 
+/// What the caller asks of one run besides its operands.
+struct TwoRegionOptions {
+  RegionList* set_aside = nullptr;  // see TwoRegionBoolean
+  Progress progress;                // its steps, and whether the curve search should stop
+};
+
 /// Combines B with the regions of A by kind, and says how they met. On failure A is emptied
 /// and its regions freed. B stays the caller's and comes back unchanged. A null B or an empty
 /// A changes nothing (kApart).
@@ -42,17 +49,18 @@ enum class Contact : std::int8_t {
 /// regions whose boxes miss B's, in their order, then those whose boxes meet B's but that B
 /// neither crosses nor nests with. Given `set_aside`, those last ones go there instead.
 Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, RegionList& list_a,
-                                 RegionList* set_aside = nullptr);
+                                 const TwoRegionOptions& options = {});
 
 /// Crossings of one contour with a region's contour and those of its direct children.
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
-                                            const RegionRecord* region);
+                                            const RegionRecord* region,
+                                            const Progress& progress = SinkProgress());
 
 /// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
 /// pieces on the region and moves those crossings to `used`; the region is marked kTakesPart when
 /// there were any, else kLeftOut.
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
-                            PieceStore& store);
+                            PieceStore& store, const Progress& progress = SinkProgress());
 
 /// True when every crossing lies within the squared distance of the next one round the ring
 /// (an empty list too).

@@ -5,6 +5,7 @@
 #include "host/layers.h"
 #include "host/messages.h"
 #include "host/selection.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/regions/attribute_groups.h"
 #include "kelvra/regions/overlap_removal.h"
 #include "kelvra/regions/region_flatten.h"
@@ -71,7 +72,7 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
   if (members.empty()) return Code::kBadArgument;
   if (const Code code = Orient(members, options); Failed(code)) return code;
   BusyStep();
-  const Code code = UnionRegionList(members);
+  const Code code = UnionRegionList(members, {HostProgress()});
   group.children = std::move(members);
   return code;
 }
@@ -106,7 +107,7 @@ Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<doub
 
 Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
   return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y) {
-    Result<RegionList> out = SubtractRegionLists(x.closed, y.closed);
+    Result<RegionList> out = SubtractRegionLists(x.closed, y.closed, {HostProgress()});
     if (out) out->splice(std::move(x.open));
     return out;
   });
@@ -115,7 +116,7 @@ Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
 /// A set operation on the closed regions that keeps the open paths of both objects.
 template <auto kSetOperation>
 Result<RegionList> KeepingBothOpenPaths(Operand& x, Operand& y) {
-  Result<RegionList> out = kSetOperation(x.closed, y.closed);
+  Result<RegionList> out = kSetOperation(x.closed, y.closed, {HostProgress()});
   if (!out) return out;
   out->splice(std::move(x.open));
   out->splice(std::move(y.open));
@@ -141,7 +142,8 @@ Code MaskObjects(Handle a, Handle b, bool spread, double width) {
     if (const Code code = Orient(group->children, nesting); Failed(code)) return code;
     RegionList open = SeparateOpenPaths(group->children);
     if (group->children.empty()) continue;
-    if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
+    if (const Code code = UnionRegionList(group->children, {HostProgress()}); Failed(code))
+      return code;
     groups.push_back(std::move(group));
   }
   if (groups.size() < 2) return Code::kEmpty;
@@ -162,7 +164,7 @@ Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
   if (list.empty()) return Code::kNoClosedShape;
   if (const Code code = Orient(list, options); Failed(code)) return code;
   host::SetBusyState(host::BusyState::kStart);
-  if (const Code code = SeparateLoopsInList(list); Failed(code)) return code;
+  if (const Code code = SeparateLoopsInList(list, {HostProgress()}); Failed(code)) return code;
   list.splice(std::move(open));
   BusyStep();
   const Result<Handle> written = WriteRegionsAsPath(list, Into(layer));

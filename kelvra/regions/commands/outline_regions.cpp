@@ -11,6 +11,7 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/conversion.h"
@@ -138,13 +139,13 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
     Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, own, args);
     if (!offset) return offset.code();
     if (!offset->empty()) {
-      if (const Code code = UnionRegionList(*offset); Failed(code)) return code;
+      if (const Code code = UnionRegionList(*offset, {HostProgress()}); Failed(code)) return code;
     }
     welded.splice(std::move(*offset));
     BusyStep();
   }
   if (!welded.empty()) {
-    if (const Code code = UnionRegionList(welded); Failed(code)) return code;
+    if (const Code code = UnionRegionList(welded, {HostProgress()}); Failed(code)) return code;
   }
   FlattenRegionList(welded);
   welded.splice(std::move(still_open));
@@ -284,7 +285,7 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
   if (pass.weld) {
     RegionList open = SeparateOpenRegions(result);
     if (!result.empty()) {
-      if (const Code code = UnionRegionList(result); Failed(code)) return code;
+      if (const Code code = UnionRegionList(result, {HostProgress()}); Failed(code)) return code;
       if (pass.no_holes) {
         if (const Code code = NestAndDropHoles(result); Failed(code)) return code;
       }

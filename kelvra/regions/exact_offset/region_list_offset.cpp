@@ -129,7 +129,7 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
         Failed(code)) {
       return code;
     }
-    ReportProgress(Progress::kRestart);
+    ReportProgress(ProgressKind::kRestart);
   }
   if (working.empty()) return Code::kDone;
   if (const Code code = NestRegionsBySize(RegionRelation, working); Failed(code)) return code;

@@ -1,5 +1,5 @@
-// The region engine runs without a document: its progress and its trace go to the sinks that
-// the caller installs, and nowhere else.
+// The region engine runs without a document: its progress goes to the caller's Progress, and
+// nowhere else.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,11 +14,13 @@
 namespace kelvra::testing {
 namespace {
 
-std::vector<Progress>& Reports() {
-  static std::vector<Progress> reports;
-  return reports;
+/// A caller's record of the steps it was told of.
+Progress Recording(std::vector<ProgressKind>& reports) {
+  return {[](void* data, ProgressKind kind) {
+            static_cast<std::vector<ProgressKind>*>(data)->push_back(kind);
+          },
+          nullptr, &reports};
 }
-void KeepReport(Progress progress) { Reports().push_back(progress); }
 
 RegionList TwoOverlappingSquares() {
   std::vector<std::unique_ptr<RegionRecord>> squares;
@@ -30,28 +32,63 @@ RegionList TwoOverlappingSquares() {
   return list;
 }
 
-TEST(EngineProgress, AWeldReportsItsStepsToTheCallersSinkAlone) {
+TEST(EngineProgress, AWeldReportsItsStepsToTheCallersProgressAlone) {
   int host_busy_changes = 0;
   standin::SetBusySink([&](host::BusyState) { ++host_busy_changes; });
-  Reports().clear();
-  SetProgressSink(&KeepReport);
+  std::vector<ProgressKind> reports;
   RegionList reported = TwoOverlappingSquares();
-  const Code with_sink = UnionRegionList(reported);
-  SetProgressSink(nullptr);
+  const Code with_progress = UnionRegionList(reported, {Recording(reports)});
   RegionList silent = TwoOverlappingSquares();
-  const Code without_sink = UnionRegionList(silent);
+  const Code without_progress = UnionRegionList(silent, {Progress{}});
   standin::SetBusySink(nullptr);
 
-  ASSERT_EQ(with_sink, Code::kDone);
-  ASSERT_EQ(without_sink, Code::kDone);
-  EXPECT_FALSE(Reports().empty());
-  for (Progress progress : Reports()) EXPECT_EQ(progress, Progress::kStep);
+  ASSERT_EQ(with_progress, Code::kDone);
+  ASSERT_EQ(without_progress, Code::kDone);
+  // Each region taken, the crossing of the two outlines, the pieces cut and walked, the
+  // stages of the run and the joining of the walked contours.
+  EXPECT_GT(reports.size(), 4u);
+  for (ProgressKind kind : reports) EXPECT_EQ(kind, ProgressKind::kStep);
   EXPECT_EQ(host_busy_changes, 0) << "the engine never reaches the host by itself";
   ASSERT_EQ(reported.size(), 1u);
   ASSERT_EQ(silent.size(), 1u);
   // Two squares of side 2 that share a unit square cover 7.
   EXPECT_NEAR(-reported.front()->area, 7.0, 1e-9);
   EXPECT_NEAR(-silent.front()->area, 7.0, 1e-9);
+}
+
+TEST(EngineProgress, TheListOperationsStepAlikeForEveryKind) {
+  // The same two squares taken apart, cut, intersected and combined exclusively: each
+  // operation tells its caller of its steps.
+  using Operation =
+      Result<RegionList> (*)(RegionList&, const RegionList&, const SetOperationOptions&);
+  const Operation operations[] = {
+      [](RegionList& a, const RegionList& b, const SetOperationOptions& options) {
+        return UnionOfTwoRegionLists(a, b, options);
+      },
+      [](RegionList& a, const RegionList& b, const SetOperationOptions& options) {
+        return SubtractRegionLists(a, b, options);
+      },
+      &IntersectRegionLists,
+      [](RegionList& a, const RegionList& b, const SetOperationOptions& options) {
+        return XorRegionLists(a, b, options);
+      },
+  };
+  for (const Operation operation : operations) {
+    RegionList a = ListOf([] {
+      std::vector<std::unique_ptr<RegionRecord>> one;
+      one.push_back(SquareRegion(0, 0, 2));
+      return one;
+    }());
+    RegionList b = ListOf([] {
+      std::vector<std::unique_ptr<RegionRecord>> one;
+      one.push_back(SquareRegion(1, 1, 2));
+      return one;
+    }());
+    std::vector<ProgressKind> reports;
+    const Result<RegionList> result = operation(a, b, {Recording(reports)});
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(reports.empty());
+  }
 }
 
 }  // namespace

@@ -166,17 +166,22 @@ TEST(IntersectCurves, CurvesTooLargeForDoublesEndTheSearchAsAFailure) {
   }
 }
 
-bool AlwaysStop() { return true; }
-
 TEST(IntersectCurves, ALongSearchStopsWhenTheCallerAsks) {
   // Two arches a hair apart keep the subdivision busy along their whole length.
   const Point2D hair{0, 1e-9};
   const Cubic near{kArch.p0 + hair, kArch.p1 + hair, kArch.p2 + hair, kArch.p3 + hair};
-  const Result<Hits> unasked = IntersectCurves(kArch, near, 1e-12);
+  int asked = 0;
+  const Progress never{nullptr,
+                       [](void* data) {
+                         ++*static_cast<int*>(data);
+                         return false;
+                       },
+                       &asked};
+  const Result<Hits> unasked = IntersectCurves(kArch, near, 1e-12, never);
   EXPECT_FALSE(!unasked.ok() && unasked.code() == Code::kCancelled);
-  SetStopQuery(&AlwaysStop);
-  const Result<Hits> stopped = IntersectCurves(kArch, near, 1e-12);
-  SetStopQuery(nullptr);
+  EXPECT_GT(asked, 0) << "the search was long enough to ask";
+  const Progress always{nullptr, [](void*) { return true; }, nullptr};
+  const Result<Hits> stopped = IntersectCurves(kArch, near, 1e-12, always);
   ASSERT_FALSE(stopped.ok());
   EXPECT_EQ(stopped.code(), Code::kCancelled);
 }
