@@ -48,9 +48,15 @@ void Outline() {
   host::EndCommand(done == 1);
 }
 
+/// Drawings wider or taller than this are outlined but not cut: a cut's time grows with the
+/// drawing's size (every page flattens all of it), so one that spans miles takes minutes.
+constexpr double kLargestCutDrawing = 1e4;
+
 void Cut() {
   const host::Box2D box = host::GetSelectionBox();
-  if (box.IsEmpty()) return;
+  if (box.IsEmpty() || box.Width() > kLargestCutDrawing || box.Height() > kLargestCutDrawing) {
+    return;
+  }
   host::PanelInfo info;
   info.strips = host::AllocateStripTable();
   if (!info.strips) return;

@@ -16,8 +16,6 @@ inline constexpr double kEqualRealTolerance = 1e-8;
 bool IsNearlyEqual(double a, double b, double tolerance);
 bool IsEqualReal(double a, double b);
 bool IsSamePoint(Point2D a, Point2D b);
-/// Touching counts, also for flat boxes.
-bool BoxesOverlap(const Box2D& a, const Box2D& b);
 
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);

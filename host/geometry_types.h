@@ -76,14 +76,14 @@ struct Box2D {
   constexpr bool Contains(Point2D p) const {
     return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y;
   }
-  /// Touching counts, also for flat boxes.
-  constexpr bool Meets(const Box2D& b) const {
-    return !IsEmpty() && !b.IsEmpty() && min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y &&
-           b.min.y <= max.y;
-  }
   friend constexpr bool operator==(const Box2D&, const Box2D&) = default;
 };
 
+/// Whether two boxes meet; touching counts, also for flat boxes. The empty box meets none.
+constexpr bool BoxesOverlap(const Box2D& a, const Box2D& b) {
+  return !a.IsEmpty() && !b.IsEmpty() && a.min.x <= b.max.x && b.min.x <= a.max.x &&
+         a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
 /// The box with the corners of two points: their componentwise minimum and maximum.
 constexpr Box2D MinMaxOfPoints(Point2D a, Point2D b) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};

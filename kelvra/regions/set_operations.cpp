@@ -38,7 +38,7 @@ class Accumulator {
   RegionList TakeMeeting(const Box2D& box) {
     meeting_.clear();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].region && entries_[i].box.Meets(box)) meeting_.push_back(i);
+      if (entries_[i].region && BoxesOverlap(entries_[i].box, box)) meeting_.push_back(i);
     }
     std::sort(meeting_.begin(), meeting_.end(),
               [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
@@ -275,7 +275,7 @@ void OrderByBoxDistance(RegionList& list) {
     std::optional<std::size_t> chosen;
     double farthest = -1.0;
     for (const std::int32_t j : near) {
-      if (!left[j] || !box.Meets(regions[j]->box)) continue;
+      if (!left[j] || !BoxesOverlap(box, regions[j]->box)) continue;
       const double distance = BoxDistance(*list.back(), *regions[j]);
       if (!chosen || distance > farthest) {
         chosen = j;

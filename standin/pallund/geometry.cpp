@@ -55,8 +55,6 @@ bool IsEqualReal(double a, double b) { return IsNearlyEqual(a, b, kEqualRealTole
 
 bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqualReal(a.y, b.y); }
 
-bool BoxesOverlap(const Box2D& a, const Box2D& b) { return a.Meets(b); }
-
 Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
@@ -255,7 +253,8 @@ std::vector<SegmentHit> CollinearOverlap(Point2D a0, Point2D a1, Point2D b0, Poi
 std::vector<SegmentHit> IntersectCubicPair(Point2D a0, Point2D a1, Point2D b0, Point2D b1,
                                            double tolerance) {
   std::vector<SegmentHit> hits;
-  if (!MinMaxOfPoints(a0, a1).Grown(tolerance).Meets(MinMaxOfPoints(b0, b1).Grown(tolerance)))
+  if (!BoxesOverlap(MinMaxOfPoints(a0, a1).Grown(tolerance),
+                    MinMaxOfPoints(b0, b1).Grown(tolerance)))
     return hits;
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;

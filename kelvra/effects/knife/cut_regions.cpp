@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
@@ -275,9 +276,11 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
   });
   const Result<std::int32_t> last_slot = LastElementStart(path);
   if (!last_slot.ok()) return last_slot.code();
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments.ok()) return segments.code();
   RegionList pieces;
   PathPosition start{0, 0.0};
-  Point2D start_point = path.point(0);
+  Point2D start_point = segments->front().start();
   auto add_piece = [&](PathPosition end, Point2D end_point) -> Code {
     Result<std::optional<PathRecord>> piece =
         ExtractSubPath(path, true, start, start_point, end, end_point);
@@ -296,7 +299,7 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
   }
   const PathPosition end{*last_slot, 1.0};
   if (!PositionsCoincide(path, start, end, kKnifePositionTolerance)) {
-    if (const Code code = add_piece(end, path.points.back()); Failed(code)) return code;
+    if (const Code code = add_piece(end, segments->back().end()); Failed(code)) return code;
   }
   return pieces;
 }

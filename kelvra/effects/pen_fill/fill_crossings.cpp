@@ -7,7 +7,7 @@
 
 #include "kelvra/effects/pen_fill/crossing_check.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
-#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -68,24 +68,22 @@ Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& para
   const float left = Single(box.min.x - kSerpentineOverhang);
   const float right = Single(box.max.x + kSerpentineOverhang);
 
-  PathRecord path;
-  const auto slots = 2 * static_cast<std::size_t>(last_line) + 2;
-  path.points.reserve(slots);
-  path.codes.assign(slots, ElementCode::kLineEnd);
-  path.codes.front() = ElementCode::kStart;
-  path.points.push_back({left, top});
+  std::vector<Segment> lines;
+  lines.reserve(2 * static_cast<std::size_t>(last_line) + 1);
+  Point2D at{left, top};
+  const auto line_to = [&](Point2D to) {
+    lines.push_back(Line{at, to});
+    at = to;
+  };
   for (std::int32_t k = 0; k <= last_line; ++k) {
     const double y = Single(top - k * static_cast<double>(spacing));
     const double far_end = k % 2 == 0 ? right : left;
-    path.points.push_back({far_end, y});
-    if (k < last_line) {
-      path.points.push_back({far_end, Single(top - (k + 1) * static_cast<double>(spacing))});
-    }
+    line_to({far_end, y});
+    if (k < last_line) line_to({far_end, Single(top - (k + 1) * static_cast<double>(spacing))});
   }
-  path.element_count = 2 * last_line + 1;
-  path.element_boxes.resize(static_cast<std::size_t>(path.element_count));
-  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
-  return std::optional<PathRecord>(std::move(path));
+  Result<PathRecord> path = WritePath(lines);
+  if (!path.ok()) return path.code();
+  return std::optional<PathRecord>(std::move(*path));
 }
 
 Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/contour_join.h"
@@ -106,24 +107,23 @@ bool ChordWithinPen(const FillCrossing& a, const FillCrossing& b, int parity, do
   return threshold > std::fabs(a.on_outline.t - b.on_outline.t) * cache.bound;
 }
 
-void StrokeBuilder::AppendLine(Point2D from, Point2D to) {
-  if (empty()) {
-    path_.points.push_back(from);
-    path_.codes.push_back(ElementCode::kStart);
-  }
-  path_.points.push_back(to);
-  path_.codes.push_back(ElementCode::kLineEnd);
-  ++path_.element_count;
+void StrokeBuilder::AppendLine(Point2D from, Point2D to) { segments_.push_back(Line{from, to}); }
+
+Code StrokeBuilder::AppendPiece(const PathRecord& piece) {
+  Result<std::vector<Segment>> segments = ReadSegments(piece);
+  if (!segments.ok()) return segments.code();
+  segments_.insert(segments_.end(), segments->begin(), segments->end());
+  return Code::kDone;
 }
 
-void StrokeBuilder::AppendPiece(const PathRecord& piece) {
-  if (piece.points.empty()) return;
-  const std::size_t from = empty() ? 0 : 1;
-  path_.points.insert(path_.points.end(), piece.points.begin() + static_cast<std::ptrdiff_t>(from),
-                      piece.points.end());
-  path_.codes.insert(path_.codes.end(), piece.codes.begin() + static_cast<std::ptrdiff_t>(from),
-                     piece.codes.end());
-  path_.element_count += piece.element_count;
+Result<PathRecord> StrokeBuilder::Take() {
+  Result<PathRecord> path = WritePath(segments_);
+  segments_.clear();
+  if (!path.ok()) return path;
+  // The boxes are made once the stroke is back in the drawing's frame.
+  path->element_boxes.clear();
+  path->box = Box2D{};
+  return path;
 }
 
 Result<std::unique_ptr<ContourRecord>> FinishStroke(PathRecord stroke) {
@@ -168,8 +168,8 @@ Result<std::unique_ptr<ContourRecord>> AssembleFillStroke(const FillPathParams& 
         if (!*piece) {
           // No piece to follow: go straight.
           stroke.AppendLine(at->point, target.crossing->point);
-        } else {
-          stroke.AppendPiece(**piece);
+        } else if (const Code code = stroke.AppendPiece(**piece); Failed(code)) {
+          return code;
         }
       }
       at = target.crossing;
@@ -178,9 +178,9 @@ Result<std::unique_ptr<ContourRecord>> AssembleFillStroke(const FillPathParams& 
     along_line = !along_line;
   }
   if (stroke.empty()) return std::unique_ptr<ContourRecord>();
-  PathRecord path = stroke.Take();
-  if (path.slot_count() <= 1) return std::unique_ptr<ContourRecord>();
-  return FinishStroke(std::move(path));
+  Result<PathRecord> path = stroke.Take();
+  if (!path.ok()) return path.code();
+  return FinishStroke(std::move(*path));
 }
 
 }  // namespace kelvra

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kelvra/effects/pen_fill/fill_crossing.h"
 #include "kelvra/effects/pen_fill/fill_params.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -52,17 +54,19 @@ bool ChordWithinPen(const FillCrossing& a, const FillCrossing& b, int parity, do
 /// point distance when both control points lie on one side of it, four ninths otherwise.
 double CubicChordDeviation(const Cubic& curve);
 
-/// A stroke being built: a path in the short form, without element boxes.
+/// A stroke being built as segments, each starting where the one before ends.
 class StrokeBuilder {
  public:
-  bool empty() const { return path_.points.empty(); }
+  bool empty() const { return segments_.empty(); }
+  /// The line to `to`; `from` only starts an empty stroke.
   void AppendLine(Point2D from, Point2D to);
-  /// Appends a piece that starts where the stroke ends.
-  void AppendPiece(const PathRecord& piece);
-  PathRecord Take() { return std::move(path_); }
+  /// Appends a piece that starts where the stroke ends; the failure of reading it.
+  Code AppendPiece(const PathRecord& piece);
+  /// The stroke as a path in the short form, without element boxes; kBadArgument when empty.
+  Result<PathRecord> Take();
 
  private:
-  PathRecord path_;
+  std::vector<Segment> segments_;
 };
 
 /// The finished stroke as a contour, its zero-length elements removed; none when it has no

@@ -4,6 +4,7 @@
 
 #include "kelvra/effects/pen_fill/crossing_check.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/vectors.h"
 
 namespace kelvra {
@@ -58,7 +59,9 @@ Code CheckLineCrossings(Point2D direction, FillCrossingList& list) {
 
 Result<FillCrossingList> IntersectLineWithRegions(const PathRecord& line, RegionList& regions) {
   if (line.slot_count() < 2) return Code::kDegenerate;
-  Point2D direction = line.points.back() - line.points.front();
+  const Result<std::vector<Segment>> segments = ReadSegments(line);
+  if (!segments.ok()) return segments.code();
+  Point2D direction = segments->back().end() - segments->front().start();
   if (const Code code = NormalizeVector(direction); Failed(code)) return code;
   FillCrossingList crossings;
   for (RegionRecord* region : regions) {

@@ -4,24 +4,20 @@
 
 #include "host/geometry.h"
 #include "host/plot_driver.h"
-#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
 namespace {
 
-constexpr std::size_t kArcStartSlot = 0;
-constexpr std::size_t kArcCentreSlot = 2;
-constexpr std::size_t kArcAnglesSlot = 3;
 // ArcToCurvePoints gives an unused point first; each cubic then takes three after its start.
 constexpr std::size_t kFirstArcCubic = 1;
 constexpr std::size_t kPointsPerCubic = 3;
 
-bool PlotArc(const ElementRef& arc) {
-  const Point2D centre = arc.points[kArcCentreSlot];
-  const Point2D angles = arc.points[kArcAnglesSlot];
-  const double radius = PointDistance(arc.points[kArcStartSlot], centre);
-  const std::vector<Point2D> points = host::ArcToCurvePoints(centre, radius, angles.x, angles.y);
+bool PlotArc(const Arc& arc) {
+  const double radius = PointDistance(arc.start, arc.centre);
+  const std::vector<Point2D> points =
+      host::ArcToCurvePoints(arc.centre, radius, arc.start_angle, arc.sweep);
   for (std::size_t i = kFirstArcCubic; i + kPointsPerCubic < points.size(); i += kPointsPerCubic) {
     if (!host::PlotCubicCurve({points[i], points[i + 1], points[i + 2], points[i + 3]})) {
       return false;
@@ -30,27 +26,21 @@ bool PlotArc(const ElementRef& arc) {
   return true;
 }
 
-Code PlotElement(const ElementRef& element) {
+Code PlotSegment(const Segment& segment) {
   bool plotted = false;
-  switch (element.type) {
-    case ElementType::kLine:
-      plotted = host::PlotPenDownTo(element.end());
-      break;
-    case ElementType::kCubic:
-      plotted = host::PlotCubicCurve(element.cubic());
-      break;
-    case ElementType::kArc:
-      plotted = PlotArc(element);
-      break;
+  if (const Line* line = segment.line()) {
+    plotted = host::PlotPenDownTo(line->end);
+  } else if (const Cubic* cubic = segment.cubic()) {
+    plotted = host::PlotCubicCurve(*cubic);
+  } else {
+    plotted = PlotArc(*segment.arc());
   }
   return plotted ? Code::kDone : Code::kUndecided;
 }
 
-Code PlotPath(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements.ok()) return elements.code();
-  for (const ElementRef& element : *elements) {
-    if (const Code code = PlotElement(element); Failed(code)) return code;
+Code PlotPath(const std::vector<Segment>& segments) {
+  for (const Segment& segment : segments) {
+    if (const Code code = PlotSegment(segment); Failed(code)) return code;
   }
   return Code::kDone;
 }
@@ -61,13 +51,16 @@ Code PlotContourList(ContourList contours) {
   if (contours.empty() || !contours.front()->path || contours.front()->path->points.empty()) {
     return Code::kDone;
   }
-  const PathRecord& first = *contours.front()->path;
-  if (!host::PlotMoveTo(first.points.front())) return Code::kUndecided;
+  const Result<std::vector<Segment>> first = ReadSegments(*contours.front()->path);
+  if (!first.ok()) return first.code();
+  if (!host::PlotMoveTo(first->front().start())) return Code::kUndecided;
   for (const ContourRecord* contour : contours) {
     if (!contour->path) continue;
-    if (const Code code = PlotPath(*contour->path); Failed(code)) return code;
+    const Result<std::vector<Segment>> segments = ReadSegments(*contour->path);
+    if (!segments.ok()) return segments.code();
+    if (const Code code = PlotPath(*segments); Failed(code)) return code;
   }
-  const Point2D end = first.points.back();
+  const Point2D end = first->back().end();
   if (!host::PlotMoveTo({end.x + kClosingNudge, end.y}) || !host::PlotMoveTo(end)) {
     return Code::kUndecided;
   }

@@ -10,13 +10,15 @@
 #include "kelvra/effects/shadows/shadow_colour_layer.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_rewrite.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/rotation.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/kernel/report_status.h"
+#include "kelvra/kernel/segment/segment_points.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
@@ -89,30 +91,33 @@ Result<std::vector<CastShape>> CollectShapes(Box2D& extent) {
   return shapes;
 }
 
-bool IsLineOrCubicCode(ElementCode code) {
-  switch (code) {
-    case ElementCode::kStart:
-    case ElementCode::kLineEnd:
-    case ElementCode::kCubicEnd:
-    case ElementCode::kControl:
-    case ElementCode::kLineStart:
-    case ElementCode::kCubicStart:
-      return true;
-    default:
-      return false;
-  }
+/// A line or a cubic of the cast path, mapped point by point; kBadElement for an arc, which the
+/// projection would not keep circular.
+Result<Segment> CastSegment(const CastFrame& frame, const Segment& segment) {
+  if (segment.is_arc()) return Code::kBadElement;
+  Code failure = Code::kDone;
+  const Segment cast = MovePoints(segment, [&](Point2D p) {
+    const Result<Point2D> mapped = CastTransformPoint(frame, p);
+    if (!mapped.ok()) {
+      if (!Failed(failure)) failure = mapped.code();
+      return p;
+    }
+    return *mapped;
+  });
+  if (Failed(failure)) return failure;
+  return cast;
 }
 
 Code CastPath(const CastFrame& frame, PathRecord& path) {
-  for (std::size_t i = 0; i < path.points.size(); ++i) {
-    if (!IsLineOrCubicCode(path.codes[i])) return Code::kBadElement;
-    const Result<Point2D> mapped = CastTransformPoint(frame, path.points[i]);
-    if (!mapped.ok()) return mapped.code();
-    path.points[i] = *mapped;
+  Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadElement;
+  for (Segment& segment : *segments) {
+    const Result<Segment> cast = CastSegment(frame, segment);
+    if (!cast.ok()) return cast.code();
+    segment = *cast;
   }
   if (PathIsInvalid(path)) return Code::kBadArgument;
-  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
-  return RecomputePathBBox(path);
+  return RewritePath(path, *segments);
 }
 
 /// Maps every path of the tree and renews its boxes and areas, region by region.

@@ -8,8 +8,11 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_rewrite.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/progress.h"
+#include "kelvra/kernel/segment/segment_points.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
 #include "kelvra/regions/region_copy.h"
@@ -42,50 +45,32 @@ Point2D FarPoint(Point2D p, const Viewpoint& view) {
   return p + (view.point - p) * (1.0 - view.depth);
 }
 
-/// Appends the elements of `path` after its start point, in the short form.
-Code AppendElements(const PathRecord& path, PathRecord& out) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return elements.code();
-  for (const ElementRef& element : *elements) {
-    switch (element.type) {
-      case ElementType::kLine:
-        out.points.push_back(element.end());
-        out.codes.push_back(ElementCode::kLineEnd);
-        break;
-      case ElementType::kCubic:
-        out.points.insert(out.points.end(), {element.points[1], element.points[2], element.end()});
-        out.codes.insert(out.codes.end(),
-                         {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
-        break;
-      case ElementType::kArc:
-        out.points.insert(out.points.end(),
-                          {element.points[1], element.points[2], element.points[3], element.end()});
-        out.codes.insert(out.codes.end(), {ElementCode::kArcMiddle, ElementCode::kArcCentre,
-                                           ElementCode::kArcAngles, ElementCode::kArcEnd});
-        break;
-    }
-  }
+/// Appends the segments of `path`; the first starts where `out` ends.
+Code AppendSegments(const PathRecord& path, std::vector<Segment>& out) {
+  Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return segments.code();
+  out.insert(out.end(), segments->begin(), segments->end());
   return Code::kDone;
 }
 
-void AppendLine(Point2D to, PathRecord& out) {
-  out.points.push_back(to);
-  out.codes.push_back(ElementCode::kLineEnd);
+/// The line from where `out` ends to `to`.
+void AppendLine(Point2D to, std::vector<Segment>& out) {
+  out.push_back(Line{out.back().end(), to});
 }
 
-PathRecord StartAt(Point2D p) {
-  PathRecord path;
-  path.points.push_back(p);
-  path.codes.push_back(ElementCode::kStart);
-  return path;
+/// The path's start node.
+Result<Point2D> StartOf(const PathRecord& path) {
+  const Result<Segment> first = SegmentAt(path, 0);
+  if (!first) return first.code();
+  return first->start();
 }
 
 /// Counts the elements, rebuilds the boxes and drops elements shorter than 1e-8.
 Code Settle(PathRecord& path) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return elements.code();
-  path.element_count = static_cast<std::int32_t>(elements->size());
-  path.element_boxes.assign(elements->size(), Box2D::Empty());
+  Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return segments.code();
+  path.element_count = static_cast<std::int32_t>(segments->size());
+  path.element_boxes.assign(segments->size(), Box2D::Empty());
   if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
   if (const Code code = RecomputePathBBox(path); Failed(code)) return code;
   const Result<ZeroLengthOutcome> removed = RemoveZeroLengthElements(kShortestElement, path);
@@ -101,23 +86,27 @@ Result<PathRecord> Reversed(PathRecord path) {
 Result<PathRecord> WallPath(const PathRecord& piece, const Viewpoint& view) {
   Result<PathRecord> back = Reversed(piece);
   if (!back) return back.code();
+  const Result<Point2D> back_start = StartOf(*back);
+  if (!back_start) return back_start.code();
+  std::vector<Segment> sides;
   if (!view.parallel && view.depth < kSmallestDepth) {
-    PathRecord wall = StartAt(back->points.front());
-    if (const Code code = AppendElements(*back, wall); Failed(code)) return code;
-    AppendLine(view.point, wall);
-    AppendLine(back->points.front(), wall);
-    if (const Code code = Settle(wall); Failed(code)) return code;
-    return wall;
+    if (const Code code = AppendSegments(*back, sides); Failed(code)) return code;
+    AppendLine(view.point, sides);
+    AppendLine(*back_start, sides);
+  } else {
+    Result<PathRecord> far = FarFace(piece, view);
+    if (!far) return far.code();
+    if (const Code code = Settle(*far); Failed(code)) return code;
+    const Result<Point2D> far_start = StartOf(*far);
+    if (!far_start) return far_start.code();
+    if (const Code code = AppendSegments(*far, sides); Failed(code)) return code;
+    AppendLine(*back_start, sides);
+    if (const Code code = AppendSegments(*back, sides); Failed(code)) return code;
+    AppendLine(*far_start, sides);
   }
-  Result<PathRecord> far = FarFace(piece, view);
-  if (!far) return far.code();
-  if (const Code code = Settle(*far); Failed(code)) return code;
-  PathRecord wall = StartAt(far->points.front());
-  if (const Code code = AppendElements(*far, wall); Failed(code)) return code;
-  AppendLine(back->points.front(), wall);
-  if (const Code code = AppendElements(*back, wall); Failed(code)) return code;
-  AppendLine(far->points.front(), wall);
-  if (const Code code = Settle(wall); Failed(code)) return code;
+  Result<PathRecord> wall = WritePath(sides);
+  if (!wall) return wall.code();
+  if (const Code code = Settle(*wall); Failed(code)) return code;
   return wall;
 }
 
@@ -184,13 +173,14 @@ void DropTinyWalls(RegionList& walls) {
 }  // namespace
 
 Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view) {
-  PathRecord far = path;
-  for (std::size_t i = 0; i < far.points.size(); ++i) {
-    // An arc keeps its angles: both moves are similarities.
-    if (far.codes[i] == ElementCode::kArcAngles) continue;
-    far.points[i] = FarPoint(far.points[i], view);
+  Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadElement;
+  // An arc keeps its angles: both moves are similarities.
+  for (Segment& segment : *segments) {
+    segment = MovePoints(segment, [&](Point2D p) { return FarPoint(p, view); });
   }
-  if (const Code code = ComputeElementBBoxes(far); Failed(code)) return code;
+  PathRecord far = path;
+  if (const Code code = RewritePath(far, *segments); Failed(code)) return code;
   return far;
 }
 

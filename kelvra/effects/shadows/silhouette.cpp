@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/trace.h"
 
@@ -76,10 +77,9 @@ Code SearchSideChange(const PathRecord& path, std::int32_t slot, double lo, doub
 Code SearchCubic(const PathRecord& path, const ElementRef& element, int a, int b,
                  const Viewpoint& view, ExtremePoints& points) {
   if (a != b) return SearchSideChange(path, element.slot, 0.0, 1.0, a, view, points);
-  const double l1 = std::hypot(element.points[1].x - element.points[0].x,
-                               element.points[1].y - element.points[0].y);
-  const double l2 = std::hypot(element.points[3].x - element.points[2].x,
-                               element.points[3].y - element.points[2].y);
+  const Cubic c = element.cubic();
+  const double l1 = std::hypot(c.p1.x - c.p0.x, c.p1.y - c.p0.y);
+  const double l2 = std::hypot(c.p3.x - c.p2.x, c.p3.y - c.p2.y);
   double t_star = l1 + l2 > 0.0 ? l1 / (l1 + l2) : 0.5;
   Result<int> middle = SideAt(path, element.slot, t_star, view);
   if (!middle) return middle.code();
@@ -126,9 +126,10 @@ Code SearchCubicAlongSweep(const PathRecord& path, const ElementRef& element, in
                            const Viewpoint& view, ExtremePoints& points) {
   const Point2D d = view.direction;
   auto across = [d](Point2D v) { return v.y * d.x - v.x * d.y; };
-  const double first = across(element.points[1] - element.points[0]);
-  const double second = across(element.points[2] - element.points[1]);
-  const double third = across(element.points[3] - element.points[2]);
+  const Cubic c = element.cubic();
+  const double first = across(c.p1 - c.p0);
+  const double second = across(c.p2 - c.p1);
+  const double third = across(c.p3 - c.p2);
   std::vector<double> cuts{0.0};
   for (const double t :
        QuadraticRootsInside(first - 2.0 * second + third, 2.0 * (second - first), first)) {
@@ -183,63 +184,64 @@ namespace {
 
 bool IsInterior(double t) { return t >= kNodeSnap && t <= 1.0 - kNodeSnap; }
 
-void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
-  path.points.push_back(point);
-  path.codes.push_back(code);
-}
-
-/// Appends the element's slots after its start, split at the given interior parameters; returns
-/// the slots of the new nodes in order.
-Result<std::vector<std::int32_t>> AppendSplitElement(const ElementRef& element,
-                                                     std::span<ExtremePoint*> inside,
-                                                     PathRecord& out) {
-  std::vector<std::int32_t> nodes;
-  if (inside.empty() && element.type == ElementType::kArc) {
-    const ElementCode arc_codes[] = {ElementCode::kArcMiddle, ElementCode::kArcCentre,
-                                     ElementCode::kArcAngles, ElementCode::kArcEnd};
-    for (std::size_t i = 0; i < std::size(arc_codes); ++i) {
-      AppendSlot(out, element.points[i + 1], arc_codes[i]);
-    }
+/// Appends the element split at the given interior parameters, each piece starting where the
+/// one before ends; returns the index of the segment that starts at each new node, in order.
+Result<std::vector<std::size_t>> AppendSplitSegment(const Segment& element,
+                                                    std::span<ExtremePoint*> inside,
+                                                    std::vector<Segment>& out) {
+  std::vector<std::size_t> nodes;
+  if (inside.empty() && element.is_arc()) {
+    out.push_back(element);
     return nodes;
   }
-  if (element.type == ElementType::kLine) {
+  const Point2D from = out.empty() ? element.start() : out.back().end();
+  if (const Line* line = element.line()) {
+    Point2D at = from;
     for (ExtremePoint* p : inside) {
-      AppendSlot(out, p->point, ElementCode::kLineEnd);
-      nodes.push_back(out.slot_count() - 1);
+      out.push_back(Line{at, p->point});
+      at = p->point;
+      nodes.push_back(out.size());
     }
-    AppendSlot(out, element.end(), ElementCode::kLineEnd);
+    out.push_back(Line{at, line->end});
     return nodes;
   }
-  if (element.type != ElementType::kCubic) return Code::kBadArgument;
+  const Cubic* cubic = element.cubic();
+  if (!cubic) return Code::kBadArgument;
   std::vector<double> parameters;
   for (const ExtremePoint* p : inside) parameters.push_back(p->t);
   if (parameters.size() > 2) parameters.resize(2);
   if (parameters.size() == 2) Trace("two points on same seg.");
-  std::vector<Point2D> pieces = {element.points[1], element.points[2]};
+  std::vector<Point2D> pieces = {cubic->p1, cubic->p2};
   if (!parameters.empty()) {
-    Result<std::vector<Point2D>> split = SplitCubicAt(element.cubic(), parameters);
+    Result<std::vector<Point2D>> split = SplitCubicAt(*cubic, parameters);
     if (!split) return split.code();
     pieces = std::move(*split);
   }
-  pieces.push_back(element.end());
-  const std::vector<Point2D>* split = &pieces;
-  for (std::size_t i = 0; i < split->size(); i += 3) {
-    AppendSlot(out, (*split)[i], ElementCode::kControl);
-    AppendSlot(out, (*split)[i + 1], ElementCode::kControl);
-    AppendSlot(out, (*split)[i + 2], ElementCode::kCubicEnd);
-    if (i + 3 < split->size()) nodes.push_back(out.slot_count() - 1);
+  pieces.push_back(cubic->p3);
+  Point2D at = from;
+  for (std::size_t i = 0; i < pieces.size(); i += 3) {
+    out.push_back(Cubic{at, pieces[i], pieces[i + 1], pieces[i + 2]});
+    at = pieces[i + 2];
+    if (i + 3 < pieces.size()) nodes.push_back(out.size());
   }
   return nodes;
 }
+
+/// A silhouette point moved onto a node of the rewritten contour: the start (t 0) or the end
+/// (t 1) of one of its segments.
+struct NodePlace {
+  ExtremePoint* point = nullptr;
+  std::size_t segment = 0;
+  double t = 0.0;
+};
 
 }  // namespace
 
 Code InsertSplitPoints(ExtremePoints& points, PathRecord& contour) {
   Result<std::vector<ElementRef>> elements = ListElements(contour);
   if (!elements) return elements.code();
-  PathRecord out;
-  out.points.push_back(contour.points.front());
-  out.codes.push_back(ElementCode::kStart);
+  Result<std::vector<Segment>> segments = ReadSegments(contour);
+  if (!segments) return segments.code();
   // Points are grouped by their old element first: rewritten points address new slots.
   std::vector<std::vector<ExtremePoint*>> on_element(elements->size());
   for (ExtremePoint& p : points) {
@@ -247,36 +249,39 @@ Code InsertSplitPoints(ExtremePoints& points, PathRecord& contour) {
       if ((*elements)[e].slot == p.slot) on_element[e].push_back(&p);
     }
   }
-  for (std::size_t e = 0; e < elements->size(); ++e) {
-    const ElementRef& element = (*elements)[e];
-    const std::int32_t new_start = out.slot_count() - 1;
+  std::vector<Segment> out;
+  std::vector<NodePlace> places;
+  for (std::size_t e = 0; e < segments->size(); ++e) {
+    const std::size_t new_start = out.size();
     std::vector<ExtremePoint*> inside;
     std::vector<ExtremePoint*> at_ends;
     for (ExtremePoint* p : on_element[e]) (IsInterior(p->t) ? inside : at_ends).push_back(p);
-    Result<std::vector<std::int32_t>> nodes = AppendSplitElement(element, inside, out);
+    Result<std::vector<std::size_t>> nodes = AppendSplitSegment((*segments)[e], inside, out);
     if (!nodes) return nodes.code();
     for (std::size_t i = 0; i < inside.size(); ++i) {
       // A third point on one cubic is not split; it stays on the last piece's start.
-      const std::int32_t node = (*nodes)[std::min(i, nodes->size() - 1)];
-      *inside[i] = {out.point(node), inside[i]->transition, node, 0.0};
+      places.push_back({inside[i], (*nodes)[std::min(i, nodes->size() - 1)], 0.0});
     }
-    const std::int32_t last_start = nodes->empty() ? new_start : nodes->back();
+    const std::size_t last_start = nodes->empty() ? new_start : nodes->back();
     for (ExtremePoint* p : at_ends) {
       if (p->t > 1.0 - kNodeSnap) {
-        *p = {out.points.back(), p->transition, last_start, 1.0};
+        places.push_back({p, last_start, 1.0});
       } else {
-        *p = {out.point(new_start), p->transition, new_start, 0.0};
+        places.push_back({p, new_start, 0.0});
       }
     }
   }
-  out.element_count = 0;
-  Result<std::vector<ElementRef>> counted = ListElements(out);
-  if (!counted) return counted.code();
-  out.element_count = static_cast<std::int32_t>(counted->size());
-  out.element_boxes.assign(counted->size(), Box2D::Empty());
-  if (const Code code = ComputeElementBBoxes(out); Failed(code)) return code;
-  if (const Code code = RecomputePathBBox(out); Failed(code)) return code;
-  contour = std::move(out);
+  Result<PathRecord> written = WritePath(out);
+  if (!written) return written.code();
+  Result<std::vector<ElementRef>> written_elements = ListElements(*written);
+  if (!written_elements) return written_elements.code();
+  for (const NodePlace& place : places) {
+    const Segment& segment = out[place.segment];
+    const Point2D node = place.t == 0.0 ? segment.start() : segment.end();
+    *place.point = {node, place.point->transition, (*written_elements)[place.segment].slot,
+                    place.t};
+  }
+  contour = std::move(*written);
   return Code::kDone;
 }
 

@@ -1,12 +1,15 @@
 #include "kelvra/effects/stripes/cutter_shapes.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_nodes.h"
 
@@ -24,23 +27,20 @@ Point2D OnCircle(Point2D centre, double radius, double angle) {
 /// Four quarter arcs from (cx + r, cy), each a sweep of `sweep` (plus or minus a quarter turn),
 /// refitted as cubics.
 Result<PathRecord> CirclePath(Point2D centre, double radius, double sweep) {
-  PathRecord arcs;
-  arcs.points.push_back(OnCircle(centre, radius, 0.0));
-  arcs.codes.push_back(ElementCode::kStart);
+  std::vector<Segment> arcs;
+  const Point2D first = OnCircle(centre, radius, 0.0);
+  Point2D from = first;
   for (int q = 0; q < kQuarters; ++q) {
     const double start = q * sweep;
-    arcs.points.push_back(OnCircle(centre, radius, start + sweep / 2));
-    arcs.points.push_back(centre);
-    arcs.points.push_back({start, sweep});
-    arcs.points.push_back(OnCircle(centre, radius, start + sweep));
-    arcs.codes.insert(arcs.codes.end(), {ElementCode::kArcMiddle, ElementCode::kArcCentre,
-                                         ElementCode::kArcAngles, ElementCode::kArcEnd});
+    // The circle ends exactly where it began.
+    const Point2D to = q + 1 == kQuarters ? first : OnCircle(centre, radius, start + sweep);
+    arcs.push_back(
+        Arc::Through(from, OnCircle(centre, radius, start + sweep / 2), centre, start, sweep, to));
+    from = to;
   }
-  // The circle ends exactly where it began.
-  arcs.points.back() = arcs.points.front();
-  arcs.element_count = kQuarters;
-  if (const Code code = ComputeElementBBoxes(arcs); Failed(code)) return code;
-  return RefitCurvesInPath(true, kRefitTolerance, arcs);
+  Result<PathRecord> path = WritePath(arcs);
+  if (!path) return path.code();
+  return RefitCurvesInPath(true, kRefitTolerance, *path);
 }
 
 Result<std::unique_ptr<RegionRecord>> CircleRegion(Point2D centre, double radius, double sweep,
@@ -59,13 +59,10 @@ Result<std::unique_ptr<RegionRecord>> CircleRegion(Point2D centre, double radius
 }  // namespace
 
 Result<std::unique_ptr<RegionRecord>> TriangleRegion(Point2D p1, Point2D p2, Point2D apex) {
-  PathRecord path;
-  path.points = {apex, p1, p2, apex};
-  path.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kLineEnd,
-                ElementCode::kLineEnd};
-  path.element_count = 3;
-  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
-  return PathToRegion(std::move(path));
+  const std::array<Segment, 3> sides{Line{apex, p1}, Line{p1, p2}, Line{p2, apex}};
+  Result<PathRecord> path = WritePath(sides);
+  if (!path) return path.code();
+  return PathToRegion(std::move(*path));
 }
 
 Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings) {

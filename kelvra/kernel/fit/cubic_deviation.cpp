@@ -63,8 +63,9 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
       curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
 }
 
-double CubicDeviationFromSegment(const Cubic& curve, Point2D a, Point2D b) {
-  const Point2D d = b - a;
+double CubicDeviationFromLine(const Cubic& curve, const Line& line) {
+  const Point2D a = line.start;
+  const Point2D d = line.end - a;
   const double length_sq = host::VectorLengthSquared(d);
   return LargestDistanceAlong(curve, [&](Point2D p) {
     const double t =

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
 
@@ -20,7 +21,7 @@ double LargestDistanceAlong(const Cubic& curve, const std::function<double(Point
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius);
 
-/// The largest distance of the cubic from the segment a..b.
-double CubicDeviationFromSegment(const Cubic& curve, Point2D a, Point2D b);
+/// The largest distance of the cubic from the line segment.
+double CubicDeviationFromLine(const Cubic& curve, const Line& line);
 
 }  // namespace kelvra

@@ -122,8 +122,9 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
   const double deviation = CubicDeviationFromCircle(c, arc.centre, arc.radius);
   if (!(deviation <= tolerance)) return none;
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
-  return std::optional{ArcFit{arc.centre, arc.centre + arc.radius * halfway, arc.radius,
-                              arc.start_angle, arc.sweep, deviation}};
+  const Point2D middle_node = arc.centre + arc.radius * halfway;
+  return std::optional{ArcFit{
+      Arc::Through(c.p0, middle_node, arc.centre, arc.start_angle, arc.sweep, c.p3), deviation}};
 }
 
 }  // namespace kelvra

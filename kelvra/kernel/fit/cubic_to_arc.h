@@ -6,6 +6,7 @@
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/arc.h"
 
 namespace kelvra {
 
@@ -31,11 +32,7 @@ CubicClass ClassifyCubic(const Cubic& curve, double tolerance);
 double ChooseSplitParameter(const Cubic& curve, std::optional<bool> one_sided);
 
 struct ArcFit {
-  Point2D centre;
-  Point2D middle;  // the arc's point halfway along its sweep
-  double radius = 0.0;
-  double start_angle = 0.0;
-  double sweep = 0.0;      // signed, below 0.9 pi in magnitude
+  Arc arc;                 // from the cubic's start to its end; sweep below 0.9 pi in magnitude
   double deviation = 0.0;  // the largest distance of the cubic from the arc's circle
 };
 

@@ -11,11 +11,11 @@
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
-using host::Box2D;
 using host::Cubic;
 using host::Point2D;
 
@@ -28,12 +28,9 @@ Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path);
 /// visited), stopping at the first failure; the contours converted before it stay converted.
 Code CurvesToArcsInRegions(double tolerance, RegionList& list);
 
-/// One cubic's lines and arcs: slot 0 is the cubic's start (code 0), then the elements' slots.
+/// One cubic's lines and arcs, in path order, each starting where the one before ends.
 struct ConvertedCubic {
-  std::vector<Point2D> points;
-  std::vector<ElementCode> codes;
-  std::vector<Box2D> boxes;  // one per element
-  std::int32_t elements = 0;
+  std::vector<Segment> segments;
   double deviation = 0.0;  // the largest distance of the cubic from its lines and arcs
 };
 /// Converts one cubic, its pieces in path order. kStackFull when more than 25 pieces would wait.

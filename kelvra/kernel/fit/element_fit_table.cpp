@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -26,8 +28,6 @@ constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
 
-double ArcSweep(const ElementRef& element) { return element.points[3].y; }
-
 /// The unit tangent there, or (0, 0) when the element and all within reach are points.
 Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
@@ -35,36 +35,47 @@ Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
 
 enum class Turning { kNone, kPositive, kNegative };
 
-Turning TurningOf(const ElementRef& element) {
-  if (element.type != ElementType::kArc) return Turning::kNone;
+Turning TurningOf(const Segment& element) {
+  const Arc* arc = element.arc();
+  if (!arc) return Turning::kNone;
   // A sweep of 0 counts as negative.
-  return ArcSweep(element) > 0.0 ? Turning::kPositive : Turning::kNegative;
+  return arc->sweep > 0.0 ? Turning::kPositive : Turning::kNegative;
+}
+
+/// How far an arc turns; 0 for a line.
+double SweepOf(const Segment& element) {
+  const Arc* arc = element.arc();
+  return arc ? std::fabs(arc->sweep) : 0.0;
 }
 
 }  // namespace
 
 Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
+  // The end tangents are the path's own, which look past elements that are points.
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
+  Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadElement;
   ElementFitTable table;
-  table.elements = std::move(*elements);
+  table.segments = std::move(*segments);
   double cumulative = 0.0;
-  for (const ElementRef& element : table.elements) {
+  for (std::size_t i = 0; i < table.segments.size(); ++i) {
+    const Segment& segment = table.segments[i];
     ElementFitRecord record;
-    if (element.type == ElementType::kLine) {
-      record.length = BZ_Distptpt(element.start(), element.end());
+    if (const Line* line = segment.line()) {
+      record.length = BZ_Distptpt(line->start, line->end);
       record.weight = record.length * kHalf;
-    } else if (element.type == ElementType::kArc) {
-      const double radius = host::PointDistance(element.start(), element.points[2]);
-      record.length = std::fabs(ArcSweep(element)) * radius;
+    } else if (const Arc* arc = segment.arc()) {
+      const double radius = host::PointDistance(arc->start, arc->centre);
+      record.length = std::fabs(arc->sweep) * radius;
       record.weight = radius;
     } else {
       return Code::kBadElement;
     }
     cumulative += record.length;
     record.cumulative_length = cumulative;
-    record.start_tangent = TangentOrNone(path, element.slot, 0.0);
-    record.end_tangent = TangentOrNone(path, element.slot, 1.0);
+    record.start_tangent = TangentOrNone(path, (*elements)[i].slot, 0.0);
+    record.end_tangent = TangentOrNone(path, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
   }
   for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
@@ -76,18 +87,18 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
 
 FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {
   FitRun run{first, first};
-  const ElementRef& start = table.element(first);
+  const Segment& start = table.segment(first);
   Turning direction = TurningOf(start);
-  double turning = start.type == ElementType::kArc ? std::fabs(ArcSweep(start)) : 0.0;
+  double turning = SweepOf(start);
   double previous_length = table[first].length;
   double run_length = previous_length;
   while (!table.is_last(run.last) && run.size() < kLongestRun) {
     const std::int32_t next = run.last + 1;
-    const ElementRef& element = table.element(next);
+    const Segment& element = table.segment(next);
     const double joint_turn = table[run.last].turn;
     turning += joint_turn;
     const Turning next_direction = TurningOf(element);
-    if (element.type == ElementType::kArc) turning += std::fabs(ArcSweep(element));
+    if (element.is_arc()) turning += SweepOf(element);
     if (turning > kLargestRunTurn) break;
 
     const double length = table[next].length;

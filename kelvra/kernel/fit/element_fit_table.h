@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/geometry_types.h"
-#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -25,14 +25,14 @@ struct ElementFitRecord {
 };
 
 struct ElementFitTable {
-  std::vector<ElementRef> elements;
+  std::vector<Segment> segments;
   std::vector<ElementFitRecord> records;
 
   std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
   const ElementFitRecord& operator[](std::int32_t i) const {
     return records[static_cast<std::size_t>(i)];
   }
-  const ElementRef& element(std::int32_t i) const { return elements[static_cast<std::size_t>(i)]; }
+  const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
 };
 

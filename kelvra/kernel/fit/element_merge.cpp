@@ -1,7 +1,9 @@
 #include "kelvra/kernel/fit/element_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -28,34 +30,22 @@ constexpr double kSmallestArcRadius = 1e-8;
 constexpr double kBlendLimit = 0.7;
 constexpr double kMiddle = 0.5;
 
-constexpr std::int16_t kLineType = 1;
-constexpr std::int16_t kArcType = 4;
-constexpr std::int16_t kMergedArcType = 7;
+/// The radius by which merged arcs were always measured: the plain distance of the start to the
+/// centre (the arc's own radius drops lengths of rounding size to 0).
+double MergeRadius(const Arc& arc) { return host::PointDistance(arc.start, arc.centre); }
 
-struct StoredArc {
-  Point2D start, middle, centre;
-  double start_angle = 0.0;
-  double sweep = 0.0;
-  Point2D end;
+Result<Point2D> TangentAt(const Arc& arc, double t) {
+  Arc circle = arc;
+  circle.radius = MergeRadius(arc);
+  return EvalArcSegment(circle, t, EvalOrder::kTangent);
+}
 
-  static StoredArc Of(std::span<const Point2D> slots) {
-    return {slots[0], slots[1], slots[2], slots[3].x, slots[3].y, slots[4]};
-  }
-  double radius() const { return host::PointDistance(start, centre); }
-  Result<Point2D> TangentAt(double t) const {
-    return EvalArcSegment({centre, radius(), start_angle, sweep, start, middle, end}, t,
-                          EvalOrder::kTangent);
-  }
-};
+/// The arc of the same circle and angles between other end nodes.
+Arc Stretched(const Arc& arc, Point2D start, Point2D end) {
+  return Arc::Through(start, arc.middle, arc.centre, arc.start_angle, arc.sweep, end);
+}
 
 bool Meet(Point2D a, Point2D b) { return DistSquared(a, b) < kPointsMeetSq; }
-
-MergedElement LineOf(Point2D s, Point2D e) { return {MergedType::kLine, {s, e}}; }
-
-MergedElement ArcOf(const StoredArc& arc) {
-  return {MergedType::kArc,
-          {arc.start, arc.middle, arc.centre, {arc.start_angle, arc.sweep}, arc.end}};
-}
 
 bool TangentsAgree(Point2D reference, Point2D tangent) {
   return std::fabs(TurnAngle(reference, tangent)) <= kTangentTolerance;
@@ -63,9 +53,9 @@ bool TangentsAgree(Point2D reference, Point2D tangent) {
 
 /// The arc from s through `through` to e, when its circle passes within the tolerance of the
 /// `checks` and its end tangents keep the references.
-std::optional<MergedElement> TryArc(Point2D s, Point2D through, Point2D e,
-                                    std::span<const Point2D> checks, Point2D start_reference,
-                                    Point2D end_reference, double tolerance) {
+std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
+                              std::span<const Point2D> checks, Point2D start_reference,
+                              Point2D end_reference, double tolerance) {
   const Result<Point2D> u1 = UnitVectorBetween(through, s);
   const Result<Point2D> u2 = UnitVectorBetween(through, e);
   if (!u1 || !u2) return std::nullopt;
@@ -87,14 +77,13 @@ std::optional<MergedElement> TryArc(Point2D s, Point2D through, Point2D e,
   if (!TangentsAgree(start_reference, *t0) || !TangentsAgree(end_reference, *t1)) {
     return std::nullopt;
   }
-  return ArcOf({s, *middle, fit.centre, fit.start_angle, fit.sweep, e});
+  return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);
 }
 
 /// The line from s to e, when the `checks` lie within the tolerance of it and its direction
 /// keeps both references.
-std::optional<MergedElement> TryLine(Point2D s, Point2D e, std::span<const Point2D> checks,
-                                     Point2D start_reference, Point2D end_reference,
-                                     double tolerance) {
+std::optional<Segment> TryLine(Point2D s, Point2D e, std::span<const Point2D> checks,
+                               Point2D start_reference, Point2D end_reference, double tolerance) {
   for (const Point2D& check : checks) {
     if (ProjectPointOnSegment(check, s, e).distance > tolerance) return std::nullopt;
   }
@@ -104,45 +93,45 @@ std::optional<MergedElement> TryLine(Point2D s, Point2D e, std::span<const Point
         std::fabs(TurnAngle(*direction, end_reference)) < kTangentTolerance)) {
     return std::nullopt;
   }
-  return LineOf(s, e);
+  return Line{s, e};
 }
 
 }  // namespace
 
-MergeResult MergeLines(std::span<const Point2D> a, std::span<const Point2D> b, double tolerance) {
-  const Point2D p0 = a[0];
-  const Point2D p1 = a[1];
-  const Point2D p2 = b[1];
-  if (!Meet(p1, b[0])) return Code::kBadArgument;
+MergeResult MergeLines(const Line& a, const Line& b, double tolerance) {
+  const Point2D p0 = a.start;
+  const Point2D p1 = a.end;
+  const Point2D p2 = b.end;
+  if (!Meet(p1, b.start)) return Code::kBadArgument;
   const Result<Point2D> back = UnitVectorBetween(p1, p0);
   const Result<Point2D> on = UnitVectorBetween(p1, p2);
-  if (!back || !on) return std::optional{LineOf(p0, p2)};
-  if (std::fabs(TurnAngle(*back, *on)) < kStraightJunction) return std::optional<MergedElement>{};
-  if (ProjectPointOnSegment(p1, p0, p2).distance > tolerance) return std::optional<MergedElement>{};
-  return std::optional{LineOf(p0, p2)};
+  if (!back || !on) return std::optional<Segment>{Line{p0, p2}};
+  if (std::fabs(TurnAngle(*back, *on)) < kStraightJunction) return std::optional<Segment>{};
+  if (ProjectPointOnSegment(p1, p0, p2).distance > tolerance) return std::optional<Segment>{};
+  return std::optional<Segment>{Line{p0, p2}};
 }
 
-MergeResult MergeLineAndArc(std::span<const Point2D> first, std::span<const Point2D> second,
-                            bool line_first, double tolerance, bool allow_line) {
-  const Point2D junction = first.back();
-  if (!Meet(junction, second.front())) return Code::kBadArgument;
-  const Point2D s = first.front();
-  const Point2D e = second.back();
-  const std::span<const Point2D> line = line_first ? first : second;
-  const StoredArc arc = StoredArc::Of(line_first ? second : first);
-  const Point2D line_middle = (line[0] + line[1]) * kMiddle;
+MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
+                            bool allow_line) {
+  const bool line_first = first.is_line();
+  const Point2D junction = first.end();
+  if (!Meet(junction, second.start())) return Code::kBadArgument;
+  const Point2D s = first.start();
+  const Point2D e = second.end();
+  const Line& line = *(line_first ? first : second).line();
+  const Arc& arc = *(line_first ? second : first).arc();
+  const Point2D line_middle = (line.start + line.end) * kMiddle;
 
   // The references are the outer ends' tangents. A line of no length leaves the arc, reaching
   // to the line's outer end.
-  const Result<Point2D> line_direction = UnitVectorBetween(line[0], line[1]);
+  const Result<Point2D> line_direction = UnitVectorBetween(line.start, line.end);
   if (!line_direction) {
-    StoredArc stretched = arc;
-    (line_first ? stretched.start : stretched.end) = line_first ? s : e;
-    return std::optional{ArcOf(stretched)};
+    return std::optional<Segment>{line_first ? Stretched(arc, s, arc.end)
+                                             : Stretched(arc, arc.start, e)};
   }
-  const Result<Point2D> arc_tangent = arc.TangentAt(line_first ? 1.0 : 0.0);
+  const Result<Point2D> arc_tangent = TangentAt(arc, line_first ? 1.0 : 0.0);
   if (!arc_tangent) {
-    if (allow_line) return std::optional{LineOf(s, e)};
+    if (allow_line) return std::optional<Segment>{Line{s, e}};
     return arc_tangent.code();
   }
   const Point2D start_reference = line_first ? *line_direction : *arc_tangent;
@@ -152,34 +141,27 @@ MergeResult MergeLineAndArc(std::span<const Point2D> first, std::span<const Poin
   if (auto merged = TryArc(s, junction, e, arc_checks, start_reference, end_reference, tolerance)) {
     return merged;
   }
-  if (!allow_line) return std::optional<MergedElement>{};
+  if (!allow_line) return std::optional<Segment>{};
   const std::array line_checks{junction, arc.middle};
   return TryLine(s, e, line_checks, start_reference, end_reference, tolerance);
 }
 
-MergeResult MergeArcs(std::span<const Point2D> a_slots, std::span<const Point2D> b_slots,
-                      double tolerance, bool allow_line) {
-  const StoredArc a = StoredArc::Of(a_slots);
-  const StoredArc b = StoredArc::Of(b_slots);
+MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line) {
   const Point2D junction = a.end;
   if (!Meet(junction, b.start)) return Code::kBadArgument;
   // An arc of no radius gives way to its neighbour, stretched over it.
-  if (a.radius() < kSmallestArcRadius) {
-    StoredArc stretched = b;
-    stretched.start = a.start;
-    return std::optional{ArcOf(stretched)};
+  if (MergeRadius(a) < kSmallestArcRadius) {
+    return std::optional<Segment>{Stretched(b, a.start, b.end)};
   }
-  const Result<Point2D> ta0 = a.TangentAt(0.0);
-  const Result<Point2D> ta1 = a.TangentAt(1.0);
+  const Result<Point2D> ta0 = TangentAt(a, 0.0);
+  const Result<Point2D> ta1 = TangentAt(a, 1.0);
   if (!ta0) return ta0.code();
   if (!ta1) return ta1.code();
-  if (b.radius() < kSmallestArcRadius) {
-    StoredArc stretched = a;
-    stretched.end = b.end;
-    return std::optional{ArcOf(stretched)};
+  if (MergeRadius(b) < kSmallestArcRadius) {
+    return std::optional<Segment>{Stretched(a, a.start, b.end)};
   }
-  const Result<Point2D> tb0 = b.TangentAt(0.0);
-  const Result<Point2D> tb1 = b.TangentAt(1.0);
+  const Result<Point2D> tb0 = TangentAt(b, 0.0);
+  const Result<Point2D> tb1 = TangentAt(b, 1.0);
   if (!tb0) return tb0.code();
   if (!tb1) return tb1.code();
 
@@ -192,23 +174,17 @@ MergeResult MergeArcs(std::span<const Point2D> a_slots, std::span<const Point2D>
 
   const std::array checks{a.middle, b.middle, junction};
   if (auto merged = TryArc(s, blend, e, checks, *ta0, *tb1, tolerance)) return merged;
-  if (!allow_line) return std::optional<MergedElement>{};
+  if (!allow_line) return std::optional<Segment>{};
   const std::array line_checks{a.middle, junction, b.middle};
   return TryLine(s, e, line_checks, *ta0, *tb1, tolerance);
 }
 
-MergeResult MergeElementPair(std::int16_t type_a, std::span<const Point2D> a, std::int16_t type_b,
-                             std::span<const Point2D> b, double tolerance, bool allow_line) {
-  auto is_arc = [](std::int16_t type) { return type == kArcType || type == kMergedArcType; };
-  if (type_a == kLineType && type_b == kLineType) return MergeLines(a, b, tolerance);
-  if (type_a == kLineType && is_arc(type_b)) {
-    return MergeLineAndArc(a, b, true, tolerance, allow_line);
-  }
-  if (is_arc(type_a) && type_b == kLineType) {
-    return MergeLineAndArc(a, b, false, tolerance, allow_line);
-  }
-  if (is_arc(type_a) && is_arc(type_b)) return MergeArcs(a, b, tolerance, allow_line);
-  return Code::kBadElement;
+MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance,
+                             bool allow_line) {
+  if (a.is_cubic() || b.is_cubic()) return Code::kBadElement;
+  if (a.is_line() && b.is_line()) return MergeLines(*a.line(), *b.line(), tolerance);
+  if (a.is_arc() && b.is_arc()) return MergeArcs(*a.arc(), *b.arc(), tolerance, allow_line);
+  return MergeLineAndArc(a, b, tolerance, allow_line);
 }
 
 }  // namespace kelvra

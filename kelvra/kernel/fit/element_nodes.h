@@ -5,9 +5,7 @@
 // All nodes of a path live in one block owned by the list; merging only relinks them, and a
 // node merged away stays in the block, out of the list, until the list is destroyed.
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "kelvra/kernel/list.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -22,16 +21,12 @@ using host::Box2D;
 using host::Point2D;
 
 struct ElementNode : ListNode {
-  /// A line uses the first two (start, end), a cubic four, an arc all five in its slot order:
-  /// start, middle, centre, (start angle, sweep), end.
-  std::array<Point2D, kArcSlots> points{};
-  ElementType type = ElementType::kLine;
-  bool changed = true;  // made or merged since it was last tried
+  Segment segment = Line{};  // a line or an arc
+  bool changed = true;       // made or merged since it was last tried
   Box2D box;
 
-  std::span<const Point2D> used_points() const;
-  Point2D start() const { return points[0]; }
-  Point2D end() const { return used_points().back(); }
+  Point2D start() const { return segment.start(); }
+  Point2D end() const { return segment.end(); }
 };
 
 class ElementNodeList {
@@ -66,13 +61,6 @@ class ElementNodeList {
 /// The node list of a path of lines and arcs, each node changed and holding its element's box.
 /// kBadElement for a cubic or for codes that do not form elements.
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path);
-
-struct ListSlotCount {
-  std::int32_t slots = 0;
-  std::int32_t elements = 0;
-};
-/// 1 + (1 per line, 3 per cubic, 4 per arc) slots; one element per node.
-ListSlotCount CountElementListSlots(const ElementNodeList& list);
 
 /// Writes the list into the path in the short form. With `keep_boxes` the element boxes come
 /// from the nodes and the path box is recomputed; without, the path keeps no element boxes.

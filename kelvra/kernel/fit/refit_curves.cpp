@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <span>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/evaluation.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
 
@@ -24,23 +24,6 @@ constexpr int kShortSamples = 2;
 /// Samples keep off the run's very ends.
 constexpr double kFirstSample = 0.01;
 constexpr double kLastSample = 0.99;
-
-constexpr std::array kCubicCodes{ElementCode::kControl, ElementCode::kControl,
-                                 ElementCode::kCubicEnd};
-
-FittedRun StartAt(Point2D first) {
-  FittedRun fitted;
-  fitted.points = {first};
-  fitted.codes = {ElementCode::kStart};
-  return fitted;
-}
-
-void AddCubic(FittedRun& fitted, const Cubic& cubic, bool keep_boxes) {
-  fitted.points.insert(fitted.points.end(), {cubic.p1, cubic.p2, cubic.p3});
-  fitted.codes.insert(fitted.codes.end(), kCubicCodes.begin(), kCubicCodes.end());
-  if (keep_boxes) fitted.boxes.push_back(CubicBBox(cubic));
-  ++fitted.elements;
-}
 
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them.
@@ -62,10 +45,9 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
 Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                              const std::vector<double>& params, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(cubic);
-  std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(run.size()));
-  for (std::int32_t i = run.first; i <= run.last; ++i)
-    segments.push_back(SegmentOf(table.element(i)));
+  const std::span<const Segment> segments =
+      std::span<const Segment>(table.segments)
+          .subspan(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.size()));
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -93,15 +75,6 @@ FitRun NextRun(FitRangeStack& pending, const ElementFitTable& table, std::int32_
   return run;
 }
 
-void AppendFitted(const FittedRun& fitted, bool keep_boxes, PathRecord& out) {
-  out.points.insert(out.points.end(), fitted.points.begin() + 1, fitted.points.end());
-  out.codes.insert(out.codes.end(), fitted.codes.begin() + 1, fitted.codes.end());
-  if (keep_boxes) {
-    out.element_boxes.insert(out.element_boxes.end(), fitted.boxes.begin(), fitted.boxes.end());
-  }
-  out.element_count += fitted.elements;
-}
-
 }  // namespace
 
 Code FitRangeStack::PushFitRange(FitRun run) {
@@ -115,19 +88,13 @@ Code FitRangeStack::PushFitRange(FitRun run) {
 
 FitRun FitRangeStack::PopFitRange() { return entries_[--count_]; }
 
-FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
-  FittedRun fitted = StartAt(element.start());
-  if (element.type == ElementType::kLine) {
-    fitted.points.push_back(element.end());
-    fitted.codes.push_back(ElementCode::kLineEnd);
-    if (keep_boxes) fitted.boxes.push_back(MinMaxOfPoints(element.start(), element.end()));
-    fitted.elements = 1;
-    return fitted;
-  }
-  const Point2D centre = element.points[2];
-  const double radius = host::PointDistance(element.start(), centre);
-  const double start = element.points[3].x;
-  const double sweep = element.points[3].y;
+std::vector<Segment> ElementAsCurves(const Segment& element) {
+  const Arc* arc = element.arc();
+  if (!arc) return {element};
+  const Point2D centre = arc->centre;
+  const double radius = host::PointDistance(arc->start, centre);
+  const double start = arc->start_angle;
+  const double sweep = arc->sweep;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
   std::vector<Point2D> points = sweep < 0.0
                                     ? host::ArcToCurvePoints(centre, radius, start + sweep, -sweep)
@@ -136,28 +103,30 @@ FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element) {
   // The first and the last entries are unused; the second is the arc's start, then three
   // points to each cubic. The ends are the element's own, not recomputed ones.
   const std::size_t cubics = (points.size() - 3) / 3;
+  std::vector<Segment> curves;
+  curves.reserve(cubics);
   for (std::size_t i = 0; i < cubics; ++i) {
-    const Point2D from = i == 0 ? element.start() : points[1 + 3 * i];
-    const Point2D to = i + 1 == cubics ? element.end() : points[4 + 3 * i];
-    AddCubic(fitted, {from, points[2 + 3 * i], points[3 + 3 * i], to}, keep_boxes);
+    const Point2D from = i == 0 ? arc->start : points[1 + 3 * i];
+    const Point2D to = i + 1 == cubics ? arc->end : points[4 + 3 * i];
+    curves.push_back(Cubic{from, points[2 + 3 * i], points[3 + 3 * i], to});
   }
-  return fitted;
+  return curves;
 }
 
-Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const ElementFitTable& table,
-                                                 FitRun run, double tolerance) {
+Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
+                                                            FitRun run, double tolerance) {
   if (run.last < run.first) return Code::kBadArgument;
-  if (run.size() == 1) return std::optional{ElementAsCurves(keep_boxes, table.element(run.first))};
-  const std::optional<FittedRun> rejected;
+  if (run.size() == 1) return std::optional{ElementAsCurves(table.segment(run.first))};
+  const std::optional<std::vector<Segment>> rejected;
   // Specks of several elements (an offset's corner can leave such) have no cubic; split
   // down, they stay the elements they are.
   if (!(RunLength(table, run) >= kShortestRun)) return rejected;
-  const Point2D f = table.element(run.first).start();
-  const Point2D e = table.element(run.last).end();
+  const Point2D f = table.segment(run.first).start();
+  const Point2D e = table.segment(run.last).end();
 
   const Result<RunParameters> parameters = ParametrizeRun(table, run);
   if (!parameters) return parameters.code();
-  const Result<Point2D> middle = EvalSegment(SegmentOf(table.element(parameters->middle_element)),
+  const Result<Point2D> middle = EvalSegment(table.segment(parameters->middle_element),
                                              parameters->middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);
@@ -168,9 +137,7 @@ Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const ElementF
   const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters->params, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
-  FittedRun fitted = StartAt(f);
-  AddCubic(fitted, **cubic, keep_boxes);
-  return std::optional{std::move(fitted)};
+  return std::optional{std::vector<Segment>{**cubic}};
 }
 
 Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
@@ -181,16 +148,14 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   if (table->count() > 1 && !(RunLength(*table, {0, table->count() - 1}) >= kShortestRun)) {
     return Code::kUndecided;
   }
-  PathRecord out;
-  out.points = {path.points.front()};
-  out.codes = {ElementCode::kStart};
+  std::vector<Segment> out;
 
   FitRangeStack pending;
   std::int32_t position = 0;
   FitRun run = NextRun(pending, *table, position);
   for (;;) {
-    const Result<std::optional<FittedRun>> fitted =
-        FitRunWithCubic(keep_boxes, *table, run, tolerance);
+    const Result<std::optional<std::vector<Segment>>> fitted =
+        FitRunWithCubic(*table, run, tolerance);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.
@@ -199,16 +164,19 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
       run.last = joint;
       continue;
     }
-    AppendFitted(**fitted, keep_boxes, out);
+    out.insert(out.end(), (*fitted)->begin(), (*fitted)->end());
     position = run.last + 1;
     if (pending.empty() && table->is_last(run.last)) break;
     if (pending.empty() && position >= table->count()) break;
     run = NextRun(pending, *table, position);
   }
-  if (keep_boxes) {
-    if (const Code code = RecomputePathBBox(out); Failed(code)) return code;
+  Result<PathRecord> written = WritePath(out);
+  if (!written) return written.code();
+  if (!keep_boxes) {
+    written->element_boxes.clear();
+    written->box = Box2D{};
   }
-  return out;
+  return written;
 } catch (const std::bad_alloc&) {
   return Code::kOutOfMemory;
 }

@@ -15,11 +15,11 @@
 #include "kelvra/kernel/fit/element_fit_table.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
-using host::Box2D;
 using host::Point2D;
 
 /// The path refitted, in the short form, with element boxes and a recomputed box when
@@ -32,23 +32,15 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance, const Pa
 /// visited), stopping at the first failure; the contours refitted before it stay refitted.
 Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list);
 
-/// What a run became: slot 0 is the run's first point (code 0), then the new elements' slots.
-struct FittedRun {
-  std::vector<Point2D> points;
-  std::vector<ElementCode> codes;
-  std::vector<Box2D> boxes;  // one per element, when boxes are kept
-  std::int32_t elements = 0;
-};
-
 /// One cubic for the run when it passes the shape test and stays within the tolerance at its
 /// samples and along its whole length; none when no acceptable cubic was found. A run of one
-/// element always succeeds.
-Result<std::optional<FittedRun>> FitRunWithCubic(bool keep_boxes, const PathRecord& path,
-                                                 const ElementFitTable& table, FitRun run,
-                                                 double tolerance);
+/// element always succeeds, as ElementAsCurves.
+Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
+                                                            FitRun run, double tolerance);
 
-/// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees.
-FittedRun ElementAsCurves(bool keep_boxes, const ElementRef& element);
+/// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees that
+/// start and end at the arc's own nodes.
+std::vector<Segment> ElementAsCurves(const Segment& element);
 
 /// The runs still to fit after splits. Pushing onto a full stack empties it (the runs lost are
 /// found again, since the walk goes on right after the last accepted run).

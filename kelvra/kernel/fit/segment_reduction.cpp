@@ -1,7 +1,6 @@
 #include "kelvra/kernel/fit/segment_reduction.h"
 
 #include "kelvra/kernel/fit/element_merge.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 
 namespace kelvra {
@@ -13,20 +12,11 @@ constexpr bool kAllowLine = true;
 }  // namespace
 
 Result<bool> TryMergeNodes(ElementNode& first, const ElementNode& second, double tolerance) {
-  const MergeResult merged = MergeElementPair(
-      static_cast<std::int16_t>(first.type), first.used_points(),
-      static_cast<std::int16_t>(second.type), second.used_points(), tolerance, kAllowLine);
+  const MergeResult merged = MergeElementPair(first.segment, second.segment, tolerance, kAllowLine);
   if (!merged) return merged.code();
   if (!*merged) return false;
-  const MergedElement& element = **merged;
-  first.points = element.points;
-  if (element.type == MergedType::kLine) {
-    first.type = ElementType::kLine;
-    first.box = MinMaxOfPoints(element.points[0], element.points[1]);
-  } else {
-    first.type = ElementType::kArc;
-    first.box = ArcBox(element.points);
-  }
+  first.segment = **merged;
+  first.box = first.segment.Bounds();
   return true;
 }
 

@@ -65,10 +65,10 @@ void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const
     const Node& node = nodes_[pending.back()];
     const std::int32_t at = pending.back();
     pending.pop_back();
-    if (!node.box.Meets(query)) continue;
+    if (!BoxesOverlap(node.box, query)) continue;
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-        if (boxes_[order_[i]].Meets(query)) found.push_back(order_[i]);
+        if (BoxesOverlap(boxes_[order_[i]], query)) found.push_back(order_[i]);
       }
       continue;
     }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_rewrite.h"
+#include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/segment/segment_points.h"
 
 namespace kelvra {
 
@@ -15,12 +17,12 @@ Point2D TransposedTimes(const Matrix2& m, Point2D v) {
   return {m.m0 * v.x + m.m2 * v.y, m.m1 * v.x + m.m3 * v.y};
 }
 
-/// The angles slot of an arc: the start direction turns with the frame; the sweep stays.
-Point2D TurnArcAngles(RotateDirection direction, const Matrix2& m, Point2D angles) {
-  const Point2D start{std::cos(angles.x), std::sin(angles.x)};
+/// An arc's start direction turns with the frame; its sweep stays.
+double TurnStartAngle(RotateDirection direction, const Matrix2& m, double angle) {
+  const Point2D start{std::cos(angle), std::sin(angle)};
   const Point2D turned =
       direction == RotateDirection::kForward ? Times(m, start) : TransposedTimes(m, start);
-  return {std::atan2(turned.y, turned.x), angles.y};
+  return std::atan2(turned.y, turned.x);
 }
 
 }  // namespace
@@ -40,20 +42,38 @@ Result<Point2D> InverseRotatePoint(Point2D centre, const Matrix2& m, double k, P
   return TransposedTimes(m, p) / k + centre;
 }
 
+Segment RotateSegment(RotateDirection direction, Point2D centre, const Matrix2& m, double k,
+                      const Segment& segment) {
+  const bool forward = direction == RotateDirection::kForward;
+  const Segment moved = MovePoints(segment, [&](Point2D p) {
+    return forward ? RotatePoint(centre, m, k, p) : *InverseRotatePoint(centre, m, k, p);
+  });
+  const Arc* arc = moved.arc();
+  if (!arc) return moved;
+  Arc turned = *arc;
+  turned.start_angle = TurnStartAngle(direction, m, arc->start_angle);
+  return turned;
+}
+
 Code RotatePath(RotateDirection direction, bool skip_boxes, Point2D centre, const Matrix2& m,
                 double k, PathRecord* path) {
   if (!path || path->codes.size() != path->points.size()) return Code::kUndecided;
-  const bool forward = direction == RotateDirection::kForward;
-  if (!forward && std::fabs(k) <= kSmallestScale) return Code::kUndecided;
-  for (std::size_t slot = 0; slot < path->points.size(); ++slot) {
-    Point2D& p = path->points[slot];
-    if (path->codes[slot] == ElementCode::kArcAngles) {
-      p = TurnArcAngles(forward ? RotateDirection::kForward : RotateDirection::kInverse, m, p);
-    } else {
-      p = forward ? RotatePoint(centre, m, k, p) : *InverseRotatePoint(centre, m, k, p);
-    }
+  if (direction == RotateDirection::kInverse && std::fabs(k) <= kSmallestScale) {
+    return Code::kUndecided;
   }
-  return skip_boxes ? Code::kDone : ComputeElementBBoxes(*path);
+  Result<std::vector<Segment>> segments = ReadSegments(*path);
+  if (!segments) return Code::kBadElement;
+  for (Segment& segment : *segments) segment = RotateSegment(direction, centre, m, k, segment);
+  if (!skip_boxes) return RewritePath(*path, *segments);
+  // The boxes are left for the caller to rebuild, as they were.
+  std::vector<Box2D> boxes = std::move(path->element_boxes);
+  const Box2D box = path->box;
+  const std::int32_t count = path->element_count;
+  const Code code = RewritePath(*path, *segments);
+  path->element_boxes = std::move(boxes);
+  path->box = box;
+  path->element_count = count;
+  return code;
 }
 
 }  // namespace kelvra

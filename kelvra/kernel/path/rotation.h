@@ -9,6 +9,7 @@
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -33,9 +34,15 @@ Result<Point2D> InverseRotatePoint(Point2D centre, const Matrix2& m, double k, P
 
 enum class RotateDirection : std::int16_t { kForward = 1, kInverse = 2 };
 
-/// Transforms every slot of the path, control points included; an arc's angle slot has its
-/// start angle turned with the frame and keeps its sweep. The element boxes and the path box
-/// are rebuilt unless `skip_boxes`. kUndecided for no path or a factor that cannot be undone.
+/// The segment in the frame (or back from it): every point moved, an arc's start angle turned
+/// with the frame and its sweep kept. The inverse needs |k| > 0.0001.
+Segment RotateSegment(RotateDirection direction, Point2D centre, const Matrix2& m, double k,
+                      const Segment& segment);
+
+/// Every segment of the path moved by RotateSegment, in the path's own form (short or long).
+/// The element boxes and the path box are rebuilt unless `skip_boxes`, which leaves them as
+/// they were. kUndecided for no path or a factor that cannot be undone; kBadElement for codes
+/// that form no elements, the path then unchanged.
 Code RotatePath(RotateDirection direction, bool skip_boxes, Point2D centre, const Matrix2& m,
                 double k, PathRecord* path);
 

@@ -131,7 +131,7 @@ Result<Contact> BooleanRun::Run() {
 bool BooleanRun::SplitByBox() {
   for (RegionRecord* region = a_.front(); region;) {
     RegionRecord* next = a_.next_of(region);
-    if (region->box.Meets(b_.box)) work_.push_back(a_.remove(region));
+    if (BoxesOverlap(region->box, b_.box)) work_.push_back(a_.remove(region));
     region = next;
   }
   return !work_.empty();

@@ -1,12 +1,17 @@
 #include "kelvra/regions/commands/merge_workers.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "host/layers.h"
 #include "host/messages.h"
 #include "host/selection.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/regions/attribute_groups.h"
+#include "kelvra/regions/commands/empty_results.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/offset/loops/even_odd_loops.h"
 #include "kelvra/regions/overlap_removal.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_orient.h"
@@ -37,35 +42,81 @@ Code Orient(RegionList& list, MergeOptions options) {
   return Code::kDone;
 }
 
+/// Appends the object's regions as its picture shows them: loops that cross or touch
+/// themselves come apart into simple ones, nested again as the conversion nests; without
+/// nesting those of such an object are oriented by their depth, so that they read even-odd.
+/// True when the object had such a loop.
+Result<bool> AddObjectRegions(Handle object, RegionList& list, MergeOptions options) {
+  Result<RegionList> read = ReadEntityRegions(object, options.mode());
+  if (!read) return read.code();
+  RegionList added = std::move(*read);
+  const Result<bool> untangled =
+      UntangleObjectLoops(added, options.nesting ? NestRegions : NestRegionsBySize);
+  if (!untangled) return untangled.code();
+  if (*untangled && !options.nesting) {
+    if (const Code code = OrientRegionTree(added, Winding::kOutlinesCounterClockwise);
+        Failed(code)) {
+      return code;
+    }
+  }
+  list.splice(std::move(added));
+  return *untangled;
+}
+
 /// One operand: its closed regions, oriented, and its open paths apart.
-using Operand = EntityRegions;
+struct Operand {
+  RegionList closed;
+  RegionList open;
+  bool tangled = false;  // some loop of it crossed or touched itself
+};
 
 Result<Operand> ReadOperand(Handle object, MergeOptions options) {
-  Result<Operand> operand = SplitEntityRegions(object, options.mode());
-  if (!operand) return operand;
-  if (operand->closed.empty()) return Code::kBadArgument;
-  if (const Code code = Orient(operand->closed, options); Failed(code)) return code;
+  Operand operand;
+  const Result<bool> tangled = AddObjectRegions(object, operand.closed, options);
+  if (!tangled) return tangled.code();
+  operand.tangled = *tangled;
+  operand.open = SeparateOpenPaths(operand.closed);
+  if (operand.closed.empty()) return Code::kBadArgument;
+  if (const Code code = Orient(operand.closed, options); Failed(code)) return code;
   return operand;
 }
 
 using TwoListOperation = Result<RegionList> (*)(Operand& a, Operand& b);
 
+bool HasClosedRegion(const RegionList& list) {
+  for (const RegionRecord* region : list) {
+    if (!region->open) return true;
+  }
+  return false;
+}
+
 /// Reads both operands, combines them and writes the result with the open paths that stay.
-Code CombineTwoObjects(Handle a, Handle b, Handle layer, MergeOptions options,
+/// Where an operand's loops came apart, so may the result's where they touched. A result
+/// without a closed shape that the operands say must have one is a failure, and nothing of the
+/// drawing is replaced.
+Code CombineTwoObjects(host::MergeKind kind, Handle a, Handle b, Handle layer, MergeOptions options,
                        TwoListOperation operation) {
   Result<Operand> first = ReadOperand(a, options);
   if (!first) return first.code();
   Result<Operand> second = ReadOperand(b, options);
   if (!second) return second.code();
   BusyStep();
-  const Result<RegionList> result = operation(*first, *second);
+  Result<RegionList> result = operation(*first, *second);
   if (!result) return result.code();
+  if (!HasClosedRegion(*result)) {
+    const Result<bool> possible = EmptyResultPossible(kind, first->closed, second->closed);
+    if (!possible) return possible.code();
+    if (!*possible) return Code::kGeometryError;
+  }
+  if (first->tangled || second->tangled) {
+    if (const Code code = UntangleResultLoops(*result); Failed(code)) return code;
+  }
   BusyStep();
   const Result<Handle> written = WriteRegionsAsPath(*result, Into(layer));
   return written ? Code::kDone : written.code();
 }
 
-Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions options) {
+Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions options, bool tangled) {
   RegionList members = std::move(group.children);
   RegionList open = SeparateOpenPaths(members);
   AddOpenPathsToGroup(group.key, open, open_groups);
@@ -73,25 +124,31 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
   if (const Code code = Orient(members, options); Failed(code)) return code;
   BusyStep();
   const Code code = UnionRegionList(members, {HostProgress()});
+  const Code untangled = Succeeded(code) && tangled ? UntangleResultLoops(members) : Code::kDone;
   group.children = std::move(members);
-  return code;
+  return Failed(untangled) ? untangled : code;
 }
 
 }  // namespace
 
 Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<double> trap_width) {
   RegionList groups;
+  std::vector<AttributeKey> tangled;  // the groups that some tangled object joined
   for (Handle object : host::SelectedObjects()) {
-    const Handle key = result_layer ? result_layer : host::GetEntityLayer(object);
-    if (const Code code = AddEntityToAttributeGroup(object, KeyOf(key), groups, options.mode());
-        Failed(code)) {
-      return code;
-    }
+    const AttributeKey key = KeyOf(result_layer ? result_layer : host::GetEntityLayer(object));
+    RegionList added;
+    const Result<bool> untangled = AddObjectRegions(object, added, options);
+    if (!untangled) return untangled.code();
+    if (*untangled) tangled.push_back(key);
+    AddToAttributeGroup(added, key, groups);
   }
   BusyStep();
   RegionList open_groups;
   for (RegionRecord* group : groups) {
-    if (const Code code = WeldGroup(*group, open_groups, options); Failed(code)) return code;
+    const bool joined = std::find(tangled.begin(), tangled.end(), group->key) != tangled.end();
+    if (const Code code = WeldGroup(*group, open_groups, options, joined); Failed(code)) {
+      return code;
+    }
   }
   if (trap_width) {
     BusyStep();
@@ -107,11 +164,12 @@ Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<doub
 }
 
 Code CutoutObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, [](Operand& x, Operand& y) {
-    Result<RegionList> out = SubtractRegionLists(x.closed, y.closed, {HostProgress()});
-    if (out) out->splice(std::move(x.open));
-    return out;
-  });
+  return CombineTwoObjects(
+      host::MergeKind::kCutout, a, b, layer, options, [](Operand& x, Operand& y) {
+        Result<RegionList> out = SubtractRegionLists(x.closed, y.closed, {HostProgress()});
+        if (out) out->splice(std::move(x.open));
+        return out;
+      });
 }
 
 /// A set operation on the closed regions that keeps the open paths of both objects.
@@ -125,11 +183,13 @@ Result<RegionList> KeepingBothOpenPaths(Operand& x, Operand& y) {
 }
 
 Code CommonOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, KeepingBothOpenPaths<IntersectRegionLists>);
+  return CombineTwoObjects(host::MergeKind::kCommon, a, b, layer, options,
+                           KeepingBothOpenPaths<IntersectRegionLists>);
 }
 
 Code XorOfObjects(Handle a, Handle b, Handle layer, MergeOptions options) {
-  return CombineTwoObjects(a, b, layer, options, KeepingBothOpenPaths<XorRegionLists>);
+  return CombineTwoObjects(host::MergeKind::kXor, a, b, layer, options,
+                           KeepingBothOpenPaths<XorRegionLists>);
 }
 
 Code MaskObjects(Handle a, Handle b, bool spread, double width) {
@@ -157,16 +217,20 @@ Code MaskObjects(Handle a, Handle b, bool spread, double width) {
 
 Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
   RegionList list;
+  bool tangled = false;
   for (Handle object : host::SelectedObjects()) {
-    Result<RegionList> regions = ReadEntityRegions(object, options.mode());
-    if (!regions) return regions.code();
-    list.splice(std::move(*regions));
+    const Result<bool> untangled = AddObjectRegions(object, list, options);
+    if (!untangled) return untangled.code();
+    tangled = tangled || *untangled;
   }
   RegionList open = SeparateOpenPaths(list);
   if (list.empty()) return Code::kNoClosedShape;
   if (const Code code = Orient(list, options); Failed(code)) return code;
   host::SetBusyState(host::BusyState::kStart);
   if (const Code code = SeparateLoopsInList(list, {HostProgress()}); Failed(code)) return code;
+  if (tangled) {
+    if (const Code code = UntangleLoopList(list); Failed(code)) return code;
+  }
   list.splice(std::move(open));
   BusyStep();
   const Result<Handle> written = WriteRegionsAsPath(list, Into(layer));

@@ -106,28 +106,38 @@ Code DeleteSelection() {
   return Code::kDone;
 }
 
-bool AnyHoleHoldsAnIsland(const RegionList& tree) {
-  for (const RegionRecord* region : tree) {
-    for (const RegionRecord* hole : region->children) {
-      if (!hole->children.empty()) return true;
+/// Whether the offset of some other shape, or the band of an open path, may reach the offset of
+/// a hole: the hole's box meets the other's box grown by the distance. An island inside a hole
+/// is such a shape, and so is a neighbour whose offset runs into the counter.
+bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double distance) {
+  for (const RegionRecord* unit : units) {
+    for (const RegionRecord* hole : unit->children) {
+      for (const RegionRecord* other : units) {
+        if (other != unit && BoxesOverlap(hole->box, other->box.Grown(distance))) return true;
+      }
+      for (const RegionRecord* path : open) {
+        if (BoxesOverlap(hole->box, path->box.Grown(distance))) return true;
+      }
     }
   }
   return false;
 }
 
-/// The welded offset of shapes that stand inside the holes of others (the island in a
-/// counter). A shape's offset is its outline's with its own holes' cut out of it, and an island
-/// counts as a shape of its own: where its offset reaches into the offset of the hole round it,
-/// it fills that part of the hole. So each shape is offset and welded with its holes first, and
-/// the shapes are welded together after. None when no hole holds an island: the whole list is
-/// then welded at once.
+/// The welded offset of shapes whose holes another shape's offset may reach (the island in a
+/// counter, or a neighbour's tail running into it). A shape's offset is its outline's with its
+/// own holes' cut out of it; welded as one flat list, a hole's offset would cut into every
+/// outline that it crosses, and an outline that covers it would fill it. So each shape is
+/// offset and welded with its holes first, and the shapes are welded together after. None when
+/// no hole is within reach of another shape: the whole list is then welded at once.
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
   RegionList open = SeparateOpenRegions(shapes);
   if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
-  if (!AnyHoleHoldsAnIsland(shapes)) return std::optional<RegionList>{};
   FlattenRegionTree(shapes);
+  if (!AnyHoleWithinReach(shapes, open, std::abs(args.distance))) {
+    return std::optional<RegionList>{};
+  }
   // Open paths come out as bands, welded with the rest; what stays open is kept apart.
   Result<RegionList> bands = OffsetTopRegions(BandedOffset::kYes, open, args);
   if (!bands) return bands.code();

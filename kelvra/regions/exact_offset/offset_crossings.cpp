@@ -43,7 +43,7 @@ CrossingTable::CrossingTable(std::span<const OffsetElement> chain) {
   for (std::size_t i = 0; i < chain.size(); ++i) {
     for (std::size_t j = i + 1; j < chain.size(); ++j) {
       // Elements whose boxes are apart cannot meet: skipping them changes no result.
-      if (!boxes[i].Meets(boxes[j])) continue;
+      if (!BoxesOverlap(boxes[i], boxes[j])) continue;
       for (const ElementHit& hit : IntersectOffsetElements(chain[i], chain[j])) {
         if (SharedJoint(i, j, chain.size(), hit.t_second)) continue;
         crossings_.push_back({{i, hit.t_first}, {j, hit.t_second}, 0});

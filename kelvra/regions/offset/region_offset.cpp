@@ -157,7 +157,7 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
     return untangled.code();
   }
   Result<std::optional<RegionList>> split =
-      UntanglePathToRegions(UntangleNesting::kFlat, work.get(), progress);
+      UntanglePathToRegions(UntangleNesting::kFlat, work.get(), UntangleAt::kCrossings, progress);
   if (!split) return split.code();
   if (*split) {
     DropTinyRegions(area, tolerance, **split);

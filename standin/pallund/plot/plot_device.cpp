@@ -122,7 +122,7 @@ double GetPlotWindowMaxX() { return Driver().window.max.y; }
 double GetPlotWindowMinY() { return Driver().window.min.x; }
 double GetPlotWindowMaxY() { return Driver().window.max.x; }
 
-bool IsBoxInPlotWindow(const Box2D& box) { return Driver().window.Meets(box); }
+bool IsBoxInPlotWindow(const Box2D& box) { return BoxesOverlap(Driver().window, box); }
 
 void SetPlotInstance(int setting) { TraceText("SetPlotInstance(%d)", setting); }
 void SetPlotOption(int option) { TraceText("SetPlotOption(%d)", option); }

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/rotation.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -31,18 +32,51 @@ TEST(Rotation, PathForwardAndBackKeepsShapeAndRebuildsBoxes) {
   PathRecord path =
       TestPath({1, 0}).Cubic({2, 1}, {3, 1}, {4, 0}).Arc({3, -1}, -kPi / 2).Line({1, 0});
   const PathRecord original = path;
+  const std::vector<Segment> before = *ReadSegments(path);
+  const Point2D centre{2, 0};
   const Matrix2 m = RotationMatrix(0.7);
-  ASSERT_EQ(RotatePath(RotateDirection::kForward, false, {2, 0}, m, 2.0, &path), Code::kDone);
-  // The arc in the turned frame is the turned arc: its middle is still its middle.
-  const Point2D middle = *EvalPathAt(path, 3, 0.5, EvalOrder::kPoint);
-  ExpectNear(middle, path.point(4), 1e-9);
-  // Its box is the box of the turned and scaled cubic, arc and line.
-  EXPECT_NE(path.box, original.box);
-  ASSERT_EQ(RotatePath(RotateDirection::kInverse, false, {2, 0}, m, 2.0, &path), Code::kDone);
+  ASSERT_EQ(RotatePath(RotateDirection::kForward, false, centre, m, 2.0, &path), Code::kDone);
+  // Every segment of the turned path is the turned segment, point for point along it.
+  const std::vector<Segment> after = *ReadSegments(path);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].kind(), before[i].kind());
+    for (double t : {0.0, 0.3, 0.5, 1.0}) {
+      ExpectNear(after[i].At(t), RotatePoint(centre, m, 2.0, before[i].At(t)), 1e-9);
+    }
+    EXPECT_EQ(path.element_boxes[i], after[i].Bounds());
+  }
+  // The arc's start angle turns against the frame (the frame turns by minus the matrix's
+  // angle), its sweep stays and its radius scales.
+  const Arc& arc = *after[1].arc();
+  EXPECT_NEAR(arc.start_angle, before[1].arc()->start_angle - 0.7, 1e-12);
+  EXPECT_EQ(arc.sweep, before[1].arc()->sweep);
+  EXPECT_NEAR(arc.radius, 2.0 * before[1].arc()->radius, 1e-12);
+  ASSERT_EQ(RotatePath(RotateDirection::kInverse, false, centre, m, 2.0, &path), Code::kDone);
   for (int slot = 0; slot < path.slot_count(); ++slot)
     ExpectNear(path.point(slot), original.point(slot), 1e-12);
+  EXPECT_EQ(path.codes, original.codes);
   ExpectNear(path.box.min, original.box.min);
   ExpectNear(path.box.max, original.box.max);
+}
+
+TEST(Rotation, LongFormStaysLongAndBrokenCodesLeaveThePath) {
+  PathRecord path = TestPath({0, 0}).Line({1, 0}).Arc({1, 1}, kPi / 2).Line({0, 0});
+  ASSERT_EQ(short2long(path), Code::kDone);
+  const std::vector<ElementCode> codes = path.codes;
+  ASSERT_EQ(RotatePath(RotateDirection::kForward, false, {}, RotationMatrix(kPi), 1.0, &path),
+            Code::kDone);
+  EXPECT_EQ(path.codes, codes);
+  const Segment arc = *SegmentAt(path, 1);
+  EXPECT_NEAR(std::remainder(arc.arc()->start_angle - (-kPi / 2 - kPi), 2 * kPi), 0.0, 1e-12);
+  ExpectNear(arc.start(), {-1, 0});
+
+  PathRecord broken = TestPath({0, 0}).Line({1, 0});
+  broken.codes.back() = ElementCode::kControl;
+  const PathRecord kept = broken;
+  EXPECT_EQ(RotatePath(RotateDirection::kForward, false, {}, RotationMatrix(1.0), 1.0, &broken),
+            Code::kBadElement);
+  EXPECT_EQ(broken.points, kept.points);
 }
 
 TEST(Rotation, SkippingBoxesLeavesThemAndNullPathsAreRefused) {

@@ -128,7 +128,7 @@ TEST(ManyRegions, OrderByBoxDistanceChainsTheFarthestMeetingBox) {
       const RegionRecord* chosen = nullptr;
       double farthest = 0.0;
       for (const RegionRecord* candidate : left) {
-        if (!current->box.Meets(candidate->box)) continue;
+        if (!host::BoxesOverlap(current->box, candidate->box)) continue;
         const double distance = BoxDistance(*current, *candidate);
         if (!chosen || distance > farthest) {
           chosen = candidate;

@@ -1,5 +1,6 @@
 #include "kelvra/regions/offset/loops/self_crossings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -224,6 +225,74 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   return crossings;
 }
 
+/// Whether two elements that follow each other can meet nowhere but at their shared node: a
+/// line through the node, across the direction in which the path passes it, has every other
+/// control point of the first strictly behind it and every other of the second strictly
+/// ahead, so that the hulls that hold the two elements share the node alone. Lines and cubics
+/// only; arcs are not held by their points.
+bool MeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second) {
+  if (first.type == ElementType::kArc || second.type == ElementType::kArc) return false;
+  const Point2D node = first.end();
+  const Point2D across = VectorBetween(first.points[first.points.size() - 2], second.points[1]);
+  for (std::size_t k = 0; k + 1 < first.points.size(); ++k) {
+    if (Dot2D(VectorBetween(node, first.points[k]), across) >= 0.0) return false;
+  }
+  for (std::size_t k = 1; k < second.points.size(); ++k) {
+    if (Dot2D(VectorBetween(node, second.points[k]), across) <= 0.0) return false;
+  }
+  return true;
+}
+
+Result<bool> MayMeetItself(const ContourRecord* contour) {
+  if (!contour || !contour->path) return Code::kEmpty;
+  const PathRecord& path = *contour->path;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  const std::size_t count = elements->size();
+  std::vector<Box2D> computed;
+  if (!path.has_element_boxes() || path.element_boxes.size() != count) {
+    computed.reserve(count);
+    for (const ElementRef& element : *elements) computed.push_back(ElementBox(element));
+  }
+  const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
+  for (const ElementRef& element : *elements) {
+    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) return true;
+  }
+  // The last element and the first follow each other through the closing node.
+  const bool closed = count > 2 && elements->back().end() == elements->front().start();
+  std::vector<std::size_t> by_left(count);
+  for (std::size_t i = 0; i < count; ++i) by_left[i] = i;
+  std::sort(by_left.begin(), by_left.end(),
+            [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
+  for (std::size_t p = 0; p < count; ++p) {
+    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= boxes[by_left[p]].max.x;
+         ++q) {
+      const std::size_t i = std::min(by_left[p], by_left[q]);
+      const std::size_t j = std::max(by_left[p], by_left[q]);
+      const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
+                                      : host::BoxesOverlap(boxes[i], boxes[j]);
+      if (!overlap) continue;
+      if (j == i + 1 && MeetOnlyAtTheirNode((*elements)[i], (*elements)[j])) continue;
+      if (i == 0 && j == count - 1 && closed &&
+          MeetOnlyAtTheirNode((*elements)[j], (*elements)[i])) {
+        continue;
+      }
+      const std::int32_t slot_i = (*elements)[i].slot;
+      const std::int32_t slot_j = (*elements)[j].slot;
+      const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
+      if (!found.ok()) return found.code();
+      for (const Hit& hit : found->hits) {
+        // A parameter out of range is the full search's to report.
+        if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return true;
+        const PathPosition on_i{slot_i, Clamped(hit.t_a)};
+        const PathPosition on_j{slot_j, Clamped(hit.t_b)};
+        if (!PositionsCoincide(path, on_i, on_j, kSamePointParameter)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 Code KeepRealCrossings(CrossingList& list) {
   std::int16_t pending = kNoPendingSide;
   for (CrossingRecord* crossing : list) {
@@ -253,8 +322,8 @@ Code AddTwinCrossings(CrossingList& list) {
   return Code::kDone;
 }
 
-Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
-                                           double coincident_distance) {
+Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
+                                              double coincident_distance) {
   Result<CrossingList> crossings = FindSelfCrossings(contour);
   if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
@@ -262,7 +331,14 @@ Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
   SortCrossingList(CrossingSide::kA, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  if (const Code code = KeepRealCrossings(list); Failed(code)) return code;
+  return crossings;
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance) {
+  Result<CrossingList> crossings = FindThinnedSelfCrossings(contour, coincident_distance);
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  if (const Code code = KeepRealCrossings(*crossings); Failed(code)) return code;
   return crossings;
 }
 

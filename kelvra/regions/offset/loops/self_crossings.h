@@ -63,12 +63,23 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
 /// parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour);
 
+/// A quick answer before the search: false when FindSelfCrossings would find nothing, on a path
+/// whose cubics all bend one way (a cubic that turns round could loop onto itself, which only
+/// its halves would show: true). The same element pairs and tests, the pairs found by a sweep
+/// over the element boxes; it stops at the first meeting. kEmpty for no contour or no path.
+Result<bool> MayMeetItself(const ContourRecord* contour);
+
 /// Keeps the records where the path truly crosses itself, in order; touching points go.
 Code KeepRealCrossings(CrossingList& list);
 
-/// The crossings of the contour's path with itself (FindSelfCrossings), thinned of those that
-/// coincide within `coincident_distance` along either passage, and kept where the path truly
-/// crosses (KeepRealCrossings); an empty list when none is left after any step.
+/// The meetings of the contour's path with itself (FindSelfCrossings), sorted along it and
+/// thinned of those that coincide within `coincident_distance` along either passage: crossings,
+/// touching points and the ends of stretches where the path runs over itself.
+Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
+                                              double coincident_distance);
+
+/// The same, kept where the path truly crosses (KeepRealCrossings); an empty list when none is
+/// left after any step.
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
                                            double coincident_distance);
 

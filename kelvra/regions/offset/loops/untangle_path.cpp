@@ -23,10 +23,12 @@ constexpr double kCoincidentDistance = 1e-8;
 /// A piece that starts where two or more passages coincide: a loop may close at its start.
 bool IsCandidate(const PieceRecord& piece) { return piece.loop_start; }
 
-/// The crossings of the path with itself, thinned, kept where the path truly crosses, with a
-/// record for every passage and sorted along the path; an empty list when none is left.
-Result<CrossingList> PassagesOf(const ContourRecord* contour) {
-  Result<CrossingList> crossings = FindRealSelfCrossings(contour, kCoincidentDistance);
+/// The meetings of the path with itself, thinned, kept where `at` cuts, with a record for every
+/// passage and sorted along the path; an empty list when none is left.
+Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
+  Result<CrossingList> crossings = at == UntangleAt::kCrossings
+                                       ? FindRealSelfCrossings(contour, kCoincidentDistance)
+                                       : FindThinnedSelfCrossings(contour, kCoincidentDistance);
   if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
@@ -123,13 +125,13 @@ struct LoopWalk {
 }  // namespace
 
 Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
-                                                        RegionRecord* region,
+                                                        RegionRecord* region, UntangleAt at,
                                                         const Progress& progress) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
   if (const Code code = SplitInflectedCubics(*contour.path); Failed(code)) return code;
-  Result<CrossingList> passages = PassagesOf(&contour);
+  Result<CrossingList> passages = PassagesOf(&contour, at);
   if (!passages.ok()) return passages.code();
   if (passages->empty()) return std::optional<RegionList>();
 

@@ -23,16 +23,25 @@ enum class UntangleNesting : std::int16_t {
   kFlat = 3,    // a flat list
 };
 
+/// Where the path is cut into pieces.
+enum class UntangleAt : std::int16_t {
+  kCrossings = 0,     // where it truly crosses itself
+  kEveryMeeting = 1,  // also where it touches itself, or where a stretch of it runs back over
+                      // another: the loops then neither cross nor touch themselves
+};
+
 /// A loop closes where a piece ends within this squared distance of a loop start.
 inline constexpr double kLoopClosesSq = kChainClosesSq;
 
 /// The loops of the region's first contour (callers join a region's contours first), each a
 /// region with one contour, no children, its box and its signed area, in the order of the walk
-/// along the path. None when the path does not truly cross itself; kEmpty for no region. The region
-/// stays the caller's; its path may be replaced by an equal one whose inflected cubics are split.
-/// On failure nothing is returned. Each piece walked is a step of `progress`.
+/// along the path. None when the path does not meet itself where `at` cuts it; kEmpty for no
+/// region. The region stays the caller's; its path may be replaced by an equal one whose
+/// inflected cubics are split. On failure nothing is returned. Each piece walked is a step of
+/// `progress`.
 Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
                                                         RegionRecord* region,
+                                                        UntangleAt at = UntangleAt::kCrossings,
                                                         const Progress& progress = SinkProgress());
 
 struct PathPieces {

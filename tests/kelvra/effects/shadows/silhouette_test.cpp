@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kelvra/effects/shadows/shadow_extrusion.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
 namespace kelvra {
@@ -144,6 +145,31 @@ TEST(SilhouetteTest, ArcsAwayFromTheSilhouetteStayAsTheyAre) {
   const std::vector<Point2D> before = arched.points;
   ASSERT_EQ(InsertSplitPoints(points, arched), Code::kDone);
   EXPECT_EQ(arched.points, before);
+}
+
+TEST(SilhouetteTest, FarFaceShrinksArcsTowardsTheViewpointAndKeepsTheirAngles) {
+  const PathRecord arched =
+      TestPath({0, 0}).Lines({{2, 0}, {2, 1}}).Arc({1, 1}, 3.14159265358979).Line({0, 0}).Build();
+  const Viewpoint view{false, {1, 5}, {}, 0.25};
+  const Result<PathRecord> far = FarFace(arched, view);
+  ASSERT_TRUE(far.ok());
+  const std::vector<Segment> near_segments = *ReadSegments(arched);
+  const std::vector<Segment> far_segments = *ReadSegments(*far);
+  ASSERT_EQ(far_segments.size(), near_segments.size());
+  for (std::size_t i = 0; i < far_segments.size(); ++i) {
+    // Every point of the far face is its near point a quarter of the way from V.
+    for (double t : {0.0, 0.25, 0.5, 1.0}) {
+      const Point2D p = near_segments[i].At(t);
+      const Point2D q = far_segments[i].At(t);
+      EXPECT_NEAR(q.x, p.x + (view.point.x - p.x) * 0.75, 1e-12);
+      EXPECT_NEAR(q.y, p.y + (view.point.y - p.y) * 0.75, 1e-12);
+    }
+    EXPECT_EQ(far->element_boxes[i], far_segments[i].Bounds());
+  }
+  const Arc& arc = *far_segments[2].arc();
+  EXPECT_EQ(arc.start_angle, near_segments[2].arc()->start_angle);
+  EXPECT_EQ(arc.sweep, near_segments[2].arc()->sweep);
+  EXPECT_NEAR(arc.radius, 0.25, 1e-12);
 }
 
 TEST(SilhouetteTest, CubicWithoutHandlesEnds) {

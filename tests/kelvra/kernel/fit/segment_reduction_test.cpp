@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kelvra/kernel/fit/element_merge.h"
-#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -61,9 +61,10 @@ TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
   PathRecord path = TwoArcs(80 * kDegree);
   ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
   ASSERT_EQ(path.element_count, 1);
-  EXPECT_NEAR(path.points[3].y, 160 * kDegree, 1e-9);  // the sweep
-  EXPECT_NEAR(host::PointDistance(path.points[2], {0, 0}), 0.0, 1e-9);
-  EXPECT_NEAR(host::PointDistance(path.points[1], Polar(1, 80 * kDegree)), 0.0, 1e-9);
+  const Arc arc = *SegmentAt(path, 0)->arc();
+  EXPECT_NEAR(arc.sweep, 160 * kDegree, 1e-9);
+  EXPECT_NEAR(host::PointDistance(arc.centre, {0, 0}), 0.0, 1e-9);
+  EXPECT_NEAR(host::PointDistance(arc.middle, Polar(1, 80 * kDegree)), 0.0, 1e-9);
   EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
 }
 
@@ -79,7 +80,7 @@ TEST(ReduceSegments, LineContinuingAnArcMergesInEitherOrder) {
     const PathRecord source = path;
     ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
     EXPECT_EQ(path.element_count, 1);
-    EXPECT_EQ(path.codes[1], ElementCode::kArcMiddle);
+    EXPECT_TRUE(SegmentAt(path, 0)->is_arc());
     EXPECT_LE(testing::LargestDeviation(testing::SamplePath(source, 200),
                                         testing::SamplePath(path, 2000)),
               0.01);
@@ -118,10 +119,30 @@ TEST(ReduceSegments, RefusesCubicsAndBrokenPaths) {
   EXPECT_EQ(ReduceSegments(0.01, empty), Code::kBadArgument);
 
   // Elements that do not meet, and types that are neither lines nor arcs, are refused.
-  const std::array a{Point2D{0, 0}, Point2D{1, 0}};
-  const std::array b{Point2D{1, 1e-3}, Point2D{2, 0}};
+  const Line a{{0, 0}, {1, 0}};
+  const Line b{{1, 1e-3}, {2, 0}};
   EXPECT_EQ(MergeLines(a, b, 0.01).code(), Code::kBadArgument);
-  EXPECT_EQ(MergeElementPair(3, a, 1, b, 0.01, true).code(), Code::kBadElement);
+  const Cubic cubic{{-1, 0}, {-1, 1}, {0, 1}, {0, 0}};
+  EXPECT_EQ(MergeElementPair(cubic, Line{{0, 0}, {1, 0}}, 0.01, true).code(), Code::kBadElement);
+}
+
+TEST(ReduceSegments, AnArcOfNoRadiusGivesWayToItsNeighbourStretchedOverIt) {
+  // A speck of an arc at the start of a quarter circle: the quarter takes the speck's start,
+  // and its radius is measured from there.
+  const Point2D speck_start{1 + 5e-9, 0};
+  const Arc speck =
+      Arc::Through(speck_start, {1 + 2.5e-9, 2.5e-9}, {1 + 2.5e-9, 0}, 0.0, kPi, {1, 0});
+  const Arc quarter = *SegmentAt(TestPath({1, 0}).Arc({0, 0}, kPi / 2).Build(), 0)->arc();
+  const MergeResult merged = MergeElementPair(speck, quarter, 0.01, true);
+  ASSERT_TRUE(merged.ok());
+  ASSERT_TRUE(*merged);
+  const Arc& arc = *(*merged)->arc();
+  EXPECT_EQ(arc.start, speck_start);
+  EXPECT_EQ(arc.end, quarter.end);
+  EXPECT_EQ(arc.centre, quarter.centre);
+  EXPECT_EQ(arc.sweep, quarter.sweep);
+  EXPECT_EQ(arc.radius, host::PointDistance(speck_start, quarter.centre));
+  EXPECT_NE(arc.radius, quarter.radius);
 }
 
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {

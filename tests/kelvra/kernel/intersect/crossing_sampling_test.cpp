@@ -11,6 +11,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/line_cubic_roots.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 namespace {
@@ -172,7 +173,7 @@ std::vector<Point2D> SampleCurveCrossings(const Cubic& a, const Cubic& b) {
   for (int i = 0; i < kSegments; ++i) {
     const host::Box2D box_a = host::MinMaxOfPoints(pa[i], pa[i + 1]);
     for (int j = 0; j < kSegments; ++j) {
-      if (!box_a.Meets(host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
+      if (!host::BoxesOverlap(box_a, host::MinMaxOfPoints(pb[j], pb[j + 1]))) continue;
       const auto cross = host::IntersectSegments(pa[i], pa[i + 1], pb[j], pb[j + 1]);
       if (!cross || cross->t_first < 0 || cross->t_first >= 1 || cross->t_second < 0 ||
           cross->t_second >= 1) {
@@ -207,6 +208,27 @@ TEST(CrossingSampling, NoCubicCubicCrossingIsLost) {
     }
   }
   EXPECT_GT(checked, kCases / 4);
+}
+
+TEST(CrossingSampling, ALongSearchStopsWhenTheUserAsksAndAShortOneIsUntouched) {
+  // Two arches a hair apart, at a tolerance finer than the hair: the pieces stay close all
+  // along, so the search splits them many times before it can tell that they never meet.
+  const Cubic arch{{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+  const Cubic above{{0, 1e-7}, {1, 1 + 1e-7}, {2, 1 + 1e-7}, {3, 1e-7}};
+  const Cubic crossing{{0, 1}, {1, -1}, {2, 2}, {3, 0.5}};
+  constexpr double kFine = 1e-9;
+  const Result<Hits> long_free = IntersectCurves(arch, above, kFine);
+  const Result<Hits> short_free = IntersectCurves(arch, crossing, kTol);
+  SetStopQuery([] { return true; });
+  const Result<Hits> long_stopped = IntersectCurves(arch, above, kFine);
+  const Result<Hits> short_stopped = IntersectCurves(arch, crossing, kTol);
+  SetStopQuery(nullptr);
+  ASSERT_TRUE(long_free.ok());
+  EXPECT_TRUE(long_free->empty());
+  EXPECT_EQ(long_stopped.code(), Code::kCancelled);
+  ASSERT_TRUE(short_free.ok());
+  ASSERT_TRUE(short_stopped.ok());
+  EXPECT_EQ(short_stopped->hits, short_free->hits);
 }
 
 TEST(CrossingSampling, CubicsMeetingAtAnEnd) {

@@ -291,6 +291,52 @@ TEST_F(OutlineCommandTest, AnIslandInACounterKeepsItsOffset) {
   }
 }
 
+TEST_F(OutlineCommandTest, ANeighbourReachingIntoACounterLeavesTheRestOfItOpen) {
+  // A 4 x 4 frame round a 2 x 2 counter, and a bar that runs through the frame's wall into the
+  // counter, as a letter's tail runs into the next letter's bowl. Grown by 0.2 with mitres the
+  // counter is 1.6 x 1.6, less the part of the grown bar that lies in it.
+  const char* const kFrame = "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 1 3 L 3 3 L 3 1 Z";
+  struct Case {
+    const char* name;
+    const char* bar;
+    bool bar_first;
+    std::vector<double> areas;
+  };
+  const Case cases[] = {
+      {"a long bar from the left, drawn first",
+       "M -6 1.5 L 1.5 1.5 L 1.5 1.8 L -6 1.8 Z",
+       true,
+       {-(2.56 - 0.5 * 0.7), 4.4 * 4.4 + 6.0 * 0.7}},
+      {"a bar from below, drawn after",
+       "M 2.3 -1 L 2.5 -1 L 2.5 1.6 L 2.3 1.6 Z",
+       false,
+       {-(2.56 - 0.6 * 0.6), 4.4 * 4.4 + 0.6 * 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle first = DrawPath(c.bar_first ? c.bar : kFrame);
+    const Handle second = DrawPath(c.bar_first ? kFrame : c.bar);
+    host::ClearSelection();
+    host::AddToSelection(first);
+    host::AddToSelection(second);
+    params_ = {};
+    params_.distance = 0.2;
+    params_.corner = kMitre;
+    params_.contour_only = true;
+    params_.weld = true;
+    ASSERT_EQ(Outline(), 1);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), c.areas.size());
+    for (std::size_t i = 0; i < c.areas.size(); ++i) {
+      EXPECT_NEAR(written[0][i], c.areas[i], 1e-6);
+    }
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(first);
+    host::DeleteEntity(second);
+  }
+}
+
 TEST_F(OutlineCommandTest, ACounterWhoseShrunkCornersKnotKeepsWhatIsLeftOfIt) {
   // An upright oval counter of sixteen cubics in a 4 x 4 frame. Grown by 0.394 the frame's
   // outline shrinks the counter to a slot, and at its lower and upper left corners the offset
