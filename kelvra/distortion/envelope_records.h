@@ -122,7 +122,7 @@ struct ViewEnvelope {
   double z_angle = 0.0;  // radians, in the reverse order of the matrix's angles
   double y_angle = 0.0;
   double x_angle = 0.0;
-  Matrix4 matrix{};
+  Matrix4 matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 };
 
 /// The box folded along a vertical line and seen from a vanishing point.

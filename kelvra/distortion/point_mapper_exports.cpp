@@ -1,8 +1,6 @@
 // The exported forms of the point mappers: they convert at the edge and keep every exception in
 // the module.
 
-#include "kelvra/distortion/point_mapper_exports.h"
-
 #include <span>
 
 #include "host/guards.h"
@@ -10,6 +8,7 @@
 #include "kelvra/distortion/box_local.h"
 #include "kelvra/distortion/envelope_mappers.h"
 #include "kelvra/distortion/side_curve_points.h"
+#include "kelvra/exports.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "kelvra/effects/kerning/letter_distance.h"
 
+#include <vector>
+
 #include "kelvra/effects/kerning/path_gap.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/rotation.h"
 
 namespace kelvra {
@@ -51,7 +54,10 @@ Result<std::optional<LetterGap>> ContourPairGap(const RegionRecord& left, const 
   Result<std::optional<PathGap>> gap = PathHorizontalGap(*p, *moved, tolerance);
   if (!gap) return gap.code();
   if (!*gap) return std::optional<LetterGap>();
-  Result<Point2D> back = EvalPathAt(*q, (*gap)->on_right, EvalOrder::kPoint);
+  const Result<std::vector<Segment>> segments = ReadSegments(*q);
+  if (!segments) return segments.code();
+  Result<Point2D> back =
+      EvalPlace(*segments, PathEndsJoin(*q), (*gap)->on_right, EvalOrder::kPoint);
   if (!back) return back.code();
   return std::optional<LetterGap>(LetterGap{back->x - (*gap)->left.x, (*gap)->left, *back});
 }

@@ -121,8 +121,8 @@ Result<std::optional<PathGap>> ElementPairGap(MeasuredPath& left, std::size_t i,
   PathGap gap;
   gap.left = on_a->first;
   gap.right = on_b->first;
-  gap.on_left = {left.element(i).slot, on_a->second};
-  gap.on_right = {right.element(j).slot, on_b->second};
+  gap.on_left = {static_cast<std::int32_t>(i), on_a->second};
+  gap.on_right = {static_cast<std::int32_t>(j), on_b->second};
   // Two straight elements keep the ray's horizontal distance; a curve's points were moved onto
   // the curve, so their distance is measured again.
   gap.gap = a->polyline || b->polyline ? BZ_Distptpt(gap.left, gap.right) : found->ends.gap;

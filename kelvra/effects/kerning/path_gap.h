@@ -9,6 +9,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -16,8 +17,8 @@ struct PathGap {
   double gap = 0.0;
   Point2D left;
   Point2D right;
-  PathPosition on_left;
-  PathPosition on_right;
+  PathPlace on_left;  // where `left` is measured: its segment and the parameter on it
+  PathPlace on_right;
 };
 
 /// The gap from `left` to `right`, the left path first; cubics are flattened to `tolerance`.

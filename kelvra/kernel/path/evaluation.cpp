@@ -44,7 +44,7 @@ Result<Point2D> StalledCubicTangent(const Cubic& curve, Point2D at, double t) {
 /// Looks along the path for the nearest element with a tangent, from the point-like element
 /// at `slot`: forward to element starts for t < 0.5, else backward to element ends.
 Result<Point2D> NeighbourTangent(const PathRecord& path, std::int32_t slot, double t) {
-  const bool closed = path.code(0) != ElementCode::kStart || PathEndsMeet(path);
+  const bool closed = PathEndsJoin(path);
   const bool forward = t < 0.5;
   for (std::int32_t visit = 0; visit + 1 < path.element_count; ++visit) {
     Result<std::int32_t> next = Code::kDegenerate;
@@ -69,6 +69,34 @@ Result<Point2D> NeighbourTangent(const PathRecord& path, std::int32_t slot, doub
     if (tangent.code() != Code::kDegenerate) return tangent;
   }
   return Code::kDegenerate;
+}
+
+/// NeighbourTangent over a path's segments.
+Result<Point2D> NeighbourSegmentTangent(std::span<const Segment> segments, bool closed,
+                                        std::int32_t index, double t) {
+  const auto count = static_cast<std::int32_t>(segments.size());
+  const bool forward = t < 0.5;
+  for (std::int32_t visit = 0; visit + 1 < count; ++visit) {
+    if (forward) {
+      if (index + 1 >= count && !closed) return Code::kDegenerate;
+      index = index + 1 >= count ? 0 : index + 1;
+    } else {
+      if (index == 0 && !closed) return Code::kDegenerate;
+      index = index == 0 ? count - 1 : index - 1;
+    }
+    Result<Point2D> tangent = EvalSegment(segments[static_cast<std::size_t>(index)],
+                                          forward ? 0.0 : 1.0, EvalOrder::kTangent);
+    if (tangent.code() != Code::kDegenerate) return tangent;
+  }
+  return Code::kDegenerate;
+}
+
+bool InSegments(std::span<const Segment> segments, PathPlace at) {
+  return at.segment >= 0 && static_cast<std::size_t>(at.segment) < segments.size();
+}
+
+bool SegmentEndsMeet(std::span<const Segment> segments) {
+  return DistSquared(segments.front().start(), segments.back().end()) < kPathEndsMeetSq;
 }
 
 }  // namespace
@@ -163,6 +191,44 @@ Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D 
     }
   }
   return EvalPathAt(path, at.slot, at.t, EvalOrder::kTangent);
+}
+
+Result<Point2D> EvalPlace(std::span<const Segment> segments, bool closed, PathPlace at,
+                          EvalOrder order) {
+  if (!InSegments(segments, at) || !IsOrder(order) || !InParameterWindow(at.t)) {
+    return Code::kBadArgument;
+  }
+  const double t = std::clamp(at.t, 0.0, 1.0);
+  const Result<Point2D> result =
+      EvalSegment(segments[static_cast<std::size_t>(at.segment)], t, order);
+  if (order != EvalOrder::kTangent || result.code() != Code::kDegenerate) return result;
+  return NeighbourSegmentTangent(segments, closed, at.segment, t);
+}
+
+Result<Point2D> EvalPlaceAtSide(std::span<const Segment> segments, bool closed, PathPlace at,
+                                Point2D point, ApproachSide side) {
+  if (!InSegments(segments, at)) return Code::kBadArgument;
+  const auto last = static_cast<std::int32_t>(segments.size()) - 1;
+  const Segment& segment = segments[static_cast<std::size_t>(at.segment)];
+  const bool at_start = std::fabs(at.t) < kPositionTolerance;
+  const bool at_end = std::fabs(at.t - 1.0) < kPositionTolerance;
+
+  if (at_start && side == SideIncoming && DistSquared(point, segment.start()) < kOnNodeSq) {
+    if (at.segment > 0) {
+      at = {at.segment - 1, 1.0};
+    } else if (SegmentEndsMeet(segments)) {
+      at = {last, 1.0};
+    }
+  } else if (at_end && side == SideOutgoing) {
+    if (at.segment < last) {
+      const Segment& next = segments[static_cast<std::size_t>(at.segment) + 1];
+      if (DistSquared(point, next.start()) < kOnNodeSq) at = {at.segment + 1, 0.0};
+    } else if (SegmentEndsMeet(segments) &&
+               DistSquared(point, segments.front().start()) < kOnNodeSq) {
+      at = {0, 0.0};
+    }
+  }
+  return EvalPlace(segments, closed, at, EvalOrder::kTangent);
 }
 
 }  // namespace kelvra

@@ -7,6 +7,7 @@
 // arc's unit vector towards its centre.
 
 #include <cstdint>
+#include <span>
 
 #include "host/geometry.h"
 #include "host/geometry_types.h"
@@ -57,5 +58,16 @@ inline Result<Point2D> EvalPathAt(const PathRecord& path, PathPosition at, EvalO
 /// provided `point` is that node (squared distance below 1e-12).
 Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D point,
                                ApproachSide side);
+
+/// A place on a path given by its segments, at the place's parameter; `closed` when the path's
+/// ends join (the long form, or ends that meet). A tangent of a segment that is a point is taken
+/// from its neighbours as EvalPathAt takes it. kBadArgument for a place outside the segments.
+Result<Point2D> EvalPlace(std::span<const Segment> segments, bool closed, PathPlace at,
+                          EvalOrder order);
+
+/// The unit tangent at a place seen from one side, as EvalPathAtSide sees a position; the
+/// first segment follows the last when the path's ends meet.
+Result<Point2D> EvalPlaceAtSide(std::span<const Segment> segments, bool closed, PathPlace at,
+                                Point2D point, ApproachSide side);
 
 }  // namespace kelvra

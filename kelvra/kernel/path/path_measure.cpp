@@ -12,6 +12,14 @@ namespace {
 constexpr double kSameSideWeight = 0.42;
 constexpr double kCrossedWeight = 0.21;
 
+bool SegmentFollows(std::span<const Segment> segments, std::int32_t a, std::int32_t b) {
+  const auto count = static_cast<std::int32_t>(segments.size());
+  if (a < 0 || b < 0 || a >= count || b >= count) return false;
+  if (b > 0) return b - a == 1;
+  return a == count - 1 &&
+         DistSquared(segments.front().start(), segments.back().end()) < kPathEndsMeetSq;
+}
+
 }  // namespace
 
 bool ControlsOnOneSide(const Cubic& curve) {
@@ -83,6 +91,39 @@ Result<double> LengthBetweenPositions(const PathRecord& path, PathPosition a, Pa
   const Result<double> last = ElementLength(path, b.slot);
   if (!last) return last;
   return length + b.t * *last;
+}
+
+bool PlacesCoincide(std::span<const Segment> segments, PathPlace a, PathPlace b, double tolerance) {
+  if (a.segment == b.segment && std::fabs(a.t - b.t) < tolerance) return true;
+  if (std::fabs(a.t - 1.0) < tolerance && std::fabs(b.t) < tolerance &&
+      SegmentFollows(segments, a.segment, b.segment)) {
+    return true;
+  }
+  return std::fabs(b.t - 1.0) < tolerance && std::fabs(a.t) < tolerance &&
+         SegmentFollows(segments, b.segment, a.segment);
+}
+
+Result<double> LengthBetweenPlaces(std::span<const Segment> segments, PathPlace a, PathPlace b) {
+  const auto count = static_cast<std::int32_t>(segments.size());
+  const auto inside = [count](PathPlace place) {
+    return place.segment >= 0 && place.segment < count;
+  };
+  if (PlacesCoincide(segments, a, b, kPositionTolerance)) return 0.0;
+  if (!inside(a) || !inside(b)) return Code::kBadArgument;
+  const auto length_of = [&](std::int32_t index) {
+    return SegmentLength(segments[static_cast<std::size_t>(index)]);
+  };
+  const double first = length_of(a.segment);
+  // Forward within one segment: no lap round the path.
+  if (a.segment == b.segment && a.t < b.t) return (b.t - a.t) * first;
+
+  double length = (1.0 - a.t) * first;
+  // Taken as closed: the segment after the last is the first.
+  for (std::int32_t index = (a.segment + 1) % count; index != b.segment;
+       index = (index + 1) % count) {
+    length += length_of(index);
+  }
+  return length + b.t * length_of(b.segment);
 }
 
 }  // namespace kelvra

@@ -1,6 +1,8 @@
 #pragma once
 // Lengths of elements and of stretches of a path, and when two positions are one point.
 
+#include <span>
+
 #include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -37,5 +39,15 @@ bool PositionsCoincide(const PathRecord& path, PathPosition a, PathPosition b, d
 /// a (the path is taken as closed); 0 for coinciding positions. kBadArgument when the walk
 /// cannot reach b.
 Result<double> LengthBetweenPositions(const PathRecord& path, PathPosition a, PathPosition b);
+
+/// True when the two places are one point of the path given by its segments: one segment with
+/// parameters within `tolerance`, or the end of one segment and the start of the next; the
+/// first segment follows the last when the path's ends meet (squared distance below 1e-10).
+bool PlacesCoincide(std::span<const Segment> segments, PathPlace a, PathPlace b, double tolerance);
+
+/// The length from place a forward to place b along the segments, through the path's end when
+/// b lies before a (the path is taken as closed); 0 for coinciding places. kBadArgument for a
+/// place outside the segments.
+Result<double> LengthBetweenPlaces(std::span<const Segment> segments, PathPlace a, PathPlace b);
 
 }  // namespace kelvra

@@ -63,6 +63,10 @@ Result<std::vector<Segment>> ReadSegments(const PathRecord& path) {
   return segments;
 }
 
+bool PathEndsJoin(const PathRecord& path) {
+  return path.code(0) != ElementCode::kStart || PathEndsMeet(path);
+}
+
 SegmentSlots SlotsOf(const Segment& segment) {
   SegmentSlots slots;
   slots.Add(segment.start(), ElementCode::kStart);

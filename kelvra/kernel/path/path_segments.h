@@ -32,6 +32,10 @@ inline Segment SegmentOf(const ElementRef& element) {
 /// elements, kBadArgument for a path with none.
 Result<std::vector<Segment>> ReadSegments(const PathRecord& path);
 
+/// True when the path's ends join: a long-form path, or one whose first and last points meet
+/// (PathEndsMeet).
+bool PathEndsJoin(const PathRecord& path);
+
 /// Walks a path's segments without copying them out. The walk ends early at codes that form no
 /// element; ReadSegments says why.
 class SegmentRange {

@@ -9,9 +9,9 @@
 
 #include "host/geometry.h"
 #include "kelvra/distortion/box_local.h"
-#include "kelvra/distortion/point_mapper_exports.h"
 #include "kelvra/distortion/side_curve_points.h"
 #include "kelvra/distortion/view_projection.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/trace.h"
 
 namespace kelvra {

@@ -10,7 +10,7 @@
 
 #include "kelvra/distortion/box_local.h"
 #include "kelvra/distortion/envelope_mappers.h"
-#include "kelvra/distortion/point_mapper_exports.h"
+#include "kelvra/exports.h"
 #include "kelvra/kernel/trace.h"
 #include "standin/session.h"
 

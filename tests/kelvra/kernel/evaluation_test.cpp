@@ -7,6 +7,7 @@
 
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -113,6 +114,57 @@ TEST(Evaluation, SideOfAPositionAtANode) {
   // An open path has nothing before its start.
   const PathRecord open = TestPath({0, 0}).Lines({{2, 0}, {2, 2}});
   ExpectNear(*EvalPathAtSide(open, {0, 0.0}, {0, 0}, SideIncoming), {1, 0});
+}
+
+/// Every segment of paths with point-like pieces, closed and open, in both forms: evaluated by
+/// segment index it gives what the element gives by its start slot, from either side.
+TEST(Evaluation, PlacesEvaluateAsTheirElements) {
+  PathRecord long_form = TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}});
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  const PathRecord paths[] = {
+      TestPath({0, 0}).Lines({{1, 0}, {1, 0}, {1, 1}}),
+      TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}}),
+      TestPath({0, 0}).Lines({{0, 0}, {1, 0}, {1, 1}, {0, 0}}),
+      TestPath({2, 2}).Lines({{2, 2}, {2, 2}}),
+      TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}).Arc({2, 2}, kPi / 2),
+      TestPath({0, 0}).Cubic({0, 0}, {0, 0}, {0, 0}).Line({2, 0}).Arc({1, 0}, kPi).Line({0, 0}),
+      testing::SquareA(),
+      long_form,
+  };
+  const EvalOrder orders[] = {EvalOrder::kPoint, EvalOrder::kTangent, EvalOrder::kSecond};
+  for (const PathRecord& path : paths) {
+    const std::vector<Segment> segments = *ReadSegments(path);
+    const bool closed = PathEndsJoin(path);
+    std::int32_t index = 0;
+    for (const ElementRef& element : *ListElements(path)) {
+      for (const double t : {-0.00005, 0.0, 0.2, 0.5, 0.7, 1.0, 1.00005, 1.0002}) {
+        for (const EvalOrder order : orders) {
+          const Result<Point2D> by_slot = EvalPathAt(path, element.slot, t, order);
+          const Result<Point2D> by_place = EvalPlace(segments, closed, {index, t}, order);
+          ASSERT_EQ(by_place.code(), by_slot.code()) << index << " " << t;
+          if (by_slot) {
+            EXPECT_EQ(*by_place, *by_slot) << index << " " << t;
+          }
+        }
+      }
+      for (const ApproachSide side : {SideIncoming, SideOutgoing}) {
+        for (const auto& [t, point] :
+             {std::pair{0.0, element.start()}, {1.0, element.end()}, {0.5, element.start()}}) {
+          const Result<Point2D> by_slot = EvalPathAtSide(path, {element.slot, t}, point, side);
+          const Result<Point2D> by_place =
+              EvalPlaceAtSide(segments, closed, {index, t}, point, side);
+          ASSERT_EQ(by_place.code(), by_slot.code()) << index << " " << t;
+          if (by_slot) {
+            EXPECT_EQ(*by_place, *by_slot) << index << " " << t;
+          }
+        }
+      }
+      ++index;
+    }
+    EXPECT_EQ(EvalPlace(segments, closed, {index, 0.5}, EvalOrder::kPoint).code(),
+              Code::kBadArgument);
+    EXPECT_EQ(EvalPlace(segments, closed, {-1, 0.5}, EvalOrder::kPoint).code(), Code::kBadArgument);
+  }
 }
 
 TEST(Evaluation, RandomCubicsAgreeWithTheirBernsteinForm) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kelvra/kernel/path/path_operations.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -72,6 +73,17 @@ TEST(PathWalk, PositionsCoincideAcrossNodesAndTheClosingPoint) {
   EXPECT_TRUE(PositionsCoincide(square, {3, 1.0}, {0, 0.0}, kPositionTolerance));
   EXPECT_TRUE(ElementFollows(square, 3, 0));
   EXPECT_FALSE(ElementFollows(square, 1, 3));
+
+  // The same truths by segment and parameter: the arc is the third segment of the open path.
+  const std::vector<Segment> open_segments = *ReadSegments(open);
+  const std::vector<Segment> square_segments = *ReadSegments(square);
+  EXPECT_TRUE(PlacesCoincide(open_segments, {1, 1.0}, {2, 0.0}, kPositionTolerance));
+  EXPECT_TRUE(PlacesCoincide(open_segments, {2, 0.0}, {1, 1.0}, kPositionTolerance));
+  EXPECT_TRUE(PlacesCoincide(open_segments, {1, 0.5}, {1, 0.50005}, kPositionTolerance));
+  EXPECT_FALSE(PlacesCoincide(open_segments, {2, 1.0}, {0, 0.0}, kPositionTolerance));
+  EXPECT_FALSE(PlacesCoincide(open_segments, {0, 1.0}, {2, 0.0}, kPositionTolerance));
+  EXPECT_TRUE(PlacesCoincide(square_segments, {3, 1.0}, {0, 0.0}, kPositionTolerance));
+  EXPECT_FALSE(PlacesCoincide(square_segments, {3, 1.0}, {4, 0.0}, kPositionTolerance));
 }
 
 TEST(PathWalk, EndsMeetWithinTheSquaredTolerance) {
@@ -152,6 +164,7 @@ TEST(PathMeasure, CubicLengthIsTheStatedBlend) {
 
 TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
   const PathRecord square = SquareA();
+  const std::vector<Segment> square_segments = *ReadSegments(square);
   struct Case {
     PathPosition a, b;
     double length;
@@ -165,6 +178,28 @@ TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
   for (const Case& c : cases) {
     EXPECT_NEAR(*LengthBetweenPositions(square, c.a, c.b), c.length, 1e-12)
         << c.a.slot << " " << c.a.t << " -> " << c.b.slot << " " << c.b.t;
+    // A square's slots are its segment indexes.
+    EXPECT_EQ(*LengthBetweenPlaces(square_segments, {c.a.slot, c.a.t}, {c.b.slot, c.b.t}),
+              *LengthBetweenPositions(square, c.a, c.b));
+  }
+  EXPECT_EQ(LengthBetweenPlaces(square_segments, {1, 0.5}, {4, 0.5}).code(), Code::kBadArgument);
+  EXPECT_EQ(LengthBetweenPlaces(square_segments, {-1, 0.5}, {1, 0.5}).code(), Code::kBadArgument);
+
+  // Through a cubic and an arc, by slot and by segment alike, and round the open path's end.
+  const PathRecord mixed = LineCubicArc();
+  const std::vector<Segment> mixed_segments = *ReadSegments(mixed);
+  const struct {
+    PathPosition a, b;
+    PathPlace a_place, b_place;
+  } mixed_cases[] = {
+      {{0, 0.5}, {4, 0.5}, {0, 0.5}, {2, 0.5}},
+      {{4, 0.5}, {0, 0.25}, {2, 0.5}, {0, 0.25}},
+      {{1, 0.75}, {1, 0.25}, {1, 0.75}, {1, 0.25}},
+  };
+  for (const auto& c : mixed_cases) {
+    EXPECT_EQ(*LengthBetweenPlaces(mixed_segments, c.a_place, c.b_place),
+              *LengthBetweenPositions(mixed, c.a, c.b))
+        << c.a.slot << " -> " << c.b.slot;
   }
 }
 
