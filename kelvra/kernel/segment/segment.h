@@ -76,6 +76,8 @@ struct PathPlace {
   std::int32_t segment = 0;
   double t = 0.0;
   friend constexpr bool operator==(const PathPlace&, const PathPlace&) = default;
+  // clang-tidy reads the defaulted comparison's zero as a null pointer where it is used.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   friend constexpr auto operator<=>(const PathPlace&, const PathPlace&) = default;
 };
 
