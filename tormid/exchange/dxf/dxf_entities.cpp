@@ -240,6 +240,7 @@ class EntityReader {
       values_.x[2] = values_.y[2] = 0.0;
     } else {
       kind_ = Kind::kNone;
+      NotePassedOverKind(name);
     }
     return true;
   }
@@ -273,7 +274,10 @@ class EntityReader {
 
   bool BuildLine() {
     const Piece line{values_.Point(0), values_.Point(1), std::nullopt};
-    if (!InReach(line.a) || !InReach(line.b)) return true;
+    if (!InReach(line.a) || !InReach(line.b)) {
+      NoteFarShape();
+      return true;
+    }
     if (host::IsEqualReal(line.a.x, line.b.x) && host::IsEqualReal(line.a.y, line.b.y)) return true;
     return Chain(line);
   }
@@ -289,7 +293,10 @@ class EntityReader {
     if (!IsUsableArc(arc) || !(radius > 0.0) || std::fabs(arc.sweep) < kReaderTolerance)
       return true;
     const Piece piece{PolarOffset(arc.centre, radius, arc.start), arc.End(), arc};
-    if (!InReach(piece.a) || !InReach(piece.b)) return true;
+    if (!InReach(piece.a) || !InReach(piece.b)) {
+      NoteFarShape();
+      return true;
+    }
     return Chain(piece);
   }
 
@@ -297,7 +304,11 @@ class EntityReader {
     EndChain();
     const host::Point2D centre = values_.Point(0);
     const double radius = values_.radius;
-    if (!InReach(centre) || !InReach(radius) || !(radius > 0.0)) return true;
+    if (!InReach(centre) || !InReach(radius)) {
+      NoteFarShape();
+      return true;
+    }
+    if (!(radius > 0.0)) return true;
     return host::CreateEllipseEntity(Layer(), centre, {radius, radius}, 0.0) != host::kNoHandle;
   }
 
@@ -325,7 +336,10 @@ class EntityReader {
     const std::array corners{values_.Point(0), values_.Point(1), values_.Point(2),
                              values_.Point(3)};
     for (const host::Point2D& corner : corners) {
-      if (!InReach(corner)) return true;
+      if (!InReach(corner)) {
+        NoteFarShape();
+        return true;
+      }
     }
     PathWriter solid;
     if (!solid.Begin(Layer(), corners[0])) return false;
@@ -397,6 +411,7 @@ class EntityReader {
     if (flags & polyline_flag::kSplineFitVertex) return true;
     const host::Point2D p = values_.Point(0);
     const double bulge = values_.bulge;
+    if (!InReach(p)) NoteFarShape();
     if (!InReach(p) || !std::isfinite(bulge)) return true;
     if (!vertex_placed_ || !path_.is_open()) {
       if (!PlaceFirstVertex(p)) return false;
