@@ -288,10 +288,11 @@ TEST_F(DxfReaderTest, WhatIsPassedOverIsToldByKindAndReason) {
   standin::TakePassedOver();
   EXPECT_EQ(Import(EntitiesOf({{{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "1"}},
                                {{0, "SPLINE"}, {10, "0"}, {20, "0"}},
-                               {{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}}})),
+                               {{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}},
+                               {{0, "POINT"}, {10, "1"}, {20, "1"}}})),
             1);
   EXPECT_TRUE(AllObjects().empty());
-  EXPECT_EQ(PassedOver(), (std::vector<std::string>{"LWPOLYLINE 2", "SPLINE 1"}));
+  EXPECT_EQ(PassedOver(), (std::vector<std::string>{"LWPOLYLINE 2", "SPLINE 1", "POINT 1"}));
 
   EXPECT_EQ(Import(EntitiesOf({Line("0", {0, 0}, {2, 0}),
                                {{0, "CIRCLE"}, {10, "1e308"}, {20, "0"}, {40, "0.7"}}})),

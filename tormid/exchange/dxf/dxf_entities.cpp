@@ -205,6 +205,7 @@ class EntityReader {
       kind_ = Kind::kCircle;
     } else if (name == "POINT") {
       kind_ = Kind::kPoint;
+      NotePassedOverKind(name);
     } else if (name == "POLYLINE") {
       kind_ = Kind::kPolyline;
       polyline_flags_ = 0;
@@ -224,6 +225,7 @@ class EntityReader {
       in_vertex_ = false;
     } else if (name == "INSERT") {
       kind_ = Kind::kInsert;
+      NotePassedOverKind(name);
       values_.angle = 0.0;
     } else if (name == "TEXT" || name == "ATTRIB") {
       kind_ = Kind::kText;
@@ -237,6 +239,7 @@ class EntityReader {
       kind_ = Kind::kSolid;
     } else if (name == "DIMENSION") {
       kind_ = Kind::kDimension;
+      NotePassedOverKind(name);
       values_.x[2] = values_.y[2] = 0.0;
     } else {
       kind_ = Kind::kNone;
@@ -325,7 +328,10 @@ class EntityReader {
     spec.angle = rotation;
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
-    if (!CanBuild(spec)) return true;
+    if (!CanBuild(spec)) {
+      if (!InReach(spec.origin) || !InReach(spec.height)) NoteFarShape();
+      return true;
+    }
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
   }
 
