@@ -272,18 +272,22 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
   if (hits->empty()) return region;
   // The pieces follow the path, so the meetings are taken in its order.
   std::stable_sort(hits->begin(), hits->end(), [](const PathCrossing& a, const PathCrossing& b) {
-    return a.on_a.slot != b.on_a.slot ? a.on_a.slot < b.on_a.slot : a.on_a.t < b.on_a.t;
+    return a.on_a.segment != b.on_a.segment ? a.on_a.segment < b.on_a.segment : a.on_a.t < b.on_a.t;
   });
-  const Result<std::int32_t> last_slot = LastElementStart(path);
-  if (!last_slot.ok()) return last_slot.code();
   const Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments.ok()) return segments.code();
+  // The sub-path cut still reads slots: each segment's first slot, read once.
+  const Result<std::vector<std::int32_t>> starts = ElementStartSlots(path);
+  if (!starts.ok()) return starts.code();
+  auto position = [&](PathPlace place) -> PathPosition {
+    return {(*starts)[static_cast<std::size_t>(place.segment)], place.t};
+  };
   RegionList pieces;
-  PathPosition start{0, 0.0};
+  PathPlace start{0, 0.0};
   Point2D start_point = segments->front().start();
-  auto add_piece = [&](PathPosition end, Point2D end_point) -> Code {
+  auto add_piece = [&](PathPlace end, Point2D end_point) -> Code {
     Result<std::optional<PathRecord>> piece =
-        ExtractSubPath(path, true, start, start_point, end, end_point);
+        ExtractSubPath(path, true, position(start), start_point, position(end), end_point);
     if (!piece) return piece.code();
     if (!*piece) return Code::kUndecided;
     Result<std::unique_ptr<RegionRecord>> open = PathToRegion(std::move(**piece));
@@ -294,11 +298,11 @@ Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
     return Code::kDone;
   };
   for (const PathCrossing& hit : *hits) {
-    if (PositionsCoincide(path, start, hit.on_a, kKnifePositionTolerance)) continue;
+    if (PlacesCoincide(*segments, start, hit.on_a, kKnifePositionTolerance)) continue;
     if (const Code code = add_piece(hit.on_a, hit.point); Failed(code)) return code;
   }
-  const PathPosition end{*last_slot, 1.0};
-  if (!PositionsCoincide(path, start, end, kKnifePositionTolerance)) {
+  const PathPlace end{static_cast<std::int32_t>(segments->size()) - 1, 1.0};
+  if (!PlacesCoincide(*segments, start, end, kKnifePositionTolerance)) {
     if (const Code code = add_piece(end, segments->back().end()); Failed(code)) return code;
   }
   return pieces;

@@ -7,6 +7,7 @@
 
 #include "kelvra/effects/pen_fill/crossing_check.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
@@ -30,12 +31,19 @@ Code CollectRegionCrossings(const PathRecord& serpentine, RegionRecord& region,
   const ContourRecord* outline = region.contours.front();
   Result<std::vector<PathCrossing>> hits = IntersectPaths(serpentine, *outline->path);
   if (!hits.ok()) return hits.code();
+  const Result<std::vector<std::int32_t>> line_starts =
+      hits->empty() ? std::vector<std::int32_t>{} : ElementStartSlots(serpentine);
+  if (!line_starts.ok()) return line_starts.code();
+  const Result<std::vector<std::int32_t>> outline_starts =
+      hits->empty() ? std::vector<std::int32_t>{} : ElementStartSlots(*outline->path);
+  if (!outline_starts.ok()) return outline_starts.code();
   for (const PathCrossing& hit : *hits) {
     auto crossing = std::make_unique<FillCrossing>();
     crossing->point = hit.point;
     crossing->outline = outline;
-    crossing->on_outline = hit.on_b;
-    crossing->on_line = hit.on_a;
+    crossing->on_outline = {(*outline_starts)[static_cast<std::size_t>(hit.on_b.segment)],
+                            hit.on_b.t};
+    crossing->on_line = {(*line_starts)[static_cast<std::size_t>(hit.on_a.segment)], hit.on_a.t};
     list.push_back(std::move(crossing));
   }
   region.crossed = !hits->empty();

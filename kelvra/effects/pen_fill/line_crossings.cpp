@@ -4,6 +4,7 @@
 
 #include "kelvra/effects/pen_fill/crossing_check.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/vectors.h"
 
@@ -20,12 +21,15 @@ Code IntersectLineWithRegion(const PathRecord& line, Point2D direction, RegionRe
   const ContourRecord* outline = region.contours.front();
   Result<std::vector<PathCrossing>> hits = IntersectPaths(line, *outline->path);
   if (!hits.ok()) return hits.code();
+  const Result<std::vector<std::int32_t>> starts =
+      hits->empty() ? std::vector<std::int32_t>{} : ElementStartSlots(*outline->path);
+  if (!starts.ok()) return starts.code();
   FillCrossingList crossings;
   for (const PathCrossing& hit : *hits) {
     auto crossing = std::make_unique<FillCrossing>();
     crossing->point = hit.point;
     crossing->outline = outline;
-    crossing->on_outline = hit.on_b;
+    crossing->on_outline = {(*starts)[static_cast<std::size_t>(hit.on_b.segment)], hit.on_b.t};
     crossing->on_line = {0, hit.on_a.t};
     crossings.push_back(std::move(crossing));
   }

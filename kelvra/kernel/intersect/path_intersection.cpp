@@ -27,7 +27,6 @@ struct SegmentTable {
   std::vector<Box2D> boxes;
 
   Segment segment(std::size_t i) const { return SegmentOf(elements[i]); }
-  std::int32_t slot(std::size_t i) const { return elements[i].slot; }
 };
 
 Result<SegmentTable> ReadTable(const PathRecord& path) {
@@ -148,8 +147,9 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         for (Hit hit : found->hits) {
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
-          crossings.push_back(
-              {{table_a->slot(i), hit.t_a}, {table_b->slot(j), hit.t_b}, hit.point});
+          crossings.push_back({{static_cast<std::int32_t>(i), hit.t_a},
+                               {static_cast<std::int32_t>(j), hit.t_b},
+                               hit.point});
         }
         return Walk::kGoOn;
       });

@@ -11,6 +11,7 @@
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -18,8 +19,8 @@ namespace kelvra {
 inline constexpr double kPathIntersectionTolerance = 1e-6;
 
 struct PathCrossing {
-  PathPosition on_a;  // the element's first slot on the first path, and its parameter
-  PathPosition on_b;
+  PathPlace on_a;  // the segment of the first path (its element number) and its parameter
+  PathPlace on_b;
   Point2D point;
 };
 

@@ -70,6 +70,15 @@ Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot) {
   return element;
 }
 
+Result<std::vector<std::int32_t>> ElementStartSlots(const PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  std::vector<std::int32_t> slots;
+  slots.reserve(elements->size());
+  for (const ElementRef& element : *elements) slots.push_back(element.slot);
+  return slots;
+}
+
 Result<std::int32_t> NextElementStart(const PathRecord& path, std::int32_t slot) {
   if (!InPath(path, slot) || slot + 1 >= path.slot_count()) return Code::kBadArgument;
   const std::int16_t step = StepBetween(path.code(slot), path.code(slot + 1));

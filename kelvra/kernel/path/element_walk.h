@@ -36,6 +36,10 @@ Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot);
 /// Every element in order, checked once; element numbers are the indexes.
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path);
 
+/// Each element's first slot, indexed by element number: the one table that turns a segment
+/// place into a slot position.
+Result<std::vector<std::int32_t>> ElementStartSlots(const PathRecord& path);
+
 /// The first slot of the element after the one at `slot`. A result at or past the path's last
 /// slot means that there is none (the long form's last step lands on the slot count).
 Result<std::int32_t> NextElementStart(const PathRecord& path, std::int32_t slot);

@@ -6,6 +6,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/path/cut_join.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
@@ -117,6 +118,11 @@ Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourReco
   if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};
   const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path, progress);
   if (!found.ok()) return found.code();
+  if (found->empty()) return CrossingList{};
+  const Result<std::vector<std::int32_t>> starts_a = ElementStartSlots(*a->path);
+  if (!starts_a.ok()) return starts_a.code();
+  const Result<std::vector<std::int32_t>> starts_b = ElementStartSlots(*b->path);
+  if (!starts_b.ok()) return starts_b.code();
 
   CrossingList crossings;
   for (const PathCrossing& meeting : *found) {
@@ -128,8 +134,8 @@ Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourReco
       *t = std::fmin(1.0, std::fmax(0.0, *t));
     }
     auto crossing = std::make_unique<CrossingRecord>();
-    crossing->slot_a = meeting.on_a.slot;
-    crossing->slot_b = meeting.on_b.slot;
+    crossing->slot_a = (*starts_a)[static_cast<std::size_t>(meeting.on_a.segment)];
+    crossing->slot_b = (*starts_b)[static_cast<std::size_t>(meeting.on_b.segment)];
     crossing->contour_a = a;
     crossing->contour_b = b;
     crossing->t_a = t_a;

@@ -5,13 +5,14 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
-#include "kelvra/kernel/progress.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr double kBandSourceArea = -1e-13;
 /// Elements shorter than this share of the tolerance are dropped from the raw offset.
 constexpr double kZeroLengthShare = 0.2;
-
-void BusyStep() { ReportProgress(); }
 
 enum class Banding { kOneSide, kBothSides };
 
@@ -56,7 +55,7 @@ Result<std::optional<PathRecord>> OffsetOneSide(const PathRecord& source, bool o
   Result<std::optional<PathRecord>> moved = OffsetPathNodes(args.side, args.distance, source);
   if (!moved) return moved.code();
   if (!*moved) return std::optional<PathRecord>{};
-  BusyStep();
+  args.progress.Step();
   PathRecord offset = std::move(**moved);
   if (args.corner == CornerMode::kBevel) {
     const Result<PathRecord> reduced =
@@ -94,34 +93,40 @@ Result<std::optional<PathRecord>> RawOffsetContour(const PathRecord& path, bool 
 /// threshold, or an arc that collapsed onto its centre. A short arc that keeps a radius stays,
 /// however little it spans: it carries the turn round its centre, and without it the join of its
 /// neighbours finds no common centre and cuts the corner with a straight bevel.
-bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetElementShape shape,
-                               double threshold) {
-  const Point2D start = path.points[slot];
-  if (shape == OffsetElementShape::kLine) {
-    return PointDistance(start, path.points[slot + 1]) <= threshold;
-  }
-  return PointDistance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
-         PointDistance(start, path.points[slot + kArcEndSlot]) <= threshold;
+bool IsZeroLengthOffsetElement(const Segment& segment, double threshold) {
+  const Point2D start = segment.start();
+  if (const Line* line = segment.line()) return PointDistance(start, line->end) <= threshold;
+  const Arc& arc = *segment.arc();
+  return PointDistance(start, arc.centre) <= kArcCollapse &&
+         PointDistance(start, arc.end) <= threshold;
 }
 
 /// The raw offset without its elements of no length. None when nothing is left of it.
 Result<std::optional<PathRecord>> RemoveZeroLengthOffsetElements(const PathRecord& raw,
                                                                  double threshold) {
-  PathRecord kept;
-  std::size_t element = 0;
-  for (std::size_t slot = 0; slot < raw.points.size(); ++element) {
+  // The slots are checked for the long form first, so that a path of any other shape fails as
+  // before; the segments are read once, in the same order.
+  std::vector<std::size_t> starts;
+  for (std::size_t slot = 0; slot < raw.points.size();) {
     const Result<OffsetElementShape> shape = OffsetElementAt(raw, slot);
     if (!shape) return shape.code();
-    const std::size_t slots = SlotsOf(*shape);
-    if (!IsZeroLengthOffsetElement(raw, slot, *shape, threshold)) {
-      const auto first = static_cast<std::ptrdiff_t>(slot);
-      const auto last = static_cast<std::ptrdiff_t>(slot + slots);
-      kept.points.insert(kept.points.end(), raw.points.begin() + first, raw.points.begin() + last);
-      kept.codes.insert(kept.codes.end(), raw.codes.begin() + first, raw.codes.begin() + last);
-      if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
-      ++kept.element_count;
-    }
-    slot += slots;
+    starts.push_back(slot);
+    slot += SlotsOf(*shape);
+  }
+  if (starts.empty()) return std::optional<PathRecord>{};
+  const Result<std::vector<Segment>> segments = ReadSegments(raw);
+  if (!segments) return segments.code();
+  PathRecord kept;
+  for (std::size_t element = 0; element < segments->size(); ++element) {
+    if (IsZeroLengthOffsetElement((*segments)[element], threshold)) continue;
+    const std::size_t slot = starts[element];
+    const std::size_t slots = (*segments)[element].is_line() ? kLineSlots : kArcSlots;
+    const auto first = static_cast<std::ptrdiff_t>(slot);
+    const auto last = static_cast<std::ptrdiff_t>(slot + slots);
+    kept.points.insert(kept.points.end(), raw.points.begin() + first, raw.points.begin() + last);
+    kept.codes.insert(kept.codes.end(), raw.codes.begin() + first, raw.codes.begin() + last);
+    if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
+    ++kept.element_count;
   }
   if (kept.element_count == 0) return std::optional<PathRecord>{};
   if (kept.points.size() == raw.points.size()) return std::optional<PathRecord>{raw};
@@ -149,9 +154,10 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
 /// what is left is split at its remaining self-crossings; a contour with none left is itself
 /// the result.
 Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double area,
-                                      double tolerance, bool open, OffsetSide side) {
+                                      double tolerance, bool open, OffsetSide side,
+                                      const Progress& progress) {
   Result<RegionList> loops =
-      UntangleOffsetLoopsTwoSided(area, tolerance, work->contours, side, open);
+      UntangleOffsetLoopsTwoSided(area, tolerance, work->contours, side, open, progress);
   if (!loops) return loops.code();
   if (!GrownResultTooSmall(side, area, *loops)) return loops;
 
@@ -159,7 +165,7 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
     return untangled.code();
   }
   Result<std::optional<RegionList>> split =
-      UntanglePathToRegions(UntangleNesting::kFlat, work.get());
+      UntanglePathToRegions(UntangleNesting::kFlat, work.get(), UntangleAt::kCrossings, progress);
   if (!split) return split.code();
   if (*split) {
     DropTinyRegions(area, tolerance, **split);
@@ -194,7 +200,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
 
   std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
-  if (const Code code = JoinContourList(work->contours); Failed(code)) return code;
+  if (const Code code = JoinContourList(work->contours, args.progress); Failed(code)) return code;
   const bool open = region.open;
   const bool band = open && banding == Banding::kBothSides;
   double area = region.area;
@@ -207,7 +213,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
     path = std::move(*arcs);
   }
   std::unique_ptr<RegionRecord> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
-  BusyStep();
+  args.progress.Step();
   if (const Code code = short2long(path); Failed(code)) return code;
 
   Result<std::optional<PathRecord>> raw =
@@ -224,9 +230,9 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   path = std::move(**joined);
 
   Result<RegionList> loops =
-      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side);
+      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side, args.progress);
   if (!loops) return loops.code();
-  BusyStep();
+  args.progress.Step();
   RegionList results = std::move(*loops);
   if (const Code code =
           DropSpuriousOffsetRegions(args.distance, args.side, open, area, *source, results);
@@ -236,7 +242,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   if (const Code code = FinishResults(results, tolerance, args.keep_lines); Failed(code)) {
     return code;
   }
-  BusyStep();
+  args.progress.Step();
   return results;
 }
 

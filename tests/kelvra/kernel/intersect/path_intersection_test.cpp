@@ -26,11 +26,11 @@ std::vector<PathCrossing> Crossings(const PathRecord& a, const PathRecord& b) {
 TEST(IntersectPaths, OverlappingSquaresCrossTwiceInOrder) {
   const std::vector<PathCrossing> crossings = Crossings(kSquareA, kSquareB);
   ASSERT_EQ(crossings.size(), 2u);
-  EXPECT_EQ(crossings[0].on_a, (PathPosition{1, 0.5}));
-  EXPECT_EQ(crossings[0].on_b, (PathPosition{0, 0.5}));
+  EXPECT_EQ(crossings[0].on_a, (PathPlace{1, 0.5}));
+  EXPECT_EQ(crossings[0].on_b, (PathPlace{0, 0.5}));
   EXPECT_EQ(crossings[0].point, (Point2D{2, 1}));
-  EXPECT_EQ(crossings[1].on_a, (PathPosition{2, 0.5}));
-  EXPECT_EQ(crossings[1].on_b, (PathPosition{3, 0.5}));
+  EXPECT_EQ(crossings[1].on_a, (PathPlace{2, 0.5}));
+  EXPECT_EQ(crossings[1].on_b, (PathPlace{3, 0.5}));
   EXPECT_EQ(crossings[1].point, (Point2D{1, 2}));
 }
 
@@ -38,8 +38,8 @@ TEST(IntersectPaths, CrossingAtACornerComesFromBothSidesOfIt) {
   // The diagonal passes the square's corner (2, 2): the end of one side, the start of the next.
   const std::vector<PathCrossing> crossings = Crossings(kSquareA, Polyline({{1, 3}, {3, 1}}));
   ASSERT_EQ(crossings.size(), 2u);
-  EXPECT_EQ(crossings[0].on_a, (PathPosition{1, 1.0}));
-  EXPECT_EQ(crossings[1].on_a, (PathPosition{2, 0.0}));
+  EXPECT_EQ(crossings[0].on_a, (PathPlace{1, 1.0}));
+  EXPECT_EQ(crossings[1].on_a, (PathPlace{2, 0.0}));
 }
 
 TEST(IntersectPaths, LineThroughACircleOfArcs) {
@@ -90,7 +90,7 @@ TEST(IntersectPaths, PathsWithoutElementBoxesAreSearchedAlike) {
   bare.element_boxes.clear();
   const std::vector<PathCrossing> crossings = Crossings(kSquareA, bare);
   ASSERT_EQ(crossings.size(), 2u);
-  EXPECT_EQ(crossings[1].on_b, (PathPosition{3, 0.5}));
+  EXPECT_EQ(crossings[1].on_b, (PathPlace{3, 0.5}));
 }
 
 TEST(IntersectPaths, CubicAgainstArcAndDamagedPathsAreRefused) {
