@@ -19,6 +19,14 @@ void ShowPrompt(int number);
 Answer AskYesNo(Question number);
 std::string LoadStringNumber(int number);
 
+/// Why a reader passed over part of a file.
+enum class PassedOverReason : int {
+  kFarCoordinate = 0,  // a shape with a coordinate or length beyond the reach of the drawing
+  kEntityKind = 1,     // an entity of a kind the reader does not draw, named by `kind`
+};
+/// Tells the host how many things an import passed over, and why.
+void ReportPassedOver(PassedOverReason reason, const std::string& kind, int count);
+
 /// The developer's trace channel, printf style; never shown to the user.
 void TraceText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

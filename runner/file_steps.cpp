@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <strings.h>
 
@@ -65,6 +66,44 @@ std::string ObjectsCameIn(std::size_t count, const std::string& file) {
   return objects + " came in from " + Quoted(file);
 }
 
+std::string Counted(int count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+/// "the reader of DXF drawings passed over 2 entities it does not draw (1 LWPOLYLINE, 1 SPLINE)
+/// and skipped 1 coordinate beyond the range that jobs take": what the reader told the host it
+/// left out; empty when it left out nothing.
+std::string PassedOverWords(const std::vector<standin::PassedOverCount>& passed,
+                            const ImportFormat& format) {
+  int entities = 0;
+  int far = 0;
+  std::string kinds;
+  for (const standin::PassedOverCount& item : passed) {
+    if (item.reason == host::PassedOverReason::kEntityKind) {
+      entities += item.count;
+      kinds.append(kinds.empty() ? "" : ", ")
+          .append(std::to_string(item.count))
+          .append(" ")
+          .append(item.kind);
+    } else {
+      far += item.count;
+    }
+  }
+  std::vector<std::string> parts;
+  if (entities > 0) {
+    parts.push_back("passed over " + Counted(entities, "entity", "entities") +
+                    " it does not draw (" + kinds + ")");
+  }
+  if (far > 0) {
+    parts.push_back("skipped " + Counted(far, "coordinate", "coordinates") +
+                    " beyond the range that jobs take");
+  }
+  if (parts.empty()) return {};
+  std::string words = "the reader of " + std::string(format.description) + " " + parts[0];
+  for (std::size_t i = 1; i < parts.size(); ++i) words.append(" and ").append(parts[i]);
+  return words;
+}
+
 }  // namespace
 
 std::vector<Choice> FormatChoices() {
@@ -107,6 +146,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
     DefaultPlacement placement;
     read = CallReader(format, reader, stream.get(), objects_before > 0);
   }
+  const std::string passed_over = PassedOverWords(standin::TakePassedOver(), format);
   if (!read) {
     return StepOutcome::Failed("could not read " + Quoted(file) + " as one of the " +
                                std::string(format.description));
@@ -114,10 +154,14 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
   const std::size_t objects_after = CountDrawingObjects();
   // A file that brings nothing in did nothing: the job cannot go on as its writer meant.
   if (objects_after <= objects_before) {
+    if (!passed_over.empty())
+      return StepOutcome::Failed(ObjectsCameIn(0, file) + ": " + passed_over);
     return StepOutcome::Failed(ObjectsCameIn(0, file) + ": it holds nothing that the reader of " +
                                std::string(format.description) + " can draw");
   }
-  return StepOutcome::Noted(ObjectsCameIn(objects_after - objects_before, file));
+  const std::string came_in = ObjectsCameIn(objects_after - objects_before, file);
+  if (!passed_over.empty()) return StepOutcome::Noted(came_in + "; " + passed_over);
+  return StepOutcome::Noted(came_in);
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {

@@ -22,6 +22,15 @@ struct LoggedMessage {
 /// The messages logged since the last call, oldest first.
 std::vector<LoggedMessage> TakeMessages();
 
+/// What an import passed over, as the reader reported it.
+struct PassedOverCount {
+  host::PassedOverReason reason = host::PassedOverReason::kFarCoordinate;
+  std::string kind;  // with kEntityKind: the entity's name in the file
+  int count = 0;
+};
+/// The counts reported since the last call, in the order reported.
+std::vector<PassedOverCount> TakePassedOver();
+
 /// Where traces go; without a sink they are dropped.
 void SetTraceSink(std::function<void(const std::string&)> sink);
 /// Told of every change of the busy state (for a progress display).

@@ -14,6 +14,7 @@ namespace {
 
 struct Session {
   std::vector<standin::LoggedMessage> messages;
+  std::vector<standin::PassedOverCount> passed_over;
   std::function<void(const std::string&)> trace_sink;
   std::function<void(host::BusyState)> busy_sink;
   host::BusyState busy = host::BusyState::kEnd;
@@ -34,6 +35,12 @@ namespace standin {
 std::vector<LoggedMessage> TakeMessages() {
   std::vector<LoggedMessage> taken;
   taken.swap(TheSession().messages);
+  return taken;
+}
+
+std::vector<PassedOverCount> TakePassedOver() {
+  std::vector<PassedOverCount> taken;
+  taken.swap(TheSession().passed_over);
   return taken;
 }
 
@@ -58,7 +65,10 @@ void LogMessage(host::MessageTable table, int number, int line, bool answered) {
   TheSession().messages.push_back({table, number, line, answered});
 }
 
-void ResetMessages() { TheSession().messages.clear(); }
+void ResetMessages() {
+  TheSession().messages.clear();
+  TheSession().passed_over.clear();
+}
 
 void ResetSession() {
   TheSession().busy = host::BusyState::kEnd;
@@ -70,6 +80,10 @@ void ResetSession() {
 namespace host {
 
 using standin::pallund::LogMessage;
+
+void ReportPassedOver(PassedOverReason reason, const std::string& kind, int count) {
+  if (count > 0) TheSession().passed_over.push_back({reason, kind, count});
+}
 
 void ReportStatusNumber(StatusMessage number) {
   LogMessage(MessageTable::kStatus, static_cast<int>(number));

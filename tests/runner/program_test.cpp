@@ -80,6 +80,31 @@ TEST_F(ProgramTest, AFailingStepStopsTheJobWithItsReason) {
       << "only the test's own files: no partial output";
 }
 
+TEST_F(ProgramTest, AnOpenSaysWhatItsReaderPassedOver) {
+  Write("curves.dxf",
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n0\n"
+        "0\nSPLINE\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
+  Write("far.plt", "IN;PU0,0;PD1016,0,2000000000000,0,1016,1016;");
+  const struct {
+    const char* job;
+    int exit;
+    const char* said;
+  } cases[] = {
+      {"open curves.dxf\npicture sign.svg\n", 1,
+       "stdin:1: open: no objects came in from \"curves.dxf\": the reader of DXF drawings passed "
+       "over 2 entities it does not draw (1 LWPOLYLINE, 1 SPLINE)\n"},
+      {"open far.plt\n", 0,
+       "stdin:1: open: 1 object came in from \"far.plt\"; the reader of HP-GL plot files skipped 1 "
+       "coordinate beyond the range that jobs take\n"},
+  };
+  for (const auto& c : cases) {
+    const Ended ended = Run("run -", c.job);
+    EXPECT_EQ(ended.exit, c.exit) << c.job;
+    EXPECT_EQ(ended.err, c.said);
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "sign.svg"));
+}
+
 TEST_F(ProgramTest, AProgramWithoutItsModulesSaysSo) {
   // The program alone with its platform library: the modules are not beside it.
   const fs::path lonely = folder_ / "lonely";

@@ -1,7 +1,12 @@
 #include "tormid/exchange/import_frame.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/export.h"
 #include "host/layers.h"
+#include "host/messages.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
@@ -55,7 +60,40 @@ host::Handle EnsureColorLayer(const std::string& name, host::Rgb rgb) {
 
 host::Handle TargetList() { return Bound().state->current_list; }
 
+namespace {
+
+struct PassedOverTally {
+  int far_shapes = 0;
+  std::vector<std::pair<std::string, int>> kinds;  // in the order first met
+};
+
+PassedOverTally& Tally() {
+  static PassedOverTally tally;
+  return tally;
+}
+
+}  // namespace
+
+void NoteFarShape() { ++Tally().far_shapes; }
+
+void NotePassedOverKind(std::string_view kind) {
+  for (auto& [name, count] : Tally().kinds) {
+    if (name == kind) {
+      ++count;
+      return;
+    }
+  }
+  Tally().kinds.emplace_back(std::string(kind), 1);
+}
+
+void ForgetPassedOver() { Tally() = {}; }
+
 int EndImport(int result) {
+  PassedOverTally tally = std::exchange(Tally(), {});
+  for (const auto& [name, count] : tally.kinds) {
+    host::ReportPassedOver(host::PassedOverReason::kEntityKind, name, count);
+  }
+  host::ReportPassedOver(host::PassedOverReason::kFarCoordinate, {}, tally.far_shapes);
   host::ClearSelection();
   host::UpdateAfterImport(host::lists::kImportResult, kImportRefreshValue);
   return result;

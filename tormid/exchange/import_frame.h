@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/entity.h"
@@ -83,7 +84,16 @@ host::Handle EnsureColorLayer(const std::string& name, host::Rgb rgb);
 /// The list that receives new objects.
 host::Handle TargetList();
 
-/// Ends an import: clears the selection and tells the host to refresh its import list.
+/// What the import under way passed over, told to the host when it ends.
+/// A shape with a coordinate or length beyond reach (see InReach) was skipped.
+void NoteFarShape();
+/// An entity of a kind the reader does not draw, by its name in the file.
+void NotePassedOverKind(std::string_view kind);
+/// Forgets what was noted; every import starts so.
+void ForgetPassedOver();
+
+/// Ends an import: tells the host what it passed over, clears the selection and tells the host
+/// to refresh its import list.
 /// Returns the result it is given, so that a reader can end with `return EndImport(result);`.
 int EndImport(int result);
 
@@ -92,6 +102,7 @@ int EndImport(int result);
 /// before stay in the document.
 template <class Body>
 int RunImport(Body&& body) noexcept {
+  ForgetPassedOver();
   return host::RunRoutine(std::forward<Body>(body));
 }
 

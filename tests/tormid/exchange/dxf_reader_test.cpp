@@ -4,6 +4,7 @@
 #include "host/entities.h"
 #include "host/layers.h"
 #include "host/state.h"
+#include "standin/session.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exchange/dxf/bulge.h"
 #include "tormid/exchange/dxf/dxf_colors.h"
@@ -271,6 +272,34 @@ TEST_F(DxfReaderTest, DamagedValuesNeverReachTheDrawing) {
       1);
   EXPECT_TRUE(AllCoordinatesFinite());
   EXPECT_EQ(AllObjects().size(), 2u) << "the line, and the arc whose sweep is cut to a turn";
+}
+
+/// What the reader told the host it passed over, as "KIND count" or "far count" words.
+std::vector<std::string> PassedOver() {
+  std::vector<std::string> words;
+  for (const standin::PassedOverCount& item : standin::TakePassedOver()) {
+    const bool far = item.reason == host::PassedOverReason::kFarCoordinate;
+    words.push_back((far ? std::string("far") : item.kind) + " " + std::to_string(item.count));
+  }
+  return words;
+}
+
+TEST_F(DxfReaderTest, WhatIsPassedOverIsToldByKindAndReason) {
+  standin::TakePassedOver();
+  EXPECT_EQ(Import(EntitiesOf({{{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "1"}},
+                               {{0, "SPLINE"}, {10, "0"}, {20, "0"}},
+                               {{0, "LWPOLYLINE"}, {90, "2"}, {10, "0"}, {20, "0"}},
+                               {{0, "POINT"}, {10, "1"}, {20, "1"}}})),
+            1);
+  EXPECT_TRUE(AllObjects().empty());
+  EXPECT_EQ(PassedOver(), (std::vector<std::string>{"LWPOLYLINE 2", "SPLINE 1", "POINT 1"}));
+
+  EXPECT_EQ(Import(EntitiesOf({Line("0", {0, 0}, {2, 0}),
+                               {{0, "CIRCLE"}, {10, "1e308"}, {20, "0"}, {40, "0.7"}}})),
+            1);
+  EXPECT_EQ(PassedOver(), (std::vector<std::string>{"far 1"}));
+  EXPECT_EQ(Import(EntitiesOf({Line("0", {0, 0}, {2, 0})})), 1);
+  EXPECT_TRUE(PassedOver().empty()) << "nothing passed over, nothing told";
 }
 
 TEST(DxfColours, NumbersMapAsTheFormatSays) {

@@ -3,6 +3,7 @@
 #include "host/entities.h"
 #include "host/state.h"
 #include "host/windowing.h"
+#include "standin/session.h"
 #include "standin/windowing/posted_messages.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exports.h"
@@ -131,6 +132,16 @@ TEST_F(HpglReaderTest, NumbersBeyondAnyDrawingAreSkipped) {
   const auto objects = AllObjects();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(NodePoints(objects[0]), (std::vector<Point2D>{{1, 1}, {2, 1}}));
+}
+
+TEST_F(HpglReaderTest, AFarCoordinateIsCountedAsSkipped) {
+  standin::TakePassedOver();
+  EXPECT_EQ(Import("PU0,0;PD1016,0,2000000000000,0,1016,1016;"), 1);
+  const std::vector<standin::PassedOverCount> passed = standin::TakePassedOver();
+  ASSERT_EQ(passed.size(), 1u);
+  EXPECT_EQ(passed[0].reason, host::PassedOverReason::kFarCoordinate);
+  EXPECT_EQ(passed[0].count, 1);
+  EXPECT_EQ(AllObjects().size(), 1u) << "the path goes on past the skipped point";
 }
 
 TEST_F(HpglReaderTest, HugeSweepsEndWithoutTracingTurnAfterTurn) {

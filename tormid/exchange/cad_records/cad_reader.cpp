@@ -258,7 +258,10 @@ class CadReader {
                                                 const Transform& transform) {
     const host::Point2D stored{record.FloatAt(kFirstFloat), record.FloatAt(kSecondFloat)};
     const host::Point2D point = transform.Apply(stored);
-    if (!InReach(point)) return std::nullopt;
+    if (!InReach(point)) {
+      NoteFarShape();
+      return std::nullopt;
+    }
     ExtendBBox(point, points_box_);
     return point;
   }

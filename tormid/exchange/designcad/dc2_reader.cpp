@@ -171,7 +171,10 @@ class BodyReader {
     const std::vector<double> values = ReadReals(*line, 2);
     if (values.size() < 2) return std::nullopt;
     const host::Point2D point = ToDocument(values[0], values[1]);
-    if (!InReach(point)) return std::nullopt;
+    if (!InReach(point)) {
+      NoteFarShape();
+      return std::nullopt;
+    }
     return point;
   }
 
@@ -202,7 +205,10 @@ class BodyReader {
       if (records_may_follow ? reals < 2 : reals != 2) break;
       const std::vector<double> values = ReadReals(*line, 2);
       const host::Point2D point = ToDocument(values[0], values[1]);
-      if (!InReach(point)) spoiled = true;
+      if (!InReach(point)) {
+        if (!spoiled) NoteFarShape();
+        spoiled = true;
+      }
       points.push_back(point);
     }
     return points;
@@ -318,7 +324,10 @@ class BodyReader {
     const std::vector<host::Point2D> arc = EllipseArcToBezierPoints(
         *axes, end, centre, axes->axis_angle, *end_angle - axes->axis_angle);
     for (const host::Point2D& p : arc) {
-      if (!InReach(p)) return true;
+      if (!InReach(p)) {
+        NoteFarShape();
+        return true;
+      }
     }
     PathWriter path;
     if (!path.Begin(layer_, axis_point)) return false;

@@ -205,6 +205,7 @@ class EntityReader {
       kind_ = Kind::kCircle;
     } else if (name == "POINT") {
       kind_ = Kind::kPoint;
+      NotePassedOverKind(name);
     } else if (name == "POLYLINE") {
       kind_ = Kind::kPolyline;
       polyline_flags_ = 0;
@@ -224,6 +225,7 @@ class EntityReader {
       in_vertex_ = false;
     } else if (name == "INSERT") {
       kind_ = Kind::kInsert;
+      NotePassedOverKind(name);
       values_.angle = 0.0;
     } else if (name == "TEXT" || name == "ATTRIB") {
       kind_ = Kind::kText;
@@ -237,9 +239,11 @@ class EntityReader {
       kind_ = Kind::kSolid;
     } else if (name == "DIMENSION") {
       kind_ = Kind::kDimension;
+      NotePassedOverKind(name);
       values_.x[2] = values_.y[2] = 0.0;
     } else {
       kind_ = Kind::kNone;
+      NotePassedOverKind(name);
     }
     return true;
   }
@@ -273,7 +277,10 @@ class EntityReader {
 
   bool BuildLine() {
     const Piece line{values_.Point(0), values_.Point(1), std::nullopt};
-    if (!InReach(line.a) || !InReach(line.b)) return true;
+    if (!InReach(line.a) || !InReach(line.b)) {
+      NoteFarShape();
+      return true;
+    }
     if (host::IsEqualReal(line.a.x, line.b.x) && host::IsEqualReal(line.a.y, line.b.y)) return true;
     return Chain(line);
   }
@@ -289,7 +296,10 @@ class EntityReader {
     if (!IsUsableArc(arc) || !(radius > 0.0) || std::fabs(arc.sweep) < kReaderTolerance)
       return true;
     const Piece piece{PolarOffset(arc.centre, radius, arc.start), arc.End(), arc};
-    if (!InReach(piece.a) || !InReach(piece.b)) return true;
+    if (!InReach(piece.a) || !InReach(piece.b)) {
+      NoteFarShape();
+      return true;
+    }
     return Chain(piece);
   }
 
@@ -297,7 +307,11 @@ class EntityReader {
     EndChain();
     const host::Point2D centre = values_.Point(0);
     const double radius = values_.radius;
-    if (!InReach(centre) || !InReach(radius) || !(radius > 0.0)) return true;
+    if (!InReach(centre) || !InReach(radius)) {
+      NoteFarShape();
+      return true;
+    }
+    if (!(radius > 0.0)) return true;
     return host::CreateEllipseEntity(Layer(), centre, {radius, radius}, 0.0) != host::kNoHandle;
   }
 
@@ -314,7 +328,10 @@ class EntityReader {
     spec.angle = rotation;
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
-    if (!CanBuild(spec)) return true;
+    if (!CanBuild(spec)) {
+      if (!InReach(spec.origin) || !InReach(spec.height)) NoteFarShape();
+      return true;
+    }
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
   }
 
@@ -325,7 +342,10 @@ class EntityReader {
     const std::array corners{values_.Point(0), values_.Point(1), values_.Point(2),
                              values_.Point(3)};
     for (const host::Point2D& corner : corners) {
-      if (!InReach(corner)) return true;
+      if (!InReach(corner)) {
+        NoteFarShape();
+        return true;
+      }
     }
     PathWriter solid;
     if (!solid.Begin(Layer(), corners[0])) return false;
@@ -397,6 +417,7 @@ class EntityReader {
     if (flags & polyline_flag::kSplineFitVertex) return true;
     const host::Point2D p = values_.Point(0);
     const double bulge = values_.bulge;
+    if (!InReach(p)) NoteFarShape();
     if (!InReach(p) || !std::isfinite(bulge)) return true;
     if (!vertex_placed_ || !path_.is_open()) {
       if (!PlaceFirstVertex(p)) return false;

@@ -251,7 +251,10 @@ class Scanner {
       if (pair.values.size() < 2) return !pair.at_end;
       if (!AllFinite(pair, 2)) continue;
       const host::Point2D to = Target(pair.values[0], pair.values[1], !absolute_);
-      if (!InReach(to) || !InReach(origin_ + to)) continue;
+      if (!InReach(to) || !InReach(origin_ + to)) {
+        NoteFarShape();
+        continue;
+      }
       if (!host::IsEqualReal(to.x, pen_.x) || !host::IsEqualReal(to.y, pen_.y)) {
         if (!OpenPath()) return false;
         if (!path_.LineTo(origin_ + to)) return Failed();
@@ -266,7 +269,11 @@ class Scanner {
     const Numbers pair = ReadHPGLNumbers(stream_, 2);
     if (pair.values.size() == 2 && AllFinite(pair, 2)) {
       const host::Point2D to = Target(pair.values[0], pair.values[1], !absolute_);
-      if (InReach(to) && InReach(origin_ + to)) MovePen(to);
+      if (InReach(to) && InReach(origin_ + to)) {
+        MovePen(to);
+      } else {
+        NoteFarShape();
+      }
     }
     return !pair.at_end;
   }
@@ -284,9 +291,16 @@ class Scanner {
   void DrawArc(host::Point2D centre, double sweep) {
     const double radius = host::PointDistance(centre, pen_);
     const std::optional<double> start = GetLineAngle(centre, pen_);
-    if (!InReach(centre) || !InReach(radius) || !start) return;
+    if (!InReach(centre) || !InReach(radius)) {
+      NoteFarShape();
+      return;
+    }
+    if (!start) return;
     const host::Point2D end = PolarOffset(centre, radius, *start + sweep);
-    if (!InReach(origin_ + centre) || !InReach(origin_ + end)) return;
+    if (!InReach(origin_ + centre) || !InReach(origin_ + end)) {
+      NoteFarShape();
+      return;
+    }
     if (!pen_down_) {
       // A pen that is up only travels to the arc's end.
       FinishPath();
@@ -318,7 +332,9 @@ class Scanner {
     if (!numbers.values.empty() && AllFinite(numbers, 1)) {
       const double radius = std::fabs(PlotterUnitsToInches(numbers.values[0], 0.0).x);
       const host::Point2D centre = origin_ + pen_;
-      if (!host::IsEqualReal(radius, 0.0) && InReach(centre + host::Point2D{radius, 0.0})) {
+      const bool in_reach = InReach(centre + host::Point2D{radius, 0.0});
+      if (!in_reach) NoteFarShape();
+      if (!host::IsEqualReal(radius, 0.0) && in_reach) {
         PathWriter circle;
         if (!circle.Begin(list_, centre + host::Point2D{radius, 0.0}) ||
             !circle.ArcTo({centre, radius, 0.0, host::kFullTurn})) {
@@ -340,7 +356,9 @@ class Scanner {
       const host::Point2D corner = origin_ + pen_;
       const host::Point2D corners[] = {corner + host::Point2D{size.x, 0.0}, corner + size,
                                        corner + host::Point2D{0.0, size.y}, corner};
-      if (InReach(corner) && InReach(corner + size)) {
+      const bool in_reach = InReach(corner) && InReach(corner + size);
+      if (!in_reach) NoteFarShape();
+      if (in_reach) {
         PathWriter rectangle;
         bool ok = rectangle.Begin(list_, corner);
         for (const host::Point2D& p : corners) ok = ok && rectangle.LineTo(p);
@@ -365,7 +383,9 @@ class Scanner {
       }
       const host::Point2D centre = origin_ + pen_;
       const host::Point2D rim = PolarOffset(centre, radius, start);
-      if (!host::IsEqualReal(radius, 0.0) && !host::IsEqualReal(sweep, 0.0) && InReach(rim)) {
+      const bool in_reach = InReach(rim);
+      if (!in_reach) NoteFarShape();
+      if (!host::IsEqualReal(radius, 0.0) && !host::IsEqualReal(sweep, 0.0) && in_reach) {
         PathWriter wedge;
         if (!wedge.Begin(list_, centre) || !wedge.LineTo(rim) ||
             !wedge.ArcTo({centre, radius, start, sweep}) || !wedge.LineTo(centre)) {

@@ -4,6 +4,7 @@
 
 #include "host/entities.h"
 #include "host/path_builder.h"
+#include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::postscript {
@@ -14,7 +15,10 @@ bool DiffersFrom(host::Point2D a, host::Point2D b) {
 
 bool ImportPath::Begin(host::Handle list, host::Point2D point) {
   Forget();
-  if (!InReach(point)) return true;
+  if (!InReach(point)) {
+    NoteFarShape();
+    return true;
+  }
   const std::optional<host::PathBuild> build = host::BeginPathEntity(list, host::SubKind::kPath, 0);
   if (!build) return false;
   object_ = build->object;
@@ -29,7 +33,11 @@ bool ImportPath::Begin(host::Handle list, host::Point2D point) {
 }
 
 bool ImportPath::LineTo(host::Point2D point) {
-  if (!is_open() || !InReach(point)) return true;
+  if (!is_open()) return true;
+  if (!InReach(point)) {
+    NoteFarShape();
+    return true;
+  }
   if (!host::AddLineNode(head_, point)) return false;
   current_ = point;
   ++pieces_;
@@ -37,7 +45,9 @@ bool ImportPath::LineTo(host::Point2D point) {
 }
 
 bool ImportPath::CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end) {
-  if (!is_open() || !InReach(control1) || !InReach(control2) || !InReach(end)) {
+  if (!is_open()) return true;
+  if (!InReach(control1) || !InReach(control2) || !InReach(end)) {
+    NoteFarShape();
     return true;
   }
   if (!host::AddCurveNode(head_, control1, control2, end)) return false;
