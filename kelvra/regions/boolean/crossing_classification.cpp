@@ -507,6 +507,9 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
       if (!d.ok()) return d.code();
       *direction = *d;
     }
+    // A line leaves in its own direction. Its chord would walk on into the next piece when
+    // the line is shorter than the chord, and so turn the corner after the next crossing.
+    if (b_other.is_line()) return Code::kDone;
     const Result<Point2D> d = Remeasured(b_other);
     if (!d.ok()) return d.code();
     third = angle(*d);

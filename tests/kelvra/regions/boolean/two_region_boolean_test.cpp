@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "kelvra/regions/region_copy.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
@@ -176,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                                Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
+// A letter's foot on the floor of a square a sixteenth of an inch wide, standing out through
+// its top: the foot leaves the floor on a cubic tangent to it and crosses the square's side
+// less than a thousandth of an inch past the corner, so the square's piece between the two
+// meetings is shorter than the chords that directions are measured with.
+const char* const kSmallFoot =
+    "M 0.52 0.08 L 0.52 0 L 0.5465 0 C 0.5475 0 0.556 0.005 0.556 0.015 "
+    "L 0.556 0.08 Z";
+const char* const kSmallSquare = "M 0.484375 0 L 0.546875 0 L 0.546875 0.0625 L 0.484375 0.0625 Z";
+INSTANTIATE_TEST_SUITE_P(
+    SmallFoot, TwoRegionAreas,
+    ::testing::Values(AreaCase{"common", kSmallFoot, kSmallSquare, BooleanKind::kIntersection,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"common the other way", kSmallSquare, kSmallFoot,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"union", kSmallFoot, kSmallSquare, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"difference", kSmallFoot, kSmallSquare, BooleanKind::kDifference,
+                               Contact::kCombined, std::nan(""), 1}),
+    CaseName);
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
@@ -339,6 +361,34 @@ TEST_P(LetterWelds, CoverTheLettersExactly) {
     const Outcome xor_out = ExclusiveOr(a, b);
     ASSERT_FALSE(Failed(xor_out.code));
     EXPECT_LT(MismatchArea(a, b, xor_out.regions, ExclusiveOrRule()), kSampledTolerance);
+  }
+}
+
+// A small letter and a square as high as it, whose side cuts the letter's bowl just above the
+// floor: at every size the common part is there, and it grows with the square of the size.
+TEST(TwoRegionBoolean, KeepsTheCommonPartOfASmallLetterAndASquare) {
+  auto common_area = [](double height) {
+    const std::vector<RegionList> letters = LetterShapes("B", height, 0, "DejaVu Sans");
+    EXPECT_EQ(letters.size(), 1u);
+    const double half = 0.5 * height;
+    std::ostringstream square;
+    square.precision(17);
+    square << "M " << -half << " 0 L " << half << " 0 L " << half << ' ' << height << " L " << -half
+           << ' ' << height << " Z";
+    const RegionList b = ShapeOf(square.str());
+    const Outcome out = Apply(BooleanKind::kIntersection, letters.front(), b);
+    EXPECT_EQ(out.code, Code::kDone);
+    EXPECT_EQ(CountRegions(out.regions), 1) << height;
+    EXPECT_LT(MismatchArea(letters.front(), b, out.regions, RuleOf(BooleanKind::kIntersection),
+                           0.02 * height),
+              kSampledTolerance)
+        << height;
+    return CoveredArea(out.regions) / (height * height);
+  };
+  const double at_an_inch = common_area(1.0);
+  EXPECT_GT(at_an_inch, 0.1);
+  for (const double height : {0.0625, 0.09, 0.125, 0.15, 0.25}) {
+    EXPECT_NEAR(common_area(height), at_an_inch, 1e-3 * at_an_inch) << height;
   }
 }
 
