@@ -108,7 +108,8 @@ Code AppendRefinedCubic(const Mapper& mapper, const Cubic& cubic, MappedPath& ou
   }
   std::size_t h = 0;
   if (Code code = RefinePiece(mapper, r, h); Failed(code)) return code;
-  for (std::size_t k = 0; k + 3 < r.mapped.size(); k += 3) out.segments.emplace_back(PieceAt(r.mapped, k));
+  for (std::size_t k = 0; k + 3 < r.mapped.size(); k += 3)
+    out.segments.emplace_back(PieceAt(r.mapped, k));
   out.capped = out.capped || r.capped;
   return Code::kDone;
 }
@@ -171,8 +172,92 @@ Code MapLineStraight(const Mapper& mapper, Point2D p0, Point2D p1, Point2D mappe
   return Code::kDone;
 }
 
-void SmoothMappedJoints(std::vector<Segment>& segments) {
+// The parameters, ascending, where one local coordinate of the cubic passes the position
+// strictly inside it.
+constexpr int kRootSamples = 64;
+constexpr int kRootBisections = 60;
+
+void AddCubicCrossings(const Cubic& local, bool along_v, double position,
+                       std::vector<double>& list) {
+  const auto offset = [&](double t) {
+    const Point2D p = local.At(t);
+    return (along_v ? p.y : p.x) - position;
+  };
+  double a = 0.0;
+  bool a_above = offset(a) > 0.0;
+  for (int i = 1; i <= kRootSamples; ++i) {
+    const double b = static_cast<double>(i) / kRootSamples;
+    const bool b_above = offset(b) > 0.0;
+    if (a_above != b_above) {
+      double lo = a;
+      double hi = b;
+      for (int k = 0; k < kRootBisections; ++k) {
+        const double mid = (lo + hi) / 2.0;
+        ((offset(mid) > 0.0) == a_above ? lo : hi) = mid;
+      }
+      const double t = (lo + hi) / 2.0;
+      const auto at = std::lower_bound(list.begin(), list.end(), t);
+      // Two handle lines at one place give one split: a cubic gets no piece without length.
+      const bool known =
+          (at != list.end() && *at - t < 1e-12) || (at != list.begin() && t - *(at - 1) < 1e-12);
+      if (t > 0.0 && t < 1.0 && !known && list.size() < kMaxCrossings) list.insert(at, t);
+    }
+    a = b;
+    a_above = b_above;
+  }
+}
+
+// Where the cubic crosses the handle lines of the flagged sides or the fold line: the image
+// has a kink there.
+std::vector<double> CubicCrossings(const Cubic& cubic, const Envelope& envelope,
+                                   const host::Box2D& box) {
+  std::vector<double> crossings;
+  std::array<Point2D, 4> local{};
+  const std::array<Point2D, 4> points = {cubic.p0, cubic.p1, cubic.p2, cubic.p3};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Result<Point2D> p = WorldToLocal(points[i], box);
+    if (!p) return crossings;
+    local[i] = *p;
+  }
+  const Cubic c{local[0], local[1], local[2], local[3]};
+  if (const auto* side = std::get_if<SideEnvelope>(&envelope.record);
+      side != nullptr && envelope.kind == EnvelopeKind::kSide) {
+    if (side->sides & kBottomSide) AddCubicCrossings(c, false, side->bottom_u, crossings);
+    if (side->sides & kRightSide) AddCubicCrossings(c, true, side->right_v, crossings);
+    if (side->sides & kTopSide) AddCubicCrossings(c, false, side->top_u, crossings);
+    if (side->sides & kLeftSide) AddCubicCrossings(c, true, side->left_v, crossings);
+  } else if (const auto* corner = std::get_if<CornerEnvelope>(&envelope.record);
+             corner != nullptr && envelope.kind == EnvelopeKind::kCorner) {
+    AddCubicCrossings(c, false, corner->fold, crossings);
+  }
+  return crossings;
+}
+
+// The cubic split at its crossings of the handle or fold lines, each part refined on its own;
+// the joints at the crossings are marked as corners to keep.
+Code AppendCubic(const Mapper& mapper, const Cubic& cubic, MappedPath& out,
+                 std::vector<bool>& kept_joints) {
+  std::vector<double> crossings;
+  if (mapper.mode == SplitMode::kSideLines || mapper.mode == SplitMode::kFoldLine) {
+    crossings = CubicCrossings(cubic, mapper.options.envelope, mapper.options.box);
+  }
+  Cubic rest = cubic;
+  double done = 0.0;
+  for (const double t : crossings) {
+    const auto [part, after] = rest.SplitAt((t - done) / (1.0 - done));
+    if (Code code = AppendRefinedCubic(mapper, part, out); Failed(code)) return code;
+    kept_joints.resize(out.segments.size() + 1, false);
+    kept_joints[out.segments.size()] = true;
+    rest = after;
+    done = t;
+  }
+  return AppendRefinedCubic(mapper, rest, out);
+}
+
+// kept_joints[i] set: the joint before segment i stays as it is.
+void SmoothMappedJoints(std::vector<Segment>& segments, const std::vector<bool>& kept_joints) {
   for (std::size_t i = 1; i < segments.size(); ++i) {
+    if (i < kept_joints.size() && kept_joints[i]) continue;
     const Cubic* before = segments[i - 1].cubic();
     const Cubic* after = segments[i].cubic();
     if (before == nullptr || after == nullptr) continue;
@@ -237,7 +322,8 @@ Result<std::vector<Point2D>> MapPreviewLine(Point2D p0, Point2D p1, const Envelo
   std::vector<Point2D> points{p0};
   const SplitMode mode = KindSplitMode(envelope.kind);
   if (mode == SplitMode::kSideLines || mode == SplitMode::kFoldLine) {
-    for (const double t : LineCrossings(p0, p1, envelope, box)) points.push_back(p0 + t * (p1 - p0));
+    for (const double t : LineCrossings(p0, p1, envelope, box))
+      points.push_back(p0 + t * (p1 - p0));
   }
   points.push_back(p1);
   for (Point2D& p : points) {
@@ -272,20 +358,22 @@ Result<MappedPath> DistortSegments(std::span<const Segment> source, const MapPat
   const Result<Point2D> mapped_start = mapper.Map(source.front().start());
   if (!mapped_start) return mapped_start.code();
   MappedPath out;
+  std::vector<bool> kept_joints;
   for (const Segment& segment : source) {
     options.progress.Step();
     Code code = Code::kDone;
     if (const Line* line = segment.line()) {
-      code = options.bend_lines ? MapLineBent(mapper, line->start, line->end, *mapped_start, out)
-                                : MapLineStraight(mapper, line->start, line->end, *mapped_start, out);
+      code = options.bend_lines
+                 ? MapLineBent(mapper, line->start, line->end, *mapped_start, out)
+                 : MapLineStraight(mapper, line->start, line->end, *mapped_start, out);
     } else if (const Cubic* cubic = segment.cubic()) {
-      code = AppendRefinedCubic(mapper, *cubic, out);
+      code = AppendCubic(mapper, *cubic, out, kept_joints);
     } else {
       code = Code::kBadElement;
     }
     if (Failed(code)) return code;
   }
-  SmoothMappedJoints(out.segments);
+  SmoothMappedJoints(out.segments, kept_joints);
   return out;
 }
 

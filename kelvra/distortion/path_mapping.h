@@ -3,7 +3,8 @@
 // (and a line that is bent) is mapped by its control points and split until the mapped piece
 // lies within the tolerance of the true image at its parameters 0.5, 0.25 and 0.75, with at most
 // 200 points (66 pieces) for one source segment. Lines stay straight under the kinds that keep
-// them straight, and are split at the handle or fold lines of the side and corner kinds.
+// them straight. Under the side and corner kinds, whose images kink along the handle and fold
+// lines, lines and cubics are split where they cross those lines, and the joints there stay.
 
 #include <span>
 #include <vector>

@@ -42,13 +42,12 @@ Envelope Of(EnvelopeKind kind, Record record) {
 
 // The records as the editors build them from their handles.
 Envelope RaisedCorner() {
-  return Of(EnvelopeKind::kQuadrilateral,
-            QuadEnvelope{{Local({kX0, kY0}), Local({kX1, kY0}), Local({kX1, 4.09}),
-                          Local({kX0, kY1})}});
+  return Of(EnvelopeKind::kQuadrilateral, QuadEnvelope{{Local({kX0, kY0}), Local({kX1, kY0}),
+                                                        Local({kX1, 4.09}), Local({kX0, kY1})}});
 }
 
-Envelope LeftSideOut() {  // handles h1 left, h3 top, h5 right, h7 bottom
-  const Point2D h1{-1.03, 1.5}, h3{kXm, kY1}, h5{kX1, 1.5}, h7{kXm, kY0};
+Envelope LeftSideOut(Point2D h1 = {-1.03, 1.5}) {  // handles h1 left, h3 top, h5 right, h7 bottom
+  const Point2D h3{kXm, kY1}, h5{kX1, h1.y}, h7{kXm, kY0};
   SideEnvelope s;
   s.sides = kLeftSide | kRightSide;
   s.left_v = Local(h1).y;
@@ -66,8 +65,8 @@ Envelope UntouchedArc() {
   const Point2D centre{kXm, kY0 - 2 * kH};
   const double a1 = std::atan2(kY0 - centre.y, kX1 - centre.x);
   const double sweep = std::atan2(kY0 - centre.y, kX0 - centre.x) - a1;
-  return Of(EnvelopeKind::kArc, ArcEnvelope{Local(centre), 2.0, 3.0,
-                                            0.5 - (a1 + sweep) / (2 * kPi), sweep / (2 * kPi)});
+  return Of(EnvelopeKind::kArc, ArcEnvelope{Local(centre), 2.0, 3.0, 0.5 - (a1 + sweep) / (2 * kPi),
+                                            sweep / (2 * kPi)});
 }
 
 // The perspective dialog at Y 30 degrees, zoom 100.
@@ -181,6 +180,28 @@ TEST(PathMapping, ArcBendsLinesIntoCubicsWithinTheTolerance) {
   }
 }
 
+// The side handles and the fold bend the image with a kink along their lines; a cubic across
+// one is split there first, else the refinement splits beside the kink and the smoothing rounds
+// it off, up to 2.6 times the tolerance away.
+TEST(PathMapping, CubicsFollowTheKinkAtHandleAndFoldLines) {
+  const Segment curves[] = {Cubic{{0.2, 0}, {1.2, 0.8}, {1.2, 1.6}, {0.1, 2}},
+                            Cubic{{0, 0.3}, {2, 1}, {-0.5, 1.2}, {1, 2}},
+                            Cubic{{0.5, 0}, {0, 0.5}, {0, 1.5}, {0.5, 2}}};
+  for (const double dx : {-0.1, -0.2, -0.5}) {
+    for (const double y : {0.6, 1.0, 1.5}) {
+      const Envelope sides = LeftSideOut({dx, y});
+      for (const Segment& curve : curves) {
+        EXPECT_LE(WorstDeviation(curve, Distort({curve}, sides), sides), kTolerance)
+            << "left handle at (" << dx << ", " << y << ")";
+      }
+    }
+  }
+  const Envelope corner = UntouchedCorner();
+  const Segment across = Cubic{{3, 0.2}, {5, 2.5}, {7, -0.5}, {9, 1.8}};
+  const MappedPath folded = Distort({across}, corner);
+  EXPECT_LE(WorstDeviation(across, folded, corner), kTolerance);
+}
+
 TEST(PathMapping, StraightKindsMapALineToOneLine) {
   const Segment slanted = Line{{1, 0.2}, {8, 1.7}};
   const struct {
@@ -245,9 +266,9 @@ TEST(PathMapping, SmoothJointRoundsSmallTurnsOnly) {
     double turn;
     bool smoothed;
   } cases[] = {
-      {30, 20, true},   {30, -20, true}, {30, 30, false},
+      {30, 20, true},  {30, -20, true}, {30, 30, false},
       {180, 20, true},  // heading in -x: the two directions lie on both sides of angle 0
-      {170, 20, true},  {-10, 20, true},
+      {170, 20, true}, {-10, 20, true},
   };
   for (const auto& c : cases) {
     const Point2D joint{5, 1};
