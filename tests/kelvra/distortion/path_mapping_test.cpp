@@ -244,10 +244,27 @@ TEST(PathMapping, StrongSphereStopsAtThePointCap) {
   EXPECT_EQ(mapped->segments.size(), 66u);
 }
 
-TEST(PathMapping, FailureGivesNoPath) {
-  SideCurveEnvelope unbuilt;  // a side without its points
-  MapPathOptions options{Of(EnvelopeKind::kSideCurve, unbuilt), kBox, true, false, {}, {}};
-  EXPECT_EQ(DistortSegments(Rectangle(), options).code(), Code::kBadArgument);
+TEST(PathMapping, AFailureGivesItsCodeAndNoPath) {
+  SideCurveEnvelope arch;  // the start shape of the top arch
+  arch.curved_sides = kTopSide;
+  arch.bottom = {{0, 0}, {1, 0}};
+  arch.right = {{1, 0}, {1, 1}};
+  arch.top = {
+      {0, 1}, Local({kX0 + kW / 4, kY1 + 0.8 * kH}), Local({kX1 - kW / 4, kY1 + 0.8 * kH}), {1, 1}};
+  arch.left = {{0, 0}, {0, 1}};
+  int outside = 0;
+  int steps = 0;
+  MapPathOptions options{Of(EnvelopeKind::kSideCurve, arch), kBox, true, false, {}, {}};
+  options.outside = [&] { ++outside; };
+  options.progress.step = [](void* data, ProgressKind) { ++*static_cast<int*>(data); };
+  options.progress.data = &steps;
+  // The second line leaves the box's x range: its end cannot be placed.
+  const std::vector<Segment> path = {Line{{0, 0}, {5, 1}}, Line{{5, 1}, {12, 1}},
+                                     Line{{12, 1}, {0, 0}}};
+  EXPECT_EQ(DistortSegments(path, options).code(), Code::kBadArgument);
+  EXPECT_GE(outside, 1);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(DistortSegments({path.data(), 1}, options).ok());
 }
 
 Point2D Direction(double degrees) {
@@ -279,6 +296,23 @@ TEST(PathMapping, SmoothJointRoundsSmallTurnsOnly) {
     EXPECT_NEAR(turn, c.smoothed ? 0.0 : c.turn, 1e-9) << c.heading << " " << c.turn;
     EXPECT_NEAR(host::PointDistance(b, joint), 3.0, 1e-12);
   }
+}
+
+TEST(PathMapping, JointsBetweenCubicsComeOutSmoothButLineJointsStay) {
+  const Envelope untouched = Of(
+      EnvelopeKind::kQuadrilateral,
+      QuadEnvelope{{Local({kX0, kY0}), Local({kX1, kY0}), Local({kX1, kY1}), Local({kX0, kY1})}});
+  const Point2D joint{5, 1};
+  const Point2D b1 = joint + 1.5 * Direction(20);
+  const std::vector<Segment> path = {Line{{0, 0}, {2, 1}}, Cubic{{2, 1}, {3, 0.5}, {4, 1}, joint},
+                                     Cubic{joint, b1, {8, 1.5}, {9, 1}}};
+  const MappedPath mapped = Distort(path, untouched);
+  ASSERT_EQ(mapped.segments.size(), 3u);
+  const Cubic& first = *mapped.segments[1].cubic();
+  const Cubic& second = *mapped.segments[2].cubic();
+  EXPECT_NEAR(TurnDegrees(first.p2, first.p3, second.p1), 0.0, 1e-9);
+  // The line meets the first cubic at a corner, which stays.
+  ExpectNear(first.p1, {3, 0.5}, 1e-12);
 }
 
 TEST(PathMapping, PreviewDrawsLinesStraightBetweenCrossings) {
