@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
@@ -29,11 +30,13 @@ inline constexpr double kSmallestOverlapArea = 1e-4;
 /// Resolves the overlaps of the group list in place. Groups left without regions are dropped;
 /// each group that stays keeps, in group_position, its place in the given list. kBadArgument
 /// for another mode. On failure the list is as it was.
-Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups);
+Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups,
+                          const Progress& progress = SinkProgress());
 
 /// Masks the second group of the list by the first: the first loses the overlap, and the second
 /// becomes the overlap, or with `spread` the overlap grown by the width into the first group's
 /// shape. On failure the list is as it was.
-Code MaskRegionGroups(bool spread, double width, RegionList& groups);
+Code MaskRegionGroups(bool spread, double width, RegionList& groups,
+                      const Progress& progress = SinkProgress());
 
 }  // namespace kelvra

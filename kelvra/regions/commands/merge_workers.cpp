@@ -152,7 +152,8 @@ Code WeldSelection(Handle result_layer, MergeOptions options, std::optional<doub
   }
   if (trap_width) {
     BusyStep();
-    if (const Code code = RemoveRegionOverlaps(OverlapMode::kTrap, *trap_width, groups);
+    if (const Code code =
+            RemoveRegionOverlaps(OverlapMode::kTrap, *trap_width, groups, HostProgress());
         Failed(code)) {
       return code;
     }
@@ -208,7 +209,8 @@ Code MaskObjects(Handle a, Handle b, bool spread, double width) {
   }
   if (groups.size() < 2) return Code::kEmpty;
   BusyStep();
-  if (const Code code = MaskRegionGroups(spread, width, groups); Failed(code)) return code;
+  if (const Code code = MaskRegionGroups(spread, width, groups, HostProgress()); Failed(code))
+    return code;
   BusyStep();
   return WriteAttributeGroups(groups, kUndoable, kResultFillWord);
 }

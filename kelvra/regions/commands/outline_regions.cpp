@@ -275,7 +275,8 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
 Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& pass,
                                      double max_tolerance, host::Box2D& redraw) {
   BusyStep();
-  const OffsetArguments args{pass.distance, max_tolerance, pass.side, pass.corner, true, true};
+  const OffsetArguments args{pass.distance, max_tolerance, pass.side,     pass.corner,
+                             true,          true,          HostProgress()};
   if (pass.weld && !pass.no_holes) {
     Result<std::optional<RegionList>> by_units = WeldedOffsetByUnits(list, args);
     if (!by_units) return by_units.code();

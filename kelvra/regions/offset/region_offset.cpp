@@ -11,7 +11,6 @@
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -32,8 +31,6 @@ namespace {
 constexpr double kBandSourceArea = -1e-13;
 /// Elements shorter than this share of the tolerance are dropped from the raw offset.
 constexpr double kZeroLengthShare = 0.2;
-
-void BusyStep() { ReportProgress(); }
 
 enum class Banding { kOneSide, kBothSides };
 
@@ -56,7 +53,7 @@ Result<std::optional<PathRecord>> OffsetOneSide(const PathRecord& source, bool o
   Result<std::optional<PathRecord>> moved = OffsetPathNodes(args.side, args.distance, source);
   if (!moved) return moved.code();
   if (!*moved) return std::optional<PathRecord>{};
-  BusyStep();
+  args.progress.Step();
   PathRecord offset = std::move(**moved);
   if (args.corner == CornerMode::kBevel) {
     const Result<PathRecord> reduced =
@@ -149,9 +146,10 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
 /// what is left is split at its remaining self-crossings; a contour with none left is itself
 /// the result.
 Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double area,
-                                      double tolerance, bool open, OffsetSide side) {
+                                      double tolerance, bool open, OffsetSide side,
+                                      const Progress& progress) {
   Result<RegionList> loops =
-      UntangleOffsetLoopsTwoSided(area, tolerance, work->contours, side, open);
+      UntangleOffsetLoopsTwoSided(area, tolerance, work->contours, side, open, progress);
   if (!loops) return loops.code();
   if (!GrownResultTooSmall(side, area, *loops)) return loops;
 
@@ -159,7 +157,7 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
     return untangled.code();
   }
   Result<std::optional<RegionList>> split =
-      UntanglePathToRegions(UntangleNesting::kFlat, work.get());
+      UntanglePathToRegions(UntangleNesting::kFlat, work.get(), UntangleAt::kCrossings, progress);
   if (!split) return split.code();
   if (*split) {
     DropTinyRegions(area, tolerance, **split);
@@ -194,7 +192,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
 
   std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
-  if (const Code code = JoinContourList(work->contours); Failed(code)) return code;
+  if (const Code code = JoinContourList(work->contours, args.progress); Failed(code)) return code;
   const bool open = region.open;
   const bool band = open && banding == Banding::kBothSides;
   double area = region.area;
@@ -207,7 +205,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
     path = std::move(*arcs);
   }
   std::unique_ptr<RegionRecord> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
-  BusyStep();
+  args.progress.Step();
   if (const Code code = short2long(path); Failed(code)) return code;
 
   Result<std::optional<PathRecord>> raw =
@@ -224,9 +222,9 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   path = std::move(**joined);
 
   Result<RegionList> loops =
-      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side);
+      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side, args.progress);
   if (!loops) return loops.code();
-  BusyStep();
+  args.progress.Step();
   RegionList results = std::move(*loops);
   if (const Code code =
           DropSpuriousOffsetRegions(args.distance, args.side, open, area, *source, results);
@@ -236,7 +234,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   if (const Code code = FinishResults(results, tolerance, args.keep_lines); Failed(code)) {
     return code;
   }
-  BusyStep();
+  args.progress.Step();
   return results;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/offset/offset_modes.h"
 #include "kelvra/regions/region_record.h"
@@ -25,6 +26,7 @@ struct OffsetArguments {
   CornerMode corner = CornerMode::kRound;
   bool skip_arcs = false;   // the caller has already replaced curves by lines and arcs
   bool keep_lines = false;  // keep the result as lines and arcs (merged); else refit curves
+  Progress progress = SinkProgress();  // the steps of the work, and whether to stop
 };
 
 /// The working tolerance never drops below this.

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "kelvra/kernel/path/path_boxes.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/piece_linking.h"
 #include "kelvra/regions/nesting.h"
@@ -18,8 +17,6 @@
 namespace kelvra {
 
 namespace {
-
-void BusyStep() { ReportProgress(); }
 
 bool Skipped(BandedOffset banded, const RegionRecord& region, const OffsetArguments& args) {
   return region.open && banded == BandedOffset::kYes && !IsRightSide(args.side);
@@ -46,7 +43,7 @@ Result<RegionList> MergedOffsetOf(BandedOffset banded, std::unique_ptr<RegionRec
   if (const Code code = NestRegions(RegionRelation, *offset); Failed(code)) return code;
   if (const Code code = RemoveSelfOverlaps(*offset); Failed(code)) return code;
   if (offset->empty()) return offset;
-  if (const Code code = UnionRegionList(*offset); Failed(code)) return code;
+  if (const Code code = UnionRegionList(*offset, {args.progress}); Failed(code)) return code;
   DropPositiveRegions(*offset);
   FlattenRegionList(*offset);
   return offset;
@@ -67,7 +64,7 @@ Result<RegionList> OffsetTopRegions(BandedOffset banded, const RegionList& list,
     Result<RegionList> own = OffsetOne(banded, *region, args);
     if (!own) return own.code();
     found.splice(std::move(*own));
-    BusyStep();
+    args.progress.Step();
   }
   return found;
 }
@@ -82,7 +79,7 @@ Result<RegionList> OffsetRegionsAndHoles(BandedOffset banded, const RegionList& 
     Result<RegionList> holes = OffsetTopRegions(banded, region->children, args);
     if (!holes) return holes.code();
     found.splice(std::move(*holes));
-    BusyStep();
+    args.progress.Step();
   }
   return found;
 }
@@ -97,7 +94,7 @@ Result<RegionList> OffsetRegionTree(BandedOffset banded, const RegionList& list,
     Result<RegionList> own = OffsetOne(banded, *region, args);
     if (!own) return own.code();
     found.splice(std::move(*own));
-    BusyStep();
+    args.progress.Step();
   }
   return found;
 }
@@ -116,7 +113,7 @@ Result<RegionList> OffsetRegionTreeCopy(BandedOffset banded, const RegionList& l
       own->front()->children = std::move(*children);
       found.splice(std::move(*own));
     }
-    BusyStep();
+    args.progress.Step();
   }
   return found;
 }

@@ -5,6 +5,7 @@
 #include "host/entities.h"
 #include "host/layers.h"
 #include "host/selection.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/exact_offset/region_list_offset.h"
 #include "kelvra/regions/region_flatten.h"
@@ -41,7 +42,7 @@ Code PrepareEntry(ColorRegionEntry& entry) {
   FlattenRegionTree(entry.closed);
   entry.open.splice(SeparateOpenPaths(entry.closed));
   if (entry.closed.empty()) return Code::kDone;
-  return UnionRegionList(entry.closed);
+  return UnionRegionList(entry.closed, {HostProgress()});
 }
 
 Code KnockOut(ColorRegionTable& table) {
@@ -49,7 +50,8 @@ Code KnockOut(ColorRegionTable& table) {
     for (std::size_t j = i + 1; j < table.size(); ++j) {
       if (table[i].closed.empty()) break;
       if (table[j].closed.empty()) continue;
-      Result<RegionList> rest = SubtractRegionLists(table[i].closed, table[j].closed);
+      Result<RegionList> rest =
+          SubtractRegionLists(table[i].closed, table[j].closed, {HostProgress()});
       if (!rest) return rest.code();
       table[i].closed = std::move(*rest);
     }
@@ -148,7 +150,7 @@ Code StrokeColorTable(double h, ColorRegionTable& table, RegionList& band) {
     if (const Code code = ReverseRegionList(inner); Failed(code)) return code;
   }
   if (!outer.empty()) {
-    if (const Code code = UnionRegionList(outer); Failed(code)) return code;
+    if (const Code code = UnionRegionList(outer, {HostProgress()}); Failed(code)) return code;
   }
   band.splice(std::move(inner));
   band.splice(std::move(outer));

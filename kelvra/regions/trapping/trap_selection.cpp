@@ -9,6 +9,7 @@
 #include "host/layers.h"
 #include "host/selection.h"
 #include "kelvra/kernel/list.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/regions/attribute_groups.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/overlap_removal.h"
@@ -114,7 +115,8 @@ Result<RegionList> WeldedGroups(RegionList& groups, RegionList& open_groups) {
     RegionList open = SeparateOpenPaths(group->children);
     AddOpenPathsToGroup(group->key, open, open_groups);
     if (group->children.empty()) continue;
-    if (const Code code = UnionRegionList(group->children); Failed(code)) return code;
+    if (const Code code = UnionRegionList(group->children, {HostProgress()}); Failed(code))
+      return code;
     working.push_back(std::move(group));
   }
   return working;
@@ -168,7 +170,8 @@ Code TrapSelection(TrappingParams& params) {
   Result<RegionList> working = WeldedGroups(groups, open_groups);
   if (!working) return working.code();
   const auto mode = static_cast<OverlapMode>(params.mode);
-  if (const Code code = RemoveRegionOverlaps(mode, params.width, *working); Failed(code)) {
+  if (const Code code = RemoveRegionOverlaps(mode, params.width, *working, HostProgress());
+      Failed(code)) {
     return code;
   }
   MergeGroupLists(open_groups, *working);

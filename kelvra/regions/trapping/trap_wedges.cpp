@@ -12,7 +12,6 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/vectors.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
@@ -303,18 +302,18 @@ Code MeasureRegion(RegionRecord& region) {
 
 /// The wedges of one cut contour against every region of the other list and their holes.
 Result<bool> CutWedgesOnContour(WedgeMode mode, double width, const RegionList& other,
-                                ContourRecord& cut) {
+                                ContourRecord& cut, const Progress& progress) {
   bool any = false;
   for (const RegionRecord* q : other) {
     if (const ContourRecord* own = q->contours.front()) {
-      const Result<bool> cut_here = CutWedgesAtCrossings(mode, width, *own, cut);
+      const Result<bool> cut_here = CutWedgesAtCrossings(mode, width, *own, cut, progress);
       if (!cut_here) return cut_here.code();
       any = any || *cut_here;
     }
     for (const RegionRecord* hole : q->children) {
       const ContourRecord* own = hole->contours.front();
       if (!own) continue;
-      const Result<bool> cut_here = CutWedgesAtCrossings(mode, width, *own, cut);
+      const Result<bool> cut_here = CutWedgesAtCrossings(mode, width, *own, cut, progress);
       if (!cut_here) return cut_here.code();
       any = any || *cut_here;
       if (*cut_here && mode == WedgeMode::kTrap) break;
@@ -323,11 +322,11 @@ Result<bool> CutWedgesOnContour(WedgeMode mode, double width, const RegionList& 
   return any;
 }
 
-Code CutWedgesOfRegion(WedgeMode mode, double width, const RegionList& other,
-                       RegionRecord& region) {
+Code CutWedgesOfRegion(WedgeMode mode, double width, const RegionList& other, RegionRecord& region,
+                       const Progress& progress) {
   ContourRecord* own = region.contours.front();
   if (!own || !own->path) return Code::kDone;
-  const Result<bool> cut = CutWedgesOnContour(mode, width, other, *own);
+  const Result<bool> cut = CutWedgesOnContour(mode, width, other, *own, progress);
   if (!cut) return cut.code();
   return *cut ? MeasureRegion(region) : Code::kDone;
 }
@@ -429,10 +428,10 @@ Code CutTrapWedge(WedgeMode mode, CrossingKind kind, const CrossingDirections& d
 }
 
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
-                                  ContourRecord& cut) {
-  ReportProgress();
+                                  ContourRecord& cut, const Progress& progress) {
+  progress.Step();
   if (!cut.path || !other.path) return false;
-  Result<CrossingList> crossings = IntersectContours(&cut, &other);
+  Result<CrossingList> crossings = IntersectContours(&cut, &other, progress);
   if (!crossings) return crossings.code();
   SortCrossingList(CrossingSide::kA, *crossings);
   FilterCoincidentCrossings(width, kWedgeCoincidentParameter, *crossings);
@@ -454,13 +453,14 @@ Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRec
   return any;
 }
 
-Code CutTrapWedges(WedgeMode mode, double width, const RegionList& other, RegionList& cut) {
+Code CutTrapWedges(WedgeMode mode, double width, const RegionList& other, RegionList& cut,
+                   const Progress& progress) {
   for (RegionRecord* region : cut) {
-    if (const Code code = CutWedgesOfRegion(mode, width, other, *region); Failed(code)) {
+    if (const Code code = CutWedgesOfRegion(mode, width, other, *region, progress); Failed(code)) {
       return code;
     }
     for (RegionRecord* hole : region->children) {
-      if (const Code code = CutWedgesOfRegion(mode, width, other, *hole); Failed(code)) {
+      if (const Code code = CutWedgesOfRegion(mode, width, other, *hole, progress); Failed(code)) {
         return code;
       }
     }

@@ -11,6 +11,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/region_record.h"
@@ -59,13 +60,15 @@ CrossingKind KindOfCrossing(const CrossingDirections& d);
 
 /// Cuts the wedges of every region of the cut list (outlines and their holes) against every
 /// region of the other list and its holes. Areas and boxes of changed regions are measured
-/// anew. kDone, or the first failure, which ends the walk.
-Code CutTrapWedges(WedgeMode mode, double width, const RegionList& other, RegionList& cut);
+/// anew. kDone, or the first failure, which ends the walk. Each pair of contours is a step of
+/// `progress`.
+Code CutTrapWedges(WedgeMode mode, double width, const RegionList& other, RegionList& cut,
+                   const Progress& progress = SinkProgress());
 
 /// One pair of contours: their crossings, classified and snapped, each given its chance of a
 /// wedge. Answers whether any wedge was cut, or the first failure.
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
-                                  ContourRecord& cut);
+                                  ContourRecord& cut, const Progress& progress = SinkProgress());
 
 /// Moves crossings that lie within `distance` of an element's start or end, and within
 /// `parameter` of 0 or 1, exactly onto that node.

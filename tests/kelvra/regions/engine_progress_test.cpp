@@ -7,6 +7,8 @@
 
 #include "host/messages.h"
 #include "kelvra/kernel/progress.h"
+#include "kelvra/regions/offset/region_offset.h"
+#include "kelvra/regions/offset/region_tree_offset.h"
 #include "kelvra/regions/set_operations.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/region_fixtures.h"
@@ -54,6 +56,34 @@ TEST(EngineProgress, AWeldReportsItsStepsToTheCallersProgressAlone) {
   // Two squares of side 2 that share a unit square cover 7.
   EXPECT_NEAR(-reported.front()->area, 7.0, 1e-9);
   EXPECT_NEAR(-silent.front()->area, 7.0, 1e-9);
+}
+
+TEST(EngineProgress, AnOffsetReportsItsStepsToTheCallersProgressAlone) {
+  int host_busy_changes = 0;
+  standin::SetBusySink([&](host::BusyState) { ++host_busy_changes; });
+  RegionList squares;
+  squares.push_back(SquareRegion(0, 0, 4));
+  squares.push_back(SquareRegion(6, 0, 2));
+  std::vector<ProgressKind> reports;
+  // Right of a counter-clockwise outline is outside it: each square grows by a quarter.
+  OffsetArguments args{0.25,  0.001, OffsetSide::kRight, CornerMode::kMitre,
+                       false, true,  Recording(reports)};
+  const Result<RegionList> reported = OffsetTopRegions(BandedOffset::kNo, squares, args);
+  args.progress = Progress{};
+  const Result<RegionList> silent = OffsetTopRegions(BandedOffset::kNo, squares, args);
+  standin::SetBusySink(nullptr);
+
+  ASSERT_TRUE(reported.ok());
+  ASSERT_TRUE(silent.ok());
+  // Per square: the copy, the moved nodes, the loops resolved, the result finished, and the
+  // walk's own step.
+  EXPECT_GE(reports.size(), 10u);
+  EXPECT_EQ(host_busy_changes, 0) << "the engine never reaches the host by itself";
+  ASSERT_EQ(reported->size(), 2u);
+  ASSERT_EQ(silent->size(), 2u);
+  EXPECT_NEAR(-reported->front()->area, 4.5 * 4.5, 1e-9);
+  EXPECT_NEAR(-silent->front()->area, 4.5 * 4.5, 1e-9);
+  EXPECT_NEAR(-reported->back()->area, 2.5 * 2.5, 1e-9);
 }
 
 TEST(EngineProgress, TheListOperationsStepAlikeForEveryKind) {

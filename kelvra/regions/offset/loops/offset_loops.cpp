@@ -20,7 +20,6 @@
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -118,7 +117,8 @@ bool PiecesClose(const ContourList& pieces) {
 /// then across to the other passage of the crossing reached, until R is reached again. Each
 /// passage may start and end one piece. None when the walk cannot go on or does not close.
 Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool open,
-                                                  double tolerance, CrossingRecord& start) {
+                                                  double tolerance, CrossingRecord& start,
+                                                  const Progress& progress) {
   CrossingRecord* next = CrossingList::wrap_next(&start);
   ContourList pieces;
   Result<bool> made = AppendPassageStretch(path, open, start, *next, tolerance, pieces);
@@ -132,7 +132,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
   CrossingRecord* at = next->twin;
   while (at != &start) {
     if (!at) return std::optional<ContourList>();
-    ReportProgress();
+    progress.Step();
     CrossingRecord* following = CrossingList::wrap_next(at);
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
@@ -197,7 +197,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
 /// The loops that keep to the offset side: each starts at a passage marked toward the side
 /// whose next passage along the path is marked away from it.
 Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
-                                      bool open, const PathRecord& path) {
+                                      bool open, const PathRecord& path, const Progress& progress) {
   RegionList loops;
   // A walk that finds no loop, or one too small to keep, hands its passages back as they were:
   // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
@@ -218,7 +218,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
       continue;
     }
     remember();
-    Result<std::optional<ContourList>> walked = WalkMarkedLoop(path, open, tolerance, *start);
+    Result<std::optional<ContourList>> walked =
+        WalkMarkedLoop(path, open, tolerance, *start, progress);
     if (!walked.ok()) return walked.code();
     if (!walked->has_value()) {
       restore();
@@ -373,7 +374,8 @@ Code AddStretch(const PathRecord& path, bool open, PathPosition from, Point2D fr
 }  // namespace
 
 Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolerance,
-                                               ContourList& contours, OffsetSide side, bool open) {
+                                               ContourList& contours, OffsetSide side, bool open,
+                                               const Progress& progress) {
   if (contours.empty() || !contours.front()->path) return Code::kEmpty;
   ContourRecord& contour = *contours.front();
   Result<CrossingList> crossings = RealSelfCrossings(contour, kTwoSidedCoincidentDistance);
@@ -392,7 +394,7 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
     if (!found.ok()) return found.code();
     stretch = std::move(*found);
   }
-  Result<RegionList> loops = CollectMarkedLoops(source_area, tolerance, list, open, path);
+  Result<RegionList> loops = CollectMarkedLoops(source_area, tolerance, list, open, path, progress);
   if (!loops.ok()) return loops.code();
   if (stretch) loops->push_back(std::move(stretch));
   return loops;

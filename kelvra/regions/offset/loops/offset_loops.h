@@ -12,6 +12,7 @@
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/offset/offset_modes.h"
@@ -60,8 +61,10 @@ inline constexpr std::int32_t kNeighbourLoopMinimumElements = 4;
 /// signed area of the offset's source and `tolerance` the offset's working tolerance, which
 /// decide which loops are too small to keep. The list's path may be replaced by an equal one
 /// whose inflected cubics are split. kEmpty for no contour; on failure nothing is returned.
+/// Each passage walked is a step of `progress`.
 Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolerance,
-                                               ContourList& contours, OffsetSide side, bool open);
+                                               ContourList& contours, OffsetSide side, bool open,
+                                               const Progress& progress = SinkProgress());
 
 /// Cuts the wrong-way loops out of the first contour's path in place: loops of two neighbouring
 /// elements are trimmed at their crossing, the others are cut out when two or more remain (a

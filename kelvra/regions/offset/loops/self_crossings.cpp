@@ -143,8 +143,10 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
   if (!first.ok()) return first.code();
   const Result<ElementRef> second = ElementAt(path, b);
   if (!second.ok()) return second.code();
-  const ElementRef& ea = *first;
-  const ElementRef& eb = *second;
+  return IntersectElements(*first, *second);
+}
+
+Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
   constexpr double tol = kSelfCrossingTolerance;
   using T = ElementType;
   if (ea.type == T::kLine && eb.type == T::kLine) {
@@ -203,7 +205,7 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
                                       : host::BoxesOverlap(boxes[i], boxes[j]);
       if (!overlap) continue;
       const std::int32_t slot_j = (*elements)[j].slot;
-      const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
+      const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
       if (!found.ok()) return found.code();
       for (const Hit& hit : found->hits) {
         if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -248,6 +250,9 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
   const PathRecord& path = *contour->path;
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
+  for (const ElementRef& element : *elements) {
+    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) return true;
+  }
   const std::size_t count = elements->size();
   std::vector<Box2D> computed;
   if (!path.has_element_boxes() || path.element_boxes.size() != count) {
@@ -255,9 +260,6 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
     for (const ElementRef& element : *elements) computed.push_back(ElementBox(element));
   }
   const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
-  for (const ElementRef& element : *elements) {
-    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) return true;
-  }
   // The last element and the first follow each other through the closing node.
   const bool closed = count > 2 && elements->back().end() == elements->front().start();
   std::vector<std::size_t> by_left(count);
@@ -279,7 +281,7 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
       }
       const std::int32_t slot_i = (*elements)[i].slot;
       const std::int32_t slot_j = (*elements)[j].slot;
-      const Result<Hits> found = IntersectPathElements(path, slot_i, slot_j);
+      const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
       if (!found.ok()) return found.code();
       for (const Hit& hit : found->hits) {
         // A parameter out of range is the full search's to report.

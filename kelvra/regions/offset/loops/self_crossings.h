@@ -13,6 +13,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/intersect/hits.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
@@ -56,6 +57,9 @@ bool BoxesOverlapStrictly(const Box2D& a, const Box2D& b);
 /// and a degenerate curve apart from the other give no hits; the two ends of a shared stretch
 /// are kept. Failures of the element routines pass up.
 Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::int32_t b);
+
+/// The same for two elements already read from one path.
+Result<Hits> IntersectElements(const ElementRef& a, const ElementRef& b);
 
 /// Every meeting of the contour's path with itself, in the order of the element-pair search
 /// (each element with every later one), without the shared nodes of neighbouring elements.

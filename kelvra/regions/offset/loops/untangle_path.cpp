@@ -6,7 +6,6 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/distances.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/contour_join.h"
@@ -38,7 +37,7 @@ Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
 }
 
 /// Closes each loop exactly, gives it its signed area and joins its contours into one path.
-Code FinishLoops(RegionList& loops) {
+Code FinishLoops(RegionList& loops, const Progress& progress) {
   for (RegionRecord* loop : loops) {
     ContourRecord* first = loop->contours.front();
     ContourRecord* last = loop->contours.back();
@@ -51,7 +50,7 @@ Code FinishLoops(RegionList& loops) {
     const Result<ContourMeasure> measure = ContourArea(loop->contours);
     if (!measure.ok()) return measure.code();
     loop->area = measure->area;
-    if (const Code code = JoinContourList(loop->contours); Failed(code)) return code;
+    if (const Code code = JoinContourList(loop->contours, progress); Failed(code)) return code;
   }
   return Code::kDone;
 }
@@ -62,6 +61,7 @@ struct LoopWalk {
   PieceList& working;
   PieceList& discard;
   RegionList& loops;
+  const Progress& progress;
   PieceList chain;
   PieceRecord* top = nullptr;
   PieceRecord* current = nullptr;
@@ -106,7 +106,7 @@ struct LoopWalk {
     top = start;
     current = start;
     while (true) {
-      ReportProgress();
+      progress.Step();
       if (PieceRecord* found = FindLoopStart(top, *current)) {
         CloseLoopAt(found);
         if (chain.empty()) break;
@@ -125,7 +125,8 @@ struct LoopWalk {
 }  // namespace
 
 Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
-                                                        RegionRecord* region, UntangleAt at) {
+                                                        RegionRecord* region, UntangleAt at,
+                                                        const Progress& progress) {
   if (!region || region->contours.empty()) return Code::kEmpty;
   ContourRecord& contour = *region->contours.front();
   if (!contour.path) return Code::kEmpty;
@@ -138,9 +139,9 @@ Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
   if (!cut.ok()) return cut.code();
   if (const Code code = SetTwinArrivingPieces(*passages); Failed(code)) return code;
   if (const Code code = LinkPiecesAtCrossings(*passages); Failed(code)) return code;
-  Result<RegionList> loops = BuildLoopRegions(std::move(cut->pieces));
+  Result<RegionList> loops = BuildLoopRegions(std::move(cut->pieces), progress);
   if (!loops.ok()) return loops.code();
-  if (const Code code = FinishLoops(*loops); Failed(code)) return code;
+  if (const Code code = FinishLoops(*loops, progress); Failed(code)) return code;
   if (nesting == UntangleNesting::kBySize) {
     if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
   }
@@ -178,7 +179,7 @@ Code SetTwinArrivingPieces(CrossingList& crossings) {
   return Code::kDone;
 }
 
-Result<RegionList> BuildLoopRegions(PieceList pieces) {
+Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress) {
   if (pieces.empty()) return Code::kEmpty;
   for (PieceRecord* piece : pieces) {
     piece->used = true;
@@ -204,7 +205,7 @@ Result<RegionList> BuildLoopRegions(PieceList pieces) {
 
   RegionList loops;
   while (!working.empty()) {
-    LoopWalk walk{working, discard, loops, {}, nullptr, nullptr};
+    LoopWalk walk{working, discard, loops, progress, {}, nullptr, nullptr};
     if (const Code code = walk.WalkFrom(); Failed(code)) return code;
   }
   return loops;

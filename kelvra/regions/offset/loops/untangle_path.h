@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 #include "kelvra/regions/region_measure.h"
@@ -36,10 +37,12 @@ inline constexpr double kLoopClosesSq = kChainClosesSq;
 /// region with one contour, no children, its box and its signed area, in the order of the walk
 /// along the path. None when the path does not meet itself where `at` cuts it; kEmpty for no
 /// region. The region stays the caller's; its path may be replaced by an equal one whose
-/// inflected cubics are split. On failure nothing is returned.
+/// inflected cubics are split. On failure nothing is returned. Each piece walked is a step of
+/// `progress`.
 Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
                                                         RegionRecord* region,
-                                                        UntangleAt at = UntangleAt::kCrossings);
+                                                        UntangleAt at = UntangleAt::kCrossings,
+                                                        const Progress& progress = SinkProgress());
 
 struct PathPieces {
   PieceList pieces;
@@ -56,7 +59,7 @@ Code SetTwinArrivingPieces(CrossingList& crossings);
 
 /// Walks the linked pieces into loops, consuming them. kEmpty for no pieces; kUndecided for a
 /// chain of pieces that breaks off before it closes.
-Result<RegionList> BuildLoopRegions(PieceList pieces);
+Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress = SinkProgress());
 
 /// From `top`, along the loop-start candidates linked by cross_from, the first piece whose path
 /// begins where `current`'s path ends; null when none does.
