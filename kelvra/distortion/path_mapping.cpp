@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "kelvra/distortion/box_local.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 namespace {
@@ -375,6 +376,14 @@ Result<MappedPath> DistortSegments(std::span<const Segment> source, const MapPat
   }
   SmoothMappedJoints(out.segments, kept_joints);
   return out;
+}
+
+Result<PathRecord> DistortPathRecord(const PathRecord& path, const MapPathOptions& options) {
+  Result<std::vector<Segment>> source = ReadSegments(path);
+  if (!source) return source.code();
+  Result<MappedPath> mapped = DistortSegments(*source, options);
+  if (!mapped) return mapped.code();
+  return WritePath(mapped->segments);
 }
 
 }  // namespace kelvra

@@ -12,6 +12,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/distortion/envelope_mappers.h"
 #include "kelvra/distortion/envelope_records.h"
+#include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -50,6 +51,10 @@ struct MappedPath {
 /// smooth (not the closing joint). A mapper failure gives its code and no path. Arcs are refused
 /// (kBadElement): the host's paths hold them as cubics.
 Result<MappedPath> DistortSegments(std::span<const Segment> source, const MapPathOptions& options);
+
+/// The path record through the envelope, as a short-form path of the mapped segments. The
+/// failures of ReadSegments and of DistortSegments, and no record on failure.
+Result<PathRecord> DistortPathRecord(const PathRecord& path, const MapPathOptions& options);
 
 /// The line's parameters, ascending, where it crosses the handle lines of the flagged sides
 /// (side kind) or the fold (corner kind); none for the other kinds.

@@ -12,6 +12,7 @@
 #include "kelvra/distortion/envelope_mappers.h"
 #include "kelvra/distortion/path_mapping.h"
 #include "kelvra/distortion/view_projection.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 namespace {
@@ -127,6 +128,17 @@ TEST(PathMapping, DraggedQuadrilateralKeepsFourLines) {
     ExpectNear(mapped.segments[i].end(), ends[i], 6e-7);
   }
   ExpectNear(mapped.segments[0].start(), {0, 0.000089}, 6e-7);
+}
+
+TEST(PathMapping, PathRecordsGoThroughAsSegments) {
+  const Result<PathRecord> source = WritePath(Rectangle());
+  ASSERT_TRUE(source.ok());
+  MapPathOptions options{RaisedCorner(), kBox, true, false, {}, {}};
+  const Result<PathRecord> mapped = DistortPathRecord(*source, options);
+  ASSERT_TRUE(mapped.ok());
+  const Result<std::vector<Segment>> segments = ReadSegments(*mapped);
+  ASSERT_TRUE(segments.ok());
+  EXPECT_EQ(*segments, Distort(Rectangle(), RaisedCorner()).segments);
 }
 
 TEST(PathMapping, SideHandlesAddNodesOnTheLineTheyCross) {
