@@ -1,6 +1,6 @@
 #include "kelvra/regions/region_measure.h"
 
-#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
@@ -39,35 +39,30 @@ void AddCubic(Point2D p0, Point2D p1, Point2D p2, Point2D p3, AreaSums& sums) {
 }
 
 /// The chord, less the circular segment between chord and arc (r^2 s less the triangle with
-/// the centre).
-void AddArc(Point2D p, const ElementRef& arc, AreaSums& sums) {
-  const Point2D middle = arc.points[1];
-  const Point2D centre = arc.points[2];
-  const double sweep = arc.points[3].y;
-  const Point2D e = arc.end();
-  const double r = BZ_Distptpt(middle, centre);
+/// the centre); the radius is taken from the stored middle point.
+void AddArc(Point2D p, const Arc& arc, AreaSums& sums) {
+  const Point2D centre = arc.centre;
+  const double sweep = arc.sweep;
+  const Point2D e = arc.end;
+  const double r = BZ_Distptpt(arc.middle, centre);
   sums.arcs += ChordMeasure(p, e) - r * r * sweep -
                ((e.x - centre.x) * (p.y - centre.y) - (p.x - centre.x) * (e.y - centre.y));
 }
 
-/// Adds one path's elements, starting from the running point p, which moves to each end.
+/// Adds one path's segments, starting from the running point p, which moves to each end.
 Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
   if (path.slot_count() < 2) return Code::kDone;
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return Failed(elements.code()) ? Code::kBadElement : elements.code();
-  for (const ElementRef& element : *elements) {
-    switch (element.type) {
-      case ElementType::kLine:
-        sums.lines += ChordMeasure(p, element.end());
-        break;
-      case ElementType::kCubic:
-        AddCubic(p, element.points[1], element.points[2], element.end(), sums);
-        break;
-      case ElementType::kArc:
-        AddArc(p, element, sums);
-        break;
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Failed(segments.code()) ? Code::kBadElement : segments.code();
+  for (const Segment& segment : *segments) {
+    if (const Line* line = segment.line()) {
+      sums.lines += ChordMeasure(p, line->end);
+    } else if (const Cubic* cubic = segment.cubic()) {
+      AddCubic(p, cubic->p1, cubic->p2, cubic->p3, sums);
+    } else {
+      AddArc(p, *segment.arc(), sums);
     }
-    p = element.end();
+    p = segment.end();
   }
   return Code::kDone;
 }

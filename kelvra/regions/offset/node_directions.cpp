@@ -1,7 +1,9 @@
 #include "kelvra/regions/offset/node_directions.h"
 
 #include <optional>
+#include <utility>
 
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/regions/offset/offset_elements.h"
 
@@ -14,22 +16,24 @@ SlotDirection UnitOrNone(Point2D v) {
   return {SlotDirection::Kind::kUnit, v};
 }
 
-void LineDirections(const PathRecord& path, std::size_t i, OffsetSide side,
+void LineDirections(const Line& line, std::size_t i, OffsetSide side,
                     std::vector<SlotDirection>& directions) {
-  const Point2D d = path.points[i + 1] - path.points[i];
+  const Point2D d = line.end - line.start;
   const Point2D normal = IsRightSide(side) ? Point2D{d.y, -d.x} : Point2D{-d.y, d.x};
   directions[i] = directions[i + 1] = UnitOrNone(normal);
 }
 
-void ArcDirections(const PathRecord& path, std::size_t i, OffsetSide side,
+void ArcDirections(const Arc& arc, std::size_t i, OffsetSide side,
                    std::vector<SlotDirection>& directions) {
-  const Point2D centre = path.points[i + kArcCentreSlot];
-  const double sweep = path.points[i + kArcAnglesSlot].y;
+  const Point2D centre = arc.centre;
+  const double sweep = arc.sweep;
   // The side lies away from the centre for a clockwise arc moved left, or a counter-clockwise
   // one moved right.
   const bool outward = (sweep <= 0.0 && !IsRightSide(side)) || (sweep > 0.0 && IsRightSide(side));
-  for (const std::size_t slot : {i, i + kArcMiddleSlot, i + kArcEndSlot}) {
-    const Point2D radial = path.points[slot] - centre;
+  const std::pair<std::size_t, Point2D> nodes[] = {
+      {i, arc.start}, {i + kArcMiddleSlot, arc.middle}, {i + kArcEndSlot, arc.end}};
+  for (const auto& [slot, node] : nodes) {
+    const Point2D radial = node - centre;
     directions[slot] = UnitOrNone(outward ? radial : -radial);
   }
   directions[i + kArcCentreSlot] =
@@ -65,15 +69,25 @@ std::optional<std::size_t> FindFirstDirection(const std::vector<SlotDirection>& 
 
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side) {
   std::vector<SlotDirection> directions(path.points.size());
+  // The slots are checked for the long form first, so that a path of any other shape fails as
+  // before; the segments are read once, in the same order.
   for (std::size_t i = 0; i < path.points.size();) {
     const Result<OffsetElementShape> shape = OffsetElementAt(path, i);
     if (!shape) return shape.code();
-    if (*shape == OffsetElementShape::kLine) {
-      LineDirections(path, i, side, directions);
-    } else {
-      ArcDirections(path, i, side, directions);
-    }
     i += SlotsOf(*shape);
+  }
+  if (path.points.empty()) return directions;
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return segments.code();
+  std::size_t i = 0;
+  for (const Segment& segment : *segments) {
+    if (const Line* line = segment.line()) {
+      LineDirections(*line, i, side, directions);
+      i += kLineSlots;
+    } else {
+      ArcDirections(*segment.arc(), i, side, directions);
+      i += kArcSlots;
+    }
   }
   BorrowDirections(directions);
   return directions;

@@ -5,12 +5,14 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
@@ -91,34 +93,40 @@ Result<std::optional<PathRecord>> RawOffsetContour(const PathRecord& path, bool 
 /// threshold, or an arc that collapsed onto its centre. A short arc that keeps a radius stays,
 /// however little it spans: it carries the turn round its centre, and without it the join of its
 /// neighbours finds no common centre and cuts the corner with a straight bevel.
-bool IsZeroLengthOffsetElement(const PathRecord& path, std::size_t slot, OffsetElementShape shape,
-                               double threshold) {
-  const Point2D start = path.points[slot];
-  if (shape == OffsetElementShape::kLine) {
-    return PointDistance(start, path.points[slot + 1]) <= threshold;
-  }
-  return PointDistance(start, path.points[slot + kArcCentreSlot]) <= kArcCollapse &&
-         PointDistance(start, path.points[slot + kArcEndSlot]) <= threshold;
+bool IsZeroLengthOffsetElement(const Segment& segment, double threshold) {
+  const Point2D start = segment.start();
+  if (const Line* line = segment.line()) return PointDistance(start, line->end) <= threshold;
+  const Arc& arc = *segment.arc();
+  return PointDistance(start, arc.centre) <= kArcCollapse &&
+         PointDistance(start, arc.end) <= threshold;
 }
 
 /// The raw offset without its elements of no length. None when nothing is left of it.
 Result<std::optional<PathRecord>> RemoveZeroLengthOffsetElements(const PathRecord& raw,
                                                                  double threshold) {
-  PathRecord kept;
-  std::size_t element = 0;
-  for (std::size_t slot = 0; slot < raw.points.size(); ++element) {
+  // The slots are checked for the long form first, so that a path of any other shape fails as
+  // before; the segments are read once, in the same order.
+  std::vector<std::size_t> starts;
+  for (std::size_t slot = 0; slot < raw.points.size();) {
     const Result<OffsetElementShape> shape = OffsetElementAt(raw, slot);
     if (!shape) return shape.code();
-    const std::size_t slots = SlotsOf(*shape);
-    if (!IsZeroLengthOffsetElement(raw, slot, *shape, threshold)) {
-      const auto first = static_cast<std::ptrdiff_t>(slot);
-      const auto last = static_cast<std::ptrdiff_t>(slot + slots);
-      kept.points.insert(kept.points.end(), raw.points.begin() + first, raw.points.begin() + last);
-      kept.codes.insert(kept.codes.end(), raw.codes.begin() + first, raw.codes.begin() + last);
-      if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
-      ++kept.element_count;
-    }
-    slot += slots;
+    starts.push_back(slot);
+    slot += SlotsOf(*shape);
+  }
+  if (starts.empty()) return std::optional<PathRecord>{};
+  const Result<std::vector<Segment>> segments = ReadSegments(raw);
+  if (!segments) return segments.code();
+  PathRecord kept;
+  for (std::size_t element = 0; element < segments->size(); ++element) {
+    if (IsZeroLengthOffsetElement((*segments)[element], threshold)) continue;
+    const std::size_t slot = starts[element];
+    const std::size_t slots = (*segments)[element].is_line() ? kLineSlots : kArcSlots;
+    const auto first = static_cast<std::ptrdiff_t>(slot);
+    const auto last = static_cast<std::ptrdiff_t>(slot + slots);
+    kept.points.insert(kept.points.end(), raw.points.begin() + first, raw.points.begin() + last);
+    kept.codes.insert(kept.codes.end(), raw.codes.begin() + first, raw.codes.begin() + last);
+    if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
+    ++kept.element_count;
   }
   if (kept.element_count == 0) return std::optional<PathRecord>{};
   if (kept.points.size() == raw.points.size()) return std::optional<PathRecord>{raw};
