@@ -13,6 +13,7 @@
 #include "kelvra/distortion/path_mapping.h"
 #include "kelvra/distortion/view_projection.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "tests/kelvra/distortion/worked_box.h"
 
 namespace kelvra {
 namespace {
@@ -20,26 +21,8 @@ namespace {
 using host::Box2D;
 using host::Point2D;
 
-constexpr double kPi = std::numbers::pi;
-
-// The envelope box of the rectangle: its extent grown by 0.03.
-const Box2D kBox{{-0.03, -0.03}, {10.03, 2.03}};
-constexpr double kW = 10.06;
-constexpr double kH = 2.06;
-constexpr double kX0 = -0.03;
-constexpr double kY0 = -0.03;
-constexpr double kX1 = 10.03;
-constexpr double kY1 = 2.03;
-constexpr double kXm = 5.0;
-constexpr double kYm = 1.0;
-constexpr double kTolerance = 0.01006;
-
-Point2D Local(Point2D world) { return *WorldToLocal(world, kBox); }
-
-template <class Record>
-Envelope Of(EnvelopeKind kind, Record record) {
-  return {kind, EnvelopeRecord(std::move(record))};
-}
+using namespace kelvra::worked;         // NOLINT(google-build-using-namespace)
+constexpr double kTolerance = 0.01006;  // the coarse tolerance: 0.001 of the larger side
 
 // The records as the editors build them from their handles.
 Envelope RaisedCorner() {

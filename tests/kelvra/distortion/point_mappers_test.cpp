@@ -13,6 +13,7 @@
 #include "kelvra/exports.h"
 #include "kelvra/kernel/trace.h"
 #include "standin/session.h"
+#include "tests/kelvra/distortion/worked_box.h"
 
 namespace kelvra {
 namespace {
@@ -20,20 +21,7 @@ namespace {
 using host::Box2D;
 using host::Point2D;
 
-constexpr double kPi = std::numbers::pi;
-
-// The envelope box of the path M 0 0 L 10 0 L 10 2 L 0 2 Z: its extent grown by 0.03.
-const Box2D kBox{{-0.03, -0.03}, {10.03, 2.03}};
-constexpr double kW = 10.06;
-constexpr double kH = 2.06;
-constexpr double kX0 = -0.03;
-constexpr double kY0 = -0.03;
-constexpr double kX1 = 10.03;
-constexpr double kY1 = 2.03;
-constexpr double kXm = 5.0;
-constexpr double kYm = 1.0;
-
-Point2D Local(Point2D world) { return *WorldToLocal(world, kBox); }
+using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
 
 // The records below are built from the handles as the editors and view dialogs build them.
 
@@ -138,11 +126,6 @@ ViewEnvelope PerspectiveView(double x_degrees, double y_degrees, double z_degree
 CylinderEnvelope CylinderView(double view, double zoom, double angle) {
   const double g = 5 * zoom / 100 + 0.7;
   return {{{0.5, 3 * view / 100 - 1}, g}, 2 * std::acos(1 / (2 * g)) * angle / 100};
-}
-
-template <class Record>
-Envelope Of(EnvelopeKind kind, Record record) {
-  return {kind, EnvelopeRecord(std::move(record))};
 }
 
 struct WorkedCase {
