@@ -46,20 +46,10 @@ std::optional<ArcTextBand> BandOf(const EntityRecord& run) {
 /// across.
 struct OrientedScale {
   Point2D anchor;
-  Point2D along{1.0, 0.0};
+  Point2D axis;
   double f1 = 1.0;
   double f2 = 1.0;
-
-  OrientedScale(Point2D from, Point2D axis, double factor1, double factor2)
-      : anchor(from), f1(factor1), f2(factor2) {
-    const double length = PointDistance(from, axis);
-    if (length > 0.0) along = (axis - from) / length;
-  }
-  Point2D operator()(Point2D p) const {
-    const Point2D d = p - anchor;
-    const Point2D across = Perpendicular(along);
-    return anchor + along * (f1 * Dot2D(d, along)) + across * (f2 * Dot2D(d, across));
-  }
+  Point2D operator()(Point2D p) const { return RotatePointInPlace(p, anchor, axis, f1, f2); }
 };
 
 Handle MakeScaledText(Handle text, const OrientedScale& scale) {
@@ -186,12 +176,12 @@ std::optional<PathTextFrame> GetPathTextFrame(Handle text) {
 }
 
 Handle TransformEntity(Handle text, Point2D anchor, Point2D axis, Point2D, double f1, double f2) {
-  return MakeScaledText(text, OrientedScale(anchor, axis, f1, f2));
+  return MakeScaledText(text, OrientedScale{anchor, axis, f1, f2});
 }
 
 Handle ScalePathText(Handle text, Point2D anchor, Point2D axis, double f1, double f2, double,
                      double, bool) {
-  return MakeScaledText(text, OrientedScale(anchor, axis, f1, f2));
+  return MakeScaledText(text, OrientedScale{anchor, axis, f1, f2});
 }
 
 }  // namespace host
