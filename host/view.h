@@ -31,5 +31,7 @@ int InvalidateScreenRect(const ScreenRect& rect);
 void DrawEntity(Handle object, int mode, int layer, int update);
 struct PanelInfo;
 void DrawPanelLayout(const PanelInfo& info, int mode);
+/// Makes a layer the one whose colour the panel drawing uses.
+void SelectPanelLayer(Handle layer);
 
 }  // namespace host
