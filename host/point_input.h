@@ -47,6 +47,7 @@ struct UserInput {
   bool alt = false;
   int status_flags = 0;
   std::vector<Point2D> passed;  // positions the cursor passes on the way
+  bool ctrl_rises = false;      // Ctrl is let go at the last position passed
   DialogAction dialog;          // with kDialog
 };
 

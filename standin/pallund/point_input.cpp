@@ -37,16 +37,25 @@ PointInput& Input() {
   return input;
 }
 
-void RunBand(const std::vector<host::Point2D>& positions) {
+/// Runs the band over the positions; when `ctrl_rises`, Ctrl is up from the last position before
+/// the final one on.
+void RunBand(const std::vector<host::Point2D>& positions, bool ctrl_rises = false) {
   const host::ToolContext& tool = host::GetToolContext();
-  if (!tool.rubber_band || positions.empty()) return;
+  const auto release_ctrl = [&] {
+    if (ctrl_rises) Input().ctrl = false;
+  };
+  if (!tool.rubber_band || positions.empty()) {
+    release_ctrl();
+    return;
+  }
   auto call = [&](host::Point2D at, int phase) {
     tool.rubber_band.function(host::WorldToScreen(at), tool.rubber_band.data, kBandMode, phase);
   };
   call(positions.front(), kFirst);
-  for (host::Point2D at : positions) {
-    call(at, kMove);
-    call(at, kShow);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i + 2 == positions.size()) release_ctrl();
+    call(positions[i], kMove);
+    call(positions[i], kShow);
   }
   call(positions.back(), kRelease);
   call(positions.back(), kDone);
@@ -215,7 +224,7 @@ Point2D GetUserPoint(FuncStatus& status) {
         return input.cursor;
       case UserInput::Kind::kClick:
       case UserInput::Kind::kDragStart:
-        RunBand(PositionsOf(next, next.point));
+        RunBand(PositionsOf(next, next.point), next.ctrl_rises);
         input.cursor = next.point;
         status.status = StatusWord::kPoint;
         status.event = static_cast<int>(next.kind == UserInput::Kind::kClick ? InputEvent::kClick
