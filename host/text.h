@@ -12,6 +12,7 @@
 
 #include "host/entities.h"
 #include "host/entity.h"
+#include "host/geometry.h"
 #include "host/text_records.h"
 
 namespace host {
@@ -124,6 +125,12 @@ Handle TransformEntity(Handle text, Point2D anchor, Point2D axis, Point2D third,
                        double f2);
 Handle ScalePathText(Handle text, Point2D anchor, Point2D axis, double f1, double f2, double width,
                      double height, bool proportional);
+
+/// A text's matrix: it stretches x by the width ratio, slants, negates y when mirrored, then
+/// turns by the angle; a point (along the baseline, up) times it gives the offset from the anchor.
+Matrix3 BuildTransformMatrix(double angle, double slant, double width_ratio, bool mirrored);
+/// The working copy of a text's matrix.
+Matrix3 DeriveTextMatrix(const Matrix3& matrix);
 
 /// The name of the style that a font's weight (100 to 900, 400 normal) and slant ask for:
 /// "Bold", "Italic" or "Bold Italic"; none for the normal style.
