@@ -148,7 +148,7 @@ int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);
 
 /// The host's readout callbacks for the one selected ellipse, rectangle (Shape) or text on a
 /// path: the data is a pointer to the object's handle. Init shows its width and height; a
-/// typed width (field 0) or height (field 1) above 0 resizes it about its centre, as its own
+/// typed width (field 1) or height (field 2) above 0 resizes it about its centre, as its own
 /// undo step. A text is made anew, and the handle follows it.
 void ReadoutInitEllipse(void* object, ReadoutValues* values);
 void ReadoutProcessEllipse(int field, void* object, ReadoutValues* values);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "host/command_frame.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
-#include "host/command_frame.h"
 #include "host/guards.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -50,8 +50,9 @@ bool IsClick(const FuncStatus& status) {
   return status.event == static_cast<int>(host::InputEvent::kClick);
 }
 
-int Wrap(int handle) { return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) %
-                              host::kFrameHandleCount; }
+int Wrap(int handle) {
+  return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) % host::kFrameHandleCount;
+}
 
 /// What the one selected object lets the user type into the readout bar.
 struct ObjectReadouts {
@@ -284,8 +285,7 @@ void ScalePathTextObject(Handle object, const HandleScale& scale, const HandleFr
                                   scale.across)
           : host::ScalePathText(object, scale.anchor, scale.axis, scale.along, scale.across,
                                 std::abs(frame.box.Width() * scale.along),
-                                std::abs(frame.box.Height() * scale.across),
-                                scale.proportional);
+                                std::abs(frame.box.Height() * scale.across), scale.proportional);
   if (scaled == host::kNoHandle) return;
   host::ReplaceInSelection(object, scaled);
   host::DeleteEntity(object);
@@ -377,7 +377,8 @@ bool DragArcText(Handle& object, int code, Point2D point, FuncStatus& status) {
 /// A drag on an object: its frame handles scale it alone, anything else moves the selection.
 bool DragObject(Handle object, Point2D point, host::ClientPoint client, FuncStatus& status) {
   const int code = host::HitTestEntity(object, client, 0);
-  if (host::IsArcText(object)) return DragArcText(object, code, host::ScreenToWorld(client), status);
+  if (host::IsArcText(object))
+    return DragArcText(object, code, host::ScreenToWorld(client), status);
   if (code != static_cast<int>(host::EntityHit::kMiss) &&
       code != static_cast<int>(host::EntityHit::kBody) && !host::IsPathEntity(object)) {
     SelectAlone(object);
@@ -523,7 +524,11 @@ int Sketch(FuncStatus& status) {
     host::PeekMessage();
     tool.SetFlag44();
   }
-  const Point2D point = host::GetUserPoint(status);
+  // Values typed into the readout bar change the object there: all of them one undo step.
+  const Point2D point = [&] {
+    const host::DocumentChangeScope typed(host::FailurePolicy::kCloseChange);
+    return host::GetUserPoint(status);
+  }();
   if (status.status == StatusWord::kReadoutEdited) {
     host::RedrawWorldBox(host::GetSelectionBox(), kRedrawMode);
     return host::kNotDoneResult;
