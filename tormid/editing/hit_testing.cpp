@@ -30,8 +30,8 @@ Point2D Unrotated(Point2D point, Point2D centre, double angle) {
   if (host::IsNearlyEqual(angle, 0.0, kZeroAngle)) return point;
   const Point2D turn = host::AngleToUnitVector(-angle);
   const Point2D offset = point - centre;
-  return centre + Point2D{offset.x * turn.x - offset.y * turn.y,
-                          offset.x * turn.y + offset.y * turn.x};
+  return centre +
+         Point2D{offset.x * turn.x - offset.y * turn.y, offset.x * turn.y + offset.y * turn.x};
 }
 
 /// One search: the point, its tolerances, and the outline tests that write the running
@@ -55,13 +55,12 @@ class ObjectTest {
         return RotatedBox(CentredBox(record), record.angle, inside, running);
       case EntityKind::kStartNode:
         return Outline(
-            host::HitTestPoint(point_, record.first(), tolerances_.near, tolerances_.hit),
-            running);
+            host::HitTestPoint(point_, record.first(), tolerances_.near, tolerances_.hit), running);
       case EntityKind::kLineNode:
-        return Outline(host::IntersectSegmentCurve(host::GetNodePoint(record.previous),
-                                                   record.first(), point_, tolerances_.near,
-                                                   tolerances_.hit),
-                       running);
+        return Outline(
+            host::IntersectSegmentCurve(host::GetNodePoint(record.previous), record.first(), point_,
+                                        tolerances_.near, tolerances_.hit),
+            running);
       case EntityKind::kCurveNode:
         return CurveNode(record, running);
       case EntityKind::kContainer:
@@ -161,8 +160,7 @@ class ObjectTest {
     return Outline({Classify(distance), distance}, running);
   }
 
-  HitCode Container(Handle object, const EntityRecord& record, bool inside,
-                    double& running) const {
+  HitCode Container(Handle object, const EntityRecord& record, bool inside, double& running) const {
     switch (record.sub_kind()) {
       case SubKind::kText:
         return PathText(object, running);

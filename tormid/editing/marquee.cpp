@@ -69,8 +69,8 @@ std::array<Point2D, 4> FrameCorners(Point2D centre, Point2D half, double angle) 
   const Point2D turn = host::AngleToUnitVector(angle);
   for (Point2D& corner : corners) {
     const Point2D offset = corner - centre;
-    corner = centre + Point2D{offset.x * turn.x - offset.y * turn.y,
-                              offset.x * turn.y + offset.y * turn.x};
+    corner = centre +
+             Point2D{offset.x * turn.x - offset.y * turn.y, offset.x * turn.y + offset.y * turn.x};
   }
   return corners;
 }
@@ -123,8 +123,7 @@ bool MarkNodesInside(Handle path, bool whole, bool whole_objects,
   return marker.marked();
 }
 
-bool PathInside(Handle path, const EntityRecord& record, const Box2D& marquee,
-                bool whole_objects) {
+bool PathInside(Handle path, const EntityRecord& record, const Box2D& marquee, bool whole_objects) {
   if (!PathBoxOverlaps(marquee, record.box())) return false;
   const bool whole = BoxHoldsBox(marquee, record.box());
   return MarkNodesInside(path, whole, whole_objects,
@@ -157,8 +156,8 @@ bool PathTouches(Handle path, const EntityRecord& record, const Box2D& marquee,
         const auto* control = at.As<host::CurveControl>();
         if (control == nullptr) return false;
         const Point2D points[] = {start, control->control1, control->control2, control->end};
-        result = BZ_CVboxintersected(marquee.min.x, marquee.min.y, marquee.max.x, marquee.max.y,
-                                     points);
+        result =
+            BZ_CVboxintersected(marquee.min.x, marquee.min.y, marquee.max.x, marquee.max.y, points);
         break;
       }
       default:
@@ -307,8 +306,8 @@ bool SelectEntitiesInBox(Point2D click, host::FuncStatus& status, MarqueeSwitche
   const host::HostState& state = host::GetHostState();
   if (state.display_mode == host::DisplayMode::kDrawing) {
     for (Handle group : host::Members(host::lists::kGroups)) {
-      const bool taken = switches.containment ? IsInside(group, marquee, true)
-                                              : Touches(group, marquee, true);
+      const bool taken =
+          switches.containment ? IsInside(group, marquee, true) : Touches(group, marquee, true);
       if (taken && host::IsLayerWordSet(host::GetEntityRecord(group).group)) {
         host::AddToSelection(group);
         host::ToggleSelectionMarks(group);

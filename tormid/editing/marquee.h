@@ -12,17 +12,16 @@
 namespace tormid {
 
 struct MarqueeSwitches {
-  bool paths_only = false;     // objects that are no path are not taken
-  bool whole_objects = true;   // a path is taken whole or not at all, with no node marking
-  bool containment = false;    // the rectangle takes what lies inside it, not what meets it
+  bool paths_only = false;    // objects that are no path are not taken
+  bool whole_objects = true;  // a path is taken whole or not at all, with no node marking
+  bool containment = false;   // the rectangle takes what lies inside it, not what meets it
 };
 
 /// Takes one point request from the click; false when the input ended without a point.
 bool SelectEntitiesInBox(host::Point2D click, host::FuncStatus& status, MarqueeSwitches switches);
 /// The same with the slanted box; a drag with no vertical extent (within the hit tolerance)
 /// selects nothing and counts as done. The containment switch is not used.
-bool SelectEntitiesInSlant(host::Point2D click, host::FuncStatus& status,
-                           MarqueeSwitches switches);
+bool SelectEntitiesInSlant(host::Point2D click, host::FuncStatus& status, MarqueeSwitches switches);
 
 /// The slanted band's record: the click, the corner beside it, the pointer and the corner beside
 /// that, with the slant direction and the Ctrl state (1 held, 0 released) while the drag runs.

@@ -60,8 +60,8 @@ TEST_F(HitTestingTest, OnlyASelectedClosedPathIsFoundInsideAndOnlyWhenAsked) {
 }
 
 TEST_F(HitTestingTest, ACompoundIsInsideWhenThePointIsInsideAnyMemberHolesIncluded) {
-  const host::Handle ring = DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
-                                          {{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
+  const host::Handle ring =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
   Select({ring});
   EXPECT_EQ(Pick({0.5, 0.5}), ring);
   EXPECT_EQ(Pick({2, 2}), ring);
@@ -79,9 +79,9 @@ TEST_F(HitTestingTest, ASelectedHitWinsOverAnUnselectedObjectExactlyUnderThePoin
 TEST_F(HitTestingTest, TheStrictlyNearerOfTwoNearObjectsWinsAndATieKeepsTheEarlier) {
   const host::Handle low = DrawRectangle({0, -1}, {4, 0});
   const host::Handle high = DrawRectangle({0, 0.0625}, {4, 1});
-  EXPECT_EQ(Pick({2, 0.04}), high);     // 0.0225 from high, 0.04 from low
-  EXPECT_EQ(Pick({2, 0.025}), low);     // 0.025 from low, 0.0375 from high
-  EXPECT_EQ(Pick({2, 0.03125}), low);   // equally near: the earlier
+  EXPECT_EQ(Pick({2, 0.04}), high);    // 0.0225 from high, 0.04 from low
+  EXPECT_EQ(Pick({2, 0.025}), low);    // 0.025 from low, 0.0375 from high
+  EXPECT_EQ(Pick({2, 0.03125}), low);  // equally near: the earlier
 }
 
 TEST_F(HitTestingTest, HiddenLayersAreNeverSearchedAndGuidesOnlyWhenUnlocked) {
@@ -159,11 +159,11 @@ TEST(SlantExtentTest, APointIsInsideByAnOddCountOfCrossingsCountingAVertexOnce) 
     bool inside;
   };
   const std::vector<Case> cases = {
-      {{1, 1.5}, true},   // one crossing, at x 0.5
-      {{1, 1}, true},     // level with the left and right vertices
-      {{0.2, 1}, true},   // level with a vertex, near it
-      {{3, 1}, false},    // outside the box
-      {{1, 0}, false},    // the bottom vertex: its edges lie on one side
+      {{1, 1.5}, true},  // one crossing, at x 0.5
+      {{1, 1}, true},    // level with the left and right vertices
+      {{0.2, 1}, true},  // level with a vertex, near it
+      {{3, 1}, false},   // outside the box
+      {{1, 0}, false},   // the bottom vertex: its edges lie on one side
       {{1.9, 1.9}, false},
   };
   for (const Case& c : cases) {

@@ -62,7 +62,7 @@ TEST_F(MarqueeTest, TheRectangleIsTheSameWhicheverWayItIsDrawn) {
       {{5, 5}, {-1, -1}, false, {square}},
       {{-1, -1}, {5, 5}, false, {square}},
       {{5, 5}, {-1, -1}, true, {square}},
-      {{1, 1}, {3, 3}, false, {}},   // no segment meets it
+      {{1, 1}, {3, 3}, false, {}},  // no segment meets it
       {{1, 1}, {3, 3}, true, {}},
       {{2, 2}, {6, 6}, false, {square}},  // crosses the outline
       {{2, 2}, {6, 6}, true, {}},
@@ -75,8 +75,8 @@ TEST_F(MarqueeTest, TheRectangleIsTheSameWhicheverWayItIsDrawn) {
 }
 
 TEST_F(MarqueeTest, ACompoundIsTouchedByItsBoxAndShapesByTheirFrames) {
-  const host::Handle ring = DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
-                                          {{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
+  const host::Handle ring =
+      DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
   const host::Handle ellipse = host::CreateEllipseEntity(CurrentLayer(), {10, 2}, {1, 1});
   const host::Handle line = host::CreateLineEntity(CurrentLayer(), {0, 10}, {4, 14});
   EXPECT_EQ(Box({3.5, -1}, {4.5, 0.5}), (std::vector<host::Handle>{ring}));
