@@ -144,6 +144,17 @@ Box2D GetSelectionBox() {
   return box;
 }
 
+Box2D GetSelectionExtent() {
+  Box2D box;
+  for (Handle object : SelectedObjects()) ExtendBBox(standin::pallund::PathPointsBox(object), box);
+  return box;
+}
+
+void UpdateSelectionState(int flag) {
+  TraceText("UpdateSelectionState(%d)", flag);
+  standin::pallund::FinishStaleObjects();
+}
+
 void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
 
 }  // namespace host
