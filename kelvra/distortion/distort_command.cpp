@@ -196,8 +196,8 @@ class Distorter {
     if (source->segments.empty()) return Code::kDone;
     Result<MappedPath> mapped = DistortSegments(source->segments, options_);
     if (!mapped) return mapped.code();
-    Result<host::Handle> built = WriteMappedPath(mapped->segments, source->closed,
-                                                 host::GetEntityRecord(path), kBuildList);
+    Result<host::Handle> built =
+        WriteMappedPath(mapped->segments, source->closed, host::GetEntityRecord(path), kBuildList);
     if (!built) return built.code();
     const host::Handle copy = host::CopyEntity(*built, owner);
     host::ClearEntityList(kBuildList);

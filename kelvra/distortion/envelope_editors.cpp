@@ -110,8 +110,7 @@ Code GetCircularPoints(const host::Box2D& box, host::FuncStatus& status,
   ArcHandleRecord record = StartArcHandles(box);
   record.context = ContextOf(box, params, envelope);
   return RunEditor<ArcHandleRecord>(
-      status, {record, record.handles, &RubArcHandle, &RubDistortArc,
-               [](const ArcHandleRecord& r) {
+      status, {record, record.handles, &RubArcHandle, &RubDistortArc, [](const ArcHandleRecord& r) {
                  return SetCircularRecord(r.context.box, r, *r.context.envelope);
                }});
 }
@@ -128,12 +127,11 @@ Code GetCurvePoints(const host::Box2D& box, host::FuncStatus& status, const Curv
   record.sides = sides;
   record.context = ContextOf(box, params, envelope);
   return RunEditor<CurveHandleRecord>(
-      status, {record, record.handles, &RubCurveHandle, &RubDistortCurve,
-               [](const CurveHandleRecord& r) {
-                 return SetSideCurveRecord(r.context.box, r.handles,
-                                           r.context.params->direction == 1, r.curved_sides,
-                                           r.sides, *r.context.envelope);
-               }});
+      status,
+      {record, record.handles, &RubCurveHandle, &RubDistortCurve, [](const CurveHandleRecord& r) {
+         return SetSideCurveRecord(r.context.box, r.handles, r.context.params->direction == 1,
+                                   r.curved_sides, r.sides, *r.context.envelope);
+       }});
 }
 
 Code GetSphericalPatch(const host::Box2D& box, host::FuncStatus& status,
@@ -141,10 +139,10 @@ Code GetSphericalPatch(const host::Box2D& box, host::FuncStatus& status,
   SphereHandleRecord record = StartSphereHandles(box);
   record.context = ContextOf(box, params, envelope);
   return RunEditor<SphereHandleRecord>(
-      status, {record, record.handles, &RubSphereBond1, &RubSphereBond,
-               [](const SphereHandleRecord& r) {
-                 return SetSphericalRecord(r.context.box, r, *r.context.envelope);
-               }});
+      status,
+      {record, record.handles, &RubSphereBond1, &RubSphereBond, [](const SphereHandleRecord& r) {
+         return SetSphericalRecord(r.context.box, r, *r.context.envelope);
+       }});
 }
 
 }  // namespace kelvra

@@ -57,7 +57,8 @@ void Bezier(Point2D p0, Point2D p1, Point2D p2, Point2D p3, int mode) {
 }
 
 void RepaintAround(std::span<const Point2D> points) {
-  if (const auto box = kelvra::PointsBoundingBox(points)) host::InvalidateWorldBox(*box, kRepaintMode);
+  if (const auto box = kelvra::PointsBoundingBox(points))
+    host::InvalidateWorldBox(*box, kRepaintMode);
 }
 
 void Preview(const kelvra::EditorContext& context, Code built) {
@@ -104,8 +105,8 @@ SARVELLO_EXPORT std::int16_t DS_SetSideCurveRec(const host::Box2D* box, const Po
     kelvra::CurveHandles h{};
     std::copy(handles, handles + h.size(), h.begin());
     const kelvra::CurveSides pieces = {sides[0], sides[1], sides[2], sides[3]};
-    return CodeOf(kelvra::SetSideCurveRecord(*box, h, params->direction == 1, curved_sides,
-                                             pieces, *envelope));
+    return CodeOf(kelvra::SetSideCurveRecord(*box, h, params->direction == 1, curved_sides, pieces,
+                                             *envelope));
   });
 }
 
@@ -229,8 +230,8 @@ SARVELLO_EXPORT int RubQuadHandle1(ClientPoint cursor, void* data, int mode, int
     Hover(
         phase, r.handles,
         [&] {
-          const Code built = kelvra::SetQuadRecord(r.context.box, r.handles, r.type,
-                                                   *r.context.envelope);
+          const Code built =
+              kelvra::SetQuadRecord(r.context.box, r.handles, r.type, *r.context.envelope);
           Preview(r.context, built);
           return built;
         },
@@ -262,9 +263,9 @@ SARVELLO_EXPORT int RubCurveHandle(ClientPoint cursor, void* data, int mode, int
     Hover(
         phase, r.handles,
         [&] {
-          const Code built = kelvra::SetSideCurveRecord(
-              r.context.box, r.handles, r.context.params->direction == 1, r.curved_sides, r.sides,
-              *r.context.envelope);
+          const Code built =
+              kelvra::SetSideCurveRecord(r.context.box, r.handles, r.context.params->direction == 1,
+                                         r.curved_sides, r.sides, *r.context.envelope);
           Preview(r.context, built);
           return built;
         },
@@ -295,8 +296,7 @@ SARVELLO_EXPORT int RubQuadHandle(ClientPoint cursor, void* data, int mode, int 
   (void)phase;
   return GuardedBand([&] {
     auto& r = *static_cast<kelvra::QuadHandleRecord*>(data);
-    kelvra::MoveQuadHandle(r.handles, r.type, r.picked, host::ScreenToWorld(cursor),
-                           false);
+    kelvra::MoveQuadHandle(r.handles, r.type, r.picked, host::ScreenToWorld(cursor), false);
     DrawQuadHandle(r.handles.data(), static_cast<std::int16_t>(r.type), kRedrawFrame);
   });
 }

@@ -204,14 +204,15 @@ TEST_F(DistortCommandTest, UntouchedArcBendsTheEdgesOntoTheRingWithinTheToleranc
   const Point2D right_ray{2 * centre.x - left_ray.x, left_ray.y};
   const double tolerance = MappingTolerance(worked::kBox, false);
   for (const Point2D p : SampledPoints(result)) {
-    const double off = std::min({std::abs(host::PointDistance(p, centre) - 4.15),
-                                 std::abs(host::PointDistance(p, centre) - 6.15),
-                                 LineDistance(p, centre, left_ray),
-                                 LineDistance(p, centre, right_ray)});
+    const double off =
+        std::min({std::abs(host::PointDistance(p, centre) - 4.15),
+                  std::abs(host::PointDistance(p, centre) - 6.15),
+                  LineDistance(p, centre, left_ray), LineDistance(p, centre, right_ray)});
     EXPECT_LE(off, tolerance) << p.x << ", " << p.y;
   }
   bool curved = false;
-  for (const Node& node : NodesOf(result)) curved = curved || node.kind == host::EntityKind::kCurveNode;
+  for (const Node& node : NodesOf(result))
+    curved = curved || node.kind == host::EntityKind::kCurveNode;
   EXPECT_TRUE(curved);
 }
 
@@ -230,7 +231,8 @@ TEST_F(DistortCommandTest, SphereHandleDraggedOutWidensTheSphere) {
   EXPECT_EQ(RunDistort(26), 10);
   const std::vector<Node> nodes = NodesOf(OnlyObject());
   bool found = false;
-  for (const Node& node : nodes) found = found || host::PointDistance(node.end, {10.919277, 1.980194}) < 1e-5;
+  for (const Node& node : nodes)
+    found = found || host::PointDistance(node.end, {10.919277, 1.980194}) < 1e-5;
   EXPECT_TRUE(found);
 }
 
