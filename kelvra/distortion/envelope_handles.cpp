@@ -30,7 +30,7 @@ constexpr double kSphereTall = 0.8;
 constexpr double kFullSphere = 0.99999999;
 
 // The top-bottom (T1) and left-right (T2) partner of each curve handle.
-constexpr std::array<int, 24> kTopBottomPartner = {18, 17, 16, 15, 14, 13, 12, 11, 8,  9, 10, 7,
+constexpr std::array<int, 24> kTopBottomPartner = {18, 17, 16, 15, 14, 13, 12, 11, 8,  9,  10, 7,
                                                    6,  5,  4,  3,  2,  1,  0,  23, 20, 21, 22, 19};
 constexpr std::array<int, 24> kLeftRightPartner = {6,  5,  2,  3,  4,  1,  0,  23, 22, 21, 20, 19,
                                                    18, 17, 14, 15, 16, 13, 12, 11, 10, 9,  8,  7};
@@ -99,7 +99,8 @@ Code SetCornerRecord(const host::Box2D& box, const QuadHandles& h, Envelope& env
   double depth = 0.0;
   const double meet = bottom + (y1 - y0) - top;
   const bool bottom_on_edge = host::IsEqualReal(bottom, y0);
-  const bool flat = (bottom_on_edge && host::IsEqualReal(top, y1)) || (!bottom_on_edge && meet == 0.0);
+  const bool flat = (bottom_on_edge && host::IsEqualReal(top, y1)) ||
+                    (!bottom_on_edge && host::IsEqualReal(meet, 0.0));
   if (flat) {
     // Both edge lines run parallel to the box's edges: the fold is seen from far away.
     vy = (bottom + top) / 2.0;
@@ -231,7 +232,11 @@ void MoveQuadHandle(QuadHandles& h, int type, int picked, Point2D cursor, bool c
       p.x = cursor.x;
       return;
     case 2: {
-      const int partner = picked == 0 ? 6 : picked == 6 ? 0 : picked == 2 ? 4 : picked == 4 ? 2 : -1;
+      const int partner = picked == 0   ? 6
+                          : picked == 6 ? 0
+                          : picked == 2 ? 4
+                          : picked == 4 ? 2
+                                        : -1;
       if (partner < 0) return;
       const double dx = cursor.x - p.x;
       p.x = cursor.x;
@@ -239,7 +244,11 @@ void MoveQuadHandle(QuadHandles& h, int type, int picked, Point2D cursor, bool c
       return;
     }
     case 3: {
-      const int partner = picked == 0 ? 2 : picked == 2 ? 0 : picked == 4 ? 6 : picked == 6 ? 4 : -1;
+      const int partner = picked == 0   ? 2
+                          : picked == 2 ? 0
+                          : picked == 4 ? 6
+                          : picked == 6 ? 4
+                                        : -1;
       if (partner < 0) return;
       const double dy = cursor.y - p.y;
       p.y = cursor.y;
