@@ -73,7 +73,7 @@ Code RunEditor(host::FuncStatus& status, const Editor<Record>& editor) {
                              context.box);
     }
     if (status.status != host::StatusWord::kPoint) return Code::kUndecided;
-    const std::optional<int> picked = HitTestHandles(point, editor.handles);
+    const std::optional<int> picked = kelvra::HitTestHandles(point, editor.handles);
     if (!picked) continue;
     record.picked = *picked;
     host::ToolContext& drag = PreparedTool();
