@@ -61,6 +61,12 @@ bool ReplaceInSelection(Handle object, Handle replacement);
 void ClearSelection();
 /// The box of the live selected objects; the empty box when there are none.
 Box2D GetSelectionBox();
+/// The box of every point, control points included, of the selected objects as
+/// CopyEntityAsPaths would convert them; the empty box when nothing is selected.
+Box2D GetSelectionExtent();
+/// Brings the host's selection up to date after a walk (flag 1 after copies were made): stale
+/// objects are finished.
+void UpdateSelectionState(int flag);
 
 /// Moves the selected objects (a group's members) to the front of a layer, inside its own
 /// change bracket (= MoveSelectionToList). Gives how many objects moved, none when `layer` is

@@ -30,6 +30,9 @@ double TwiceAreaTerm(host::Point2D from, const host::EntityRecord& node);
 /// The exact box of a node's segment from `from`: the end point or the curve's box.
 host::Box2D NodeSegmentBox(host::Point2D from, const host::EntityRecord& node);
 bool IsPath(host::Handle object);
+/// The box of every point, control points included, of an object as CopyEntityAsPaths would
+/// write it (a group: of its members); the empty box when it gives none.
+host::Box2D PathPointsBox(host::Handle object);
 bool IsCompound(host::Handle object);
 /// Brings a path's running sums, its curve nodes' boxes and its own box up to date.
 void RecomputePathSums(host::Handle path);
