@@ -112,6 +112,8 @@ InputWord ParseDrag(std::string_view word, std::string_view points, const UserIn
   release.kind = UserInput::Kind::kClick;
   release.point = path.back();
   release.passed.assign(path.begin() + 1, path.end() - 1);
+  // Ctrl is held on the way and let go at the last point passed, as a slanted marquee is set.
+  release.ctrl_rises = release.ctrl && !release.passed.empty();
   return {{start, release}, {}};
 }
 

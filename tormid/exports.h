@@ -119,6 +119,7 @@ SARVELLO_EXPORT std::int16_t PtInSlantExtent(const tormid::SlantExtent* extent, 
                                              double tolerance);
 SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, double x1,
                                      double y1);
+SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

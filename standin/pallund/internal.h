@@ -10,6 +10,7 @@
 #include "host/message_numbers.h"
 #include "host/point_input.h"
 #include "host/records.h"
+#include "host/text.h"
 
 namespace standin::pallund {
 
@@ -78,5 +79,10 @@ void CreateDefaultColours();
 
 // Raster images (standin/rovix/raster_images.cpp).
 void ResetRasterImages();
+
+/// A run of text (kind 13) as a build would make it, not yet in the document.
+host::EntityRecord MakeTextRun(const host::TextBuild& build);
+/// The run of a text container, or the run itself; null for anything else.
+const host::EntityRecord* TextRunOf(host::Handle object);
 
 }  // namespace standin::pallund

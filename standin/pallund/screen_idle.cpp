@@ -28,6 +28,8 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
   TraceText("DrawPanelLayout(%d)", mode);
 }
 
+void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
+
 int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
   TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -41,6 +41,7 @@ TEST(InputWords, CarryPointsKeysValuesAndModifiers) {
   EXPECT_EQ(drag[1].point, (host::Point2D{3, 4}));
   EXPECT_EQ(drag[1].passed, (std::vector<host::Point2D>{{1, 1}, {2, 1}}));
   EXPECT_TRUE(drag[0].ctrl && drag[1].ctrl);
+  EXPECT_TRUE(drag[1].ctrl_rises);  // Ctrl sets the slant on the way and rises at the end
 
   host::UserInput centred = ParseInputWord("alt+centre+@0,0")->inputs.at(0);
   EXPECT_TRUE(centred.alt);
