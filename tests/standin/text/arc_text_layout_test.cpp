@@ -63,9 +63,8 @@ TEST(ArcTextLayout, EveryBaselineMiddleLiesOnTheCircleWithTheLetterUprightToTheT
   };
   for (const Case c : {Case{0, false, true, false}, Case{1, true, true, true},
                        Case{1, false, false, false}, Case{0, true, false, true}}) {
-    const host::EntityRecord run =
-        ArcRun("SIGN", 3.0, std::numbers::pi / 2, c.orientation, c.invert,
-               host::TextAlignment::kCentre);
+    const host::EntityRecord run = ArcRun("SIGN", 3.0, std::numbers::pi / 2, c.orientation,
+                                          c.invert, host::TextAlignment::kCentre);
     const std::vector<GlyphPlace> places = Places(run);
     ASSERT_EQ(places.size(), 4u);
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -114,9 +113,11 @@ TEST(ArcTextLayout, FramePointsSpanTheTextCounterClockwise) {
                            host::MeasureTextLine({layout, {}, detail.characters}).line_start;
       EXPECT_NEAR(frame->sweep * 3.0, width, 1e-9);
       EXPECT_NEAR(frame->baseline_radius, 3.0, 0.0);
-      for (int i : {2, 5, 8}) EXPECT_NEAR(host::PointDistance(frame->points[i], kCentre), 3.0, 1e-9);
+      for (int i : {2, 5, 8})
+        EXPECT_NEAR(host::PointDistance(frame->points[i], kCentre), 3.0, 1e-9);
       const double top = invert ? 2.5 : 3.5;
-      for (int i : {0, 3, 6}) EXPECT_NEAR(host::PointDistance(frame->points[i], kCentre), top, 1e-9);
+      for (int i : {0, 3, 6})
+        EXPECT_NEAR(host::PointDistance(frame->points[i], kCentre), top, 1e-9);
       EXPECT_NEAR(host::PointDistance(frame->points[4], frame->points[5]), 0.25, 1e-9);
       EXPECT_NEAR(AngleOf(frame->points[2]), std::remainder(frame->start, 2 * std::numbers::pi),
                   1e-9);
