@@ -30,6 +30,11 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
 
 void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
 
+int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
+  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPlacePoint(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
