@@ -85,8 +85,7 @@ class ArcTextDragTest : public sarvello::test::CommandTest {
         host::GetEntityRecord(host::GetEntityRecord(host::GetEntityRecord(text).child).next);
     std::vector<double> radii;
     for (const standin::text::PlacedGlyph& g : standin::text::LayOutRun(run)) {
-      radii.push_back(
-          host::PointDistance(g.map({g.font->Advance(g.glyph) / 2.0, 0.0}), kCentre));
+      radii.push_back(host::PointDistance(g.map({g.font->Advance(g.glyph) / 2.0, 0.0}), kCentre));
     }
     return radii;
   }
@@ -122,10 +121,9 @@ TEST_F(ArcTextDragTest, RadiusDragOntoTheOffsetSetsRadiusZeroAndKeepsTheStartAng
   const host::Handle sign = ArcText("SIGN", 3.0, 1.0, TextAlignment::kLeft);
   const host::ArcTextFrame frame = FrameOf(sign);
   const double offset = host::PointDistance(frame.points[4], frame.points[5]);
-  const ArcTextDragResult result =
-      Release(sign, kCentre + Point2D{0.0, offset}, [&](host::Handle t, auto& status) {
-        return DragArcTextRadius(t, frame.points[4], status);
-      });
+  const ArcTextDragResult result = Release(
+      sign, kCentre + Point2D{0.0, offset},
+      [&](host::Handle t, auto& status) { return DragArcTextRadius(t, frame.points[4], status); });
   ASSERT_TRUE(result.rebuilt);
   EXPECT_NEAR(Loaded(result.text).layout.radius, 0.0, 1e-12);
   EXPECT_EQ(Loaded(result.text).layout.start_angle, kHalfPi);
@@ -137,8 +135,8 @@ TEST_F(ArcTextDragTest, PendulumTurnsTheTextByTheCounterClockwiseTurnOfThePointe
     double to;
     double turn;
   };
-  for (const Case c : {Case{kHalfPi, kHalfPi + 0.5, 0.5}, Case{kHalfPi, kHalfPi - 0.5,
-                                                               2 * std::numbers::pi - 0.5}}) {
+  for (const Case c : {Case{kHalfPi, kHalfPi + 0.5, 0.5},
+                       Case{kHalfPi, kHalfPi - 0.5, 2 * std::numbers::pi - 0.5}}) {
     const host::Handle sign = ArcText("SIGN");
     const Point2D grab = kCentre + host::AngleToUnitVector(c.from) * 3.0;
     const ArcTextDragResult result =
@@ -158,11 +156,10 @@ TEST_F(ArcTextDragTest, KerningSpreadsTheTrackingOverTheNewSpan) {
   // Read clockwise and left aligned, the text starts at the span's end, which stays while the
   // span's start (frame point 2, where the reading ends) is dragged further clockwise.
   const double new_from = before.start - 0.3;
-  const ArcTextDragResult result =
-      Release(sign, kCentre + host::AngleToUnitVector(new_from) * 3.0,
-              [&](host::Handle t, auto& status) {
-                return DragArcTextKerning(t, before.points[2], KernType::kStart, status);
-              });
+  const ArcTextDragResult result = Release(
+      sign, kCentre + host::AngleToUnitVector(new_from) * 3.0, [&](host::Handle t, auto& status) {
+        return DragArcTextKerning(t, before.points[2], KernType::kStart, status);
+      });
   ASSERT_TRUE(result.rebuilt);
   const host::TextBuild after = Loaded(result.text);
   const double new_sweep = before.sweep + 0.3;

@@ -130,8 +130,7 @@ ArcTextDragResult DragArcTextRadius(host::Handle text, Point2D handle, host::Fun
                   }});
 }
 
-ArcTextDragResult DragArcTextPendulum(host::Handle text, Point2D handle,
-                                      host::FuncStatus& status) {
+ArcTextDragResult DragArcTextPendulum(host::Handle text, Point2D handle, host::FuncStatus& status) {
   ArcTextDrag drag;
   LoadedText loaded(drag);
   if (!loaded.Load(text)) return {};
@@ -229,8 +228,8 @@ SARVELLO_EXPORT int RubArcText(host::ClientPoint cursor, void* data, int a, int 
   const host::Point2D pointer = host::ScreenToWorld(cursor);
   // A text bound to a circle hangs from the pointer by its start angle's point.
   auto follow = [&] {
-    layout.centre = pointer + host::AngleToUnitVector(layout.start_angle + std::numbers::pi) *
-                                  layout.radius;
+    layout.centre =
+        pointer + host::AngleToUnitVector(layout.start_angle + std::numbers::pi) * layout.radius;
   };
   if (placing) {
     if (layout.on_arc) {
@@ -242,8 +241,7 @@ SARVELLO_EXPORT int RubArcText(host::ClientPoint cursor, void* data, int a, int 
   }
   if (a != 0 || !layout.on_arc) {
     if (a != 0) {
-      host::InvalidateScreenRect(
-          host::WorldBoxToScreenRect(host::MeasureTextLine(*text).box));
+      host::InvalidateScreenRect(host::WorldBoxToScreenRect(host::MeasureTextLine(*text).box));
     }
     return phase;
   }
@@ -252,33 +250,33 @@ SARVELLO_EXPORT int RubArcText(host::ClientPoint cursor, void* data, int a, int 
 }
 
 SARVELLO_EXPORT int RubArcTextRadius(host::ClientPoint cursor, void* data, int, int phase) {
-  return PreviewBand(cursor, data, phase, [](host::TextBuild& text, host::Point2D at,
-                                             const ArcTextDrag& drag) {
-    tormid::arc_text::EditRadius(text, drag.grip, at);
-  });
+  return PreviewBand(cursor, data, phase,
+                     [](host::TextBuild& text, host::Point2D at, const ArcTextDrag& drag) {
+                       tormid::arc_text::EditRadius(text, drag.grip, at);
+                     });
 }
 
 SARVELLO_EXPORT int RubPendulumArcText(host::ClientPoint cursor, void* data, int, int phase) {
-  return PreviewBand(cursor, data, phase, [](host::TextBuild& text, host::Point2D at,
-                                             const ArcTextDrag& drag) {
-    tormid::arc_text::EditPendulum(text, drag.grabbed_angle, at);
-  });
+  return PreviewBand(cursor, data, phase,
+                     [](host::TextBuild& text, host::Point2D at, const ArcTextDrag& drag) {
+                       tormid::arc_text::EditPendulum(text, drag.grabbed_angle, at);
+                     });
 }
 
 SARVELLO_EXPORT int RubKernArcText(host::ClientPoint cursor, void* data, int, int phase) {
-  return PreviewBand(cursor, data, phase, [](host::TextBuild& text, host::Point2D at,
-                                             const ArcTextDrag& drag) {
-    tormid::arc_text::SpreadArcTextKerning(text, static_cast<tormid::arc_text::KernType>(drag.type),
-                                           at);
-  });
+  return PreviewBand(cursor, data, phase,
+                     [](host::TextBuild& text, host::Point2D at, const ArcTextDrag& drag) {
+                       tormid::arc_text::SpreadArcTextKerning(
+                           text, static_cast<tormid::arc_text::KernType>(drag.type), at);
+                     });
 }
 
 SARVELLO_EXPORT int RubScaleArcText(host::ClientPoint cursor, void* data, int, int phase) {
-  return PreviewBand(cursor, data, phase, [](host::TextBuild& text, host::Point2D at,
-                                             const ArcTextDrag& drag) {
-    tormid::arc_text::ScaleArcTextEdit(text, static_cast<tormid::arc_text::ScaleType>(drag.type),
-                                       at);
-  });
+  return PreviewBand(cursor, data, phase,
+                     [](host::TextBuild& text, host::Point2D at, const ArcTextDrag& drag) {
+                       tormid::arc_text::ScaleArcTextEdit(
+                           text, static_cast<tormid::arc_text::ScaleType>(drag.type), at);
+                     });
 }
 
 SARVELLO_EXPORT int OptionArcTextKerning(double x, double y, void* data, int on) {

@@ -38,18 +38,17 @@ inline constexpr int kRadiusHandle = 5;
 inline constexpr int kPendulumHandle = 6;
 /// Hands a handle code (1 to 9) to its drag; none for a code that is no arc-text handle.
 std::optional<ArcTextDragResult> DragArcTextHandle(host::Handle text, int code,
-                                                   host::Point2D handle,
-                                                   host::FuncStatus& status);
+                                                   host::Point2D handle, host::FuncStatus& status);
 
 /// The data of the drags' bands and option callbacks.
 struct ArcTextDrag {
-  host::TextBuild text;       // as loaded; the bands preview copies of it
-  int type = 0;               // the kerning or scale handle's frame point
-  double saved_start = 0.0;   // the start angle as loaded
-  RadiusGrip grip;            // the radius drag's
-  double grabbed_angle = 0.0; // the pendulum drag's: the handle's angle about the centre
-  std::size_t count = 0;      // characters
-  host::Point2D cursor;       // the band's last position, world inches
+  host::TextBuild text;        // as loaded; the bands preview copies of it
+  int type = 0;                // the kerning or scale handle's frame point
+  double saved_start = 0.0;    // the start angle as loaded
+  RadiusGrip grip;             // the radius drag's
+  double grabbed_angle = 0.0;  // the pendulum drag's: the handle's angle about the centre
+  std::size_t count = 0;       // characters
+  host::Point2D cursor;        // the band's last position, world inches
 };
 
 }  // namespace tormid::arc_text

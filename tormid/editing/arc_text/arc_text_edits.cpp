@@ -20,9 +20,7 @@ bool IsLeft(TextAlignment alignment) {
 }
 
 /// Exactly one orientation flag set: the text reads counter-clockwise.
-bool FlagsDiffer(const ArcTextRecord& layout) {
-  return (layout.orientation != 0) != layout.invert;
-}
+bool FlagsDiffer(const ArcTextRecord& layout) { return (layout.orientation != 0) != layout.invert; }
 
 /// The pointer's angle about the arc centre; at the centre itself, none.
 std::optional<double> PointerAngle(const ArcTextRecord& layout, Point2D pointer) {
@@ -100,7 +98,8 @@ bool IsEndType(int type) { return type >= static_cast<int>(ScaleType::kEndTop); 
 double AlignedArcAngle(const ArcTextRecord& layout, double angle, double half_span) {
   const bool equal = !FlagsDiffer(layout);
   if (IsLeft(layout.alignment)) return equal ? angle + half_span : angle - half_span;
-  if (layout.alignment == TextAlignment::kRight) return equal ? angle - half_span : angle + half_span;
+  if (layout.alignment == TextAlignment::kRight)
+    return equal ? angle - half_span : angle + half_span;
   return angle;
 }
 
@@ -139,7 +138,8 @@ void SpreadArcTextKerning(TextBuild& text, KernType type, Point2D pointer) {
   const Span span = DraggedSpan(*frame, *angle, end_handle);
   const double sweep = span.Sweep();
   ArcTextRecord& layout = text.layout;
-  if (const double spaced = AdvancesButLast(text); !host::IsNearlyEqual(spaced, 0.0, kArcTolerance)) {
+  if (const double spaced = AdvancesButLast(text);
+      !host::IsNearlyEqual(spaced, 0.0, kArcTolerance)) {
     // The run's own length, measured straight and without tracking.
     TextBuild straight = text;
     straight.layout.tracking = 0.0;

@@ -61,7 +61,6 @@ void ScaleArcTextEdit(host::TextBuild& text, ScaleType type, host::Point2D point
 /// The option adjustment of a kerning (types 2 and 8) or scale drag (0, 1, 3, 6, 7): from the
 /// saved start angle, the start angle moves so that the text grows from its other end (or,
 /// for the top middle handle, about its alignment point).
-void ArcTextOptionShift(host::TextBuild& text, int type, double saved_start,
-                        host::Point2D pointer);
+void ArcTextOptionShift(host::TextBuild& text, int type, double saved_start, host::Point2D pointer);
 
 }  // namespace tormid::arc_text
