@@ -12,6 +12,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "standin/pallund/internal.h"
 #include "standin/text/text_layout.h"
 #include "tests/support/command_test.h"
 #include "tormid/editing/arc_text/arc_text_drags.h"
@@ -251,6 +252,20 @@ TEST_F(ArcTextDragTest, ADragWithoutAReleasePointChangesNothing) {
   EXPECT_EQ(ObjectsIn()[0], sign);
   ASSERT_TRUE(host::Undo());
   EXPECT_TRUE(ObjectsIn().empty()) << "the only step left was the text's creation";
+}
+
+TEST_F(ArcTextDragTest, TheHostFindsFramePointsAsHandlesAndTheBandAsTheBody) {
+  const host::Handle sign = ArcText("SIGN");
+  const host::ArcTextFrame frame = FrameOf(sign);
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(standin::pallund::HitTestArcText(sign, frame.points[i] + Point2D{0.01, -0.01}),
+              i + 1);
+  }
+  const Point2D in_band = kCentre + host::AngleToUnitVector(kHalfPi + 0.05) * 3.1;
+  EXPECT_EQ(standin::pallund::HitTestArcText(sign, in_band), 10);
+  EXPECT_EQ(standin::pallund::HitTestArcText(sign, kCentre), 0);
+  EXPECT_EQ(standin::pallund::HitTestArcText(sign, kCentre + Point2D{0.0, -3.1}), 0);
+  EXPECT_FALSE(standin::pallund::HitTestArcText(ObjectsIn().empty() ? 0 : 1, in_band));
 }
 
 }  // namespace

@@ -205,15 +205,13 @@ TEST_F(PanelEditTest, TheHitTestFindsHandlesMarkersOutlineAndPanelsInThatOrder) 
     int strip;
     int panel;
   };
-  for (const Case c : {Case{{60, 10}, PanelHitCode::kCorner, -1, -1},
-                       Case{{0, 5}, PanelHitCode::kWidth, -1, -1},
-                       Case{{30, 10}, PanelHitCode::kHeight, -1, -1},
-                       Case{{30 - Inset(), 10}, PanelHitCode::kStripEdge, 0, -1},
-                       Case{{24, 5 - Inset()}, PanelHitCode::kPanelEdge, 0, 2},
-                       Case{{40, 0.01}, PanelHitCode::kOutline, -1, -1},
-                       Case{{50, 5}, PanelHitCode::kPanel, 0, 0},
-                       Case{{10, 5}, PanelHitCode::kPanel, 0, 2},
-                       Case{{70, 5}, PanelHitCode::kNothing, -1, -1}}) {
+  for (const Case c :
+       {Case{{60, 10}, PanelHitCode::kCorner, -1, -1}, Case{{0, 5}, PanelHitCode::kWidth, -1, -1},
+        Case{{30, 10}, PanelHitCode::kHeight, -1, -1},
+        Case{{30 - Inset(), 10}, PanelHitCode::kStripEdge, 0, -1},
+        Case{{24, 5 - Inset()}, PanelHitCode::kPanelEdge, 0, 2},
+        Case{{40, 0.01}, PanelHitCode::kOutline, -1, -1}, Case{{50, 5}, PanelHitCode::kPanel, 0, 0},
+        Case{{10, 5}, PanelHitCode::kPanel, 0, 2}, Case{{70, 5}, PanelHitCode::kNothing, -1, -1}}) {
     const PanelHit hit = HitTestPanelLayout(info, c.at);
     EXPECT_EQ(hit.code, c.code) << c.at.x << ", " << c.at.y;
     EXPECT_EQ(hit.strip, c.strip) << c.at.x << ", " << c.at.y;

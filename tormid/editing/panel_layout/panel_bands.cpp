@@ -117,8 +117,7 @@ SARVELLO_EXPORT void SketchPanelReadoutInit(void* data, host::ReadoutValues* val
   values->page_length = page.Height();
 }
 
-SARVELLO_EXPORT void SketchReadoutProcessPanel(int field, void* data,
-                                               host::ReadoutValues* values) {
+SARVELLO_EXPORT void SketchReadoutProcessPanel(int field, void* data, host::ReadoutValues* values) {
   auto* layout = static_cast<PanelInfo*>(data);
   if (layout == nullptr || values == nullptr) return;
   host::HostSettings& settings = host::GetHostState().settings;

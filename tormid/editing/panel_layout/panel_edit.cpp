@@ -156,8 +156,8 @@ class EditingSlot {
 
 /// One drag of the edit: its band runs while the pointer moves; without a release point the
 /// working layout goes back to what it was.
-bool RunDrag(EditTables& tables, PanelDrag& drag, host::RubberBandFn band,
-             host::FuncStatus& status, Point2D& last) {
+bool RunDrag(EditTables& tables, PanelDrag& drag, host::RubberBandFn band, host::FuncStatus& status,
+             Point2D& last) {
   CopyLayout(tables.working, tables.saved);
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();

@@ -22,7 +22,7 @@ enum class PanelHitCode : int {
   kStripEdge = 4,  // a strip edge marker
   kPanelEdge = 5,  // a panel edge marker
   kOutline = 6,
-  kPanel = 7,      // inside a panel
+  kPanel = 7,  // inside a panel
 };
 
 struct PanelHit {

@@ -49,9 +49,8 @@ double PanelStart(const host::PanelInfo& layout, int strip, int panel) {
 }
 
 double PanelEnd(const host::PanelInfo& layout, int strip, int panel) {
-  return panel + 1 < (*layout.strips)[strip].panel_count
-             ? PanelStart(layout, strip, panel + 1)
-             : layout.centre.x - layout.half_width;
+  return panel + 1 < (*layout.strips)[strip].panel_count ? PanelStart(layout, strip, panel + 1)
+                                                         : layout.centre.x - layout.half_width;
 }
 
 void CopyLayout(const host::PanelInfo& from, host::PanelInfo& into) {
