@@ -184,3 +184,15 @@ SARVELLO_EXPORT void SketchReadoutProcessPanel(int field, void* data, host::Read
   host::DrawPanelLayout(*layout, 1);
   SketchPanelReadoutInit(data, values);
 }
+
+namespace tormid::panel_layout {
+
+const PanelCallbacks& EditCallbacks() {
+  static const PanelCallbacks callbacks{
+      &RubRedrawPanel,   &RubReshapePanel2Horiz,  &RubReshapePanel2Vert,
+      &RubReshapePanel1, &RubReshapeStrip,        &RubReshapePage,
+      &RubMovePanel,     &SketchPanelReadoutInit, &SketchReadoutProcessPanel};
+  return callbacks;
+}
+
+}  // namespace tormid::panel_layout

@@ -14,7 +14,6 @@
 #include "host/windowing.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/panel_layout/panel_geometry.h"
-#include "tormid/exports.h"
 #include "tormid/output/panel_layout.h"
 
 namespace tormid::panel_layout {
@@ -194,24 +193,24 @@ Step ActOnPoint(EditTables& tables, host::Handle layout, Point2D point, host::Fu
     case PanelHitCode::kWidth:
     case PanelHitCode::kHeight:
     case PanelHitCode::kCorner: {
-      const host::RubberBandFn band = hit.code == PanelHitCode::kWidth    ? &RubReshapePanel2Horiz
-                                      : hit.code == PanelHitCode::kHeight ? &RubReshapePanel2Vert
-                                                                          : &RubReshapePanel1;
+      const host::RubberBandFn band = hit.code == PanelHitCode::kWidth    ? EditCallbacks().width
+                                      : hit.code == PanelHitCode::kHeight ? EditCallbacks().height
+                                                                          : EditCallbacks().corner;
       if (!RunDrag(tables, data, band, status, last)) return Step::kLeave;
       ApplyResize(tables.working, tables.saved, hit, last);
       return Step::kGoOn;
     }
     case PanelHitCode::kStripEdge:
-      if (!RunDrag(tables, data, &RubReshapeStrip, status, last)) return Step::kLeave;
+      if (!RunDrag(tables, data, EditCallbacks().strip, status, last)) return Step::kLeave;
       host::MoveStripEdge(tables.working, hit.strip, hit.reference, last);
       return Step::kGoOn;
     case PanelHitCode::kPanelEdge:
-      if (!RunDrag(tables, data, &RubReshapePage, status, last)) return Step::kLeave;
+      if (!RunDrag(tables, data, EditCallbacks().page, status, last)) return Step::kLeave;
       host::MovePanelEdge(tables.working, hit.strip, hit.panel, hit.reference, last);
       return Step::kGoOn;
     case PanelHitCode::kOutline:
       // A plain click on the outline ends the edit.
-      if (!drag || !RunDrag(tables, data, &RubMovePanel, status, last)) return Step::kLeave;
+      if (!drag || !RunDrag(tables, data, EditCallbacks().move, status, last)) return Step::kLeave;
       tables.working.centre += last - point;
       return Step::kGoOn;
     case PanelHitCode::kPanel: {
@@ -299,9 +298,9 @@ PanelEditResult EditPanelLayout(host::Handle layout, host::FuncStatus& status) {
     host::ToolContext& tool = host::GetToolContext();
     tool.Init();
     tool.SetReadoutRecord(&readout);
-    tool.SetReadoutInit(&SketchPanelReadoutInit, &tables.working);
-    tool.SetReadoutProcess(&SketchReadoutProcessPanel, &tables.working);
-    tool.SetRubberBand(&RubRedrawPanel, &tables.working);
+    tool.SetReadoutInit(EditCallbacks().readout_init, &tables.working);
+    tool.SetReadoutProcess(EditCallbacks().readout_process, &tables.working);
+    tool.SetRubberBand(EditCallbacks().redraw, &tables.working);
     tool.SetFlag60();
     last = host::GetUserPoint(status);
     if (status.status == host::StatusWord::kReadoutEdited) continue;

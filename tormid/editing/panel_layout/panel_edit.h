@@ -10,6 +10,7 @@
 #include "host/geometry_types.h"
 #include "host/panel_info.h"
 #include "host/records.h"
+#include "host/tool_context.h"
 
 namespace tormid::panel_layout {
 
@@ -50,6 +51,20 @@ struct PanelDrag {
   PanelHit hit;
   host::Point2D pressed;
 };
+
+/// The module's bands and readout callbacks that the edit installs.
+struct PanelCallbacks {
+  host::RubberBandFn redraw = nullptr;
+  host::RubberBandFn width = nullptr;
+  host::RubberBandFn height = nullptr;
+  host::RubberBandFn corner = nullptr;
+  host::RubberBandFn strip = nullptr;
+  host::RubberBandFn page = nullptr;
+  host::RubberBandFn move = nullptr;
+  host::ReadoutInitFn readout_init = nullptr;
+  host::ReadoutProcessFn readout_process = nullptr;
+};
+const PanelCallbacks& EditCallbacks();
 
 /// What an edit gives: whether it ran to its end, the rewritten layout (none when the host
 /// command 530 ended it), and the last point.
