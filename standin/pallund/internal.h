@@ -84,5 +84,9 @@ void ResetRasterImages();
 host::EntityRecord MakeTextRun(const host::TextBuild& build);
 /// The run of a text container, or the run itself; null for anything else.
 const host::EntityRecord* TextRunOf(host::Handle object);
+/// What lies under a world point of a text on an arc, as HitTestEntity gives it: the nearest
+/// of its nine frame points within the near tolerance as its number + 1 (ties to the lowest),
+/// else 10 inside the band of its letters, else 0. None for anything but a text on an arc.
+std::optional<int> HitTestArcText(host::Handle object, host::Point2D point);
 
 }  // namespace standin::pallund
