@@ -192,3 +192,9 @@ SARVELLO_EXPORT std::int16_t DS_Cylinder(double x, double y, double* out_x, doub
 SARVELLO_EXPORT std::int16_t MapDistortPoint(double x, double y, double* out_x, double* out_y,
                                              std::int16_t kind, const void* record,
                                              const host::Box2D* box);
+
+// Path smoothing
+/// Flat cubics of the caller's short-form arrays become lines, after the elements shorter than
+/// the tolerance are removed; `count` in and out. -14 for codes that do not walk as elements.
+SARVELLO_EXPORT std::int16_t BZ_RmRedundentPtsFromPath(host::Point2D* points, std::int16_t* codes,
+                                                       std::int32_t* count, double tolerance);
