@@ -55,6 +55,9 @@ void AddToSelection(Handle object);
 /// Accepts an absent handle; closes the gap in order.
 void RemoveFromSelection(Handle object);
 bool IsInSelection(Handle object);
+/// Puts `replacement` into the slot of `object`, keeping the order; when `replacement` is
+/// already selected, `object`'s slot goes instead. False when `object` is not selected.
+bool ReplaceInSelection(Handle object, Handle replacement);
 void ClearSelection();
 /// The box of the live selected objects; the empty box when there are none.
 Box2D GetSelectionBox();
