@@ -224,10 +224,9 @@ int LevelLimit(TurnCase c) {
       return 4;
     case TurnCase::k18:
     case TurnCase::k19:
-      return 3;
     case TurnCase::k20:
     case TurnCase::k21:
-      return 3;  // e <= 2
+      return 3;  // e < 3, that is e <= 2
     default:
       return 0;
   }
