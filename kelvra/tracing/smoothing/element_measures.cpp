@@ -108,7 +108,8 @@ Result<PathMeasures> MeasureElements(const PathRecord& path) {
       m.joint_turn = std::fabs(TurnAngle(measures.elements[i - 1].end_tangent, m.start_tangent));
     }
     if (m.bulge_kind != BulgeKind::kLine) {
-      m.curvature = (std::fabs(TurnAngle(m.start_tangent, m.end_tangent)) + m.joint_turn) / m.length;
+      m.curvature =
+          (std::fabs(TurnAngle(m.start_tangent, m.end_tangent)) + m.joint_turn) / m.length;
     }
   }
   return measures;

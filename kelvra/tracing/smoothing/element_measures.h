@@ -26,8 +26,8 @@ struct ElementMeasure {
   double cumulative_length = 0.0;  // elements 0 .. this one
   Point2D start_tangent;           // unit, along the direction of travel
   Point2D end_tangent;
-  Point2D start_vector;  // a line's own vector; a cubic's first handle
-  Point2D end_vector;    // a line's own vector; a cubic's last handle, towards its end
+  Point2D start_vector;     // a line's own vector; a cubic's first handle
+  Point2D end_vector;       // a line's own vector; a cubic's last handle, towards its end
   double joint_turn = 0.0;  // |turn| from the previous element's end tangent; 0 for the first
   double length = 0.0;      // a cubic's is a blend of its control polygon and its chord
   BulgeKind bulge_kind = BulgeKind::kLine;
@@ -39,9 +39,9 @@ struct ElementMeasure {
 /// that starts there, so that neither needs a walk from the first slot.
 struct PathMeasures {
   std::vector<ElementMeasure> elements;
-  std::vector<std::int32_t> start_slots;   // by element number
-  std::vector<std::int32_t> element_at;    // by slot: the element starting there, or -1
-  std::vector<ElementType> types;          // by element number
+  std::vector<std::int32_t> start_slots;  // by element number
+  std::vector<std::int32_t> element_at;   // by slot: the element starting there, or -1
+  std::vector<ElementType> types;         // by element number
 
   std::int32_t count() const { return static_cast<std::int32_t>(elements.size()); }
   const ElementMeasure& operator[](std::int32_t i) const {

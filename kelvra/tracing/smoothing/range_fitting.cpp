@@ -29,8 +29,7 @@ constexpr double kJointShare = 1e-6;
 
 std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
 
-Segment ElementSegment(const PathRecord& path, const PathMeasures& measures,
-                       std::int32_t element) {
+Segment ElementSegment(const PathRecord& path, const PathMeasures& measures, std::int32_t element) {
   const std::int32_t s = measures.start_slot(element);
   if (measures.type(element) == ElementType::kLine) return Line{path.point(s), path.point(s + 1)};
   return Cubic{path.point(s), path.point(s + 1), path.point(s + 2), path.point(s + 3)};
@@ -59,7 +58,8 @@ FittedElement LineElement(Point2D a, Point2D b) {
   FittedElement fit;
   fit.fitted = true;
   fit.points = {a, b, {}, {}};
-  fit.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kStart, ElementCode::kStart};
+  fit.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kStart,
+               ElementCode::kStart};
   fit.count = 2;
   return fit;
 }
@@ -173,8 +173,7 @@ std::int32_t ChooseSplitSlot(const PathRecord& path, const FitRange& range,
 }
 
 Code FitSectionRanges(const PathRecord& path, double tolerance, const FitRange& section,
-                      const PathMeasures& measures, const SlotGeometry& slots,
-                      PathRecord& output) {
+                      const PathMeasures& measures, const SlotGeometry& slots, PathRecord& output) {
   FitRangeStack stack;
   if (const Code code = stack.Push(section); Failed(code)) return code;
   while (!stack.empty()) {

@@ -51,8 +51,7 @@ struct FittedElement {
 /// kUndecided for a range of no length; kernel failures pass through. On failure the output
 /// holds what was appended so far.
 Code FitSectionRanges(const PathRecord& path, double tolerance, const FitRange& section,
-                      const PathMeasures& measures, const SlotGeometry& slots,
-                      PathRecord& output);
+                      const PathMeasures& measures, const SlotGeometry& slots, PathRecord& output);
 
 /// The line or cubic for the range, or none (fitted false) when it must be split.
 Result<FittedElement> FitRangeByOneElement(const PathRecord& path, const FitRange& range,

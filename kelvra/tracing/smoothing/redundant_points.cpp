@@ -32,7 +32,8 @@ constexpr double kSplitOffset = 0.175;
 constexpr double kSmallestSplit = 0.1;
 
 bool WithinOfStart(const Cubic& c, double tolerance) {
-  return host::PointDistance(c.p0, c.p1) <= tolerance && host::PointDistance(c.p0, c.p2) <= tolerance;
+  return host::PointDistance(c.p0, c.p1) <= tolerance &&
+         host::PointDistance(c.p0, c.p2) <= tolerance;
 }
 
 struct HandleMeasures {

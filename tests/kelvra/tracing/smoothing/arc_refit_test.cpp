@@ -51,10 +51,12 @@ TEST(RefitCubicsAsArcs, MergesArcsAndShortLines) {
     std::vector<SegmentKind> kinds;
   };
   const Case cases[] = {
-      {"two 40 degree arcs of one circle", CircleCubics(TestPath({1, 0}), 0, 40 * kPi / 180, 2),
+      {"two 40 degree arcs of one circle",
+       CircleCubics(TestPath({1, 0}), 0, 40 * kPi / 180, 2),
        {SegmentKind::kArc}},
       {"two quarter circles: the half circle is too wide for one arc",
-       CircleCubics(TestPath({1, 0}), 0, kPi / 2, 2), {SegmentKind::kArc, SegmentKind::kArc}},
+       CircleCubics(TestPath({1, 0}), 0, kPi / 2, 2),
+       {SegmentKind::kArc, SegmentKind::kArc}},
       {"a short line between two arcs",
        TestPath({1, 0})
            .Cubic({1, kQuarter}, {kQuarter, 1}, {0, 1})

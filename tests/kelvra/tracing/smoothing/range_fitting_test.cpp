@@ -66,8 +66,8 @@ TEST(FitSectionRanges, FitsRangesByOneElement) {
        0.01, 1, ElementType::kLine},
       {"one cubic", TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0}), 0.01, 1, ElementType::kCubic},
       {"one line", TestPath({0, 0}).Line({1, 1}), 0.01, 1, ElementType::kLine},
-      {"two halves of one bend", TestPath(left.p0).Cubic(left.p1, left.p2, left.p3)
-                                      .Cubic(right.p1, right.p2, right.p3),
+      {"two halves of one bend",
+       TestPath(left.p0).Cubic(left.p1, left.p2, left.p3).Cubic(right.p1, right.p2, right.p3),
        0.001, 1, ElementType::kCubic},
       {"a right angle", TestPath({0, 0}).Lines({{1, 0}, {1, 1}}), 0.01, 2, ElementType::kLine},
       {"a closed triangle", TestPath({0, 0}).Lines({{1, 0}, {0, 1}, {0, 0}}), 0.01, 3,
@@ -108,15 +108,16 @@ TEST(FitSectionRanges, MergedBendKeepsTheOuterTangents) {
 
 TEST(ChooseSplitSlot, SplitsAtTheSharpestSlot) {
   // The cubic's second control makes the sharpest turn: the split falls on the cubic's end.
-  const PathRecord path = TestPath({0, 0}).Line({1, 0}).Cubic({1.5, 0}, {2, 1}, {2, 0}).Line({3, 0});
+  const PathRecord path =
+      TestPath({0, 0}).Line({1, 0}).Cubic({1.5, 0}, {2, 1}, {2, 0}).Line({3, 0});
   const PathMeasures measures = *MeasureElements(path);
   const SlotGeometry slots = ComputeSlotGeometry(path);
   EXPECT_EQ(ChooseSplitSlot(path, {0, 0, 4, 2}, measures, slots), 1);
   // A zigzag splits at its sharpest vertex first.
   const PathRecord zigzag = TestPath({0, 0}).Lines({{2, 0}, {1.9, 1}, {4, 1.2}});
-  EXPECT_EQ(ChooseSplitSlot(zigzag, {0, 0, 2, 2}, *MeasureElements(zigzag),
-                            ComputeSlotGeometry(zigzag)),
-            0);
+  EXPECT_EQ(
+      ChooseSplitSlot(zigzag, {0, 0, 2, 2}, *MeasureElements(zigzag), ComputeSlotGeometry(zigzag)),
+      0);
 }
 
 TEST(MidLengthPosition, FindsHalfTheLength) {

@@ -43,21 +43,33 @@ TEST(FlatCubicSplit, DecidesByTheHandles) {
   };
   const Case cases[] = {
       {"handles along the chord", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0.01, FlatDecision::kFlat},
-      {"a bow within the tolerance", {{0, 0}, {1, 0.001}, {2, 0.001}, {3, 0}}, 0.006,
+      {"a bow within the tolerance",
+       {{0, 0}, {1, 0.001}, {2, 0.001}, {3, 0}},
+       0.006,
        FlatDecision::kFlat},
       {"no handles", {{0, 0}, {0, 0}, {3, 0}, {3, 0}}, 0.01, FlatDecision::kFlat},
-      {"a slight S, flat in halves", {{0, 0}, {1, 0.026}, {2, -0.02}, {3, 0}}, 0.01,
+      {"a slight S, flat in halves",
+       {{0, 0}, {1, 0.026}, {2, -0.02}, {3, 0}},
+       0.01,
        FlatDecision::kFlatHalves},
       {"an arch", {{0, 0}, {1, 1}, {2, 1}, {3, 0}}, 0.01, FlatDecision::kKeep},
-      {"a handle bent by more than 45 degrees", {{0, 0}, {0.5, 0.6}, {2.5, 0.6}, {3, 0}}, 0.5,
+      {"a handle bent by more than 45 degrees",
+       {{0, 0}, {0.5, 0.6}, {2.5, 0.6}, {3, 0}},
+       0.5,
        FlatDecision::kKeep},
-      {"a short cubic turning its handles away", {{0, 0}, {0.002, 0.004}, {0.018, 0.004}, {0.02, 0}},
-       0.01, FlatDecision::kKeep},
-      {"a short cubic within one tolerance", {{0, 0}, {0.001, 0.001}, {0.004, 0.001}, {0.005, 0}},
-       0.01, FlatDecision::kFlat},
+      {"a short cubic turning its handles away",
+       {{0, 0}, {0.002, 0.004}, {0.018, 0.004}, {0.02, 0}},
+       0.01,
+       FlatDecision::kKeep},
+      {"a short cubic within one tolerance",
+       {{0, 0}, {0.001, 0.001}, {0.004, 0.001}, {0.005, 0}},
+       0.01,
+       FlatDecision::kFlat},
       // A closed loop is a whole shape, not a point: it is kept unless its controls are tiny.
       {"a closed loop", {{0, 0}, {2, 2}, {-2, 2}, {0, 0}}, 0.01, FlatDecision::kKeep},
-      {"a closed speck", {{0, 0}, {0.004, 0.004}, {-0.004, 0.004}, {0, 0}}, 0.01,
+      {"a closed speck",
+       {{0, 0}, {0.004, 0.004}, {-0.004, 0.004}, {0, 0}},
+       0.01,
        FlatDecision::kFlat},
   };
   for (const Case& c : cases) {
@@ -74,10 +86,10 @@ TEST(FlatCubicSplit, DecidesByTheHandles) {
 TEST(RemoveRedundantPoints, ReplacesFlatCubicsAndKeepsTheRest) {
   PathRecord path = TestPath({0, 0})
                         .Line({1, 0})
-                        .Cubic({2, 0.001}, {3, 0.001}, {4, 0})     // flat
-                        .Cubic({5, 0.026}, {6, -0.02}, {7, 0})     // flat in two halves
-                        .Cubic({8, 1}, {9, 1}, {10, 0})            // kept
-                        .Arc({11, 0}, 3.14159);                    // passes unchanged
+                        .Cubic({2, 0.001}, {3, 0.001}, {4, 0})  // flat
+                        .Cubic({5, 0.026}, {6, -0.02}, {7, 0})  // flat in two halves
+                        .Cubic({8, 1}, {9, 1}, {10, 0})         // kept
+                        .Arc({11, 0}, 3.14159);                 // passes unchanged
   const PathRecord before = path;
   ASSERT_EQ(RemoveRedundantPoints(0.01, path), Code::kDone);
   EXPECT_EQ(path.element_count, 6);
@@ -114,10 +126,17 @@ struct ExportCase {
 TEST(BZ_RmRedundentPtsFromPath, WorksOnTheCallersArrays) {
   const ExportCase cases[] = {
       {"a closed single cubic stays", {{0, 0}, {2, 2}, {-2, 2}, {0, 0}}, {0, 3, 3, 2}, 10, 4},
-      {"a flat cubic becomes a line", {{0, 0}, {1, 0.001}, {2, 0.001}, {3, 0}}, {0, 3, 3, 2}, 10, 2},
+      {"a flat cubic becomes a line",
+       {{0, 0}, {1, 0.001}, {2, 0.001}, {3, 0}},
+       {0, 3, 3, 2},
+       10,
+       2},
       {"a short line goes, the long one stays", {{0, 0}, {0.001, 0}, {2, 0}}, {0, 1, 1}, 10, 2},
-      {"nothing left of elements all within the tolerance", {{0, 0}, {0.001, 0}, {0.001, 0.002}},
-       {0, 1, 1}, 10, 1},
+      {"nothing left of elements all within the tolerance",
+       {{0, 0}, {0.001, 0}, {0.001, 0.002}},
+       {0, 1, 1},
+       10,
+       1},
       {"a single slot", {{0, 0}}, {0}, 10, 1},
       {"an invalid pair of codes", {{0, 0}, {1, 0}, {2, 0}}, {0, 5, 1}, -14, 3},
       {"a cubic cut short by the count", {{0, 0}, {1, 0}, {2, 0}}, {0, 3, 3}, -14, 3},
