@@ -53,7 +53,8 @@ Result<RegionList> GroupSelectedPaths() {
 }
 
 /// Smooths every sub-path of the selection into a new path of its layer, inside the open
-/// change. The new objects in order, a null handle where a sub-path smoothed down to a point.
+/// change. The new objects in order, a null handle where a sub-path smoothed down to a point;
+/// kEmpty when the selection holds no path at all.
 Result<std::vector<Handle>> SmoothSelection(std::int16_t smoothness) {
   const double tolerance = SmoothingTolerance(smoothness);
   BusyStep();
@@ -62,6 +63,8 @@ Result<std::vector<Handle>> SmoothSelection(std::int16_t smoothness) {
   BusyStep();
   std::size_t contours = 0;
   for (const RegionRecord* group : *groups) contours += group->children.size();
+  // Nothing to smooth: the selection stays, and the command has done nothing.
+  if (contours == 0) return Code::kEmpty;
   std::vector<Handle> made;
   made.reserve(contours);
   for (RegionRecord* group : *groups) {

@@ -8,6 +8,7 @@
 
 #include "host/entities.h"
 #include "host/layers.h"
+#include "host/path_builder.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/exports.h"
@@ -141,6 +142,16 @@ TEST_F(SmoothPathTest, NothingSelectedDoesNothing) {
   EXPECT_EQ(Smooth({}), 0);
   EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
   EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), 1U);
+}
+
+TEST_F(SmoothPathTest, ASelectionWithoutPathsDoesNothing) {
+  const auto empty = host::BeginPathEntity(CurrentList(), host::SubKind::kCompound, 0);
+  ASSERT_TRUE(empty);
+  ASSERT_TRUE(host::FinishEntity(empty->object));  // a compound without members
+  EXPECT_EQ(Smooth({empty->object}), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
+  EXPECT_FALSE(host::GetEntityRecord(empty->object).dead);
+  EXPECT_TRUE(MessagesShown().empty());
 }
 
 TEST_F(SmoothPathTest, APathTheSmootherRefusesLeavesTheDrawingAsItWas) {
