@@ -15,6 +15,7 @@
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/shadows.h"
+#include "host/params/smoothing.h"
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
@@ -238,3 +239,10 @@ SARVELLO_EXPORT std::int16_t DrawCurveHandle(const kelvra::CurveHandleRecord* re
                                              std::int16_t mode);
 SARVELLO_EXPORT std::int16_t DrawSphereBond(const kelvra::SphereHandleRecord* record,
                                             std::int16_t mode);
+
+// Path smoothing
+SARVELLO_EXPORT int HF_SmoothPath(host::FuncStatus* status, host::SmoothPathParams* params);
+/// Flat cubics of the caller's short-form arrays become lines, after the elements shorter than
+/// the tolerance are removed; `count` in and out. -14 for codes that do not walk as elements.
+SARVELLO_EXPORT std::int16_t BZ_RmRedundentPtsFromPath(host::Point2D* points, std::int16_t* codes,
+                                                       std::int32_t* count, double tolerance);
