@@ -89,9 +89,8 @@ Code ChainsToPolylines(const TracedChains& traced, const RasterPlacement& image,
 }
 
 /// The fitting stage: exact polygons below the exact-trace tolerance, else the curve fit.
-Code FitTracedChains(const TracedChains& traced, const RasterPlacement& image,
-                     host::Point2D origin, const VectorizeOptions& options,
-                     const WriteTarget& target) {
+Code FitTracedChains(const TracedChains& traced, const RasterPlacement& image, host::Point2D origin,
+                     const VectorizeOptions& options, const WriteTarget& target) {
   if (options.tolerance < kExactTraceTolerance) {
     return ChainsToPolylines(traced, image, origin, target);
   }
@@ -193,8 +192,8 @@ Code VectorizeBitmapBox(const host::RasterImageRecord& image, std::span<const ho
 }
 
 Code VectorizeForPhotoCut(const PixelRect& rect, host::Point2D origin, host::Point2D a,
-                          host::Point2D b, host::Handle list,
-                          const host::RasterImageRecord& image, double tolerance) {
+                          host::Point2D b, host::Handle list, const host::RasterImageRecord& image,
+                          double tolerance) {
   VectorizeOptions options;
   options.tolerance = tolerance;
   options.host_word3 = 1;
@@ -222,6 +221,7 @@ SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams
     }
     const std::optional<host::Box2D> box = kelvra::PickBox(*status);
     if (!box) return host::kNotDoneResult;
+    const host::BusyScope busy;
     host::RasterImageRecord* const remembered = state.current_raster;
     for (state.current_raster = state.first_raster; state.current_raster != nullptr;
          state.current_raster = state.current_raster->next) {

@@ -30,7 +30,7 @@ Code VectorizeBitmapRect(const host::RasterImageRecord& image, host::Point2D ori
 /// The photo cut's tracing: straight lines only, no progress bar; the new objects go to the
 /// host's current list when `list` is none.
 Code VectorizeForPhotoCut(const PixelRect& rect, host::Point2D origin, host::Point2D a,
-                          host::Point2D b, host::Handle list,
-                          const host::RasterImageRecord& image, double tolerance);
+                          host::Point2D b, host::Handle list, const host::RasterImageRecord& image,
+                          double tolerance);
 
 }  // namespace kelvra

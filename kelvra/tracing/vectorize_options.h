@@ -7,10 +7,10 @@
 namespace kelvra {
 
 struct VectorizeOptions {
-  std::int16_t host_word1 = 0;  // read by no stage
-  std::int16_t host_word2 = 0;  // read by no stage
-  double tolerance = 1.0;       // pixels; below 1e-8 the chains become exact pixel polygons
-  std::int16_t host_word3 = 0;  // read by no stage
+  std::int16_t host_word1 = 0;   // read by no stage
+  std::int16_t host_word2 = 0;   // read by no stage
+  double tolerance = 1.0;        // pixels; below 1e-8 the chains become exact pixel polygons
+  std::int16_t host_word3 = 0;   // read by no stage
   std::int16_t noise_level = 2;  // 0 .. 3
   std::int16_t curve_join = 0;
   std::int16_t limit_corners = 0;

@@ -99,7 +99,8 @@ SARVELLO_EXPORT int RubChainCode(host::ClientPoint /*cursor*/, void* data, int /
                              kelvra::kRedrawMode);
       }
       for (std::size_t i = 0; i < traced->chains.size(); ++i) {
-        if (traced->chains[i].selected()) kelvra::DrawChain(*band->n, *band->x0, *band->y0, *traced, i);
+        if (traced->chains[i].selected())
+          kelvra::DrawChain(*band->n, *band->x0, *band->y0, *traced, i);
       }
     }
     *band->flag = 0;

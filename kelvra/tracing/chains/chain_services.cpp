@@ -133,7 +133,8 @@ std::optional<bool> ToggleChain(TracedChains& chains, std::int64_t index) {
 std::optional<std::int32_t> FindChainAtPixel(const RunTable& runs, std::int32_t first_row,
                                              std::int32_t end_row, BitmapPoint click,
                                              std::int32_t tolerance, std::int32_t reach) {
-  const Window window{click.x, click.x - tolerance, tolerance == 0 ? click.x + 1 : click.x + tolerance};
+  const Window window{click.x, click.x - tolerance,
+                      tolerance == 0 ? click.x + 1 : click.x + tolerance};
   first_row = std::max(first_row, 0);
   end_row = std::min(end_row, static_cast<std::int32_t>(runs.rows.size()));
   std::vector<std::int32_t> rows{click.y};
@@ -148,7 +149,7 @@ std::optional<std::int32_t> FindChainAtPixel(const RunTable& runs, std::int32_t 
     const RunBoundary& run = runs.run(chosen->run);
     if (chosen->right_decides) return run.right_chain;
     return std::abs(run.left - click.x) < std::abs(run.right - click.x) ? run.left_chain
-                                                                         : run.right_chain;
+                                                                        : run.right_chain;
   }
   return std::nullopt;
 }

@@ -13,8 +13,8 @@ namespace kelvra {
 
 /// Where a raster image lies in the drawing.
 struct RasterPlacement {
-  std::int32_t width = 0;   // pixels
-  std::int32_t height = 0;  // rows
+  std::int32_t width = 0;    // pixels
+  std::int32_t height = 0;   // rows
   double resolution = 72.0;  // n: pixels to the unit before scaling
   double scale = 1.0;        // s
   host::Point2D origin;      // the top-left corner
