@@ -17,9 +17,11 @@
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/records.h"
 #include "host/windowing.h"
 #include "kelvra/distortion/envelope_records.h"
+#include "kelvra/tracing/chains/chain_services.h"
 
 namespace kelvra {
 struct ListNode;
@@ -27,6 +29,19 @@ struct RegionRecord;
 struct ContourRecord;
 /// Negative when `fresh` belongs before `existing`.
 using ListCompareFn = std::int16_t (*)(ListNode* fresh, ListNode* existing);
+/// The data of the polyline band: the points so far and their count.
+struct PolylineBand {
+  const host::Point2D* points = nullptr;
+  const std::int16_t* count = nullptr;
+};
+/// The data of the chain band: the image's resolution and top-left corner, and a flag that
+/// the band clears once it has drawn.
+struct ChainBand {
+  const std::uint16_t* n = nullptr;
+  const double* x0 = nullptr;
+  const double* y0 = nullptr;
+  std::int16_t* flag = nullptr;
+};
 /// Builds a copy of `source` into `*copy`; negative on failure.
 using ListCopyFn = std::int16_t (*)(ListNode* source, ListNode** copy);
 /// Frees a whole list with its payloads and nulls the variable; accepts a null list.
@@ -192,3 +207,25 @@ SARVELLO_EXPORT std::int16_t DS_Cylinder(double x, double y, double* out_x, doub
 SARVELLO_EXPORT std::int16_t MapDistortPoint(double x, double y, double* out_x, double* out_y,
                                              std::int16_t kind, const void* record,
                                              const host::Box2D* box);
+
+// Raster tracing
+SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams* params);
+SARVELLO_EXPORT int HDH_Vectorize(host::VectorizeParams* params);
+SARVELLO_EXPORT int RubPolyline(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int mode, int phase);
+/// Pixel (px, py) from the image's top left at (x0, y0), n pixels to the inch.
+SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
+                                     std::int32_t py, double* x, double* y);
+/// The pixel of a drawing point, each count held within the 32-bit range.
+SARVELLO_EXPORT void DrawingToBitMap(std::uint16_t n, double x0, double y0, double x, double y,
+                                     std::int32_t* px, std::int32_t* py);
+SARVELLO_EXPORT void ScreenToBitMap(std::uint16_t n, std::int32_t sx, std::int32_t sy,
+                                    std::int32_t* px, std::int32_t* py);
+/// The chain services see only the tracing under way (kelvra/tracing/chains/chain_services.h);
+/// with none they draw, select and find nothing.
+SARVELLO_EXPORT std::int16_t RetrieveChain2(double x0, double y0, std::uint16_t n);
+SARVELLO_EXPORT int RubChainCode(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT std::int16_t SetOneChain(std::int32_t chain, std::int16_t* result);
+SARVELLO_EXPORT std::int16_t GetRunBoundary(std::int32_t first_row, std::int32_t end_row,
+                                            const kelvra::BitmapPoint* click, std::int32_t* chain,
+                                            std::int32_t x_tolerance, std::int32_t reach);

@@ -49,13 +49,13 @@ TEST(PointBoxesTest, SegmentsMeetBoxesWhenTheyTouchOrCross) {
     Point2D a, b;
     bool meets;
   };
-  for (const Case& c : std::vector<Case>{{{-1, 0.5}, {3, 0.5}, true},    // through
-                                         {{0.5, 0.5}, {1, 0.7}, true},   // inside
-                                         {{-1, -1}, {0, 0}, true},       // ends on a corner
-                                         {{-1, 2}, {3, 2}, false},       // above
-                                         {{-1, 1.5}, {1.5, -1}, true},   // cuts a corner
+  for (const Case& c : std::vector<Case>{{{-1, 0.5}, {3, 0.5}, true},     // through
+                                         {{0.5, 0.5}, {1, 0.7}, true},    // inside
+                                         {{-1, -1}, {0, 0}, true},        // ends on a corner
+                                         {{-1, 2}, {3, 2}, false},        // above
+                                         {{-1, 1.5}, {1.5, -1}, true},    // cuts a corner
                                          {{-1, 0.1}, {0.1, 1.5}, false},  // passes the corner
-                                         {{2, -1}, {2, 3}, true},        // along an edge
+                                         {{2, -1}, {2, 3}, true},         // along an edge
                                          {{3, 3}, {3, 3}, false}}) {      // a point outside
     EXPECT_EQ(host::LineMeetsBox(c.a, c.b, box), c.meets) << c.a.x << "," << c.a.y;
   }
@@ -69,8 +69,8 @@ TEST(PointBoxesTest, SegmentsMeetBoxesWhenTheyTouchOrCross) {
 TEST(HandlesTest, TheNearestHandleWithinTheNearToleranceWinsTiesToTheFirst) {
   host::GetViewRecord().near_tolerance = 0.05;
   const std::vector<Point2D> handles{{0, 0}, {1, 0}, {1.06, 0}, {1, 0}};
-  EXPECT_EQ(host::HitTestHandles({1.03, 0.04}, handles), 1u);   // 1 and 3 tie: the first
-  EXPECT_EQ(host::HitTestHandles({1.05, -0.01}, handles), 2u);  // nearer than 1
+  EXPECT_EQ(host::HitTestHandles({1.03, 0.04}, handles), 1u);             // 1 and 3 tie: the first
+  EXPECT_EQ(host::HitTestHandles({1.05, -0.01}, handles), 2u);            // nearer than 1
   EXPECT_EQ(host::HitTestHandles({0.04, 0.051}, handles), std::nullopt);  // y too far
 }
 

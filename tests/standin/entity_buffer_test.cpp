@@ -33,7 +33,7 @@ TEST_F(EntityBufferTest, ReplaceKeepsTheHandleAndPlaceAndUndoesWhole) {
   RunCommand([&] {
     host::MarkDocumentChange(ChangeMark::kOpen);
     ASSERT_TRUE(host::LoadEntity(a));
-    host::EntityBuffer().x1 = 5.0;  // the ellipse's x radius
+    host::EntityBuffer().x1 = 5.0;      // the ellipse's x radius
     host::EntityBuffer().next = 12345;  // links in the buffer are ignored
     EXPECT_TRUE(host::ReplaceEntity(a));
     host::MarkDocumentChange(ChangeMark::kClose);
