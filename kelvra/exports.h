@@ -29,19 +29,6 @@ struct RegionRecord;
 struct ContourRecord;
 /// Negative when `fresh` belongs before `existing`.
 using ListCompareFn = std::int16_t (*)(ListNode* fresh, ListNode* existing);
-/// The data of the polyline band: the points so far and their count.
-struct PolylineBand {
-  const host::Point2D* points = nullptr;
-  const std::int16_t* count = nullptr;
-};
-/// The data of the chain band: the image's resolution and top-left corner, and a flag that
-/// the band clears once it has drawn.
-struct ChainBand {
-  const std::uint16_t* n = nullptr;
-  const double* x0 = nullptr;
-  const double* y0 = nullptr;
-  std::int16_t* flag = nullptr;
-};
 /// Builds a copy of `source` into `*copy`; negative on failure.
 using ListCopyFn = std::int16_t (*)(ListNode* source, ListNode** copy);
 /// Frees a whole list with its payloads and nulls the variable; accepts a null list.

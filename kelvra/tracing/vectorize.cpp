@@ -13,14 +13,28 @@
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
-#include "kelvra/exports.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"
-#include "kelvra/tracing/chains/chain_polylines.h"
 #include "kelvra/tracing/chains/chain_services.h"
 #include "kelvra/tracing/chains/chain_walk.h"
+#include "kelvra/tracing/fitting/chain_fit.h"
 #include "kelvra/tracing/raster/pixel_boxes.h"
+
+SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {
+  const auto* corner = static_cast<const double*>(data);
+  const host::ClientPoint anchor = host::WorldToScreen({corner[0], corner[1]});
+  const host::ScreenRect client = host::GetClientRect();
+  const host::ScreenRect box{std::min(anchor.x, cursor.x), std::min(anchor.y, cursor.y),
+                             std::max(anchor.x, cursor.x), std::max(anchor.y, cursor.y)};
+  host::XorBoxRect(box);
+  // The cross-hair leaves out the box's own edges, which the XOR drawing would cancel.
+  host::XorLine({client.left, cursor.y}, {box.left, cursor.y});
+  host::XorLine({box.right, cursor.y}, {client.right, cursor.y});
+  host::XorLine({cursor.x, client.top}, {cursor.x, box.top});
+  host::XorLine({cursor.x, box.bottom}, {cursor.x, client.bottom});
+  return phase;
+}
 
 namespace kelvra {
 
@@ -77,25 +91,24 @@ BitmapRows RowsOf(const host::RasterImageRecord& image) {
           }};
 }
 
-/// Every chain as its exact pixel polygon, one path object each.
-Code ChainsToPolylines(const TracedChains& traced, const RasterPlacement& image,
-                       host::Point2D origin, const WriteTarget& target) {
-  for (std::size_t i = 0; i < traced.chains.size(); ++i) {
-    const Result<host::Handle> written =
-        CreatePathEntity(ChainPolyline(traced, i, image, origin), target, false);
-    if (!written) return written.code();
-  }
-  return Code::kDone;
-}
-
 /// The fitting stage: exact polygons below the exact-trace tolerance, else the curve fit.
-Code FitTracedChains(const TracedChains& traced, const RasterPlacement& image, host::Point2D origin,
-                     const VectorizeOptions& options, const WriteTarget& target) {
+Code FitTracedChains(const TracedChains& traced, const host::RasterImageRecord& image,
+                     host::Point2D origin, const VectorizeOptions& options,
+                     const WriteTarget& target) {
+  const PixelMapping mapping{origin, image.resolution, image.scale};
   if (options.tolerance < kExactTraceTolerance) {
-    return ChainsToPolylines(traced, image, origin, target);
+    return ChainsToPolylines(traced, mapping, target);
   }
-  host::TraceText("the curve fit of traced chains is not available");
-  return Code::kUndecided;
+  ChainFitOptions fit;
+  fit.fit.tolerance = options.tolerance;
+  fit.fit.noise_level = options.noise_level;
+  fit.fit.curve_join = options.curve_join;
+  fit.fit.limit_corners = options.limit_corners != 0;
+  fit.fit.straight_only = options.straight_only != 0;
+  fit.staged_progress = options.staged_progress != 0;
+  fit.later_stage = options.later_stage != 0;
+  fit.show_progress = options.show_progress != 0;
+  return FitBitmapChains(traced, mapping, fit, target);
 }
 
 /// One raster image of the command, in its own document change.
@@ -180,7 +193,7 @@ Code VectorizeBitmapRect(const host::RasterImageRecord& image, host::Point2D ori
   TracingScope shown(nullptr, &*traced);
   runs = Code::kUndecided;  // the run tables are done with
   progress.Point(kChainsTraced);
-  return FitTracedChains(*traced, PlacementOf(image), origin, options, target);
+  return FitTracedChains(*traced, image, origin, options, target);
 }
 
 Code VectorizeBitmapBox(const host::RasterImageRecord& image, std::span<const host::Point2D> box,
@@ -237,21 +250,6 @@ SARVELLO_EXPORT int HDH_Vectorize(host::VectorizeParams* params) {
   return host::GuardExport(0, 0, [&] {
     return host::RunVectorizeDialog(kelvra::Bound().state->frame_window, *params, 0) ? 1 : 0;
   });
-}
-
-SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {
-  const auto* corner = static_cast<const double*>(data);
-  const host::ClientPoint anchor = host::WorldToScreen({corner[0], corner[1]});
-  const host::ScreenRect client = host::GetClientRect();
-  const host::ScreenRect box{std::min(anchor.x, cursor.x), std::min(anchor.y, cursor.y),
-                             std::max(anchor.x, cursor.x), std::max(anchor.y, cursor.y)};
-  host::XorBoxRect(box);
-  // The cross-hair leaves out the box's own edges, which the XOR drawing would cancel.
-  host::XorLine({client.left, cursor.y}, {box.left, cursor.y});
-  host::XorLine({box.right, cursor.y}, {client.right, cursor.y});
-  host::XorLine({cursor.x, client.top}, {cursor.x, box.top});
-  host::XorLine({cursor.x, box.bottom}, {cursor.x, client.bottom});
-  return phase;
 }
 
 SARVELLO_EXPORT int RubPolyline(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {

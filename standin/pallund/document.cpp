@@ -377,7 +377,7 @@ void Document::Restore(UndoStep& step) {
     std::copy(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row));
     std::copy(
         entry.grey.begin(), entry.grey.end(),
-        entry.raster->grey.begin() + static_cast<std::ptrdiff_t>(entry.row * entry.raster->width));
+        entry.raster->grey.begin() + static_cast<std::ptrdiff_t>(entry.row) * entry.raster->width);
   }
 }
 

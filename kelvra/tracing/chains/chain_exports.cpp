@@ -10,9 +10,14 @@
 #include "host/rovix.h"
 #include "host/state.h"
 #include "host/view.h"
-#include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/tracing/chains/chain_services.h"
+
+SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
+                                     std::int32_t py, double* x, double* y) {
+  *x = px / static_cast<double>(n) + x0;
+  *y = y0 - py / static_cast<double>(n);
+}
 
 namespace kelvra {
 
@@ -52,12 +57,6 @@ void DrawChain(std::uint16_t n, double x0, double y0, const TracedChains& traced
 }  // namespace
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
-                                     std::int32_t py, double* x, double* y) {
-  *x = px / static_cast<double>(n) + x0;
-  *y = y0 - py / static_cast<double>(n);
-}
 
 SARVELLO_EXPORT void DrawingToBitMap(std::uint16_t n, double x0, double y0, double x, double y,
                                      std::int32_t* px, std::int32_t* py) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/geometry_types.h"
+
 #include "kelvra/tracing/chains/chain_code.h"
 #include "kelvra/tracing/raster/bitmap_runs.h"
 
@@ -16,6 +18,20 @@ namespace kelvra {
 struct BitmapPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
+};
+
+/// The data of the polyline band: the points so far and their count.
+struct PolylineBand {
+  const host::Point2D* points = nullptr;
+  const std::int16_t* count = nullptr;
+};
+/// The data of the chain band: the image's resolution and top-left corner, and a flag that
+/// the band clears once it has drawn.
+struct ChainBand {
+  const std::uint16_t* n = nullptr;
+  const double* x0 = nullptr;
+  const double* y0 = nullptr;
+  std::int16_t* flag = nullptr;
 };
 
 /// The tables of the tracing under way; either may be null.

@@ -85,8 +85,8 @@ std::optional<Cubic> CandidateThroughJoint(Point2D q0, Point2D q3, Point2D joint
 }
 
 /// Two pieces: both outer handles near their chords, four samples spread over the pair by knot.
-bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run,
-                  std::span<const double> u, double tolerance, MergeSamples& samples) {
+bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run, std::span<const double> u,
+                  double tolerance, MergeSamples& samples) {
   if (DegreesBetween(run[1] - run[0], run[6] - run[5]) > kMostRunTurnDegrees) return false;
   const Cubic first = PieceOf(run, 0);
   const Cubic second = PieceOf(run, 1);
@@ -173,9 +173,10 @@ void MergeBezierPieces(std::vector<Point2D>& points, std::span<const double> kno
     while (r < count && r - q < kMostMergedPieces) {
       const Point2D t1 =
           UnitDirection(points[Index(3 * r + 3)], points[Index(3 * r + 2)]).direction;
-      const auto run = std::span<const Point2D>(points).subspan(Index(3 * q), Index(3 * (r - q + 1) + 1));
-      const MergeFit fit = MergeFitTest(run, knots.subspan(Index(q)), r - q + 1, t0, t1,
-                                        tolerance, samples);
+      const auto run =
+          std::span<const Point2D>(points).subspan(Index(3 * q), Index(3 * (r - q + 1) + 1));
+      const MergeFit fit =
+          MergeFitTest(run, knots.subspan(Index(q)), r - q + 1, t0, t1, tolerance, samples);
       if (fit.verdict != MergeVerdict::kAccepted) break;
       merged = fit.candidate;
       ++r;
@@ -200,8 +201,8 @@ ImplicitDistance ImplicitDistanceTest(const Cubic& candidate, Point2D sample, do
   // fixed bound on the gradient would refuse every sample of a small curve, even one on it.
   // Measured in units of the candidate's own size, the bound is the same at every scale.
   const double size = CubicSize(candidate);
-  if (!(size > 0.0)) return {false, std::fabs(candidate.p0.x - sample.x) +
-                                        std::fabs(candidate.p0.y - sample.y)};
+  if (!(size > 0.0))
+    return {false, std::fabs(candidate.p0.x - sample.x) + std::fabs(candidate.p0.y - sample.y)};
   auto local = [&](Point2D p) { return (p - candidate.p0) / size; };
   const Cubic c{local(candidate.p0), local(candidate.p1), local(candidate.p2), local(candidate.p3)};
   const Point2D s = local(sample);
@@ -248,9 +249,8 @@ double SampleTolerance(Point2D first, Point2D last, double tolerance) {
 
 bool HandleAngleOk(const Cubic& piece, HandleEnd end) {
   const Point2D chord = UnitDirection(piece.p0, piece.p3).direction;
-  const Point2D handle = end == HandleEnd::kStart
-                             ? UnitDirection(piece.p0, piece.p1).direction
-                             : UnitDirection(piece.p2, piece.p3).direction;
+  const Point2D handle = end == HandleEnd::kStart ? UnitDirection(piece.p0, piece.p1).direction
+                                                  : UnitDirection(piece.p2, piece.p3).direction;
   // Rounding may push the dot product of parallel unit vectors past 1.
   const double degrees = AcosClamped(Dot2D(chord, handle)) * kDegreesPerRadian;
   return std::fabs(degrees) < kMostHandleDegrees;

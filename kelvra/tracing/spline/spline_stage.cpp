@@ -123,7 +123,8 @@ Result<std::vector<double>> SplineKnots(std::span<const Point2D> vertices,
   knots[1] = knots[0] + length(0) * (1.0 + first_turn);
   for (std::int32_t i = 1; i < intervals; ++i) {
     knots[Index(i + 1)] =
-        knots[Index(i)] + length(i) * (1.0 + weight * (share(i, i - 1, i) + share(i + 1, i + 1, i)));
+        knots[Index(i)] +
+        length(i) * (1.0 + weight * (share(i, i - 1, i) + share(i + 1, i + 1, i)));
   }
   return knots;
 }
@@ -170,7 +171,8 @@ std::vector<double> SplineToBezier(std::span<const double> controls,
   }
   for (std::int32_t i = 2; i <= l - 2; ++i) {
     const std::size_t k = Index(i);
-    at(3 * i - 1) = ((u(i + 1) - u(i)) * c[k] + (u(i) - u(i - 2)) * c[k + 1]) / (u(i + 1) - u(i - 2));
+    at(3 * i - 1) =
+        ((u(i + 1) - u(i)) * c[k] + (u(i) - u(i - 2)) * c[k + 1]) / (u(i + 1) - u(i - 2));
     at(3 * i + 1) =
         ((u(i + 2) - u(i)) * c[k + 1] + (u(i) - u(i - 1)) * c[k + 2]) / (u(i + 2) - u(i - 1));
     at(3 * i) = ((u(i + 1) - u(i)) * at(3 * i - 1) + (u(i) - u(i - 1)) * at(3 * i + 1)) /

@@ -24,7 +24,7 @@ using host::Point2D;
 
 /// How an end slot of the span is filled.
 enum class SplineEndKind : std::int16_t {
-  kGiven = 1,   // the caller's handle point
+  kGiven = 1,     // the caller's handle point
   kAtVertex = 3,  // the end vertex itself: a handle of zero length
 };
 

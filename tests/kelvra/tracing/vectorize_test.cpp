@@ -244,8 +244,8 @@ TEST(ChainServices, InsideATraceTheyPickAndFindChains) {
     std::int32_t chain;
   };
   // The nearer edge of the run at or beside the click decides.
-  const std::vector<Case> cases = {
-      {{1, 2}, 0}, {{2, 2}, 2}, {{4, 3}, 2}, {{5, 3}, 2}, {{6, 3}, 0}, {{9, 1}, 1}, {{7, 1}, 0}};
+  const std::vector<Case> cases = {{{1, 2}, 0}, {{2, 2}, 2}, {{4, 3}, 2}, {{5, 3}, 2},
+                                   {{6, 3}, 0}, {{9, 1}, 1}, {{7, 1}, 0}};
   for (const Case& c : cases) {
     std::int32_t chain = -7;
     EXPECT_EQ(GetRunBoundary(0, bitmap.height, &c.click, &chain, 0, 1), 1);

@@ -28,7 +28,9 @@ BezierChain CircleChain(std::int32_t pieces, double sweep) {
   }
   // Handles along the circle's end tangents, a third of a piece long.
   const double reach = sweep / pieces / 3;
-  const SplineEnds ends{SplineEndKind::kGiven, SplineEndKind::kGiven, {1, reach},
+  const SplineEnds ends{SplineEndKind::kGiven,
+                        SplineEndKind::kGiven,
+                        {1, reach},
                         vertices.back() + reach * Point2D{std::sin(sweep), -std::cos(sweep)}};
   Result<BezierChain> chain = SplineThroughVertices(vertices, pairs, 0.5, ends);
   EXPECT_TRUE(chain.ok());
@@ -43,7 +45,8 @@ Cubic PieceAt(const std::vector<Point2D>& points, std::size_t piece) {
 double ChainDeparture(const std::vector<Point2D>& from, const std::vector<Point2D>& to) {
   std::vector<Point2D> target;
   for (std::size_t k = 0; 3 * k + 3 < to.size(); ++k) {
-    for (int i = 0; i <= 400; ++i) target.push_back(host::EvalCurvePoint(PieceAt(to, k), i / 400.0));
+    for (int i = 0; i <= 400; ++i)
+      target.push_back(host::EvalCurvePoint(PieceAt(to, k), i / 400.0));
   }
   double worst = 0.0;
   for (std::size_t k = 0; 3 * k + 3 < from.size(); ++k) {
@@ -133,8 +136,7 @@ TEST(MergeFitTest, KnotOutsideTheRunEndsIt) {
   const BezierChain chain = CircleChain(4, kPi / 2);
   MergeSamples samples;
   const std::vector<double> backwards{0, 5, 1, 2, 3};
-  const MergeFit fit =
-      MergeFitTest(chain.points, backwards, 2, {0, 1}, {1, 0}, 0.1, samples);
+  const MergeFit fit = MergeFitTest(chain.points, backwards, 2, {0, 1}, {1, 0}, 0.1, samples);
   EXPECT_EQ(fit.verdict, MergeVerdict::kKnotOutside);
 }
 
@@ -145,8 +147,8 @@ TEST(SampleTolerance, GrowsWithThePieceLength) {
   };
   const double t = 0.01;
   const Case cases[] = {
-      {0.01, 0.002},                           // a fifth of the chord
-      {0.03, 0.0035},                          // 3 t: 0.35 t
+      {0.01, 0.002},   // a fifth of the chord
+      {0.03, 0.0035},  // 3 t: 0.35 t
       {0.1, ((0.1 - 0.02) * 0.65 / 0.38 + 0.35) * t},
       {0.4, t},
       {5.0, t},
@@ -177,7 +179,10 @@ TEST(HandleAngleOk, TakesHandlesWithin70DegreesOfTheChord) {
   auto piece = [](double start_degrees, double end_degrees) {
     const double a = start_degrees * kPi / 180;
     const double b = end_degrees * kPi / 180;
-    return Cubic{{0, 0}, {std::cos(a), std::sin(a)}, Point2D{4, 0} - Point2D{std::cos(b), -std::sin(b)}, {4, 0}};
+    return Cubic{{0, 0},
+                 {std::cos(a), std::sin(a)},
+                 Point2D{4, 0} - Point2D{std::cos(b), -std::sin(b)},
+                 {4, 0}};
   };
   EXPECT_TRUE(HandleAngleOk(piece(0, 0), HandleEnd::kStart));
   EXPECT_TRUE(HandleAngleOk(piece(0, 0), HandleEnd::kEnd));

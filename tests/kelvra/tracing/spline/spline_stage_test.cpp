@@ -49,7 +49,8 @@ BezierChain Spline(const std::vector<Point2D>& vertices, double weight, SplineEn
 TEST(SplineStage, OneIntervalTakesTheGivenHandlesOrTheThirds) {
   const std::vector<Point2D> two{{0, 0}, {3, 0}};
   SplineEnds given{SplineEndKind::kGiven, SplineEndKind::kGiven, {1, 2}, {2, -1}};
-  EXPECT_EQ(Spline(two, 0.5, given).points, (std::vector<Point2D>{{0, 0}, {1, 2}, {2, -1}, {3, 0}}));
+  EXPECT_EQ(Spline(two, 0.5, given).points,
+            (std::vector<Point2D>{{0, 0}, {1, 2}, {2, -1}, {3, 0}}));
   for (SplineEndKind start : {SplineEndKind::kGiven, SplineEndKind::kAtVertex}) {
     SplineEnds ends{start, SplineEndKind::kAtVertex, {1, 2}, {2, -1}};
     if (start == SplineEndKind::kAtVertex) ends.end = SplineEndKind::kGiven;
@@ -85,8 +86,8 @@ TEST(SplineStage, InterpolatesWithContinuousDerivatives) {
       {"two intervals", {{0, 0}, {1, 1}, {3, 0}}, 0.0},
   };
   for (const Case& c : cases) {
-    SplineEnds ends{SplineEndKind::kGiven, SplineEndKind::kAtVertex,
-                    c.vertices[0] + Point2D{0.1, 0.2}, {}};
+    SplineEnds ends{
+        SplineEndKind::kGiven, SplineEndKind::kAtVertex, c.vertices[0] + Point2D{0.1, 0.2}, {}};
     const BezierChain chain = Spline(c.vertices, c.weight, ends);
     const std::size_t pieces = c.vertices.size() - 1;
     ASSERT_EQ(chain.points.size(), 3 * pieces + 1) << c.name;
