@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/entities.h"
+#include "host/guards.h"
 #include "host/messages.h"
 #include "host/point_input.h"
 #include "host/rovix.h"
@@ -12,6 +13,7 @@
 #include "kelvra/exports.h"
 #include "kelvra/tracing/chains/chain_walk.h"
 #include "kelvra/tracing/raster/pixel_boxes.h"
+#include "kelvra/tracing/vectorize.h"
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/support/kelvra_command_test.h"
@@ -252,6 +254,56 @@ TEST(ChainServices, InsideATraceTheyPickAndFindChains) {
     EXPECT_EQ(chain, c.chain) << c.click.x << "," << c.click.y;
   }
   EXPECT_EQ(RetrieveChain2(0, 1, 100), 1);
+}
+
+}  // namespace
+}  // namespace sarvello::test
+
+namespace sarvello::test {
+namespace {
+
+TEST_F(VectorizeTest, TheEntriesOfOtherCommandsTraceTheSameWay) {
+  TestBitmap bitmap = TestBitmap::Blank(40, 40);
+  bitmap.Fill(5, 5, 15, 25);
+  const host::RasterImageRecord& image = AddImage(bitmap, {0, 1}, 100);
+  const kelvra::WriteTarget target{CurrentLayer(), true, 0};
+  RunCommand([&] {
+    const host::BusyScope busy;  // as the photo cut holds it
+    const Point2D one[] = {{0, 0}};
+    EXPECT_EQ(kelvra::VectorizeBitmapBox(image, one, kelvra::VectorizeOptions{}, target),
+              kelvra::Code::kBadArgument);
+    // The photo cut's entry: its own rectangle, placed at the caller's corner, straight lines.
+    EXPECT_EQ(kelvra::VectorizeForPhotoCut({0, 40, 0, 40}, {10, 10}, {0, 0}, {1, 1},
+                                           host::kNoHandle, image, 0.0),
+              kelvra::Code::kDone);
+    return true;
+  });
+  const std::vector<Written> written = WrittenIn();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_NEAR(written[0].areas[0], 0.02, 1e-12);
+  EXPECT_EQ(host::GetEntityBox(written[0].object).min, (Point2D{10.05, 9.75}));
+}
+
+TEST_F(VectorizeTest, TheOptionsDialogKeepsTheRecordOrIsCancelled) {
+  params_.tolerance = 2.5;
+  EXPECT_EQ(HDH_Vectorize(&params_), 1);
+  EXPECT_EQ(params_.tolerance, 2.5);
+  host::UserInput cancel;
+  cancel.kind = host::UserInput::Kind::kCancel;
+  host::QueueInput(cancel);
+  EXPECT_EQ(HDH_Vectorize(&params_), 0);
+}
+
+TEST(RubberBands, TheBandsOnlyDraw) {
+  double corner[4] = {0, 0, 0, 0};
+  EXPECT_EQ(RubBoxHair({10, 10}, corner, 1, 3), 3);
+  const Point2D points[] = {{0, 0}, {1, 0}, {1, 1}};
+  const std::int16_t count = 3;
+  kelvra::PolylineBand band{points, &count};
+  EXPECT_EQ(RubPolyline({5, 5}, &band, 1, 1), 1);
+  std::int16_t none = 0;
+  band.count = &none;
+  EXPECT_EQ(RubPolyline({5, 5}, &band, 1, 1), 1);
 }
 
 }  // namespace
