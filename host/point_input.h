@@ -117,6 +117,8 @@ int RubMarquee(ClientPoint cursor, void* first_corner, int mode, int phase);
 /// between the two. Both only draw.
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's option callback of a box input (data: the box's first corner); it only draws.
+int OptionBox(void* first_point, int value);
 
 /// The host's band for the second end of a line (data: the first end), and its readout of the
 /// line's length and angle. Both only draw.
