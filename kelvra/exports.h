@@ -10,6 +10,7 @@
 #include "host/geometry_types.h"
 #include "host/module_start.h"
 #include "host/params/cast_shadow.h"
+#include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
@@ -20,6 +21,7 @@
 #include "host/params/vectorize.h"
 #include "host/records.h"
 #include "host/windowing.h"
+#include "kelvra/distortion/envelope_handles.h"
 #include "kelvra/distortion/envelope_records.h"
 #include "kelvra/tracing/chains/chain_services.h"
 
@@ -194,6 +196,50 @@ SARVELLO_EXPORT std::int16_t DS_Cylinder(double x, double y, double* out_x, doub
 SARVELLO_EXPORT std::int16_t MapDistortPoint(double x, double y, double* out_x, double* out_y,
                                              std::int16_t kind, const void* record,
                                              const host::Box2D* box);
+
+// View envelopes. A builder fills the record of the kind the envelope holds: 10, -4 for another
+// kind.
+/// `values`: the x, y and z angles (radians), the eye's local x and y and its distance factor.
+SARVELLO_EXPORT std::int16_t DS_SetViewPerspRec(const host::Box2D* box, const double* values,
+                                                kelvra::Envelope* envelope);
+/// `values`: the eye's local x and y, its distance factor and the wrap angle (radians).
+SARVELLO_EXPORT std::int16_t DS_SetCylinderRec(const host::Box2D* box, const double* values,
+                                               kelvra::Envelope* envelope);
+
+// Envelope handles. A builder fills the record of the kind the envelope holds from the handles
+// (world points round the envelope box): 10, -3 for a degenerate box or a record that would not
+// be finite, -4 for a kind it does not build. The bands have the host's band signature, the data
+// pointing to the editor's handle record; the drawers draw the handle frame in XOR and give 10.
+/// `handles`: the eight quad handles; the type is the parameters'.
+SARVELLO_EXPORT std::int16_t DS_SetQuadRec(const host::Box2D* box, const host::Point2D* handles,
+                                           const host::DistortParams* params,
+                                           kelvra::Envelope* envelope);
+SARVELLO_EXPORT std::int16_t DS_SetCircularRec(const host::Box2D* box,
+                                               const kelvra::ArcHandleRecord* record,
+                                               kelvra::Envelope* envelope);
+/// `handles`: the 24 curve handles; `sides`: the pieces of the bottom, right, top and left side.
+SARVELLO_EXPORT std::int16_t DS_SetSideCurveRec(
+    const host::Box2D* box, const host::Point2D* handles, const host::DistortParams* params,
+    std::uint16_t curved_sides, const std::int16_t* sides, kelvra::Envelope* envelope);
+SARVELLO_EXPORT std::int16_t DS_SetSphericalRec(const host::Box2D* box,
+                                                const kelvra::SphereHandleRecord* record,
+                                                kelvra::Envelope* envelope);
+SARVELLO_EXPORT int RubQuadHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubArcHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubCurveHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubSphereBond1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubQuadHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubDistortArc(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubDistortCurve(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubSphereBond(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT std::int16_t DrawQuadHandle(const host::Point2D* handles, std::int16_t type,
+                                            std::int16_t mode);
+SARVELLO_EXPORT std::int16_t DrawRubArcHandle(const kelvra::ArcHandleRecord* record,
+                                              std::int16_t mode);
+SARVELLO_EXPORT std::int16_t DrawCurveHandle(const kelvra::CurveHandleRecord* record,
+                                             std::int16_t mode);
+SARVELLO_EXPORT std::int16_t DrawSphereBond(const kelvra::SphereHandleRecord* record,
+                                            std::int16_t mode);
 
 // Raster tracing
 SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams* params);

@@ -136,7 +136,7 @@ std::vector<HostStepSpec> DrawingSteps() {
        nullptr,
        &RunEllipse},
       {"text",
-       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES] [kerning=MODE]",
+       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES] [kerning=MODE] [arc=R]",
        "one line of text from the font's outlines, its baseline starting at X, Y; HEIGHT is "
        "the height of capitals",
        {{"X", kCoordinate}, {"Y", kCoordinate}, {"HEIGHT", kPositiveLength}, {"WORDS", kWord}},
@@ -147,6 +147,10 @@ std::vector<HostStepSpec> DrawingSteps() {
          "0",
          "automatic kerning of each word by its outlines: 0 off, 1 wide, 2 normal, 3 close, "
          "4 touching, 5 overlapping; 1 doubles the space between words, 3 to 5 narrow it",
+         nullptr},
+        {"arc", kLength, "0",
+         "the radius of a circle whose top is X, Y: the text runs centred over it, clockwise; "
+         "0 keeps it straight",
          nullptr}},
        false,
        &CheckText,
