@@ -117,6 +117,8 @@ int RubMarquee(ClientPoint cursor, void* first_corner, int mode, int phase);
 /// between the two. Both only draw.
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's option callback of a box input (data: the box's first corner); it only draws.
+int OptionBox(void* first_point, int value);
 
 /// The host's band for the second end of a line (data: the first end), and its readout of the
 /// line's length and angle. Both only draw.
@@ -125,9 +127,9 @@ int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
 
 struct PanelInfo;
 /// The panel layout edits of the host. Each works on the layout in place.
-/// Sets the half sizes to half of |width| and |height| and stretches the strip and panel steps
-/// in proportion; the centre, the corner that stays and the mirror flag are the caller's to
-/// apply.
+/// Sets the half sizes to half of |width| and |height| and divides the layout anew for the page
+/// (whole pages, the rest in the bottom strip and the rightmost panel, every panel output); the
+/// centre, the corner that stays and the mirror flag are the caller's to apply.
 void ResizePanelLayout(PanelInfo& layout, Point2D corner, double width, double height,
                        bool mirrored);
 /// Moves the top edge of strip `strip` (1 and above; strip 0's is the layout's own) by the

@@ -101,6 +101,12 @@ bool ReplaceInSelection(Handle object, Handle replacement);
 void ClearSelection();
 /// The box of the live selected objects; the empty box when there are none.
 Box2D GetSelectionBox();
+/// The box of every point, control points included, of the selected objects as
+/// CopyEntityAsPaths would convert them; the empty box when nothing is selected.
+Box2D GetSelectionExtent();
+/// Brings the host's selection up to date after a walk (flag 1 after copies were made): stale
+/// objects are finished.
+void UpdateSelectionState(int flag);
 
 /// Moves the selected objects by the offset, inside a change bracket of its own; an empty
 /// selection is done at once. False when an object could not be moved.

@@ -27,7 +27,8 @@ struct Modifier {
   bool UserInput::*key = nullptr;
   int status_flag = 0;
 };
-constexpr std::array<Modifier, 5> kModifiers = {{
+constexpr std::array<Modifier, 6> kModifiers = {{
+    {"adjust+", nullptr, host::status_flag::kArcTextOption},
     {"ctrl+", &UserInput::ctrl, 0},
     {"alt+", &UserInput::alt, 0},
     {"centre+", nullptr, host::status_flag::kFromCentre},

@@ -7,7 +7,9 @@
 #include "host/geometry.h"
 #include "host/messages.h"
 #include "host/panel_info.h"
+#include "host/plot_driver.h"
 #include "host/point_input.h"
+#include "host/state.h"
 
 namespace host {
 
@@ -29,23 +31,46 @@ void MoveBoundary(double& step, double* next_step, double rest, double amount) {
   if (next_step != nullptr) *next_step -= amount;
 }
 
+/// How many pieces of at most `usable` cover `full`, from 1 to `cap`.
+int PieceCount(double full, double usable, double reserve, int cap) {
+  constexpr double kSlack = 0.00098;  // a hair over a page is still one page
+  if (!(usable > 0.0) || IsNearlyEqual(full, usable, 1e-8)) return 1;
+  const double count = std::trunc((full - reserve - kSlack) / usable) + 1.0;
+  if (!(count >= 1.0)) return 1;
+  return static_cast<int>(std::min(count, static_cast<double>(cap)));
+}
+
 }  // namespace
 
 void ResizePanelLayout(PanelInfo& layout, Point2D corner, double width, double height,
                        bool mirrored) {
   TraceText("ResizePanelLayout(%g, %g, %g, %g, %d)", corner.x, corner.y, width, height,
             mirrored ? 1 : 0);
-  const double half_width = std::abs(width) / 2.0;
-  const double half_height = std::abs(height) / 2.0;
-  const double sx = layout.half_width > 0.0 ? half_width / layout.half_width : 1.0;
-  const double sy = layout.half_height > 0.0 ? half_height / layout.half_height : 1.0;
-  layout.half_width = half_width;
-  layout.half_height = half_height;
+  layout.half_width = std::abs(width) / 2.0;
+  layout.half_height = std::abs(height) / 2.0;
   if (!layout.strips) return;
-  for (int k = 0; k < layout.strip_count && k < kMaxStrips; ++k) {
+  // The layout is divided anew for its size: whole pages, the rest in the bottom strip and the
+  // rightmost panel, every panel output.
+  const HostState& state = GetHostState();
+  const Box2D& page = GetViewRecord().page_box;
+  const double reserve = PanelMarginEnabled() ? state.default_overlap : 0.0;
+  double usable_width = page.Width() - reserve;
+  double usable_length = page.Height() - state.default_overlap;
+  if (state.settings.border) {
+    usable_width -= 2.0 * state.settings.border_distance;
+    usable_length -= 2.0 * state.settings.border_distance;
+  }
+  const double full_width = 2.0 * layout.half_width;
+  const double full_height = 2.0 * layout.half_height;
+  layout.strip_count = PieceCount(full_height, usable_length, state.default_overlap, kMaxStrips);
+  const int panels = PieceCount(full_width, usable_width, reserve, kMaxPanels);
+  for (int k = 0; k < layout.strip_count; ++k) {
     PanelStrip& strip = (*layout.strips)[k];
-    strip.step *= sy;
-    for (int j = 0; j < strip.panel_count && j < kMaxPanels; ++j) strip.panels[j].step *= sx;
+    strip.step = k == 0 ? 0.0 : usable_length;
+    strip.panel_count = panels;
+    strip.panels[0] = {0.0, true};
+    if (panels > 1) strip.panels[1] = {full_width - usable_width * (panels - 1), true};
+    for (int j = 2; j < panels; ++j) strip.panels[j] = {usable_width, true};
   }
 }
 

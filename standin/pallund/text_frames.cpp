@@ -185,3 +185,25 @@ Handle ScalePathText(Handle text, Point2D anchor, Point2D axis, double f1, doubl
 }
 
 }  // namespace host
+
+namespace standin::pallund {
+
+std::optional<int> HitTestArcText(host::Handle object, host::Point2D point) {
+  constexpr int kBody = 10;
+  host::TextBuild build;
+  if (!host::IsArcText(object) || !host::LoadTextEntity(object, build)) return std::nullopt;
+  const std::optional<host::ArcTextFrame> frame =
+      host::ArcTextGeometry(build.layout, build.characters);
+  if (!frame) return 0;
+  if (const std::optional<std::size_t> handle = host::HitTestHandles(point, frame->points)) {
+    return static_cast<int>(*handle) + 1;
+  }
+  const std::optional<host::ArcTextBand> band = host::GetArcTextBand(object);
+  const double distance = host::PointDistance(band->centre, point);
+  const std::optional<double> angle = host::GetLineAngle(band->centre, point);
+  const bool in_band = distance >= band->inner_radius && distance <= band->outer_radius && angle &&
+                       host::IsAngleInSweep(*angle, band->start, band->sweep);
+  return in_band ? kBody : 0;
+}
+
+}  // namespace standin::pallund

@@ -47,6 +47,8 @@ TEST(InputWords, CarryPointsKeysValuesAndModifiers) {
   EXPECT_TRUE(centred.alt);
   EXPECT_FALSE(centred.ctrl);
   EXPECT_EQ(centred.status_flags, host::status_flag::kFromCentre);
+  const std::vector<host::UserInput> adjusted = ParseInputWord("adjust+drag@0,0:1,1")->inputs;
+  EXPECT_EQ(adjusted.at(1).status_flags, host::status_flag::kArcTextOption) << "at the release";
 
   EXPECT_EQ(ParseInputWord("key:esc")->inputs.at(0).key, 27);
   EXPECT_EQ(ParseInputWord("key:65")->inputs.at(0).key, 65);
