@@ -138,8 +138,8 @@ TEST_F(PickToolTest, ASideHandleScalesOneWayOrProportionallyAboutTheOppositeSide
     host::Box2D box;
   };
   const std::vector<Case> cases = {
-      {0, {4, 2}, {6, 3}, {{0, 0}, {6, 4}}},                          // right side, wider
-      {0, {2, 4}, {3, 2}, {{0, 0}, {4, 2}}},                          // top side, lower
+      {0, {4, 2}, {6, 3}, {{0, 0}, {6, 4}}},                            // right side, wider
+      {0, {2, 4}, {3, 2}, {{0, 0}, {4, 2}}},                            // top side, lower
       {host::status_flag::kToggle, {4, 2}, {6, 3}, {{0, -1}, {6, 5}}},  // both ways, centred
   };
   for (const Case& c : cases) {
