@@ -146,4 +146,44 @@ Point2D RotatePointInPlace(Point2D point, Point2D anchor, Point2D towards, doubl
 /// lies opposite handle i.
 std::array<Point2D, 8> OffsetPointsByAngle(const Box2D& frame, double angle);
 
+// The pick tools' hit tests. A test is a hit within the hit tolerance and near within the near
+// tolerance, the outer radius; the distance is the point's true distance from the target.
+struct PointHit {
+  HitResult hit = HitResult::kMiss;
+  double distance = 0.0;
+};
+PointHit HitTestPoint(Point2D point, Point2D target, double near_tolerance, double hit_tolerance);
+/// The point against the segment from `start` to `end` (= point to segment).
+PointHit IntersectSegmentCurve(Point2D start, Point2D end, Point2D point, double near_tolerance,
+                               double hit_tolerance);
+/// The point against an arc about `centre` from `start` through `sweep` (signed radians).
+PointHit HitTestArc(Point2D centre, double radius, double start, double sweep, Point2D point,
+                    double near_tolerance, double hit_tolerance);
+/// Whether an angle lies on the arc from `start` through `sweep`, counter-clockwise for a positive
+/// sweep; a sweep of a full turn or more holds every angle.
+bool IsAngleInSweep(double angle, double start, double sweep);
+/// The foot of the point on the infinite line through a and b (= FootOnLine); a when they
+/// coincide.
+Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
+/// Whether two points lie within the tolerance of each other.
+bool ArePointsNear(Point2D a, Point2D b, double tolerance);
+/// The unit vector from one point to another; (0, 0) when they coincide.
+Point2D DirectionVector(Point2D from, Point2D to);
+
+/// The eight handles of a frame, clockwise from the bottom left corner: even numbers are
+/// corners, odd ones side middles, and handle (i + 4) mod 8 is opposite handle i.
+inline constexpr int kFrameHandleCount = 8;
+/// The handle nearest to the point, ties to the lowest number.
+int FindHandleAtPoint(const std::array<Point2D, kFrameHandleCount>& handles, Point2D point);
+/// A side handle dragged to `point` with the proportional switch: the anchor moved to the
+/// middle of its side (the foot of the frame's centre on the side through `anchor` that stands
+/// across the axis `anchor` -> `axis_point`) and the point moved to span the drag along the axis,
+/// so that the two lie symmetric about that middle.
+struct ProportionalHandle {
+  Point2D point;
+  Point2D anchor;
+};
+ProportionalHandle ProportionalHandlePoint(Point2D centre, Point2D anchor, Point2D axis_point,
+                                           Point2D point);
+
 }  // namespace host

@@ -57,6 +57,11 @@ void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int ste
             a1.x, a1.y, a0.x, a0.y, steps, mode);
 }
 
+int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
+  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPlacePoint(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -178,7 +178,15 @@ void UpdateSelectionState(int flag) {
   standin::pallund::FinishStaleObjects();
 }
 
+bool TestNodeCodeFlag(std::uint8_t code) { return (code & node_code::kMark) != 0; }
+
+void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
+
+bool TestHandOver(Handle /*object*/) { return false; }
+
 void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
+
+void ToggleSelectionMarks(Handle object) { TraceText("ToggleSelectionMarks(%u)", object); }
 
 }  // namespace host
 
