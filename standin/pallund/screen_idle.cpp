@@ -52,6 +52,11 @@ void DrawWorldArc(Point2D centre, Point2D radii, double start, double sweep) {
 
 void DrawHandleMark(ClientPoint at) { TraceText("DrawHandleMark(%g, %g)", at.x, at.y); }
 
+int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
+  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPlacePoint(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
