@@ -13,10 +13,10 @@ namespace kelvra {
 
 /// The dialog's items, in this order.
 enum DistortOptionItem : int {
-  kTypeItem = 0,        // the type list; its row is the type minus 1
-  kDirectionItem = 1,   // 0 vertical distortion only, 1 vertical and horizontal
-  kKeepLinesItem = 2,   // do not bend straight lines
-  kPreviewItem = 3,     // preview
+  kTypeItem = 0,       // the type list; its row is the type minus 1
+  kDirectionItem = 1,  // 0 vertical distortion only, 1 vertical and horizontal
+  kKeepLinesItem = 2,  // do not bend straight lines
+  kPreviewItem = 3,    // preview
   kDistortItemCount = 4
 };
 

@@ -42,8 +42,8 @@ inline std::vector<std::string> DistortionResourceNames() {
   std::vector<std::string> names;
   names.reserve(kTypePictureCount + 4);
   for (int type = 0; type < kTypePictureCount; ++type) names.push_back("DT" + std::to_string(type));
-  names.insert(names.end(), {kVerticalOnlyBitmap, kBothDirectionsBitmap, kLeftArrowBitmap,
-                             kRightArrowBitmap});
+  names.insert(names.end(),
+               {kVerticalOnlyBitmap, kBothDirectionsBitmap, kLeftArrowBitmap, kRightArrowBitmap});
   return names;
 }
 
@@ -59,9 +59,15 @@ inline const host::DialogTemplate& DistortionTemplate() {
           {ControlKind::kRadioButton, id::kVerticalOnly, "", 0, {10, 102, 20, 112}},
           {ControlKind::kStatic, id::kStatic, "Vertical distortion only", 0, {20, 116, 100, 126}},
           {ControlKind::kRadioButton, id::kBothDirections, "", 0, {10, 135, 20, 145}},
-          {ControlKind::kStatic, id::kStatic, "Vertical and horizontal distortion", 0,
+          {ControlKind::kStatic,
+           id::kStatic,
+           "Vertical and horizontal distortion",
+           0,
            {20, 149, 100, 159}},
-          {ControlKind::kCheckBox, id::kKeepLines, "Do not bend straight lines", 0,
+          {ControlKind::kCheckBox,
+           id::kKeepLines,
+           "Do not bend straight lines",
+           0,
            {108, 95, 200, 105}},
           {ControlKind::kCheckBox, id::kPreview, "Preview", 0, {108, 107, 200, 117}},
           {ControlKind::kScrollBar, id::kStripBar, "", 0, {10, 80, 102, 89}},

@@ -260,8 +260,8 @@ TEST_F(DistortOptionsDialogTest, AClickPicksTheIconUnderItAndNothingElse) {
     int type;  // returned, or 1 when the click does nothing
   };
   const Case cases[] = {
-      {0, 24, 52, 1},     // type index 0's corner
-      {0, 60, 52, 2},     // the second icon
+      {0, 24, 52, 1},                           // type index 0's corner
+      {0, 60, 52, 2},                           // the second icon
       {0, 24 + 36 * 2 + 31, 52 + 36 + 31, 12},  // the last unit of index 11's square
       {2, 24 + 36 + 5, 52 + 72 + 5, 22},        // strip at 2: column 3 of row 2
       {0, 24 + 32, 60, 1},                      // in the gap between two icons
