@@ -22,6 +22,9 @@ bool ReplaceEntity(Handle object);
 Handle CreateEntityFromBuffer(Handle list, Handle after);
 /// The same, last in the list.
 Handle AddEntityFromBuffer(Handle list);
+/// Starts rebuilding a container in place during a selection walk (idle): gives 0, and a
+/// negative value on failure.
+int BeginReplaceGroup(Handle container, Handle owner);
 /// Sets (true) or clears the direction flag of the object in the buffer: counter-clockwise.
 void SetBufferDirection(bool counter_clockwise);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/entity_buffer.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
@@ -139,12 +140,14 @@ class Distorter {
       out.sources.push_back(object);
       return Code::kDone;
     }
-    if (IsCompound(record)) return MapCompoundChildren(object, out);
+    if (IsCompound(record)) return MapCompoundChildren(object, owner, out);
     return MapConverted(object, owner, out);
   }
 
   // The compound keeps its place; each child is replaced inside it.
-  Code MapCompoundChildren(host::Handle compound, Replacement& out) const {
+  Code MapCompoundChildren(host::Handle compound, host::Handle owner, Replacement& out) const {
+    host::LoadEntity(compound);
+    if (host::BeginReplaceGroup(compound, owner) < 0) return Code::kHostCallFailed;
     std::vector<host::Handle> children;
     for (host::Handle child : host::Members(compound)) children.push_back(child);
     for (host::Handle child : children) {

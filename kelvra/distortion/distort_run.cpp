@@ -10,7 +10,10 @@
 #include "host/selection.h"
 #include "host/view.h"
 #include "kelvra/distortion/distort_command.h"
+#include "kelvra/distortion/distort_options_dialog.h"
 #include "kelvra/distortion/envelope_editors.h"
+#include "kelvra/exports.h"
+#include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 
 namespace kelvra {
@@ -144,3 +147,14 @@ int Distort(host::FuncStatus& status, host::DistortParams& params, const Distort
 }
 
 }  // namespace kelvra
+
+SARVELLO_EXPORT int HF_Distort(host::FuncStatus* status, host::DistortParams* params) {
+  return kelvra::RunCommand(status, [&] {
+    kelvra::DistortDialogs dialogs;
+    dialogs.options = [](host::DistortParams& record) {
+      return kelvra::RunDistortOptions(kelvra::Bound().state->frame_window, &record.type,
+                                       &record.direction, &record.keep_lines, &record.preview);
+    };
+    return kelvra::Distort(*status, *params, dialogs);
+  });
+}

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "host/entities.h"
+#include "host/messages.h"
 #include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
 
@@ -95,6 +96,11 @@ void SetBufferDirection(bool counter_clockwise) {
   } else {
     buffer.flags &= static_cast<std::uint16_t>(~entity_flag::kSolid);
   }
+}
+
+int BeginReplaceGroup(Handle container, Handle owner) {
+  TraceText("BeginReplaceGroup(%u, %u)", container, owner);
+  return 0;
 }
 
 }  // namespace host
