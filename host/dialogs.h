@@ -66,9 +66,11 @@ std::optional<std::filesystem::path> RunOpenFileDialog(const std::string& title,
 // child control's own notification, and by kChildResponse for the product's child response.
 
 namespace dialog_message {
+inline constexpr int kSetRedraw = 0x000B;
 inline constexpr int kPaint = 0x000F;
 inline constexpr int kDrawItem = 0x002B;
 inline constexpr int kTimer = 0x0113;
+inline constexpr int kHScroll = 0x0114;  // wparam names the scroll bar
 inline constexpr int kLButtonDown = 0x0201;
 inline constexpr int kChildResponse = 0x5104;
 inline constexpr int kControlNotification = 0x8000;

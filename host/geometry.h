@@ -22,6 +22,7 @@ bool IsSamePoint(Point2D a, Point2D b);
 
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);
+double DegreesToRadians(double degrees);
 
 struct LineCrossing {
   Point2D point;

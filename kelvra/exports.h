@@ -195,6 +195,15 @@ SARVELLO_EXPORT std::int16_t MapDistortPoint(double x, double y, double* out_x, 
                                              std::int16_t kind, const void* record,
                                              const host::Box2D* box);
 
+// View envelopes. A builder fills the record of the kind the envelope holds: 10, -4 for another
+// kind.
+/// `values`: the x, y and z angles (radians), the eye's local x and y and its distance factor.
+SARVELLO_EXPORT std::int16_t DS_SetViewPerspRec(const host::Box2D* box, const double* values,
+                                                kelvra::Envelope* envelope);
+/// `values`: the eye's local x and y, its distance factor and the wrap angle (radians).
+SARVELLO_EXPORT std::int16_t DS_SetCylinderRec(const host::Box2D* box, const double* values,
+                                               kelvra::Envelope* envelope);
+
 // Envelope handles. A builder fills the record of the kind the envelope holds from the handles
 // (world points round the envelope box): 10, -3 for a degenerate box or a record that would not
 // be finite, -4 for a kind it does not build. The bands have the host's band signature, the data

@@ -12,6 +12,7 @@
 #include "kelvra/distortion/distort_command.h"
 #include "kelvra/distortion/distort_options_dialog.h"
 #include "kelvra/distortion/envelope_editors.h"
+#include "kelvra/distortion/view_dialogs.h"
 #include "kelvra/exports.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
@@ -154,6 +155,15 @@ SARVELLO_EXPORT int HF_Distort(host::FuncStatus* status, host::DistortParams* pa
     dialogs.options = [](host::DistortParams& record) {
       return kelvra::RunDistortOptions(kelvra::Bound().state->frame_window, &record.type,
                                        &record.direction, &record.keep_lines, &record.preview);
+    };
+    dialogs.perspective = [](const host::Box2D& box, const host::DistortParams& record,
+                             kelvra::Envelope& envelope) {
+      return kelvra::RunPerspectiveDialog(kelvra::Bound().state->frame_window, box, record,
+                                          envelope);
+    };
+    dialogs.cylinder = [](const host::Box2D& box, const host::DistortParams& record,
+                          kelvra::Envelope& envelope) {
+      return kelvra::RunCylinderDialog(kelvra::Bound().state->frame_window, box, record, envelope);
     };
     return kelvra::Distort(*status, *params, dialogs);
   });

@@ -25,7 +25,7 @@ using host::Point2D;
 using host::SubKind;
 
 constexpr int kBoxPrompt = 11;
-constexpr int kSlantPrompt = 59;
+[[maybe_unused]] constexpr int kSlantPrompt = 59;
 constexpr double kZeroAngle = 1e-8;
 constexpr double kOverlapSlack = 1e-8;
 
