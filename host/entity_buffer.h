@@ -22,9 +22,10 @@ bool ReplaceEntity(Handle object);
 Handle CreateEntityFromBuffer(Handle list, Handle after);
 /// The same, last in the list.
 Handle AddEntityFromBuffer(Handle list);
-/// Starts rebuilding a container in place during a selection walk (idle): gives 0, and a
-/// negative value on failure.
-int BeginReplaceGroup(Handle container, Handle owner);
+/// Brings the buffer's arc box up to date with its centre, radius and angles.
+void CloseBufferEdit();
+/// Opens a group's rebuild in a selection walk; nothing to do here, and it succeeds.
+bool BeginReplaceGroup(Handle group);
 /// Sets (true) or clears the direction flag of the object in the buffer: counter-clockwise.
 void SetBufferDirection(bool counter_clockwise);
 

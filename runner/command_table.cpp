@@ -18,9 +18,11 @@
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/params/shadows.h"
+#include "host/params/smoothing.h"
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "kelvra/exports.h"
@@ -54,6 +56,7 @@ constexpr Range kCoordinateRange{-kFarthestCoordinate, kFarthestCoordinate};
 constexpr Range kTurnRange{-kFullTurn, kFullTurn};
 constexpr Range kPassRange{0.0, kMostPasses};
 constexpr Range kPositiveRange{0.0, Range{}.max, true};
+constexpr Range kSmoothnessRange{0.0, 100.0};
 
 /// The plot file that OpenandPlotfile's open dialog answers with.
 struct OpenPlotFileRecord {
@@ -526,6 +529,16 @@ CommandSpec StrokeCommand() {
            "all-objects", "off", "every object of the visible colour layers, not the selection")});
 }
 
+CommandSpec SmoothPathCommand() {
+  return Command<host::SmoothPathParams>(
+      "HF_SmoothPath",
+      "replaces each selected object by smoothed paths, one per sub-path in its layer: flat "
+      "curves become lines, runs of short elements fewer lines and curves, round curves arcs",
+      {Integer<&host::SmoothPathParams::smoothness>(
+          "smoothness", "50", kSmoothnessRange,
+          "0 keeps within 0.002 inch of the source, 100 within 0.021 with the fewest nodes")});
+}
+
 CommandSpec HorzPanelCommand() {
   return Command<host::HorzPanelParams>(
       "HF_HorzPanel",
@@ -563,6 +576,25 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec VectorizeCommand() {
+  using host::VectorizeParams;
+  constexpr Range kNoiseLevels{0.0, 3.0};
+  constexpr Range kPixelTolerance{0.0, kLongestLength};
+  return Command<VectorizeParams>(
+      "HF_Vectorize",
+      "traces the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks; "
+      "centre+ drags from the centre) into one closed path per outline and hole",
+      {Number<&VectorizeParams::tolerance>(
+           "tolerance", "1", kPixelTolerance,
+           "pixels the fitted curves may stray; 0 gives the exact pixel outlines"),
+       Integer<&VectorizeParams::noise_level>("noise", "2", kNoiseLevels,
+                                              "how ragged the scan is taken to be, 0 to 3"),
+       Flag<&VectorizeParams::curve_join>("curve-join", "off",
+                                          "join the pieces of the fit smoothly after curves"),
+       Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
+                                             "restore fewer sharp corners")});
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -585,6 +617,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CastShadowCommand(),
       DropShadowCommand(),
       DistortCommand(),
+      SmoothPathCommand(),
       CommandWithoutRecord("HF_GinsuCut",
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
                            "are cut, a line ending inside a shape slits it open; nothing selected "
@@ -605,6 +638,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_PlotMacro", "reports success"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
+      VectorizeCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

@@ -140,14 +140,14 @@ class Distorter {
       out.sources.push_back(object);
       return Code::kDone;
     }
-    if (IsCompound(record)) return MapCompoundChildren(object, owner, out);
+    if (IsCompound(record)) return MapCompoundChildren(object, out);
     return MapConverted(object, owner, out);
   }
 
   // The compound keeps its place; each child is replaced inside it.
-  Code MapCompoundChildren(host::Handle compound, host::Handle owner, Replacement& out) const {
+  Code MapCompoundChildren(host::Handle compound, Replacement& out) const {
     host::LoadEntity(compound);
-    if (host::BeginReplaceGroup(compound, owner) < 0) return Code::kHostCallFailed;
+    if (!host::BeginReplaceGroup(compound)) return Code::kHostCallFailed;
     std::vector<host::Handle> children;
     for (host::Handle child : host::Members(compound)) children.push_back(child);
     for (host::Handle child : children) {

@@ -28,9 +28,9 @@ template <class Record>
 struct Editor {
   Record& record;
   std::span<const host::Point2D> handles;
-  host::RubberBandFn hover;
-  host::RubberBandFn drag;
-  Code (*build)(const Record& record);
+  host::RubberBandFn hover = nullptr;
+  host::RubberBandFn drag = nullptr;
+  Code (*build)(const Record& record) = nullptr;
   void (*before_hover)(Record& record) = nullptr;
 };
 

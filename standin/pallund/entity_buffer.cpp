@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "host/entities.h"
+#include "host/geometry.h"
 #include "host/messages.h"
 #include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
@@ -98,9 +99,21 @@ void SetBufferDirection(bool counter_clockwise) {
   }
 }
 
-int BeginReplaceGroup(Handle container, Handle owner) {
-  TraceText("BeginReplaceGroup(%u, %u)", container, owner);
-  return 0;
+}  // namespace host
+
+namespace host {
+
+void CloseBufferEdit() {
+  EntityRecord& buffer = EntityBuffer();
+  const auto* arc = buffer.As<ArcDetail>();
+  if (buffer.kind != EntityKind::kArc || arc == nullptr) return;
+  const Box2D box = GetArcEndPoints(arc->centre, arc->radius, arc->start, arc->sweep);
+  buffer.x0 = box.min.x;
+  buffer.y0 = box.min.y;
+  buffer.x1 = box.max.x;
+  buffer.y1 = box.max.y;
 }
+
+bool BeginReplaceGroup(Handle /*group*/) { return true; }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "host/message_numbers.h"
 #include "host/point_input.h"
 #include "host/records.h"
+#include "host/text.h"
 
 namespace standin::pallund {
 
@@ -78,5 +79,14 @@ void CreateDefaultColours();
 
 // Raster images (standin/rovix/raster_images.cpp).
 void ResetRasterImages();
+
+/// A run of text (kind 13) as a build would make it, not yet in the document.
+host::EntityRecord MakeTextRun(const host::TextBuild& build);
+/// The run of a text container, or the run itself; null for anything else.
+const host::EntityRecord* TextRunOf(host::Handle object);
+/// What lies under a world point of a text on an arc, as HitTestEntity gives it: the nearest
+/// of its nine frame points within the near tolerance as its number + 1 (ties to the lowest),
+/// else 10 inside the band of its letters, else 0. None for anything but a text on an arc.
+std::optional<int> HitTestArcText(host::Handle object, host::Point2D point);
 
 }  // namespace standin::pallund

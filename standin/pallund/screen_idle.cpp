@@ -28,6 +28,13 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
   TraceText("DrawPanelLayout(%d)", mode);
 }
 
+void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
+
+int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
+  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 bool InvalidateWorldBox(const Box2D& box, int mode) {
   TraceText("InvalidateWorldBox(%g, %g, %g, %g, %d)", box.min.x, box.min.y, box.max.x, box.max.y,
             mode);
@@ -57,11 +64,6 @@ void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int ste
             a1.x, a1.y, a0.x, a0.y, steps, mode);
 }
 
-int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
-  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
-  return phase;
-}
-
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPlacePoint(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
@@ -70,6 +72,21 @@ int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase
 int ReadoutBox(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutBox(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
+}
+
+int OptionBox(void* /*first_point*/, int value) {
+  TraceText("OptionBox(%d)", value);
+  return value;
+}
+
+ScreenRect GetClientRect() { return WorldBoxToScreenRect(GetViewRecord().page_box); }
+
+void XorLine(ClientPoint from, ClientPoint to) {
+  TraceText("XorLine(%g, %g, %g, %g)", from.x, from.y, to.x, to.y);
+}
+
+void XorBoxRect(const ScreenRect& rect) {
+  TraceText("XorBoxRect(%g, %g, %g, %g)", rect.left, rect.top, rect.right, rect.bottom);
 }
 
 int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {

@@ -167,6 +167,12 @@ Box2D GetSelectionBox() {
   return box;
 }
 
+bool TestNodeCodeFlag(std::uint8_t code) { return (code & node_code::kMark) != 0; }
+
+void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
+
+bool TestHandOver(Handle /*object*/) { return false; }
+
 Box2D GetSelectionExtent() {
   Box2D box;
   for (Handle object : SelectedObjects()) ExtendBBox(standin::pallund::PathPointsBox(object), box);
@@ -177,12 +183,6 @@ void UpdateSelectionState(int flag) {
   TraceText("UpdateSelectionState(%d)", flag);
   standin::pallund::FinishStaleObjects();
 }
-
-bool TestNodeCodeFlag(std::uint8_t code) { return (code & node_code::kMark) != 0; }
-
-void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
-
-bool TestHandOver(Handle /*object*/) { return false; }
 
 void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
 

@@ -16,6 +16,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/distortion/worked_box.h"
 #include "tests/support/kelvra_command_test.h"
+#include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 
 namespace kelvra {
@@ -275,6 +276,21 @@ TEST_F(DistortCommandTest, UntouchedTopCurveLiftsTheTopMiddle) {
   }
   EXPECT_NEAR(peak.x, 5.0, 0.05);
   EXPECT_NEAR(peak.y, 3.218, MappingTolerance(worked::kBox, false));
+}
+
+TEST_F(DistortCommandTest, TheMappedPathKeepsItsSourcesFillFlagAndClosure) {
+  const Handle source = WorkedRectangle();
+  host::EditEntityRecord(source)->flags |= host::entity_flag::kFilled;
+  const Handle open = DrawPath("M 1 1 L 9 1 L 9 1.5");
+  Select({source, open});
+  QueueEnd();
+  EXPECT_EQ(RunDistort(26), 10);
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 2U);
+  EXPECT_TRUE(host::GetEntityRecord(objects[0]).Has(host::entity_flag::kFilled));
+  EXPECT_FALSE(host::GetEntityRecord(objects[1]).Has(host::entity_flag::kFilled));
+  EXPECT_TRUE(sarvello::test::IsClosed(objects[0]));
+  EXPECT_FALSE(sarvello::test::IsClosed(objects[1]));
 }
 
 TEST_F(DistortCommandTest, NothingSelectedShowsItsErrorAndChangesNothing) {
