@@ -20,6 +20,7 @@
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "kelvra/exports.h"
@@ -534,6 +535,25 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec VectorizeCommand() {
+  using host::VectorizeParams;
+  constexpr Range kNoiseLevels{0.0, 3.0};
+  constexpr Range kPixelTolerance{0.0, kLongestLength};
+  return Command<VectorizeParams>(
+      "HF_Vectorize",
+      "traces the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks; "
+      "centre+ drags from the centre) into one closed path per outline and hole",
+      {Number<&VectorizeParams::tolerance>(
+           "tolerance", "1", kPixelTolerance,
+           "pixels the fitted curves may stray; 0 gives the exact pixel outlines"),
+       Integer<&VectorizeParams::noise_level>("noise", "2", kNoiseLevels,
+                                              "how ragged the scan is taken to be, 0 to 3"),
+       Flag<&VectorizeParams::curve_join>("curve-join", "off",
+                                          "join the pieces of the fit smoothly after curves"),
+       Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
+                                             "restore fewer sharp corners")});
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -576,6 +596,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_PlotMacro", "reports success"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
+      VectorizeCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;
