@@ -211,6 +211,9 @@ SARVELLO_EXPORT std::int16_t DS_SetCylinderRec(const host::Box2D* box, const dou
 // (world points round the envelope box): 10, -3 for a degenerate box or a record that would not
 // be finite, -4 for a kind it does not build. The bands have the host's band signature, the data
 // pointing to the editor's handle record; the drawers draw the handle frame in XOR and give 10.
+/// 0 when the options were cancelled, -4 when nothing is selected, else the envelope editor's or
+/// view dialog's result; the status word says whether anything was done.
+SARVELLO_EXPORT int HF_Distort(host::FuncStatus* status, host::DistortParams* params);
 /// `handles`: the eight quad handles; the type is the parameters'.
 SARVELLO_EXPORT std::int16_t DS_SetQuadRec(const host::Box2D* box, const host::Point2D* handles,
                                            const host::DistortParams* params,
