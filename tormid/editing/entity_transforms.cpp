@@ -94,8 +94,8 @@ void ScaleText(EntityRecord& run, const PointMap& map, double x_factor, double y
     return;
   }
   const bool mirrored = run.Has(host::entity_flag::kMirrored);
-  const host::Matrix3 matrix = host::DeriveTextMatrix(
-      host::BuildTransformMatrix(run.x1, 0.0, text->width_ratio, mirrored));
+  const host::Matrix3 matrix =
+      host::DeriveTextMatrix(host::BuildTransformMatrix(run.x1, 0.0, text->width_ratio, mirrored));
   host::Matrix3 sizes = host::SetIdentityMatrix();
   sizes[0][0] = text->height * x_factor;
   sizes[1][1] = text->height * y_factor;

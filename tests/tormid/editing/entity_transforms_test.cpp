@@ -41,14 +41,13 @@ TEST_F(EntityTransformsTest, AMirroredEllipseMirrorsItsAngleUnlessItIsZero) {
     double expected;
   };
   const std::vector<Case> cases = {
-      {0.3, -1, 1, kPi - 0.3},
-      {0.3, 1, -1, 2 * kPi - 0.3},
-      {0.3, -1, -1, kPi + 0.3},
-      {0.0, -1, 1, 0.0},  // the same shape
+      {0.3, -1, 1, kPi - 0.3},  {0.3, 1, -1, 2 * kPi - 0.3},
+      {0.3, -1, -1, kPi + 0.3}, {0.0, -1, 1, 0.0},  // the same shape
       {0.3, 2, 3, 0.3},
   };
   for (const Case& c : cases) {
-    const host::Handle ellipse = host::CreateEllipseEntity(CurrentLayer(), {2, 2}, {1, 0.5}, c.angle);
+    const host::Handle ellipse =
+        host::CreateEllipseEntity(CurrentLayer(), {2, 2}, {1, 0.5}, c.angle);
     const host::EntityRecord scaled = Scaled(ellipse, c.x, c.y);
     EXPECT_NEAR(scaled.angle, c.expected, 1e-12) << c.angle << " " << c.x << " " << c.y;
     EXPECT_EQ(scaled.first(), (host::Point2D{2 * c.x, 2 * c.y}));
@@ -83,9 +82,9 @@ TEST_F(EntityTransformsTest, AMirroredArcKeepsItsShapeOnTheOtherSide) {
   };
   // The quarter from 0 to 90 degrees about (1, 0), radius 1.
   const std::vector<Case> cases = {
-      {-1, 1, kPi, -kPi / 2},       // into the second quadrant, about (-1, 0)
-      {1, -1, 0, -kPi / 2},         // into the fourth
-      {-2, -2, kPi, kPi / 2},       // a half turn, twice the size
+      {-1, 1, kPi, -kPi / 2},  // into the second quadrant, about (-1, 0)
+      {1, -1, 0, -kPi / 2},    // into the fourth
+      {-2, -2, kPi, kPi / 2},  // a half turn, twice the size
   };
   for (const Case& c : cases) {
     host::EntityRecord arc;
@@ -99,8 +98,8 @@ TEST_F(EntityTransformsTest, AMirroredArcKeepsItsShapeOnTheOtherSide) {
     EXPECT_EQ(scaled.centre, (host::Point2D{c.x, 0}));
     EXPECT_EQ(scaled.radius, std::abs(c.x));
     // Its box follows: the mirrored quarter's box.
-    const host::Box2D box = host::GetArcEndPoints(scaled.centre, scaled.radius, scaled.start,
-                                                  scaled.sweep);
+    const host::Box2D box =
+        host::GetArcEndPoints(scaled.centre, scaled.radius, scaled.start, scaled.sweep);
     EXPECT_EQ(host::EntityBuffer().box(), box);
   }
 }
