@@ -36,8 +36,8 @@ bool Ink(int shape, double x, double y, double size) {
       return (r < size / 2 - 2 && r > size / 2 - 2 - stroke && x > cx) ||
              (x > 4 && x < 4 + stroke && y > 2);
     case 2:  // a stem with a foot
-      return (std::abs(x - cx) < stroke / 2 && y > 2) || (y > size - 2 - stroke && y < size - 2 &&
-                                                            std::abs(x - cx) < size / 4);
+      return (std::abs(x - cx) < stroke / 2 && y > 2) ||
+             (y > size - 2 - stroke && y < size - 2 && std::abs(x - cx) < size / 4);
     case 3:  // a slanted stroke
       return std::abs((x - cx) - (cy - y) * 0.4) < stroke / 2 && y > 2 && y < size - 2;
     default:  // a disc with a hole off centre
