@@ -15,6 +15,7 @@
 #include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/params/shadows.h"
+#include "host/params/smoothing.h"
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
@@ -262,3 +263,10 @@ SARVELLO_EXPORT std::int16_t SetOneChain(std::int32_t chain, std::int16_t* resul
 SARVELLO_EXPORT std::int16_t GetRunBoundary(std::int32_t first_row, std::int32_t end_row,
                                             const kelvra::BitmapPoint* click, std::int32_t* chain,
                                             std::int32_t x_tolerance, std::int32_t reach);
+
+// Path smoothing
+SARVELLO_EXPORT int HF_SmoothPath(host::FuncStatus* status, host::SmoothPathParams* params);
+/// Flat cubics of the caller's short-form arrays become lines, after the elements shorter than
+/// the tolerance are removed; `count` in and out. -14 for codes that do not walk as elements.
+SARVELLO_EXPORT std::int16_t BZ_RmRedundentPtsFromPath(host::Point2D* points, std::int16_t* codes,
+                                                       std::int32_t* count, double tolerance);

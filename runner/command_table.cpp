@@ -16,6 +16,7 @@
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/params/shadows.h"
+#include "host/params/smoothing.h"
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
@@ -51,6 +52,7 @@ constexpr Range kCoordinateRange{-kFarthestCoordinate, kFarthestCoordinate};
 constexpr Range kTurnRange{-kFullTurn, kFullTurn};
 constexpr Range kPassRange{0.0, kMostPasses};
 constexpr Range kPositiveRange{0.0, Range{}.max, true};
+constexpr Range kSmoothnessRange{0.0, 100.0};
 
 /// The plot file that OpenandPlotfile's open dialog answers with.
 struct OpenPlotFileRecord {
@@ -486,6 +488,16 @@ CommandSpec StrokeCommand() {
            "all-objects", "off", "every object of the visible colour layers, not the selection")});
 }
 
+CommandSpec SmoothPathCommand() {
+  return Command<host::SmoothPathParams>(
+      "HF_SmoothPath",
+      "replaces each selected object by smoothed paths, one per sub-path in its layer: flat "
+      "curves become lines, runs of short elements fewer lines and curves, round curves arcs",
+      {Integer<&host::SmoothPathParams::smoothness>(
+          "smoothness", "50", kSmoothnessRange,
+          "0 keeps within 0.002 inch of the source, 100 within 0.021 with the fewest nodes")});
+}
+
 CommandSpec HorzPanelCommand() {
   return Command<host::HorzPanelParams>(
       "HF_HorzPanel",
@@ -563,6 +575,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       StrokeCommand(),
       CastShadowCommand(),
       DropShadowCommand(),
+      SmoothPathCommand(),
       CommandWithoutRecord("HF_GinsuCut",
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
                            "are cut, a line ending inside a shape slits it open; nothing selected "
