@@ -27,7 +27,8 @@ struct Step {
 
 std::vector<Step> Walk(host::SelectionWalk walk) {
   std::vector<Step> steps;
-  while (const auto item = host::NextSelectionItem(walk)) steps.push_back({item->handle, item->mode});
+  while (const auto item = host::NextSelectionItem(walk))
+    steps.push_back({item->handle, item->mode});
   return steps;
 }
 
@@ -66,9 +67,9 @@ TEST_F(SelectionWalkTest, AGroupIsEnteredThroughItsMembers) {
   const Handle group = host::DefineEntityGroup(4);
   std::vector<Step> expected = {{group, WalkMode::kEnter}, {first, WalkMode::kEnter}};
   for (Handle node : NodesOf(first)) expected.push_back({node, WalkMode::kLeaf});
-  expected.insert(expected.end(), {{first, WalkMode::kLeave},
-                                   {second, WalkMode::kLeaf},
-                                   {group, WalkMode::kLeave}});
+  expected.insert(
+      expected.end(),
+      {{first, WalkMode::kLeave}, {second, WalkMode::kLeaf}, {group, WalkMode::kLeave}});
   EXPECT_EQ(Walk(host::SelectionWalk(group)), expected);
 }
 
