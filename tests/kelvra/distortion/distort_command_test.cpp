@@ -458,5 +458,31 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
   for (Handle child : children) EXPECT_FALSE(host::GetEntityRecord(child).dead);
 }
 
+TEST_F(DistortCommandTest, APointTheEnvelopeCannotPlaceShowsItsMessageAndKeepsTheObject) {
+  // A curved bottom that runs backwards: no point along it can be solved.
+  const Handle source = WorkedRectangle();
+  SideCurveEnvelope record;
+  record.curved_sides = kBottomSide;
+  record.bottom = {{0, 0}, {-0.3, 0}, {-0.7, 0}, {-1, 0}, {-1.3, 0}, {-1.7, 0}, {-2, 0}};
+  record.top = {{0, 1}, {1, 1}};
+  record.left = {{0, 0}, {0, 1}};
+  record.right = {{1, 0}, {1, 1}};
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  standin::TakeMessages();
+  Code code = Code::kDone;
+  RunCommand([&] {
+    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, worked::kBox);
+    change.Close();
+  });
+  EXPECT_EQ(code, Code::kDistortion);
+  const std::vector<standin::LoggedMessage> messages = standin::TakeMessages();
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages[0].table, host::MessageTable::kMessage);
+  EXPECT_EQ(messages[0].number, 48);
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{source});
+  ExpectScratchListsEmpty();
+}
+
 }  // namespace
 }  // namespace kelvra
