@@ -108,22 +108,22 @@ void Gesture(benchmark::State& state, Prepare prepare) {
 }
 
 void BM_MarqueeSheet(benchmark::State& state) {
-  Gesture(state, [](const Sheet&, const std::vector<host::Handle>& letters,
-                    host::FuncStatus& status) {
-    const host::Box2D box = SheetBox(letters).Grown(1.0);
-    status.event = static_cast<int>(host::InputEvent::kDrag);
-    return std::vector<host::UserInput>{Input(host::UserInput::Kind::kDragStart, box.min),
-                                        Input(host::UserInput::Kind::kClick, box.max)};
-  });
+  Gesture(state,
+          [](const Sheet&, const std::vector<host::Handle>& letters, host::FuncStatus& status) {
+            const host::Box2D box = SheetBox(letters).Grown(1.0);
+            status.event = static_cast<int>(host::InputEvent::kDrag);
+            return std::vector<host::UserInput>{Input(host::UserInput::Kind::kDragStart, box.min),
+                                                Input(host::UserInput::Kind::kClick, box.max)};
+          });
 }
 
 void BM_ClickLastLetter(benchmark::State& state) {
-  Gesture(state, [](const Sheet& sheet, const std::vector<host::Handle>&,
-                    host::FuncStatus& status) {
-    status.event = static_cast<int>(host::InputEvent::kClick);
-    return std::vector<host::UserInput>{
-        Input(host::UserInput::Kind::kClick, OnOutline(sheet.letters.back()))};
-  });
+  Gesture(state,
+          [](const Sheet& sheet, const std::vector<host::Handle>&, host::FuncStatus& status) {
+            status.event = static_cast<int>(host::InputEvent::kClick);
+            return std::vector<host::UserInput>{
+                Input(host::UserInput::Kind::kClick, OnOutline(sheet.letters.back()))};
+          });
 }
 
 void BM_MoveSheet(benchmark::State& state) {
@@ -132,8 +132,9 @@ void BM_MoveSheet(benchmark::State& state) {
     for (host::Handle letter : letters) host::AddToSelection(letter);
     const host::Point2D from = OnOutline(sheet.letters.front());
     status.event = static_cast<int>(host::InputEvent::kDrag);
-    return std::vector<host::UserInput>{Input(host::UserInput::Kind::kDragStart, from),
-                                        Input(host::UserInput::Kind::kClick, from + host::Point2D{1, 1})};
+    return std::vector<host::UserInput>{
+        Input(host::UserInput::Kind::kDragStart, from),
+        Input(host::UserInput::Kind::kClick, from + host::Point2D{1, 1})};
   });
 }
 
