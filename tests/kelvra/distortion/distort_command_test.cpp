@@ -123,6 +123,16 @@ TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep)
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{source});
 }
 
+TEST_F(DistortCommandTest, ADragThatMissesEveryHandleMovesNothing) {
+  WorkedRectangle();
+  QueueDrag({5, 1}, {5, 3});
+  QueueEnd();
+  EXPECT_EQ(RunDistort(1), 10);
+  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  ASSERT_EQ(nodes.size(), 5U);
+  ExpectNear(nodes[2].end, {10, 2}, 1e-12);
+}
+
 TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
   WorkedRectangle();
   QueueDrag({10.03, 2.03}, {10.03, 4.09});
