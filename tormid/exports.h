@@ -14,6 +14,7 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/quenna.h"
@@ -105,6 +106,11 @@ SARVELLO_EXPORT int HDH_RasterPlot();
 SARVELLO_EXPORT int DoCutPlot(host::PanelInfo* info, const host::Handle* colours, int count,
                               int destination, int all_layers);
 SARVELLO_EXPORT int OpenandPlotfile();
+
+// Difference and intersect
+SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Intersect(host::FuncStatus* status);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

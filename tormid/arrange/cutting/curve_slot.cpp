@@ -1,0 +1,89 @@
+#include "tormid/arrange/cutting/curve_slot.h"
+
+#include <algorithm>
+
+#include "host/geometry.h"
+
+namespace tormid::cutting {
+
+namespace {
+constexpr std::size_t kBlockUnit = 500;
+constexpr std::size_t kBytesPerNodeTwice = 96;
+constexpr std::size_t kBytesPerPoint = 16;
+/// Areas within this of none have no direction.
+constexpr double kNoArea = 1e-8;
+}  // namespace
+
+std::size_t PointBlockBytes(std::size_t node_count) {
+  return (node_count * kBytesPerNodeTwice / kBlockUnit + 1) * kBlockUnit;
+}
+
+bool CurveSlot::IsClosed() const {
+  return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
+}
+
+bool CurveSlot::IsStraight(std::size_t index) const {
+  const std::size_t k = index * 3;
+  return host::IsSamePoint(points[k], points[k + 1]) &&
+         host::IsSamePoint(points[k + 2], points[k + 3]);
+}
+
+void CurveSlot::Reserve(std::size_t node_count) {
+  points.reserve(PointBlockBytes(node_count) / kBytesPerPoint);
+}
+
+void CurveSlot::Clear() {
+  points.clear();
+  origins.clear();
+}
+
+Box2D CurveSlotBox(std::span<const Point2D> points) {
+  Box2D box;
+  if (points.empty()) return box;
+  host::ExtendBBox(points[0], box);
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
+                          host::IsSamePoint(points[k + 2], points[k + 3]);
+    if (straight) {
+      host::ExtendBBox(points[k + 3], box);
+    } else {
+      host::ExtendBBox(host::GetCurveBox({points[k], points[k + 1], points[k + 2], points[k + 3]}),
+                       box);
+    }
+  }
+  return box;
+}
+
+double SignedYdx(std::span<const Point2D> points) {
+  host::SegmentMeasureSums sums;
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
+                          host::IsSamePoint(points[k + 2], points[k + 3]);
+    if (straight) {
+      host::LineSegmentMeasure(points[k], points[k + 3], sums);
+    } else {
+      host::CurveSegmentMeasure({points[k], points[k + 1], points[k + 2], points[k + 3]}, sums);
+    }
+  }
+  return sums.Integral();
+}
+
+int CurveSlotDirection(std::span<const Point2D> points) {
+  const double s = SignedYdx(points);
+  if (s < -kNoArea) return 1;
+  if (s > kNoArea) return -1;
+  return 0;
+}
+
+void ReverseSlot(CurveSlot& slot) {
+  std::reverse(slot.points.begin(), slot.points.end());
+  std::reverse(slot.origins.begin(), slot.origins.end());
+  slot.direction = -slot.direction;
+}
+
+void RefreshSlot(CurveSlot& slot) {
+  slot.direction = CurveSlotDirection(slot.points);
+  slot.box = CurveSlotBox(slot.points);
+}
+
+}  // namespace tormid::cutting
