@@ -27,8 +27,13 @@ constexpr std::size_t kMaxLeaves = 256;
 constexpr int kNewtonSteps = 40;
 /// A polished crossing lies this close to both curves.
 constexpr double kOnBothCurves = 1e-9;
-/// Two polished crossings this close are one.
+/// Two ends found on the other curve this close are one.
 constexpr double kSameCrossing = 1e-7;
+/// Where the curves touch, the polished points gather along the stretch where the two lie within
+/// rounding of each other; this share of the curves' size makes them one.
+constexpr double kSameTouch = 1e-4;
+/// Curves whose unit tangents' cross product is below this meet as a touch.
+constexpr double kTouchingSine = 1e-3;
 
 Box2D ControlBox(const Cubic& c) {
   Box2D box = MinMaxOfPoints(c.p0, c.p1);
@@ -138,9 +143,9 @@ void SnapEnds(const Cubic& first, const Cubic& second, SegmentHit& hit) {
   }
 }
 
-void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit) {
+void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double same) {
   for (const SegmentHit& known : hits) {
-    if (PointDistance(known.point, hit.point) <= kSameCrossing) return;
+    if (PointDistance(known.point, hit.point) <= same) return;
   }
   hits.push_back(hit);
 }
@@ -154,7 +159,7 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
     if (!second_box.Contains(end)) continue;
     const NearestPoint nearest = NearestPointOnCurve(second, end);
     if (nearest.distance > kOnBothCurves * scale) continue;
-    AddUnlessKnown(hits, {s, nearest.t, end});
+    AddUnlessKnown(hits, {s, nearest.t, end}, kSameCrossing);
   }
   const Box2D first_box = ControlBox(first).Grown(kEqualRealTolerance);
   for (double u : {0.0, 1.0}) {
@@ -162,7 +167,7 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
     if (!first_box.Contains(end)) continue;
     const NearestPoint nearest = NearestPointOnCurve(first, end);
     if (nearest.distance > kOnBothCurves * scale) continue;
-    AddUnlessKnown(hits, {nearest.t, u, end});
+    AddUnlessKnown(hits, {nearest.t, u, end}, kSameCrossing);
   }
 }
 
@@ -184,7 +189,11 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
     std::optional<SegmentHit> hit = Polish(first, second, s, u, scale);
     if (!hit) continue;
     SnapEnds(first, second, *hit);
-    AddUnlessKnown(hits, *hit);
+    const Point2D da = first.DerivativeAt(hit->t_first);
+    const Point2D db = second.DerivativeAt(hit->t_second);
+    const double sine = std::fabs(Cross2D(da, db)) / std::max(1e-300, Length(da) * Length(db));
+    AddUnlessKnown(hits, *hit,
+                   sine < kTouchingSine ? kSameTouch * scale : std::max(tolerance, kSameCrossing));
   }
   return hits;
 }

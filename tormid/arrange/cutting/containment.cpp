@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "host/geometry.h"
 
@@ -87,11 +88,13 @@ Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
   container.polygon.push_back(points[0]);
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
     const Cubic curve{points[k], points[k + 1], points[k + 2], points[k + 3]};
-    const bool straight = host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
+    const bool straight =
+        host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
     if (!straight) {
       const Box2D bounds = host::GetCurveBox(curve);
       const double size = std::max(bounds.Width(), bounds.Height());
-      const double tolerance = std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12));
+      const double tolerance =
+          std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12));
       const int steps = FlatteningSteps(curve, tolerance);
       for (int step = 1; step < steps; ++step) {
         container.polygon.push_back(curve.At(static_cast<double>(step) / steps));
@@ -105,32 +108,54 @@ Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
 std::vector<Point2D> VotePoints(std::span<const Point2D> points, bool with_last) {
   std::vector<Point2D> votes;
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    votes.push_back(host::SplitCubic({points[k], points[k + 1], points[k + 2], points[k + 3]}, 0.5)
-                        .first.p3);
+    votes.push_back(
+        host::SplitCubic({points[k], points[k + 1], points[k + 2], points[k + 3]}, 0.5).first.p3);
   }
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) votes.push_back(points[k]);
   if (with_last && !points.empty()) votes.push_back(points.back());
   return votes;
 }
 
+namespace {
+
+/// The points of every segment at the quarters, for a vote that the usual points left open.
+std::vector<Point2D> QuarterPoints(std::span<const Point2D> points) {
+  std::vector<Point2D> quarters;
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const Cubic curve{points[k], points[k + 1], points[k + 2], points[k + 3]};
+    quarters.push_back(curve.At(0.25));
+    quarters.push_back(curve.At(0.75));
+  }
+  return quarters;
+}
+
+}  // namespace
+
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
                 double candidate_box_area, bool with_last) {
   if (candidate_box_area > container.box_area) return Vote::kOutside;
   int vote = kUndecided;
   bool any_off_outline = false;
-  for (Point2D p : VotePoints(candidate_points, with_last)) {
-    const PolygonSide side = PointInPolygon(container.polygon, p);
-    if (side == PolygonSide::kOnEdge) continue;
-    any_off_outline = true;
-    const int answer = static_cast<int>(side);
-    if (vote == kUndecided) {
-      vote = answer;
-    } else if (vote == answer) {
-      return answer == 1 ? Vote::kInside : Vote::kOutside;
-    } else {
-      vote = kUndecided;
+  auto ask = [&](const std::vector<Point2D>& asked) -> std::optional<Vote> {
+    for (Point2D p : asked) {
+      const PolygonSide side = PointInPolygon(container.polygon, p);
+      if (side == PolygonSide::kOnEdge) continue;
+      any_off_outline = true;
+      const int answer = static_cast<int>(side);
+      if (vote == kUndecided) {
+        vote = answer;
+      } else if (vote == answer) {
+        return answer == 1 ? Vote::kInside : Vote::kOutside;
+      } else {
+        vote = kUndecided;
+      }
     }
-  }
+    return std::nullopt;
+  };
+  if (std::optional<Vote> decided = ask(VotePoints(candidate_points, with_last))) return *decided;
+  // Outlines that share stretches leave few points off the container's outline: ask the
+  // quarters too before giving up.
+  if (std::optional<Vote> decided = ask(QuarterPoints(candidate_points))) return *decided;
   return any_off_outline ? Vote::kOutside : Vote::kOnOutline;
 }
 

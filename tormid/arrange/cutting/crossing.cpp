@@ -39,6 +39,8 @@ struct Place {
   double t = 0.0;
 };
 
+/// A place on A, or on B: where a loop is cut at its start, A is cut open there (all of it
+/// follows the place) and so is B.
 Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) {
   const Cubic curve = piece.Segment(segment);
   Place place{false, 0, segment, t};
@@ -53,12 +55,12 @@ Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) 
 
 /// One of the four ways away from a crossing point: along A or B, forwards or back.
 struct HalfEdge {
-  Point2D direction;     // pointing away from the crossing
-  double bend = 0.0;     // the curvature to the left of `direction`
+  Point2D direction;  // pointing away from the crossing
+  double bend = 0.0;  // the curvature to the left of `direction`
   Origin origin = Origin::kSubject;
   bool forward = false;  // along the piece's own sense
   bool of_a = false;
-  int bias = 0;          // where it runs together with a subject edge: -1 clockwise of it, +1 not
+  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
   double angle = 0.0;
 };
 
@@ -256,25 +258,62 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
   }
   run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
                     piece.points.end());
-  run.origins.assign(piece.origins.begin() + static_cast<long>(place.segment),
-                     piece.origins.end());
+  run.origins.assign(piece.origins.begin() + static_cast<long>(place.segment), piece.origins.end());
   return run;
 }
 
+/// A loop's parts before and after the crossing become the whole loop from the crossing on.
+void OpenAtCrossing(const CurveSlot& piece, Run& head, Run& tail) {
+  if (!piece.closed || head.points.size() == 1) return;
+  tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
+  tail.origins.insert(tail.origins.end(), head.origins.begin(), head.origins.end());
+  head.points.erase(head.points.begin(), head.points.end() - 1);
+  head.origins.clear();
+}
+
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
-              CurveSlot& cut_off) {
+              CrossingState& state, CurveSlot& cut_off) {
   Run head_a = Head(a, place_a, x);
   Run tail_a = Tail(a, place_a, x);
   Run head_b = Head(b, place_b, x);
   Run tail_b = Tail(b, place_b, x);
+  // A loop is only ever cut open at its seam: turned to begin at the crossing, its old seam
+  // stays a vertex where later crossings are still seen.
+  OpenAtCrossing(a, head_a, tail_a);
+  OpenAtCrossing(b, head_b, tail_b);
+  // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
+  // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
+  // way out along B).
+  const std::uint32_t at_crossing = state.NewLink();
+  const std::uint32_t a_seam = a.closed ? state.NewLink() : 0;
+  const std::uint32_t b_seam = b.closed ? state.NewLink() : 0;
+  const bool b_cut_at_seam = b.closed;
+
   cut_off.points = std::move(tail_a.points);
   cut_off.origins = std::move(tail_a.origins);
+  cut_off.start_link = at_crossing;
+  cut_off.end_link = a.closed ? a_seam : a.end_link;
+
   head_a.points.insert(head_a.points.end(), tail_b.points.begin() + 1, tail_b.points.end());
   head_a.origins.insert(head_a.origins.end(), tail_b.origins.begin(), tail_b.origins.end());
+  const std::uint32_t a_start = a.closed ? a_seam : a.start_link;
+  const std::uint32_t b_start = b.closed ? b_seam : b.start_link;
+  const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
   a.points = std::move(head_a.points);
   a.origins = std::move(head_a.origins);
+  a.start_link = a_start;
+  // A loop cut at its seam is all in A now, and its way in meets A's way out.
+  a.end_link = b_cut_at_seam ? at_crossing : b_end;
+
   b.points = std::move(head_b.points);
   b.origins = std::move(head_b.origins);
+  b.start_link = b_start;
+  b.end_link = at_crossing;
+  for (CurveSlot* piece : {&a, &b, &cut_off}) {
+    // A piece whose two ends must meet is a loop again.
+    piece->closed = piece->start_link == piece->end_link;
+    if (piece->closed) piece->start_link = piece->end_link = 0;
+  }
 }
 
 bool IsPointSegment(const Cubic& c) { return IsStraight(c) && host::IsSamePoint(c.p0, c.p3); }
@@ -338,6 +377,25 @@ std::size_t DistinctPoints(const std::vector<Candidate>& candidates) {
   return distinct;
 }
 
+/// Joins what the scans left open, in any order of the slots.
+void JoinLeftovers(CurveWorkspace& workspace) {
+  std::vector<CurveSlot>& slots = workspace.slots;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    bool joined = true;
+    while (joined && !slots[k].closed) {
+      joined = false;
+      for (std::size_t m = 0; m < slots.size() && !joined; ++m) {
+        if (m == k || !slots[k].ContinuedBy(slots[m])) continue;
+        slots[k].Join(slots[m]);
+        RefreshSlot(slots[k]);
+        workspace.RemoveCurveSlot(m);
+        if (m < k) --k;
+        joined = true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
@@ -369,15 +427,19 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       } else if (place_b.vertex) {
         x = b.points[place_b.point];
       }
-      Exchange(a, place_a, b, place_b, x, cut_off);
+      Exchange(a, place_a, b, place_b, x, state, cut_off);
       state.segment = sa;
-      ++state.exchanges;
       return {true};
     }
   }
-  if (!a.IsClosed() && !b.IsClosed() && host::IsSamePoint(a.points.back(), b.points.front())) {
-    a.points.insert(a.points.end(), b.points.begin() + 1, b.points.end());
-    a.origins.insert(a.origins.end(), b.origins.begin(), b.origins.end());
+  if (a.ContinuedBy(b)) {
+    a.Join(b);
+    b.Clear();
+    return {true};
+  }
+  if (b.ContinuedBy(a)) {
+    b.Join(a);
+    a = std::move(b);
     b.Clear();
     return {true};
   }
@@ -406,8 +468,8 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
         do {
           ++i;
         } while (i < slots.size() && slots[i].passive);
-        state = {};
-        if (i + 1 >= slots.size()) return CutFailure::kNone;
+        state.segment = CrossingState::kPastEverySegment;
+        if (i + 1 >= slots.size()) break;
       }
       j = i + 1;
       pass_changed = false;
@@ -441,27 +503,22 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
       cut_off.passive = false;
       workspace.InsertCurveSlot(std::move(cut_off), j);
     }
-    CurveSlot& a_now = slots[i];
-    CurveSlot& b_now = slots[j];
-    if (b_now.Empty()) {
-      workspace.RemoveCurveSlot(j);
-    } else if (!a_now.Empty() && !a_now.IsClosed() &&
-               host::IsSamePoint(b_now.points.front(), a_now.points.back())) {
-      a_now.points.insert(a_now.points.end(), b_now.points.begin() + 1, b_now.points.end());
-      a_now.origins.insert(a_now.origins.end(), b_now.origins.begin(), b_now.origins.end());
-      RefreshSlot(a_now);
+    // B is joined to A later, once no crossing of the two is left to use.
+    if (slots[j].Empty()) {
       workspace.RemoveCurveSlot(j);
     } else {
       ++j;
     }
     if (slots[i].Empty()) {
       workspace.RemoveCurveSlot(i);
-      state = {};
+      state.segment = CrossingState::kPastEverySegment;
       j = i + 1;
       pass_changed = false;
-      if (i + 1 >= slots.size()) return CutFailure::kNone;
+      if (i + 1 >= slots.size()) break;
     }
   }
+  JoinLeftovers(workspace);
+  return CutFailure::kNone;
 }
 
 }  // namespace tormid::cutting

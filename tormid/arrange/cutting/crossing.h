@@ -4,6 +4,7 @@
 // other. Curves are split exactly where they cross, never flattened.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "tormid/arrange/cutting/curve_slot.h"
 
@@ -23,12 +24,14 @@ inline constexpr std::size_t kMaxCrossingsOnSegment = 20;
 /// equals 0 within 1e-8, else 1 for positive and -1 for negative.
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1);
 
-/// What the scan of one piece A keeps between its exchanges: the segment of A that held the last
-/// crossing used (past every segment before the first) and how many exchanges A has made.
+/// What the crossing step keeps between exchanges: the segment of A that held the last crossing
+/// used (past every segment before the first), and the next number for the ends that a cut
+/// leaves to be joined.
 struct CrossingState {
   static constexpr std::size_t kPastEverySegment = static_cast<std::size_t>(-1);
   std::size_t segment = kPastEverySegment;
-  std::size_t exchanges = 0;
+  std::uint32_t next_link = 1;
+  std::uint32_t NewLink() { return next_link++; }
 };
 
 struct ExchangeResult {
@@ -40,7 +43,8 @@ struct ExchangeResult {
 /// to the other; where the two run together the subject's outline counts as lying just inside
 /// the cutter's) and swaps their continuations there: `cut_off` receives A from the crossing on,
 /// A continues along B from the crossing, and B ends there. Ends of open pieces never cross: when
-/// there is no crossing and B begins where an open A ends, B is appended to A instead.
+/// there is no crossing and B continues A (or A continues B) where a cut left them, the two are
+/// joined into A instead.
 ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
                                        CurveSlot& cut_off);
 

@@ -18,8 +18,14 @@ std::size_t PointBlockBytes(std::size_t node_count) {
   return (node_count * kBytesPerNodeTwice / kBlockUnit + 1) * kBlockUnit;
 }
 
-bool CurveSlot::IsClosed() const {
-  return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
+void CurveSlot::Join(const CurveSlot& next) {
+  points.insert(points.end(), next.points.begin() + 1, next.points.end());
+  origins.insert(origins.end(), next.origins.begin(), next.origins.end());
+  end_link = next.end_link;
+  if (end_link == start_link) {
+    closed = true;
+    start_link = end_link = 0;
+  }
 }
 
 bool CurveSlot::IsStraight(std::size_t index) const {
@@ -35,6 +41,8 @@ void CurveSlot::Reserve(std::size_t node_count) {
 void CurveSlot::Clear() {
   points.clear();
   origins.clear();
+  closed = false;
+  start_link = end_link = 0;
 }
 
 Box2D CurveSlotBox(std::span<const Point2D> points) {

@@ -46,13 +46,25 @@ struct CurveSlot {
   int direction = 0;            // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
   PieceTag tag = PieceTag::kChanged;
   bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
+  /// A loop: its last point leads back to its first. A piece cut open at a crossing stays open,
+  /// even when its ends meet there, until the join that closes it.
+  bool closed = false;
+  /// The ends of an open piece: a cut numbers the two ends that must meet again, so that where
+  /// several ends lie at one point the right two are joined.
+  std::uint32_t start_link = 0;
+  std::uint32_t end_link = 0;
   Box2D box;
 
   std::size_t NodeCount() const { return points.empty() ? 0 : (points.size() - 1) / 3 + 1; }
   std::size_t SegmentCount() const { return points.size() < 4 ? 0 : (points.size() - 1) / 3; }
   bool Empty() const { return points.empty(); }
-  /// First and last points agree (IsSamePoint).
-  bool IsClosed() const;
+  bool IsClosed() const { return closed; }
+  /// Whether `next` continues this piece: it begins at the end that a cut left for it.
+  bool ContinuedBy(const CurveSlot& next) const {
+    return !closed && !next.closed && end_link != 0 && end_link == next.start_link;
+  }
+  /// Appends the piece that continues this one; closes this one when it then ends where it began.
+  void Join(const CurveSlot& next);
   Cubic Segment(std::size_t index) const {
     const std::size_t k = index * 3;
     return {points[k], points[k + 1], points[k + 2], points[k + 3]};

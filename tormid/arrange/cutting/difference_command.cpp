@@ -47,7 +47,8 @@ std::vector<Handle> MembersOf(Handle list) {
 
 /// Shows the message of a failed cut step; true when it succeeded.
 bool Succeeded(CutFailure failure) {
-  if (failure == CutFailure::kTooManyCurves) host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
+  if (failure == CutFailure::kTooManyCurves)
+    host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
   if (failure == CutFailure::kTooManyCrossings) {
     host::ShowErrorNumber(host::ErrorMessage::kTooManyCrossings);
   }
@@ -132,8 +133,8 @@ bool DifferenceIsland(Handle result, const std::vector<Handle>& paths, Handle cu
   }
   if (!LoadOperand(paths, PieceTag::kSubject, false, workspace)) return false;
   Box2D subject_box = BoxOfSlots(workspace, 0);
-  const bool done = CutWithCutter(cutter, workspace, subject_box) &&
-                    StoreCurveSlots(workspace, result);
+  const bool done =
+      CutWithCutter(cutter, workspace, subject_box) && StoreCurveSlots(workspace, result);
   workspace.FreeCurveSlots();
   return done;
 }
@@ -170,9 +171,8 @@ bool DifferenceEntity(Handle result, Handle subject, Handle cutter, CurveWorkspa
     }
     for (Handle child : children) {
       host::SetBusyState(host::BusyState::kStep);
-      const bool done = IsPlainPath(child)
-                            ? DifferenceIsland(result, {child}, cutter, workspace)
-                            : DifferenceEntity(result, child, cutter, workspace);
+      const bool done = IsPlainPath(child) ? DifferenceIsland(result, {child}, cutter, workspace)
+                                           : DifferenceEntity(result, child, cutter, workspace);
       if (!done) return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "tormid/arrange/cutting/pieces.h"
 
-#include <cstdio>
 #include <string>
 
 #include "host/geometry.h"
@@ -108,9 +107,9 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
   subject_box = Box2D::Empty();
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
     CurveSlot& slot = workspace.slots[k];
-    const bool removed = !slot.passive && ((slot.direction == 1 && counters[k] != 0) ||
-                                           (slot.direction == -1 && counters[k] != 1) ||
-                                           IsSliver(slot));
+    const bool removed =
+        !slot.passive && ((slot.direction == 1 && counters[k] != 0) ||
+                          (slot.direction == -1 && counters[k] != 1) || IsSliver(slot));
     if (removed) continue;
     host::ExtendBBox(slot.box, subject_box);
     slot.tag = PieceTag::kSubject;

@@ -87,6 +87,7 @@ bool LoadCurveSlot(Handle path, PieceTag tag, CurveWorkspace& workspace) {
   slot.origins.assign(slot.SegmentCount(),
                       tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject);
   slot.tag = tag;
+  slot.closed = true;
   slot.direction = record.Has(host::entity_flag::kSolid) ? 1 : -1;
   slot.box = record.box();
   workspace.slots.push_back(std::move(slot));
@@ -104,9 +105,9 @@ bool StoreCoordPath(Handle list, std::span<const Point2D> points) {
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
     const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
                           host::IsSamePoint(points[k + 2], points[k + 3]);
-    const bool added = straight ? host::AddLineNode(build->head, points[k + 3])
-                                : host::AddCurveNode(build->head, points[k + 1], points[k + 2],
-                                                     points[k + 3]);
+    const bool added =
+        straight ? host::AddLineNode(build->head, points[k + 3])
+                 : host::AddCurveNode(build->head, points[k + 1], points[k + 2], points[k + 3]);
     if (!added) return false;
   }
   return host::FinishEntity(build->object);
@@ -164,7 +165,8 @@ bool GroupContoursByNesting(Handle compound, Handle target) {
     outer = next_unmarked(exchanged ? 0 : outer + 1);
   }
   for (Handle child : host::Members(host::GetEntityRecord(target).child)) {
-    if (host::GetEntityRecord(child).IsContainer(SubKind::kCompound) && !host::FinishEntity(child)) {
+    if (host::GetEntityRecord(child).IsContainer(SubKind::kCompound) &&
+        !host::FinishEntity(child)) {
       return false;
     }
   }
