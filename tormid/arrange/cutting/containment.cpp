@@ -51,58 +51,156 @@ bool SameSideOfRay(Point2D p, Point2D r, Point2D a, Point2D b) {
   return !((side_a == 1 && side_b == -1) || (side_a == -1 && side_b == 1));
 }
 
+namespace {
+
+enum class EdgeVerdict { kNothing, kCrossing, kOnEdge };
+
+/// What the edge from a to b, whose start has the neighbour `before`, says of the ray from the
+/// point: on the edge first, then a vertex on the ray, then a plain crossing. In any other order
+/// a ray through a vertex within rounding counts twice.
+EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2D ray_end) {
+  const std::optional<host::LineCrossing> meet = host::IntersectSegments(a, b, point, ray_end);
+  if (!meet) return EdgeVerdict::kNothing;
+  const double s = meet->t_first;
+  const double t = meet->t_second;
+  if (host::IsNearlyEqual(t, 0.0, host::kEqualRealTolerance) && s >= 0.0 && s <= 1.0) {
+    return EdgeVerdict::kOnEdge;
+  }
+  if (t <= 0.0 || t >= 1.0) return EdgeVerdict::kNothing;
+  if (host::IsEqualReal(s, 0.0)) {
+    return SameSideOfRay(point, ray_end, before, b) ? EdgeVerdict::kNothing
+                                                    : EdgeVerdict::kCrossing;
+  }
+  if (host::IsEqualReal(s, 1.0)) return EdgeVerdict::kNothing;  // the next edge's vertex decides
+  return s > 0.0 && s < 1.0 ? EdgeVerdict::kCrossing : EdgeVerdict::kNothing;
+}
+
+Point2D RayEnd(const Box2D& box) { return {box.max.x + kRayOverhang, box.max.y + kRayOverhang}; }
+
+/// Whether a box lies wholly on one side of the line through the ray, or past its ends.
+bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end) {
+  constexpr double kMargin = 1e-6;
+  const Box2D grown = box.Grown(kMargin);
+  if (!host::BoxesOverlap(grown, host::MinMaxOfPoints(point, ray_end).Grown(kMargin))) return true;
+  const Point2D d = ray_end - point;
+  const double scale = host::Length(d) * kMargin;
+  int above = 0;
+  int below = 0;
+  for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
+                    Point2D{grown.max.x, grown.min.y}}) {
+    const double side = host::Cross2D(d, c - point);
+    if (side > scale) ++above;
+    if (side < -scale) ++below;
+  }
+  return above == 4 || below == 4;
+}
+
+}  // namespace
+
 PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
   if (polygon.size() < 2) return PolygonSide::kOutside;
-  const Box2D box = PolygonBox(polygon);
-  const Point2D ray_end{box.max.x + kRayOverhang, box.max.y + kRayOverhang};
+  const Point2D ray_end = RayEnd(PolygonBox(polygon));
   int crossings = 0;
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-    const std::optional<host::LineCrossing> meet =
-        host::IntersectSegments(polygon[i], polygon[i + 1], point, ray_end);
-    if (!meet) continue;
-    const double s = meet->t_first;
-    const double t = meet->t_second;
-    // On the edge first, then a vertex on the ray, then a plain crossing: in any other order a
-    // ray through a vertex within rounding counts twice.
-    if (host::IsNearlyEqual(t, 0.0, host::kEqualRealTolerance) && s >= 0.0 && s <= 1.0) {
-      return PolygonSide::kOnEdge;
-    }
-    if (t <= 0.0 || t >= 1.0) continue;
-    if (host::IsEqualReal(s, 0.0)) {
-      const Point2D before = i == 0 ? polygon[polygon.size() - 2] : polygon[i - 1];
-      if (!SameSideOfRay(point, ray_end, before, polygon[i + 1])) ++crossings;
-      continue;
-    }
-    if (host::IsEqualReal(s, 1.0)) continue;  // the next edge's vertex test decides
-    if (s > 0.0 && s < 1.0) ++crossings;
+    const Point2D before = i == 0 ? polygon[polygon.size() - 2] : polygon[i - 1];
+    const EdgeVerdict verdict = TestEdge(polygon[i], polygon[i + 1], before, point, ray_end);
+    if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
+    if (verdict == EdgeVerdict::kCrossing) ++crossings;
   }
   return crossings % 2 == 1 ? PolygonSide::kInside : PolygonSide::kOutside;
 }
 
 double BoxArea(const Box2D& box) { return box.IsEmpty() ? 0.0 : box.Width() * box.Height(); }
 
-Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
-  Container container;
-  container.box_area = BoxArea(box);
-  if (points.empty()) return container;
-  container.polygon.push_back(points[0]);
-  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const Cubic curve{points[k], points[k + 1], points[k + 2], points[k + 3]};
+Container::Container(std::span<const Point2D> points, const Box2D& box)
+    : points_(points.begin(), points.end()), box_(box), box_area_(BoxArea(box)) {
+  const std::size_t count = points_.size() < 4 ? 0 : (points_.size() - 1) / 3;
+  boxes_.reserve(count);
+  tolerances_.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const Cubic curve{points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]};
+    Box2D segment = host::MinMaxOfPoints(curve.p0, curve.p1);
+    host::ExtendBBox(curve.p2, segment);
+    host::ExtendBBox(curve.p3, segment);
+    boxes_.push_back(segment);
     const bool straight =
         host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
-    if (!straight) {
-      const Box2D bounds = host::GetCurveBox(curve);
-      const double size = std::max(bounds.Width(), bounds.Height());
-      const double tolerance =
-          std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12));
-      const int steps = FlatteningSteps(curve, tolerance);
-      for (int step = 1; step < steps; ++step) {
-        container.polygon.push_back(curve.At(static_cast<double>(step) / steps));
-      }
-    }
-    container.polygon.push_back(curve.p3);
+    const double size = std::max(segment.Width(), segment.Height());
+    tolerances_.push_back(
+        straight ? 0.0 : std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12)));
   }
-  return container;
+  flat_.resize(count);
+}
+
+const std::vector<Point2D>& Container::Flat(std::size_t k) const {
+  std::vector<Point2D>& flat = flat_[k];
+  if (!flat.empty()) return flat;
+  const Cubic curve{points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]};
+  const bool straight =
+      host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
+  if (!straight) {
+    const int steps = FlatteningSteps(curve, tolerances_[k]);
+    for (int step = 1; step < steps; ++step) {
+      flat.push_back(curve.At(static_cast<double>(step) / steps));
+    }
+  }
+  flat.push_back(curve.p3);
+  return flat;
+}
+
+Point2D Container::Before(std::size_t k) const {
+  const std::size_t previous = k == 0 ? boxes_.size() - 1 : k - 1;
+  const std::vector<Point2D>& flat = Flat(previous);
+  return flat.size() >= 2 ? flat[flat.size() - 2] : points_[3 * previous];
+}
+
+bool Container::NearCurve(Point2D point) const {
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    const double reach = 2.0 * tolerances_[k];
+    if (reach == 0.0 || !boxes_[k].Grown(reach).Contains(point)) continue;
+    Point2D start = points_[3 * k];
+    for (Point2D end : Flat(k)) {
+      const Point2D edge = end - start;
+      const double length = host::VectorLengthSquared(edge);
+      const double t =
+          length == 0.0 ? 0.0 : std::clamp(host::Dot2D(point - start, edge) / length, 0.0, 1.0);
+      if (host::PointDistance(start + edge * t, point) <= reach) return true;
+      start = end;
+    }
+  }
+  return false;
+}
+
+PolygonSide Container::Side(Point2D point) const {
+  if (boxes_.empty()) return PolygonSide::kOutside;
+  if (NearCurve(point)) return PolygonSide::kOnEdge;
+  const Point2D ray_end = RayEnd(box_);
+  int crossings = 0;
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    if (RayMisses(boxes_[k], point, ray_end)) continue;
+    const std::vector<Point2D>& flat = Flat(k);
+    Point2D start = points_[3 * k];
+    Point2D before = Before(k);
+    for (Point2D end : flat) {
+      const EdgeVerdict verdict = TestEdge(start, end, before, point, ray_end);
+      if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
+      if (verdict == EdgeVerdict::kCrossing) ++crossings;
+      before = start;
+      start = end;
+    }
+  }
+  return crossings % 2 == 1 ? PolygonSide::kInside : PolygonSide::kOutside;
+}
+
+std::vector<Point2D> Container::Polygon() const {
+  std::vector<Point2D> polygon;
+  if (points_.empty()) return polygon;
+  polygon.push_back(points_[0]);
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    const std::vector<Point2D>& flat = Flat(k);
+    polygon.insert(polygon.end(), flat.begin(), flat.end());
+  }
+  return polygon;
 }
 
 std::vector<Point2D> VotePoints(std::span<const Point2D> points, bool with_last) {
@@ -133,12 +231,12 @@ std::vector<Point2D> QuarterPoints(std::span<const Point2D> points) {
 
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
                 double candidate_box_area, bool with_last) {
-  if (candidate_box_area > container.box_area) return Vote::kOutside;
+  if (candidate_box_area > container.box_area()) return Vote::kOutside;
   int vote = kUndecided;
   bool any_off_outline = false;
   auto ask = [&](const std::vector<Point2D>& asked) -> std::optional<Vote> {
     for (Point2D p : asked) {
-      const PolygonSide side = PointInPolygon(container.polygon, p);
+      const PolygonSide side = container.Side(p);
       if (side == PolygonSide::kOnEdge) continue;
       any_off_outline = true;
       const int answer = static_cast<int>(side);

@@ -21,13 +21,39 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point);
 /// False when a and b lie strictly on opposite sides of the line through the ray from p to r.
 bool SameSideOfRay(Point2D p, Point2D r, Point2D a, Point2D b);
 
-/// A container made ready for many containment questions.
-struct Container {
-  std::vector<Point2D> polygon;
-  double box_area = 0.0;
+/// A container made ready for many containment questions: the polygon of its points, with each
+/// curved segment flattened when a question first needs it. A segment that the question's ray
+/// cannot reach is never flattened.
+class Container {
+ public:
+  Container() = default;
+  Container(std::span<const Point2D> points, const Box2D& box);
+  double box_area() const { return box_area_; }
+  /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
+  /// point within twice the flattening's tolerance of a curved segment is on the outline.
+  PolygonSide Side(Point2D point) const;
+  /// The whole polygon, every segment flattened.
+  std::vector<Point2D> Polygon() const;
+
+ private:
+  /// The polygon's points of segment k after its start, up to and with its end.
+  const std::vector<Point2D>& Flat(std::size_t k) const;
+  /// The polygon's point before the start of segment k.
+  Point2D Before(std::size_t k) const;
+
+  /// Whether the point lies within the flattening's reach of a curved segment: on the outline.
+  bool NearCurve(Point2D point) const;
+
+  std::vector<Point2D> points_;
+  std::vector<Box2D> boxes_;
+  std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
+  mutable std::vector<std::vector<Point2D>> flat_;
+  Box2D box_;
+  double box_area_ = 0.0;
 };
-/// The polygon of a piece's points: every vertex, with curved segments flattened between them.
-Container MakeContainer(std::span<const Point2D> points, const Box2D& box);
+inline Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
+  return Container(points, box);
+}
 
 /// What the vote of the candidate's points found.
 enum class Vote : int {

@@ -334,13 +334,15 @@ Box2D ControlBox(const Cubic& c) {
 /// Every crossing of one segment of A with B, in ascending parameter on A; the end of the
 /// segment is left to the next one.
 std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
+                                    const std::vector<std::size_t>& near,
                                     const std::vector<Box2D>& b_boxes) {
   std::vector<Candidate> candidates;
   const bool a_straight = IsStraight(sa);
   if (IsPointSegment(sa)) return candidates;  // no crossing of its own
   const Box2D a_box = ControlBox(sa).Grown(kCurveTolerance);
-  for (std::size_t k = 0; k < b.SegmentCount(); ++k) {
-    if (!host::BoxesOverlap(a_box, b_boxes[k])) continue;
+  for (std::size_t n = 0; n < near.size(); ++n) {
+    const std::size_t k = near[n];
+    if (!host::BoxesOverlap(a_box, b_boxes[n])) continue;
     const Cubic sb = b.Segment(k);
     if (IsPointSegment(sb)) continue;
     const bool b_straight = IsStraight(sb);
@@ -407,13 +409,20 @@ int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
 ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
                                        CurveSlot& cut_off) {
   if (a.SegmentCount() == 0 || b.SegmentCount() == 0) return {};
+  // Only B's segments near A, and A's near B, can cross.
+  const Box2D a_reach = a.box.Grown(kCurveTolerance);
+  const Box2D b_reach = b.box.Grown(kCurveTolerance);
+  std::vector<std::size_t> near;
   std::vector<Box2D> b_boxes;
-  b_boxes.reserve(b.SegmentCount());
   for (std::size_t k = 0; k < b.SegmentCount(); ++k) {
-    b_boxes.push_back(ControlBox(b.Segment(k)).Grown(kCurveTolerance));
+    const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
+    if (!host::BoxesOverlap(box, a_reach)) continue;
+    near.push_back(k);
+    b_boxes.push_back(box);
   }
-  for (std::size_t sa = 0; sa < a.SegmentCount(); ++sa) {
-    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, b_boxes);
+  for (std::size_t sa = 0; sa < a.SegmentCount() && !near.empty(); ++sa) {
+    if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
+    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes);
     if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
       return {false, CutFailure::kTooManyCrossings};
     }

@@ -1,5 +1,6 @@
 #include "tormid/arrange/cutting/pieces.h"
 
+#include <optional>
 #include <string>
 
 #include "host/geometry.h"
@@ -41,17 +42,15 @@ bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClos
 
 void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) {
   std::vector<CurveSlot>& slots = workspace.slots;
-  std::vector<Container> containers;
-  for (std::size_t k = first; k < slots.size(); ++k) {
-    slots[k].box = CurveSlotBox(slots[k].points);
-    containers.push_back(MakeContainer(slots[k].points, slots[k].box));
-  }
+  for (std::size_t k = first; k < slots.size(); ++k) slots[k].box = CurveSlotBox(slots[k].points);
+  std::vector<std::optional<Container>> containers(slots.size() - first);
   std::vector<int> depth(slots.size() - first, 0);
   for (std::size_t k = first; k < slots.size(); ++k) {
     for (std::size_t m = first; m < slots.size(); ++m) {
       if (m == k || !BoxWithin(slots[k].box, slots[m].box)) continue;
-      if (VoteInside(containers[m - first], slots[k].points, BoxArea(slots[k].box), false) ==
-          Vote::kInside) {
+      std::optional<Container>& container = containers[m - first];
+      if (!container) container.emplace(slots[m].points, slots[m].box);
+      if (VoteInside(*container, slots[k].points, BoxArea(slots[k].box), false) == Vote::kInside) {
         ++depth[k - first];
       }
     }
