@@ -89,6 +89,8 @@ Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double a
 void SetEntityGroup(Handle object, std::int32_t group);
 Handle DefineEntityGroup(std::int32_t group);
 Handle GetGroupOfMember(Handle object);
+/// True unless every member of the group with this number lies on a hidden layer.
+bool IsLayerWordSet(std::int32_t group);
 
 /// A rotated rectangle: the unrotated box about the centre, and the angle about it.
 struct Frame {

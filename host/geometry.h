@@ -2,8 +2,10 @@
 // The host's pure geometry: equality tests, line crossings, cubic boxes, splits and nearest
 // points, and arcs as cubics. Lengths in inches, angles in radians.
 
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,84 @@ Box2D GetRotatedRectBox(Point2D centre, Point2D half_sizes, double angle);
 bool CompareWithTolerance(double value, double limit, double tolerance);
 /// The box with the corners of two points.
 Box2D OrderBoxCorners(Point2D a, Point2D b);
+
+// Angles, counter-clockwise in [0, 2 pi).
+
+/// The direction from `from` to `to`; none when the points are the same (IsSamePoint).
+std::optional<double> GetLineAngle(Point2D from, Point2D to);
+/// The angle brought into [0, 2 pi).
+double SetNormalizedAngle(double angle);
+/// The counter-clockwise turn from one angle to another, in [0, 2 pi).
+double GetAngleSweep(double from, double to);
+
+// Points and boxes.
+
+/// The squared distance of two points (also called PointPairValue).
+constexpr double GetPointsAngle(Point2D a, Point2D b) { return VectorLengthSquared(b - a); }
+constexpr double PointPairValue(Point2D a, Point2D b) { return GetPointsAngle(a, b); }
+/// The box of the points; the empty box for none.
+Box2D GetPointsBox(std::span<const Point2D> points);
+/// On the edge counts.
+constexpr bool IsPointInBox(Point2D point, const Box2D& box) { return box.Contains(point); }
+/// Whether the segment from a to b meets the box; touching counts. The empty box meets none.
+bool LineMeetsBox(Point2D a, Point2D b, const Box2D& box);
+
+/// The index of the nearest handle whose x and y both lie within the view's near tolerance of
+/// the point, ties to the lowest index; none when no handle is that close.
+std::optional<std::size_t> HitTestHandles(Point2D point, std::span<const Point2D> handles);
+
+/// The point scaled about `anchor` by the factors, after a shift:
+/// anchor + (point + shift - anchor) * (x_factor, y_factor), axis by axis.
+Point2D ScalePointInPlace(Point2D point, Point2D anchor, Point2D shift, double x_factor,
+                          double y_factor);
+/// The point scaled about `anchor` along the axis towards `towards` by `along`, and across it
+/// by `across`. An axis of no length is the x axis.
+Point2D RotatePointInPlace(Point2D point, Point2D anchor, Point2D towards, double along,
+                           double across);
+/// The eight handles of a frame box turned by `angle` about its centre, clockwise from the
+/// bottom-left corner: even indexes are corners, odd ones side middles, and handle (i + 4) mod 8
+/// lies opposite handle i.
+std::array<Point2D, 8> OffsetPointsByAngle(const Box2D& frame, double angle);
+
+// The pick tools' hit tests. A test is a hit within the hit tolerance and near within the near
+// tolerance, the outer radius; the distance is the point's true distance from the target.
+struct PointHit {
+  HitResult hit = HitResult::kMiss;
+  double distance = 0.0;
+};
+PointHit HitTestPoint(Point2D point, Point2D target, double near_tolerance, double hit_tolerance);
+/// The point against the segment from `start` to `end` (= point to segment).
+PointHit IntersectSegmentCurve(Point2D start, Point2D end, Point2D point, double near_tolerance,
+                               double hit_tolerance);
+/// The point against an arc about `centre` from `start` through `sweep` (signed radians).
+PointHit HitTestArc(Point2D centre, double radius, double start, double sweep, Point2D point,
+                    double near_tolerance, double hit_tolerance);
+/// Whether an angle lies on the arc from `start` through `sweep`, counter-clockwise for a positive
+/// sweep; a sweep of a full turn or more holds every angle.
+bool IsAngleInSweep(double angle, double start, double sweep);
+/// The foot of the point on the infinite line through a and b (= FootOnLine); a when they
+/// coincide.
+Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
+/// Whether two points lie within the tolerance of each other.
+bool ArePointsNear(Point2D a, Point2D b, double tolerance);
+/// The unit vector from one point to another; (0, 0) when they coincide.
+Point2D DirectionVector(Point2D from, Point2D to);
+
+/// The eight handles of a frame, clockwise from the bottom left corner: even numbers are
+/// corners, odd ones side middles, and handle (i + 4) mod 8 is opposite handle i.
+inline constexpr int kFrameHandleCount = 8;
+/// The handle nearest to the point, ties to the lowest number.
+int FindHandleAtPoint(const std::array<Point2D, kFrameHandleCount>& handles, Point2D point);
+/// A side handle dragged to `point` with the proportional switch: the anchor moved to the
+/// middle of its side (the foot of the frame's centre on the side through `anchor` that stands
+/// across the axis `anchor` -> `axis_point`) and the point moved to span the drag along the axis,
+/// so that the two lie symmetric about that middle.
+struct ProportionalHandle {
+  Point2D point;
+  Point2D anchor;
+};
+ProportionalHandle ProportionalHandlePoint(Point2D centre, Point2D anchor, Point2D axis_point,
+                                           Point2D point);
 
 }  // namespace host
 

@@ -20,6 +20,8 @@ Handle GetEntityLayer(Handle object);
 Handle GetLayerForColor(Handle list, Handle colour);
 /// The colour of a layer.
 Handle GetOwnerList(Handle layer);
+/// The state of a layer's colour (3: hidden or locked); kHidden for what is no layer.
+ColorState GetLayerState(Handle layer);
 std::size_t GetColorCount();
 /// Palette index to colour handle; 0 when out of range.
 Handle GetColorValue(std::size_t index);

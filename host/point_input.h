@@ -109,6 +109,9 @@ struct PlacementRecord {
 /// The host's band for placing a drawing: draws the box hanging at its anchor.
 int RubBox(ClientPoint cursor, void* placement_record, int mode, int phase);
 
+/// The host's rectangle band of a marquee (data: the first corner); it only draws.
+int RubMarquee(ClientPoint cursor, void* first_corner, int mode, int phase);
+
 /// The host's band for a second point (data: the first point), and its readout of the box
 /// between the two. Both only draw.
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);

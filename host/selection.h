@@ -55,6 +55,9 @@ void AddToSelection(Handle object);
 /// Accepts an absent handle; closes the gap in order.
 void RemoveFromSelection(Handle object);
 bool IsInSelection(Handle object);
+/// Puts `replacement` into the slot of `object`, keeping the order; when `replacement` is
+/// already selected, `object`'s slot goes instead. False when `object` is not selected.
+bool ReplaceInSelection(Handle object, Handle replacement);
 void ClearSelection();
 /// The box of the live selected objects; the empty box when there are none.
 Box2D GetSelectionBox();
@@ -64,7 +67,16 @@ Box2D GetSelectionBox();
 /// not a layer.
 std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
+/// Whether a node code carries the user's mark (NodeMark).
+bool TestNodeCodeFlag(std::uint8_t code);
+/// Takes the node marks off every path of an object, inside compounds too (= MarkEntity,
+/// RefreshPathNodes).
+void ClearNodeMarks(Handle object);
+/// Whether the host takes over a click on this selected object; never here.
+bool TestHandOver(Handle object);
+
 // Idle: selection marks are drawn by a screen that isn't there.
 void HideSelectionMarks();
+void ToggleSelectionMarks(Handle object);
 
 }  // namespace host

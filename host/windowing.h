@@ -72,6 +72,12 @@ inline constexpr int kCancel = 2;
 /// Takes the next queued answer; cancel when there is none.
 int MessageBox(const std::string& text, const std::string& title, unsigned style);
 
+/// The keys whose state a module reads.
+enum class VirtualKey : int { kShift = 0x10, kControl = 0x11, kAlt = 0x12 };
+/// Whether the key is down at the input, or the band position, last delivered. Before a
+/// command takes its first input, the keys of that input.
+bool GetKeyState(VirtualKey key);
+
 /// Milliseconds since some fixed moment.
 std::uint32_t GetTickCount();
 

@@ -22,6 +22,7 @@
 #include "host/windowing.h"
 
 namespace tormid {
+struct SlantExtent;
 namespace paste {
 struct MetafileColour;
 }  // namespace paste
@@ -106,6 +107,19 @@ SARVELLO_EXPORT int HDH_RasterPlot();
 SARVELLO_EXPORT int DoCutPlot(host::PanelInfo* info, const host::Handle* colours, int count,
                               int destination, int all_layers);
 SARVELLO_EXPORT int OpenandPlotfile();
+
+// Pick tool and hit tests
+SARVELLO_EXPORT std::uint32_t select_entity(double* x, double* y, double near_tolerance,
+                                            double hit_tolerance, std::int16_t group,
+                                            std::int16_t inside);
+SARVELLO_EXPORT std::int16_t ClosestPointOnThePath(double* x, double* y, std::uint32_t path,
+                                                   std::uint32_t* node);
+SARVELLO_EXPORT std::int16_t IsThisPointOnAPath(double* x, double* y, std::uint32_t* path,
+                                                std::uint32_t* node, std::int16_t unused);
+SARVELLO_EXPORT std::int16_t PtInSlantExtent(const tormid::SlantExtent* extent, double x, double y,
+                                             double tolerance);
+SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, double x1,
+                                     double y1);
 
 // Difference and intersect
 SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);

@@ -13,22 +13,10 @@ namespace host {
 using standin::pallund::Change;
 using standin::pallund::Doc;
 using standin::pallund::Document;
+using standin::pallund::IsProtectedKind;
+using standin::pallund::ObjectOfRecord;
 
 namespace {
-
-bool IsProtectedKind(EntityKind kind) {
-  return kind == EntityKind::kListHead || kind == EntityKind::kLayer || kind == EntityKind::kColour;
-}
-
-/// The object whose boxes an edit of this record changes: a node's path, a run's text.
-Handle ObjectOfRecord(Handle handle) {
-  const EntityRecord& record = Doc().Read(handle);
-  if (record.IsNode() || record.kind == EntityKind::kTextRun) {
-    const Handle holder = Doc().Parent(handle);
-    if (Doc().Read(holder).kind == EntityKind::kContainer) return holder;
-  }
-  return handle;
-}
 
 /// A container whose membership changes has to be finished anew.
 void NoteMembershipChange(Handle head) {
@@ -234,3 +222,21 @@ Handle CreateBoxEntity(Handle list, Point2D centre, Point2D half_sizes, double a
 }
 
 }  // namespace host
+
+namespace standin::pallund {
+
+bool IsProtectedKind(host::EntityKind kind) {
+  return kind == host::EntityKind::kListHead || kind == host::EntityKind::kLayer ||
+         kind == host::EntityKind::kColour;
+}
+
+host::Handle ObjectOfRecord(host::Handle handle) {
+  const host::EntityRecord& record = Doc().Read(handle);
+  if (record.IsNode() || record.kind == host::EntityKind::kTextRun) {
+    const host::Handle holder = Doc().Parent(handle);
+    if (Doc().Read(holder).kind == host::EntityKind::kContainer) return holder;
+  }
+  return handle;
+}
+
+}  // namespace standin::pallund

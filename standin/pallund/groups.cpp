@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/entities.h"
+#include "host/layers.h"
 #include "host/path_builder.h"
 #include "host/state.h"
 #include "standin/pallund/document.h"
@@ -76,6 +77,18 @@ Handle DefineEntityGroup(std::int32_t group) {
 Handle GetGroupOfMember(Handle object) {
   if (!Doc().IsLive(object)) return kNoHandle;
   return standin::pallund::FindGroupRecord(Doc().Read(Doc().TopLevel(object)).group);
+}
+
+bool IsLayerWordSet(std::int32_t group) {
+  for (Handle layer_list : {lists::kDrawingLayers, lists::kPanelLayers}) {
+    for (Handle layer : Members(layer_list)) {
+      if (GetLayerState(layer) == ColorState::kHidden) continue;
+      for (Handle member : Members(layer)) {
+        if (Doc().Read(member).group == group) return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace host

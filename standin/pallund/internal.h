@@ -16,6 +16,12 @@ namespace standin::pallund {
 /// Two points this close count as one end: the closing rule and the end snap.
 inline constexpr double kClosingTolerance = 1e-6;
 
+// Records (entities.cpp).
+/// List heads, layers and colours: no object call edits, copies or deletes them.
+bool IsProtectedKind(host::EntityKind kind);
+/// The object whose boxes an edit of this record changes: a node's path, a run's text.
+host::Handle ObjectOfRecord(host::Handle handle);
+
 // Paths (path_geometry.cpp).
 /// Where a node ends: the point of a start or line node, the end of a curve.
 host::Point2D NodeEnd(const host::EntityRecord& node);

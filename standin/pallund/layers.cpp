@@ -129,6 +129,11 @@ Handle GetOwnerList(Handle layer) {
   return position ? AtPosition(lists::kColours, *position) : kNoHandle;
 }
 
+ColorState GetLayerState(Handle layer) {
+  const ColourDetail* entry = GetColorEntry(GetOwnerList(layer));
+  return entry ? entry->state : ColorState::kHidden;
+}
+
 std::size_t GetColorCount() { return CountChain(lists::kColours); }
 
 Handle GetColorValue(std::size_t index) { return AtPosition(lists::kColours, index); }

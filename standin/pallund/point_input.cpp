@@ -10,6 +10,7 @@
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "host/windowing.h"
 #include "standin/pallund/internal.h"
 #include "standin/session.h"
 
@@ -21,6 +22,8 @@ enum BandPhase : int { kFirst = 0, kMove = 1, kShow = 3, kRelease = 4, kDone = 5
 struct PointInput {
   std::deque<host::UserInput> queue;
   host::Point2D cursor;  // where the last input left the cursor
+  bool ctrl = false;     // the key state of the input last delivered
+  bool alt = false;
   bool prompt_since_request = false;
   bool default_placement = false;
   std::uint64_t generation = 0;  // counts the times the queue was filled or emptied from outside
@@ -137,8 +140,14 @@ std::optional<int> TakeOptionIfNext() {
 namespace host {
 
 void QueueInput(const UserInput& input) {
-  Input().queue.push_back(input);
-  ++Input().generation;
+  PointInput& queued = Input();
+  // The pick tools read the keys before they take their first input.
+  if (queued.queue.empty()) {
+    queued.ctrl = input.ctrl;
+    queued.alt = input.alt;
+  }
+  queued.queue.push_back(input);
+  ++queued.generation;
 }
 void ClearInput() {
   Input().queue.clear();
@@ -174,6 +183,8 @@ Point2D GetUserPoint(FuncStatus& status) {
     }
     const UserInput next = std::move(input.queue.front());
     input.queue.pop_front();
+    input.ctrl = next.ctrl;
+    input.alt = next.alt;
     status.flags = next.status_flags;
     switch (next.kind) {
       case UserInput::Kind::kAnswer:  // nobody asked
@@ -210,6 +221,18 @@ Point2D GetUserPoint(FuncStatus& status) {
         return input.cursor;
     }
   }
+}
+
+bool GetKeyState(VirtualKey key) {
+  switch (key) {
+    case VirtualKey::kControl:
+      return Input().ctrl;
+    case VirtualKey::kAlt:
+      return Input().alt;
+    case VirtualKey::kShift:
+      return false;
+  }
+  return false;
 }
 
 Answer AskYesNo(Question number) {

@@ -28,6 +28,11 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
   TraceText("DrawPanelLayout(%d)", mode);
 }
 
+int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
+  TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPlacePoint(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

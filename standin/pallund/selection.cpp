@@ -4,6 +4,7 @@
 #include "host/selection.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,15 @@ class Selection {
   std::vector<Handle> Held() {
     Sync();
     return {slots_.begin(), slots_.begin() + counted_};
+  }
+
+  /// The first slot below the count that holds the object.
+  std::optional<std::uint32_t> SlotOf(Handle object) {
+    if (!Holds(object)) return std::nullopt;
+    for (std::uint32_t i = 0; i < counted_; ++i) {
+      if (slots_[i] == object) return i;
+    }
+    return std::nullopt;
   }
 
   /// Keeps the slots below the count for which `keep` holds, in order.
@@ -133,6 +143,19 @@ void RemoveFromSelection(Handle object) {
 
 bool IsInSelection(Handle object) { return object != kNoHandle && TheSelection().Holds(object); }
 
+bool ReplaceInSelection(Handle object, Handle replacement) {
+  Selection& selection = TheSelection();
+  const std::optional<std::uint32_t> slot = selection.SlotOf(object);
+  if (!slot) return false;
+  if (replacement == object) return true;
+  if (replacement == kNoHandle || selection.Holds(replacement)) {
+    selection.Filter([object](Handle held) { return held != object; });
+  } else {
+    selection.SetSlot(*slot, replacement);
+  }
+  return true;
+}
+
 void ClearSelection() {
   for (Handle object : TheSelection().Held()) ClearMarksOf(object);
   TheSelection().Filter([](Handle) { return false; });
@@ -144,7 +167,15 @@ Box2D GetSelectionBox() {
   return box;
 }
 
+bool TestNodeCodeFlag(std::uint8_t code) { return (code & node_code::kMark) != 0; }
+
+void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
+
+bool TestHandOver(Handle /*object*/) { return false; }
+
 void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
+
+void ToggleSelectionMarks(Handle object) { TraceText("ToggleSelectionMarks(%u)", object); }
 
 }  // namespace host
 

@@ -6,6 +6,7 @@
 #include "host/point_input.h"
 #include "host/state.h"
 #include "host/view.h"
+#include "host/windowing.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
 
@@ -176,6 +177,23 @@ TEST_F(PointInputTest, DefaultPlacementClicksTheAnchor) {
   host::FuncStatus status;
   host::GetUserPoint(status);
   EXPECT_EQ(status.status, StatusWord::kNothingDone);
+}
+
+TEST_F(PointInputTest, TheKeysAreTheFirstInputsUntilAnInputIsDelivered) {
+  UserInput first = Click({1, 1});
+  first.ctrl = true;
+  UserInput second = Click({2, 2});
+  second.alt = true;
+  host::QueueInput(first);
+  host::QueueInput(second);
+  EXPECT_TRUE(host::GetKeyState(host::VirtualKey::kControl));
+  EXPECT_FALSE(host::GetKeyState(host::VirtualKey::kAlt));
+  host::FuncStatus status;
+  host::GetUserPoint(status);
+  EXPECT_TRUE(host::GetKeyState(host::VirtualKey::kControl));
+  host::GetUserPoint(status);
+  EXPECT_FALSE(host::GetKeyState(host::VirtualKey::kControl));
+  EXPECT_TRUE(host::GetKeyState(host::VirtualKey::kAlt));
 }
 
 }  // namespace

@@ -13,15 +13,6 @@ constexpr double kCatmullRomHandle = 1.0 / 6.0;
 
 double DegreesToRadians(double degrees) { return degrees * std::numbers::pi / kHalfTurnDegrees; }
 
-std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b) {
-  const host::Point2D d = b - a;
-  if (std::fabs(d.x) < kReaderTolerance && std::fabs(d.y) < kReaderTolerance) return std::nullopt;
-  double angle = std::atan2(d.y, d.x);
-  if (angle < 0.0) angle += host::kFullTurn;
-  if (angle >= host::kFullTurn) angle -= host::kFullTurn;
-  return angle;
-}
-
 host::Point2D PolarOffset(host::Point2D centre, double radius, double angle) {
   return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
@@ -51,9 +42,9 @@ std::optional<CircleArc> CircleThroughThreePoints(host::Point2D first, host::Poi
   const double cc = host::VectorLengthSquared(c);
   const host::Point2D centre =
       first + host::Point2D{(c.y * bb - b.y * cc) / d, (b.x * cc - c.x * bb) / d};
-  const auto start = GetLineAngle(centre, first);
-  const auto through = GetLineAngle(centre, middle);
-  const auto end = GetLineAngle(centre, last);
+  const auto start = host::GetLineAngle(centre, first);
+  const auto through = host::GetLineAngle(centre, middle);
+  const auto end = host::GetLineAngle(centre, last);
   if (!start || !through || !end) return std::nullopt;
   auto turn = [&](double angle) {
     double t = angle - *start;

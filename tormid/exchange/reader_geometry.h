@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "host/geometry.h"
 #include "host/geometry_types.h"
 
 namespace tormid {
@@ -22,8 +23,6 @@ inline bool InReach(double value) { return std::fabs(value) <= kFarthestReach; }
 inline bool InReach(host::Point2D p) { return InReach(p.x) && InReach(p.y); }
 
 double DegreesToRadians(double degrees);
-/// The direction from a to b, from 0 up to a full turn; none when the points coincide.
-std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b);
 /// The point at a distance from a centre in a direction.
 host::Point2D PolarOffset(host::Point2D centre, double radius, double angle);
 /// The point at a signed distance from a, on the line towards b (b must differ from a).

@@ -96,7 +96,7 @@ ElementHits Swapped(const ElementHits& hits) {
 }  // namespace
 
 std::optional<double> OffsetArcParameter(Point2D point, const OffsetElement& arc) {
-  const std::optional<double> angle = GetLineAngle(arc.centre, point);
+  const std::optional<double> angle = kelvra::GetLineAngle(arc.centre, point);
   if (!angle) return std::nullopt;
   // Start angles of reversed arcs lie anywhere in (-2 pi, 2 pi), so one turn of correction is
   // not enough: reduce the difference fully first.

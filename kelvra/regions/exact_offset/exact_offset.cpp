@@ -57,7 +57,7 @@ OffsetElement TurnArc(Point2D centre, Point2D from, double dot, double cross, do
   return OffsetElement::Arc(centre, radius, start, sweep);
 }
 
-double AngleOf(Point2D direction) { return GetLineAngle({}, direction).value_or(0.0); }
+double AngleOf(Point2D direction) { return kelvra::GetLineAngle({}, direction).value_or(0.0); }
 
 /// The round joint: an arc about the shared point from one moved end to the other.
 OffsetElement RoundJointArc(Point2D centre, Point2D t1, Point2D t2, double distance, double turn) {

@@ -18,12 +18,6 @@ constexpr double kCoarsestFlattening = 1e-4;
 constexpr double kRayOverhang = 1.0;
 constexpr int kUndecided = -100;
 
-Box2D PolygonBox(std::span<const Point2D> polygon) {
-  Box2D box;
-  for (Point2D p : polygon) host::ExtendBBox(p, box);
-  return box;
-}
-
 /// How many equal steps in t keep a cubic's chords within the tolerance: the chord error of a
 /// step h is at most 3/4 h^2 times the larger second difference of the control points.
 int FlatteningSteps(const Cubic& curve, double tolerance) {
@@ -99,7 +93,7 @@ bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end) {
 
 PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
   if (polygon.size() < 2) return PolygonSide::kOutside;
-  const Point2D ray_end = RayEnd(PolygonBox(polygon));
+  const Point2D ray_end = RayEnd(host::GetPointsBox(polygon));
   int crossings = 0;
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
     const Point2D before = i == 0 ? polygon[polygon.size() - 2] : polygon[i - 1];

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/entities.h"
+#include "host/entity_buffer.h"
 #include "host/geometry.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -173,31 +174,55 @@ bool GroupContoursByNesting(Handle compound, Handle target) {
   return true;
 }
 
+/// Copies every path of the converted list into the copy, against its sense.
+bool CopyConverted(Handle copy) {
+  for (Handle converted : host::Members(kConvertedCutter)) {
+    if (!CopyCutterReversed(copy, converted)) return false;
+  }
+  host::ClearEntityList(kConvertedCutter);
+  return true;
+}
+
 bool CopyCutterReversed(Handle list, Handle object) {
   const EntityRecord& record = host::GetEntityRecord(object);
   host::SetBusyState(host::BusyState::kStep);
-  if (record.IsContainer(SubKind::kPath)) {
-    const std::optional<host::PathBuild> copy = host::BeginPathEntity(list, SubKind::kPath, 0);
-    return copy && host::AppendPathNodes(object, copy->object) && host::FinishEntity(copy->object);
-  }
-  if (record.IsContainer(SubKind::kCompound)) {
-    const std::optional<host::PathBuild> copy = host::BeginPathEntity(list, SubKind::kCompound, 0);
-    if (!copy) return false;
-    for (Handle child : host::Members(record.child)) {
-      if (!CopyCutterReversed(copy->object, child)) return false;
+  if (record.kind == EntityKind::kContainer) {
+    if (!host::LoadEntity(object)) return false;
+    host::SetBufferDirection(!record.Has(host::entity_flag::kSolid));
+    const Handle copy = host::AddEntityFromBuffer(list);
+    if (copy == host::kNoHandle) return false;
+    bool done = true;
+    switch (record.sub_kind()) {
+      case SubKind::kPath:
+        done = host::AppendPathNodes(object, copy);
+        break;
+      case SubKind::kCompound:
+        for (Handle child : host::Members(record.child)) {
+          if (done) done = CopyCutterReversed(copy, child);
+        }
+        break;
+      case SubKind::kText: {
+        // The text's outlines, in a compound in its place.
+        host::ClearEntityList(kConvertedCutter);
+        done = host::CopyEntityAsPaths(object, kConvertedCutter);
+        if (host::EntityRecord* edited = host::EditEntityRecord(copy)) {
+          edited->flags =
+              static_cast<std::uint16_t>((edited->flags & ~host::entity_flag::kSubKindMask) |
+                                         static_cast<std::uint16_t>(SubKind::kCompound));
+        }
+        done = done && CopyConverted(copy);
+        break;
+      }
+      default:
+        break;  // the record copy alone
     }
-    return host::FinishEntity(copy->object);
+    return done && host::FinishEntity(copy);
   }
-  // Texts, groups and shapes: as the paths they show.
+  // Groups and shapes: as the paths they show.
   host::ClearEntityList(kConvertedCutter);
   if (!host::CopyEntityAsPaths(object, kConvertedCutter)) return false;
   const std::optional<host::PathBuild> copy = host::BeginPathEntity(list, SubKind::kCompound, 0);
-  if (!copy) return false;
-  for (Handle converted : host::Members(kConvertedCutter)) {
-    if (!CopyCutterReversed(copy->object, converted)) return false;
-  }
-  host::ClearEntityList(kConvertedCutter);
-  return host::FinishEntity(copy->object);
+  return copy && CopyConverted(copy->object) && host::FinishEntity(copy->object);
 }
 
 }  // namespace tormid::cutting

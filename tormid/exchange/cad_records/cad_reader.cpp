@@ -373,7 +373,7 @@ class CadReader {
     const host::Point2D centre = (p0 + p1) * 0.5;
     const double first = host::PointDistance(p0, centre);
     const double second = host::PointDistance(p2, p3) / 2.0;
-    const std::optional<double> angle = GetLineAngle(p0, p1);
+    const std::optional<double> angle = host::GetLineAngle(p0, p1);
     if (!angle || (host::IsEqualReal(first, 0.0) && host::IsEqualReal(second, 0.0))) {
       return Built::kSkipped;
     }

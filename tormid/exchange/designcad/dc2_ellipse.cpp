@@ -16,7 +16,7 @@ constexpr double kShortPieceExponent = 0.65;
 
 std::optional<EllipseAxes> EllipseFromThreePoints(host::Point2D centre, host::Point2D axis_point,
                                                   host::Point2D on_curve) {
-  const std::optional<double> angle = GetLineAngle(centre, axis_point);
+  const std::optional<double> angle = host::GetLineAngle(centre, axis_point);
   if (!angle) return std::nullopt;
   const host::Point2D axis = RotatePoint(axis_point, centre, -*angle);
   const host::Point2D point = RotatePoint(on_curve, centre, -*angle);

@@ -300,8 +300,8 @@ class BodyReader {
     if (start == end) {
       return host::CreateEllipseEntity(layer_, centre, {radius, radius}, 0.0) != host::kNoHandle;
     }
-    const auto alpha = GetLineAngle(centre, start);
-    auto beta = GetLineAngle(centre, end);
+    const auto alpha = host::GetLineAngle(centre, start);
+    auto beta = host::GetLineAngle(centre, end);
     if (!alpha || !beta) return true;
     if (*beta < *alpha) *beta += host::kFullTurn;
     PathWriter path;
@@ -318,7 +318,7 @@ class BodyReader {
         host::IsEqualReal(axes->second_radius, 0.0)) {
       return true;
     }
-    auto end_angle = GetLineAngle(centre, end);
+    auto end_angle = host::GetLineAngle(centre, end);
     if (!end_angle) return true;
     while (*end_angle < axes->axis_angle) *end_angle += host::kFullTurn;
     const std::vector<host::Point2D> arc = EllipseArcToBezierPoints(
@@ -349,8 +349,8 @@ class BodyReader {
     const host::Point2D p3 = (*points)[2];
     const double width = host::PointDistance(p2, p1);
     if (host::IsEqualReal(width, 0.0)) return true;
-    const auto baseline = GetLineAngle(p1, p2);
-    const auto rise = GetLineAngle(p1, p3);
+    const auto baseline = host::GetLineAngle(p1, p2);
+    const auto rise = host::GetLineAngle(p1, p3);
     if (!baseline || !rise) return true;
     const double lean = host::kQuarterTurn - *rise + *baseline;
     const double height = std::fabs(std::cos(lean)) * host::PointDistance(p3, p1);

@@ -13,8 +13,8 @@ constexpr double kQuarterSweepsPerBulge = 4.0;
 
 /// True when the arc from the centre through p1 and the sweep ends in the direction of p2.
 bool IsArcEndAngle(host::Point2D centre, host::Point2D p1, host::Point2D p2, double sweep) {
-  const auto start = GetLineAngle(centre, p1);
-  const auto end = GetLineAngle(centre, p2);
+  const auto start = host::GetLineAngle(centre, p1);
+  const auto end = host::GetLineAngle(centre, p2);
   if (!start || !end) return false;
   double reached = *start + sweep;
   if (reached > host::kFullTurn) reached -= host::kFullTurn;
@@ -44,7 +44,7 @@ std::optional<CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2
   if (sweep < kReaderTolerance) return std::nullopt;
   const auto centre = ArcCentreFromChord(p1, p2, sweep);
   if (!centre) return std::nullopt;
-  const auto start = GetLineAngle(*centre, p1);
+  const auto start = host::GetLineAngle(*centre, p1);
   if (!start) return std::nullopt;
   return CircleArc{*centre, host::PointDistance(*centre, p1), *start, sweep};
 }

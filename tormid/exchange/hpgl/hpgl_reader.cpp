@@ -290,7 +290,7 @@ class Scanner {
 
   void DrawArc(host::Point2D centre, double sweep) {
     const double radius = host::PointDistance(centre, pen_);
-    const std::optional<double> start = GetLineAngle(centre, pen_);
+    const std::optional<double> start = host::GetLineAngle(centre, pen_);
     if (!InReach(centre) || !InReach(radius)) {
       NoteFarShape();
       return;

@@ -34,13 +34,6 @@ struct AffineMatrix {
   }
 };
 
-/// The direction from a to b, counter-clockwise in [0, 2 pi); none when the points coincide.
-std::optional<double> GetLineAngle(host::Point2D a, host::Point2D b);
-/// An angle brought into [0, 2 pi).
-double SetNormalizedAngle(double angle);
-/// The counter-clockwise turn from one direction to another, in [0, 2 pi).
-double GetAngleSweep(double from, double to);
-
 /// What a text takes from its matrix, through the images P0, P1, P2 of (0, 0), (0, 1), (1, 0).
 struct TextFrame {
   host::Point2D origin;         // P0

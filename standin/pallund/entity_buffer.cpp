@@ -1,0 +1,100 @@
+// The one work buffer: records are loaded into it whole and written back through the document,
+// so that every change is journalled for undo like any other.
+
+#include "host/entity_buffer.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "host/entities.h"
+#include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace host {
+
+using standin::pallund::Change;
+using standin::pallund::Doc;
+using standin::pallund::Document;
+using standin::pallund::IsProtectedKind;
+using standin::pallund::ObjectOfRecord;
+
+namespace {
+
+bool HasFiniteGeometry(const EntityRecord& record) {
+  for (double value : {record.x0, record.y0, record.x1, record.y1, record.angle}) {
+    if (!std::isfinite(value)) return false;
+  }
+  if (const auto* control = record.As<CurveControl>()) {
+    return IsFinite(control->control1) && IsFinite(control->control2) && IsFinite(control->end);
+  }
+  if (const auto* arc = record.As<ArcDetail>()) {
+    return IsFinite(arc->centre) && std::isfinite(arc->radius) && std::isfinite(arc->start) &&
+           std::isfinite(arc->sweep);
+  }
+  return true;
+}
+
+bool IsWritable(const EntityRecord& buffer) {
+  return !IsProtectedKind(buffer.kind) && buffer.kind != EntityKind::kNone &&
+         HasFiniteGeometry(buffer);
+}
+
+}  // namespace
+
+EntityRecord& EntityBuffer() {
+  static EntityRecord buffer;
+  return buffer;
+}
+
+bool LoadEntity(Handle object) {
+  const Document& doc = Doc();
+  if (!doc.IsLive(object) || IsProtectedKind(doc.Read(object).kind)) return false;
+  EntityBuffer() = doc.Read(object);
+  return true;
+}
+
+bool ReplaceEntity(Handle object) {
+  Document& doc = Doc();
+  const EntityRecord& buffer = EntityBuffer();
+  if (!doc.IsLive(object) || IsProtectedKind(doc.Read(object).kind) || !IsWritable(buffer)) {
+    return false;
+  }
+  const standin::pallund::RecordLinks links = standin::pallund::RecordLinks::Of(doc.Read(object));
+  doc.MarkStale(ObjectOfRecord(object));
+  doc.touched_this_command.push_back(doc.TopLevel(object));
+  EntityRecord& record = doc.Write(object, Change::kAll);
+  record = buffer;
+  links.WriteTo(record);
+  return true;
+}
+
+Handle CreateEntityFromBuffer(Handle list, Handle after) {
+  Document& doc = Doc();
+  const Handle head = ListHeadOf(list);
+  if (!doc.IsLive(head) || !IsWritable(EntityBuffer())) return kNoHandle;
+  if (after == list) after = head;
+  if (after != kNoHandle && after != head && doc.Read(after).owner != head) return kNoHandle;
+  EntityRecord record = EntityBuffer();
+  record.flags &= static_cast<std::uint16_t>(~entity_flag::kScratchMarks);
+  standin::pallund::RecordLinks{}.WriteTo(record);
+  const bool scratch = doc.Meta(head).scratch;
+  const Handle handle = doc.Allocate(record, scratch);
+  if (record.kind == EntityKind::kContainer) doc.AddListHead(handle, scratch);
+  doc.LinkAfter(handle, head, after);
+  doc.MarkStale(ObjectOfRecord(handle));
+  doc.touched_this_command.push_back(doc.TopLevel(handle));
+  return handle;
+}
+
+Handle AddEntityFromBuffer(Handle list) { return CreateEntityFromBuffer(list, kNoHandle); }
+
+void SetBufferDirection(bool counter_clockwise) {
+  EntityRecord& buffer = EntityBuffer();
+  if (counter_clockwise) {
+    buffer.flags |= entity_flag::kSolid;
+  } else {
+    buffer.flags &= static_cast<std::uint16_t>(~entity_flag::kSolid);
+  }
+}
+
+}  // namespace host

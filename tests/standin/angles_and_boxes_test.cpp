@@ -1,0 +1,109 @@
+// The host's angle, box, handle and scaling helpers that the pick tools and editors stand on.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "host/geometry.h"
+#include "host/state.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::Box2D;
+using host::Point2D;
+constexpr double kPi = std::numbers::pi;
+
+TEST(AnglesTest, DirectionsAndSweepsAreCounterClockwiseInOneTurn) {
+  struct Case {
+    Point2D to;
+    double angle;
+  };
+  for (const Case& c : std::vector<Case>{{{1, 0}, 0.0},
+                                         {{0, 1}, kPi / 2},
+                                         {{-1, 0}, kPi},
+                                         {{0, -1}, 1.5 * kPi},
+                                         {{1, -1e-12}, 2 * kPi - 1e-12}}) {
+    const std::optional<double> angle = host::GetLineAngle({0, 0}, c.to);
+    ASSERT_TRUE(angle.has_value());
+    EXPECT_NEAR(*angle, c.angle, 1e-15);
+    EXPECT_GE(*angle, 0.0);
+    EXPECT_LT(*angle, 2 * kPi);
+  }
+  EXPECT_FALSE(host::GetLineAngle({1, 1}, {1 + 1e-9, 1}).has_value());
+  EXPECT_DOUBLE_EQ(host::SetNormalizedAngle(-kPi / 2), 1.5 * kPi);
+  EXPECT_DOUBLE_EQ(host::SetNormalizedAngle(5 * kPi), kPi);
+  EXPECT_EQ(host::SetNormalizedAngle(-1e-18), 0.0);  // would round to a full turn
+  EXPECT_DOUBLE_EQ(host::GetAngleSweep(1.5 * kPi, kPi / 2), kPi);
+  EXPECT_DOUBLE_EQ(host::GetAngleSweep(kPi / 2, 1.5 * kPi), kPi);
+  EXPECT_DOUBLE_EQ(host::GetAngleSweep(0.25, 0.25), 0.0);
+}
+
+TEST(PointBoxesTest, SegmentsMeetBoxesWhenTheyTouchOrCross) {
+  const Box2D box{{0, 0}, {2, 1}};
+  struct Case {
+    Point2D a, b;
+    bool meets;
+  };
+  for (const Case& c : std::vector<Case>{{{-1, 0.5}, {3, 0.5}, true},     // through
+                                         {{0.5, 0.5}, {1, 0.7}, true},    // inside
+                                         {{-1, -1}, {0, 0}, true},        // ends on a corner
+                                         {{-1, 2}, {3, 2}, false},        // above
+                                         {{-1, 1.5}, {1.5, -1}, true},    // cuts a corner
+                                         {{-1, 0.1}, {0.1, 1.5}, false},  // passes the corner
+                                         {{2, -1}, {2, 3}, true},         // along an edge
+                                         {{3, 3}, {3, 3}, false}}) {      // a point outside
+    EXPECT_EQ(host::LineMeetsBox(c.a, c.b, box), c.meets) << c.a.x << "," << c.a.y;
+  }
+  EXPECT_FALSE(host::LineMeetsBox({0, 0}, {1, 1}, Box2D::Empty()));
+  const std::vector<Point2D> points{{3, -1}, {0, 2}, {1, 1}};
+  EXPECT_EQ(host::GetPointsBox(points), (Box2D{{0, -1}, {3, 2}}));
+  EXPECT_TRUE(host::GetPointsBox({}).IsEmpty());
+  EXPECT_DOUBLE_EQ(host::PointPairValue({1, 1}, {4, 5}), 25.0);
+}
+
+TEST(HandlesTest, TheNearestHandleWithinTheNearToleranceWinsTiesToTheFirst) {
+  host::GetViewRecord().near_tolerance = 0.05;
+  const std::vector<Point2D> handles{{0, 0}, {1, 0}, {1.06, 0}, {1, 0}};
+  EXPECT_EQ(host::HitTestHandles({1.03, 0.04}, handles), 1u);             // 1 and 3 tie: the first
+  EXPECT_EQ(host::HitTestHandles({1.05, -0.01}, handles), 2u);            // nearer than 1
+  EXPECT_EQ(host::HitTestHandles({0.04, 0.051}, handles), std::nullopt);  // y too far
+}
+
+TEST(ScalingTest, ScalesAlongAnAxisOrTheCoordinateAxes) {
+  const Point2D scaled = host::ScalePointInPlace({3, 3}, {1, 1}, {0, 0}, 2.0, 1.5);
+  EXPECT_EQ(scaled, (Point2D{5, 4}));
+  EXPECT_EQ(host::ScalePointInPlace({3, 3}, {1, 1}, {1, -1}, -1.0, 1.0), (Point2D{-2, 2}));
+  // Along the diagonal by 2, across it by 0: every point lands on the diagonal.
+  const Point2D along = host::RotatePointInPlace({1, 0}, {0, 0}, {1, 1}, 2.0, 0.0);
+  EXPECT_NEAR(along.x, 1.0, 1e-15);
+  EXPECT_NEAR(along.y, 1.0, 1e-15);
+  const Point2D across = host::RotatePointInPlace({1, 0}, {0, 0}, {1, 1}, 1.0, -1.0);
+  EXPECT_NEAR(across.x, 0.0, 1e-15);  // mirrored in the diagonal
+  EXPECT_NEAR(across.y, 1.0, 1e-15);
+  EXPECT_EQ(host::RotatePointInPlace({2, 3}, {0, 0}, {5, 0}, 2.0, 3.0), (Point2D{4, 9}));
+}
+
+TEST(ScalingTest, FrameHandlesRunClockwiseFromTheBottomLeftAndTurnAboutTheCentre) {
+  const Box2D frame{{0, 0}, {4, 2}};
+  const std::array<Point2D, 8> upright = host::OffsetPointsByAngle(frame, 0.0);
+  const std::array<Point2D, 8> expected{
+      {{0, 0}, {0, 1}, {0, 2}, {2, 2}, {4, 2}, {4, 1}, {4, 0}, {2, 0}}};
+  EXPECT_EQ(upright, expected);
+  const std::array<Point2D, 8> turned = host::OffsetPointsByAngle(frame, kPi / 2);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const Point2D p = expected[i] - frame.Centre();
+    EXPECT_NEAR(turned[i].x, 2.0 - p.y, 1e-12) << i;
+    EXPECT_NEAR(turned[i].y, 1.0 + p.x, 1e-12) << i;
+    const Point2D opposite = turned[(i + 4) % 8];
+    EXPECT_NEAR((turned[i].x + opposite.x) / 2, 2.0, 1e-12);
+    EXPECT_NEAR((turned[i].y + opposite.y) / 2, 1.0, 1e-12);
+  }
+}
+
+}  // namespace
+}  // namespace sarvello::test
