@@ -32,6 +32,8 @@ using host::SubKind;
 constexpr Handle kCutterCopyList = host::lists::kFirstScratch;           // 23
 constexpr Handle kConvertedSubject = host::lists::kFirstScratch + 1;     // 24
 constexpr Handle kConvertedCutterList = host::lists::kFirstScratch + 2;  // 25
+/// Where the islands of a compound are gathered for the time of one command; never shown.
+constexpr Handle kIslandList = host::lists::kFirstScratch + 3;  // 26
 
 void TraceLine(const char* text) { host::TraceText("%s", text); }
 
@@ -144,7 +146,7 @@ template <class PerIsland>
 bool ForEachIsland(Handle compound, const std::vector<Handle>& children, PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
   const std::optional<host::PathBuild> grouped =
-      host::BeginPathEntity(host::GetEntityLayer(compound), SubKind::kCompound, 0);
+      host::BeginPathEntity(kIslandList, SubKind::kCompound, 0);
   if (!grouped) return false;
   bool done = GroupContoursByNesting(compound, grouped->object);
   for (Handle island : MembersOf(grouped->head)) {
@@ -318,7 +320,7 @@ bool FinishResult(Handle result, const std::vector<Handle>& operands) {
 }
 
 void ClearScratchLists() {
-  for (Handle list : {kCutterCopyList, kConvertedSubject, kConvertedCutterList}) {
+  for (Handle list : {kCutterCopyList, kConvertedSubject, kConvertedCutterList, kIslandList}) {
     host::ClearEntityList(list);
   }
 }
