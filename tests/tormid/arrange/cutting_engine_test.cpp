@@ -50,8 +50,8 @@ CurveSlot Piece(std::vector<Point2D> points, PieceTag tag) {
 }
 
 std::vector<Point2D> Square(Point2D min, double side) {
-  return PolygonPoints({min, {min.x + side, min.y}, {min.x + side, min.y + side},
-                        {min.x, min.y + side}});
+  return PolygonPoints(
+      {min, {min.x + side, min.y}, {min.x + side, min.y + side}, {min.x, min.y + side}});
 }
 
 TEST(PointInPolygon, CountsAVertexOnTheRayOnceAndAnEdgePointAsOnTheEdge) {
@@ -144,9 +144,12 @@ TEST(DifferencePieces, CutsSquaresThatOverlapShareEdgesOrAreTwins) {
     double area;
   };
   const Case cases[] = {
-      {"overlapping corner", {1, 1}, 2, 3.0}, {"inside", {0.5, 0.5}, 1, 3.0},
-      {"twin", {0, 0}, 2, 0.0},               {"beside, sharing an edge", {2, 0}, 2, 4.0},
-      {"inside, sharing a corner", {0, 0}, 1, 3.0}, {"covering", {-1, -1}, 4, 0.0},
+      {"overlapping corner", {1, 1}, 2, 3.0},
+      {"inside", {0.5, 0.5}, 1, 3.0},
+      {"twin", {0, 0}, 2, 0.0},
+      {"beside, sharing an edge", {2, 0}, 2, 4.0},
+      {"inside, sharing a corner", {0, 0}, 1, 3.0},
+      {"covering", {-1, -1}, 4, 0.0},
       {"apart", {5, 5}, 1, 4.0},
   };
   for (const Case& c : cases) {

@@ -139,8 +139,8 @@ TEST_F(DifferenceTest, NestedAndApartSquaresGiveWhatTheirAreasSay) {
     host::ResetHost();
     const Handle big = DrawRectangle({0, 0}, {4, 4});
     const Handle small = DrawRectangle(c.inner_min, c.inner_max);
-    const std::vector<Handle> order = c.swapped ? std::vector<Handle>{small, big}
-                                                : std::vector<Handle>{big, small};
+    const std::vector<Handle> order =
+        c.swapped ? std::vector<Handle>{small, big} : std::vector<Handle>{big, small};
     EXPECT_EQ(c.intersect ? Intersect(order) : Difference(order), 1) << c.name;
     EXPECT_EQ(status_.status, host::StatusWord::kDone) << c.name;
     EXPECT_EQ(ResultAreas(), c.areas) << c.name;
@@ -197,7 +197,8 @@ TEST_F(DifferenceTest, RefusesOneOrThreeObjectsAndIntersectAcrossLayers) {
     EXPECT_EQ(Shown(host::MessageTable::kMessage), (std::vector<int>{31}));
   }
   const Handle red = host::CreateColorLayer("Red", {255, 0, 0});
-  const Handle elsewhere = DrawRectangle({1, 1}, {3, 3}, host::GetLayerForColor(host::lists::kDrawingLayers, red));
+  const Handle elsewhere =
+      DrawRectangle({1, 1}, {3, 3}, host::GetLayerForColor(host::lists::kDrawingLayers, red));
   EXPECT_EQ(Intersect({p, elsewhere}), 0);
   EXPECT_EQ(Shown(host::MessageTable::kError), (std::vector<int>{20}));
   EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{p, q, r}));
@@ -257,11 +258,18 @@ TEST_F(DifferenceTest, TextsShapesAndGroupsAreCutAsTheirOutlines) {
     Handle (*draw)();
   };
   const Case cases[] = {
-      {"a text", [] { return DrawWord("O", {{}, 2.0, {0, 0}}); }},
+      {"a text",
+       [] {
+         return DrawWord("O", {{}, 2.0, {0, 0}});
+       }},
       {"a rectangle",
-       [] { return host::CreateRectangleEntity(CurrentList(), {0.8, 0.8}, {0.6, 0.9}); }},
+       [] {
+         return host::CreateRectangleEntity(CurrentList(), {0.8, 0.8}, {0.6, 0.9});
+       }},
       {"an ellipse",
-       [] { return host::CreateEllipseEntity(CurrentList(), {0.8, 0.8}, {0.7, 0.5}, 0.3); }},
+       [] {
+         return host::CreateEllipseEntity(CurrentList(), {0.8, 0.8}, {0.7, 0.5}, 0.3);
+       }},
   };
   for (const Case& c : cases) {
     for (const bool intersect : {false, true}) {
@@ -307,8 +315,8 @@ TEST_F(DifferenceTest, StoresPiecesAsLinesAndCurvesAndDropsPoints) {
     kinds.push_back(host::GetEntityRecord(node).kind);
   }
   EXPECT_EQ(kinds, (std::vector<host::EntityKind>{host::EntityKind::kStartNode,
-                                                   host::EntityKind::kCurveNode,
-                                                   host::EntityKind::kLineNode}));
+                                                  host::EntityKind::kCurveNode,
+                                                  host::EntityKind::kLineNode}));
   EXPECT_EQ(tormid::cutting::EntityToBezierPoints(path), seven);
 }
 
@@ -352,8 +360,7 @@ TEST_F(DifferenceTest, AgreesWithTheRegionEngineOnSeededLetters) {
     double theirs = 0.0;
     for (const Written& written : WrittenIn()) theirs += Total(written.areas);
     EXPECT_NEAR(ours, theirs, 1e-6) << (intersect ? "intersect " : "difference ") << first
-                                    << " and " << second << " at " << offset.x << ", "
-                                    << offset.y;
+                                    << " and " << second << " at " << offset.x << ", " << offset.y;
   }
 }
 

@@ -361,9 +361,18 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& x, const Candidate& y) { return x.ta < y.ta; });
-  return candidates;
+  // Visited in ascending parameter on A; a second candidate at the same place is the same
+  // crossing seen from another segment of B.
+  std::vector<double> parameters;
+  parameters.reserve(candidates.size());
+  for (const Candidate& candidate : candidates) parameters.push_back(candidate.ta);
+  std::vector<Candidate> ordered;
+  double previous = -0.01;
+  while (std::optional<std::size_t> next = host::NextCrossingByParameter(parameters, 0, previous)) {
+    ordered.push_back(candidates[*next]);
+    previous = parameters[*next];
+  }
+  return ordered;
 }
 
 /// Crossings at one point count once, however many of B's segments meet there.
