@@ -41,8 +41,8 @@ std::vector<Point2D> CirclePoints(Point2D c, double r) {
 CurveSlot Piece(std::vector<Point2D> points, PieceTag tag) {
   CurveSlot slot;
   slot.points = std::move(points);
-  slot.origins.assign(slot.SegmentCount(),
-                      tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject);
+  slot.notes.assign(slot.SegmentCount(),
+                    SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
   slot.tag = tag;
   slot.closed = true;
   RefreshSlot(slot);

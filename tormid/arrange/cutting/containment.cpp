@@ -124,6 +124,9 @@ Container::Container(std::span<const Point2D> points, const Box2D& box)
         straight ? 0.0 : std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12)));
   }
   flat_.resize(count);
+  run_boxes_.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
+  for (std::size_t k = 0; k < count; ++k)
+    host::ExtendBBox(boxes_[k], run_boxes_[k / kSegmentsPerRun]);
 }
 
 const std::vector<Point2D>& Container::Flat(std::size_t k) const {
@@ -150,6 +153,11 @@ Point2D Container::Before(std::size_t k) const {
 
 bool Container::NearCurve(Point2D point) const {
   for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    if (k % kSegmentsPerRun == 0 &&
+        !run_boxes_[k / kSegmentsPerRun].Grown(2.0 * kCoarsestFlattening).Contains(point)) {
+      k += kSegmentsPerRun - 1;
+      continue;
+    }
     const double reach = 2.0 * tolerances_[k];
     if (reach == 0.0 || !boxes_[k].Grown(reach).Contains(point)) continue;
     Point2D start = points_[3 * k];
@@ -171,6 +179,10 @@ PolygonSide Container::Side(Point2D point) const {
   const Point2D ray_end = RayEnd(box_);
   int crossings = 0;
   for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    if (k % kSegmentsPerRun == 0 && RayMisses(run_boxes_[k / kSegmentsPerRun], point, ray_end)) {
+      k += kSegmentsPerRun - 1;
+      continue;
+    }
     if (RayMisses(boxes_[k], point, ray_end)) continue;
     const std::vector<Point2D>& flat = Flat(k);
     Point2D start = points_[3 * k];
@@ -256,9 +268,9 @@ bool CurveSlotInside(const Container& container, const CurveSlot& container_slot
   const Vote vote = VoteInside(container, candidate.points, BoxArea(candidate.box), false);
   if (vote != Vote::kOnOutline) return vote == Vote::kInside;
   // The two run together: the subject's outline lies just inside the cutter's.
-  return !candidate.origins.empty() && !container_slot.origins.empty() &&
-         candidate.origins.front() == Origin::kSubject &&
-         container_slot.origins.front() == Origin::kCutter;
+  return !candidate.notes.empty() && !container_slot.notes.empty() &&
+         candidate.notes.front().origin == Origin::kSubject &&
+         container_slot.notes.front().origin == Origin::kCutter;
 }
 
 bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate) {

@@ -46,6 +46,7 @@ class Container {
 
   std::vector<Point2D> points_;
   std::vector<Box2D> boxes_;
+  std::vector<Box2D> run_boxes_;    // of each run of kSegmentsPerRun segments
   std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
   mutable std::vector<std::vector<Point2D>> flat_;
   Box2D box_;

@@ -95,15 +95,15 @@ HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D 
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
-  return {direction, BendOf(c, p, direction, t + kBendStep * (1.0 - t)), piece.origins[segment],
-          true, of_a};
+  return {direction, BendOf(c, p, direction, t + kBendStep * (1.0 - t)),
+          piece.notes[segment].origin, true, of_a};
 }
 
 HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
-  return {direction, BendOf(c, p, direction, t - kBendStep * t), piece.origins[segment], false,
+  return {direction, BendOf(c, p, direction, t - kBendStep * t), piece.notes[segment].origin, false,
           of_a};
 }
 
@@ -206,10 +206,10 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
   return IsCrossing({*a_in, *a_out, *b_in, *b_out});
 }
 
-/// A run of points with its segments' origins.
+/// A run of points with its segments' notes.
 struct Run {
   std::vector<Point2D> points;
-  std::vector<Origin> origins;
+  std::vector<SegmentNote> notes;
 };
 
 /// The piece from its start up to the place, ending exactly on x.
@@ -219,8 +219,8 @@ Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
     run.points.assign(piece.points.begin(),
                       piece.points.begin() + static_cast<long>(place.point) + 1);
     run.points.back() = x;
-    run.origins.assign(piece.origins.begin(),
-                       piece.origins.begin() + static_cast<long>(place.point / 3));
+    run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.point / 3));
+    if (!run.notes.empty()) run.notes.back().measured = false;
     return run;
   }
   const std::size_t k = place.segment * 3;
@@ -232,8 +232,8 @@ Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
     const Cubic first = host::SplitCubic(curve, place.t).first;
     run.points.insert(run.points.end(), {first.p1, first.p2 + (x - first.p3), x});
   }
-  run.origins.assign(piece.origins.begin(),
-                     piece.origins.begin() + static_cast<long>(place.segment) + 1);
+  run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.segment) + 1);
+  run.notes.back().measured = false;  // the split one
   return run;
 }
 
@@ -244,8 +244,8 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
   if (place.vertex) {
     run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(place.point) + 1,
                       piece.points.end());
-    run.origins.assign(piece.origins.begin() + static_cast<long>(place.point / 3),
-                       piece.origins.end());
+    run.notes.assign(piece.notes.begin() + static_cast<long>(place.point / 3), piece.notes.end());
+    if (!run.notes.empty()) run.notes.front().measured = false;  // it starts exactly on x
     return run;
   }
   const std::size_t k = place.segment * 3;
@@ -258,7 +258,8 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
   }
   run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
                     piece.points.end());
-  run.origins.assign(piece.origins.begin() + static_cast<long>(place.segment), piece.origins.end());
+  run.notes.assign(piece.notes.begin() + static_cast<long>(place.segment), piece.notes.end());
+  run.notes.front().measured = false;  // the split one
   return run;
 }
 
@@ -266,9 +267,9 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
 void OpenAtCrossing(const CurveSlot& piece, Run& head, Run& tail) {
   if (!piece.closed || head.points.size() == 1) return;
   tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
-  tail.origins.insert(tail.origins.end(), head.origins.begin(), head.origins.end());
+  tail.notes.insert(tail.notes.end(), head.notes.begin(), head.notes.end());
   head.points.erase(head.points.begin(), head.points.end() - 1);
-  head.origins.clear();
+  head.notes.clear();
 }
 
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
@@ -290,23 +291,23 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   const bool b_cut_at_seam = b.closed;
 
   cut_off.points = std::move(tail_a.points);
-  cut_off.origins = std::move(tail_a.origins);
+  cut_off.notes = std::move(tail_a.notes);
   cut_off.start_link = at_crossing;
   cut_off.end_link = a.closed ? a_seam : a.end_link;
 
   head_a.points.insert(head_a.points.end(), tail_b.points.begin() + 1, tail_b.points.end());
-  head_a.origins.insert(head_a.origins.end(), tail_b.origins.begin(), tail_b.origins.end());
+  head_a.notes.insert(head_a.notes.end(), tail_b.notes.begin(), tail_b.notes.end());
   const std::uint32_t a_start = a.closed ? a_seam : a.start_link;
   const std::uint32_t b_start = b.closed ? b_seam : b.start_link;
   const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
   a.points = std::move(head_a.points);
-  a.origins = std::move(head_a.origins);
+  a.notes = std::move(head_a.notes);
   a.start_link = a_start;
   // A loop cut at its seam is all in A now, and its way in meets A's way out.
   a.end_link = b_cut_at_seam ? at_crossing : b_end;
 
   b.points = std::move(head_b.points);
-  b.origins = std::move(head_b.origins);
+  b.notes = std::move(head_b.notes);
   b.start_link = b_start;
   b.end_link = at_crossing;
   for (CurveSlot* piece : {&a, &b, &cut_off}) {
@@ -418,18 +419,31 @@ int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
 ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
                                        CurveSlot& cut_off) {
   if (a.SegmentCount() == 0 || b.SegmentCount() == 0) return {};
-  // Only B's segments near A, and A's near B, can cross.
+  // Only B's segments near A, and A's near B, can cross; the boxes of runs of segments pass
+  // over the far parts of long pieces at once.
+  for (CurveSlot* piece : {&a, &b}) {
+    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshSlot(*piece);
+  }
   const Box2D a_reach = a.box.Grown(kCurveTolerance);
   const Box2D b_reach = b.box.Grown(kCurveTolerance);
   std::vector<std::size_t> near;
   std::vector<Box2D> b_boxes;
-  for (std::size_t k = 0; k < b.SegmentCount(); ++k) {
-    const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
-    if (!host::BoxesOverlap(box, a_reach)) continue;
-    near.push_back(k);
-    b_boxes.push_back(box);
+  for (std::size_t run = 0; run < b.run_boxes.size(); ++run) {
+    if (!host::BoxesOverlap(b.run_boxes[run].Grown(kCurveTolerance), a_reach)) continue;
+    const std::size_t end = std::min(b.SegmentCount(), (run + 1) * kSegmentsPerRun);
+    for (std::size_t k = run * kSegmentsPerRun; k < end; ++k) {
+      const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
+      if (!host::BoxesOverlap(box, a_reach)) continue;
+      near.push_back(k);
+      b_boxes.push_back(box);
+    }
   }
   for (std::size_t sa = 0; sa < a.SegmentCount() && !near.empty(); ++sa) {
+    if (sa % kSegmentsPerRun == 0 &&
+        !host::BoxesOverlap(a.run_boxes[sa / kSegmentsPerRun].Grown(kCurveTolerance), b_reach)) {
+      sa += kSegmentsPerRun - 1;
+      continue;
+    }
     if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
     const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes);
     if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {

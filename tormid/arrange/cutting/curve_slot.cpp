@@ -20,7 +20,9 @@ std::size_t PointBlockBytes(std::size_t node_count) {
 
 void CurveSlot::Join(const CurveSlot& next) {
   points.insert(points.end(), next.points.begin() + 1, next.points.end());
-  origins.insert(origins.end(), next.origins.begin(), next.origins.end());
+  const std::size_t joined = notes.size();
+  notes.insert(notes.end(), next.notes.begin(), next.notes.end());
+  if (joined < notes.size()) notes[joined].measured = false;  // it starts on this one's end
   end_link = next.end_link;
   if (end_link == start_link) {
     closed = true;
@@ -40,7 +42,7 @@ void CurveSlot::Reserve(std::size_t node_count) {
 
 void CurveSlot::Clear() {
   points.clear();
-  origins.clear();
+  notes.clear();
   closed = false;
   start_link = end_link = 0;
 }
@@ -85,13 +87,32 @@ int CurveSlotDirection(std::span<const Point2D> points) {
 
 void ReverseSlot(CurveSlot& slot) {
   std::reverse(slot.points.begin(), slot.points.end());
-  std::reverse(slot.origins.begin(), slot.origins.end());
+  std::reverse(slot.notes.begin(), slot.notes.end());
+  for (SegmentNote& note : slot.notes) note.ydx = -note.ydx;
   slot.direction = -slot.direction;
 }
 
 void RefreshSlot(CurveSlot& slot) {
-  slot.direction = CurveSlotDirection(slot.points);
-  slot.box = CurveSlotBox(slot.points);
+  const std::size_t count = slot.SegmentCount();
+  if (slot.notes.size() != count) slot.notes.resize(count);
+  Box2D box;
+  if (!slot.points.empty()) host::ExtendBBox(slot.points[0], box);
+  double ydx = 0.0;
+  slot.run_boxes.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
+  for (std::size_t k = 0; k < count; ++k) {
+    SegmentNote& note = slot.notes[k];
+    if (!note.measured) {
+      const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
+      note.box = CurveSlotBox(segment);
+      note.ydx = SignedYdx(segment);
+      note.measured = true;
+    }
+    host::ExtendBBox(note.box, box);
+    host::ExtendBBox(note.box, slot.run_boxes[k / kSegmentsPerRun]);
+    ydx += note.ydx;
+  }
+  slot.box = box;
+  slot.direction = ydx < -kNoArea ? 1 : (ydx > kNoArea ? -1 : 0);
 }
 
 }  // namespace tormid::cutting

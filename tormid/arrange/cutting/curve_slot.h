@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,26 @@ enum class PieceTag : std::int16_t {
   kChanged = 30,  // made or changed by the crossing step
 };
 
+/// What a piece knows of one of its segments: where it came from, and (once measured) its exact
+/// box and its integral of y dx, so that a piece cut and joined again is measured anew only
+/// where it changed.
+struct SegmentNote {
+  Origin origin = Origin::kSubject;
+  bool measured = false;
+  Box2D box;
+  double ydx = 0.0;
+
+  static SegmentNote Of(Origin origin) {
+    SegmentNote note;
+    note.origin = origin;
+    return note;
+  }
+};
+
+/// Segments are also boxed in runs of this many, so that a long piece's far parts are passed
+/// over at once.
+inline constexpr std::size_t kSegmentsPerRun = 32;
+
 /// The workspace's size: the crossing step stops with "too many curves" before it would pass it.
 inline constexpr std::size_t kWorkspaceSlots = 200;
 /// More pieces than this after a crossing step are too many curves.
@@ -42,8 +63,9 @@ std::size_t PointBlockBytes(std::size_t node_count);
 
 struct CurveSlot {
   std::vector<Point2D> points;
-  std::vector<Origin> origins;  // one for each segment
-  int direction = 0;            // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  std::vector<SegmentNote> notes;  // one for each segment
+  std::vector<Box2D> run_boxes;    // of each run of kSegmentsPerRun segments, once refreshed
+  int direction = 0;  // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
   PieceTag tag = PieceTag::kChanged;
   bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
   /// A loop: its last point leads back to its first. A piece cut open at a crossing stays open,
@@ -82,15 +104,19 @@ double SignedYdx(std::span<const Point2D> points);
 /// 1 for a counter-clockwise closed piece, -1 for a clockwise one, 0 when its area is within
 /// 1e-8 of none.
 int CurveSlotDirection(std::span<const Point2D> points);
-/// The piece run backwards, with its segments' origins.
+/// The piece run backwards, with its segments' notes.
 void ReverseSlot(CurveSlot& slot);
-/// Direction and box brought up to date from the points.
+/// Direction and box brought up to date from the points, measuring the segments not yet
+/// measured.
 void RefreshSlot(CurveSlot& slot);
 
 /// The slots of one command; `last` is the index of the last used one (-1 when empty).
 struct CurveWorkspace {
   std::vector<CurveSlot> slots;
-  /// The trace channel for the developer's notes; may be empty.
+  /// Operands loaded once and cut many times (a cutter against each island of a subject), by
+  /// the numbers of their paths.
+  std::map<std::vector<std::uint32_t>, std::vector<CurveSlot>> loaded_operands;
+  /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 
   long last() const { return static_cast<long>(slots.size()) - 1; }

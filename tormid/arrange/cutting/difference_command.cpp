@@ -57,9 +57,21 @@ bool Succeeded(CutFailure failure) {
   return failure == CutFailure::kNone;
 }
 
-/// Loads the closed paths as one operand's contours, oriented by their depth among them.
+/// Loads the closed paths as one operand's contours, oriented by their depth among them; an
+/// operand loaded before is taken as it was loaded.
 bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
                  CurveWorkspace& workspace) {
+  std::vector<std::uint32_t> key(paths.begin(), paths.end());
+  key.push_back(static_cast<std::uint32_t>(tag) * 2 + (reversed ? 1 : 0));
+  if (const auto known = workspace.loaded_operands.find(key);
+      known != workspace.loaded_operands.end()) {
+    if (workspace.slots.size() + known->second.size() > kWorkspaceSlots) {
+      host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
+      return false;
+    }
+    workspace.slots.insert(workspace.slots.end(), known->second.begin(), known->second.end());
+    return true;
+  }
   const std::size_t first = workspace.slots.size();
   for (Handle path : paths) {
     host::SetBusyState(host::BusyState::kStep);
@@ -70,6 +82,8 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
     }
   }
   OrientByDepth(workspace, first, reversed);
+  workspace.loaded_operands[key].assign(workspace.slots.begin() + static_cast<long>(first),
+                                        workspace.slots.end());
   return true;
 }
 

@@ -42,7 +42,7 @@ bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClos
 
 void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) {
   std::vector<CurveSlot>& slots = workspace.slots;
-  for (std::size_t k = first; k < slots.size(); ++k) slots[k].box = CurveSlotBox(slots[k].points);
+  for (std::size_t k = first; k < slots.size(); ++k) RefreshSlot(slots[k]);
   std::vector<std::optional<Container>> containers(slots.size() - first);
   std::vector<int> depth(slots.size() - first, 0);
   for (std::size_t k = first; k < slots.size(); ++k) {
@@ -59,7 +59,6 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) 
     CurveSlot& slot = slots[k];
     int wanted = depth[k - first] % 2 == 0 ? 1 : -1;
     if (reversed) wanted = -wanted;
-    slot.direction = CurveSlotDirection(slot.points);
     if (slot.direction == -wanted) ReverseSlot(slot);
   }
 }
@@ -112,7 +111,7 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
     if (removed) continue;
     host::ExtendBBox(slot.box, subject_box);
     slot.tag = PieceTag::kSubject;
-    slot.origins.assign(slot.origins.size(), Origin::kSubject);
+    for (SegmentNote& note : slot.notes) note.origin = Origin::kSubject;
     kept.push_back(std::move(slot));
   }
   workspace.slots = std::move(kept);

@@ -85,8 +85,8 @@ bool LoadCurveSlot(Handle path, PieceTag tag, CurveWorkspace& workspace) {
   CurveSlot slot;
   slot.Reserve(host::CountChain(record.child));
   slot.points = EntityToBezierPoints(path);
-  slot.origins.assign(slot.SegmentCount(),
-                      tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject);
+  slot.notes.assign(slot.SegmentCount(),
+                    SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
   slot.tag = tag;
   slot.closed = true;
   slot.direction = record.Has(host::entity_flag::kSolid) ? 1 : -1;
