@@ -81,8 +81,8 @@ host::Handle DrawBand(double length) {
     return text;
   };
   const double end = -0.5 + (static_cast<int>(length / kWavePeriod) + 2) * kWavePeriod;
-  const std::string path = "M -0.5 0.3" + edge(0.3, true) + " L " + std::to_string(end) +
-                           " 0.6" + edge(0.6, false) + " Z";
+  const std::string path = "M -0.5 0.3" + edge(0.3, true) + " L " + std::to_string(end) + " 0.6" +
+                           edge(0.6, false) + " Z";
   return sarvello::test::DrawPath(path);
 }
 

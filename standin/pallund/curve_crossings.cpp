@@ -2,6 +2,7 @@
 // method, and the area sums of segments.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -150,6 +151,54 @@ void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double
   hits.push_back(hit);
 }
 
+/// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
+/// it lies farther. Samples rule out most points at once; Newton's method settles the rest.
+std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double near) {
+  constexpr int kSamples = 16;
+  std::array<Point2D, kSamples + 1> samples;
+  double step = 0.0;
+  double best = 0.0;
+  double best_distance = 1e300;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double t = static_cast<double>(i) / kSamples;
+    samples[static_cast<std::size_t>(i)] = curve.At(t);
+    if (i > 0) {
+      step = std::max(step, PointDistance(samples[static_cast<std::size_t>(i)],
+                                          samples[static_cast<std::size_t>(i) - 1]));
+    }
+    const double distance = PointDistance(samples[static_cast<std::size_t>(i)], p);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = t;
+    }
+  }
+  // Between two samples the curve stays within a step of both.
+  if (best_distance > 2.0 * step + near) return std::nullopt;
+  double t = best;
+  bool stalled = false;
+  for (int iteration = 0; iteration < kNewtonSteps; ++iteration) {
+    const Point2D offset = curve.At(t) - p;
+    const Point2D d1 = curve.DerivativeAt(t);
+    const double s = 1.0 - t;
+    const Point2D d2 = (curve.p2 - curve.p1 * 2.0 + curve.p0) * (6.0 * s) +
+                       (curve.p3 - curve.p2 * 2.0 + curve.p1) * (6.0 * t);
+    const double slope = Dot2D(d1, d1) + Dot2D(offset, d2);
+    if (slope <= 0.0) {
+      stalled = true;
+      break;
+    }
+    const double next = std::clamp(t - Dot2D(offset, d1) / slope, 0.0, 1.0);
+    if (next == t) break;
+    t = next;
+  }
+  if (PointDistance(curve.At(t), p) <= near) return t;
+  if (!stalled) return std::nullopt;
+  // Newton can stall where the curve turns sharply: the slow search decides.
+  const NearestPoint nearest = NearestPointOnCurve(curve, p);
+  if (nearest.distance <= near) return nearest.t;
+  return std::nullopt;
+}
+
 /// An end of one cubic that lies on the other, found exactly so that vertices meet.
 void AddEndHits(const Cubic& first, const Cubic& second, double scale,
                 std::vector<SegmentHit>& hits) {
@@ -157,17 +206,17 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
   for (double s : {0.0, 1.0}) {
     const Point2D end = s == 0.0 ? first.p0 : first.p3;
     if (!second_box.Contains(end)) continue;
-    const NearestPoint nearest = NearestPointOnCurve(second, end);
-    if (nearest.distance > kOnBothCurves * scale) continue;
-    AddUnlessKnown(hits, {s, nearest.t, end}, kSameCrossing);
+    const std::optional<double> u = ParameterOnCurve(second, end, kOnBothCurves * scale);
+    if (!u) continue;
+    AddUnlessKnown(hits, {s, *u, end}, kSameCrossing);
   }
   const Box2D first_box = ControlBox(first).Grown(kEqualRealTolerance);
   for (double u : {0.0, 1.0}) {
     const Point2D end = u == 0.0 ? second.p0 : second.p3;
     if (!first_box.Contains(end)) continue;
-    const NearestPoint nearest = NearestPointOnCurve(first, end);
-    if (nearest.distance > kOnBothCurves * scale) continue;
-    AddUnlessKnown(hits, {nearest.t, u, end}, kSameCrossing);
+    const std::optional<double> s = ParameterOnCurve(first, end, kOnBothCurves * scale);
+    if (!s) continue;
+    AddUnlessKnown(hits, {*s, u, end}, kSameCrossing);
   }
 }
 

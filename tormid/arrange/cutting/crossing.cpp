@@ -311,6 +311,7 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   b.start_link = b_start;
   b.end_link = at_crossing;
   for (CurveSlot* piece : {&a, &b, &cut_off}) {
+    piece->dirty = true;
     // A piece whose two ends must meet is a loop again.
     piece->closed = piece->start_link == piece->end_link;
     if (piece->closed) piece->start_link = piece->end_link = 0;

@@ -24,6 +24,7 @@ void CurveSlot::Join(const CurveSlot& next) {
   notes.insert(notes.end(), next.notes.begin(), next.notes.end());
   if (joined < notes.size()) notes[joined].measured = false;  // it starts on this one's end
   end_link = next.end_link;
+  dirty = true;
   if (end_link == start_link) {
     closed = true;
     start_link = end_link = 0;
@@ -45,6 +46,7 @@ void CurveSlot::Clear() {
   notes.clear();
   closed = false;
   start_link = end_link = 0;
+  dirty = true;
 }
 
 Box2D CurveSlotBox(std::span<const Point2D> points) {
@@ -89,10 +91,13 @@ void ReverseSlot(CurveSlot& slot) {
   std::reverse(slot.points.begin(), slot.points.end());
   std::reverse(slot.notes.begin(), slot.notes.end());
   for (SegmentNote& note : slot.notes) note.ydx = -note.ydx;
+  slot.dirty = true;
   slot.direction = -slot.direction;
 }
 
 void RefreshSlot(CurveSlot& slot) {
+  if (!slot.dirty) return;
+  slot.dirty = false;
   const std::size_t count = slot.SegmentCount();
   if (slot.notes.size() != count) slot.notes.resize(count);
   Box2D box;

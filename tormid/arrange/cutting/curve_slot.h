@@ -65,6 +65,7 @@ struct CurveSlot {
   std::vector<Point2D> points;
   std::vector<SegmentNote> notes;  // one for each segment
   std::vector<Box2D> run_boxes;    // of each run of kSegmentsPerRun segments, once refreshed
+  bool dirty = true;               // the points changed since the box and direction were taken
   int direction = 0;  // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
   PieceTag tag = PieceTag::kChanged;
   bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
