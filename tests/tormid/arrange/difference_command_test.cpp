@@ -243,8 +243,9 @@ TEST_F(DifferenceTest, AGroupGoesWithItsMembers) {
 }
 
 /// A letter's outline as a compound of paths in the current layer.
-Handle Letter(const std::string& letter, Point2D anchor) {
-  const Handle text = DrawWord(letter, {{}, 2.0, anchor});
+Handle Letter(const std::string& letter, Point2D anchor, double height = 2.0,
+              std::string_view font = {}) {
+  const Handle text = DrawWord(letter, {font, height, anchor});
   const std::vector<Handle> glyphs = CopyGlyphPaths(text, host::lists::kLastScratch);
   host::AddToCompound(glyphs, CurrentList());
   host::DeleteEntity(text);
@@ -362,6 +363,33 @@ TEST_F(DifferenceTest, AgreesWithTheRegionEngineOnSeededLetters) {
     EXPECT_NEAR(ours, theirs, 1e-6) << (intersect ? "intersect " : "difference ") << first
                                     << " and " << second << " at " << offset.x << ", " << offset.y;
   }
+}
+
+TEST_F(DifferenceTest, LettersOnOneBaselineAreCutCleanlyAlongIt) {
+  // The stem of the b stands on the E's bottom edge, and its bowl crosses that edge: the edge
+  // split where the bowl crosses it must stay on its line, or the stem's foot is lost beside it
+  // and the result keeps a cut line along the baseline.
+  auto draw = [] {
+    host::ResetHost();
+    return std::vector<Handle>{Letter("E", {0, 0}, 2.9, "DejaVu Sans Bold"),
+                               Letter("b", {0.5, 0}, 2.9, "DejaVu Sans Bold")};
+  };
+  ASSERT_EQ(Difference(draw()), 1);
+  const double ours = OutlineLength(ObjectsIn().back());
+  const double our_area = Total(ResultAreas());
+  const std::vector<Handle> operands = draw();
+  host::MergeObjectsParams params;
+  params.fKind = host::MergeKind::kCutout;
+  Select(operands);
+  ASSERT_EQ(Run(MergeObjects, params), 1);
+  double theirs = 0.0;
+  double their_area = 0.0;
+  for (const Written& written : WrittenIn()) {
+    theirs += OutlineLength(written.object);
+    their_area += Total(written.areas);
+  }
+  EXPECT_NEAR(our_area, their_area, 1e-6);
+  EXPECT_NEAR(ours, theirs, 1e-6);
 }
 
 }  // namespace

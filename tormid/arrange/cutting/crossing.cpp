@@ -333,8 +333,8 @@ Box2D ControlBox(const Cubic& c) {
   return box;
 }
 
-/// Every crossing of one segment of A with B, in ascending parameter on A; the end of the
-/// segment is left to the next one.
+/// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
+/// segment's end is its own, too: the next segment's solver may not see it.
 std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
                                     const std::vector<std::size_t>& near,
                                     const std::vector<Box2D>& b_boxes) {
@@ -359,7 +359,6 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
       }
     }
     for (const host::SegmentHit& hit : hits) {
-      if (hit.t_first >= 1.0 || host::IsSamePoint(hit.point, sa.p3)) continue;
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }
@@ -454,11 +453,19 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
       const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
       if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
+      // The exchange point: a vertex where there is one, else on a straight segment, so that
+      // lines stay exactly where they were.
       Point2D x = candidate.point;
+      const Cubic segment_a = a.Segment(sa);
+      const Cubic segment_b = b.Segment(candidate.b_segment);
       if (place_a.vertex) {
         x = a.points[place_a.point];
       } else if (place_b.vertex) {
         x = b.points[place_b.point];
+      } else if (IsStraight(segment_a)) {
+        x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
+      } else if (IsStraight(segment_b)) {
+        x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
       }
       Exchange(a, place_a, b, place_b, x, state, cut_off);
       state.segment = sa;
