@@ -138,10 +138,10 @@ double DifferenceArea(std::vector<Point2D> subject, std::vector<Point2D> cutter,
 
 TEST(DifferencePieces, CutsSquaresThatOverlapShareEdgesOrAreTwins) {
   struct Case {
-    const char* name;
+    const char* name = "";
     Point2D cutter_min;
-    double cutter_side;
-    double area;
+    double cutter_side = 0.0;
+    double area = 0.0;
   };
   const Case cases[] = {
       {"overlapping corner", {1, 1}, 2, 3.0},

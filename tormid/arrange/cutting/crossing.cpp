@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
@@ -479,7 +480,7 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   }
   if (b.ContinuedBy(a)) {
     b.Join(a);
-    a = std::move(b);
+    std::swap(a, b);
     b.Clear();
     return {true};
   }
