@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/geometry.h"
 #include "host/layers.h"
 #include "host/messages.h"
 #include "host/module_start.h"
@@ -363,6 +364,65 @@ TEST_F(DifferenceTest, AgreesWithTheRegionEngineOnSeededLetters) {
     EXPECT_NEAR(ours, theirs, 1e-6) << (intersect ? "intersect " : "difference ") << first
                                     << " and " << second << " at " << offset.x << ", " << offset.y;
   }
+}
+
+/// Every segment of every path in an object, as cubics (lines with their controls on their ends).
+std::vector<host::Cubic> SegmentsOf(Handle object) {
+  std::vector<host::Cubic> segments;
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kPath)) {
+    const std::vector<Point2D> points = tormid::cutting::EntityToBezierPoints(object);
+    for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+      segments.push_back({points[k], points[k + 1], points[k + 2], points[k + 3]});
+    }
+  } else {
+    for (Handle member : host::Members(record.child)) {
+      for (const host::Cubic& c : SegmentsOf(member)) segments.push_back(c);
+    }
+  }
+  return segments;
+}
+
+TEST_F(DifferenceTest, ResultsLieOnTheirSourcesAndApartSubjectsComeBackAsTheyWere) {
+  const Handle a = Letter("R", {0, 0});
+  const Handle b = Letter("O", {0.7, 0.4});
+  std::vector<host::Cubic> sources = SegmentsOf(a);
+  for (const host::Cubic& c : SegmentsOf(b)) sources.push_back(c);
+  ASSERT_EQ(Difference({a, b}), 1);
+  const std::vector<host::Cubic> result = SegmentsOf(ObjectsIn().back());
+  ASSERT_FALSE(result.empty());
+  for (const host::Cubic& piece : result) {
+    for (double t : {0.25, 0.5, 0.75}) {
+      const Point2D p = piece.At(t);
+      double nearest = 1e300;
+      for (const host::Cubic& source : sources) {
+        nearest = std::min(nearest, host::NearestPointOnCurve(source, p).distance);
+      }
+      EXPECT_LT(nearest, 1e-7) << "at " << p.x << ", " << p.y;
+    }
+  }
+
+  host::ResetHost();
+  const Handle subject = Letter("B", {0, 0});
+  const Handle far = Letter("O", {5, 0});
+  const std::vector<std::vector<Point2D>> before = [&] {
+    std::vector<std::vector<Point2D>> paths;
+    for (Handle path : host::Members(host::GetEntityRecord(subject).child)) {
+      paths.push_back(tormid::cutting::EntityToBezierPoints(path));
+    }
+    return paths;
+  }();
+  ASSERT_EQ(Difference({subject, far}), 1);
+  std::vector<std::vector<Point2D>> after;
+  for (Handle path : host::Members(host::GetEntityRecord(ObjectsIn().back()).child)) {
+    after.push_back(tormid::cutting::EntityToBezierPoints(path));
+  }
+  std::sort(after.begin(), after.end(),
+            [](const auto& x, const auto& y) { return x.size() < y.size(); });
+  std::vector<std::vector<Point2D>> expected = before;
+  std::sort(expected.begin(), expected.end(),
+            [](const auto& x, const auto& y) { return x.size() < y.size(); });
+  EXPECT_EQ(after, expected);
 }
 
 TEST_F(DifferenceTest, LettersOnOneBaselineAreCutCleanlyAlongIt) {
