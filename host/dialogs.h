@@ -21,7 +21,9 @@
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/point_input.h"
+#include "host/windowing.h"
 
 namespace host {
 
@@ -50,6 +52,9 @@ bool RunOutlineDialog(OutlineParams& params);
 bool RunDeviceSetupDialog(PanelSetupParams& setup);
 /// The trapping options in the command's own record; `colour_names` holds every palette
 /// entry's name followed by "|". False when cancelled.
+/// The Vectorize options: the record as the user leaves it; false when cancelled.
+bool RunVectorizeDialog(int frame_window, VectorizeParams& params, int setting);
+
 bool RunTrappingDialog(int frame_window, TrappingParams& params, const std::string& colour_names,
                        int setting);
 /// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".
@@ -68,8 +73,11 @@ bool RunDifferenceDialog(int frame_window, std::int16_t& keep_cutter);
 // child control's own notification, and by kChildResponse for the product's child response.
 
 namespace dialog_message {
+inline constexpr int kSetRedraw = 0x000B;
 inline constexpr int kPaint = 0x000F;
+inline constexpr int kDrawItem = 0x002B;
 inline constexpr int kTimer = 0x0113;
+inline constexpr int kHScroll = 0x0114;  // wparam names the scroll bar
 inline constexpr int kLButtonDown = 0x0201;
 inline constexpr int kChildResponse = 0x5104;
 inline constexpr int kControlNotification = 0x8000;
@@ -100,6 +108,14 @@ inline constexpr int kScrollBar = 800;
 }  // namespace child_source
 /// Set in a list box's item word for a report that is not a change of selection (a scroll).
 inline constexpr int kNotSelectionChange = 0x8000;
+
+/// What an owner-drawn control's WM_DRAWITEM asks for, in DialogMessage::lparam_low; wparam
+/// names the control.
+namespace draw_item_action {
+inline constexpr int kDrawEntire = 1;
+inline constexpr int kSelect = 2;
+inline constexpr int kFocus = 4;
+}  // namespace draw_item_action
 
 struct DialogMessage {
   int key = 0;  // the message, or the notification's key as above
@@ -132,17 +148,27 @@ inline constexpr unsigned kDisabled = 0x20;
 inline constexpr unsigned kOwnerDraw = 0x40;
 }  // namespace control_style
 
+/// A rectangle in a dialog, right and bottom exclusive.
+struct DialogRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 struct ControlTemplate {
   ControlKind kind = ControlKind::kStatic;
   int id = 0;
   std::string text;
   unsigned style = 0;
+  DialogRect place{};  // in design units; only owner-drawn controls need it
 };
 
 struct DialogTemplate {
   std::string name;
   std::string caption;
   std::vector<ControlTemplate> controls;
+  DialogRect place{};  // in design units
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -223,6 +249,8 @@ class TControl {
   int id() const { return id_; }
   ControlKind kind() const { return kind_; }
   bool HasStyle(unsigned style) const { return (style_ & style) != 0; }
+  /// Where the template puts the control, in pixels.
+  const DialogRect& place() const { return place_; }
   bool enabled() const { return enabled_; }
   void Enable(bool enabled) { enabled_ = enabled; }
 
@@ -243,6 +271,7 @@ class TControl {
   int id_;
   ControlKind kind_;
   unsigned style_;
+  DialogRect place_;
   bool enabled_;
   std::string text_;
   bool checked_ = false;
@@ -338,13 +367,6 @@ class TKVScrollBar : public TControl {
 // ---------------------------------------------------------------------------------------------
 // Painting. There are no pixels: what a dialog paints is only recorded, for tests.
 
-struct DialogRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-};
-
 struct DeviceContext {
   int window = 0;
 };
@@ -354,6 +376,12 @@ int ScaleX(int units);
 int ScaleY(int units);
 DialogRect SetScaledRect(int left, int top, int right, int bottom);
 void FillRectColor(DeviceContext& context, const DialogRect& rect, Rgb colour);
+/// The rectangle's outline in the selected pen.
+void FrameRectangle(DeviceContext& context, const DialogRect& rect);
+/// Inverts the rectangle's pixels; twice gives them back.
+void InvertRect(DeviceContext& context, const DialogRect& rect);
+/// Draws a loaded icon with its top left corner at (x, y); nothing for no icon.
+void DrawIcon(DeviceContext& context, int x, int y, IconHandle icon);
 /// Draws a bitmap resource of the module with its top left corner at (x, y).
 void DrawBitmapResource(DeviceContext& context, std::string_view name, int x, int y);
 

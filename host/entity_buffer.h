@@ -22,6 +22,10 @@ bool ReplaceEntity(Handle object);
 Handle CreateEntityFromBuffer(Handle list, Handle after);
 /// The same, last in the list.
 Handle AddEntityFromBuffer(Handle list);
+/// Brings the buffer's arc box up to date with its centre, radius and angles.
+void CloseBufferEdit();
+/// Opens a group's rebuild in a selection walk; nothing to do here, and it succeeds.
+bool BeginReplaceGroup(Handle group);
 /// Sets (true) or clears the direction flag of the object in the buffer: counter-clockwise.
 void SetBufferDirection(bool counter_clockwise);
 

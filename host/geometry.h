@@ -22,6 +22,7 @@ bool IsSamePoint(Point2D a, Point2D b);
 
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);
+double DegreesToRadians(double degrees);
 
 struct LineCrossing {
   Point2D point;
@@ -184,6 +185,13 @@ struct ProportionalHandle {
 };
 ProportionalHandle ProportionalHandlePoint(Point2D centre, Point2D anchor, Point2D axis_point,
                                            Point2D point);
+
+// 3 by 3 matrices of row vectors: a point (x, y, 1) times the matrix.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+Matrix3 SetIdentityMatrix();
+/// a then b: a point times the product is the point times a, then times b.
+Matrix3 MultiplyMatrices(const Matrix3& a, const Matrix3& b);
+Point2D TransformPoint(Point2D point, const Matrix3& matrix);
 
 }  // namespace host
 

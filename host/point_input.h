@@ -47,6 +47,7 @@ struct UserInput {
   bool alt = false;
   int status_flags = 0;
   std::vector<Point2D> passed;  // positions the cursor passes on the way
+  bool ctrl_rises = false;      // Ctrl is let go at the last position passed
   DialogAction dialog;          // with kDialog
 };
 
@@ -116,11 +117,47 @@ int RubMarquee(ClientPoint cursor, void* first_corner, int mode, int phase);
 /// between the two. Both only draw.
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's option callback of a box input (data: the box's first corner); it only draws.
+int OptionBox(void* first_point, int value);
 
 /// The host's band for the second end of a line (data: the first end), and its readout of the
 /// line's length and angle. Both only draw.
 int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
+
+struct PanelInfo;
+/// The panel layout edits of the host. Each works on the layout in place.
+/// Sets the half sizes to half of |width| and |height| and divides the layout anew for the page
+/// (whole pages, the rest in the bottom strip and the rightmost panel, every panel output); the
+/// centre, the corner that stays and the mirror flag are the caller's to apply.
+void ResizePanelLayout(PanelInfo& layout, Point2D corner, double width, double height,
+                       bool mirrored);
+/// Moves the top edge of strip `strip` (1 and above; strip 0's is the layout's own) by the
+/// drag from `from` to `to` across the strips, the other edges staying; the edge stops at its
+/// neighbours.
+void MoveStripEdge(PanelInfo& layout, int strip, Point2D from, Point2D to);
+/// Moves the start edge of panel `panel` (1 and above) of a strip by the drag along the strip,
+/// the other edges staying; the edge stops at its neighbours.
+void MovePanelEdge(PanelInfo& layout, int strip, int panel, Point2D from, Point2D to);
+
+/// The host's bands of the object pick tool: a move (data: the anchor point), a side handle's
+/// and a corner handle's drag and the corner drag's readout (data: the drag records). They only
+/// draw.
+int RubSketchDrag(ClientPoint cursor, void* anchor, int mode, int phase);
+int RubReshape(ClientPoint cursor, void* side_drag, int mode, int phase);
+int RubReshape1(ClientPoint cursor, void* corner_drag, int mode, int phase);
+int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);
+
+/// The host's readout callbacks for the one selected ellipse, rectangle (Shape) or text on a
+/// path: the data is a pointer to the object's handle. Init shows its width and height; a
+/// typed width (field 1) or height (field 2) above 0 resizes it about its centre, as its own
+/// undo step. A text is made anew, and the handle follows it.
+void ReadoutInitEllipse(void* object, ReadoutValues* values);
+void ReadoutProcessEllipse(int field, void* object, ReadoutValues* values);
+void ReadoutInitShape(void* object, ReadoutValues* values);
+void ReadoutProcessShape(int field, void* object, ReadoutValues* values);
+void ReadoutInitPathText(void* object, ReadoutValues* values);
+void ReadoutProcessPathText(int field, void* object, ReadoutValues* values);
 
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).

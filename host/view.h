@@ -1,6 +1,8 @@
 #pragma once
 // The view: world and screen coordinates, and the redraw calls of a screen that isn't there.
 
+#include <array>
+
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/records.h"
@@ -23,13 +25,34 @@ struct ScreenRect {
 };
 ScreenRect WorldBoxToScreenRect(const Box2D& box);
 
+/// The client area: the view extent in client coordinates.
+ScreenRect GetClientRect();
+
 // Idle.
 void RedrawWorldBox(const Box2D& box, int mode);
+/// XOR drawing on the view, so that a second call erases the first.
+void XorLine(ClientPoint from, ClientPoint to);
+void XorBoxRect(const ScreenRect& rect);
 void RedrawAll();
 /// Gives 1, as a band's result.
 int InvalidateScreenRect(const ScreenRect& rect);
 void DrawEntity(Handle object, int mode, int layer, int update);
 struct PanelInfo;
 void DrawPanelLayout(const PanelInfo& info, int mode);
+/// Gives true.
+bool InvalidateWorldBox(const Box2D& box, int mode);
+
+// Idle: XOR drawing on the view's drawing context, which the screen would show.
+void SelectDrawingPen(int mode);
+void DrawScreenLine(ClientPoint from, ClientPoint to);
+void DrawBezier(const std::array<ClientPoint, 4>& points, int mode);
+/// An elliptic arc given in world units, from the start angle over the sweep (radians).
+void DrawWorldArc(Point2D centre, Point2D radii, double start, double sweep);
+void DrawHandleMark(ClientPoint at);
+/// The cubic ((a3 t + a2) t + a1) t + a0 over 0 <= t <= 1 in world units, as `steps` lines.
+void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int steps, int mode);
+
+/// Makes a layer the one whose colour the panel drawing uses.
+void SelectPanelLayer(Handle layer);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/entity.h"
@@ -38,12 +39,31 @@ class TModule {
   /// The window object of a window handle: a running dialog, or the host's frame window.
   TWindow* GetParentObject(int window);
 
+  /// The names of the module's icons and bitmaps, given once when the module starts.
+  void NameResources(std::vector<std::string> names);
+  bool HasResource(std::string_view name) const;
+
  private:
   std::string name_;
   Instance instance_;
   std::string command_line_;
   int status_ = 0;
+  std::vector<std::string> resource_names_;
 };
+
+/// An icon of a module's resources; 0 is none.
+using IconHandle = unsigned;
+/// Non-zero when the module's resources name the icon.
+IconHandle LoadIcon(const TModule& module, std::string_view name);
+/// The name of a loaded icon; empty for none.
+std::string IconName(IconHandle icon);
+
+/// The screen's size for a window's client area; 0 here, where there is no screen.
+inline constexpr int kCxFullScreen = 16;
+inline constexpr int kCyFullScreen = 17;
+int GetSystemMetrics(int index);
+/// Moves and sizes a window; nothing to move here.
+void MoveWindow(int window, int x, int y, int width, int height, bool repaint);
 
 /// Window messages to the host's windows. Nothing acts on them here: they are logged.
 inline constexpr int kWmCommand = 0x0111;

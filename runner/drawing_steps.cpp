@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -209,6 +210,14 @@ StepOutcome RunText(StepContext& context, const StepArguments& arguments) {
   build.layout.height = height;
   // The job gives tracking in inches; the layout keeps it as a percentage of the height.
   build.layout.tracking = arguments.NamedNumber("tracking") / height * kPercent;
+  if (const double radius = arguments.NamedNumber("arc"); radius > 0.0) {
+    // Bound to the circle whose top is the text's point, centred there and read clockwise.
+    build.layout.on_arc = true;
+    build.layout.centre = {arguments.Number(0), arguments.Number(1) - radius};
+    build.layout.radius = radius;
+    build.layout.start_angle = std::numbers::pi / 2.0;
+    build.layout.alignment = host::TextAlignment::kCentre;
+  }
   build.attributes.font = font;
   const std::vector<std::uint16_t> codes = *DecodeText(arguments.Text(3));
   for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -17,6 +17,8 @@ const ValueSpec kCoordinate{ValueKind::kLength, {}, {}};
 const ValueSpec kPositiveLength{ValueKind::kLength, {0.0, Range{}.max, true}, {}};
 const ValueSpec kComponent{ValueKind::kInteger, {0.0, kByteMax}, {}};
 const ValueSpec kWord{ValueKind::kWord, {}, {}};
+constexpr double kFinestResolution = 100000.0;  // pixels to the inch
+const ValueSpec kResolution{ValueKind::kNumber, {0.0, kFinestResolution, true}, {}};
 
 constexpr std::string_view kDefaultFont = "DejaVu Sans";
 
@@ -134,7 +136,7 @@ std::vector<HostStepSpec> DrawingSteps() {
        nullptr,
        &RunEllipse},
       {"text",
-       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES] [kerning=MODE]",
+       "text X Y HEIGHT \"WORDS\" [font=NAME] [tracking=INCHES] [kerning=MODE] [arc=R]",
        "one line of text from the font's outlines, its baseline starting at X, Y; HEIGHT is "
        "the height of capitals",
        {{"X", kCoordinate}, {"Y", kCoordinate}, {"HEIGHT", kPositiveLength}, {"WORDS", kWord}},
@@ -145,6 +147,10 @@ std::vector<HostStepSpec> DrawingSteps() {
          "0",
          "automatic kerning of each word by its outlines: 0 off, 1 wide, 2 normal, 3 close, "
          "4 touching, 5 overlapping; 1 doubles the space between words, 3 to 5 narrow it",
+         nullptr},
+        {"arc", kLength, "0",
+         "the radius of a circle whose top is X, Y: the text runs centred over it, clockwise; "
+         "0 keeps it straight",
          nullptr}},
        false,
        &CheckText,
@@ -204,6 +210,17 @@ std::vector<HostStepSpec> DocumentSteps() {
        &CheckClipboard,
        nullptr,
        &RunClipboard},
+      {"image",
+       "image FILE X Y DPI",
+       "reads a PNG or BMP file as a raster image whose top-left pixel corner lies at X, Y, "
+       "DPI pixels to the inch, for Vectorize and the other raster commands; it is chained "
+       "last and made current",
+       {{"FILE", kWord}, {"X", kCoordinate}, {"Y", kCoordinate}, {"DPI", kResolution}},
+       {},
+       false,
+       nullptr,
+       nullptr,
+       &RunImage},
   };
 }
 

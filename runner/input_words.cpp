@@ -27,7 +27,8 @@ struct Modifier {
   bool UserInput::*key = nullptr;
   int status_flag = 0;
 };
-constexpr std::array<Modifier, 5> kModifiers = {{
+constexpr std::array<Modifier, 6> kModifiers = {{
+    {"adjust+", nullptr, host::status_flag::kArcTextOption},
     {"ctrl+", &UserInput::ctrl, 0},
     {"alt+", &UserInput::alt, 0},
     {"centre+", nullptr, host::status_flag::kFromCentre},
@@ -112,6 +113,8 @@ InputWord ParseDrag(std::string_view word, std::string_view points, const UserIn
   release.kind = UserInput::Kind::kClick;
   release.point = path.back();
   release.passed.assign(path.begin() + 1, path.end() - 1);
+  // Ctrl is held on the way and let go at the last point passed, as a slanted marquee is set.
+  release.ctrl_rises = release.ctrl && !release.passed.empty();
   return {{start, release}, {}};
 }
 

@@ -21,6 +21,9 @@ struct LoggedMessage {
 
 /// The messages logged since the last call, oldest first.
 std::vector<LoggedMessage> TakeMessages();
+/// The text of one of the host's strings, as LoadStringNumber gives it but without logging;
+/// empty for a number the host has no text for.
+std::string HostString(int number);
 
 /// What an import passed over, as the reader reported it.
 struct PassedOverCount {

@@ -120,6 +120,8 @@ SARVELLO_EXPORT std::int16_t PtInSlantExtent(const tormid::SlantExtent* extent, 
                                              double tolerance);
 SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, double x1,
                                      double y1);
+SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 
 // Difference and intersect
 SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
@@ -268,3 +270,22 @@ SARVELLO_EXPORT int MFPrepareTEXT_SLANT(const host::DrawingFileHeader* header, d
                                         host::TokenBuffer* first, host::TokenBuffer* second);
 SARVELLO_EXPORT int MFPrepareTEXT_STYLE(const host::DrawingFileHeader* header, const char* name,
                                         host::TokenBuffer* first, host::TokenBuffer* second);
+
+// Text on an arc and panel layout editing
+SARVELLO_EXPORT int OptionArcTextKerning(double x, double y, void* data, int on);
+SARVELLO_EXPORT int OptionArcTextScale(double x, double y, void* data, int on);
+SARVELLO_EXPORT int RubArcText(host::ClientPoint cursor, void* data, int a, int phase);
+SARVELLO_EXPORT int RubArcTextRadius(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubKernArcText(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubMovePanel(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubPendulumArcText(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubRedrawPanel(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubReshapePage(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubReshapePanel1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubReshapePanel2Horiz(host::ClientPoint cursor, void* data, int mode,
+                                          int phase);
+SARVELLO_EXPORT int RubReshapePanel2Vert(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubReshapeStrip(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubScaleArcText(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT void SketchPanelReadoutInit(void* data, host::ReadoutValues* values);
+SARVELLO_EXPORT void SketchReadoutProcessPanel(int field, void* data, host::ReadoutValues* values);

@@ -4,6 +4,7 @@
 #include "host/messages.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/trace.h"
+#include "kelvra/resources/distortion_dialogs.h"
 
 namespace kelvra {
 
@@ -34,7 +35,13 @@ SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /
   kelvra::SetTraceSink(&kelvra::TraceToHost);
   kelvra::SetProgressSink(&kelvra::StepHostBusyState);
   kelvra::SetStopQuery(&host::IsUserAbort);
-  return host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
+  const int bound =
+      host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
+  if (bound != host::kDoneResult) return bound;
+  return host::RunRoutine([] {
+    kelvra::Bound().module->NameResources(kelvra::resources::DistortionResourceNames());
+    return host::kDoneResult;
+  });
 }
 
 /// The library's exit hook.

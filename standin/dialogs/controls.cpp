@@ -20,6 +20,8 @@ TControl::TControl(TKVGenericDialog& dialog, const ControlTemplate& control)
       id_(control.id),
       kind_(control.kind),
       style_(control.style),
+      place_(SetScaledRect(control.place.left, control.place.top, control.place.right,
+                           control.place.bottom)),
       enabled_((control.style & control_style::kDisabled) == 0),
       text_(control.kind == ControlKind::kEdit ? std::string() : control.text) {}
 

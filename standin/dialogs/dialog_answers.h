@@ -18,9 +18,10 @@ struct TabStopsAnswer {
 };
 void SetTabStopsAnswer(const TabStopsAnswer& answer);
 
-/// One thing a dialog painted: a filled rectangle, or a bitmap at (rect.left, rect.top).
+/// One thing a dialog painted: a filled, framed or inverted rectangle, or a bitmap or icon at
+/// (rect.left, rect.top), named in `bitmap`.
 struct PaintedItem {
-  enum class Kind { kFill, kBitmap };
+  enum class Kind { kFill, kBitmap, kFrame, kInvert, kIcon };
   Kind kind = Kind::kFill;
   int window = 0;
   host::DialogRect rect;

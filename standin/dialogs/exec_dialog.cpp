@@ -94,13 +94,24 @@ bool PlayQueuedActions(host::TKVGenericDialog& dialog) {
   return true;
 }
 
+/// The window system paints a dialog that appears, then each of its owner-drawn controls.
+void Show(host::TKVGenericDialog& dialog) {
+  host::DialogMessage paint{host::dialog_message::kPaint, 0, 0, 0};
+  dialog.Dispatch(paint);
+  for (const host::ControlTemplate& control : dialog.dialog_template().controls) {
+    if ((control.style & host::control_style::kOwnerDraw) == 0) continue;
+    host::DialogMessage draw{host::dialog_message::kDrawItem, control.id,
+                             host::draw_item_action::kDrawEntire, 0};
+    dialog.Dispatch(draw);
+  }
+}
+
 void RunModally(host::TKVGenericDialog& dialog) {
   const std::string& name = dialog.dialog_template().name;
   const bool again_without_actions =
       !IsForDialog(standin::pallund::NextInput()) && UsedUpBefore(name);
   dialog.SetupWindow();
-  host::DialogMessage paint{host::dialog_message::kPaint, 0, 0, 0};
-  dialog.Dispatch(paint);
+  Show(dialog);
   if (again_without_actions) {
     host::TraceText("dialog %s run again with no actions left: cancelled", name.c_str());
     Press(dialog, host::kIdCancel);

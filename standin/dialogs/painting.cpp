@@ -45,6 +45,19 @@ void FillRectColor(DeviceContext& context, const DialogRect& rect, Rgb colour) {
   Record({standin::PaintedItem::Kind::kFill, context.window, rect, colour, {}});
 }
 
+void FrameRectangle(DeviceContext& context, const DialogRect& rect) {
+  Record({standin::PaintedItem::Kind::kFrame, context.window, rect, {}, {}});
+}
+
+void InvertRect(DeviceContext& context, const DialogRect& rect) {
+  Record({standin::PaintedItem::Kind::kInvert, context.window, rect, {}, {}});
+}
+
+void DrawIcon(DeviceContext& context, int x, int y, IconHandle icon) {
+  if (icon == 0) return;
+  Record({standin::PaintedItem::Kind::kIcon, context.window, {x, y, x, y}, {}, IconName(icon)});
+}
+
 void DrawBitmapResource(DeviceContext& context, std::string_view name, int x, int y) {
   Record(
       {standin::PaintedItem::Kind::kBitmap, context.window, {x, y, x, y}, {}, std::string(name)});

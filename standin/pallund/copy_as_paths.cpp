@@ -131,6 +131,46 @@ bool WriteCopies(Handle source, Handle list, std::int32_t group) {
 
 }  // namespace
 
+}  // namespace host
+
+namespace standin::pallund {
+
+host::Box2D PathPointsBox(host::Handle object) {
+  using host::EntityKind;
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  std::vector<std::vector<host::Contour>> pieces;
+  if (record.kind == EntityKind::kGroup) {
+    for (host::Handle layer_list : {host::lists::kDrawingLayers, host::lists::kPanelLayers}) {
+      for (host::Handle layer : host::Members(layer_list)) {
+        for (host::Handle member : host::Members(layer)) {
+          const host::EntityRecord& held = host::GetEntityRecord(member);
+          if (held.group == record.group && !held.dead) host::CollectContours(member, pieces);
+        }
+      }
+    }
+  } else {
+    host::CollectContours(object, pieces);
+  }
+  host::Box2D box;
+  for (const auto& piece : pieces) {
+    for (const host::Contour& contour : piece) {
+      host::ExtendBBox(contour.outline.start, box);
+      for (const standin::OutlineSegment& segment : contour.outline.segments) {
+        if (!segment.is_line) {
+          host::ExtendBBox(segment.control1, box);
+          host::ExtendBBox(segment.control2, box);
+        }
+        host::ExtendBBox(segment.end, box);
+      }
+    }
+  }
+  return box;
+}
+
+}  // namespace standin::pallund
+
+namespace host {
+
 bool CopyEntityAsPaths(Handle source, Handle list) {
   const EntityRecord& record = GetEntityRecord(source);
   if (record.dead || !Doc().IsLive(ListHeadOf(list))) return false;

@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "host/entities.h"
+#include "host/geometry.h"
+#include "host/messages.h"
 #include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
 
@@ -96,5 +98,22 @@ void SetBufferDirection(bool counter_clockwise) {
     buffer.flags &= static_cast<std::uint16_t>(~entity_flag::kSolid);
   }
 }
+
+}  // namespace host
+
+namespace host {
+
+void CloseBufferEdit() {
+  EntityRecord& buffer = EntityBuffer();
+  const auto* arc = buffer.As<ArcDetail>();
+  if (buffer.kind != EntityKind::kArc || arc == nullptr) return;
+  const Box2D box = GetArcEndPoints(arc->centre, arc->radius, arc->start, arc->sweep);
+  buffer.x0 = box.min.x;
+  buffer.y0 = box.min.y;
+  buffer.x1 = box.max.x;
+  buffer.y1 = box.max.y;
+}
+
+bool BeginReplaceGroup(Handle /*group*/) { return true; }
 
 }  // namespace host

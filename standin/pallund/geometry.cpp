@@ -57,6 +57,11 @@ bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqual
 
 Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
+double DegreesToRadians(double degrees) {
+  constexpr double kHalfTurnDegrees = 180.0;
+  return degrees * std::numbers::pi / kHalfTurnDegrees;
+}
+
 std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;

@@ -10,6 +10,7 @@
 #include "host/message_numbers.h"
 #include "host/point_input.h"
 #include "host/records.h"
+#include "host/text.h"
 
 namespace standin::pallund {
 
@@ -30,6 +31,9 @@ double TwiceAreaTerm(host::Point2D from, const host::EntityRecord& node);
 /// The exact box of a node's segment from `from`: the end point or the curve's box.
 host::Box2D NodeSegmentBox(host::Point2D from, const host::EntityRecord& node);
 bool IsPath(host::Handle object);
+/// The box of every point, control points included, of an object as CopyEntityAsPaths would
+/// write it (a group: of its members); the empty box when it gives none.
+host::Box2D PathPointsBox(host::Handle object);
 bool IsCompound(host::Handle object);
 /// Brings a path's running sums, its curve nodes' boxes and its own box up to date.
 void RecomputePathSums(host::Handle path);
@@ -75,5 +79,14 @@ void CreateDefaultColours();
 
 // Raster images (standin/rovix/raster_images.cpp).
 void ResetRasterImages();
+
+/// A run of text (kind 13) as a build would make it, not yet in the document.
+host::EntityRecord MakeTextRun(const host::TextBuild& build);
+/// The run of a text container, or the run itself; null for anything else.
+const host::EntityRecord* TextRunOf(host::Handle object);
+/// What lies under a world point of a text on an arc, as HitTestEntity gives it: the nearest
+/// of its nine frame points within the near tolerance as its number + 1 (ties to the lowest),
+/// else 10 inside the band of its letters, else 0. None for anything but a text on an arc.
+std::optional<int> HitTestArcText(host::Handle object, host::Point2D point);
 
 }  // namespace standin::pallund

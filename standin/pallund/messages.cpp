@@ -28,9 +28,32 @@ Session& TheSession() {
 
 constexpr std::size_t kTraceLineLength = 1024;
 
+/// The names of the 26 envelope types, in the order of the distortion types, each ending with
+/// "@"; the list is long, so it is two strings.
+constexpr const char* kEnvelopeNames =
+    "Quadrilateral@Horizontal shear@Vertical shear@Left and right sides@Bottom and top sides@"
+    "Perspective vertical@Perspective horizontal@Perspective view@Arc@Top wave@Bottom wave@"
+    "Parallel waves@Top arch@";
+constexpr const char* kMoreEnvelopeNames =
+    "Bottom arch@Arched band@Pinch@Bulge@Flag@Twist@Top double wave@Bottom double wave@"
+    "Double waves@Four curved sides@Corner@Cylinder@Sphere@";
+constexpr int kEnvelopeNamesString = 8003;
+constexpr int kMoreEnvelopeNamesString = 8004;
+
 }  // namespace
 
 namespace standin {
+
+std::string HostString(int number) {
+  switch (number) {
+    case kEnvelopeNamesString:
+      return kEnvelopeNames;
+    case kMoreEnvelopeNamesString:
+      return kMoreEnvelopeNames;
+    default:
+      return {};
+  }
+}
 
 std::vector<LoggedMessage> TakeMessages() {
   std::vector<LoggedMessage> taken;
@@ -106,7 +129,7 @@ void ShowPrompt(int number) {
 }
 std::string LoadStringNumber(int number) {
   LogMessage(MessageTable::kString, number);
-  return {};
+  return standin::HostString(number);
 }
 
 void TraceText(const char* format, ...) {

@@ -4,7 +4,10 @@
 
 #include "host/point_input.h"
 
+#include <array>
+#include <cmath>
 #include <deque>
+#include <functional>
 
 #include "host/messages.h"
 #include "host/state.h"
@@ -34,16 +37,25 @@ PointInput& Input() {
   return input;
 }
 
-void RunBand(const std::vector<host::Point2D>& positions) {
+/// Runs the band over the positions; when `ctrl_rises`, Ctrl is up from the last position before
+/// the final one on.
+void RunBand(const std::vector<host::Point2D>& positions, bool ctrl_rises = false) {
   const host::ToolContext& tool = host::GetToolContext();
-  if (!tool.rubber_band || positions.empty()) return;
+  const auto release_ctrl = [&] {
+    if (ctrl_rises) Input().ctrl = false;
+  };
+  if (!tool.rubber_band || positions.empty()) {
+    release_ctrl();
+    return;
+  }
   auto call = [&](host::Point2D at, int phase) {
     tool.rubber_band.function(host::WorldToScreen(at), tool.rubber_band.data, kBandMode, phase);
   };
   call(positions.front(), kFirst);
-  for (host::Point2D at : positions) {
-    call(at, kMove);
-    call(at, kShow);
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i + 2 == positions.size()) release_ctrl();
+    call(positions[i], kMove);
+    call(positions[i], kShow);
   }
   call(positions.back(), kRelease);
   call(positions.back(), kDone);
@@ -56,18 +68,29 @@ std::vector<host::Point2D> PositionsOf(const host::UserInput& input, host::Point
   return positions;
 }
 
+/// Typed values fill the readout's fields in order, and each is handed to the command as it is
+/// stored, numbered from 1: width, height, overlap, gap, the two option words, the strip count,
+/// origin x and origin y.
 void StoreReadout(const host::UserInput& input) {
   host::ToolContext& tool = host::GetToolContext();
   host::ReadoutValues* values = tool.readout_values;
   if (tool.readout_init) tool.readout_init.function(tool.readout_init.data, values);
-  if (values != nullptr) {
-    double* fields[] = {&values->width, &values->height,     &values->overlap,
-                        &values->gap,   &values->page_width, &values->page_length};
-    for (std::size_t i = 0; i < input.values.size() && i < std::size(fields); ++i) {
-      *fields[i] = input.values[i];
-      if (tool.readout_process) {
-        tool.readout_process.function(static_cast<int>(i), tool.readout_process.data, values);
-      }
+  if (values == nullptr) return;
+  const std::array<std::function<void(double)>, 9> fields = {
+      [values](double v) { values->width = v; },
+      [values](double v) { values->height = v; },
+      [values](double v) { values->overlap = v; },
+      [values](double v) { values->gap = v; },
+      [values](double v) { values->feed_after_job = v != 0.0; },
+      [values](double v) { values->weed_border = v != 0.0; },
+      [values](double v) { values->strip_count = static_cast<int>(std::lround(v)); },
+      [values](double v) { values->origin.x = v; },
+      [values](double v) { values->origin.y = v; },
+  };
+  for (std::size_t i = 0; i < input.values.size() && i < fields.size(); ++i) {
+    fields[i](input.values[i]);
+    if (tool.readout_process) {
+      tool.readout_process.function(static_cast<int>(i + 1), tool.readout_process.data, values);
     }
   }
 }
@@ -201,7 +224,7 @@ Point2D GetUserPoint(FuncStatus& status) {
         return input.cursor;
       case UserInput::Kind::kClick:
       case UserInput::Kind::kDragStart:
-        RunBand(PositionsOf(next, next.point));
+        RunBand(PositionsOf(next, next.point), next.ctrl_rises);
         input.cursor = next.point;
         status.status = StatusWord::kPoint;
         status.event = static_cast<int>(next.kind == UserInput::Kind::kClick ? InputEvent::kClick

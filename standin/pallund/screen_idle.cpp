@@ -28,9 +28,40 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
   TraceText("DrawPanelLayout(%d)", mode);
 }
 
+void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
+
 int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
   TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
+}
+
+bool InvalidateWorldBox(const Box2D& box, int mode) {
+  TraceText("InvalidateWorldBox(%g, %g, %g, %g, %d)", box.min.x, box.min.y, box.max.x, box.max.y,
+            mode);
+  return true;
+}
+
+void SelectDrawingPen(int mode) { TraceText("SelectDrawingPen(%d)", mode); }
+
+void DrawScreenLine(ClientPoint from, ClientPoint to) {
+  TraceText("DrawScreenLine(%g, %g, %g, %g)", from.x, from.y, to.x, to.y);
+}
+
+void DrawBezier(const std::array<ClientPoint, 4>& points, int mode) {
+  TraceText("DrawBezier(%g, %g, %g, %g, %g, %g, %g, %g, %d)", points[0].x, points[0].y, points[1].x,
+            points[1].y, points[2].x, points[2].y, points[3].x, points[3].y, mode);
+}
+
+void DrawWorldArc(Point2D centre, Point2D radii, double start, double sweep) {
+  TraceText("DrawWorldArc(%g, %g, %g, %g, %g, %g)", centre.x, centre.y, radii.x, radii.y, start,
+            sweep);
+}
+
+void DrawHandleMark(ClientPoint at) { TraceText("DrawHandleMark(%g, %g)", at.x, at.y); }
+
+void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int steps, int mode) {
+  TraceText("DrawCubicPolynomial(%g, %g, %g, %g, %g, %g, %g, %g, %d, %d)", a3.x, a3.y, a2.x, a2.y,
+            a1.x, a1.y, a0.x, a0.y, steps, mode);
 }
 
 int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
@@ -41,6 +72,21 @@ int RubPlacePoint(ClientPoint cursor, void* /*first_point*/, int mode, int phase
 int ReadoutBox(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutBox(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
+}
+
+int OptionBox(void* /*first_point*/, int value) {
+  TraceText("OptionBox(%d)", value);
+  return value;
+}
+
+ScreenRect GetClientRect() { return WorldBoxToScreenRect(GetViewRecord().page_box); }
+
+void XorLine(ClientPoint from, ClientPoint to) {
+  TraceText("XorLine(%g, %g, %g, %g)", from.x, from.y, to.x, to.y);
+}
+
+void XorBoxRect(const ScreenRect& rect) {
+  TraceText("XorBoxRect(%g, %g, %g, %g)", rect.left, rect.top, rect.right, rect.bottom);
 }
 
 int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {

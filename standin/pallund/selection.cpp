@@ -173,6 +173,17 @@ void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
 
 bool TestHandOver(Handle /*object*/) { return false; }
 
+Box2D GetSelectionExtent() {
+  Box2D box;
+  for (Handle object : SelectedObjects()) ExtendBBox(standin::pallund::PathPointsBox(object), box);
+  return box;
+}
+
+void UpdateSelectionState(int flag) {
+  TraceText("UpdateSelectionState(%d)", flag);
+  standin::pallund::FinishStaleObjects();
+}
+
 void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
 
 void ToggleSelectionMarks(Handle object) { TraceText("ToggleSelectionMarks(%u)", object); }

@@ -1,10 +1,13 @@
-// Moving the selection onto another layer.
+// Moving the selection: by an offset, as a copy, or onto another layer.
 
+#include <algorithm>
 #include <vector>
 
 #include "host/entities.h"
+#include "host/path_builder.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "standin/pallund/document.h"
 
 namespace host {
 
@@ -31,7 +34,136 @@ std::vector<Handle> ObjectsOf(Handle selected) {
   return members;
 }
 
+/// Moves every point of one record by the offset; lengths and angles stay.
+void ShiftRecord(EntityRecord& record, Point2D offset) {
+  const auto shift_both = [&] {
+    record.x0 += offset.x;
+    record.y0 += offset.y;
+    record.x1 += offset.x;
+    record.y1 += offset.y;
+  };
+  switch (record.kind) {
+    case EntityKind::kLine:
+    case EntityKind::kStartNode:
+    case EntityKind::kLineNode:
+    case EntityKind::kContainer:
+    case EntityKind::kGroup:
+      shift_both();
+      break;
+    case EntityKind::kArc:
+      shift_both();
+      if (auto* arc = record.As<ArcDetail>()) arc->centre += offset;
+      break;
+    case EntityKind::kCurveNode:
+      shift_both();
+      if (auto* control = record.As<CurveControl>()) {
+        control->control1 += offset;
+        control->control2 += offset;
+        control->end += offset;
+      }
+      break;
+    case EntityKind::kEllipse:
+    case EntityKind::kBox:
+    case EntityKind::kRectangle:
+    case EntityKind::kPanel:
+      record.x0 += offset.x;
+      record.y0 += offset.y;
+      break;
+    case EntityKind::kTextRun:
+      record.x0 += offset.x;
+      record.y0 += offset.y;
+      if (auto* text = record.As<TextDetail>()) {
+        text->arc_centre += offset;
+        text->layout.anchor += offset;
+        text->layout.centre += offset;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool ShiftObject(Handle object, Point2D offset) {
+  const standin::pallund::Document& doc = standin::pallund::Doc();
+  bool moved = true;
+  doc.ForSubtree(object, [&](Handle at) {
+    if (EntityRecord* record = EditEntityRecord(at)) {
+      ShiftRecord(*record, offset);
+    } else {
+      moved = false;
+    }
+  });
+  return FinishEntity(object) && moved;
+}
+
+/// The live selected objects that a move takes: each object, or a group's members.
+std::vector<Handle> MovedObjects() {
+  std::vector<Handle> moving;
+  for (Handle selected : SelectedObjects()) {
+    for (Handle object : ObjectsOf(selected)) moving.push_back(object);
+  }
+  return moving;
+}
+
+/// A copy of a selected object: itself copied behind the last member of its list, or each
+/// member of a group with a new group number.
+Handle CopySelected(Handle selected, std::int32_t& next_group, std::vector<Handle>& copies) {
+  const EntityRecord& record = GetEntityRecord(selected);
+  if (record.kind != EntityKind::kGroup) {
+    const Handle copy = CopyEntity(selected, record.owner);
+    if (copy != kNoHandle) copies.push_back(copy);
+    return copy;
+  }
+  const std::int32_t number = next_group++;
+  for (Handle member : ObjectsOf(selected)) {
+    const Handle copy = CopyEntity(member, GetEntityRecord(member).owner);
+    if (copy == kNoHandle) return kNoHandle;
+    SetEntityGroup(copy, number);
+    copies.push_back(copy);
+  }
+  return DefineEntityGroup(number);
+}
+
+std::int32_t NextGroupNumber() {
+  std::int32_t highest = GetHostState().group_base;
+  for (Handle group : Members(lists::kGroups)) {
+    highest = std::max(highest, GetEntityRecord(group).group);
+  }
+  return highest + 1;
+}
+
 }  // namespace
+
+bool MoveSelection(Point2D offset) {
+  const std::vector<Handle> moving = MovedObjects();
+  if (moving.empty()) return true;
+  MarkDocumentChange(ChangeMark::kOpen);
+  bool moved = true;
+  for (Handle object : moving) moved = ShiftObject(object, offset) && moved;
+  MarkDocumentChange(ChangeMark::kClose);
+  return moved;
+}
+
+bool MoveSelectionCopy(Point2D offset) {
+  std::vector<Handle> selected;
+  for (Handle object : SelectedObjects()) selected.push_back(object);
+  if (selected.empty()) return true;
+  MarkDocumentChange(ChangeMark::kOpen);
+  std::int32_t next_group = NextGroupNumber();
+  std::vector<Handle> made;
+  std::vector<Handle> copies;
+  bool moved = true;
+  for (Handle object : selected) {
+    const Handle copy = CopySelected(object, next_group, copies);
+    if (copy == kNoHandle) moved = false;
+    made.push_back(copy);
+  }
+  for (Handle copy : copies) moved = ShiftObject(copy, offset) && moved;
+  ClearSelection();
+  for (Handle copy : made) AddToSelection(copy);
+  MarkDocumentChange(ChangeMark::kClose);
+  return moved;
+}
 
 std::optional<std::size_t> MoveSelectionToLayer(Handle layer) {
   const Handle head = ListHeadOf(layer);

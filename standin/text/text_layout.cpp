@@ -1,5 +1,8 @@
 #include "standin/text/text_layout.h"
 
+#include <cmath>
+
+#include "host/geometry.h"
 #include "standin/text/font_table.h"
 
 namespace standin::text {
@@ -133,7 +136,57 @@ double AlignmentShift(TextAlignment alignment, double width) {
   return 0.0;
 }
 
+/// The part of a line's length that lies before its start angle: none, half or all of it.
+double AlignedPart(TextAlignment alignment) { return -AlignmentShift(alignment, 1.0); }
+
+/// Lengths below this radius are a point: every letter stands at the centre.
+constexpr double kSmallestRadius = 1e-12;
+
+/// How one line of a text on an arc lies on its circle.
+struct ArcLine {
+  double radius = 0.0;      // of the baseline
+  double text_start = 0.0;  // the angle where reading starts
+  double direction = -1.0;  // -1 clockwise, 1 counter-clockwise
+  double sweep = 0.0;       // never negative
+  double AngleAt(double length) const {
+    return std::abs(radius) < kSmallestRadius ? text_start
+                                              : text_start + direction * length / radius;
+  }
+};
+
+ArcLine LayArcLine(const host::TextDetail& detail, double width, double baseline) {
+  const ArcPlacement placement = ArcPlacementOf(detail);
+  ArcLine line;
+  line.radius = detail.arc_radius + (placement.inside ? -baseline : baseline);
+  line.direction = placement.clockwise ? -1.0 : 1.0;
+  const double length = width * detail.width_ratio;
+  line.sweep = std::abs(line.radius) < kSmallestRadius ? 0.0 : length / std::abs(line.radius);
+  line.text_start = detail.layout.start_angle -
+                    line.direction * line.sweep * AlignedPart(detail.layout.alignment);
+  return line;
+}
+
+/// The map of a glyph that stands on an arc, from its place on the straight line (inches, x
+/// along the baseline from the line's start) to the document: its baseline's middle on the
+/// circle, upright to the tangent.
+Affine ArcGlyphMap(const host::EntityRecord& run, const host::TextDetail& detail,
+                   const ArcLine& line, double middle) {
+  const bool inside = ArcPlacementOf(detail).inside;
+  const double along = middle * detail.width_ratio;
+  const host::Point2D radial = host::AngleToUnitVector(line.AngleAt(along));
+  const host::Point2D tangent = host::Perpendicular(radial) * line.direction;
+  const host::Point2D up = inside ? -radial : radial;
+  const Affine frame{tangent, up, detail.arc_centre + radial * line.radius};
+  return frame * Affine::Translation({-along, 0.0}) * Affine::Shear(run.y1) *
+         Affine::Scaling(detail.width_ratio, 1.0);
+}
+
 }  // namespace
+
+ArcPlacement ArcPlacementOf(const host::TextDetail& detail) {
+  // Equal flags read clockwise; the second flag puts the letters inside the circle.
+  return {(detail.layout.orientation != 0) == detail.layout.invert, detail.layout.invert};
+}
 
 std::vector<PlacedGlyph> LayOutRun(const host::EntityRecord& run) {
   const host::TextDetail* detail = run.As<host::TextDetail>();
@@ -142,15 +195,46 @@ std::vector<PlacedGlyph> LayOutRun(const host::EntityRecord& run) {
   std::vector<PlacedGlyph> placed;
   double baseline = 0.0;
   for (const Line& line : SetLines(detail->characters, frame)) {
-    const double shift = AlignmentShift(frame.alignment, line.width);
-    for (const LineGlyph& g : line.glyphs) {
-      const Affine on_line = Affine::Translation({g.pen + shift, baseline + g.rise}) *
-                             Affine::Shear(g.slant) * Affine::Scaling(g.scale, g.scale);
-      placed.push_back({g.font, g.glyph, frame.map * on_line});
+    if (detail->on_arc) {
+      const ArcLine arc = LayArcLine(*detail, line.width, baseline);
+      for (const LineGlyph& g : line.glyphs) {
+        const double middle = g.pen + g.font->Advance(g.glyph) * g.scale / 2.0;
+        const Affine on_line = Affine::Translation({g.pen, g.rise}) * Affine::Shear(g.slant) *
+                               Affine::Scaling(g.scale, g.scale);
+        placed.push_back({g.font, g.glyph, ArcGlyphMap(run, *detail, arc, middle) * on_line});
+      }
+    } else {
+      const double shift = AlignmentShift(frame.alignment, line.width);
+      for (const LineGlyph& g : line.glyphs) {
+        const Affine on_line = Affine::Translation({g.pen + shift, baseline + g.rise}) *
+                               Affine::Shear(g.slant) * Affine::Scaling(g.scale, g.scale);
+        placed.push_back({g.font, g.glyph, frame.map * on_line});
+      }
     }
     baseline -= line.step_after;
   }
   return placed;
+}
+
+std::optional<ArcSpan> ArcSpanOf(const host::EntityRecord& run) {
+  const host::TextDetail* detail = run.As<host::TextDetail>();
+  if (run.kind != host::EntityKind::kTextRun || detail == nullptr || !detail->on_arc) {
+    return std::nullopt;
+  }
+  const RunFrame frame = ReadFrame(run, *detail);
+  const std::vector<Line> lines = SetLines(detail->characters, frame);
+  const ArcLine arc = LayArcLine(*detail, lines.front().width, 0.0);
+  const double start = arc.direction > 0.0 ? arc.text_start : arc.text_start - arc.sweep;
+  return ArcSpan{detail->arc_centre, arc.radius, start, arc.sweep, ArcPlacementOf(*detail).inside};
+}
+
+LineExtent FirstLineExtent(const host::EntityRecord& run) {
+  const host::TextDetail* detail = run.As<host::TextDetail>();
+  if (run.kind != host::EntityKind::kTextRun || detail == nullptr) return {};
+  const RunFrame frame = ReadFrame(run, *detail);
+  const double width = SetLines(detail->characters, frame).front().width;
+  const double start = AlignmentShift(frame.alignment, width) * detail->width_ratio;
+  return {run.x0 + start, run.x0 + start + width * detail->width_ratio};
 }
 
 }  // namespace standin::text

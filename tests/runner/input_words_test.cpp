@@ -41,11 +41,14 @@ TEST(InputWords, CarryPointsKeysValuesAndModifiers) {
   EXPECT_EQ(drag[1].point, (host::Point2D{3, 4}));
   EXPECT_EQ(drag[1].passed, (std::vector<host::Point2D>{{1, 1}, {2, 1}}));
   EXPECT_TRUE(drag[0].ctrl && drag[1].ctrl);
+  EXPECT_TRUE(drag[1].ctrl_rises);  // Ctrl sets the slant on the way and rises at the end
 
   host::UserInput centred = ParseInputWord("alt+centre+@0,0")->inputs.at(0);
   EXPECT_TRUE(centred.alt);
   EXPECT_FALSE(centred.ctrl);
   EXPECT_EQ(centred.status_flags, host::status_flag::kFromCentre);
+  const std::vector<host::UserInput> adjusted = ParseInputWord("adjust+drag@0,0:1,1")->inputs;
+  EXPECT_EQ(adjusted.at(1).status_flags, host::status_flag::kArcTextOption) << "at the release";
 
   EXPECT_EQ(ParseInputWord("key:esc")->inputs.at(0).key, 27);
   EXPECT_EQ(ParseInputWord("key:65")->inputs.at(0).key, 65);

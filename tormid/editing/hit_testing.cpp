@@ -8,6 +8,7 @@
 #include "host/path_queries.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "host/text.h"
 #include "tormid/editing/region_inside.h"
 
 namespace tormid {
@@ -181,8 +182,32 @@ class ObjectTest {
     return code;
   }
 
-  /// Text on a path is tested by its frame and baseline once the text calls can give them.
-  static HitCode PathText(Handle /*object*/, double& /*running*/) { return HitCode::kNothing; }
+  /// A text by its frame first; then on its baseline, or inside its band or frame.
+  HitCode PathText(Handle object, double& running) const {
+    const std::optional<host::PathTextFrame> text = host::GetPathTextFrame(object);
+    if (!text) return HitCode::kNothing;
+    const HitCode code = RotatedBox(FrameBox(text->frame), text->frame.angle, true, running);
+    if (code == HitCode::kNothing) return code;
+    if (const std::optional<host::ArcTextBand> band = host::GetArcTextBand(object)) {
+      const host::PointHit on_baseline =
+          host::HitTestArc(band->centre, band->baseline_radius, band->start, band->sweep, point_,
+                           tolerances_.near, tolerances_.hit);
+      if (on_baseline.hit != HitResult::kMiss) return Outline(on_baseline, running);
+      return InBand(*band) ? HitCode::kInside : HitCode::kNothing;
+    }
+    const HitCode on_baseline =
+        Outline(host::IntersectSegmentCurve(text->baseline_start, text->baseline_end, point_,
+                                            tolerances_.near, tolerances_.hit),
+                running);
+    return on_baseline == HitCode::kNothing ? HitCode::kInside : on_baseline;
+  }
+
+  bool InBand(const host::ArcTextBand& band) const {
+    const double distance = host::PointDistance(band.centre, point_);
+    if (distance < band.inner_radius || distance > band.outer_radius) return false;
+    const std::optional<double> angle = host::GetLineAngle(band.centre, point_);
+    return angle && host::IsAngleInSweep(*angle, band.start, band.sweep);
+  }
 
   /// The frame's sides and inside: a hit near a side, inside (when asked) well within it.
   HitCode RotatedBox(const host::Box2D& box, double angle, bool inside, double& running) const {

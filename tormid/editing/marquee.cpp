@@ -1,6 +1,8 @@
 #include "tormid/editing/marquee.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "host/entities.h"
 #include "host/geometry.h"
@@ -10,7 +12,10 @@
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "host/text.h"
 #include "host/tool_context.h"
+#include "host/view.h"
+#include "host/windowing.h"
 #include "kelvra/exports.h"
 
 namespace tormid {
@@ -205,7 +210,10 @@ bool IsInside(Handle object, const Box2D& marquee, bool whole_objects) {
     case SubKind::kCompound:
       return BoxHoldsBox(marquee, MinMaxOfPoints(record.first(), record.second()));
     case SubKind::kText:
-      return false;  // text is taken by its baseline once the text calls can give it
+      if (const auto text = host::GetPathTextFrame(object)) {
+        return marquee.Contains(text->baseline_start) && marquee.Contains(text->baseline_end);
+      }
+      return false;
     case SubKind::kPanelLayout:
       if (const auto frame = host::GetPanelLayoutFrame(object)) {
         return BoxHoldsBox(marquee,
@@ -215,6 +223,26 @@ bool IsInside(Handle object, const Box2D& marquee, bool whole_objects) {
     default:
       return PathInside(object, record, marquee, whole_objects);
   }
+}
+
+bool ArcMeetsBox(const Box2D& marquee, Point2D centre, double radius, double start, double sweep) {
+  std::array<double, 2> first{};
+  std::array<double, 2> second{};
+  AssigAM2DBox(marquee.min.x, marquee.min.y, marquee.max.x, marquee.max.y, first.data(),
+               second.data());
+  return BZ_ARCboxintersected(first[0], first[1], second[0], second[1], centre.x, centre.y, radius,
+                              start, sweep) > 0;
+}
+
+/// A text on an arc by its baseline arc, another by its baseline.
+bool TextTouches(Handle object, const Box2D& marquee) {
+  if (host::IsArcText(object)) {
+    const auto band = host::GetArcTextBand(object);
+    return band &&
+           ArcMeetsBox(marquee, band->centre, band->baseline_radius, band->start, band->sweep);
+  }
+  const auto text = host::GetPathTextFrame(object);
+  return text && SegmentMeetsBox(marquee, text->baseline_start, text->baseline_end) > 0;
 }
 
 bool Touches(Handle object, const Box2D& marquee, bool whole_objects) {
@@ -228,12 +256,7 @@ bool Touches(Handle object, const Box2D& marquee, bool whole_objects) {
     case EntityKind::kArc: {
       const auto* arc = record.As<host::ArcDetail>();
       if (arc == nullptr) return false;
-      std::array<double, 2> first{};
-      std::array<double, 2> second{};
-      AssigAM2DBox(marquee.min.x, marquee.min.y, marquee.max.x, marquee.max.y, first.data(),
-                   second.data());
-      return BZ_ARCboxintersected(first[0], first[1], second[0], second[1], arc->centre.x,
-                                  arc->centre.y, arc->radius, arc->start, arc->sweep) > 0;
+      return ArcMeetsBox(marquee, arc->centre, arc->radius, arc->start, arc->sweep);
     }
     case EntityKind::kGroup:
       return SidesMeetBox(marquee, BoxCorners(record.box()));
@@ -246,7 +269,7 @@ bool Touches(Handle object, const Box2D& marquee, bool whole_objects) {
     case SubKind::kCompound:
       return SidesMeetBox(marquee, BoxCorners(record.box()));
     case SubKind::kText:
-      return false;  // text is taken by its baseline once the text calls can give it
+      return TextTouches(object, marquee);
     case SubKind::kPanelLayout:
       if (const auto frame = host::GetPanelLayoutFrame(object)) {
         return SidesMeetBox(marquee, BoxCorners({frame->centre - frame->half_sizes,
@@ -280,7 +303,96 @@ void ForUsableLayers(Visit&& visit) {
   }
 }
 
+/// The corners of an object's frame, as the slant takes a text or a panel layout: the box of an
+/// ellipse with the frame's centre, half sizes and angle.
+Box2D SlantFrameBox(const host::Frame& frame) {
+  return host::GetEllipseBox(
+      frame.centre, {std::abs(frame.half_sizes.x), std::abs(frame.half_sizes.y)}, frame.angle);
+}
+
+bool IsInSlant(Handle object, const SlantExtent& slant, bool whole_objects) {
+  const auto inside = [&](Point2D point) { return PtInSlantExtent(slant, point, 0.0); };
+  const auto holds = [&](const Box2D& box) { return inside(box.min) && inside(box.max); };
+  const EntityRecord& record = host::GetEntityRecord(object);
+  switch (record.kind) {
+    case EntityKind::kLine:
+    case EntityKind::kArc:
+      return holds(MinMaxOfPoints(record.first(), record.second()));
+    case EntityKind::kEllipse:
+      return holds(host::GetEllipseBox(record.first(), record.second(), record.angle));
+    case EntityKind::kRectangle:
+      return holds(host::GetEntityBox(object));
+    case EntityKind::kContainer:
+      break;
+    default:
+      return false;
+  }
+  std::optional<host::Frame> frame;
+  switch (record.sub_kind()) {
+    case SubKind::kText:
+      frame = host::GetTextGeometry(object);
+      return frame && holds(SlantFrameBox(*frame));
+    case SubKind::kPanelLayout:
+      frame = host::GetPanelLayoutFrame(object);
+      return frame && holds(SlantFrameBox(*frame));
+    default:
+      break;
+  }
+  const bool whole = holds(MinMaxOfPoints(record.first(), record.second()));
+  return MarkNodesInside(object, whole, whole_objects, inside);
+}
+
 }  // namespace
+
+SlantExtent ExtentOf(const SlantBox& band) {
+  SlantExtent extent;
+  extent.corners = band.corners;
+  for (Point2D corner : band.corners) ExtendBBox(corner, extent.box);
+  return extent;
+}
+
+bool SelectEntitiesInSlant(Point2D click, host::FuncStatus& status, MarqueeSwitches switches) {
+  host::ShowPrompt(kSlantPrompt);
+  SlantBox band;
+  band.corners[0] = click;
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(&RubSlantBand, &band);
+  tool.SetFlag2();
+  tool.SetFlag4();
+  const Point2D released = host::GetUserPoint(status);
+  if (status.status != host::StatusWord::kPoint) return false;
+  if (host::IsNearlyEqual(released.y, click.y, ViewTolerances().hit)) return true;
+  const SlantExtent slant = ExtentOf(band);
+  ForUsableLayers([&](Handle layer) {
+    for (Handle object : host::Members(layer)) {
+      AddIfTaken(object, switches.paths_only,
+                 [&](Handle taken) { return IsInSlant(taken, slant, switches.whole_objects); });
+    }
+  });
+  return true;
+}
+
+int RubSlantBand(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {
+  auto* band = static_cast<SlantBox*>(data);
+  if (band == nullptr) return 0;
+  constexpr int kKeyPhase = 3;
+  constexpr double kReach = 10.0;
+  auto& [p0, p1, p2, p3] = band->corners;
+  p2 = host::ScreenToWorld(cursor);
+  if (phase == kKeyPhase) {
+    band->ctrl_state = host::GetKeyState(host::VirtualKey::kControl) ? 1.0 : 0.0;
+  }
+  if (band->ctrl_state != 0.0) {
+    band->direction = host::DirectionVector(p0, p2);
+    p1 = p0;
+    p3 = p2;
+  } else {
+    p1 = host::ProjectPointOnLine(p2, p0, p0 + band->direction * kReach);
+    p3 = host::ProjectPointOnLine(p0, p2, p2 + band->direction * kReach);
+  }
+  return 1;
+}
 
 bool SelectEntitiesInBox(Point2D click, host::FuncStatus& status, MarqueeSwitches switches) {
   host::ShowPrompt(kBoxPrompt);

@@ -35,4 +35,8 @@ struct SlantBox {
 /// The polygon of a finished slanted band.
 SlantExtent ExtentOf(const SlantBox& band);
 
+/// The slanted band (data: a SlantBox): the pointer is the third corner; while Ctrl is down the
+/// drag sets the slant direction from the click, and once it is up the box is slanted so.
+int RubSlantBand(host::ClientPoint cursor, void* data, int mode, int phase);
+
 }  // namespace tormid

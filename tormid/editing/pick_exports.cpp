@@ -5,6 +5,9 @@
 
 #include "host/guards.h"
 #include "tormid/editing/hit_testing.h"
+#include "tormid/editing/marquee.h"
+#include "tormid/editing/pick_tool.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
 namespace {
@@ -62,4 +65,12 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
   const tormid::EdgeCrossing crossing = tormid::GetXVal(y, {x0, y0}, {x1, y1});
   if (x != nullptr) *x = crossing.x;
   return crossing.horizontal ? 1 : 0;
+}
+
+SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase) {
+  return host::GuardExport(0, 0, [&] { return tormid::RubSlantBand(cursor, data, mode, phase); });
+}
+
+SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::Sketch(*status); });
 }

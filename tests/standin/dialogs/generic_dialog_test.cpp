@@ -298,5 +298,56 @@ TEST(ListBoxTest, RowsSelectionsAndTheirEdges) {
   EXPECT_EQ(dialog.CreateListBoxObject(700), nullptr) << "a combo box is no list box";
 }
 
+/// Draws its owner-drawn button's icon where the template puts the button.
+class OwnerDrawDialog : public host::TKVGenericDialog {
+ public:
+  static const host::DialogTemplate& Template() {
+    static const host::DialogTemplate dialog{
+        "OwnerDraw",
+        "Owner draw",
+        {{ControlKind::kButton, 500, "", style::kOwnerDraw, {30, 40, 40, 49}},
+         {ControlKind::kButton, 501, "Plain", 0, {50, 40, 60, 49}},
+         {ControlKind::kButton, host::kIdOk, "OK", style::kDefaultButton}}};
+    return dialog;
+  }
+  OwnerDrawDialog(const host::TModule& module, std::span<ItemDataInfo> items)
+      : TKVGenericDialog(nullptr, Template(), items), module_(module) {
+    Respond(host::dialog_message::kDrawItem, &OwnerDrawDialog::DrawItem);
+  }
+  std::vector<int> drawn;
+
+ private:
+  void DrawItem(DialogMessage& message) {
+    drawn.push_back(message.wparam);
+    if (message.lparam_low != host::draw_item_action::kDrawEntire) return;
+    host::DeviceContext context = GetWindowDC();
+    const host::DialogRect& place = Control(message.wparam)->place();
+    host::DrawIcon(context, place.left, place.top, host::LoadIcon(module_, "ARROW"));
+    host::DrawIcon(context, place.left, place.top, host::LoadIcon(module_, "MISSING"));
+    host::InvertRect(context, place);
+  }
+  const host::TModule& module_;
+};
+
+TEST_F(GenericDialogTest, OwnerDrawnControlsAreDrawnWhenShownAndOnlyNamedIconsLoad) {
+  module_.NameResources({"ARROW"});
+  EXPECT_NE(host::LoadIcon(module_, "ARROW"), 0u);
+  EXPECT_EQ(host::LoadIcon(module_, "MISSING"), 0u);
+  EXPECT_EQ(host::LoadIcon(module_, "arrow"), 0u);
+  standin::TakePaintedItems();
+  OwnerDrawDialog dialog(module_, {});
+  EXPECT_EQ(Run(dialog), host::kIdOk);
+  EXPECT_EQ(dialog.drawn, std::vector<int>{500});
+  const std::vector<standin::PaintedItem> painted = standin::TakePaintedItems();
+  ASSERT_EQ(painted.size(), 2u);
+  EXPECT_EQ(painted[0].kind, standin::PaintedItem::Kind::kIcon);
+  EXPECT_EQ(painted[0].bitmap, "ARROW");
+  EXPECT_EQ(painted[0].rect.left, 30);
+  EXPECT_EQ(painted[0].rect.top, 40);
+  EXPECT_EQ(painted[1].kind, standin::PaintedItem::Kind::kInvert);
+  EXPECT_EQ(painted[1].rect.right, 40);
+  EXPECT_EQ(painted[1].rect.bottom, 49);
+}
+
 }  // namespace
 }  // namespace sarvello::test

@@ -123,6 +123,34 @@ TEST_F(MarqueeTest, GroupedObjectsAreTakenOnlyAsTheirGroupRecord) {
   EXPECT_EQ(Box({-1, -1}, {5, 5}, {false, true, true}), (std::vector<host::Handle>{group}));
 }
 
+TEST_F(MarqueeTest, TheSlantedBoxTakesWhatLiesInsideItsPolygon) {
+  const host::Handle inside = DrawRectangle({0.3, 1.3}, {0.7, 1.7});
+  DrawRectangle({1.3, 0.3}, {1.7, 0.7});  // inside the slant's box, outside the polygon
+  // Ctrl sets the slant from the click towards (1, 1) and is let go there; the box ends at (1, 3).
+  host::UserInput release;
+  release.point = {1, 3};
+  release.ctrl = true;
+  release.passed = {{1, 1}};
+  release.ctrl_rises = true;
+  host::QueueInput(release);
+  host::FuncStatus status;
+  ASSERT_TRUE(tormid::SelectEntitiesInSlant({0, 0}, status, {}));
+  EXPECT_EQ(Selection(), (std::vector<host::Handle>{inside}));
+}
+
+TEST_F(MarqueeTest, ASlantWithNoHeightSelectsNothingAndIsDone) {
+  DrawRectangle({0.3, 0.3}, {0.7, 0.7});
+  host::UserInput release;
+  release.point = {3, 0.01};
+  release.ctrl = true;
+  release.passed = {{1, 1}};
+  release.ctrl_rises = true;
+  host::QueueInput(release);
+  host::FuncStatus status;
+  EXPECT_TRUE(tormid::SelectEntitiesInSlant({0, 0}, status, {}));
+  EXPECT_TRUE(Selection().empty());
+}
+
 TEST_F(MarqueeTest, AnInputThatEndsWithoutAPointSelectsNothing) {
   DrawRectangle({0, 0}, {4, 4});
   host::FuncStatus status;

@@ -1,0 +1,406 @@
+#include "kelvra/tracing/chains/turn_patterns.h"
+
+#include <array>
+
+namespace kelvra {
+
+namespace {
+
+constexpr unsigned kWindowBits = 8;
+constexpr std::uint16_t kLowByte = 0xFF;
+
+struct Pattern {
+  std::uint8_t bits;
+  TurnCase found;
+};
+
+/// The patterns of each length, written from the window's bit 7 down.
+constexpr std::array<Pattern, 2> kEightTurns = {
+    {{0b01100110, TurnCase::k2}, {0b10011001, TurnCase::k1}}};
+constexpr std::array<Pattern, 2> kFiveTurns = {{{0b01010, TurnCase::k4}, {0b10101, TurnCase::k3}}};
+constexpr std::array<Pattern, 6> kFourTurns = {{{0b0010, TurnCase::k11},
+                                                {0b0100, TurnCase::k9},
+                                                {0b0110, TurnCase::k7},
+                                                {0b1001, TurnCase::k6},
+                                                {0b1011, TurnCase::k8},
+                                                {0b1101, TurnCase::k10}}};
+constexpr std::array<Pattern, 6> kThreeTurns = {{{0b001, TurnCase::k16},
+                                                 {0b010, TurnCase::k12},
+                                                 {0b011, TurnCase::k15},
+                                                 {0b100, TurnCase::k14},
+                                                 {0b101, TurnCase::k13},
+                                                 {0b110, TurnCase::k17}}};
+constexpr std::array<TurnCase, 4> kTwoTurns = {TurnCase::k21, TurnCase::k19, TurnCase::k18,
+                                               TurnCase::k20};
+
+template <std::size_t N>
+TurnCase Match(const std::array<Pattern, N>& patterns, unsigned window, unsigned length) {
+  const unsigned leading = window >> (kWindowBits - length);
+  for (const Pattern& pattern : patterns) {
+    if (pattern.bits == leading) return pattern.found;
+  }
+  return TurnCase::kNone;
+}
+
+using Run = std::int64_t;
+
+/// The cascade's tests over the runs at one move.
+class SegmentRules {
+ public:
+  SegmentRules(const SegmentContext& context, const MoveRing& moves, std::int64_t p)
+      : a_(context.noise_level),
+        x_(context.tolerance),
+        class_(context.noise_class),
+        outer_(context.chain_kind == ChainKind::kOuter),
+        moves_(moves),
+        p_(p) {
+    S = class_ == 3 ? 1 : 2;
+    V = class_ == 3 ? 2 : 5;
+    Q = 3 * h();
+    U = m() * S;
+    W = h() * V;
+    Y = f() * S;
+  }
+
+  /// The first rule set applies to odd cases (and 13, whose partner is 12) on an outer chain
+  /// and to their partners on a hole; the second set otherwise.
+  bool FirstSet(TurnCase c) const {
+    const bool leader = c == TurnCase::k1 || c == TurnCase::k3 || c == TurnCase::k6 ||
+                        c == TurnCase::k8 || c == TurnCase::k10 || c == TurnCase::k13;
+    return leader == outer_;
+  }
+
+  SegmentKind Case1And2(bool first) const {
+    if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return 0;
+    const Run T = 2 * (f() + r(7));
+    const Run O = 7 * (m() + h() + r(5));
+    const Run A = 2 * (f() + m() + r(7));
+    const Run B = 9 * (h() + r(5));
+    const bool pass = first ? r(7) >= r(5) && f() >= h() && !(T < O && A < B)
+                            : r(7) > r(5) && f() > h() && (T > O || A > B);
+    return pass ? 13 : 0;
+  }
+
+  SegmentKind Case3And4(bool first) const {
+    if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return 0;
+    const Run t = a_ == 3 ? 4 : 6;
+    const Run s = a_ == 3 ? 15 : 17;
+    const bool pass =
+        first ? f() >= t && r(4) >= t && f() + r(4) >= s : f() > t && r(4) > t && f() + r(4) > s;
+    return pass ? 5 : 0;
+  }
+
+  SegmentKind Case6And7(bool first) const {
+    const Run P = (class_ == 1 ? 1 : 3) * (f() + m());
+    const Run R = class_ == 1 ? 5 : 11;
+    const Run q2 = r(-2);
+    if (g() == 1 && l() == 1) {
+      const bool kind8 =
+          first ? (P >= h() * R && 2 * m() >= h() && 2 * f() >= h()) ||
+                      (q2 >= 2 * h() && m() >= 2 * h() && 2 * (m() + q2) >= 9 * h()) ||
+                      (r(4) >= 2 * h() && f() >= 2 * h() && 2 * (f() + r(4)) >= 9 * h())
+                : (h() * R < P && h() < 2 * m() && h() < 2 * f()) ||
+                      (2 * h() < q2 && 2 * h() < m() && 9 * h() < 2 * (m() + q2)) ||
+                      (2 * h() < r(4) && 2 * h() < f() && 9 * h() < 2 * (f() + r(4)));
+      if (kind8) return 8;
+    }
+    if (g() + l() == 3 && 3 * h() < m() && 3 * h() < f() && 7 * h() < f() + m()) return 22;
+    if (g() == l() && 2.0 * x_ > static_cast<double>(g()) && h() == 1 && 2 * l() <= m() &&
+        2 * g() <= f() && 6 * g() < f() + m()) {
+      return 23;
+    }
+    return 0;
+  }
+
+  SegmentKind Case8And9(bool first) const {
+    if (a_ == 0) return 0;
+    const bool ratio_allowed =
+        g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U >= W : W < U));
+    if (ratio_allowed) {
+      const bool ratio = first ? Y >= W && S * l() >= g() * V && f() + l() >= 3 * (g() + h())
+                               : W < Y && g() * V < S * l() && 3 * (g() + h()) < f() + l();
+      if (ratio) {
+        const bool pass = first ? (a_ <= 2 && U >= W) || (a_ == 3 && 2 * m() >= Q)
+                                : (a_ <= 2 && W < U) || (a_ == 3 && Q < 2 * m());
+        if (pass) return 6;
+      }
+    }
+    if (g() == 1 && h() == 1) {
+      const bool pass = first ? f() >= 2 * h() && l() >= 2 * g() && f() + l() >= 3 * (g() + h()) &&
+                                    ((m() >= 2 * h() && a_ <= 2) || (m() >= h() && a_ == 3))
+                              : 2 * h() < f() && 2 * g() < l() && 3 * (g() + h()) < f() + l() &&
+                                    ((2 * h() < m() && a_ < 3) || (h() < m() && a_ == 3));
+      if (pass) return 6;
+    }
+    return 0;
+  }
+
+  SegmentKind Case10And11(bool first) const {
+    if (a_ == 0) return 0;
+    const Run E = g() + m();
+    const Run D = 3 * h() + 3 * l();
+    const bool ratio_allowed =
+        l() == 1 || h() == 1 || (l() == 2 && h() == 2 && (first ? Y >= W : W < Y));
+    if (ratio_allowed) {
+      const bool ratio =
+          first ? U >= W && S * g() >= l() * V && E >= D : W < U && l() * V < S * g() && D < E;
+      if (ratio) {
+        const bool pass = first ? (a_ <= 2 && Y >= W) || (a_ == 3 && 2 * f() >= Q)
+                                : (a_ <= 2 && W < Y) || (a_ == 3 && Q < 2 * f());
+        if (pass) return 7;
+      }
+    }
+    if (l() == 1 && h() == 1) {
+      const bool pass = first ? m() >= 2 * h() && g() >= 2 * l() && E >= D &&
+                                    ((f() >= 2 * h() && a_ <= 2) || (f() >= h() && a_ == 3))
+                              : 2 * h() < m() && 2 * l() < g() && D < E &&
+                                    ((2 * h() < f() && a_ <= 2) || (h() < f() && a_ == 3));
+      if (pass) return 7;
+    }
+    return 0;
+  }
+
+  SegmentKind Case12And13(bool first) const {
+    if (a_ == 0 || (g() != 1 && h() != 1)) return 0;
+    const Run k = a_ != 3 ? 1 : 0;
+    const Run F = f() * (k + 1);
+    const Run H = h() * (a_ != 3 ? 7 : 3);
+    const Run L = l() * (k + 1);
+    const Run G = g() * (a_ != 3 ? 7 : 3);
+    const Run I = (f() + l()) * (a_ != 3 ? 1 : 2);
+    const Run K = (g() + h()) * (a_ != 3 ? 4 : 7);
+    const bool pass = first ? F >= H && L >= G && I >= K : H < F && G < L && K < I;
+    return pass ? 4 : 0;
+  }
+
+  bool LongStepTests() const {
+    return class_ != 1 && g() == 1 && h() == 1 && 2 * h() < f() && 2 * g() < l() &&
+           f() + l() >= 4 * (g() + h());
+  }
+
+  bool BumpTests() const { return g() == 1 || h() == 1 || (g() == 2 && h() == 2 && class_ != 1); }
+
+ private:
+  Run r(std::int64_t offset) const { return moves_.run(p_ + offset); }
+  Run f() const { return r(-1); }
+  Run g() const { return r(0); }
+  Run h() const { return r(1); }
+  Run l() const { return r(2); }
+  Run m() const { return r(3); }
+
+  int a_;
+  double x_;
+  int class_;
+  bool outer_;
+  const MoveRing& moves_;
+  std::int64_t p_;
+  Run S = 0, V = 0, Q = 0, U = 0, W = 0, Y = 0;
+};
+
+/// The most turns a case may have at a level: a case is allowed while level < limit.
+int LevelLimit(TurnCase c) {
+  switch (c) {
+    case TurnCase::k1:
+    case TurnCase::k2:
+      return 9;  // e <= 8
+    case TurnCase::k3:
+    case TurnCase::k4:
+      return 6;  // e <= 5
+    case TurnCase::k6:
+    case TurnCase::k7:
+    case TurnCase::k8:
+    case TurnCase::k9:
+    case TurnCase::k10:
+    case TurnCase::k11:
+      return 5;
+    case TurnCase::k12:
+    case TurnCase::k13:
+    case TurnCase::k14:
+    case TurnCase::k15:
+    case TurnCase::k16:
+    case TurnCase::k17:
+      return 4;
+    case TurnCase::k18:
+    case TurnCase::k19:
+    case TurnCase::k20:
+    case TurnCase::k21:
+      return 3;  // e < 3, that is e <= 2
+    default:
+      return 0;
+  }
+}
+
+/// Where a case hands over when its tests fail; kNone ends the cascade.
+TurnCase Fallback(TurnCase c) {
+  switch (c) {
+    case TurnCase::k1:
+      return TurnCase::k6;
+    case TurnCase::k2:
+      return TurnCase::k7;
+    case TurnCase::k3:
+      return TurnCase::k13;
+    case TurnCase::k4:
+      return TurnCase::k12;
+    case TurnCase::k6:
+      return TurnCase::k14;
+    case TurnCase::k7:
+      return TurnCase::k15;
+    case TurnCase::k8:
+      return TurnCase::k13;
+    case TurnCase::k9:
+      return TurnCase::k12;
+    case TurnCase::k10:
+      return TurnCase::k17;
+    case TurnCase::k11:
+      return TurnCase::k16;
+    case TurnCase::k13:
+      return TurnCase::k18;
+    case TurnCase::k12:
+      return TurnCase::k19;
+    case TurnCase::k14:
+      return TurnCase::k18;
+    case TurnCase::k15:
+      return TurnCase::k19;
+    case TurnCase::k16:
+      return TurnCase::k21;
+    case TurnCase::k17:
+      return TurnCase::k20;
+    default:
+      return TurnCase::kNone;
+  }
+}
+
+/// The kind and moves that a case decides when its tests pass; kind 0 when they fail.
+SegmentDecision TryCase(const SegmentRules& rules, TurnCase c) {
+  const bool first = rules.FirstSet(c);
+  switch (c) {
+    case TurnCase::k1:
+    case TurnCase::k2:
+      return {rules.Case1And2(first), 8};
+    case TurnCase::k3:
+    case TurnCase::k4:
+      return {rules.Case3And4(first), 5};
+    case TurnCase::k6:
+    case TurnCase::k7:
+      return {rules.Case6And7(first), 4};
+    case TurnCase::k8:
+    case TurnCase::k9:
+      return {rules.Case8And9(first), 3};
+    case TurnCase::k10:
+    case TurnCase::k11:
+      return {rules.Case10And11(first), 4};
+    case TurnCase::k12:
+    case TurnCase::k13:
+      return {rules.Case12And13(first), 3};
+    case TurnCase::k14:
+    case TurnCase::k15:
+      return {rules.LongStepTests() ? 9 : 0, 3};
+    case TurnCase::k16:
+    case TurnCase::k17:
+      return {rules.LongStepTests() ? 10 : 0, 3};
+    case TurnCase::k18:
+      return {rules.BumpTests() ? 1 : 0, 1};
+    case TurnCase::k19:
+      return {rules.BumpTests() ? 2 : 0, 1};
+    case TurnCase::k20:
+      return {14, 1};
+    case TurnCase::k21:
+      return {15, 1};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
+  if (n <= 0) return 0;
+  index %= n;
+  return index < 0 ? index + n : index;
+}
+
+std::vector<std::uint8_t> TurnFlags(const std::vector<ChainMove>& moves) {
+  std::vector<std::uint8_t> turns(moves.size());
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const ChainMove& before = moves[i == 0 ? moves.size() - 1 : i - 1];
+    const int d = static_cast<int>(moves[i].direction) - static_cast<int>(before.direction);
+    turns[i] = (d > 0 && d < 5) || (d >= -7 && d < -3) ? 1 : 0;
+  }
+  return turns;
+}
+
+TurnWindow TurnWindow::At(const std::vector<std::uint8_t>& turns, std::int64_t from) {
+  TurnWindow window;
+  window.next = from;
+  window.Shift(turns, kWindowBits);
+  return window;
+}
+
+void TurnWindow::Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
+  const auto n = static_cast<std::int64_t>(turns.size());
+  for (std::int64_t k = 0; k < count; ++k) {
+    next = WrapIndex(next, n);
+    bits = static_cast<std::uint16_t>(bits << 1 | turns[static_cast<std::size_t>(next)]);
+    ++next;
+  }
+  next = WrapIndex(next, n);
+}
+
+TurnWindow TurnWindow::Back(std::int64_t count) const {
+  TurnWindow back = *this;
+  back.bits = static_cast<std::uint16_t>(count >= 16 ? 0 : bits >> count);
+  back.next = next - count;
+  return back;
+}
+
+TurnCase ClassifyTurnPattern(std::uint16_t window, int mode) {
+  const unsigned w = window & kLowByte;
+  TurnCase found = TurnCase::kNone;
+  if (mode >= 8) found = Match(kEightTurns, w, 8);
+  if (found == TurnCase::kNone && mode >= 5) found = Match(kFiveTurns, w, 5);
+  if (found == TurnCase::kNone && mode >= 4) found = Match(kFourTurns, w, 4);
+  if (found == TurnCase::kNone && mode >= 3) found = Match(kThreeTurns, w, 3);
+  if (found == TurnCase::kNone) found = kTwoTurns[w >> (kWindowBits - 2)];
+  return found;
+}
+
+SegmentDecision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern,
+                                   const MoveRing& moves, std::int64_t p) {
+  const SegmentRules rules(context, moves, p);
+  for (TurnCase c = pattern; c != TurnCase::kNone; c = Fallback(c)) {
+    if (context.level >= LevelLimit(c)) break;
+    const SegmentDecision decided = TryCase(rules, c);
+    if (decided.kind != 0) return decided;
+  }
+  return {};
+}
+
+void AdvancePoint(ChainDirection direction, host::Point2D& point, double run) {
+  switch (direction) {
+    case ChainDirection::kRight:
+      point.x += run;
+      break;
+    case ChainDirection::kUp:
+      point.y -= run;
+      break;
+    case ChainDirection::kLeft:
+      point.x -= run;
+      break;
+    case ChainDirection::kDown:
+      point.y += run;
+      break;
+    default:
+      break;
+  }
+}
+
+void AdvanceAlongMoves(const MoveRing& moves, std::int64_t from, std::int64_t to,
+                       host::Point2D& point) {
+  const std::int64_t end = WrapIndex(to, moves.size());
+  for (std::int64_t i = WrapIndex(from, moves.size()); i != end;
+       i = WrapIndex(i + 1, moves.size())) {
+    AdvancePoint(moves.direction(i), point, static_cast<double>(moves.run(i)));
+  }
+}
+
+}  // namespace kelvra

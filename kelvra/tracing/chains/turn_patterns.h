@@ -1,0 +1,114 @@
+#pragma once
+// A traced boundary read as a closed sequence of turns: the turn flags, the window of the last
+// turns read, the classification of turn patterns into cases, and the decision, from a case and
+// the neighbouring run lengths, which segment kind starts at a move and how many moves it takes.
+// Shared by the run smoothing and by the conversion of a chain into polygon vertices.
+//
+// Run names at a move p: f = run[p - 1], g = run[p], h = run[p + 1], l = run[p + 2],
+// m = run[p + 3]. All run arithmetic is exact (64-bit), so long edges classify as short ones do.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/geometry_types.h"
+#include "kelvra/tracing/chains/chain_code.h"
+
+namespace kelvra {
+
+/// Index i brought into 0 .. n - 1, for a closed sequence of n.
+std::int64_t WrapIndex(std::int64_t index, std::int64_t n);
+
+/// A closed sequence of axis moves, read cyclically.
+class MoveRing {
+ public:
+  explicit MoveRing(const std::vector<ChainMove>& moves) : moves_(moves) {}
+
+  std::int64_t size() const { return static_cast<std::int64_t>(moves_.size()); }
+  const ChainMove& at(std::int64_t index) const {
+    return moves_[static_cast<std::size_t>(WrapIndex(index, size()))];
+  }
+  std::int64_t run(std::int64_t index) const { return at(index).run; }
+  ChainDirection direction(std::int64_t index) const { return at(index).direction; }
+  const std::vector<ChainMove>& moves() const { return moves_; }
+
+ private:
+  const std::vector<ChainMove>& moves_;
+};
+
+/// One flag per move: 1 when the move turns a quarter from +x towards -y (counter-clockwise on
+/// the screen, where y grows downwards) from the move before it, else 0.
+std::vector<std::uint8_t> TurnFlags(const std::vector<ChainMove>& moves);
+
+/// The last turns read, newest in bit 0; the low eight bits are what is classified, bit 7 the
+/// oldest of them. The window at move p holds turn[p .. p + 7].
+struct TurnWindow {
+  std::uint16_t bits = 0;
+  std::int64_t next = 0;  // the index of the next turn to read
+
+  /// The window of the eight turns from move `from`.
+  static TurnWindow At(const std::vector<std::uint8_t>& turns, std::int64_t from);
+  /// Reads `count` more turns.
+  void Shift(const std::vector<std::uint8_t>& turns, std::int64_t count);
+  /// The window `count` turns back: the register shifted right, older turns in view again.
+  TurnWindow Back(std::int64_t count) const;
+};
+
+/// Pattern cases 1 to 21 (there is no case 5).
+enum class TurnCase : std::uint8_t {
+  kNone = 0,
+  k1 = 1,
+  k2 = 2,
+  k3 = 3,
+  k4 = 4,
+  k6 = 6,
+  k7 = 7,
+  k8 = 8,
+  k9 = 9,
+  k10 = 10,
+  k11 = 11,
+  k12 = 12,
+  k13 = 13,
+  k14 = 14,
+  k15 = 15,
+  k16 = 16,
+  k17 = 17,
+  k18 = 18,
+  k19 = 19,
+  k20 = 20,
+  k21 = 21,
+};
+
+/// The case of the window's low byte, trying the patterns of `mode` turns (8, 5, 4, 3 or 2)
+/// and every shorter mode, longest first. The 2-turn patterns always match.
+TurnCase ClassifyTurnPattern(std::uint16_t window, int mode);
+
+/// Segment kinds. 0 is a plain move.
+using SegmentKind = std::int32_t;
+
+struct SegmentDecision {
+  SegmentKind kind = 0;
+  std::int64_t moves = 1;  // moves taken
+};
+
+/// What a segment decision reads besides the runs.
+struct SegmentContext {
+  int noise_level = 0;   // 0 .. 3
+  double tolerance = 0;  // pixels
+  int noise_class = 1;   // 1 .. 3
+  ChainKind chain_kind = ChainKind::kOuter;
+  int level = 3;  // cases not allowed at this level end the cascade
+};
+
+/// The segment that starts at move p with the pattern case there. A case whose tests fail hands
+/// over to a shorter case, until a kind is decided or a case is not allowed at the level.
+SegmentDecision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern,
+                                   const MoveRing& moves, std::int64_t p);
+
+/// Moves a point (pixel coordinates, y down) by `run` along an axis direction; a diagonal
+/// direction leaves it.
+void AdvancePoint(ChainDirection direction, host::Point2D& point, double run);
+/// AdvancePoint for every move from wrap(from) up to but not including wrap(to).
+void AdvanceAlongMoves(const MoveRing& moves, std::int64_t from, std::int64_t to,
+                       host::Point2D& point);
+
+}  // namespace kelvra

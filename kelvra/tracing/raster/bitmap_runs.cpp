@@ -1,0 +1,160 @@
+#include "kelvra/tracing/raster/bitmap_runs.h"
+
+#include <algorithm>
+
+#include "kelvra/kernel/trace.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr std::int32_t kByteBits = 8;
+constexpr std::uint8_t kAllClear = 0x00;
+constexpr std::uint8_t kAllSet = 0xFF;
+constexpr unsigned kHighBit = 0x80;
+
+/// Collects the runs of one row, a byte at a time where a byte is all clear or all set.
+class RowScanner {
+ public:
+  RowScanner(RunTable& table, std::int32_t y) : table_(table), y_(y) {}
+
+  void Scan(const std::vector<std::uint8_t>& bytes, std::int32_t left, std::int32_t right) {
+    std::int32_t x = left;
+    while (x < right) {
+      const auto at = static_cast<std::size_t>(x / kByteBits);
+      const std::uint8_t byte = at < bytes.size() ? bytes[at] : kAllClear;
+      const std::int32_t bit = x % kByteBits;
+      const std::int32_t byte_end = std::min(right, x - bit + kByteBits);
+      if (byte == kAllClear) {
+        End(x);
+      } else if (byte == kAllSet) {
+        if (start_ < 0) start_ = x;
+      } else {
+        for (std::int32_t column = x; column < byte_end; ++column) {
+          const bool set = (byte & (kHighBit >> (column % kByteBits))) != 0;
+          if (set && start_ < 0) start_ = column;
+          if (!set) End(column);
+        }
+      }
+      x = byte_end;
+    }
+    End(right);
+  }
+
+ private:
+  void End(std::int32_t end) {
+    if (start_ < 0) return;
+    RunBoundary run;
+    run.left = start_;
+    run.right = end;
+    run.row = y_;
+    const auto index = static_cast<std::int32_t>(table_.runs.size());
+    table_.runs.push_back(run);
+    RowRuns& row = table_.rows[static_cast<std::size_t>(y_)];
+    if (row.empty()) row.first = index;
+    row.last = index;
+    start_ = -1;
+  }
+
+  RunTable& table_;
+  std::int32_t y_;
+  std::int32_t start_ = -1;
+};
+
+void LinkAbove(RunBoundary& lower, std::int32_t upper_position) {
+  lower.last_upper = upper_position;
+  if (lower.first_upper == 0) lower.first_upper = upper_position;
+}
+
+/// Links the runs of row y with those of row y + 1.
+void LinkRowPair(RunTable& table, std::int32_t y) {
+  const RowRuns upper = table.row(y);
+  const RowRuns lower = table.row(y + 1);
+  if (upper.empty() || lower.empty()) return;
+  std::int32_t scan = lower.first;
+  for (std::int32_t u = upper.first; u <= upper.last; ++u) {
+    RunBoundary& above = table.run(u);
+    const std::int32_t pu = u - upper.first + 1;
+    std::int32_t l = scan;
+    while (l <= lower.last && table.run(l).right < above.left) ++l;
+    if (l > lower.last) {
+      scan = l;
+      continue;
+    }
+    if (above.right < table.run(l).left) {
+      scan = l;
+      continue;
+    }
+    above.first_lower = above.last_lower = l - lower.first + 1;
+    LinkAbove(table.run(l), pu);
+    scan = l;
+    for (std::int32_t next = l + 1;; ++next) {
+      if (next > lower.last) {
+        scan = lower.last;
+        break;
+      }
+      if (above.right < table.run(next).left) {
+        scan = next - 1;
+        break;
+      }
+      LinkAbove(table.run(next), pu);
+      above.last_lower = next - lower.first + 1;
+    }
+  }
+}
+
+std::uint8_t ClassOf(const RunTable& table, std::int32_t index, const RowRuns& row) {
+  const RunBoundary& run = table.run(index);
+  const bool no_up = run.last_upper == 0;
+  const bool no_down = run.first_lower == 0;
+  const bool forks =
+      index < row.last && !no_up && run.last_upper == table.run(index + 1).first_upper;
+  const bool joins =
+      index > row.first && !no_down && run.first_lower == table.run(index - 1).last_lower;
+  using namespace run_class;
+  if (no_up) return no_down ? kTop | kBottom : joins ? kTop | kJoinsBelow : kTop;
+  if (forks)
+    return joins ? kForksAbove | kJoinsBelow : no_down ? kForksAbove | kBottom : kForksAbove;
+  return no_down ? kBottom : joins ? kJoinsBelow : kPlain;
+}
+
+}  // namespace
+
+Result<RunTable> CollectRuns(const BitmapRows& image, PixelRect rect) {
+  RunTable table;
+  table.rows.resize(static_cast<std::size_t>(std::max(image.height, 0)));
+  table.runs.emplace_back();  // index 0 stands for no run
+  rect.top = std::max(rect.top, 0);
+  rect.bottom = std::min(rect.bottom, image.height);
+  std::vector<std::uint8_t> bytes;
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    bytes.clear();
+    if (!image.read(y, bytes)) {
+      Trace("GetRow failed in vectorization");
+      return Code::kUndecided;
+    }
+    RowScanner(table, y).Scan(bytes, rect.left, rect.right);
+  }
+  return table;
+}
+
+void LinkRunBoundaries(RunTable& table, std::int32_t top, std::int32_t bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, static_cast<std::int32_t>(table.rows.size()));
+  for (std::int32_t y = top; y < bottom - 1; ++y) LinkRowPair(table, y);
+  for (std::int32_t y = top; y < bottom; ++y) {
+    const RowRuns row = table.row(y);
+    if (row.empty()) continue;
+    for (std::int32_t index = row.first; index <= row.last; ++index) {
+      RunBoundary& run = table.run(index);
+      run.run_class = ClassOf(table, index, row);
+      if (run.Is(run_class::kTop) || run.Is(run_class::kForksAbove)) {
+        run.chain_start = static_cast<std::int32_t>(table.starts.size());
+        table.starts.push_back({false, index});
+      }
+    }
+  }
+  for (RunBoundary& run : table.runs) run.left_chain = run.right_chain = kNoChain;
+}
+
+}  // namespace kelvra

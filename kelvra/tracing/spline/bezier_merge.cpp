@@ -1,0 +1,259 @@
+// Runs of spline pieces merged into single cubics through the run's middle joint, tested
+// against samples of the pieces by the distance to the candidate's implicit curve.
+
+#include "kelvra/tracing/spline/bezier_merge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "host/geometry.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/vectors.h"
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.141592653589793;
+/// A run whose end tangents differ by more than this does not merge.
+constexpr double kMostRunTurnDegrees = 125.0;
+/// A handle must lie within this of its piece's chord.
+constexpr double kMostHandleDegrees = 70.0;
+constexpr double kSingularDeterminant = 1e-13;
+constexpr double kVanishingGradientSq = 1e-16;
+/// The parameters of the two samples that each added piece gives.
+constexpr double kFirstSample = 0.33;
+constexpr double kSecondSample = 0.66;
+
+std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
+
+/// The reach of the control polygon from its first point, on either axis.
+double CubicSize(const Cubic& c) {
+  double size = 0.0;
+  for (const Point2D& p : {c.p1, c.p2, c.p3}) {
+    size = std::max({size, std::fabs(p.x - c.p0.x), std::fabs(p.y - c.p0.y)});
+  }
+  return size;
+}
+
+Cubic PieceOf(std::span<const Point2D> run, std::int32_t piece) {
+  const std::size_t k = Index(3 * piece);
+  return {run[k], run[k + 1], run[k + 2], run[k + 3]};
+}
+
+/// The angle between two vectors in degrees; 0 when either has no length.
+double DegreesBetween(Point2D u, Point2D v) {
+  return AngleBetweenVectors(u, v).value_or(0.0) * kDegreesPerRadian;
+}
+
+/// The joint passes within the tighter tolerance of the two samples beside it.
+bool SamplesPass(const Cubic& candidate, const MergeSamples& samples, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!ImplicitDistanceTest(candidate, samples.points[Index(i)], samples.tolerances[Index(i)])
+             .within) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The cubic from the run's ends along its tangents through the middle joint at parameter d;
+/// none when the handles cannot be solved, point backwards or overlap along the chord.
+std::optional<Cubic> CandidateThroughJoint(Point2D q0, Point2D q3, Point2D joint, double d,
+                                           Point2D t0, Point2D t1) {
+  const double s = 1.0 - d;
+  const double b0 = s * s * s;
+  const double b1 = 3.0 * d * s * s;
+  const double b2 = 3.0 * d * d * s;
+  const double b3 = d * d * d;
+  const Point2D r = joint - (b0 + b1) * q0 - (b2 + b3) * q3;
+  const double det = (b1 * t0.x) * (b2 * t1.y) - (b1 * t0.y) * (b2 * t1.x);
+  if (host::IsNearlyEqual(det, 0.0, kSingularDeterminant)) return std::nullopt;
+  const double alpha = (r.x * b2 * t1.y - r.y * b2 * t1.x) / det;
+  if (alpha < 0.0) return std::nullopt;
+  const double beta = (b1 * t0.x * r.y - b1 * t0.y * r.x) / det;
+  if (beta < 0.0) return std::nullopt;
+  const Cubic candidate{q0, q0 + alpha * t0, q3 + beta * t1, q3};
+  const UnitDirectionResult chord = UnitDirection(q0, q3);
+  if (Dot2D(candidate.p1 - q0, chord.direction) + Dot2D(q3 - candidate.p2, chord.direction) >
+      chord.length) {
+    return std::nullopt;
+  }
+  return candidate;
+}
+
+/// Two pieces: both outer handles near their chords, four samples spread over the pair by knot.
+bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run, std::span<const double> u,
+                  double tolerance, MergeSamples& samples) {
+  if (DegreesBetween(run[1] - run[0], run[6] - run[5]) > kMostRunTurnDegrees) return false;
+  const Cubic first = PieceOf(run, 0);
+  const Cubic second = PieceOf(run, 1);
+  if (!HandleAngleOk(first, HandleEnd::kStart) || !HandleAngleOk(second, HandleEnd::kEnd)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double k = u[0] + static_cast<double>(i + 1) / 5.0 * (u[2] - u[0]);
+    const bool on_first = k <= u[1];
+    const Cubic& piece = on_first ? first : second;
+    const double t = on_first ? (k - u[0]) / (u[1] - u[0]) : (k - u[1]) / (u[2] - u[1]);
+    samples.points[i] = host::EvalCurvePoint(piece, t);
+    samples.tolerances[i] = SampleTolerance(piece.p0, piece.p3, tolerance);
+    if (!ImplicitDistanceTest(candidate, samples.points[i], samples.tolerances[i]).within) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Three or more pieces: the last piece adds its two samples to the run's; every sample and
+/// every inner joint but the middle one must lie near the candidate.
+bool LongerRunFits(const Cubic& candidate, std::span<const Point2D> run, std::int32_t pieces,
+                   double tolerance, MergeSamples& samples) {
+  const std::size_t end = Index(3 * pieces);
+  if (DegreesBetween(run[1] - run[0], run[end] - run[end - 1]) > kMostRunTurnDegrees) {
+    return false;
+  }
+  const Cubic last = PieceOf(run, pieces - 1);
+  if (!HandleAngleOk(last, HandleEnd::kEnd)) return false;
+  const double allowed = SampleTolerance(last.p0, last.p3, tolerance);
+  samples.points[Index(2 * pieces - 2)] = host::EvalCurvePoint(last, kFirstSample);
+  samples.points[Index(2 * pieces - 1)] = host::EvalCurvePoint(last, kSecondSample);
+  samples.tolerances[Index(2 * pieces - 2)] = allowed;
+  samples.tolerances[Index(2 * pieces - 1)] = allowed;
+  if (!SamplesPass(candidate, samples, 2 * pieces)) return false;
+
+  const std::int32_t middle = pieces / 2;
+  for (std::int32_t j = 1; j < pieces; ++j) {
+    if (j == middle) continue;
+    const double joint_tolerance =
+        std::min(samples.tolerances[Index(2 * j - 1)], samples.tolerances[Index(2 * j)]);
+    if (!ImplicitDistanceTest(candidate, run[Index(3 * j)], joint_tolerance).within) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MergeFit MergeFitTest(std::span<const Point2D> run, std::span<const double> knots,
+                      std::int32_t pieces, Point2D start_tangent, Point2D end_tangent,
+                      double tolerance, MergeSamples& samples) {
+  MergeFit fit;
+  const Point2D q0 = run[0];
+  const Point2D q3 = run[Index(3 * pieces)];
+  const std::int32_t middle = pieces / 2;
+  const double d = (knots[Index(middle)] - knots[0]) / (knots[Index(pieces)] - knots[0]);
+  if (!(d >= 0.0 && d <= 1.0)) {
+    fit.verdict = MergeVerdict::kKnotOutside;
+    return fit;
+  }
+  const std::optional<Cubic> candidate =
+      CandidateThroughJoint(q0, q3, run[Index(3 * middle)], d, start_tangent, end_tangent);
+  if (!candidate) return fit;
+  fit.candidate = *candidate;
+  const bool fits = pieces == 2 ? TwoPiecesFit(*candidate, run, knots, tolerance, samples)
+                                : LongerRunFits(*candidate, run, pieces, tolerance, samples);
+  if (fits) fit.verdict = MergeVerdict::kAccepted;
+  return fit;
+}
+
+void MergeBezierPieces(std::vector<Point2D>& points, std::span<const double> knots,
+                       double tolerance) {
+  if (points.empty()) return;
+  const auto count = static_cast<std::int32_t>((points.size() - 1) / 3);  // N
+  if (knots.size() < Index(count) + 1) return;
+  MergeSamples samples;
+  std::int32_t q = 0;
+  std::int32_t r = 1;
+  std::size_t out = 1;
+  while (q < count) {
+    const Point2D t0 = UnitDirection(points[Index(3 * q)], points[Index(3 * q + 1)]).direction;
+    Cubic merged;
+    while (r < count && r - q < kMostMergedPieces) {
+      const Point2D t1 =
+          UnitDirection(points[Index(3 * r + 3)], points[Index(3 * r + 2)]).direction;
+      const auto run =
+          std::span<const Point2D>(points).subspan(Index(3 * q), Index(3 * (r - q + 1) + 1));
+      const MergeFit fit =
+          MergeFitTest(run, knots.subspan(Index(q)), r - q + 1, t0, t1, tolerance, samples);
+      if (fit.verdict != MergeVerdict::kAccepted) break;
+      merged = fit.candidate;
+      ++r;
+    }
+    if (r - q < 2) {
+      // Forward copying is safe: the output never passes the points still to be read.
+      for (std::size_t i = 1; i <= 3; ++i) points[out + i - 1] = points[Index(3 * q) + i];
+    } else {
+      points[out] = merged.p1;
+      points[out + 1] = merged.p2;
+      points[out + 2] = merged.p3;
+    }
+    out += 3;
+    q = r;
+    r = q + 1;
+  }
+  points.resize(out);
+}
+
+ImplicitDistance ImplicitDistanceTest(const Cubic& candidate, Point2D sample, double tolerance) {
+  // The implicit equation has degree six in the coordinates and its gradient degree five, so a
+  // fixed bound on the gradient would refuse every sample of a small curve, even one on it.
+  // Measured in units of the candidate's own size, the bound is the same at every scale.
+  const double size = CubicSize(candidate);
+  if (!(size > 0.0))
+    return {false, std::fabs(candidate.p0.x - sample.x) + std::fabs(candidate.p0.y - sample.y)};
+  auto local = [&](Point2D p) { return (p - candidate.p0) / size; };
+  const Cubic c{local(candidate.p0), local(candidate.p1), local(candidate.p2), local(candidate.p3)};
+  const Point2D s = local(sample);
+  const double a3 = (c.p3.x - c.p2.x) - 2.0 * (c.p2.x - c.p1.x) + (c.p1.x - c.p0.x);
+  const double a2 = 3.0 * ((c.p2.x - c.p1.x) - (c.p1.x - c.p0.x));
+  const double a1 = 3.0 * (c.p1.x - c.p0.x);
+  const double a0 = c.p0.x - s.x;
+  const double b3 = (c.p3.y - c.p2.y) - 2.0 * (c.p2.y - c.p1.y) + (c.p1.y - c.p0.y);
+  const double b2 = 3.0 * ((c.p2.y - c.p1.y) - (c.p1.y - c.p0.y));
+  const double b1 = 3.0 * (c.p1.y - c.p0.y);
+  const double b0 = c.p0.y - s.y;
+
+  const double m01 = a0 * b1 - a1 * b0;
+  const double m02 = a0 * b2 - a2 * b0;
+  const double m03 = a0 * b3 - a3 * b0;
+  const double m12 = a1 * b2 - a2 * b1;
+  const double m13 = a1 * b3 - a3 * b1;
+  const double m23 = a2 * b3 - a3 * b2;
+  const double n = m12 + m03;
+
+  const double k1 = n * m23 - m13 * m13;
+  const double k2 = m02 * m23 - m03 * m13;
+  const double k3 = m02 * m13 - m03 * n;
+  const double k4 = m01 * m23 - m03 * m03;
+  // The resultant: the curve's implicit equation evaluated at the sample.
+  const double resultant = m01 * k1 - m02 * k2 + m03 * k3;
+  const double gx = a1 * k1 - 2.0 * a2 * k2 + 2.0 * a3 * k3 + a3 * k4;
+  const double gy = b1 * k1 - 2.0 * b2 * k2 + 2.0 * b3 * k3 + b3 * k4;
+  const double gradient_sq = gx * gx + gy * gy;
+  if (gradient_sq >= kVanishingGradientSq) {
+    const double distance = std::fabs(resultant) / std::sqrt(gradient_sq) * size;
+    return {distance <= tolerance, distance};
+  }
+  return {false, (std::fabs(a0) + std::fabs(b0)) * size};
+}
+
+double SampleTolerance(Point2D first, Point2D last, double tolerance) {
+  const double k = host::PointDistance(first, last);
+  const double t = tolerance;
+  if (3.0 * t >= k) return std::min(0.2 * k, 0.35 * t);
+  if (k < 40.0 * t) return ((k - 2.0 * t) * 0.65 / (38.0 * t) + 0.35) * t;
+  return t;
+}
+
+bool HandleAngleOk(const Cubic& piece, HandleEnd end) {
+  const Point2D chord = UnitDirection(piece.p0, piece.p3).direction;
+  const Point2D handle = end == HandleEnd::kStart ? UnitDirection(piece.p0, piece.p1).direction
+                                                  : UnitDirection(piece.p2, piece.p3).direction;
+  // Rounding may push the dot product of parallel unit vectors past 1.
+  const double degrees = AcosClamped(Dot2D(chord, handle)) * kDegreesPerRadian;
+  return std::fabs(degrees) < kMostHandleDegrees;
+}
+
+}  // namespace kelvra
