@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -336,9 +337,20 @@ Box2D ControlBox(const Cubic& c) {
 
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
 /// segment's end is its own, too: the next segment's solver may not see it.
+/// The crossings of two curved segments, solved once for each pair of points.
+const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
+                                                    CrossingState& state) {
+  std::string key(sizeof(Cubic) * 2, '\0');
+  std::memcpy(key.data(), &sa, sizeof(Cubic));
+  std::memcpy(key.data() + sizeof(Cubic), &sb, sizeof(Cubic));
+  const auto [at, fresh] = state.solved.try_emplace(std::move(key));
+  if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
+  return at->second;
+}
+
 std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
                                     const std::vector<std::size_t>& near,
-                                    const std::vector<Box2D>& b_boxes) {
+                                    const std::vector<Box2D>& b_boxes, CrossingState& state) {
   std::vector<Candidate> candidates;
   const bool a_straight = IsStraight(sa);
   if (IsPointSegment(sa)) return candidates;  // no crossing of its own
@@ -353,7 +365,7 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
     if (a_straight && b_straight) {
       hits = host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance);
     } else {
-      hits = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
+      hits = SolveCurvePair(sa, sb, state);
       for (host::SegmentHit& hit : hits) {
         if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
         if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
@@ -446,7 +458,7 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       continue;
     }
     if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
-    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes);
+    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
     if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
       return {false, CutFailure::kTooManyCrossings};
     }

@@ -5,7 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "host/geometry.h"
 #include "tormid/arrange/cutting/curve_slot.h"
 
 namespace tormid::cutting {
@@ -32,6 +36,9 @@ struct CrossingState {
   std::size_t segment = kPastEverySegment;
   std::uint32_t next_link = 1;
   std::uint32_t NewLink() { return next_link++; }
+  /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
+  /// come back to the same pairs after every exchange.
+  std::unordered_map<std::string, std::vector<host::SegmentHit>> solved;
 };
 
 struct ExchangeResult {
