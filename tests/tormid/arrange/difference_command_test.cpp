@@ -425,6 +425,18 @@ TEST_F(DifferenceTest, ResultsLieOnTheirSourcesAndApartSubjectsComeBackAsTheyWer
   EXPECT_EQ(after, expected);
 }
 
+TEST_F(DifferenceTest, TheDirectionSumsAreTheSignedAreaOfEachContour) {
+  for (const char* letter : {"B", "g", "8", "&", "S"}) {
+    const Handle glyph = Letter(letter, {0.3, -0.2}, 3.0, "DejaVu Serif");
+    for (Handle path : host::Members(host::GetEntityRecord(glyph).child)) {
+      const std::vector<Point2D> points = tormid::cutting::EntityToBezierPoints(path);
+      EXPECT_NEAR(-tormid::cutting::SignedYdx(points), SignedArea(path), 1e-12) << letter;
+      EXPECT_EQ(tormid::cutting::CurveSlotDirection(points), SignedArea(path) > 0 ? 1 : -1)
+          << letter;
+    }
+  }
+}
+
 TEST_F(DifferenceTest, LettersOnOneBaselineAreCutCleanlyAlongIt) {
   // The stem of the b stands on the E's bottom edge, and its bowl crosses that edge: the edge
   // split where the bowl crosses it must stay on its line, or the stem's foot is lost beside it
