@@ -53,9 +53,9 @@ Code ChainCodeStream::PutMove(ChainDirection direction, std::int32_t run) {
     bytes_.push_back(static_cast<std::uint8_t>(kLongForm | code));
     bytes_.push_back(static_cast<std::uint8_t>(run_bits));
   } else {
-    const std::uint8_t form = run <= kLongestWordRun
-                                  ? kWordForm
-                                  : static_cast<std::uint8_t>(kHighWordForm | run_bits >> kWordBits);
+    const std::uint8_t form =
+        run <= kLongestWordRun ? kWordForm
+                               : static_cast<std::uint8_t>(kHighWordForm | run_bits >> kWordBits);
     bytes_.push_back(static_cast<std::uint8_t>(kLongForm | code | form));
     bytes_.push_back(static_cast<std::uint8_t>(run_bits & kByteMask));
     bytes_.push_back(static_cast<std::uint8_t>(run_bits >> kByteBits & kByteMask));
@@ -74,8 +74,8 @@ ChainCodeStream::Read ChainCodeStream::ReadMove(std::int64_t offset) const {
   if (at + 2 >= bytes_.size()) return {{direction, 0}, offset + 3};
   // The word form's high bits are clear, so both word forms read the same way; the high bits
   // belong to the run, which the tracer's long rows need.
-  const std::int32_t run = bytes_[at + 1] | bytes_[at + 2] << kByteBits |
-                           (first & kHighBits) << kWordBits;
+  const std::int32_t run =
+      bytes_[at + 1] | bytes_[at + 2] << kByteBits | (first & kHighBits) << kWordBits;
   return {{direction, run}, offset + 3};
 }
 

@@ -20,7 +20,7 @@ constexpr int kMostNestedTests = 4;
 
 // Segment kinds that this stage places.
 constexpr SegmentKind kPlain = 0;
-constexpr SegmentKind kBumpUp = 1;  // a staircase of one-pixel bumps, from pattern case 18
+constexpr SegmentKind kBumpUp = 1;    // a staircase of one-pixel bumps, from pattern case 18
 constexpr SegmentKind kBumpDown = 2;  // from pattern case 19
 constexpr SegmentKind kLongStepUp = 11;
 constexpr SegmentKind kLongStepDown = 12;
@@ -61,7 +61,9 @@ class PolygonTracer {
         turns_(TurnFlags(moves)),
         n_(ring_.size()),
         noise_class_(options.noise_class),
-        u_(options.noise_class == 1 ? 3 : options.noise_class == 2 ? 4 : 5),
+        u_(options.noise_class == 1   ? 3
+           : options.noise_class == 2 ? 4
+                                      : 5),
         context_{options.noise_level, options.tolerance, options.noise_class, ChainKind::kOuter,
                  kTraceLevel} {
     vertices_.push_back(start);
@@ -204,7 +206,8 @@ class PolygonTracer {
       const Run j2 = R(q + 3);
       const bool off_step = std::abs(m1 - b) > u_ || std::abs(m2 - h) > u_;
       if (l == l2) {
-        if ((j1 != m1 || j2 != m2) && off_step && (std::abs(m1 - j1) > u_ || std::abs(m2 - j2) > u_))
+        if ((j1 != m1 || j2 != m2) && off_step &&
+            (std::abs(m1 - j1) > u_ || std::abs(m2 - j2) > u_))
           l = kPlain;
       } else if (off_step) {
         l = kPlain;
@@ -338,7 +341,7 @@ class PolygonTracer {
       return fb == 1 ? 9 : 10;
     }
     return fb >= 2 && A >= 2 && (fb > 2 || A > 2 || (fb == 2 && A == 2 && noise_class_ == 1)) ? 2
-                                                                                            : 3;
+                                                                                              : 3;
   }
 
   int EndType(const Segment& segment, SegmentKind ka, std::int64_t y) const {

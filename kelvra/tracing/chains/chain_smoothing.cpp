@@ -13,9 +13,9 @@ constexpr double kFineTolerance = 1.0;    // below this every chain is rated cle
 constexpr double kStraightOnlyTolerance = 0.7;
 constexpr std::int64_t kFirstStartMove = 3;
 constexpr std::int64_t kLaterStartMove = 9;
-constexpr std::int64_t kShortChain = 15;   // moves; shorter chains restart at move 3
-constexpr std::int64_t kLongChain = 300;   // moves; longer chains stop when a pass gains little
-constexpr std::int64_t kLittleGain = 3;    // moves removed by a pass
+constexpr std::int64_t kShortChain = 15;  // moves; shorter chains restart at move 3
+constexpr std::int64_t kLongChain = 300;  // moves; longer chains stop when a pass gains little
+constexpr std::int64_t kLittleGain = 3;   // moves removed by a pass
 constexpr int kEightTurnMode = 8;
 constexpr int kSmoothingLevel = 3;
 
@@ -54,7 +54,9 @@ int PassesFor(int noise_class) { return noise_class == 3 ? 4 : noise_class == 2 
 /// Writes the moves of one recognised segment into the output.
 void MergeSegmentRuns(SegmentKind kind, const MoveRing& in, std::int64_t p,
                       std::vector<ChainMove>& out) {
-  const auto run = [&](std::int64_t offset) { return static_cast<std::int32_t>(in.run(p + offset)); };
+  const auto run = [&](std::int64_t offset) {
+    return static_cast<std::int32_t>(in.run(p + offset));
+  };
   const std::int32_t g = run(0);
   const std::int32_t h = run(1);
   const std::int32_t l = run(2);
@@ -136,7 +138,8 @@ SimplifiedRuns SimplifyRunsOnce(const ChainSmoothingOptions& options, int noise_
   while (q < n) {
     MergeSegmentRuns(pending.kind, ring, p, result.moves);
     p = WrapIndex(p + pending.moves, n);
-    pending = ClassifyRunSegment(context, ClassifyTurnPattern(window.bits, kEightTurnMode), ring, p);
+    pending =
+        ClassifyRunSegment(context, ClassifyTurnPattern(window.bits, kEightTurnMode), ring, p);
     window.Shift(turns, pending.moves);
     q += pending.moves;
     if (pending.kind != 0) result.changed = true;

@@ -13,8 +13,8 @@
 namespace kelvra {
 
 struct ChainSmoothingOptions {
-  int noise_level = 2;      // 0 .. 3
-  double tolerance = 1.0;   // pixels
+  int noise_level = 2;     // 0 .. 3
+  double tolerance = 1.0;  // pixels
   bool straight_only = false;
 };
 

@@ -15,10 +15,9 @@ struct Pattern {
 };
 
 /// The patterns of each length, written from the window's bit 7 down.
-constexpr std::array<Pattern, 2> kEightTurns = {{{0b01100110, TurnCase::k2},
-                                                 {0b10011001, TurnCase::k1}}};
-constexpr std::array<Pattern, 2> kFiveTurns = {{{0b01010, TurnCase::k4},
-                                                {0b10101, TurnCase::k3}}};
+constexpr std::array<Pattern, 2> kEightTurns = {
+    {{0b01100110, TurnCase::k2}, {0b10011001, TurnCase::k1}}};
+constexpr std::array<Pattern, 2> kFiveTurns = {{{0b01010, TurnCase::k4}, {0b10101, TurnCase::k3}}};
 constexpr std::array<Pattern, 6> kFourTurns = {{{0b0010, TurnCase::k11},
                                                 {0b0100, TurnCase::k9},
                                                 {0b0110, TurnCase::k7},
@@ -86,8 +85,8 @@ class SegmentRules {
     if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return 0;
     const Run t = a_ == 3 ? 4 : 6;
     const Run s = a_ == 3 ? 15 : 17;
-    const bool pass = first ? f() >= t && r(4) >= t && f() + r(4) >= s
-                            : f() > t && r(4) > t && f() + r(4) > s;
+    const bool pass =
+        first ? f() >= t && r(4) >= t && f() + r(4) >= s : f() > t && r(4) > t && f() + r(4) > s;
     return pass ? 5 : 0;
   }
 
@@ -127,11 +126,10 @@ class SegmentRules {
       }
     }
     if (g() == 1 && h() == 1) {
-      const bool pass =
-          first ? f() >= 2 * h() && l() >= 2 * g() && f() + l() >= 3 * (g() + h()) &&
-                      ((m() >= 2 * h() && a_ <= 2) || (m() >= h() && a_ == 3))
-                : 2 * h() < f() && 2 * g() < l() && 3 * (g() + h()) < f() + l() &&
-                      ((2 * h() < m() && a_ < 3) || (h() < m() && a_ == 3));
+      const bool pass = first ? f() >= 2 * h() && l() >= 2 * g() && f() + l() >= 3 * (g() + h()) &&
+                                    ((m() >= 2 * h() && a_ <= 2) || (m() >= h() && a_ == 3))
+                              : 2 * h() < f() && 2 * g() < l() && 3 * (g() + h()) < f() + l() &&
+                                    ((2 * h() < m() && a_ < 3) || (h() < m() && a_ == 3));
       if (pass) return 6;
     }
     return 0;
@@ -144,8 +142,8 @@ class SegmentRules {
     const bool ratio_allowed =
         l() == 1 || h() == 1 || (l() == 2 && h() == 2 && (first ? Y >= W : W < Y));
     if (ratio_allowed) {
-      const bool ratio = first ? U >= W && S * g() >= l() * V && E >= D
-                               : W < U && l() * V < S * g() && D < E;
+      const bool ratio =
+          first ? U >= W && S * g() >= l() * V && E >= D : W < U && l() * V < S * g() && D < E;
       if (ratio) {
         const bool pass = first ? (a_ <= 2 && Y >= W) || (a_ == 3 && 2 * f() >= Q)
                                 : (a_ <= 2 && W < Y) || (a_ == 3 && Q < 2 * f());
@@ -399,7 +397,8 @@ void AdvancePoint(ChainDirection direction, host::Point2D& point, double run) {
 void AdvanceAlongMoves(const MoveRing& moves, std::int64_t from, std::int64_t to,
                        host::Point2D& point) {
   const std::int64_t end = WrapIndex(to, moves.size());
-  for (std::int64_t i = WrapIndex(from, moves.size()); i != end; i = WrapIndex(i + 1, moves.size())) {
+  for (std::int64_t i = WrapIndex(from, moves.size()); i != end;
+       i = WrapIndex(i + 1, moves.size())) {
     AdvancePoint(moves.direction(i), point, static_cast<double>(moves.run(i)));
   }
 }

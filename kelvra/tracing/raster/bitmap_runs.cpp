@@ -107,13 +107,14 @@ std::uint8_t ClassOf(const RunTable& table, std::int32_t index, const RowRuns& r
   const RunBoundary& run = table.run(index);
   const bool no_up = run.last_upper == 0;
   const bool no_down = run.first_lower == 0;
-  const bool forks = index < row.last && !no_up &&
-                     run.last_upper == table.run(index + 1).first_upper;
-  const bool joins = index > row.first && !no_down &&
-                     run.first_lower == table.run(index - 1).last_lower;
+  const bool forks =
+      index < row.last && !no_up && run.last_upper == table.run(index + 1).first_upper;
+  const bool joins =
+      index > row.first && !no_down && run.first_lower == table.run(index - 1).last_lower;
   using namespace run_class;
   if (no_up) return no_down ? kTop | kBottom : joins ? kTop | kJoinsBelow : kTop;
-  if (forks) return joins ? kForksAbove | kJoinsBelow : no_down ? kForksAbove | kBottom : kForksAbove;
+  if (forks)
+    return joins ? kForksAbove | kJoinsBelow : no_down ? kForksAbove | kBottom : kForksAbove;
   return no_down ? kBottom : joins ? kJoinsBelow : kPlain;
 }
 

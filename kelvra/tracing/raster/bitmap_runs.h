@@ -85,9 +85,7 @@ struct RunTable {
   std::vector<ChainStart> starts;  // row by row from the top, left to right
 
   RunBoundary& run(std::int32_t index) { return runs[static_cast<std::size_t>(index)]; }
-  const RunBoundary& run(std::int32_t index) const {
-    return runs[static_cast<std::size_t>(index)];
-  }
+  const RunBoundary& run(std::int32_t index) const { return runs[static_cast<std::size_t>(index)]; }
   const RowRuns& row(std::int32_t y) const { return rows[static_cast<std::size_t>(y)]; }
   /// The pool index of the run at `position` (from 1) of row y.
   std::int32_t RunAt(std::int32_t y, std::int32_t position) const {

@@ -42,8 +42,7 @@ struct TestBitmap {
   }
 
   /// Pixels set with the given density, from a seed.
-  static TestBitmap Noise(std::int32_t width, std::int32_t height, double density,
-                          unsigned seed) {
+  static TestBitmap Noise(std::int32_t width, std::int32_t height, double density, unsigned seed) {
     TestBitmap bitmap = Blank(width, height);
     std::mt19937 random(seed);
     std::bernoulli_distribution black(density);

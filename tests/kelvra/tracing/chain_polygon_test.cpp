@@ -77,22 +77,24 @@ TEST(TurnPatterns, CaseThreeNeedsTheOuterRulesAndNoise) {
 
 TEST(ChainSmoothing, NoiseClassAndPasses) {
   std::vector<ChainMove> forty;
-  for (int i = 0; i < 40; ++i) forty.push_back({static_cast<ChainDirection>(i % 4 * 2), i < 20 ? 1 : 2});
+  for (int i = 0; i < 40; ++i)
+    forty.push_back({static_cast<ChainDirection>(i % 4 * 2), i < 20 ? 1 : 2});
   struct Case {
     ChainSmoothingOptions options;
     int first_class;
   };
   // Forty moves whose runs sum to 60: 600 < 17 x 40, so the cleanest class at noise level 2.
-  const std::vector<Case> cases = {{{2, 1.0, false}, 1}, {{1, 3.5, false}, 3},
-                                   {{3, 0.5, false}, 3}, {{2, 0.5, false}, 1},
+  const std::vector<Case> cases = {{{2, 1.0, false}, 1},
+                                   {{1, 3.5, false}, 3},
+                                   {{3, 0.5, false}, 3},
+                                   {{2, 0.5, false}, 1},
                                    {{1, 2.0, false}, 1}};
   for (const Case& c : cases) EXPECT_EQ(RateChainNoise(c.options, forty), c.first_class);
 }
 
 TEST(ChainSmoothing, StraightOnlyAtFineToleranceCopiesTheChain) {
   const std::vector<ChainMove> moves = Moves({{0, 3}, {2, 1}, {0, 1}, {2, 3}, {4, 4}, {6, 4}});
-  const SmoothedChain smoothed =
-      SmoothChainRuns({2, 0.5, true}, moves, ChainKind::kOuter, {4, 4});
+  const SmoothedChain smoothed = SmoothChainRuns({2, 0.5, true}, moves, ChainKind::kOuter, {4, 4});
   EXPECT_EQ(smoothed.outcome, SmoothingOutcome::kNoPass);
   EXPECT_EQ(smoothed.noise_class, 1);
   EXPECT_EQ(smoothed.moves, moves);
@@ -101,7 +103,8 @@ TEST(ChainSmoothing, StraightOnlyAtFineToleranceCopiesTheChain) {
 
 TEST(ChainSmoothing, APassThatFindsNothingStartsAtMoveThree) {
   const std::vector<ChainMove> square = Moves({{4, 5}, {6, 5}, {0, 5}, {2, 5}});
-  const SmoothedChain smoothed = SmoothChainRuns({1, 1.0, false}, square, ChainKind::kOuter, {5, 0});
+  const SmoothedChain smoothed =
+      SmoothChainRuns({1, 1.0, false}, square, ChainKind::kOuter, {5, 0});
   EXPECT_EQ(smoothed.outcome, SmoothingOutcome::kUnchanged);
   EXPECT_EQ(smoothed.moves, Moves({{2, 5}, {4, 5}, {6, 5}, {0, 5}}));
   EXPECT_EQ(smoothed.start, (Point2D{5, 5}));

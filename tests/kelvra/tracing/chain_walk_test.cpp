@@ -177,9 +177,9 @@ TEST(ChainWalk, ChainsEncloseExactlyTheSetPixels) {
     double density;
     unsigned seed;
   };
-  const std::vector<Case> cases = {{8, 8, 0.5, 1},    {40, 30, 0.3, 2},  {40, 30, 0.6, 3},
-                                   {64, 64, 0.8, 4},  {33, 17, 0.5, 5},  {100, 3, 0.5, 6},
-                                   {3, 100, 0.5, 7},  {200, 150, 0.45, 8}};
+  const std::vector<Case> cases = {{8, 8, 0.5, 1},   {40, 30, 0.3, 2},   {40, 30, 0.6, 3},
+                                   {64, 64, 0.8, 4}, {33, 17, 0.5, 5},   {100, 3, 0.5, 6},
+                                   {3, 100, 0.5, 7}, {200, 150, 0.45, 8}};
   for (const Case& c : cases) {
     const TestBitmap bitmap = TestBitmap::Noise(c.width, c.height, c.density, c.seed);
     RunTable table = LinkedRuns(bitmap);
