@@ -138,6 +138,25 @@ void MoveStripEdge(PanelInfo& layout, int strip, Point2D from, Point2D to);
 /// the other edges staying; the edge stops at its neighbours.
 void MovePanelEdge(PanelInfo& layout, int strip, int panel, Point2D from, Point2D to);
 
+/// The host's bands of the object pick tool: a move (data: the anchor point), a side handle's
+/// and a corner handle's drag and the corner drag's readout (data: the drag records). They only
+/// draw.
+int RubSketchDrag(ClientPoint cursor, void* anchor, int mode, int phase);
+int RubReshape(ClientPoint cursor, void* side_drag, int mode, int phase);
+int RubReshape1(ClientPoint cursor, void* corner_drag, int mode, int phase);
+int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);
+
+/// The host's readout callbacks for the one selected ellipse, rectangle (Shape) or text on a
+/// path: the data is a pointer to the object's handle. Init shows its width and height; a
+/// typed width (field 0) or height (field 1) above 0 resizes it about its centre, as its own
+/// undo step. A text is made anew, and the handle follows it.
+void ReadoutInitEllipse(void* object, ReadoutValues* values);
+void ReadoutProcessEllipse(int field, void* object, ReadoutValues* values);
+void ReadoutInitShape(void* object, ReadoutValues* values);
+void ReadoutProcessShape(int field, void* object, ReadoutValues* values);
+void ReadoutInitPathText(void* object, ReadoutValues* values);
+void ReadoutProcessPathText(int field, void* object, ReadoutValues* values);
+
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).
 Point2D GetUserPoint(FuncStatus& status);

@@ -9,6 +9,7 @@
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
+#include "host/records.h"
 
 namespace host {
 
@@ -123,6 +124,12 @@ bool TestNodeCodeFlag(std::uint8_t code);
 /// Takes the node marks off every path of an object, inside compounds too (= MarkEntity,
 /// RefreshPathNodes).
 void ClearNodeMarks(Handle object);
+/// What lies at a client point on one object: 0 nothing, 4 its body (the point within the near
+/// tolerance of its box), 1 a handle of its frame, or with mode 1 3 for one of its path nodes
+/// (which becomes HostState::current_node).
+enum class EntityHit : int { kMiss = 0, kFrameHandle = 1, kNode = 3, kBody = 4 };
+int HitTestEntity(Handle object, ClientPoint point, int mode);
+
 /// Whether the host takes over a click on this selected object; never here.
 bool TestHandOver(Handle object);
 

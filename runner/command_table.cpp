@@ -574,6 +574,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_PanelMode", "shows the panel view with its layouts"),
       PanelSetupCommand(),
       CommandWithoutRecord("HF_PlotMacro", "reports success"),
+      CommandWithoutRecord("HF_Sketch",
+                           "one gesture of the object pick tool: a click selects, a drag on empty "
+                           "space selects by a marquee, on a selected object moves the selection, "
+                           "on a frame handle scales the object"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
   };

@@ -72,7 +72,8 @@ host::FuncStatus PresetStatus(const std::vector<host::UserInput>& inputs) {
 
 bool CommandSucceeded(const host::FuncStatus& status, int result) {
   if (status.status == host::StatusWord::kDone) return true;
-  if (static_cast<int>(status.status) > 0) return true;  // hands a host command back
+  if (static_cast<int>(status.status) > 0) return true;                // hands a host command back
+  if (status.status == host::StatusWord::kReadoutEdited) return true;  // a value typed in
   return status.status == host::StatusWord::kNone && result != 0;
 }
 

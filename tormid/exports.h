@@ -120,6 +120,7 @@ SARVELLO_EXPORT std::int16_t PtInSlantExtent(const tormid::SlantExtent* extent, 
 SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, double x1,
                                      double y1);
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

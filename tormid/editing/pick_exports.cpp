@@ -6,6 +6,8 @@
 #include "host/guards.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
+#include "tormid/editing/pick_tool.h"
+#include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
 namespace {
@@ -67,4 +69,8 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
 
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase) {
   return host::GuardExport(0, 0, [&] { return tormid::RubSlantBand(cursor, data, mode, phase); });
+}
+
+SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::Sketch(*status); });
 }
