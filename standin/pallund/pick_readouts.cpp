@@ -100,9 +100,9 @@ void ReadoutProcessPathText(int field, void* object, ReadoutValues* values) {
   const double along = field == kWidthField ? factor : 1.0;
   const double across = field == kWidthField ? 1.0 : factor;
   MarkDocumentChange(ChangeMark::kOpen);
-  const Handle scaled = ScalePathText(*handle, frame->centre, axis, along, across,
-                                      2.0 * frame->half_sizes.x * along,
-                                      2.0 * frame->half_sizes.y * across, false);
+  const Handle scaled =
+      ScalePathText(*handle, frame->centre, axis, along, across, 2.0 * frame->half_sizes.x * along,
+                    2.0 * frame->half_sizes.y * across, false);
   if (scaled != kNoHandle) {
     ReplaceInSelection(*handle, scaled);
     DeleteEntity(*handle);

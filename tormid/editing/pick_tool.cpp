@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "host/command_frame.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
-#include "host/command_frame.h"
 #include "host/guards.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -19,9 +19,11 @@
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/editing/arc_text/arc_text_drags.h"
 #include "tormid/editing/entity_transforms.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
+#include "tormid/editing/panel_layout/panel_edit.h"
 
 namespace tormid {
 
@@ -50,8 +52,9 @@ bool IsClick(const FuncStatus& status) {
   return status.event == static_cast<int>(host::InputEvent::kClick);
 }
 
-int Wrap(int handle) { return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) %
-                              host::kFrameHandleCount; }
+int Wrap(int handle) {
+  return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) % host::kFrameHandleCount;
+}
 
 /// What the one selected object lets the user type into the readout bar.
 struct ObjectReadouts {
@@ -284,8 +287,7 @@ void ScalePathTextObject(Handle object, const HandleScale& scale, const HandleFr
                                   scale.across)
           : host::ScalePathText(object, scale.anchor, scale.axis, scale.along, scale.across,
                                 std::abs(frame.box.Width() * scale.along),
-                                std::abs(frame.box.Height() * scale.across),
-                                scale.proportional);
+                                std::abs(frame.box.Height() * scale.across), scale.proportional);
   if (scaled == host::kNoHandle) return;
   host::ReplaceInSelection(object, scaled);
   host::DeleteEntity(object);
@@ -369,15 +371,19 @@ bool StartMarquee(Point2D point, FuncStatus& status) {
 
 /// A drag on a text on an arc: its handles reshape it, its body moves the selection.
 bool DragArcText(Handle& object, int code, Point2D point, FuncStatus& status) {
-  (void)object;
-  (void)code;
-  return MoveSelectionByDrag(point, status);
+  const std::optional<arc_text::ArcTextDragResult> dragged =
+      arc_text::DragArcTextHandle(object, code, point, status);
+  if (!dragged) return MoveSelectionByDrag(point, status);
+  if (!dragged->rebuilt) return false;
+  object = dragged->text;
+  return true;
 }
 
 /// A drag on an object: its frame handles scale it alone, anything else moves the selection.
 bool DragObject(Handle object, Point2D point, host::ClientPoint client, FuncStatus& status) {
   const int code = host::HitTestEntity(object, client, 0);
-  if (host::IsArcText(object)) return DragArcText(object, code, host::ScreenToWorld(client), status);
+  if (host::IsArcText(object))
+    return DragArcText(object, code, host::ScreenToWorld(client), status);
   if (code != static_cast<int>(host::EntityHit::kMiss) &&
       code != static_cast<int>(host::EntityHit::kBody) && !host::IsPathEntity(object)) {
     SelectAlone(object);
@@ -424,15 +430,32 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
   return host::Done(status);
 }
 
-/// A click on a panel layout with nothing selected; with a selection it joins or leaves it.
+/// A click on a panel layout with nothing selected edits it, in one change; with a selection it
+/// joins or leaves it.
 void PanelLayoutClick(Handle layout, FuncStatus& status) {
-  (void)status;
-  host::ToggleSelectionMarks(layout);
-  if (host::IsInSelection(layout)) {
-    host::RemoveFromSelection(layout);
-  } else {
-    host::AddToSelection(layout);
+  if (host::GetHostState().selection_count != 0) {
+    host::ToggleSelectionMarks(layout);
+    if (host::IsInSelection(layout)) {
+      host::RemoveFromSelection(layout);
+    } else {
+      host::AddToSelection(layout);
+    }
+    return;
   }
+  constexpr int kLayoutDiscarded = 530;
+  host::MarkDocumentChange(host::ChangeMark::kOpen);
+  status.status = StatusWord::kNothingDone;
+  const panel_layout::PanelEditResult edit = panel_layout::EditPanelLayout(layout, status);
+  if (edit.ran) {
+    if (static_cast<int>(status.status) < 0 && !Has(status, host::status_flag::kToggle)) {
+      host::HideSelectionMarks();
+      host::ClearSelection();
+    } else if (static_cast<int>(status.status) != kLayoutDiscarded) {
+      host::ToggleSelectionMarks(edit.layout);
+      host::AddToSelection(edit.layout);
+    }
+  }
+  host::MarkDocumentChange(host::ChangeMark::kClose);
 }
 
 /// The panel view's gestures: select by rectangle, move, or pick panel layouts and compounds.
