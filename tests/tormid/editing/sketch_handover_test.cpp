@@ -73,7 +73,8 @@ TEST_F(SketchHandOverTest, ARadiusHandleDragPutsEveryLetterOnTheNewCircle) {
   ASSERT_EQ(objects.size(), 1u);
   ASSERT_NE(objects[0], sign);
   EXPECT_EQ(host::GetSelectionSlot(0), objects[0]);
-  const std::vector<standin::text::PlacedGlyph> glyphs = standin::text::LayOutRun(RunOf(objects[0]));
+  const std::vector<standin::text::PlacedGlyph> glyphs =
+      standin::text::LayOutRun(RunOf(objects[0]));
   ASSERT_EQ(glyphs.size(), 4u);
   for (const standin::text::PlacedGlyph& g : glyphs) {
     EXPECT_NEAR(host::PointDistance(g.map({g.font->Advance(g.glyph) / 2.0, 0.0}), kCentre), 4.0,
