@@ -21,6 +21,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/point_input.h"
 #include "host/windowing.h"
 
@@ -51,6 +52,9 @@ bool RunOutlineDialog(OutlineParams& params);
 bool RunDeviceSetupDialog(PanelSetupParams& setup);
 /// The trapping options in the command's own record; `colour_names` holds every palette
 /// entry's name followed by "|". False when cancelled.
+/// The Vectorize options: the record as the user leaves it; false when cancelled.
+bool RunVectorizeDialog(int frame_window, VectorizeParams& params, int setting);
+
 bool RunTrappingDialog(int frame_window, TrappingParams& params, const std::string& colour_names,
                        int setting);
 /// The file to save or open; none when cancelled. `filter` is "Name (*.ext)|*.ext|".

@@ -117,6 +117,8 @@ int RubMarquee(ClientPoint cursor, void* first_corner, int mode, int phase);
 /// between the two. Both only draw.
 int RubPlacePoint(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutBox(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's option callback of a box input (data: the box's first corner); it only draws.
+int OptionBox(void* first_point, int value);
 
 /// The host's band for the second end of a line (data: the first end), and its readout of the
 /// line's length and angle. Both only draw.
@@ -148,7 +150,7 @@ int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);
 
 /// The host's readout callbacks for the one selected ellipse, rectangle (Shape) or text on a
 /// path: the data is a pointer to the object's handle. Init shows its width and height; a
-/// typed width (field 0) or height (field 1) above 0 resizes it about its centre, as its own
+/// typed width (field 1) or height (field 2) above 0 resizes it about its centre, as its own
 /// undo step. A text is made anew, and the handle follows it.
 void ReadoutInitEllipse(void* object, ReadoutValues* values);
 void ReadoutProcessEllipse(int field, void* object, ReadoutValues* values);

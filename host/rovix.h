@@ -6,6 +6,7 @@
 // Pixel (px, py), counted from the top left, lies at origin + (px, -py) times scale / resolution.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,14 @@ bool LoadRasterImageKind1(const std::string& file_name, RasterImageRecord* raste
 bool LoadRasterImageKind2(const std::string& file_name, RasterImageRecord* raster);
 /// True when some raster image is chained.
 bool HasRasterImage();
+/// True when the image holds pixels.
+bool ImageHasData(const RasterImageRecord& raster);
+/// Nothing to prepare before rows are written: the journal saves each row at its first write.
+void PrepareRasterChange(RasterImageRecord& raster);
+/// One row of `row_bytes`, rows counted from the bottom; none past the rows.
+std::optional<std::vector<std::uint8_t>> GetRasterRow(const RasterImageRecord& raster, int row);
+/// Writes one row (counted from the bottom) and its grey bytes, for undo as a document change;
+/// false past the rows or for fewer than `row_bytes` bytes.
+bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace host

@@ -25,8 +25,14 @@ struct ScreenRect {
 };
 ScreenRect WorldBoxToScreenRect(const Box2D& box);
 
+/// The client area: the view extent in client coordinates.
+ScreenRect GetClientRect();
+
 // Idle.
 void RedrawWorldBox(const Box2D& box, int mode);
+/// XOR drawing on the view, so that a second call erases the first.
+void XorLine(ClientPoint from, ClientPoint to);
+void XorBoxRect(const ScreenRect& rect);
 void RedrawAll();
 /// Gives 1, as a band's result.
 int InvalidateScreenRect(const ScreenRect& rect);

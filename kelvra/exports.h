@@ -19,10 +19,12 @@
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/records.h"
 #include "host/windowing.h"
 #include "kelvra/distortion/envelope_handles.h"
 #include "kelvra/distortion/envelope_records.h"
+#include "kelvra/tracing/chains/chain_services.h"
 
 namespace kelvra {
 struct ListNode;
@@ -209,6 +211,9 @@ SARVELLO_EXPORT std::int16_t DS_SetCylinderRec(const host::Box2D* box, const dou
 // (world points round the envelope box): 10, -3 for a degenerate box or a record that would not
 // be finite, -4 for a kind it does not build. The bands have the host's band signature, the data
 // pointing to the editor's handle record; the drawers draw the handle frame in XOR and give 10.
+/// 0 when the options were cancelled, -4 when nothing is selected, else the envelope editor's or
+/// view dialog's result; the status word says whether anything was done.
+SARVELLO_EXPORT int HF_Distort(host::FuncStatus* status, host::DistortParams* params);
 /// `handles`: the eight quad handles; the type is the parameters'.
 SARVELLO_EXPORT std::int16_t DS_SetQuadRec(const host::Box2D* box, const host::Point2D* handles,
                                            const host::DistortParams* params,
@@ -239,6 +244,28 @@ SARVELLO_EXPORT std::int16_t DrawCurveHandle(const kelvra::CurveHandleRecord* re
                                              std::int16_t mode);
 SARVELLO_EXPORT std::int16_t DrawSphereBond(const kelvra::SphereHandleRecord* record,
                                             std::int16_t mode);
+
+// Raster tracing
+SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams* params);
+SARVELLO_EXPORT int HDH_Vectorize(host::VectorizeParams* params);
+SARVELLO_EXPORT int RubPolyline(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int mode, int phase);
+/// Pixel (px, py) from the image's top left at (x0, y0), n pixels to the inch.
+SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
+                                     std::int32_t py, double* x, double* y);
+/// The pixel of a drawing point, each count held within the 32-bit range.
+SARVELLO_EXPORT void DrawingToBitMap(std::uint16_t n, double x0, double y0, double x, double y,
+                                     std::int32_t* px, std::int32_t* py);
+SARVELLO_EXPORT void ScreenToBitMap(std::uint16_t n, std::int32_t sx, std::int32_t sy,
+                                    std::int32_t* px, std::int32_t* py);
+/// The chain services see only the tracing under way (kelvra/tracing/chains/chain_services.h);
+/// with none they draw, select and find nothing.
+SARVELLO_EXPORT std::int16_t RetrieveChain2(double x0, double y0, std::uint16_t n);
+SARVELLO_EXPORT int RubChainCode(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT std::int16_t SetOneChain(std::int32_t chain, std::int16_t* result);
+SARVELLO_EXPORT std::int16_t GetRunBoundary(std::int32_t first_row, std::int32_t end_row,
+                                            const kelvra::BitmapPoint* click, std::int32_t* chain,
+                                            std::int32_t x_tolerance, std::int32_t reach);
 
 // Path smoothing
 SARVELLO_EXPORT int HF_SmoothPath(host::FuncStatus* status, host::SmoothPathParams* params);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "host/layers.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
@@ -20,10 +22,12 @@
 #include "host/params/stripes.h"
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
+#include "host/params/vectorize.h"
 #include "host/state.h"
 #include "host/windowing.h"
 #include "kelvra/exports.h"
 #include "standin/dialogs/file_dialog_answer.h"
+#include "standin/session.h"
 #include "tormid/exports.h"
 
 namespace runner {
@@ -44,6 +48,7 @@ constexpr double kMostPasses = 1000.0;
 constexpr Range kWordRange{kWordMin, kWordMax};
 constexpr Range kByteRange{0.0, std::numeric_limits<std::uint8_t>::max()};
 constexpr Range kPaletteIndex{0.0, kWordMax};
+constexpr Range kDistortTypeRange{1.0, 26.0};
 constexpr Range kPaletteIndexOrCurrent{-1.0, kWordMax};
 constexpr Range kLengthRange{-kLongestLength, kLongestLength};
 constexpr Range kWidthRange{0.0, kLongestLength};
@@ -476,6 +481,43 @@ CommandSpec TrappingCommand() {
       &CallTrappingExport);
 }
 
+/// The distortion types by number, as the options dialog lists them.
+std::string_view DistortTypeHelp() {
+  static const std::string help = [] {
+    const std::string names = standin::HostString(8003) + standin::HostString(8004);
+    std::string text = "the distortion type:";
+    int type = 1;
+    std::size_t at = 0;
+    while (at < names.size()) {
+      const std::size_t end = std::min(names.find('@', at), names.size());
+      if (type > 1) text.push_back(',');
+      text.push_back(' ');
+      text.append(std::to_string(type++));
+      text.push_back(' ');
+      text.append(names, at, end - at);
+      at = end + 1;
+    }
+    return text;
+  }();
+  return help;
+}
+
+CommandSpec DistortCommand() {
+  using host::DistortParams;
+  return Command<DistortParams>(
+      "HF_Distort",
+      "bends the selection through an envelope: the options dialog, then the type's handles "
+      "(drag@, ctrl+drag@, end) or its view dialog",
+      {Integer<&DistortParams::type>("type", "1", kDistortTypeRange, DistortTypeHelp()),
+       Choose<&DistortParams::direction>(
+           "direction", "vertical", {{"vertical", 0}, {"both", 1}},
+           "the curve types bend vertically only, or both ways (their sides read by parameter)"),
+       Flag<&DistortParams::fine>("fine", "off",
+                                  "the fine tolerance: 0.0001 of the envelope's larger side"),
+       Flag<&DistortParams::keep_lines>("keep-lines", "off", "do not bend straight lines"),
+       Flag<&DistortParams::preview>("preview", "off", "the dialog's preview box, not read")});
+}
+
 CommandSpec StrokeCommand() {
   return Command<host::StrokeParams>(
       "HF_Stroke",
@@ -534,6 +576,25 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec VectorizeCommand() {
+  using host::VectorizeParams;
+  constexpr Range kNoiseLevels{0.0, 3.0};
+  constexpr Range kPixelTolerance{0.0, kLongestLength};
+  return Command<VectorizeParams>(
+      "HF_Vectorize",
+      "traces the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks; "
+      "centre+ drags from the centre) into one closed path per outline and hole",
+      {Number<&VectorizeParams::tolerance>(
+           "tolerance", "1", kPixelTolerance,
+           "pixels the fitted curves may stray; 0 gives the exact pixel outlines"),
+       Integer<&VectorizeParams::noise_level>("noise", "2", kNoiseLevels,
+                                              "how ragged the scan is taken to be, 0 to 3"),
+       Flag<&VectorizeParams::curve_join>("curve-join", "off",
+                                          "join the pieces of the fit smoothly after curves"),
+       Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
+                                             "restore fewer sharp corners")});
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -555,6 +616,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       StrokeCommand(),
       CastShadowCommand(),
       DropShadowCommand(),
+      DistortCommand(),
       SmoothPathCommand(),
       CommandWithoutRecord("HF_GinsuCut",
                            "cuts along a line of two clicks: closed shapes fall apart, open paths "
@@ -580,6 +642,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "on a frame handle scales the object"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
+      VectorizeCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

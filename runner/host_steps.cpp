@@ -17,6 +17,8 @@ const ValueSpec kCoordinate{ValueKind::kLength, {}, {}};
 const ValueSpec kPositiveLength{ValueKind::kLength, {0.0, Range{}.max, true}, {}};
 const ValueSpec kComponent{ValueKind::kInteger, {0.0, kByteMax}, {}};
 const ValueSpec kWord{ValueKind::kWord, {}, {}};
+constexpr double kFinestResolution = 100000.0;  // pixels to the inch
+const ValueSpec kResolution{ValueKind::kNumber, {0.0, kFinestResolution, true}, {}};
 
 constexpr std::string_view kDefaultFont = "DejaVu Sans";
 
@@ -208,6 +210,17 @@ std::vector<HostStepSpec> DocumentSteps() {
        &CheckClipboard,
        nullptr,
        &RunClipboard},
+      {"image",
+       "image FILE X Y DPI",
+       "reads a PNG or BMP file as a raster image whose top-left pixel corner lies at X, Y, "
+       "DPI pixels to the inch, for Vectorize and the other raster commands; it is chained "
+       "last and made current",
+       {{"FILE", kWord}, {"X", kCoordinate}, {"Y", kCoordinate}, {"DPI", kResolution}},
+       {},
+       false,
+       nullptr,
+       nullptr,
+       &RunImage},
   };
 }
 

@@ -5,10 +5,13 @@
 
 #include "host/entities.h"
 #include "host/layers.h"
+#include "host/rovix.h"
+#include "host/state.h"
 #include "runner/drawing_order.h"
 #include "runner/phrase.h"
 #include "runner/svg_path_text.h"
 #include "runner/values.h"
+#include "standin/rovix/image_files.h"
 
 namespace runner {
 
@@ -200,9 +203,47 @@ std::string ColourText(host::Rgb rgb) {
   return text;
 }
 
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  constexpr unsigned kSextet = 0x3F;
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    const unsigned group = static_cast<unsigned>(bytes[i]) << 16 |
+                           (left > 1 ? static_cast<unsigned>(bytes[i + 1]) << 8 : 0u) |
+                           (left > 2 ? bytes[i + 2] : 0u);
+    text += kDigits[group >> 18 & kSextet];
+    text += kDigits[group >> 12 & kSextet];
+    text += left > 1 ? kDigits[group >> 6 & kSextet] : '=';
+    text += left > 2 ? kDigits[group & kSextet] : '=';
+  }
+  return text;
+}
+
 /// The picture's body, built while the drawing's extent is gathered.
 class PictureBody {
  public:
+  /// A raster image, as its pixels show: black on transparent, its top-left corner at its
+  /// origin. Images come before the layers and are not flipped.
+  void Raster(const host::RasterImageRecord& raster) {
+    const std::vector<std::uint8_t> png = standin::rovix::EncodeBlackOnTransparentPng(
+        raster.width, raster.height, raster.row_bytes, raster.bits);
+    if (png.empty()) return;
+    const double inches_per_pixel = raster.scale / raster.resolution;
+    const double width = raster.width * inches_per_pixel;
+    const double height = raster.height * inches_per_pixel;
+    const host::Point2D corner = raster.origin;
+    ExtendBBox(host::Box2D{{corner.x, corner.y - height}, {corner.x + width, corner.y}}, box_);
+    images_ += Join({"<image data-kind=\"raster\" data-x=\"", FormatNumber(corner.x),
+                     "\" data-y=\"", FormatNumber(corner.y), "\" data-dpi=\"",
+                     FormatNumber(raster.resolution / raster.scale), "\" x=\"",
+                     FormatNumber(corner.x), "\" y=\"", FormatNumber(-corner.y), "\" width=\"",
+                     FormatNumber(width), "\" height=\"", FormatNumber(height),
+                     "\" href=\"data:image/png;base64,", Base64(png), "\"/>\n"});
+  }
+
   void BeginGroup(const std::string& attributes) {
     body_.append("<g ").append(attributes).append(">\n");
   }
@@ -233,10 +274,12 @@ class PictureBody {
   }
 
   const std::string& text() const { return body_; }
+  const std::string& images() const { return images_; }
   host::Box2D box() const { return box_.IsEmpty() ? kEmptyDrawing : box_.Grown(kMargin); }
 
  private:
   std::string body_;
+  std::string images_;
   host::Box2D box_;
 };
 
@@ -273,6 +316,10 @@ void DrawFurniture(PictureBody& body) {
 
 std::string DrawPicture() {
   PictureBody body;
+  for (const host::RasterImageRecord* raster = host::GetHostState().first_raster; raster;
+       raster = raster->next) {
+    if (host::ImageHasData(*raster)) body.Raster(*raster);
+  }
   DrawLayers(body);
   DrawFurniture(body);
   const host::Box2D box = body.box();
@@ -283,12 +330,13 @@ std::string DrawPicture() {
 
   constexpr std::size_t kFrameBytes = 1024;  // room for the header and frame around the body
   std::string svg;
-  svg.reserve(body.text().size() + kFrameBytes);
+  svg.reserve(body.images().size() + body.text().size() + kFrameBytes);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" + height +
          "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";
   svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
          "\" fill=\"white\"/>\n";
+  svg += body.images();
   svg += "<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) + "\">\n";
   svg += body.text();
   svg += "</g>\n</svg>\n";

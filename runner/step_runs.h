@@ -35,6 +35,7 @@ StepOutcome RunPicture(StepContext& context, const StepArguments& arguments);
 std::vector<Choice> ClipboardFormatChoices();
 std::string CheckClipboard(const StepArguments& arguments);
 StepOutcome RunClipboard(StepContext& context, const StepArguments& arguments);
+StepOutcome RunImage(StepContext& context, const StepArguments& arguments);
 std::optional<NeededExport> CutNeeds(const StepArguments& arguments);
 
 // Cutting: cut, send, plotter.

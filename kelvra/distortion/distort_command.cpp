@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/entity_buffer.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
@@ -145,6 +146,8 @@ class Distorter {
 
   // The compound keeps its place; each child is replaced inside it.
   Code MapCompoundChildren(host::Handle compound, Replacement& out) const {
+    host::LoadEntity(compound);
+    if (!host::BeginReplaceGroup(compound)) return Code::kHostCallFailed;
     std::vector<host::Handle> children;
     for (host::Handle child : host::Members(compound)) children.push_back(child);
     for (host::Handle child : children) {

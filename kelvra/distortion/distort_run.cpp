@@ -10,7 +10,11 @@
 #include "host/selection.h"
 #include "host/view.h"
 #include "kelvra/distortion/distort_command.h"
+#include "kelvra/distortion/distort_options_dialog.h"
 #include "kelvra/distortion/envelope_editors.h"
+#include "kelvra/distortion/view_dialogs.h"
+#include "kelvra/exports.h"
+#include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 
 namespace kelvra {
@@ -144,3 +148,23 @@ int Distort(host::FuncStatus& status, host::DistortParams& params, const Distort
 }
 
 }  // namespace kelvra
+
+SARVELLO_EXPORT int HF_Distort(host::FuncStatus* status, host::DistortParams* params) {
+  return kelvra::RunCommand(status, [&] {
+    kelvra::DistortDialogs dialogs;
+    dialogs.options = [](host::DistortParams& record) {
+      return kelvra::RunDistortOptions(kelvra::Bound().state->frame_window, &record.type,
+                                       &record.direction, &record.keep_lines, &record.preview);
+    };
+    dialogs.perspective = [](const host::Box2D& box, const host::DistortParams& record,
+                             kelvra::Envelope& envelope) {
+      return kelvra::RunPerspectiveDialog(kelvra::Bound().state->frame_window, box, record,
+                                          envelope);
+    };
+    dialogs.cylinder = [](const host::Box2D& box, const host::DistortParams& record,
+                          kelvra::Envelope& envelope) {
+      return kelvra::RunCylinderDialog(kelvra::Bound().state->frame_window, box, record, envelope);
+    };
+    return kelvra::Distort(*status, *params, dialogs);
+  });
+}

@@ -6,6 +6,7 @@
 #include "host/messages.h"
 #include "host/point_input.h"
 #include "host/tool_context.h"
+#include "host/windowing.h"
 #include "kelvra/distortion/distort_command.h"
 #include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
@@ -14,24 +15,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kPromptEnvelopeHandle = 33;
-
-// Stand-ins until the host's handle hit test and key state are declared.
-std::optional<int> HitTestHandles(host::Point2D p, std::span<const host::Point2D> handles) {
-  const double near = Bound().view->near_tolerance;
-  std::optional<int> best;
-  double best_distance = 0.0;
-  for (std::size_t i = 0; i < handles.size(); ++i) {
-    const host::Point2D d = handles[i] - p;
-    if (std::abs(d.x) > near || std::abs(d.y) > near) continue;
-    const double distance = host::VectorLengthSquared(d);
-    if (!best || distance < best_distance) {
-      best = static_cast<int>(i);
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-bool IsControlDown() { return false; }
 
 host::ToolContext& PreparedTool() {
   host::ShowPrompt(kPromptEnvelopeHandle);
@@ -45,9 +28,9 @@ template <class Record>
 struct Editor {
   Record& record;
   std::span<const host::Point2D> handles;
-  host::RubberBandFn hover;
-  host::RubberBandFn drag;
-  Code (*build)(const Record& record);
+  host::RubberBandFn hover = nullptr;
+  host::RubberBandFn drag = nullptr;
+  Code (*build)(const Record& record) = nullptr;
   void (*before_hover)(Record& record) = nullptr;
 };
 
@@ -73,9 +56,9 @@ Code RunEditor(host::FuncStatus& status, const Editor<Record>& editor) {
                              context.box);
     }
     if (status.status != host::StatusWord::kPoint) return Code::kUndecided;
-    const std::optional<int> picked = kelvra::HitTestHandles(point, editor.handles);
+    const std::optional<std::size_t> picked = host::HitTestHandles(point, editor.handles);
     if (!picked) continue;
-    record.picked = *picked;
+    record.picked = static_cast<int>(*picked);
     host::ToolContext& drag = PreparedTool();
     drag.SetRubberBand(editor.drag, &record);
     drag.SetFlag2();
@@ -98,11 +81,12 @@ Code GetQuadPoints(const host::Box2D& box, host::FuncStatus& status,
   record.type = params.type;
   record.context = ContextOf(box, params, envelope);
   return RunEditor<QuadHandleRecord>(
-      status, {record, record.handles, &RubQuadHandle1, &RubQuadHandle,
-               [](const QuadHandleRecord& r) {
-                 return SetQuadRecord(r.context.box, r.handles, r.type, *r.context.envelope);
-               },
-               [](QuadHandleRecord& r) { r.ctrl = IsControlDown(); }});
+      status,
+      {record, record.handles, &RubQuadHandle1, &RubQuadHandle,
+       [](const QuadHandleRecord& r) {
+         return SetQuadRecord(r.context.box, r.handles, r.type, *r.context.envelope);
+       },
+       [](QuadHandleRecord& r) { r.ctrl = host::GetKeyState(host::VirtualKey::kControl); }});
 }
 
 Code GetCircularPoints(const host::Box2D& box, host::FuncStatus& status,

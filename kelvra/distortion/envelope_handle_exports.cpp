@@ -8,6 +8,7 @@
 
 #include "host/guards.h"
 #include "host/view.h"
+#include "host/windowing.h"
 #include "kelvra/distortion/distort_command.h"
 #include "kelvra/distortion/envelope_handles.h"
 #include "kelvra/exports.h"
@@ -296,7 +297,8 @@ SARVELLO_EXPORT int RubQuadHandle(ClientPoint cursor, void* data, int mode, int 
   (void)phase;
   return GuardedBand([&] {
     auto& r = *static_cast<kelvra::QuadHandleRecord*>(data);
-    kelvra::MoveQuadHandle(r.handles, r.type, r.picked, host::ScreenToWorld(cursor), false);
+    kelvra::MoveQuadHandle(r.handles, r.type, r.picked, host::ScreenToWorld(cursor),
+                           host::GetKeyState(host::VirtualKey::kControl));
     DrawQuadHandle(r.handles.data(), static_cast<std::int16_t>(r.type), kRedrawFrame);
   });
 }

@@ -40,17 +40,9 @@ Point2D Polar(Point2D from, double length, double angle) {
   return from + host::AngleToUnitVector(angle) * length;
 }
 
-double NormalizedAngle(double angle) {
-  double a = std::fmod(angle, kTwoPi);
-  if (a < 0.0) a += kTwoPi;
-  return a >= kTwoPi ? 0.0 : a;
-}
-
-Point2D FootOnLine(Point2D p, Point2D a, Point2D b) {
-  const Point2D d = b - a;
-  const double length_sq = host::VectorLengthSquared(d);
-  if (length_sq == 0.0) return a;
-  return a + d * (host::Dot2D(p - a, d) / length_sq);
+/// The direction from one point to another; 0 when they are the same.
+double DirectionAngle(Point2D from, Point2D to) {
+  return host::GetLineAngle(from, to).value_or(0.0);
 }
 
 Point2D ToLocal(Point2D p, const host::Box2D& box) {
@@ -158,7 +150,7 @@ ArcHandleRecord StartArcHandles(const host::Box2D& box) {
   r.outer_radius = 3.0 * height;
   r.handles[0] = {m.x, box.min.y - 2.0 * height};
   r.start_angle = DirectionAngle(r.handles[0], {box.max.x, box.min.y});
-  r.sweep = AngleSweep(r.start_angle, DirectionAngle(r.handles[0], box.min));
+  r.sweep = host::GetAngleSweep(r.start_angle, DirectionAngle(r.handles[0], box.min));
   PlaceArcEnds(r);
   r.handles[3] = {m.x, box.max.y};
   r.handles[4] = {m.x, box.min.y};
@@ -296,22 +288,22 @@ void MoveArcHandle(ArcHandleRecord& r, Point2D cursor) {
       const double before = DirectionAngle(m, centre);
       const double after = DirectionAngle(m, cursor);
       centre = Polar(m, (r.inner_radius + r.outer_radius) / 2.0, after);
-      r.start_angle = NormalizedAngle(r.start_angle + (after - before));
+      r.start_angle = host::SetNormalizedAngle(r.start_angle + (after - before));
       break;
     }
     case 1: {
       const double end = r.start_angle + r.sweep;
       r.start_angle = DirectionAngle(centre, cursor);
-      r.sweep = AngleSweep(r.start_angle, NormalizedAngle(end));
+      r.sweep = host::GetAngleSweep(r.start_angle, host::SetNormalizedAngle(end));
       break;
     }
     case 2:
-      r.sweep = AngleSweep(r.start_angle, DirectionAngle(centre, cursor));
+      r.sweep = host::GetAngleSweep(r.start_angle, DirectionAngle(centre, cursor));
       break;
     case 3:
     case 4: {
       Point2D& handle = r.handles[static_cast<std::size_t>(r.picked)];
-      handle = FootOnLine(cursor, centre, handle);
+      handle = host::ProjectPointOnLine(cursor, centre, handle);
       (r.picked == 3 ? r.outer_radius : r.inner_radius) = host::PointDistance(centre, handle);
       PlaceArcEnds(r);
       return;
@@ -515,12 +507,5 @@ Code SetSideCurveRecord(const host::Box2D& box, const CurveHandles& handles, boo
   record.left = side_points(24, -1, sides[3]);
   return Code::kDone;
 }
-
-double DirectionAngle(Point2D from, Point2D to) {
-  if (from == to) return 0.0;
-  return NormalizedAngle(std::atan2(to.y - from.y, to.x - from.x));
-}
-
-double AngleSweep(double from, double to) { return NormalizedAngle(to - from); }
 
 }  // namespace kelvra

@@ -122,9 +122,4 @@ Code SetSphericalRecord(const host::Box2D& box, const SphereHandleRecord& record
 Code SetSideCurveRecord(const host::Box2D& box, const CurveHandles& handles, bool by_parameter,
                         unsigned curved_sides, const CurveSides& sides, Envelope& envelope);
 
-/// The counter-clockwise direction from one point to another in [0, 2 pi); 0 when they meet.
-double DirectionAngle(host::Point2D from, host::Point2D to);
-/// The counter-clockwise sweep from one angle to another, in [0, 2 pi).
-double AngleSweep(double from, double to);
-
 }  // namespace kelvra

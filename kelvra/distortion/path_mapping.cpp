@@ -360,8 +360,16 @@ Result<MappedPath> DistortSegments(std::span<const Segment> source, const MapPat
   if (!mapped_start) return mapped_start.code();
   MappedPath out;
   std::vector<bool> kept_joints;
+  const Segment* previous = nullptr;
   for (const Segment& segment : source) {
     options.progress.Step();
+    // A source corner next to a line stays a corner, although the line was bent into cubics:
+    // smoothing it would pull the line's image off the true one.
+    if (previous != nullptr && (previous->line() != nullptr || segment.line() != nullptr)) {
+      kept_joints.resize(out.segments.size() + 1, false);
+      kept_joints[out.segments.size()] = true;
+    }
+    previous = &segment;
     Code code = Code::kDone;
     if (const Line* line = segment.line()) {
       code = options.bend_lines

@@ -48,7 +48,8 @@ struct MappedPath {
 };
 
 /// The path through the envelope, joints between cubics within 22.5 degrees of smooth made
-/// smooth (not the closing joint). A mapper failure gives its code and no path. Arcs are refused
+/// smooth (not the closing joint, nor a joint where a source line meets its neighbour, even when
+/// the line was bent into cubics). A mapper failure gives its code and no path. Arcs are refused
 /// (kBadElement): the host's paths hold them as cubics.
 Result<MappedPath> DistortSegments(std::span<const Segment> source, const MapPathOptions& options);
 

@@ -1,10 +1,16 @@
 #include "standin/pallund/document.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace standin::pallund {
 
 namespace {
+
+/// The first byte of a raster row (from the top).
+std::uint8_t* RowBits(host::RasterImageRecord& raster, int row) {
+  return raster.bits.data() + static_cast<std::ptrdiff_t>(row) * raster.row_bytes;
+}
 
 /// The bits that only mark a record for the user or a command: a change of them alone is no
 /// change of the drawing.
@@ -277,7 +283,7 @@ UndoStep& Document::OpenRecordingStep() {
     open_step = std::move(history.back());
     history.pop_back();
   } else {
-    open_step = UndoStep{next_step_id++, {}, {}};
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}};
   }
   return *open_step;
 }
@@ -313,7 +319,23 @@ bool Document::Changed(const UndoStep& step) const {
   for (const JournalEntry& entry : step.entries) {
     if (!IsUnchanged(entry)) return true;
   }
+  for (const RasterRowEntry& entry : step.raster_rows) {
+    if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
+      return true;
+    }
+  }
   return false;
+}
+
+void Document::SaveRasterRow(host::RasterImageRecord& raster, int row) {
+  UndoStep& step = RecordingStep();
+  if (!step.saved_rows.insert({&raster, row}).second) return;
+  const auto width = static_cast<std::size_t>(raster.width);
+  const auto grey = raster.grey.begin() + static_cast<std::ptrdiff_t>(row * width);
+  step.raster_rows.push_back(
+      {&raster, row,
+       std::vector<std::uint8_t>(RowBits(raster, row), RowBits(raster, row) + raster.row_bytes),
+       std::vector<std::uint8_t>(grey, grey + static_cast<std::ptrdiff_t>(width))});
 }
 
 bool Document::CloseStep() {
@@ -350,6 +372,12 @@ void Document::Restore(UndoStep& step) {
       slots_[handle].record = DeadRecord();
       forget_step(handle);
     }
+  }
+  for (const RasterRowEntry& entry : step.raster_rows) {
+    std::copy(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row));
+    std::copy(
+        entry.grey.begin(), entry.grey.end(),
+        entry.raster->grey.begin() + static_cast<std::ptrdiff_t>(entry.row) * entry.raster->width);
   }
 }
 

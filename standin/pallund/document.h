@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "host/entity.h"
+#include "host/rovix.h"
 #include "standin/pallund/stable_store.h"
 
 namespace standin::pallund {
@@ -76,10 +79,20 @@ struct CreatedRun {
   std::uint32_t count = 0;
 };
 
+/// One row of a raster image before the step changed it: its bits and its grey bytes.
+struct RasterRowEntry {
+  host::RasterImageRecord* raster = nullptr;
+  int row = 0;  // from the top
+  std::vector<std::uint8_t> bits;
+  std::vector<std::uint8_t> grey;
+};
+
 struct UndoStep {
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
   std::vector<CreatedRun> created;
+  std::vector<RasterRowEntry> raster_rows;
+  std::set<std::pair<const host::RasterImageRecord*, int>> saved_rows;
 };
 
 class Document {
@@ -152,6 +165,8 @@ class Document {
   bool CloseStep();
   /// Puts every record of a step back as it was.
   void Restore(UndoStep& step);
+  /// Saves a row of a chained raster image (from the top) before its first change in the step.
+  void SaveRasterRow(host::RasterImageRecord& raster, int row);
 
   /// Top-level objects that were created or edited in this command, for the group rules.
   std::vector<Handle> touched_this_command;

@@ -8,6 +8,7 @@
 
 #include "host/entities.h"
 #include "host/geometry.h"
+#include "host/messages.h"
 #include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
 

@@ -15,8 +15,8 @@ namespace host {
 
 namespace {
 
-constexpr int kWidthField = 0;
-constexpr int kHeightField = 1;
+constexpr int kWidthField = 1;
+constexpr int kHeightField = 2;
 
 Handle* HandleIn(void* object) { return static_cast<Handle*>(object); }
 

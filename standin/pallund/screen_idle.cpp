@@ -74,6 +74,21 @@ int ReadoutBox(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   return phase;
 }
 
+int OptionBox(void* /*first_point*/, int value) {
+  TraceText("OptionBox(%d)", value);
+  return value;
+}
+
+ScreenRect GetClientRect() { return WorldBoxToScreenRect(GetViewRecord().page_box); }
+
+void XorLine(ClientPoint from, ClientPoint to) {
+  TraceText("XorLine(%g, %g, %g, %g)", from.x, from.y, to.x, to.y);
+}
+
+void XorBoxRect(const ScreenRect& rect) {
+  TraceText("XorBoxRect(%g, %g, %g, %g)", rect.left, rect.top, rect.right, rect.bottom);
+}
+
 int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -23,6 +23,10 @@ inline constexpr std::uint64_t kMaxPixels = 1u << 28;
 inline constexpr double kMetresPerInch = 0.0254;
 
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file);
+/// A PNG of one-bit rows (leftmost pixel highest, set for black) as black on transparent; empty
+/// when it cannot be made.
+std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int row_bytes,
+                                                      const std::vector<std::uint8_t>& bits);
 std::optional<GreyImage> DecodeBmp(const std::vector<std::uint8_t>& file);
 
 }  // namespace standin::rovix

@@ -74,4 +74,32 @@ std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
   return grey;
 }
 
+std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int row_bytes,
+                                                      const std::vector<std::uint8_t>& bits) {
+  constexpr std::size_t kChannels = 2;  // grey and alpha
+  constexpr png_byte kOpaque = 255;
+  if (width <= 0 || height <= 0) return {};
+  const auto w = static_cast<std::size_t>(width);
+  std::vector<png_byte> pixels(w * static_cast<std::size_t>(height) * kChannels, 0);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    const std::uint8_t* row = bits.data() + y * static_cast<std::size_t>(row_bytes);
+    for (std::size_t x = 0; x < w; ++x) {
+      if ((row[x / 8] & (0x80u >> (x % 8))) != 0) pixels[(y * w + x) * kChannels + 1] = kOpaque;
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+  std::vector<std::uint8_t> file(size);
+  if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr)) {
+    return {};
+  }
+  file.resize(size);
+  return file;
+}
+
 }  // namespace standin::rovix

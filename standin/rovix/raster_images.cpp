@@ -7,8 +7,10 @@
 #include <memory>
 #include <new>
 
+#include "host/messages.h"
 #include "host/rovix.h"
 #include "host/state.h"
+#include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
 #include "standin/rovix/image_files.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 constexpr double kDefaultResolution = 72.0;
 constexpr std::uint8_t kBlackBelow = 128;  // grey values below this are black pixels
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kWhite = 255;
 /// Image files larger than this are not read.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 30;
 
@@ -34,6 +38,13 @@ void Unchain(host::RasterImageRecord* raster) {
   }
   raster->next = nullptr;
   if (state.current_raster == raster) state.current_raster = nullptr;
+}
+
+bool IsChained(const host::RasterImageRecord& raster) {
+  for (const host::RasterImageRecord* at = host::GetHostState().first_raster; at; at = at->next) {
+    if (at == &raster) return true;
+  }
+  return false;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) {
@@ -120,5 +131,32 @@ bool LoadRasterImageKind2(const std::string& file_name, RasterImageRecord* raste
 }
 
 bool HasRasterImage() { return GetHostState().first_raster != nullptr; }
+
+bool ImageHasData(const RasterImageRecord& raster) { return !raster.bits.empty(); }
+
+void PrepareRasterChange(RasterImageRecord& /*raster*/) { TraceText("PrepareRasterChange"); }
+
+std::optional<std::vector<std::uint8_t>> GetRasterRow(const RasterImageRecord& raster, int row) {
+  if (row < 0 || row >= raster.height || raster.bits.empty()) return std::nullopt;
+  const auto from =
+      raster.bits.begin() + static_cast<std::ptrdiff_t>(raster.height - 1 - row) * raster.row_bytes;
+  return std::vector<std::uint8_t>(from, from + raster.row_bytes);
+}
+
+bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uint8_t>& bytes) {
+  if (row < 0 || row >= raster.height || raster.bits.empty() ||
+      bytes.size() < static_cast<std::size_t>(raster.row_bytes)) {
+    return false;
+  }
+  const int top_row = raster.height - 1 - row;
+  if (IsChained(raster)) standin::pallund::Doc().SaveRasterRow(raster, top_row);
+  std::copy(bytes.begin(), bytes.begin() + raster.row_bytes,
+            raster.bits.begin() + static_cast<std::ptrdiff_t>(top_row) * raster.row_bytes);
+  for (int x = 0; x < raster.width; ++x) {
+    const bool black = (bytes[static_cast<std::size_t>(x / 8)] & (0x80u >> (x % 8))) != 0;
+    raster.grey[static_cast<std::size_t>(top_row) * raster.width + x] = black ? kBlack : kWhite;
+  }
+  return true;
+}
 
 }  // namespace host

@@ -8,6 +8,7 @@ namespace sarvello::test {
 bool CommandTest::Succeeded(const host::FuncStatus& status, int result) {
   if (status.status == host::StatusWord::kDone) return true;
   if (static_cast<int>(status.status) > 0) return true;
+  if (status.status == host::StatusWord::kReadoutEdited) return true;
   return status.status == host::StatusWord::kNone && result != 0;
 }
 

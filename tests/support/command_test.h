@@ -44,8 +44,8 @@ class CommandTest : public DocumentTest {
     return result;
   }
 
-  /// The program's reading of a command's outcome: done, a host command handed back, or no word
-  /// at all with a result other than 0.
+  /// The program's reading of a command's outcome: done, a host command handed back, a value
+  /// typed into the readout bar, or no word at all with a result other than 0.
   static bool Succeeded(const host::FuncStatus& status, int result);
 
   /// The top-level objects of a layer (by default the current one), oldest first.

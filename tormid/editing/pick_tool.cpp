@@ -546,7 +546,11 @@ int Sketch(FuncStatus& status) {
     host::PeekMessage();
     tool.SetFlag44();
   }
-  const Point2D point = host::GetUserPoint(status);
+  // Values typed into the readout bar change the object there: all of them one undo step.
+  const Point2D point = [&] {
+    const host::DocumentChangeScope typed(host::FailurePolicy::kCloseChange);
+    return host::GetUserPoint(status);
+  }();
   if (status.status == StatusWord::kReadoutEdited) {
     host::RedrawWorldBox(host::GetSelectionBox(), kRedrawMode);
     return host::kNotDoneResult;

@@ -13,9 +13,13 @@ namespace {
 constexpr host::Handle kMeasureList = host::lists::kFirstScratch;
 }  // namespace
 
+bool IsInReach(const TextSpec& spec) {
+  return InReach(spec.origin) && InReach(spec.height) && InReach(spec.height * spec.width_ratio);
+}
+
 bool CanBuild(const TextSpec& spec) {
-  return InReach(spec.origin) && std::isfinite(spec.angle) && std::isfinite(spec.slant) &&
-         std::isfinite(spec.width_ratio) && InReach(spec.height);
+  return std::isfinite(spec.angle) && std::isfinite(spec.slant) &&
+         std::isfinite(spec.width_ratio) && IsInReach(spec);
 }
 
 void FillTextBuild(host::TextBuild& build, const TextSpec& spec, std::string_view text) {

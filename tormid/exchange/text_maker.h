@@ -21,8 +21,11 @@ struct TextSpec {
   host::TextAlignment alignment = host::TextAlignment::kLeft;
 };
 
-/// True when every number of the text's description is finite, and its place and height lie
-/// within reach (kFarthestReach), so that it can be built.
+/// True when the text's place, its height and the width its letters take for that height lie
+/// within reach (kFarthestReach).
+bool IsInReach(const TextSpec& spec);
+/// True when every number of the text's description is finite and the text is in reach, so that
+/// it can be built.
 bool CanBuild(const TextSpec& spec);
 
 /// Fills the builder with the layout and the bytes of a text, each a character code, in the

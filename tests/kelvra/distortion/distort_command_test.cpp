@@ -16,6 +16,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/distortion/worked_box.h"
 #include "tests/support/kelvra_command_test.h"
+#include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 
 namespace kelvra {
@@ -155,6 +156,21 @@ TEST_F(DistortCommandTest, DraggedLeftSideHandleBendsTheLeftSideWithAKneeAtTheHa
   ExpectNear(nodes[7].end, {-0.997018, 1.5});
 }
 
+TEST_F(DistortCommandTest, CtrlDragOfASideHandleMovesTheOtherSideOutwardsToo) {
+  for (const bool ctrl : {false, true}) {
+    const Handle source = WorkedRectangle();
+    QueueDrag({-0.03, 1}, {-1.03, 1}, ctrl);
+    QueueEnd();
+    EXPECT_EQ(RunDistort(4), 10);
+    const std::vector<Node> nodes = NodesOf(OnlyObject());
+    ASSERT_EQ(nodes.size(), 9U);
+    // The right side's knee: at the box's edge, or mirrored out as far as the left one.
+    ExpectNear(nodes[2].end, {ctrl ? 10.994036 : 9.997018, 1});
+    host::Undo();
+    host::DeleteEntity(source);
+  }
+}
+
 TEST_F(DistortCommandTest, DraggedPerspectiveCornerKeepsTheLinesStraight) {
   WorkedRectangle();
   QueueDrag({10.03, 2.03}, {10.03, 3.06});
@@ -262,6 +278,21 @@ TEST_F(DistortCommandTest, UntouchedTopCurveLiftsTheTopMiddle) {
   EXPECT_NEAR(peak.y, 3.218, MappingTolerance(worked::kBox, false));
 }
 
+TEST_F(DistortCommandTest, TheMappedPathKeepsItsSourcesFillFlagAndClosure) {
+  const Handle source = WorkedRectangle();
+  host::EditEntityRecord(source)->flags |= host::entity_flag::kFilled;
+  const Handle open = DrawPath("M 1 1 L 9 1 L 9 1.5");
+  Select({source, open});
+  QueueEnd();
+  EXPECT_EQ(RunDistort(26), 10);
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 2U);
+  EXPECT_TRUE(host::GetEntityRecord(objects[0]).Has(host::entity_flag::kFilled));
+  EXPECT_FALSE(host::GetEntityRecord(objects[1]).Has(host::entity_flag::kFilled));
+  EXPECT_TRUE(sarvello::test::IsClosed(objects[0]));
+  EXPECT_FALSE(sarvello::test::IsClosed(objects[1]));
+}
+
 TEST_F(DistortCommandTest, NothingSelectedShowsItsErrorAndChangesNothing) {
   DrawPath(kWorkedRectangle);
   Select({});
@@ -336,6 +367,63 @@ TEST_F(DistortCommandTest, CompoundsStayCompoundsAndGroupsAreLeftAlone) {
   for (Handle child : host::Members(compound)) {
     EXPECT_TRUE(host::GetEntityRecord(child).IsContainer(host::SubKind::kPath));
   }
+  ExpectScratchListsEmpty();
+}
+
+TEST_F(DistortCommandTest, ATextBecomesOneCompoundForEachGlyphWithItsHoles) {
+  const Handle text = sarvello::test::DrawWord("AB", {.height = 2.0});
+  ASSERT_NE(text, host::kNoHandle);
+  std::vector<std::vector<double>> glyph_areas;
+  for (Handle glyph : sarvello::test::CopyGlyphPaths(text)) {
+    std::vector<double>& areas = glyph_areas.emplace_back();
+    for (Handle contour : host::Members(glyph))
+      areas.push_back(sarvello::test::SignedArea(contour));
+  }
+  host::ClearEntityList(host::lists::kFirstScratch);
+  Select({text});
+  QueueEnd();
+  EXPECT_EQ(RunDistort(1), 10);
+  EXPECT_TRUE(host::GetEntityRecord(text).dead);
+  const std::vector<Written> written = WrittenIn();
+  ASSERT_EQ(written.size(), glyph_areas.size());
+  for (std::size_t g = 0; g < written.size(); ++g) {
+    EXPECT_TRUE(host::GetEntityRecord(written[g].object).IsContainer(host::SubKind::kCompound));
+    // An untouched quad envelope keeps each contour and its direction, and its area but for
+    // the joints between cubics that come out nearly smooth and are smoothed.
+    ASSERT_EQ(written[g].areas.size(), glyph_areas[g].size());
+    EXPECT_GE(written[g].areas.size(), 2U);
+    for (std::size_t i = 0; i < glyph_areas[g].size(); ++i) {
+      EXPECT_NEAR(written[g].areas[i], glyph_areas[g][i], 1e-3);
+    }
+  }
+  ExpectScratchListsEmpty();
+  host::Undo();
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{text});
+}
+
+TEST_F(DistortCommandTest, AConvertedObjectThatFailsLeavesNoneOfItsPaths) {
+  // The glyphs of the text lie partly beyond the side-curve envelope's x range: the first glyph
+  // maps, the second does not, and the text stays whole with nothing made beside it.
+  const Handle text = sarvello::test::DrawWord("II", {.height = 1.0});
+  ASSERT_NE(text, host::kNoHandle);
+  Select({text});
+  const host::Box2D extent = host::GetSelectionExtent();
+  SideCurveEnvelope record;
+  record.bottom = {{0, 0}, {1, 0}};
+  record.top = {{0, 1}, {1, 1}};
+  record.left = {{0, 0}, {0, 1}};
+  record.right = {{1, 0}, {1, 1}};
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  const host::Box2D box{extent.min, {(extent.min.x + extent.max.x) / 2.0, extent.max.y}};
+  Code code = Code::kDone;
+  RunCommand([&] {
+    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
+    change.Close();
+  });
+  EXPECT_EQ(code, Code::kBadArgument);
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{text});
+  EXPECT_FALSE(host::GetEntityRecord(text).dead);
   ExpectScratchListsEmpty();
 }
 

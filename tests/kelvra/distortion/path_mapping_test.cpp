@@ -310,6 +310,31 @@ TEST(PathMapping, JointsBetweenCubicsComeOutSmoothButLineJointsStay) {
   ExpectNear(first.p1, {3, 0.5}, 1e-12);
 }
 
+TEST(PathMapping, AShallowCornerOfBentLinesStaysACorner) {
+  // Two lines meeting at a turn of 8 degrees come out of the sphere as cubics meeting at a
+  // nearly smooth joint; smoothing it would lift the flat line's image off the true one.
+  const Envelope sphere = Of(EnvelopeKind::kSphere, SphereEnvelope{{kXm, kYm}, 0.7 * kW, 2.0, 1.2});
+  const Point2D corner{5, 1.6};
+  const Segment slant = Line{corner - 4.0 * Direction(8), corner};
+  const Segment flat = Line{corner, {9.5, 1.6}};
+  const MappedPath mapped = Distort({slant, flat}, sphere);
+  double worst = 0.0;
+  for (const Segment& piece : mapped.segments) {
+    for (int i = 0; i <= 40; ++i) {
+      const Point2D on_piece = piece.At(i / 40.0);
+      double nearest = 1e300;
+      for (const Segment* line : {&slant, &flat}) {
+        for (int j = 0; j <= 4000; ++j) {
+          const Point2D image = *MapDistortPoint(line->At(j / 4000.0), sphere, kBox);
+          nearest = std::min(nearest, host::PointDistance(on_piece, image));
+        }
+      }
+      worst = std::max(worst, nearest);
+    }
+  }
+  EXPECT_LE(worst, kTolerance);
+}
+
 TEST(PathMapping, PreviewDrawsLinesStraightBetweenCrossings) {
   const Result<std::vector<Point2D>> bent = MapPreviewLine({0, 0}, {10, 2}, UntouchedArc(), kBox);
   ASSERT_TRUE(bent.ok());

@@ -227,5 +227,36 @@ TEST_F(ViewDialogsTest, OpeningThePerspectiveDialogDrawsTheUntouchedBoxAndItsAxe
   EXPECT_EQ(lines, expected);
 }
 
+TEST_F(ViewDialogsTest, EveryScrollStepRemovesTheWirePictureAndDrawsItAgain) {
+  int lines = 0;
+  standin::SetTraceSink([&](const std::string& line) {
+    if (line.rfind("DrawScreenLine(", 0) == 0) ++lines;
+  });
+  Envelope envelope{EnvelopeKind::kView, {}};
+  TKVPerspectiveDialog dialog(nullptr, worked::kBox, params_, envelope);
+  dialog.Create(300);
+  dialog.SetupWindow();
+  // The box's four edges and the three axes.
+  EXPECT_EQ(lines, 7);
+  struct Step {
+    host::DialogMessage message;
+    int lines;  // drawn by it
+  };
+  const Step steps[] = {
+      {{host::dialog_message::kChildResponse, 1, host::child_source::kScrollBar, 0}, 14},
+      {{host::dialog_message::kChildResponse, 1, host::child_source::kListBox, 0}, 0},
+      {{host::dialog_message::kHScroll, 801, 0, 0}, 14},
+      {{host::dialog_message::kHScroll, 500, 0, 0}, 0},
+      {{host::dialog_message::kSetRedraw, 0, 0, 0}, 7},
+  };
+  for (Step step : steps) {
+    lines = 0;
+    dialog.Dispatch(step.message);
+    EXPECT_EQ(lines, step.lines) << step.message.key;
+  }
+  dialog.Destroy();
+  standin::SetTraceSink({});
+}
+
 }  // namespace
 }  // namespace kelvra

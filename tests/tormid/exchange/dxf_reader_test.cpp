@@ -268,7 +268,9 @@ TEST_F(DxfReaderTest, DamagedValuesNeverReachTheDrawing) {
                          {{0, "LINE"}, {10, "2e9"}, {20, "0"}, {11, "3"}, {21, "0"}},
                          {{0, "CIRCLE"}, {10, "1e308"}, {20, "0"}, {40, "0.7"}},
                          {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e308"}},
-                         {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1e12"}, {1, "X"}}})),
+                         {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1e12"}, {1, "X"}},
+                         // A text whose letters are stretched beyond reach.
+                         {{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {41, "1e308"}, {1, "X"}}})),
       1);
   EXPECT_TRUE(AllCoordinatesFinite());
   EXPECT_EQ(AllObjects().size(), 2u) << "the line, and the arc whose sweep is cut to a turn";

@@ -329,7 +329,7 @@ class EntityReader {
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
     if (!CanBuild(spec)) {
-      if (!InReach(spec.origin) || !InReach(spec.height)) NoteFarShape();
+      if (!IsInReach(spec)) NoteFarShape();
       return true;
     }
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
