@@ -76,7 +76,7 @@ FittedElement CubicElement(const Cubic& c) {
 
 }  // namespace
 
-Code FitRangeStack::Push(const FitRange& range) {
+Code SectionRangeStack::Push(const FitRange& range) {
   if (count_ == kCapacity) {
     count_ = 0;
     return Code::kStackFull;
@@ -85,7 +85,7 @@ Code FitRangeStack::Push(const FitRange& range) {
   return Code::kDone;
 }
 
-FitRange FitRangeStack::Pop() { return entries_[--count_]; }
+FitRange SectionRangeStack::Pop() { return entries_[--count_]; }
 
 Result<MidLength> MidLengthPosition(const PathMeasures& measures, std::int32_t first,
                                     std::int32_t last) {
@@ -174,7 +174,7 @@ std::int32_t ChooseSplitSlot(const PathRecord& path, const FitRange& range,
 
 Code FitSectionRanges(const PathRecord& path, double tolerance, const FitRange& section,
                       const PathMeasures& measures, const SlotGeometry& slots, PathRecord& output) {
-  FitRangeStack stack;
+  SectionRangeStack stack;
   if (const Code code = stack.Push(section); Failed(code)) return code;
   while (!stack.empty()) {
     const FitRange range = stack.Pop();

@@ -25,7 +25,7 @@ struct FitRange {
 };
 
 /// The ranges waiting to be fitted; at most 30.
-class FitRangeStack {
+class SectionRangeStack {
  public:
   static constexpr std::size_t kCapacity = 30;
   /// kStackFull, and an empty stack, when it already holds 30 ranges.

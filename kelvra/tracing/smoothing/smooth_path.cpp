@@ -103,6 +103,7 @@ int SmoothPath(host::FuncStatus& status, const host::SmoothPathParams& params) {
   // A refused delete counts as a failed document call: the change is left to the host.
   if (!DeleteOriginals()) return frame.Finish(Code::kHostCallFailed, Report::kNo);
   host::TraceText("%s", "after delete the original");
+  host::TraceText("%s", "before insert to selct stack");
   std::vector<Handle> selected;
   for (Handle object : *made) {
     if (object) selected.push_back(object);

@@ -11,6 +11,7 @@
 #include "host/guards.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/tracing/chains/chain_walk.h"
+#include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/fitting/fit_shapes.h"
 #include "tests/support/command_test.h"
@@ -203,6 +204,42 @@ TEST_F(ChainFitDocument, EveryChainBecomesAPath) {
   EXPECT_NEAR(areas[2], 0.16, 1e-12);
   EXPECT_NEAR(areas[3], -0.04, 1e-12);
   EXPECT_NEAR(areas[4], 0.0002, 1e-12);
+}
+
+TEST_F(ChainFitDocument, ProgressMovesInStepsOfFive) {
+  std::vector<std::string> shown;
+  standin::SetTraceSink([&](const std::string& line) {
+    if (line.rfind("progress:", 0) == 0) shown.push_back(line);
+  });
+  double value = 10;
+  double shown_value = 10;
+  for (int i = 0; i < 30; ++i) StepProgress(true, value, shown_value, 1.5);
+  StepProgress(true, value, shown_value, 200);
+  standin::SetTraceSink(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"progress: 16%", "progress: 22%", "progress: 28%",
+                                             "progress: 34%", "progress: 40%", "progress: 46%",
+                                             "progress: 52%", "progress: 100%"}));
+  EXPECT_EQ(value, 100);
+  // A whole image's fit ends at the top of its range; staged, at 70.
+  TestBitmap bitmap = TestBitmap::Blank(100, 100);
+  for (int k = 0; k < 8; ++k) bitmap.Fill(5 + 11 * k, 10, 12 + 11 * k, 90);
+  const TracedChains traced = Trace(bitmap);
+  for (const bool staged : {false, true}) {
+    shown.clear();
+    standin::SetTraceSink([&](const std::string& line) {
+      if (line.rfind("progress:", 0) == 0) shown.push_back(line);
+    });
+    ChainFitOptions options;
+    options.staged_progress = staged;
+    RunCommand([&] {
+      const host::BusyScope busy;
+      host::DocumentChangeScope change;
+      EXPECT_EQ(FitBitmapChains(traced, kMapping, options, {CurrentLayer(), true, 1}), Code::kDone);
+    });
+    standin::SetTraceSink(nullptr);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), staged ? "progress: 70%" : "progress: 99%");
+  }
 }
 
 }  // namespace

@@ -148,5 +148,27 @@ TEST(FitPolyline, LongListsBeyondSixteenBits) {
   EXPECT_LE(testing::LargestDeviation(testing::SamplePath(*path, 8), wave), 0.02);
 }
 
+TEST(FitPolyline, EveryStageCountsBeyondSixteenBits) {
+  // A ring of 40000 deep teeth in pixels: no stage may drop a tooth, so every stage works on
+  // more than 32767 vertices and spans.
+  std::vector<Point2D> saw;
+  const int teeth = 20000;
+  for (int i = 0; i < 2 * teeth; ++i) {
+    const double a = 2 * std::numbers::pi * i / (2 * teeth);
+    const double r = i % 2 == 0 ? 20000 : 19980;
+    saw.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  PolylineFit fit;
+  fit.tolerance = 1;
+  fit.closed = true;
+  fit.curve_join = 0;
+  fit.limit_corners = false;
+  fit.mapping = PixelMapping{{0, 0}, 100, 1};
+  const Result<PathRecord> path = FitPolylineCurves(fit, saw);
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->points.front(), path->points.back());
+  EXPECT_EQ(path->element_count, 2 * teeth);
+}
+
 }  // namespace
 }  // namespace kelvra

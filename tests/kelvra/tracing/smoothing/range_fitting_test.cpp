@@ -138,9 +138,9 @@ TEST(MidLengthPosition, FindsHalfTheLength) {
   EXPECT_EQ(joint.u, 0.5);
 }
 
-TEST(FitRangeStack, OverflowEmptiesTheStack) {
-  FitRangeStack stack;
-  for (std::size_t i = 0; i < FitRangeStack::kCapacity; ++i) {
+TEST(SectionRangeStack, OverflowEmptiesTheStack) {
+  SectionRangeStack stack;
+  for (std::size_t i = 0; i < SectionRangeStack::kCapacity; ++i) {
     ASSERT_EQ(stack.Push({}), Code::kDone);
   }
   EXPECT_EQ(stack.Push({}), Code::kStackFull);

@@ -70,6 +70,7 @@ TEST_F(SmoothPathTest, AStraightPolylineBecomesOneLine) {
   EXPECT_EQ(Smooth({polyline}), 1);
   const Handle line = OnlyObject(CurrentLayer());
   EXPECT_EQ(NodeCount(line), 2U);
+  EXPECT_FALSE(IsClosed(line));
   ExpectBox(BoxOf(line), {{0, 0}, {5, 0}}, 1e-12);
 }
 
