@@ -432,7 +432,8 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
 
 /// A click on a panel layout with nothing selected edits it, in one change; with a selection it
 /// joins or leaves it.
-void PanelLayoutClick(Handle layout, FuncStatus& status) {
+void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
+  (void)point;  // the edit takes its points from the input that follows
   if (host::GetHostState().selection_count != 0) {
     host::ToggleSelectionMarks(layout);
     if (host::IsInSelection(layout)) {
@@ -482,7 +483,7 @@ int PanelGesture(Handle object, Point2D point, FuncStatus& status) {
         break;
       case SubKind::kPanelLayout:
         if (!toggle) host::ClearSelection();
-        PanelLayoutClick(object, status);
+        PanelLayoutClick(object, point, status);
         break;
       default:
         break;
