@@ -640,6 +640,17 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "one gesture of the object pick tool: a click selects, a drag on empty "
                            "space selects by a marquee, on a selected object moves the selection, "
                            "on a frame handle scales the object"),
+      CommandWithoutRecord("HF_AddPoint",
+                           "adds a node at the click on a path, keeping the outline"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_DeletePoint",
+          "deletes the marked nodes of the selected paths, or the clicked node, merging its two "
+          "segments")),
+      CommandWithoutRecord("HF_BreakPath",
+                           "opens a path at the click, or every path that a dragged knife line "
+                           "crosses at each crossing"),
+      CommandWithoutRecord("HF_CloseOpenPath",
+                           "closes the selected open paths with a line back to their start"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),
