@@ -651,6 +651,13 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "crosses at each crossing"),
       CommandWithoutRecord("HF_CloseOpenPath",
                            "closes the selected open paths with a line back to their start"),
+      CommandWithoutRecord("HF_SplitPath",
+                           "splits a closed path along the line between two points on it, or "
+                           "every closed path that a dragged knife line crosses twice"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_Linearize",
+          "straightens the sections between marked nodes of the selected paths, or between two "
+          "points on a path")),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

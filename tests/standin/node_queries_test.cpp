@@ -48,8 +48,11 @@ TEST_F(NodeQueries, ALineCrossesAPathInPathOrderWithSharedNodesOnce) {
       {"stops short", "M 0 0 L 4 0 L 4 4 L 0 4 Z", {1, -1}, {1, 2}, {{1, 0}}},
       {"misses", "M 0 0 L 4 0 L 4 4 L 0 4 Z", {5, -1}, {5, 5}, {}},
       // y = 3t(1 - t) is 0.5 at t = (1 -+ 1/sqrt 3) / 2, where x = 3t^2 - 2t^3.
-      {"an arch twice", "M 0 0 C 0 1 1 1 1 0", {-1, 0.5}, {2, 0.5}, {{ArchX(0.5 - kHalfRoot), 0.5},
-                                                                     {ArchX(0.5 + kHalfRoot), 0.5}}},
+      {"an arch twice",
+       "M 0 0 C 0 1 1 1 1 0",
+       {-1, 0.5},
+       {2, 0.5},
+       {{ArchX(0.5 - kHalfRoot), 0.5}, {ArchX(0.5 + kHalfRoot), 0.5}}},
   };
   for (const Case& c : cases) {
     const Handle path = DrawPath(c.path);
@@ -91,8 +94,9 @@ TEST_F(NodeQueries, PartsOfACurveNodeFollowItsShape) {
   EXPECT_NEAR(before.p1.y, 0.5, 1e-12);
   EXPECT_NEAR(after.p2.y, 0.5, 1e-12);
   // Between two points: the middle half of the curve, its ends exactly the points given.
-  const host::Cubic middle = host::BuildCornerCurve(host::EvalCurvePoint(host::GetCurveNodePoints(curve), 0.75),
-                                                    host::EvalCurvePoint(host::GetCurveNodePoints(curve), 0.25), curve);
+  const host::Cubic middle =
+      host::BuildCornerCurve(host::EvalCurvePoint(host::GetCurveNodePoints(curve), 0.75),
+                             host::EvalCurvePoint(host::GetCurveNodePoints(curve), 0.25), curve);
   EXPECT_EQ(middle.p0, host::EvalCurvePoint(host::GetCurveNodePoints(curve), 0.25));
   EXPECT_NEAR(host::EvalCurvePoint(middle, 0.5).y, 0.75, 1e-12);
 }

@@ -93,8 +93,10 @@ class NodeCommandsTest : public CommandTest {
     }
   }
   static void ExpectCubic(const host::Cubic& actual, const host::Cubic& expected) {
-    for (auto [a, e] : {std::pair{actual.p0, expected.p0}, {actual.p1, expected.p1},
-                        {actual.p2, expected.p2}, {actual.p3, expected.p3}}) {
+    for (auto [a, e] : {std::pair{actual.p0, expected.p0},
+                        {actual.p1, expected.p1},
+                        {actual.p2, expected.p2},
+                        {actual.p3, expected.p3}}) {
       EXPECT_NEAR(a.x, e.x, 1e-9);
       EXPECT_NEAR(a.y, e.y, 1e-9);
     }
@@ -121,10 +123,12 @@ TEST_F(NodeCommandsTest, AddingOnACurveSplitsItIntoItsTwoHalvesAtTheClick) {
   const Handle arch = Arch();
   EXPECT_EQ(Step(HF_AddPoint, {Click({0.5, 0.75})}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
-  ASSERT_EQ(Kinds(arch), (std::vector{EntityKind::kStartNode, EntityKind::kCurveNode,
-                                      EntityKind::kCurveNode}));
-  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 1)), {{0, 0}, {0, 0.5}, {0.25, 0.75}, {0.5, 0.75}});
-  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 2)), {{0.5, 0.75}, {0.75, 0.75}, {1, 0.5}, {1, 0}});
+  ASSERT_EQ(Kinds(arch),
+            (std::vector{EntityKind::kStartNode, EntityKind::kCurveNode, EntityKind::kCurveNode}));
+  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 1)),
+              {{0, 0}, {0, 0.5}, {0.25, 0.75}, {0.5, 0.75}});
+  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 2)),
+              {{0.5, 0.75}, {0.75, 0.75}, {1, 0.5}, {1, 0}});
   EXPECT_EQ(Selection(), std::vector<Handle>{arch});
   ExpectBox(BoxOf(arch), {{0, 0}, {1, 0.75}}, 1e-12);
   ASSERT_TRUE(host::Undo());
@@ -134,8 +138,7 @@ TEST_F(NodeCommandsTest, AddingOnACurveSplitsItIntoItsTwoHalvesAtTheClick) {
 TEST_F(NodeCommandsTest, AddingOnALineInsertsALineNodeAndKeepsTheArea) {
   const Handle square = Square();
   EXPECT_EQ(Step(HF_AddPoint, {Click({4, 1})}), 1);
-  EXPECT_EQ(Points(square),
-            (std::vector<Point2D>{{0, 0}, {4, 0}, {4, 1}, {4, 4}, {0, 4}, {0, 0}}));
+  EXPECT_EQ(Points(square), (std::vector<Point2D>{{0, 0}, {4, 0}, {4, 1}, {4, 4}, {0, 4}, {0, 0}}));
   EXPECT_TRUE(IsClosed(square));
   EXPECT_DOUBLE_EQ(SignedArea(square), 16.0);
 }
@@ -289,7 +292,8 @@ TEST_F(NodeCommandsTest, BreakingACurveKeepsItsShapeInBothPieces) {
   EXPECT_EQ(Step(HF_BreakPath, {Click({0.5, 0.75})}), 1);
   const std::vector<Handle> pieces = ObjectsIn();
   ASSERT_EQ(pieces.size(), 2u);
-  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 1)), {{0, 0}, {0, 0.5}, {0.25, 0.75}, {0.5, 0.75}});
+  ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 1)),
+              {{0, 0}, {0, 0.5}, {0.25, 0.75}, {0.5, 0.75}});
   ExpectCubic(host::GetCurveNodePoints(NodeAt(pieces[1], 1)),
               {{0.5, 0.75}, {0.75, 0.75}, {1, 0.5}, {1, 0}});
 }
@@ -325,6 +329,125 @@ TEST_F(NodeCommandsTest, ClosingWithNothingSelectedSaysSo) {
   EXPECT_EQ(Step(HF_CloseOpenPath), 0);
   EXPECT_EQ(status_.status, StatusWord::kNothingDone);
   EXPECT_EQ(MessagesShown(), std::vector<int>{36});
+}
+
+// Splitting.
+
+TEST_F(NodeCommandsTest, AKnifeSplitsASquareIntoTwoClosedPieces) {
+  const Handle square = Square();
+  EXPECT_EQ(Step(HF_SplitPath, Drag({1, -1}, {1, 5})), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(host::GetEntityRecord(square).dead);
+  const std::vector<Handle> pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(Points(pieces[0]), (std::vector<Point2D>{{0, 0}, {1, 0}, {1, 4}, {0, 4}, {0, 0}}));
+  EXPECT_DOUBLE_EQ(std::abs(SignedArea(pieces[0])), 4.0);
+  EXPECT_DOUBLE_EQ(std::abs(SignedArea(pieces[1])), 12.0);
+  for (Handle piece : pieces) EXPECT_TRUE(IsClosed(piece));
+  ASSERT_TRUE(host::Undo());
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{square});
+}
+
+TEST_F(NodeCommandsTest, AKnifeThatCrossesAPathFourTimesLeavesItAlone) {
+  const Handle u = DrawPolygon({{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}});
+  EXPECT_EQ(Step(HF_SplitPath, Drag({-1, 2}, {4, 2})), 1);
+  EXPECT_EQ(MessagesShown(), (std::vector<int>{43, 62, 45}));  // prompts, then the message
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{u});
+  EXPECT_EQ(NodeCount(u), 9u);
+}
+
+TEST_F(NodeCommandsTest, SplittingAtTwoClickedPointsWithAnEndMovedAlongThePath) {
+  Square();
+  EXPECT_EQ(Step(HF_SplitPath, {Click({4, 1}), Click({0, 1}), Drag({0, 1}, {0, 2})[0],
+                                Drag({0, 1}, {0, 2})[1], End()}),
+            1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  const std::vector<Handle> pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(Points(pieces[0]), (std::vector<Point2D>{{0, 0}, {4, 0}, {4, 1}, {0, 2}, {0, 0}}));
+  EXPECT_DOUBLE_EQ(std::abs(SignedArea(pieces[0])), 6.0);
+  EXPECT_DOUBLE_EQ(std::abs(SignedArea(pieces[1])), 10.0);
+  EXPECT_TRUE(Selection().empty());
+}
+
+TEST_F(NodeCommandsTest, SplittingOnOneCurveGivesThePartBetweenClosedByTheChord) {
+  const double area = std::abs(SignedArea(DrawCircle({0, 0}, 1.0)));
+  const Point2D a{std::cos(0.3), std::sin(0.3)};
+  const Point2D b{std::cos(1.2), std::sin(1.2)};
+  EXPECT_EQ(Step(HF_SplitPath, {Click(a), Click(b), End()}), 1);
+  const std::vector<Handle> pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(Kinds(pieces[1]),
+            (std::vector{EntityKind::kStartNode, EntityKind::kCurveNode, EntityKind::kLineNode}));
+  // The pieces share the chord, so their areas add up to the circle's.
+  EXPECT_NEAR(std::abs(SignedArea(pieces[0])) + std::abs(SignedArea(pieces[1])), area, 1e-9);
+}
+
+TEST_F(NodeCommandsTest, SplittingAnOpenPathSaysItIsNotClosed) {
+  const Handle path = DrawPath("M 0 0 L 4 0 L 4 3");
+  EXPECT_EQ(Step(HF_SplitPath, {Click({2, 0})}), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_EQ(MessagesShown(), (std::vector<int>{43, 40}));
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{path});
+}
+
+// Straightening.
+
+TEST_F(NodeCommandsTest, StraighteningMarkedNodesOfTheSelection) {
+  struct Case {
+    const char* name;
+    std::vector<Point2D> polygon;  // empty: the open zigzag
+    std::vector<std::size_t> marks;
+    std::vector<Point2D> points;
+  };
+  const std::vector<Point2D> pentagon{{0, 0}, {4, 0}, {4, 4}, {2, 5}, {0, 4}};
+  const Case cases[] = {
+      {"a run of three", {}, {1, 2, 3}, {{0, 0}, {1, 1}, {3, 1}, {4, 0}}},
+      {"two marks: their section", {}, {1, 3}, {{0, 0}, {1, 1}, {3, 1}, {4, 0}}},
+      {"one mark: only the mark goes", {}, {2}, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}},
+      {"two marks on a closed path: the smaller section",
+       pentagon,
+       {1, 3},
+       {{0, 0}, {4, 0}, {2, 5}, {0, 4}, {0, 0}}},
+      {"a run through the start", pentagon, {0, 1, 4, 5}, {{4, 0}, {4, 4}, {2, 5}, {0, 4}, {4, 0}}},
+  };
+  for (const Case& c : cases) {
+    host::ResetHost();
+    const Handle path =
+        c.polygon.empty() ? DrawPath("M 0 0 L 1 1 L 2 0 L 3 1 L 4 0") : DrawPolygon(c.polygon);
+    Mark(path, c.marks);
+    Select({path});
+    EXPECT_EQ(Step(HF_Linearize), 1) << c.name;
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone) << c.name;
+    const std::vector<Handle> objects = ObjectsIn();
+    ASSERT_EQ(objects.size(), 1u) << c.name;
+    EXPECT_EQ(Points(objects[0]), c.points) << c.name;
+    EXPECT_EQ(IsClosed(objects[0]), !c.polygon.empty()) << c.name;
+    EXPECT_EQ(host::CountMarkedNodes(objects[0]), 0u) << c.name;
+    EXPECT_TRUE(Selection().empty()) << c.name;
+  }
+}
+
+TEST_F(NodeCommandsTest, StraighteningBetweenTwoClickedPointsReplacesThePath) {
+  const Handle zigzag = DrawPath("M 0 0 L 1 1 L 2 0 L 3 1 L 4 0");
+  EXPECT_EQ(Step(HF_Linearize, {Click({0.5, 0.5}), Click({9, 9}), Click({3.5, 0.5}), End()}), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_EQ(MessagesShown(), (std::vector<int>{43, 44, 44, 44, 45}));
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_TRUE(host::GetEntityRecord(zigzag).dead);
+  EXPECT_EQ(Points(objects[0]), (std::vector<Point2D>{{0, 0}, {0.5, 0.5}, {3.5, 0.5}, {4, 0}}));
+  ASSERT_TRUE(host::Undo());
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{zigzag});
+}
+
+TEST_F(NodeCommandsTest, StraighteningWithinOneLineKeepsTheSelectedPathSelected) {
+  const Handle zigzag = DrawPath("M 0 0 L 1 1 L 2 0 L 3 1 L 4 0");
+  Select({zigzag});
+  EXPECT_EQ(Step(HF_Linearize, {Click({0.2, 0.2}), Click({0.8, 0.8}), End()}), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{zigzag});
+  EXPECT_EQ(Selection(), std::vector<Handle>{zigzag});
 }
 
 }  // namespace

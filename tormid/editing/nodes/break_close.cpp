@@ -98,9 +98,8 @@ std::optional<Handle> BreakPathAtPoint(Point2D point, Handle path, Handle node) 
       buffer.y0 = at.y;
     } else if (auto* control = buffer.As<host::CurveControl>()) {
       control->end = at;
-      const host::Box2D curve_box =
-          host::GetCurveBox({host::GetNodePoint(PreviousNode(nodes.last)), control->control1,
-                             control->control2, at});
+      const host::Box2D curve_box = host::GetCurveBox(
+          {host::GetNodePoint(PreviousNode(nodes.last)), control->control1, control->control2, at});
       buffer.x0 = curve_box.min.x;
       buffer.y0 = curve_box.min.y;
       buffer.x1 = curve_box.max.x;
@@ -111,8 +110,8 @@ std::optional<Handle> BreakPathAtPoint(Point2D point, Handle path, Handle node) 
     return path;
   }
 
-  const std::optional<host::PathBuild> piece = host::BeginPathEntity(
-      owner, host::SubKind::kPath, host::GetEntityRecord(path).flags >> 8);
+  const std::optional<host::PathBuild> piece =
+      host::BeginPathEntity(owner, host::SubKind::kPath, host::GetEntityRecord(path).flags >> 8);
   if (!piece || !host::AddFirstNode(piece->head, at)) return std::nullopt;
   if (!near_t) {
     const bool added = IsCurveNode(node)

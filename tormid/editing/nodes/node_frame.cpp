@@ -25,8 +25,9 @@ using host::StatusWord;
 
 namespace {
 
-constexpr std::uint16_t kCreatedClearBits =
-    host::entity_flag::kSmooth | host::entity_flag::kSmoothClosingJoin | host::entity_flag::kClosing;
+constexpr std::uint16_t kCreatedClearBits = host::entity_flag::kSmooth |
+                                            host::entity_flag::kSmoothClosingJoin |
+                                            host::entity_flag::kClosing;
 
 const EntityRecord& Read(Handle handle) { return host::GetEntityRecord(handle); }
 
@@ -227,10 +228,9 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
       return knife;
     }
     if (status.status != StatusWord::kPoint) return std::nullopt;
-    knife.moving_end = host::PointPairValue(point, knife.first) >
-                               host::PointPairValue(point, knife.second)
-                           ? 2.0
-                           : 1.0;
+    knife.moving_end =
+        host::PointPairValue(point, knife.first) > host::PointPairValue(point, knife.second) ? 2.0
+                                                                                             : 1.0;
     host::ShowPrompt(kPromptDragIt);
     tool.Init();
     tool.SetRubberBand(&host::RubBreakPath1, &knife);
