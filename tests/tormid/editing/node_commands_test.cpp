@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host/entities.h"
@@ -251,15 +252,19 @@ TEST_F(NodeCommandsTest, AKnifeAcrossASquareBreaksItIntoTwoOpenPathsAsOneUndoSte
 }
 
 TEST_F(NodeCommandsTest, AKnifeCutsEveryCrossingOfAPath) {
-  // A comb crossed by one line in six places: every crossing is cut, in path order.
-  DrawPath("M 0 0 L 1 2 L 2 0 L 3 2 L 4 0 L 5 2 L 6 0");
-  EXPECT_EQ(Step(HF_BreakPath, Drag({-1, 1}, {7, 1})), 1);
+  // A zigzag crossed by one line in 24 places: every crossing is cut, in path order.
+  constexpr int kTeeth = 24;
+  std::string text = "M 0 0";
+  for (int i = 1; i <= kTeeth; ++i) text += " L " + std::to_string(i) + (i % 2 ? " 2" : " 0");
+  DrawPath(text);
+  EXPECT_EQ(Step(HF_BreakPath, Drag({-1, 1}, {kTeeth + 1, 1})), 1);
   const std::vector<Handle> pieces = ObjectsIn();
-  ASSERT_EQ(pieces.size(), 7u);
+  ASSERT_EQ(pieces.size(), kTeeth + 1u);
   double length = 0.0;
   for (Handle piece : pieces) length += OutlineLength(piece);
-  EXPECT_NEAR(length, 6.0 * std::sqrt(5.0), 1e-12);
+  EXPECT_NEAR(length, kTeeth * std::sqrt(5.0), 1e-12);
   EXPECT_EQ(Points(pieces[0]), (std::vector<Point2D>{{0, 0}, {0.5, 1}}));
+  EXPECT_EQ(Points(pieces[kTeeth]), (std::vector<Point2D>{{kTeeth - 0.5, 1}, {kTeeth, 0}}));
 }
 
 TEST_F(NodeCommandsTest, BreakingAClosedPathAtItsStartOnlyOpensIt) {
@@ -346,6 +351,25 @@ TEST_F(NodeCommandsTest, AKnifeSplitsASquareIntoTwoClosedPieces) {
   for (Handle piece : pieces) EXPECT_TRUE(IsClosed(piece));
   ASSERT_TRUE(host::Undo());
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{square});
+}
+
+TEST_F(NodeCommandsTest, AKnifeNearACornerCutsTheSegmentItCrosses) {
+  // The crossing at (0, 3.97) lies within the pick's reach of the top side, which comes first
+  // in path order; it belongs to the left side.
+  Square();
+  EXPECT_EQ(Step(HF_SplitPath, Drag({-1, 3.97}, {5, 3.97})), 1);
+  std::vector<Handle> pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(std::abs(SignedArea(pieces[0])), 4 * 3.97, 1e-12);
+  EXPECT_NEAR(std::abs(SignedArea(pieces[1])), 4 * 0.03, 1e-12);
+  host::ResetHost();
+  Square();
+  EXPECT_EQ(Step(HF_BreakPath, Drag({-1, 3.97}, {5, 3.97})), 1);
+  pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_NEAR(OutlineLength(pieces[0]) + OutlineLength(pieces[1]), 16.0, 1e-12);
+  // The right-hand crossing lies within the near tolerance of the corner, so it breaks there.
+  EXPECT_EQ(Points(pieces[1]), (std::vector<Point2D>{{0, 3.97}, {0, 0}, {4, 0}, {4, 4}}));
 }
 
 TEST_F(NodeCommandsTest, AKnifeThatCrossesAPathFourTimesLeavesItAlone) {

@@ -196,7 +196,7 @@ int KnifeCut(FuncStatus& status, const host::KnifeLineRecord& knife) {
     // The crossings come in path order, so each later one lies on the piece a break leaves.
     Handle current = path;
     for (Point2D crossing : host::IntersectLineWithPath(knife.first, knife.second, path)) {
-      const std::optional<PathPlace> place = ClosestPointOnThePath(crossing, current);
+      const std::optional<PathPlace> place = NearestPlaceOnPath(crossing, current);
       if (!place) continue;
       const std::optional<Handle> piece = BreakPathAtPoint(place->point, current, place->node);
       if (!piece) {

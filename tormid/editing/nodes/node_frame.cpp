@@ -1,5 +1,6 @@
 #include "tormid/editing/nodes/node_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/entities.h"
@@ -137,6 +138,37 @@ CurveSplit SplitCurveNodeAt(Handle node, Point2D point) {
   const double t = host::NearestPointOnCurve(curve, point).t;
   const auto [first, second] = host::SplitCubic(curve, t);
   return {first, second};
+}
+
+std::optional<PathPlace> NearestPlaceOnPath(Point2D point, Handle path) {
+  std::optional<PathPlace> nearest;
+  double best = host::GetViewRecord().near_tolerance;
+  for (Handle node : host::Members(Read(path).child)) {
+    const EntityRecord& record = Read(node);
+    Point2D on;
+    if (record.kind == EntityKind::kStartNode) {
+      on = record.first();
+    } else if (record.kind == EntityKind::kLineNode) {
+      const host::Cubic chord = host::GetCurveNodePoints(node);
+      const Point2D along = chord.p3 - chord.p0;
+      const double length_squared = host::VectorLengthSquared(along);
+      double s = 0.0;
+      if (length_squared > 0.0) {
+        s = std::clamp(host::Dot2D(point - chord.p0, along) / length_squared, 0.0, 1.0);
+      }
+      on = s == 1.0 ? chord.p3 : chord.p0 + along * s;
+    } else if (record.kind == EntityKind::kCurveNode) {
+      on = host::NearestPointOnCurve(host::GetCurveNodePoints(node), point).point;
+    } else {
+      continue;
+    }
+    const double distance = host::PointDistance(point, on);
+    if (distance < best || (!nearest && distance <= best)) {
+      best = distance;
+      nearest = PathPlace{on, node};
+    }
+  }
+  return nearest;
 }
 
 std::optional<PathPick> PickPointOnPath(FuncStatus& status, int prompt, bool say_miss) {

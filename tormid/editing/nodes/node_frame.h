@@ -73,6 +73,12 @@ struct CurveSplit {
 };
 CurveSplit SplitCurveNodeAt(host::Handle node, host::Point2D point);
 
+/// The place on a path nearest to a point (its segment and the point snapped onto it), when
+/// within the view's near tolerance; ties go to the first segment in path order, so a point on
+/// a node belongs to the segment that ends there. For points known to lie on the path, such
+/// as crossings, where the pick's first segment within reach may be a neighbour.
+std::optional<PathPlace> NearestPlaceOnPath(host::Point2D point, host::Handle path);
+
 // Interaction.
 /// The pick loop: asks for a point until it lies on a path (showing message 43 first on each
 /// miss when `say_miss`). None when the input ended otherwise; the status is then the input's.

@@ -68,8 +68,7 @@ bool CopyNode(Handle head, Handle node) {
 bool AddPartOfNode(Handle head, Handle node, Point2D point, bool before) {
   if (IsLineNode(node)) {
     if (before) {
-      return Near(point, host::GetNodePoint(PreviousNode(node))) ||
-             host::AddLineNode(head, point);
+      return Near(point, host::GetNodePoint(PreviousNode(node))) || host::AddLineNode(head, point);
     }
     return Near(point, host::GetNodePoint(node)) ||
            host::AddLineNode(head, host::GetNodePoint(node));
@@ -117,7 +116,8 @@ std::optional<SectionPieces> BuildSectionPieces(const PathSection& section, Hand
   const bool one_node = node1 == node2;
   if (one_node && !IsCurveNode(node1) && node1 != nodes.start) return std::nullopt;
 
-  const std::optional<host::PathBuild> a = host::BeginPathEntity(list_a, host::SubKind::kPath, style);
+  const std::optional<host::PathBuild> a =
+      host::BeginPathEntity(list_a, host::SubKind::kPath, style);
   if (!a) return std::nullopt;
   // Before the section, then the part of node1 up to the first end.
   for (Handle node = nodes.start; node != node1; node = NextNode(node)) {
@@ -193,8 +193,8 @@ bool SplitClosedPath(const PathSection& section) {
     const host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
     // The path goes only when both pieces took its place.
     const Handle new_a = host::CopyEntity(pieces->a, owner, path);
-    const Handle new_b = new_a != host::kNoHandle ? host::CopyEntity(pieces->b, owner, new_a)
-                                                  : host::kNoHandle;
+    const Handle new_b =
+        new_a != host::kNoHandle ? host::CopyEntity(pieces->b, owner, new_a) : host::kNoHandle;
     if (new_b != host::kNoHandle) {
       done = host::DeleteEntity(path);
     } else if (new_a != host::kNoHandle) {
@@ -269,8 +269,8 @@ SectionCrossings FindSectionCrossings(const host::KnifeLineRecord& knife, Handle
       host::IntersectLineWithPath(knife.first, knife.second, path);
   SectionCrossings found{crossings.size(), {}};
   if (crossings.size() != 2) return found;
-  const std::optional<PathPlace> first = ClosestPointOnThePath(crossings[0], path);
-  const std::optional<PathPlace> second = ClosestPointOnThePath(crossings[1], path);
+  const std::optional<PathPlace> first = NearestPlaceOnPath(crossings[0], path);
+  const std::optional<PathPlace> second = NearestPlaceOnPath(crossings[1], path);
   if (!first || !second) {
     found.count = 1;  // a crossing the path does not hold: not a clean cut
     return found;
@@ -354,9 +354,9 @@ int SplitPath(FuncStatus& status) {
       second = IsThisPointOnAPath(at, host::kNoHandle);
     }
     if (second->path == pick->path) {
-      const std::optional<PathSection> section = AdjustSection(
-          status, {pick->place.point, second->place.point, pick->place.node, second->place.node,
-                   pick->path});
+      const std::optional<PathSection> section =
+          AdjustSection(status, {pick->place.point, second->place.point, pick->place.node,
+                                 second->place.node, pick->path});
       shown->End();
       if (!section) return host::kNotDoneResult;
       status.status = StatusWord::kDone;
@@ -377,8 +377,7 @@ int SplitPath(FuncStatus& status) {
 
 using tormid::nodes::PathSectionRecord;
 
-SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int /*mode*/,
-                                    int phase) {
+SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {
   auto& record = *static_cast<PathSectionRecord*>(data);
   const host::Point2D point = host::ScreenToWorld(cursor);
   const std::optional<tormid::PathPlace> place =
