@@ -128,6 +128,16 @@ SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
 SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferenceParams* params);
 SARVELLO_EXPORT int HF_Intersect(host::FuncStatus* status);
 
+// Node commands
+SARVELLO_EXPORT int HF_AddPoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DeletePoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_BreakPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CloseOpenPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_SplitPath(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
+
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC_STRING_INFO;
