@@ -640,6 +640,11 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "one gesture of the object pick tool: a click selects, a drag on empty "
                            "space selects by a marquee, on a selected object moves the selection, "
                            "on a frame handle scales the object"),
+      CommandWithoutRecord("HF_Compound",
+                           "joins the selected objects into one compound for each colour layer"),
+      CommandWithoutRecord("HF_UnCompound",
+                           "takes the selected compounds apart into their paths, in their place"),
+      CommandWithoutRecord("HF_ReversePaths", "reverses the direction of the selected paths"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

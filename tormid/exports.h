@@ -122,6 +122,11 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 
+// Node editing
+SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
+
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC_STRING_INFO;

@@ -1,0 +1,18 @@
+// The node pick tool's commands on whole paths, in the form the host calls them.
+
+#include "host/guards.h"
+#include "tormid/editing/nodes/whole_path_commands.h"
+#include "tormid/exchange/command_frame.h"
+#include "tormid/exports.h"
+
+SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::Compound(*status); });
+}
+
+SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::UnCompound(*status); });
+}
+
+SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::ReversePaths(*status); });
+}
