@@ -1,6 +1,8 @@
 #pragma once
 // Questions about paths and their nodes.
 
+#include <optional>
+
 #include "host/entity.h"
 
 namespace host {
@@ -11,5 +13,9 @@ bool IsPathEntity(Handle object);
 bool IsClosedPath(Handle path);
 /// Where a node ends: the point of a start or line node, a curve node's end.
 Point2D GetNodePoint(Handle node);
+/// The end of the segment that a node ends, when that segment is straight: a line node, or a
+/// curve whose arms (where they have length) lie within `angle` (radians) of its chord. None
+/// for a start node, a curve of no chord, or a bent curve.
+std::optional<Point2D> GetSegmentPointAt(Handle node, double angle);
 
 }  // namespace host

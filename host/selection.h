@@ -121,6 +121,8 @@ std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
 /// Whether a node code carries the user's mark (NodeMark).
 bool TestNodeCodeFlag(std::uint8_t code);
+/// Whether any node of an object's paths, inside compounds too, carries the user's mark.
+bool HasMarkedNodes(Handle object);
 /// Takes the node marks off every path of an object, inside compounds too (= MarkEntity,
 /// RefreshPathNodes).
 void ClearNodeMarks(Handle object);

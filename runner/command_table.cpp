@@ -14,6 +14,7 @@
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
+#include "host/params/node_editing.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
@@ -645,6 +646,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_UnCompound",
                            "takes the selected compounds apart into their paths, in their place"),
       CommandWithoutRecord("HF_ReversePaths", "reverses the direction of the selected paths"),
+      Command<host::CurveToLineParams>("HF_CurveToLine",
+                                       "merges runs of marked nodes whose segments are straight "
+                                       "and in line within 15 degrees into single lines",
+                                       {}),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

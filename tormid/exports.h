@@ -14,6 +14,7 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/colours.h"
+#include "host/params/node_editing.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/quenna.h"
@@ -126,6 +127,7 @@ SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLineParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

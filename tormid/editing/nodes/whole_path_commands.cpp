@@ -50,8 +50,9 @@ std::vector<LayerGroup> GroupByLayer(std::vector<Handle> objects) {
       std::swap(objects[end], objects[i]);
       ++end;
     }
-    groups.push_back({layer, {objects.begin() + static_cast<std::ptrdiff_t>(start),
-                              objects.begin() + static_cast<std::ptrdiff_t>(end)}});
+    groups.push_back({layer,
+                      {objects.begin() + static_cast<std::ptrdiff_t>(start),
+                       objects.begin() + static_cast<std::ptrdiff_t>(end)}});
     start = end;
   }
   return groups;
