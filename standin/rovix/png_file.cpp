@@ -92,6 +92,7 @@ std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_GA;
+  image.flags = PNG_IMAGE_FLAG_FAST;  // a picture is written often; its size matters less
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
   std::vector<std::uint8_t> file(size);

@@ -9,9 +9,12 @@
 #include <sstream>
 
 #include "host/layers.h"
+#include "host/rovix.h"
+#include "host/state.h"
 #include "runner/host_steps.h"
 #include "runner/job_run.h"
 #include "runner/path_data.h"
+#include "standin/rovix/image_files.h"
 #include "tests/support/document_test.h"
 
 namespace runner {
@@ -171,6 +174,64 @@ TEST_F(PictureTest, LayerNamesFromOtherProgramsFilesStayWellFormed) {
   EXPECT_NE(svg.find("data-layer=\"Caf&#xE9; &lt;1&gt;\""), std::string::npos);
   EXPECT_NE(svg.find("data-layer=\"Bad&#xFFFD;name\""), std::string::npos);
   EXPECT_NE(svg.find("data-layer=\"Gr\xC3\xBCn\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace runner
+
+namespace runner {
+namespace {
+
+std::vector<std::uint8_t> FromBase64(const std::string& text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<std::uint8_t> bytes;
+  unsigned group = 0;
+  int bits = 0;
+  for (char c : text) {
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::string::npos) break;
+    group = group << 6 | static_cast<unsigned>(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(group >> bits & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+TEST_F(PictureTest, ARasterImageShowsItsPixelsBeforeTheLayers) {
+  host::RasterImageRecord& raster = *host::NewRasterImage();
+  raster.width = 10;
+  raster.height = 3;
+  raster.row_bytes = 2;
+  raster.resolution = 200;
+  raster.scale = 2;
+  raster.origin = {1.5, -0.25};
+  raster.bits = {0x80, 0x40, 0x00, 0x00, 0xFF, 0xC0};
+  raster.grey.assign(30, 255);
+  host::GetHostState().first_raster = &raster;
+  const std::string svg = DrawPicture();
+  const std::regex image(
+      "<image data-kind=\"raster\" data-x=\"1.5\" data-y=\"-0.25\" data-dpi=\"100\" x=\"1.5\" "
+      "y=\"0.25\" width=\"0.1\" height=\"0.03\" href=\"data:image/png;base64,([^\"]*)\"/>");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(svg, match, image)) << svg;
+  EXPECT_LT(svg.find("<image"), svg.find("<g data-layer"));
+  // Black on transparent: composed over white, the pixels come back as they were.
+  const std::optional<standin::rovix::GreyImage> back =
+      standin::rovix::DecodePng(FromBase64(match[1]));
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->width, 10);
+  ASSERT_EQ(back->height, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool black =
+          (raster.bits[static_cast<std::size_t>(y * 2 + x / 8)] & (0x80 >> (x % 8))) != 0;
+      EXPECT_EQ(back->grey[static_cast<std::size_t>(y * 10 + x)], black ? 0 : 255) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
