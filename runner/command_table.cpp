@@ -641,6 +641,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "one gesture of the object pick tool: a click selects, a drag on empty "
                            "space selects by a marquee, on a selected object moves the selection, "
                            "on a frame handle scales the object"),
+      CommandWithoutRecord("HF_CurveSketch",
+                           "one gesture of the node pick tool: a click selects a path, toggle+ "
+                           "marks a node, a drag on empty space marks the nodes inside, on a "
+                           "node drags it, on one of several selected paths moves them"),
       CommandWithoutRecord("HF_Compound",
                            "joins the selected objects into one compound for each colour layer"),
       CommandWithoutRecord("HF_UnCompound",

@@ -124,6 +124,7 @@ SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode,
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 
 // Node editing
+SARVELLO_EXPORT int HF_CurveSketch(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);

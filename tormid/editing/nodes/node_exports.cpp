@@ -2,10 +2,15 @@
 
 #include "host/guards.h"
 #include "host/params/node_editing.h"
+#include "tormid/editing/nodes/node_pick_tool.h"
 #include "tormid/editing/nodes/straighten_runs.h"
 #include "tormid/editing/nodes/whole_path_commands.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
+
+SARVELLO_EXPORT int HF_CurveSketch(host::FuncStatus* status) {
+  return tormid::RunCommand(status, [&] { return tormid::CurveSketch(*status); });
+}
 
 SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status) {
   return tormid::RunCommand(status, [&] { return tormid::Compound(*status); });

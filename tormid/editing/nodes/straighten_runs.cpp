@@ -39,7 +39,8 @@ Handle ReplaceByMarkedLine(Handle path, Handle node, Point2D end, bool closing) 
   EntityRecord& line = host::EntityBuffer();
   line.kind = EntityKind::kLineNode;
   line.code = host::node_code::kLine | host::node_code::kMark;
-  line.flags &= static_cast<std::uint16_t>(~(flag::kSmooth | flag::kSmoothClosingJoin | flag::kClosing));
+  line.flags &=
+      static_cast<std::uint16_t>(~(flag::kSmooth | flag::kSmoothClosingJoin | flag::kClosing));
   if (closing) line.flags |= flag::kClosing;
   line.x0 = line.x1 = end.x;
   line.y0 = line.y1 = end.y;

@@ -84,9 +84,8 @@ TEST_F(CurveToLineTest, AStraightCurveBecomesAMarkedLine) {
   MarkAllNodes(path);
   EXPECT_EQ(Straighten({path}), 1);
   EXPECT_EQ(NodePoints(path), (std::vector<Point2D>{{0, 0}, {3, 0}, {3, 2}}));
-  EXPECT_EQ(NodeKinds(path),
-            (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode,
-                                     EntityKind::kLineNode}));
+  EXPECT_EQ(NodeKinds(path), (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode,
+                                                      EntityKind::kLineNode}));
   for (Handle node : host::Members(path)) {
     if (host::GetEntityRecord(node).kind == EntityKind::kStartNode) continue;
     EXPECT_TRUE(host::TestNodeCodeFlag(host::GetEntityRecord(node).code));
