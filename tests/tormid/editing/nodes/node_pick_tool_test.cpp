@@ -110,11 +110,9 @@ TEST_F(NodePickToolTest, DraggingANodeMovesItAndAClosedVertexMovesWhole) {
   const Handle square = DrawRectangle({0, 0}, {4, 4});
   EXPECT_EQ(Drag({4, 4}, {5, 6}), 1);
   EXPECT_EQ(status_.status, host::StatusWord::kDone);
-  EXPECT_EQ(NodePoints(square),
-            (std::vector<Point2D>{{0, 0}, {4, 0}, {5, 6}, {0, 4}, {0, 0}}));
+  EXPECT_EQ(NodePoints(square), (std::vector<Point2D>{{0, 0}, {4, 0}, {5, 6}, {0, 4}, {0, 0}}));
   EXPECT_EQ(Drag({0, 0}, {-1, -1}), 1);
-  EXPECT_EQ(NodePoints(square),
-            (std::vector<Point2D>{{-1, -1}, {4, 0}, {5, 6}, {0, 4}, {-1, -1}}));
+  EXPECT_EQ(NodePoints(square), (std::vector<Point2D>{{-1, -1}, {4, 0}, {5, 6}, {0, 4}, {-1, -1}}));
   EXPECT_TRUE(host::IsClosedPath(square));
   host::Undo();
   EXPECT_EQ(NodePoints(square), (std::vector<Point2D>{{0, 0}, {4, 0}, {5, 6}, {0, 4}, {0, 0}}));
