@@ -121,8 +121,6 @@ std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
 /// Whether a node code carries the user's mark (NodeMark).
 bool TestNodeCodeFlag(std::uint8_t code);
-/// Whether any node of an object's paths, inside compounds too, carries the user's mark.
-bool HasMarkedNodes(Handle object);
 /// Toggles the user's mark of the first node of a path within the near tolerance of the point;
 /// a closed path's start and last node are one vertex and toggle together. False when no node
 /// is there.

@@ -203,16 +203,6 @@ bool DragMovesSelection() {
   return false;
 }
 
-bool HasMarkedNodes(Handle object) {
-  standin::pallund::Document& doc = standin::pallund::Doc();
-  if (!doc.IsLive(object)) return false;
-  bool marked = false;
-  doc.ForSubtree(object, [&](Handle at) {
-    if (doc.Read(at).IsNode() && TestNodeCodeFlag(doc.Read(at).code)) marked = true;
-  });
-  return marked;
-}
-
 void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
 
 bool TestHandOver(Handle /*object*/) { return false; }

@@ -126,8 +126,8 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
     return;
   }
   const std::optional<PathPlace> snapped = ClosestPointOnThePath(point, object);
-  const bool on_node = snapped && HitTest(object, host::WorldToScreen(snapped->point),
-                                          kNodeTestMode) == static_cast<int>(EntityHit::kNode);
+  const bool on_node =
+      snapped && host::FindNodeNearPoint(snapped->point, snapped->node) != host::kNoHandle;
   if (IsClick(status) || on_node) SelectAlone(object);
 }
 

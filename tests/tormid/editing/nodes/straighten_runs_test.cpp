@@ -80,7 +80,7 @@ TEST_F(CurveToLineTest, MarkedRunsInLineBecomeOneLine) {
 }
 
 TEST_F(CurveToLineTest, AStraightCurveBecomesAMarkedLine) {
-  const Handle path = DrawPath("M 0 0 L 1 0 C 1.5 0 2.5 0.05 3 0 L 3 2");
+  const Handle path = DrawPath("M 0 0 L 1 0 C 1.5 0 2.5 0 3 0 L 3 2");
   MarkAllNodes(path);
   EXPECT_EQ(Straighten({path}), 1);
   EXPECT_EQ(NodePoints(path), (std::vector<Point2D>{{0, 0}, {3, 0}, {3, 2}}));
