@@ -169,6 +169,9 @@ Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
 bool ArePointsNear(Point2D a, Point2D b, double tolerance);
 /// The unit vector from one point to another; (0, 0) when they coincide.
 Point2D DirectionVector(Point2D from, Point2D to);
+/// Whether the turn at `at`, from the direction `before` -> `at` to `at` -> `after`, is at most
+/// `angle` (radians) either way. A side of no length (IsSamePoint) turns nowhere.
+bool CornerNodeGeometry(Point2D before, Point2D at, Point2D after, double angle);
 
 /// The eight handles of a frame, clockwise from the bottom left corner: even numbers are
 /// corners, odd ones side middles, and handle (i + 4) mod 8 is opposite handle i.

@@ -159,6 +159,10 @@ void MovePanelEdge(PanelInfo& layout, int strip, int panel, Point2D from, Point2
 /// and a corner handle's drag and the corner drag's readout (data: the drag records). They only
 /// draw.
 int RubSketchDrag(ClientPoint cursor, void* anchor, int mode, int phase);
+/// The node pick tool's bands for a move of the selection (data: the anchor point) and a node's
+/// drag (data: the node's point). They only draw.
+int RubCurveSketchPick(ClientPoint cursor, void* anchor, int mode, int phase);
+int RubCurveSketch(ClientPoint cursor, void* node_point, int mode, int phase);
 int RubReshape(ClientPoint cursor, void* side_drag, int mode, int phase);
 int RubReshape1(ClientPoint cursor, void* corner_drag, int mode, int phase);
 int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);

@@ -121,6 +121,12 @@ std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
 /// Whether a node code carries the user's mark (NodeMark).
 bool TestNodeCodeFlag(std::uint8_t code);
+/// Toggles the user's mark of the first node of a path within the near tolerance of the point;
+/// a closed path's start and last node are one vertex and toggle together. False when no node
+/// is there.
+bool PickNodeAtPoint(Handle path, Point2D point);
+/// Whether a drag on a selected object moves the selection: several objects are selected.
+bool DragMovesSelection();
 /// Takes the node marks off every path of an object, inside compounds too (= MarkEntity,
 /// RefreshPathNodes).
 void ClearNodeMarks(Handle object);

@@ -15,6 +15,7 @@
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
+#include "host/params/node_editing.h"
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
@@ -683,6 +684,19 @@ std::vector<CommandSpec> BuildModuleCommands() {
           "HF_Linearize",
           "straightens the sections between marked nodes of the selected paths, or between two "
           "points on a path")),
+      CommandWithoutRecord("HF_CurveSketch",
+                           "one gesture of the node pick tool: a click selects a path, toggle+ "
+                           "marks a node, a drag on empty space marks the nodes inside, on a "
+                           "node drags it, on one of several selected paths moves them"),
+      CommandWithoutRecord("HF_Compound",
+                           "joins the selected objects into one compound for each colour layer"),
+      CommandWithoutRecord("HF_UnCompound",
+                           "takes the selected compounds apart into their paths, in their place"),
+      CommandWithoutRecord("HF_ReversePaths", "reverses the direction of the selected paths"),
+      Command<host::CurveToLineParams>("HF_CurveToLine",
+                                       "merges runs of marked nodes whose segments are straight "
+                                       "and in line within 15 degrees into single lines",
+                                       {}),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       DifferenceCommand(),

@@ -15,6 +15,8 @@
 #include "host/panel_info.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
+
+#include "host/params/node_editing.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/quenna.h"
@@ -137,6 +139,11 @@ SARVELLO_EXPORT int HF_SplitPath(host::FuncStatus* status);
 SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CurveSketch(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLineParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

@@ -72,15 +72,16 @@ int HitTestEntity(Handle object, ClientPoint point, int mode) {
   const Point2D at = ScreenToWorld(point);
   const double near = GetViewRecord().near_tolerance;
   if (const std::optional<int> arc = standin::pallund::HitTestArcText(object, at)) return *arc;
-  if (const auto frame = GetHandleFrame(object)) {
-    if (HitTestHandles(at, OffsetPointsByAngle(frame->box, frame->angle))) {
-      return static_cast<int>(EntityHit::kFrameHandle);
-    }
-  }
+  // The node tools ask with mode 1: a node wins over the frame handle that may lie on it.
   if (mode == 1) {
     if (const Handle node = NodeAt(object, at, near)) {
       GetHostState().current_node = node;
       return static_cast<int>(EntityHit::kNode);
+    }
+  }
+  if (const auto frame = GetHandleFrame(object)) {
+    if (HitTestHandles(at, OffsetPointsByAngle(frame->box, frame->angle))) {
+      return static_cast<int>(EntityHit::kFrameHandle);
     }
   }
   if (GetEntityBox(object).Grown(near).Contains(at)) return static_cast<int>(EntityHit::kBody);

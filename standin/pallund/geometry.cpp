@@ -55,6 +55,14 @@ bool IsEqualReal(double a, double b) { return IsNearlyEqual(a, b, kEqualRealTole
 
 bool IsSamePoint(Point2D a, Point2D b) { return IsEqualReal(a.x, b.x) && IsEqualReal(a.y, b.y); }
 
+bool CornerNodeGeometry(Point2D before, Point2D at, Point2D after, double angle) {
+  if (IsSamePoint(before, at) || IsSamePoint(at, after)) return true;
+  const Point2D in = at - before;
+  const Point2D out = after - at;
+  const double turn = std::atan2((in.x * out.y) - (in.y * out.x), (in.x * out.x) + (in.y * out.y));
+  return std::fabs(turn) <= angle;
+}
+
 Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 double DegreesToRadians(double degrees) {

@@ -51,6 +51,16 @@ void ResizeCentred(int field, void* object, ReadoutValues* values) {
 
 }  // namespace
 
+int RubCurveSketchPick(ClientPoint cursor, void* /*anchor*/, int mode, int phase) {
+  TraceText("RubCurveSketchPick(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return 0;
+}
+
+int RubCurveSketch(ClientPoint cursor, void* /*node_point*/, int mode, int phase) {
+  TraceText("RubCurveSketch(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return 0;
+}
+
 int RubSketchDrag(ClientPoint cursor, void* /*anchor*/, int mode, int phase) {
   TraceText("RubSketchDrag(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

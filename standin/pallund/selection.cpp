@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/geometry.h"
 #include "host/messages.h"
 #include "host/state.h"
 #include "standin/pallund/document.h"
@@ -168,6 +169,39 @@ Box2D GetSelectionBox() {
 }
 
 bool TestNodeCodeFlag(std::uint8_t code) { return (code & node_code::kMark) != 0; }
+
+bool PickNodeAtPoint(Handle path, Point2D point) {
+  standin::pallund::Document& doc = standin::pallund::Doc();
+  if (!standin::pallund::IsPath(path)) return false;
+  const double near = GetViewRecord().near_tolerance;
+  Handle found = kNoHandle;
+  for (Handle node : Members(path)) {
+    if (PointDistance(standin::pallund::NodeEnd(doc.Read(node)), point) <= near) {
+      found = node;
+      break;
+    }
+  }
+  if (found == kNoHandle) return false;
+  const EntityRecord& head = doc.Read(doc.Read(path).child);
+  const bool closed = doc.Read(head.last).Has(entity_flag::kClosing);
+  doc.Write(found, standin::pallund::Change::kAll).code ^= node_code::kMark;
+  if (closed && (found == head.next || found == head.last)) {
+    const Handle other = found == head.next ? head.last : head.next;
+    const bool marked = (doc.Read(found).code & node_code::kMark) != 0;
+    EntityRecord& twin = doc.Write(other, standin::pallund::Change::kAll);
+    twin.code = static_cast<std::uint8_t>(marked ? (twin.code | node_code::kMark)
+                                                 : (twin.code & ~node_code::kMark));
+  }
+  return true;
+}
+
+bool DragMovesSelection() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] Handle object : SelectedObjects()) {
+    if (++count > 1) return true;
+  }
+  return false;
+}
 
 void ClearNodeMarks(Handle object) { ClearMarksOf(object); }
 

@@ -106,6 +106,8 @@ TEST_F(SelectionWalkTest, AnObjectIsHitByItsFrameHandlesItsNodesOrItsBody) {
             static_cast<int>(host::EntityHit::kNode));
   EXPECT_EQ(host::GetEntityRecord(host::GetHostState().current_node).first(),
             (host::Point2D{3, 13}));
+  // The node tools' mode: a node on a frame corner is the node.
+  EXPECT_EQ(hit({4, 4}, 1), static_cast<int>(host::EntityHit::kNode));
 }
 
 }  // namespace
