@@ -33,4 +33,11 @@ enum class PathDirection : int { kReverse = 0, kCounterClockwise = 1, kClockwise
 bool SetPathDirection(Handle object, PathDirection direction);
 bool ReversePathEntity(Handle object);
 
+/// A new line or curve node behind `node` in its path, given as its handle; 0 on failure.
+/// Inserted behind a last node that carries the closing flag, it takes the flag over.
+Handle InsertLineNode(Handle node, Point2D end);
+Handle InsertCurveNode(Handle node, Point2D control1, Point2D control2, Point2D end);
+/// The fill word that pieces of a path inherit from the high byte of its flags: bit 0.
+constexpr int PathStyleArgument(int high_byte) { return high_byte & 0x1; }
+
 }  // namespace host

@@ -640,6 +640,24 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "one gesture of the object pick tool: a click selects, a drag on empty "
                            "space selects by a marquee, on a selected object moves the selection, "
                            "on a frame handle scales the object"),
+      CommandWithoutRecord("HF_AddPoint",
+                           "adds a node at the click on a path, keeping the outline"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_DeletePoint",
+          "deletes the marked nodes of the selected paths, or the clicked node, merging its two "
+          "segments")),
+      CommandWithoutRecord("HF_BreakPath",
+                           "opens a path at the click, or every path that a dragged knife line "
+                           "crosses at each crossing"),
+      CommandWithoutRecord("HF_CloseOpenPath",
+                           "closes the selected open paths with a line back to their start"),
+      CommandWithoutRecord("HF_SplitPath",
+                           "splits a closed path along the line between two points on it, or "
+                           "every closed path that a dragged knife line crosses twice"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_Linearize",
+          "straightens the sections between marked nodes of the selected paths, or between two "
+          "points on a path")),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

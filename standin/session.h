@@ -48,6 +48,9 @@ void ClearAbort();
 /// installed answers with a click on the box's anchor, so a drawing stays at its own coordinates.
 void SetDefaultPlacement(bool on);
 
+/// Whether the command running now has closed a document change that was kept as an undo
+/// step (cleared when a command begins).
+bool CommandClosedChange();
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
 /// How many module objects exist now.

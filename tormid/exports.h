@@ -122,6 +122,16 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
 
+// Node commands
+SARVELLO_EXPORT int HF_AddPoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DeletePoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_BreakPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CloseOpenPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_SplitPath(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
+
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC_STRING_INFO;

@@ -86,7 +86,47 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   return true;
 }
 
+/// Links a new node behind `node` of its path; the closing flag moves to it from a flagged
+/// last node.
+Handle InsertNode(Handle node, EntityRecord inserted, std::initializer_list<Point2D> points) {
+  for (Point2D p : points) {
+    if (!IsFinite(p)) return kNoHandle;
+  }
+  Document& doc = Doc();
+  if (!doc.IsLive(node) || !doc.Read(node).IsNode()) return kNoHandle;
+  const Handle head = doc.Read(node).owner;
+  const Handle path = PathOfHead(head);
+  if (path == kNoHandle) return kNoHandle;
+  if (doc.Read(head).last == node && doc.Read(node).Has(entity_flag::kClosing)) {
+    doc.Write(node, Change::kAll).flags &= static_cast<std::uint16_t>(~entity_flag::kClosing);
+    inserted.flags |= entity_flag::kClosing;
+  }
+  if (inserted.kind == EntityKind::kCurveNode) {
+    const Box2D segment =
+        standin::pallund::NodeSegmentBox(standin::pallund::NodeEnd(doc.Read(node)), inserted);
+    inserted.x0 = segment.min.x;
+    inserted.y0 = segment.min.y;
+    inserted.x1 = segment.max.x;
+    inserted.y1 = segment.max.y;
+  }
+  const Handle handle = doc.Allocate(inserted, doc.Meta(head).scratch);
+  doc.LinkAfter(handle, head, node);
+  doc.MarkStale(path);
+  doc.touched_this_command.push_back(doc.TopLevel(path));
+  return handle;
+}
+
 }  // namespace
+
+Handle InsertLineNode(Handle node, Point2D end) {
+  return InsertNode(node, MakeNode(EntityKind::kLineNode, node_code::kLine, end, end), {end});
+}
+
+Handle InsertCurveNode(Handle node, Point2D control1, Point2D control2, Point2D end) {
+  EntityRecord inserted = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
+  inserted.detail = CurveControl{control1, control2, end};
+  return InsertNode(node, std::move(inserted), {control1, control2, end});
+}
 
 std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill_word) {
   Document& doc = Doc();
