@@ -167,6 +167,9 @@ bool IsAngleInSweep(double angle, double start, double sweep);
 Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
 /// Whether two points lie within the tolerance of each other.
 bool ArePointsNear(Point2D a, Point2D b, double tolerance);
+/// Whether (b - a) x (c - a) is at most 1e-12 times the largest squared distance between the
+/// three points in size; true for coincident points.
+bool ArePointsCollinear(Point2D a, Point2D b, Point2D c);
 /// The unit vector from one point to another; (0, 0) when they coincide.
 Point2D DirectionVector(Point2D from, Point2D to);
 

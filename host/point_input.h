@@ -140,6 +140,32 @@ struct KnifeLineRecord {
 /// Moves the chosen end of the knife (data: the knife record) to the cursor.
 int RubBreakPath1(ClientPoint cursor, void* knife_record, int mode, int phase);
 
+/// The corner that a round corner works on, shared with its radius band: the path's node list
+/// and corner node, the points before, at and after the corner, the unit legs from the corner,
+/// their unit bisector, the radius, the largest radius the shorter leg allows, the half angle h
+/// between a leg and the bisector (its cosine and sine too), the fillet centre's offset from the
+/// corner at the largest radius, and the fillet's sweep (pi - 2h).
+struct FilletRecord {
+  Handle head = kNoHandle;
+  Handle corner = kNoHandle;
+  Point2D before;
+  Point2D corner_point;
+  Point2D after;
+  Point2D leg_in;
+  Point2D leg_out;
+  Point2D bisector;
+  double radius = 0.0;
+  double max_radius = 0.0;
+  double cos_half = 0.0;
+  double half_angle = 0.0;
+  Point2D max_centre_offset;
+  double sin_half = 0.0;
+  double sweep = 0.0;
+};
+/// Sets the radius (data: the fillet record) from the cursor's distance from the corner along
+/// the bisector, taken as the fillet centre's: above 0 and at most the largest radius.
+int RubRoundCorner(ClientPoint cursor, void* fillet_record, int mode, int phase);
+
 struct PanelInfo;
 /// The panel layout edits of the host. Each works on the layout in place.
 /// Sets the half sizes to half of |width| and |height| and divides the layout anew for the page

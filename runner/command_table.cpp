@@ -17,6 +17,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
 #include "host/params/stripes.h"
@@ -576,6 +577,19 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec RoundCornerCommand() {
+  using host::RoundCornerParams;
+  constexpr Range kRadiusRange{1e-6, kLongestLength};
+  return DoneWhenChanged(Command<RoundCornerParams>(
+      "HF_RoundCorner",
+      "rounds the clicked corner between two lines of a path, or every marked corner of the "
+      "selected paths, with a circular fillet",
+      {Choose<&RoundCornerParams::mode>("mode", "stored", {{"drag", 0}, {"stored", 1}},
+                                        "drag: the radius is dragged from the corner; stored: "
+                                        "the radius below"),
+       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")}));
+}
+
 CommandSpec VectorizeCommand() {
   using host::VectorizeParams;
   constexpr Range kNoiseLevels{0.0, 3.0};
@@ -658,6 +672,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
           "HF_Linearize",
           "straightens the sections between marked nodes of the selected paths, or between two "
           "points on a path")),
+      RoundCornerCommand(),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

@@ -16,6 +16,7 @@
 #include "host/params/colours.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/round_corner.h"
 #include "host/quenna.h"
 #include "host/records.h"
 #include "host/windowing.h"
@@ -131,6 +132,7 @@ SARVELLO_EXPORT int HF_SplitPath(host::FuncStatus* status);
 SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

@@ -70,6 +70,16 @@ bool ArePointsNear(Point2D a, Point2D b, double tolerance) {
   return PointDistance(a, b) <= tolerance;
 }
 
+bool ArePointsCollinear(Point2D a, Point2D b, Point2D c) {
+  constexpr double kRelativeArea = 1e-12;
+  const Point2D ab = b - a;
+  const Point2D ac = c - a;
+  const double cross = ab.x * ac.y - ab.y * ac.x;
+  const double largest =
+      std::max({VectorLengthSquared(ab), VectorLengthSquared(ac), VectorLengthSquared(c - b)});
+  return std::fabs(cross) <= kRelativeArea * largest;
+}
+
 Point2D DirectionVector(Point2D from, Point2D to) {
   const double length = PointDistance(from, to);
   if (length == 0.0) return {};

@@ -1,0 +1,153 @@
+// Rounding the corners of paths: the clicked corner with a stored radius, and every marked
+// corner of the selection at once.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/entity_buffer.h"
+#include "host/params/round_corner.h"
+#include "host/path_queries.h"
+#include "host/point_input.h"
+#include "standin/session.h"
+#include "tests/support/command_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
+#include "tormid/editing/nodes/round_corner.h"
+#include "tormid/exports.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::EntityKind;
+using host::Handle;
+using host::Point2D;
+using host::StatusWord;
+
+class RoundCornerTest : public CommandTest {
+ protected:
+  int Step(double radius, const std::vector<Point2D>& clicks = {}) {
+    int result = -1;
+    status_ = {};
+    host::RoundCornerParams params;
+    params.radius = radius;
+    RunCommand([&] {
+      for (Point2D at : clicks) {
+        host::UserInput input;
+        input.point = at;
+        host::QueueInput(input);
+      }
+      result = HF_RoundCorner(&status_, &params);
+      return standin::CommandClosedChange() || Succeeded(status_, result);
+    });
+    return result;
+  }
+  static std::vector<Handle> Nodes(Handle path) {
+    std::vector<Handle> nodes;
+    for (Handle node : host::Members(host::GetEntityRecord(path).child)) nodes.push_back(node);
+    return nodes;
+  }
+  static void MarkAll(Handle path) {
+    for (Handle node : Nodes(path)) {
+      ASSERT_TRUE(host::LoadEntity(node));
+      host::EntityBuffer().code |= host::node_code::kMark;
+      ASSERT_TRUE(host::ReplaceEntity(node));
+    }
+  }
+  static int CountKind(Handle path, EntityKind kind) {
+    int count = 0;
+    for (Handle node : Nodes(path)) count += host::GetEntityRecord(node).kind == kind ? 1 : 0;
+    return count;
+  }
+  static Handle Square() { return DrawRectangle({0, 0}, {4, 4}); }
+};
+
+TEST_F(RoundCornerTest, AStoredRadiusRoundsTheClickedCornerWithOneCubic) {
+  const Handle square = Square();
+  EXPECT_EQ(Step(1.0, {{4, 4}}), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  const std::vector<Handle> nodes = Nodes(square);
+  ASSERT_EQ(nodes.size(), 6u);
+  EXPECT_EQ(host::GetNodePoint(nodes[2]), (Point2D{4, 3}));
+  EXPECT_EQ(host::GetEntityRecord(nodes[3]).kind, EntityKind::kCurveNode);
+  EXPECT_NEAR(host::GetNodePoint(nodes[3]).x, 3.0, 1e-12);
+  EXPECT_NEAR(host::GetNodePoint(nodes[3]).y, 4.0, 1e-12);
+  EXPECT_TRUE(IsClosed(square));
+  EXPECT_NEAR(std::abs(SignedArea(square)), 15.78562, 1e-5);
+  ASSERT_TRUE(host::Undo());
+  EXPECT_EQ(NodeCount(square), 5u);
+  EXPECT_DOUBLE_EQ(std::abs(SignedArea(square)), 16.0);
+}
+
+TEST_F(RoundCornerTest, ClicksThatNameNoCornerOrARadiusTooLargeChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* path;
+    Point2D click;
+    double radius;
+    StatusWord status;
+    int result;
+  };
+  for (const Case& c : {
+           Case{"too large", "M 0 0 L 4 0 L 4 4 L 0 4 Z", {4, 4}, 5.0, StatusWord::kNothingDone, 0},
+           Case{"straight node", "M 0 0 L 2 0 L 4 0", {2, 0}, 0.5, StatusWord::kDone, 1},
+           Case{"open end", "M 0 0 L 4 0 L 4 4", {4, 4}, 0.5, StatusWord::kDone, 1},
+           Case{"line to curve", "M 0 0 L 4 0 C 5 1 5 2 4 4", {4, 0}, 0.5, StatusWord::kDone, 1},
+           Case{"off a node", "M 0 0 L 4 0 L 4 4", {2, 0}, 0.5, StatusWord::kDone, 1},
+       }) {
+    host::ResetHost();
+    const Handle path = DrawPath(c.path);
+    const std::size_t before = NodeCount(path);
+    EXPECT_EQ(Step(c.radius, {c.click}), c.result) << c.name;
+    EXPECT_EQ(status_.status, c.status) << c.name;
+    EXPECT_EQ(NodeCount(path), before) << c.name;
+  }
+}
+
+TEST_F(RoundCornerTest, ARadiusAsLargeAsTheShorterLegDeletesThatLeg) {
+  const Handle path = DrawPath("M 0 0 L 1 0 L 1 3");
+  EXPECT_EQ(Step(1.0, {{1, 0}}), 1);
+  const std::vector<Handle> nodes = Nodes(path);
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(host::GetEntityRecord(nodes[1]).kind, EntityKind::kCurveNode);
+  EXPECT_NEAR(host::GetNodePoint(nodes[1]).x, 1.0, 1e-12);
+  EXPECT_NEAR(host::GetNodePoint(nodes[1]).y, 1.0, 1e-12);
+  EXPECT_EQ(host::GetNodePoint(nodes[2]), (Point2D{1, 3}));
+  EXPECT_FALSE(IsClosed(path));
+}
+
+TEST_F(RoundCornerTest, EveryMarkedCornerIsRoundedAndTheStartMovesOntoTheLastFillet) {
+  const Handle square = Square();
+  MarkAll(square);
+  Select({square});
+  EXPECT_EQ(Step(1.0), 0);
+  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+  EXPECT_EQ(CountKind(square, EntityKind::kLineNode), 4);
+  EXPECT_EQ(CountKind(square, EntityKind::kCurveNode), 4);
+  const Point2D start = host::GetNodePoint(Nodes(square).front());
+  EXPECT_NEAR(start.x, 1.0, 1e-12);
+  EXPECT_NEAR(start.y, 0.0, 1e-12);
+  EXPECT_TRUE(IsClosed(square));
+  EXPECT_NEAR(std::abs(SignedArea(square)), 15.14247, 1e-5);
+  EXPECT_EQ(host::CountMarkedNodes(square), 0u);
+  ASSERT_TRUE(host::Undo());
+  EXPECT_EQ(NodeCount(square), 5u);
+}
+
+TEST_F(RoundCornerTest, TheFilletGeometryOfARightAngle) {
+  host::FilletRecord fillet;
+  fillet.before = {0, 0};
+  fillet.corner_point = {1, 0};
+  fillet.after = {1, 3};
+  tormid::nodes::ComputeFilletGeometry(fillet);
+  EXPECT_NEAR(fillet.max_radius, 1.0, 1e-12);
+  EXPECT_NEAR(fillet.half_angle, M_PI / 4, 1e-12);
+  EXPECT_NEAR(fillet.sweep, M_PI / 2, 1e-12);
+  EXPECT_NEAR(fillet.max_centre_offset.x, -1.0, 1e-12);
+  EXPECT_NEAR(fillet.max_centre_offset.y, 1.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace sarvello::test
