@@ -8,14 +8,17 @@
 
 #include "host/entities.h"
 #include "host/entity_buffer.h"
+#include "host/module_start.h"
 #include "host/params/round_corner.h"
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "standin/session.h"
+#include "standin/windowing/posted_messages.h"
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/editing/nodes/round_corner.h"
+#include "tormid/exchange/module.h"
 #include "tormid/exports.h"
 
 namespace sarvello::test {
@@ -28,7 +31,15 @@ using host::StatusWord;
 
 class RoundCornerTest : public CommandTest {
  protected:
-  int Step(double radius, const std::vector<Point2D>& clicks = {}) {
+  void SetUp() override {
+    CommandTest::SetUp();
+    // The too-large question runs through the module's object.
+    if (tormid::Bound().module == nullptr) {
+      ASSERT_EQ(LibMain(nullptr, 0, 0, ""), 1);
+    }
+  }
+  int Step(double radius, const std::vector<Point2D>& clicks = {},
+           const std::vector<host::UserInput>& answers = {}) {
     int result = -1;
     status_ = {};
     host::RoundCornerParams params;
@@ -39,6 +50,7 @@ class RoundCornerTest : public CommandTest {
         input.point = at;
         host::QueueInput(input);
       }
+      for (const host::UserInput& input : answers) host::QueueInput(input);
       result = HF_RoundCorner(&status_, &params);
       return standin::CommandClosedChange() || Succeeded(status_, result);
     });
@@ -60,6 +72,13 @@ class RoundCornerTest : public CommandTest {
     int count = 0;
     for (Handle node : Nodes(path)) count += host::GetEntityRecord(node).kind == kind ? 1 : 0;
     return count;
+  }
+  static host::UserInput Press(int control) {
+    host::UserInput input;
+    input.kind = host::UserInput::Kind::kDialog;
+    input.dialog.kind = host::DialogAction::Kind::kPress;
+    input.dialog.control = control;
+    return input;
   }
   static Handle Square() { return DrawRectangle({0, 0}, {4, 4}); }
 };
@@ -134,6 +153,45 @@ TEST_F(RoundCornerTest, EveryMarkedCornerIsRoundedAndTheStartMovesOntoTheLastFil
   EXPECT_EQ(host::CountMarkedNodes(square), 0u);
   ASSERT_TRUE(host::Undo());
   EXPECT_EQ(NodeCount(square), 5u);
+}
+
+TEST_F(RoundCornerTest, ABatchAsksAboutEachCornerTooSharpForTheRadiusUntilToldToSkipAll) {
+  constexpr int kOk = 1;
+  constexpr int kCancel = 2;
+  constexpr int kSkip = 301;
+  constexpr int kSkipAll = 302;
+  struct Case {
+    const char* name;
+    std::vector<host::UserInput> answers;
+    int questions;
+    bool marks_left;
+  };
+  // One corner that the radius fits, then three that it does not.
+  for (const Case& c : {
+           Case{"skip each",
+                {Press(kSkip), Press(kOk), Press(kSkip), Press(kOk), Press(kSkip), Press(kOk)},
+                3,
+                false},
+           Case{"skip all", {Press(kSkipAll), Press(kOk)}, 1, false},
+           Case{"stop", {Press(kCancel)}, 1, true},
+           // A cancelled later question keeps the earlier answer.
+           Case{"skip, then cancel",
+                {Press(kSkip), Press(kOk), Press(kCancel), Press(kCancel)},
+                3,
+                false},
+       }) {
+    host::ResetHost();
+    const Handle path = DrawPath("M 0 0 L 4 0 L 4 4 L 3.5 4 L 3.5 4.5 L 3 4.5");
+    MarkAll(path);
+    Select({path});
+    standin::TakeBeepCount();
+    EXPECT_EQ(Step(1.0, {}, c.answers), 0) << c.name;
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone) << c.name;
+    EXPECT_EQ(standin::TakeBeepCount(), c.questions) << c.name;
+    EXPECT_EQ(CountKind(path, EntityKind::kCurveNode), 1) << c.name;
+    EXPECT_EQ(host::HasMarkedNodes(path), c.marks_left) << c.name;
+    EXPECT_EQ(host::GetNodePoint(Nodes(path)[1]), (Point2D{3, 0})) << c.name;
+  }
 }
 
 TEST_F(RoundCornerTest, TheFilletGeometryOfARightAngle) {

@@ -122,8 +122,8 @@ std::optional<FilletShape> ShapeFillet(const FilletRecord& fillet) {
 Handle AddFilletNodes(Handle head, Handle after, const std::vector<Point2D>& points) {
   Point2D from = points[1];
   for (std::size_t index = 2; index + 3 < points.size(); index += 3) {
-    after = CreateCurveNodeAfter(head, after, {from, points[index], points[index + 1],
-                                               points[index + 2]});
+    after = CreateCurveNodeAfter(head, after,
+                                 {from, points[index], points[index + 1], points[index + 2]});
     if (after == host::kNoHandle) return host::kNoHandle;
     from = points[index + 2];
   }
