@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "host/layers.h"
+#include "host/params/align.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
 #include "host/params/distort.h"
@@ -577,6 +578,15 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec AlignCommand(std::string_view export_name, std::string_view help) {
+  using host::AlignParams;
+  return Command<AlignParams>(
+      export_name, help,
+      {Choose<&AlignParams::mode>("mode", "horizontal",
+                                  {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
+                                  "how a node moves onto the line")});
+}
+
 CommandSpec RoundCornerCommand() {
   using host::RoundCornerParams;
   constexpr Range kRadiusRange{1e-6, kLongestLength};
@@ -673,6 +683,11 @@ std::vector<CommandSpec> BuildModuleCommands() {
           "straightens the sections between marked nodes of the selected paths, or between two "
           "points on a path")),
       RoundCornerCommand(),
+      AlignCommand("HF_AlignPaths",
+                   "moves each selected path so that its one marked node lands on a line "
+                   "placed by clicks"),
+      AlignCommand("HF_AlignPoints",
+                   "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       VectorizeCommand(),

@@ -13,6 +13,7 @@
 #include "host/export.h"
 #include "host/module_start.h"
 #include "host/panel_info.h"
+#include "host/params/align.h"
 #include "host/params/colours.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
@@ -133,6 +134,8 @@ SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mo
 SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
+SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params);
+SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

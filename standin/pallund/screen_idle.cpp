@@ -133,6 +133,28 @@ int RubRoundCorner(ClientPoint cursor, void* fillet_record, int mode, int phase)
   return phase;
 }
 
+int RubAlign(ClientPoint cursor, void* align_record, int mode, int phase) {
+  TraceText("RubAlign(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  auto* align = static_cast<AlignRecord*>(align_record);
+  const Point2D point = ScreenToWorld(cursor);
+  if (align->away == 0.0) {
+    align->anchor = point;
+  } else if (const double length = PointDistance(align->anchor, point); length > 0.0) {
+    align->direction = (point - align->anchor) / length;
+  }
+  return phase;
+}
+
+int RubAlign1(ClientPoint cursor, void* /*align_record*/, int mode, int phase) {
+  TraceText("RubAlign1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int ReadoutAlign(ClientPoint cursor, void* /*readout_block*/, int mode, int phase) {
+  TraceText("ReadoutAlign(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
