@@ -79,11 +79,16 @@ TEST_F(AlignTest, MarkedPointsMoveOntoTheLineThroughTheirAverage) {
   };
   for (const Case& c : {
            Case{"vertical", kVertical, {}, {{0, 0}, {1, 3}, {2, 3}, {3, 0}}},
-           Case{"horizontal onto a horizontal line", kHorizontal, {}, {{0, 0}, {1, 1}, {2, 5}, {3, 0}}},
+           Case{"horizontal onto a horizontal line",
+                kHorizontal,
+                {},
+                {{0, 0}, {1, 1}, {2, 5}, {3, 0}}},
            // A click on the anchor and a move to (1.5, 2) carries the line down by one.
            Case{"line moved", kVertical, {{1.5, 3}, {1.5, 2}}, {{0, 0}, {1, 2}, {2, 2}, {3, 0}}},
            // A click away from the anchor turns the line towards the move: the diagonal.
-           Case{"line turned", kPerpendicular, {{2.5, 4}, {2.5, 4}},
+           Case{"line turned",
+                kPerpendicular,
+                {{2.5, 4}, {2.5, 4}},
                 {{0, 0}, {0.25, 1.75}, {2.75, 4.25}, {3, 0}}},
        }) {
     host::ResetHost();

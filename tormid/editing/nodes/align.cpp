@@ -138,8 +138,7 @@ bool ShiftPathToLine(const AlignRecord& line, int mode, Handle path) {
 bool ShiftMarkedNodesToLine(const AlignRecord& line, int mode, Handle path) {
   if (!host::LoadEntity(path) || !host::BeginReplaceGroup(path)) return false;
   const PathNodes nodes = NodesOf(path);
-  const bool start_vertex_marked =
-      nodes.closed && (IsMarked(nodes.start) || IsMarked(nodes.last));
+  const bool start_vertex_marked = nodes.closed && (IsMarked(nodes.start) || IsMarked(nodes.last));
   auto moves = [&](Handle node) {
     if (nodes.closed && (node == nodes.start || node == nodes.last)) return start_vertex_marked;
     return IsMarked(node);
@@ -273,11 +272,9 @@ int AlignPoints(FuncStatus& status, const host::AlignParams& params) {
 }  // namespace tormid::nodes
 
 SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params) {
-  return tormid::RunCommand(status,
-                            [&] { return tormid::nodes::AlignPaths(*status, *params); });
+  return tormid::RunCommand(status, [&] { return tormid::nodes::AlignPaths(*status, *params); });
 }
 
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params) {
-  return tormid::RunCommand(status,
-                            [&] { return tormid::nodes::AlignPoints(*status, *params); });
+  return tormid::RunCommand(status, [&] { return tormid::nodes::AlignPoints(*status, *params); });
 }
