@@ -15,6 +15,7 @@
 #include "host/panel_info.h"
 #include "host/params/align.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -123,6 +124,11 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
                                      double y1);
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
+
+// Difference and intersect
+SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Intersect(host::FuncStatus* status);
 
 // Node commands
 SARVELLO_EXPORT int HF_AddPoint(host::FuncStatus* status);

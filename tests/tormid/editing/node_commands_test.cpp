@@ -267,6 +267,19 @@ TEST_F(NodeCommandsTest, AKnifeCutsEveryCrossingOfAPath) {
   EXPECT_EQ(Points(pieces[kTeeth]), (std::vector<Point2D>{{kTeeth - 0.5, 1}, {kTeeth, 0}}));
 }
 
+TEST_F(NodeCommandsTest, AKnifeBuiltInStepsCutsAlongTheLineItEndsWith) {
+  // A click off the paths, the second end, then a drag that takes the nearer end along.
+  Square();
+  std::vector<host::UserInput> inputs{Click({1, -1}), Click({1, 2})};
+  for (const host::UserInput& input : Drag({1, 2}, {1, 5})) inputs.push_back(input);
+  inputs.push_back(End());
+  EXPECT_EQ(Step(HF_BreakPath, inputs), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  const std::vector<Handle> pieces = ObjectsIn();
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(Points(pieces[0]), (std::vector<Point2D>{{1, 0}, {4, 0}, {4, 4}, {1, 4}}));
+}
+
 TEST_F(NodeCommandsTest, BreakingAClosedPathAtItsStartOnlyOpensIt) {
   const Handle square = Square();
   EXPECT_EQ(Step(HF_BreakPath, {Click({0, 0})}), 1);

@@ -235,8 +235,12 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
   tool.SetRubberBand(&host::RubLine, &knife.first);
   tool.SetFlag4();
   tool.SetFlag2();
-  knife.second = host::GetUserPoint(status);
-  if (status.status != StatusWord::kPoint) return std::nullopt;
+  if (status.event == static_cast<int>(host::InputEvent::kClick)) {
+    knife.second = first;  // a click rises where it was pressed
+  } else {
+    knife.second = host::GetUserPoint(status);
+    if (status.status != StatusWord::kPoint) return std::nullopt;
+  }
   const double tolerance = host::GetViewRecord().near_tolerance;
   if (!host::IsNearlyEqual(knife.first.x, knife.second.x, tolerance) ||
       !host::IsNearlyEqual(knife.first.y, knife.second.y, tolerance)) {
