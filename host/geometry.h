@@ -167,6 +167,20 @@ bool IsAngleInSweep(double angle, double start, double sweep);
 Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
 /// Whether two points lie within the tolerance of each other.
 bool ArePointsNear(Point2D a, Point2D b, double tolerance);
+/// Whether (b - a) x (c - a) is at most 1e-12 times the largest squared distance between the
+/// three points in size; true for coincident points.
+bool ArePointsCollinear(Point2D a, Point2D b, Point2D c);
+/// Whether a path through three points turns at the middle one by at most `angle` (radians):
+/// the angle between (middle - before) and (after - middle). Coincident points turn by nothing.
+bool CornerNodeGeometry(Point2D before, Point2D middle, Point2D after, double angle);
+/// For each end of a corner's construction, whether the corner point lies ahead of it along
+/// its tangent (strictly: a corner on the end is not ahead).
+struct CornerSides {
+  bool first = false;
+  bool second = false;
+};
+CornerSides ChooseCornerSide(Point2D first, Point2D first_tangent, Point2D second,
+                             Point2D second_tangent, Point2D corner);
 /// The unit vector from one point to another; (0, 0) when they coincide.
 Point2D DirectionVector(Point2D from, Point2D to);
 /// Whether the turn at `at`, from the direction `before` -> `at` to `at` -> `after`, is at most

@@ -140,6 +140,58 @@ struct KnifeLineRecord {
 /// Moves the chosen end of the knife (data: the knife record) to the cursor.
 int RubBreakPath1(ClientPoint cursor, void* knife_record, int mode, int phase);
 
+/// The corner that a round corner works on, shared with its radius band: the path's node list
+/// and corner node, the points before, at and after the corner, the unit legs from the corner,
+/// their unit bisector, the radius, the largest radius the shorter leg allows, the half angle h
+/// between a leg and the bisector (its cosine and sine too), the fillet centre's offset from the
+/// corner at the largest radius, and the fillet's sweep (pi - 2h).
+struct FilletRecord {
+  Handle head = kNoHandle;
+  Handle corner = kNoHandle;
+  Point2D before;
+  Point2D corner_point;
+  Point2D after;
+  Point2D leg_in;
+  Point2D leg_out;
+  Point2D bisector;
+  double radius = 0.0;
+  double max_radius = 0.0;
+  double cos_half = 0.0;
+  double half_angle = 0.0;
+  Point2D max_centre_offset;
+  double sin_half = 0.0;
+  double sweep = 0.0;
+};
+/// Sets the radius (data: the fillet record) from the cursor's distance from the corner along
+/// the bisector, taken as the fillet centre's: above 0 and at most the largest radius.
+int RubRoundCorner(ClientPoint cursor, void* fillet_record, int mode, int phase);
+
+/// The align line, shared with the align bands: a point on it (the anchor) and its unit
+/// direction, which the bands may change; `away` is 1.0 when the last click was away from the
+/// anchor (the band then turns the line towards the cursor) and 0.0 on it (the band moves the
+/// line); the commands put their mode there before they apply it. The other values are the
+/// bands' own; the readout reads from `readout_anchor` on.
+struct AlignRecord {
+  double band0 = 0.0;
+  double band1 = 1.5707963267948966;
+  Point2D anchor;
+  Point2D direction{1.0, 0.0};
+  double band6 = 0.7853981633974483;
+  double away = 0.0;
+  double band8 = 1.0;
+  double band9 = 0.0;
+  double band10 = 0.0;
+  double band11 = 1.0;
+  Point2D readout_anchor;
+  double readout_away = 0.0;
+};
+/// Moves the align line (data: the align record) to the cursor after a click on its anchor,
+/// or turns it about the anchor towards the cursor after a click away from it.
+int RubAlign(ClientPoint cursor, void* align_record, int mode, int phase);
+/// The align line's band before a click, and its readout; they only draw.
+int RubAlign1(ClientPoint cursor, void* align_record, int mode, int phase);
+int ReadoutAlign(ClientPoint cursor, void* readout_block, int mode, int phase);
+
 struct PanelInfo;
 /// The panel layout edits of the host. Each works on the layout in place.
 /// Sets the half sizes to half of |width| and |height| and divides the layout anew for the page

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "host/layers.h"
+#include "host/params/align.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
@@ -19,6 +20,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
 #include "host/params/stripes.h"
@@ -602,6 +604,28 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+CommandSpec AlignCommand(std::string_view export_name, std::string_view help) {
+  using host::AlignParams;
+  return Command<AlignParams>(
+      export_name, help,
+      {Choose<&AlignParams::mode>("mode", "horizontal",
+                                  {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
+                                  "how a node moves onto the line")});
+}
+
+CommandSpec RoundCornerCommand() {
+  using host::RoundCornerParams;
+  constexpr Range kRadiusRange{1e-6, kLongestLength};
+  return DoneWhenChanged(Command<RoundCornerParams>(
+      "HF_RoundCorner",
+      "rounds the clicked corner between two lines of a path, or every marked corner of the "
+      "selected paths, with a circular fillet",
+      {Choose<&RoundCornerParams::mode>("mode", "stored", {{"drag", 0}, {"stored", 1}},
+                                        "drag: the radius is dragged from the corner; stored: "
+                                        "the radius below"),
+       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")}));
+}
+
 CommandSpec VectorizeCommand() {
   using host::VectorizeParams;
   constexpr Range kNoiseLevels{0.0, 3.0};
@@ -697,6 +721,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        "merges runs of marked nodes whose segments are straight "
                                        "and in line within 15 degrees into single lines",
                                        {}),
+      RoundCornerCommand(),
+      AlignCommand("HF_AlignPaths",
+                   "moves each selected path so that its one marked node lands on a line "
+                   "placed by clicks"),
+      AlignCommand("HF_AlignPoints",
+                   "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
       DifferenceCommand(),

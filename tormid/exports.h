@@ -13,12 +13,14 @@
 #include "host/export.h"
 #include "host/module_start.h"
 #include "host/panel_info.h"
+#include "host/params/align.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 
 #include "host/params/node_editing.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/round_corner.h"
 #include "host/quenna.h"
 #include "host/records.h"
 #include "host/windowing.h"
@@ -144,6 +146,10 @@ SARVELLO_EXPORT int HF_Compound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLineParams* params);
+
+SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
+SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params);
+SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

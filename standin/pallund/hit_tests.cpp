@@ -70,6 +70,29 @@ bool ArePointsNear(Point2D a, Point2D b, double tolerance) {
   return PointDistance(a, b) <= tolerance;
 }
 
+bool ArePointsCollinear(Point2D a, Point2D b, Point2D c) {
+  constexpr double kRelativeArea = 1e-12;
+  const Point2D ab = b - a;
+  const Point2D ac = c - a;
+  const double cross = ab.x * ac.y - ab.y * ac.x;
+  const double largest =
+      std::max({VectorLengthSquared(ab), VectorLengthSquared(ac), VectorLengthSquared(c - b)});
+  return std::fabs(cross) <= kRelativeArea * largest;
+}
+
+bool CornerNodeGeometry(Point2D before, Point2D middle, Point2D after, double angle) {
+  const Point2D in = middle - before;
+  const Point2D out = after - middle;
+  if (VectorLengthSquared(in) == 0.0 || VectorLengthSquared(out) == 0.0) return true;
+  const double turn = std::fabs(std::atan2(Cross2D(in, out), Dot2D(in, out)));
+  return turn <= angle;
+}
+
+CornerSides ChooseCornerSide(Point2D first, Point2D first_tangent, Point2D second,
+                             Point2D second_tangent, Point2D corner) {
+  return {Dot2D(corner - first, first_tangent) > 0.0, Dot2D(corner - second, second_tangent) > 0.0};
+}
+
 Point2D DirectionVector(Point2D from, Point2D to) {
   const double length = PointDistance(from, to);
   if (length == 0.0) return {};

@@ -1,5 +1,7 @@
 // The screen that isn't there: conversions it would need, and drawing calls that only trace.
 
+#include <algorithm>
+
 #include "host/messages.h"
 #include "host/point_input.h"
 #include "host/state.h"
@@ -118,6 +120,38 @@ int RubBreakPath1(ClientPoint cursor, void* knife_record, int mode, int phase) {
   } else {
     knife->first = point;
   }
+  return phase;
+}
+
+int RubRoundCorner(ClientPoint cursor, void* fillet_record, int mode, int phase) {
+  TraceText("RubRoundCorner(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  auto* fillet = static_cast<FilletRecord*>(fillet_record);
+  const Point2D offset = ScreenToWorld(cursor) - fillet->corner_point;
+  const double along = offset.x * fillet->bisector.x + offset.y * fillet->bisector.y;
+  const double radius = std::min(along * fillet->sin_half, fillet->max_radius);
+  if (radius > 0.0) fillet->radius = radius;
+  return phase;
+}
+
+int RubAlign(ClientPoint cursor, void* align_record, int mode, int phase) {
+  TraceText("RubAlign(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  auto* align = static_cast<AlignRecord*>(align_record);
+  const Point2D point = ScreenToWorld(cursor);
+  if (align->away == 0.0) {
+    align->anchor = point;
+  } else if (const double length = PointDistance(align->anchor, point); length > 0.0) {
+    align->direction = (point - align->anchor) / length;
+  }
+  return phase;
+}
+
+int RubAlign1(ClientPoint cursor, void* /*align_record*/, int mode, int phase) {
+  TraceText("RubAlign1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int ReadoutAlign(ClientPoint cursor, void* /*readout_block*/, int mode, int phase) {
+  TraceText("ReadoutAlign(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
 }
 

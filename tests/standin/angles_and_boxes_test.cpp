@@ -105,5 +105,38 @@ TEST(ScalingTest, FrameHandlesRunClockwiseFromTheBottomLeftAndTurnAboutTheCentre
   }
 }
 
+TEST(CornerHelpersTest, CollinearityIsRelativeToTheSizeOfTheFigure) {
+  EXPECT_TRUE(host::ArePointsCollinear({0, 0}, {2, 0}, {4, 0}));
+  EXPECT_TRUE(host::ArePointsCollinear({0, 0}, {1e6, 1e-7}, {2e6, 0}));
+  EXPECT_FALSE(host::ArePointsCollinear({0, 0}, {1e-3, 1e-7}, {2e-3, 0}));
+  EXPECT_FALSE(host::ArePointsCollinear({0, 0}, {4, 0}, {4, 4}));
+  EXPECT_TRUE(host::ArePointsCollinear({1, 1}, {1, 1}, {1, 1}));
+}
+
+TEST(CornerHelpersTest, ATurnWithinTheAngleContinuesStraight) {
+  const double five = host::DegreesToRadians(5.0);
+  struct Case {
+    Point2D after;
+    bool straight;
+  };
+  for (const Case& c : {Case{{2, 0}, true}, Case{{2, std::tan(host::DegreesToRadians(4.9))}, true},
+                        Case{{2, std::tan(host::DegreesToRadians(5.1))}, false},
+                        Case{{2, -std::tan(host::DegreesToRadians(5.1))}, false},
+                        Case{{0, 0}, false}, Case{{1, 1}, false}}) {
+    EXPECT_EQ(host::CornerNodeGeometry({0, 0}, {1, 0}, c.after, five), c.straight)
+        << c.after.x << "," << c.after.y;
+  }
+}
+
+TEST(CornerHelpersTest, EachEndSaysWhetherTheCornerLiesAheadOfIt) {
+  // The rounded corner of a square: the tangents at (4,2) and (2,4) meet at (4,4).
+  const host::CornerSides forward = host::ChooseCornerSide({4, 2}, {0, 1}, {2, 4}, {-1, 0}, {4, 4});
+  EXPECT_TRUE(forward.first);
+  EXPECT_FALSE(forward.second);
+  const host::CornerSides wrapped = host::ChooseCornerSide({2, 4}, {-1, 0}, {4, 2}, {0, 1}, {4, 4});
+  EXPECT_FALSE(wrapped.first);
+  EXPECT_TRUE(wrapped.second);
+}
+
 }  // namespace
 }  // namespace sarvello::test
