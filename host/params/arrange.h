@@ -38,8 +38,8 @@ struct StepRepeatParams {
   double angle = 0.0;        // degrees: the step, or the whole spread
   int rows = 1;
   int columns = 1;
-  int count = 1;  // objects in the series, the placed selection included
-  int type = 0;   // 0 diagonal, 1 column, 2 row, 3 grid, 4 circle, 5 circle turning
+  int count = 1;           // objects in the series, the placed selection included
+  int type = 0;            // 0 diagonal, 1 column, 2 row, 3 grid, 4 circle, 5 circle turning
   bool steps = true;       // x and y are steps; off, gaps between boxes
   bool angle_step = true;  // the angle is the step; off, the whole spread
   bool keep = false;       // places a copy; the selected objects stay

@@ -111,7 +111,8 @@ int Fit(FuncStatus& status, host::FitParams& params) {
     tool.SetFlag64FromStatus(status);
     const Point2D click = host::GetUserPoint(status);
     if (status.status == StatusWord::kKey) {
-      params.reference = params.reference >= kLastReference ? kFirstReference : params.reference + 1;
+      params.reference =
+          params.reference >= kLastReference ? kFirstReference : params.reference + 1;
       continue;
     }
     if (status.status == StatusWord::kEnded) {
@@ -188,7 +189,8 @@ const host::EntityRecord* TextRunOf(Handle object) {
 std::optional<double> BaselineOf(Handle first) {
   if (const host::EntityRecord* run = TextRunOf(first)) return run->y0;
   const Box2D box = Ordered(host::GetEntityBox(first));
-  if (host::IsNearlyEqual(box.min.y, box.max.y, kFlatBaseline)) return (box.min.y + box.max.y) * 0.5;
+  if (host::IsNearlyEqual(box.min.y, box.max.y, kFlatBaseline))
+    return (box.min.y + box.max.y) * 0.5;
   return std::nullopt;
 }
 
@@ -271,7 +273,8 @@ int Spacing(FuncStatus& status, const host::SpacingParams& params) {
   const auto found = std::find(slots.begin(), slots.end(), anchor);
   const std::size_t at = found == slots.end() ? 0 : static_cast<std::size_t>(found - slots.begin());
   ArrangeFrame frame(status);
-  for (std::uint32_t slot = 0; slot < slots.size(); ++slot) host::SetSelectionSlot(slot, slots[slot]);
+  for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
+    host::SetSelectionSlot(slot, slots[slot]);
   host::SetSelectionCount(static_cast<std::uint32_t>(slots.size()));
   const auto move = [&](std::size_t i, double distance) {
     const Point2D offset = vertical ? Point2D{0.0, distance} : Point2D{distance, 0.0};

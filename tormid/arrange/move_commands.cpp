@@ -65,8 +65,8 @@ Point2D MoveOffset(const host::MoveParams& params, const Box2D& box) {
       return {params.x - box.min.x - ox, params.y - box.min.y - oy};
   }
   const Box2D page = host::GetViewRecord().page_box;
-  return {PageOffset(params.page_x, page_flag::kLeft, page_flag::kRight, params.x, page.Width(),
-                     ox, box.min.x),
+  return {PageOffset(params.page_x, page_flag::kLeft, page_flag::kRight, params.x, page.Width(), ox,
+                     box.min.x),
           PageOffset(params.page_y, page_flag::kBottom, page_flag::kTop, params.y, page.Height(),
                      oy, box.min.y)};
 }

@@ -94,11 +94,10 @@ int StepRepeat(FuncStatus& status, const host::StepRepeatParams& params) {
   const Box2D box = OrderedSelectionBox();
   const double w = box.Width();
   const double h = box.Height();
-  const Point2D step = params.steps ? Point2D{params.x, params.y}
-                                    : Point2D{params.x + w, params.y + h};
-  const double angle_step = params.angle_step || params.count == 1
-                                ? params.angle
-                                : params.angle / (params.count - 1);
+  const Point2D step =
+      params.steps ? Point2D{params.x, params.y} : Point2D{params.x + w, params.y + h};
+  const double angle_step =
+      params.angle_step || params.count == 1 ? params.angle : params.angle / (params.count - 1);
   host::GetToolContext().Init();
   const Point2D click = host::GetUserPoint(status);
   if (status.status != host::StatusWord::kPoint) return host::NothingDone(status);
@@ -118,7 +117,8 @@ int StepRepeat(FuncStatus& status, const host::StepRepeatParams& params) {
     if (type == StepType::kTurningCircle) host::RotateEntities(on_circle, start);
   });
   if (!placed) return frame.Failed();
-  const bool in_range = params.type >= 0 && params.type <= static_cast<int>(StepType::kTurningCircle);
+  const bool in_range =
+      params.type >= 0 && params.type <= static_cast<int>(StepType::kTurningCircle);
   if (in_range && !MakeCopies(params, click, step, angle_step)) return frame.Failed();
   return frame.Done();
 }
