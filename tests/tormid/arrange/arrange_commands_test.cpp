@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -364,7 +364,8 @@ TEST_F(ArrangeCommandsTest, AFailedWriteRollsEveryCommandBack) {
          return t.RunOn(s, HF_StepRepeat, params);
        },
        40},
-      {"fit", [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
+      {"fit",
+       [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
          host::FitParams params;
          params.width = 10;
          params.height = 10;
@@ -372,13 +373,15 @@ TEST_F(ArrangeCommandsTest, AFailedWriteRollsEveryCommandBack) {
          return t.RunOn(s, HF_Fit, params);
        },
        6},
-      {"spacing", [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
+      {"spacing",
+       [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
          host::SpacingParams params;
          params.gap = 1;
          return t.RunOn(s, HF_Spacing, params);
        },
        7},
-      {"align", [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
+      {"align",
+       [](ArrangeCommandsTest& t, const std::vector<Handle>& s) {
          host::AlignParams params;
          params.code = 3;
          return t.RunOn(s, HF_Align, params);
