@@ -18,6 +18,11 @@ EntityRecord& EntityBuffer();
 /// Copies an object's record with its detail into the buffer; false for a dead handle or a
 /// list head, layer or colour.
 bool LoadEntity(Handle object);
+/// A blank node of a kind (line or curve) and code in the buffer, for a path's node list;
+/// a curve node's control record starts at the origin.
+void LoadNodeAs(Handle head, EntityKind kind, std::uint8_t code);
+/// Brings a node written from the buffer up to date; nothing to do here, and it succeeds.
+bool UpdateNode(Handle node);
 /// Writes the buffer over the object: everything but the links, so the object keeps its handle
 /// and its place. False when the object is dead or protected, or the buffer holds a coordinate
 /// that is not finite.

@@ -24,6 +24,9 @@ bool AddLineNode(Handle head, Point2D point);
 bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end);
 /// Appends cubics of at most 90 degrees from the current end, without a joining line.
 bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep);
+/// Appends the nodes of the source path to the target path in reverse: the source's last point
+/// first (as the start node when the target has none, else joined by a line).
+bool AppendPathNodes(Handle source, Handle target);
 /// Brings boxes and the solid flag up to date; any kind, may be repeated.
 bool FinishEntity(Handle object);
 
@@ -32,5 +35,12 @@ enum class PathDirection : int { kReverse = 0, kCounterClockwise = 1, kClockwise
 /// In place; descends into compounds and succeeds unchanged on other kinds.
 bool SetPathDirection(Handle object, PathDirection direction);
 bool ReversePathEntity(Handle object);
+
+/// A new line or curve node behind `node` in its path, given as its handle; 0 on failure.
+/// Inserted behind a last node that carries the closing flag, it takes the flag over.
+Handle InsertLineNode(Handle node, Point2D end);
+Handle InsertCurveNode(Handle node, Point2D control1, Point2D control2, Point2D end);
+/// The fill word that pieces of a path inherit from the high byte of its flags: bit 0.
+constexpr int PathStyleArgument(int high_byte) { return high_byte & 0x1; }
 
 }  // namespace host

@@ -125,6 +125,21 @@ int OptionBox(void* first_point, int value);
 int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
 
+/// The host's bands of a point on a path (data: the first point) and of the knife line
+/// (data: the knife record), and the knife's readout. They only draw.
+int RubPathPick(ClientPoint cursor, void* first_point, int mode, int phase);
+int RubBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
+int ReadoutBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
+/// The knife record: its two ends, three values the knife leaves alone, and which end moves.
+struct KnifeLineRecord {
+  Point2D first;
+  Point2D second;
+  double unused[3] = {};
+  double moving_end = 1.0;  // 1.0 the first end, 2.0 the second
+};
+/// Moves the chosen end of the knife (data: the knife record) to the cursor.
+int RubBreakPath1(ClientPoint cursor, void* knife_record, int mode, int phase);
+
 struct PanelInfo;
 /// The panel layout edits of the host. Each works on the layout in place.
 /// Sets the half sizes to half of |width| and |height| and divides the layout anew for the page

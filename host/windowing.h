@@ -78,6 +78,8 @@ constexpr long MousePointParam(long x, long y) {
   return ((y & kWordMask) << kWordBits) | (x & kWordMask);
 }
 void SendMessage(int window, int message, int wparam, long lparam);
+/// The warning sound of a click that does not fit (kind -1: the plain beep); logged.
+void MessageBeep(int kind);
 /// Takes one pending window message; there never is one.
 bool PeekMessage();
 

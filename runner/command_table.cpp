@@ -12,6 +12,7 @@
 #include "host/params/arrange.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
@@ -461,6 +462,30 @@ int CallTrappingExport(void* export_address, host::FuncStatus& status, void* rec
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
+/// Difference runs its options dialog first, through the module's own preparation export, and
+/// the command only when the dialog is accepted.
+int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto* params = static_cast<host::DifferenceParams*>(record);
+  using Prepare = decltype(&HDH_Difference);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
+  if (prepare && prepare(params) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  using Export = decltype(&HF_Difference);
+  return reinterpret_cast<Export>(export_address)(&status, params);
+}
+
+CommandSpec DifferenceCommand() {
+  return CustomCommand<host::DifferenceParams>(
+      "HF_Difference",
+      "cuts the second selected object out of the first, keeping curves exact; the result is "
+      "one compound in the first one's layer",
+      {Flag<&host::DifferenceParams::keep_cutter>("keep-cutter", "off",
+                                                  "the second (cutting) object stays")},
+      &CallDifferenceExport);
+}
+
 CommandSpec TrappingCommand() {
   using host::TrappingParams;
   return CustomCommand<TrappingParams>(
@@ -779,8 +804,30 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "one gesture of the object pick tool: a click selects, a drag on empty "
                            "space selects by a marquee, on a selected object moves the selection, "
                            "on a frame handle scales the object"),
+      CommandWithoutRecord("HF_AddPoint",
+                           "adds a node at the click on a path, keeping the outline"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_DeletePoint",
+          "deletes the marked nodes of the selected paths, or the clicked node, merging its two "
+          "segments")),
+      CommandWithoutRecord("HF_BreakPath",
+                           "opens a path at the click, or every path that a dragged knife line "
+                           "crosses at each crossing"),
+      CommandWithoutRecord("HF_CloseOpenPath",
+                           "closes the selected open paths with a line back to their start"),
+      CommandWithoutRecord("HF_SplitPath",
+                           "splits a closed path along the line between two points on it, or "
+                           "every closed path that a dragged knife line crosses twice"),
+      DoneWhenChanged(CommandWithoutRecord(
+          "HF_Linearize",
+          "straightens the sections between marked nodes of the selected paths, or between two "
+          "points on a path")),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       OpenPlotFileCommand(),
+      DifferenceCommand(),
+      CommandWithoutRecord("HF_Intersect",
+                           "keeps what the two selected objects (in one layer) have in common, "
+                           "keeping curves exact; the result is one compound"),
       VectorizeCommand(),
       MoveCommand(),
       RotateCommand(),

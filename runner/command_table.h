@@ -48,6 +48,9 @@ struct CommandSpec {
   std::shared_ptr<void> (*make_record)(const CommandSpec& spec) = nullptr;
   /// Calls the export found for this command with the record.
   int (*call)(void* export_address, host::FuncStatus& status, void* record) = nullptr;
+  /// The step is done whenever it closed a change of the document, whatever its status: a
+  /// command whose batch mode ends with the status of nothing done after its work.
+  bool done_when_changed = false;
 
   const FieldSpec* Field(std::string_view field_name) const;
 };
@@ -146,6 +149,12 @@ CommandSpec Command(std::string_view export_name, std::string_view help,
 inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::string_view help) {
   return {CommandName(export_name),     export_name, help, {}, &detail::MakeRecord<NoParams>,
           &detail::CallStatusOnlyExport};
+}
+
+/// Marks a command whose step counts as done whenever it closed a document change.
+inline CommandSpec DoneWhenChanged(CommandSpec command) {
+  command.done_when_changed = true;
+  return command;
 }
 
 template <auto Member>

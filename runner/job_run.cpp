@@ -186,6 +186,7 @@ class JobRun {
     call.had_selection = host::GetHostState().selection_count > 0;
     const int result = command.call(address, status, record.get());
     call.input_left = host::PendingInputCount() > 0;
+    if (command.done_when_changed && standin::CommandClosedChange()) return StepOutcome::Done();
     return CommandSucceeded(status, result) ? StepOutcome::Done() : StepOutcome::Failed({});
   }
 

@@ -53,6 +53,9 @@ void SetDefaultPlacement(bool on);
 /// count (and a new document) turns it off.
 void FailBufferWritesAfter(int count);
 
+/// Whether the command running now has closed a document change that was kept as an undo
+/// step (cleared when a command begins).
+bool CommandClosedChange();
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
 /// How many module objects exist now.

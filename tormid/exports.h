@@ -15,6 +15,7 @@
 #include "host/panel_info.h"
 #include "host/params/arrange.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/quenna.h"
@@ -122,6 +123,21 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
                                      double y1);
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
+
+// Difference and intersect
+SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Intersect(host::FuncStatus* status);
+
+// Node commands
+SARVELLO_EXPORT int HF_AddPoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DeletePoint(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_BreakPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CloseOpenPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_SplitPath(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Linearize(host::FuncStatus* status);
 
 // Arrangement
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);

@@ -83,6 +83,17 @@ bool LoadEntity(Handle object) {
   return true;
 }
 
+void LoadNodeAs(Handle head, EntityKind kind, std::uint8_t code) {
+  EntityRecord node;
+  node.kind = kind;
+  node.code = code;
+  node.owner = head;
+  if (kind == EntityKind::kCurveNode) node.detail = CurveControl{};
+  EntityBuffer() = node;
+}
+
+bool UpdateNode(Handle /*node*/) { return true; }
+
 bool ReplaceEntity(Handle object) {
   Document& doc = Doc();
   const EntityRecord& buffer = EntityBuffer();

@@ -2,6 +2,7 @@
 
 #include "host/path_builder.h"
 
+#include <optional>
 #include <vector>
 
 #include "host/entities.h"
@@ -86,7 +87,47 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   return true;
 }
 
+/// Links a new node behind `node` of its path; the closing flag moves to it from a flagged
+/// last node.
+Handle InsertNode(Handle node, EntityRecord inserted, std::initializer_list<Point2D> points) {
+  for (Point2D p : points) {
+    if (!IsFinite(p)) return kNoHandle;
+  }
+  Document& doc = Doc();
+  if (!doc.IsLive(node) || !doc.Read(node).IsNode()) return kNoHandle;
+  const Handle head = doc.Read(node).owner;
+  const Handle path = PathOfHead(head);
+  if (path == kNoHandle) return kNoHandle;
+  if (doc.Read(head).last == node && doc.Read(node).Has(entity_flag::kClosing)) {
+    doc.Write(node, Change::kAll).flags &= static_cast<std::uint16_t>(~entity_flag::kClosing);
+    inserted.flags |= entity_flag::kClosing;
+  }
+  if (inserted.kind == EntityKind::kCurveNode) {
+    const Box2D segment =
+        standin::pallund::NodeSegmentBox(standin::pallund::NodeEnd(doc.Read(node)), inserted);
+    inserted.x0 = segment.min.x;
+    inserted.y0 = segment.min.y;
+    inserted.x1 = segment.max.x;
+    inserted.y1 = segment.max.y;
+  }
+  const Handle handle = doc.Allocate(inserted, doc.Meta(head).scratch);
+  doc.LinkAfter(handle, head, node);
+  doc.MarkStale(path);
+  doc.touched_this_command.push_back(doc.TopLevel(path));
+  return handle;
+}
+
 }  // namespace
+
+Handle InsertLineNode(Handle node, Point2D end) {
+  return InsertNode(node, MakeNode(EntityKind::kLineNode, node_code::kLine, end, end), {end});
+}
+
+Handle InsertCurveNode(Handle node, Point2D control1, Point2D control2, Point2D end) {
+  EntityRecord inserted = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
+  inserted.detail = CurveControl{control1, control2, end};
+  return InsertNode(node, std::move(inserted), {control1, control2, end});
+}
 
 std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill_word) {
   Document& doc = Doc();
@@ -157,6 +198,41 @@ bool AddArcNodes(Handle head, Point2D centre, double radius, double start, doubl
   constexpr std::size_t kPerCubic = 3;
   for (std::size_t i = 2; i + kPerCubic <= points.size(); i += kPerCubic) {
     if (!AddCurveNode(head, points[i], points[i + 1], points[i + 2])) return false;
+  }
+  return true;
+}
+
+bool AppendPathNodes(Handle source, Handle target) {
+  Document& doc = Doc();
+  if (!standin::pallund::IsPath(source) || !standin::pallund::IsPath(target)) return false;
+  // The source as a start point and segments, so that it can be walked backwards.
+  struct Step {
+    Point2D from;
+    std::optional<CurveControl> curve;
+  };
+  std::vector<Step> steps;
+  Point2D at;
+  bool started = false;
+  for (Handle node : Members(doc.Read(source).child)) {
+    const EntityRecord& record = doc.Read(node);
+    const Point2D end = standin::pallund::NodeEnd(record);
+    if (record.kind == EntityKind::kCurveNode && started) {
+      steps.push_back({at, *record.As<CurveControl>()});
+    } else if (record.kind == EntityKind::kLineNode && started) {
+      steps.push_back({at, std::nullopt});
+    }
+    started = true;
+    at = end;
+  }
+  if (!started) return true;
+  const Handle head = doc.Read(target).child;
+  const bool empty = !doc.Exists(doc.Read(head).next);
+  if (empty ? !AddFirstNode(head, at) : !AddLineNode(head, at)) return false;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    const bool added =
+        step->curve ? AddCurveNode(head, step->curve->control2, step->curve->control1, step->from)
+                    : AddLineNode(head, step->from);
+    if (!added) return false;
   }
   return true;
 }

@@ -94,6 +94,33 @@ int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   return phase;
 }
 
+int RubPathPick(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
+  TraceText("RubPathPick(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubBreakPath(ClientPoint cursor, void* /*knife_record*/, int mode, int phase) {
+  TraceText("RubBreakPath(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int ReadoutBreakPath(ClientPoint cursor, void* /*knife_record*/, int mode, int phase) {
+  TraceText("ReadoutBreakPath(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubBreakPath1(ClientPoint cursor, void* knife_record, int mode, int phase) {
+  TraceText("RubBreakPath1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  auto* knife = static_cast<KnifeLineRecord*>(knife_record);
+  const Point2D point = ScreenToWorld(cursor);
+  if (knife->moving_end == 2.0) {
+    knife->second = point;
+  } else {
+    knife->first = point;
+  }
+  return phase;
+}
+
 int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

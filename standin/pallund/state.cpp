@@ -76,6 +76,14 @@ CursorTable& GetCursorTable() { return Records().cursors; }
 DrawColors& GetDrawColors() { return Records().colours; }
 FontTable& GetFontTable() { return Records().fonts; }
 
+}  // namespace host
+
+namespace standin {
+bool CommandClosedChange() { return pallund::Doc().last_closed_id != 0; }
+}  // namespace standin
+
+namespace host {
+
 void BeginCommand() {
   Doc().last_closed_id = 0;
   Doc().touched_this_command.clear();

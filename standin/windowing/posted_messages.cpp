@@ -18,7 +18,13 @@ void Record(bool sent, int window, int message, int wparam, long lparam) {
   host::TraceText("%s window %d message 0x%04x %d %ld", sent ? "send" : "post", window, message,
                   wparam, lparam);
 }
+int& Beeps() {
+  static int beeps = 0;
+  return beeps;
+}
 }  // namespace
+
+int TakeBeepCount() { return std::exchange(Beeps(), 0); }
 
 std::vector<WindowMessage> TakeWindowMessages() { return std::exchange(Log(), {}); }
 
@@ -32,6 +38,11 @@ void PostMessage(int window, int message, int wparam, long lparam) {
 
 void SendMessage(int window, int message, int wparam, long lparam) {
   standin::Record(true, window, message, wparam, lparam);
+}
+
+void MessageBeep(int kind) {
+  ++standin::Beeps();
+  TraceText("MessageBeep(%d)", kind);
 }
 
 }  // namespace host

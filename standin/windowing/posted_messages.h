@@ -15,5 +15,7 @@ struct WindowMessage {
 
 /// The messages logged since the last call, oldest first.
 std::vector<WindowMessage> TakeWindowMessages();
+/// How many times MessageBeep sounded since the last call.
+int TakeBeepCount();
 
 }  // namespace standin

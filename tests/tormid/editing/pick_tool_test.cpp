@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/layers.h"
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
@@ -197,6 +198,22 @@ TEST_F(PickToolTest, AGestureWhoseInputRunsOutChangesNothing) {
   ExpectBox(BoxOf(square), {{0, 0}, {4, 4}}, 0);
   EXPECT_EQ(Click({2, 0}), 1);
   EXPECT_EQ(Run(HF_Sketch), 0);  // no input at all
+}
+
+TEST_F(PickToolTest, ThePanelViewSelectsByRectangleMovesAndClearsOnEmptySpace) {
+  host::GetHostState().display_mode = host::DisplayMode::kPanelView;
+  const host::Handle panel_layer =
+      host::GetLayerForColor(host::lists::kPanelLayers, host::GetOwnerList(CurrentLayer()));
+  const host::Handle compound = DrawCompound(
+      {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}, panel_layer);
+  EXPECT_EQ(Drag({-1, -1}, {5, 5}, {0, false, true}), 1);
+  EXPECT_EQ(Selection(), (std::vector<host::Handle>{compound}));
+  EXPECT_EQ(Drag({2, 0}, {3, 0}), 1);
+  ExpectBox(BoxOf(compound), {{1, 0}, {5, 4}}, 0);
+  EXPECT_EQ(Click({20, 20}), 1);
+  EXPECT_TRUE(Selection().empty());
+  EXPECT_EQ(Click({1, 0}), 1);  // a compound is picked by a click
+  EXPECT_EQ(Selection(), (std::vector<host::Handle>{compound}));
 }
 
 TEST_F(PickToolTest, TypedSizesResizeTheOneSelectedEllipse) {
