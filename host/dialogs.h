@@ -36,6 +36,9 @@ struct TabStopsSettings {
   std::array<double, kTabStopCount> widths{};
 };
 
+/// The angle prompt (degrees), showing `angle`; the angle accepted, none when cancelled.
+std::optional<double> AskAngle(double angle);
+
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);
 

@@ -165,6 +165,13 @@ bool IsAngleInSweep(double angle, double start, double sweep);
 /// The foot of the point on the infinite line through a and b (= FootOnLine); a when they
 /// coincide.
 Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
+/// How far a reference point of a box (0 to 8, by rows from the top left; above 8 the bottom left)
+/// lies from its low x, and from its low y.
+double ReferenceOffsetX(int reference, double x0, double x1);
+double ReferenceOffsetY(int reference, double y0, double y1);
+/// The point mirrored across the vertical line through the axis point (kind 0: (2ax - x, y)) or
+/// the horizontal one (kind 1: (x, 2ay - y)).
+Point2D MirrorPoint(Point2D point, Point2D axis, int kind);
 /// Whether two points lie within the tolerance of each other.
 bool ArePointsNear(Point2D a, Point2D b, double tolerance);
 /// Whether (b - a) x (c - a) is at most 1e-12 times the largest squared distance between the

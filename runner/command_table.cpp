@@ -10,6 +10,8 @@
 
 #include "host/layers.h"
 #include "host/params/align.h"
+
+#include "host/params/arrange.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
@@ -651,6 +653,144 @@ CommandSpec OpenPlotFileCommand() {
       {Text<&OpenPlotFileRecord::file>("file", "", "the plot file to send")}, &CallOpenandPlotfile);
 }
 
+constexpr Range kReferenceRange{0.0, 8.0};
+
+CommandSpec MoveCommand() {
+  using host::MoveParams;
+  return Command<MoveParams>(
+      "HF_Move", "moves the selection, or a copy of it, by numbers or onto the page",
+      {Choose<&MoveParams::mode>("mode", "relative",
+                                 {{"relative", 1}, {"absolute", 0}, {"page", 2}},
+                                 "by x and y, the reference point to x and y, or onto the page"),
+       Length<&MoveParams::x>("x", "0", kCoordinateRange, "the offset or the place across"),
+       Length<&MoveParams::y>("y", "0", kCoordinateRange, "the offset or the place up"),
+       Flag<&MoveParams::copy>("copy", "off", "move a copy; the selected objects stay"),
+       Integer<&MoveParams::reference>("reference", "0", kReferenceRange,
+                                       "the box point placed, 0 to 8 by rows from the top left"),
+       Choose<&MoveParams::page_x>(
+           "page-x", "none", {{"none", 0}, {"left", 4}, {"right", 8}, {"centre", 12}},
+           "with mode=page: x from the left or right page edge, or centred"),
+       Choose<&MoveParams::page_y>(
+           "page-y", "none", {{"none", 0}, {"bottom", 1}, {"top", 2}, {"centre", 3}},
+           "with mode=page: y from the bottom or top page edge, or centred")});
+}
+
+CommandSpec RotateCommand() {
+  using host::RotateParams;
+  return Command<RotateParams>(
+      "HF_Rotate",
+      "turns the selection, or a copy: about a click towards a second click, placed at a click, "
+      "or so that the line of two clicks lies along a target direction",
+      {Choose<&RotateParams::mode>("mode", "two-points",
+                                   {{"two-points", 0}, {"place", 1}, {"align", 2}},
+                                   "how the clicks give the turn"),
+       Flag<&RotateParams::copy>("copy", "off", "turn a copy; the selected objects stay"),
+       Number<&RotateParams::angle>("angle", "0", kTurnRange,
+                                    "degrees: the turn placed, or the one that two clicks on one "
+                                    "spot take"),
+       Choose<&RotateParams::target>("target", "horizontal",
+                                     {{"horizontal", 0}, {"vertical", 1}, {"angle", 2}},
+                                     "the direction that the aligned line takes"),
+       Angle<&RotateParams::target_angle>("target-angle", "0", kTurnRange,
+                                          "degrees: the direction of target=angle")});
+}
+
+CommandSpec MirrorCommand() {
+  using host::MirrorParams;
+  return Command<MirrorParams>(
+      "HF_MirrorHoriz",
+      "mirrors the selection, or a copy, across an axis through a click, or through two clicks",
+      {Choose<&MirrorParams::axis>("axis", "vertical",
+                                   {{"vertical", 0}, {"horizontal", 1}, {"line", 2}},
+                                   "the axis: vertical, horizontal, or the line of two clicks"),
+       Flag<&MirrorParams::copy>("copy", "off", "mirror a copy; the selected objects stay"),
+       Flag<&MirrorParams::beside>("beside", "off",
+                                   "put the axis at the distance beside the nearer side"),
+       Length<&MirrorParams::distance>("distance", "0", kWidthRange,
+                                       "how far the axis lies beside the selection")});
+}
+
+CommandSpec DuplicateCommand() {
+  using host::DuplicateParams;
+  return Command<DuplicateParams>(
+      "HF_Duplicate", "copies the selection by an offset, a gap, or once to a point",
+      {Choose<&DuplicateParams::mode>("mode", "offset", {{"offset", 0}, {"gap", 1}, {"place", 2}},
+                                      "x and y as offsets, as gaps between boxes, or as a point"),
+       Length<&DuplicateParams::x>("x", "0", kCoordinateRange, "the offset, gap or place across"),
+       Length<&DuplicateParams::y>("y", "0", kCoordinateRange, "the offset, gap or place up"),
+       Integer<&DuplicateParams::copies>("copies", "1", kWordRange,
+                                         "how many copies, each beyond the one before"),
+       Integer<&DuplicateParams::reference>("reference", "6", kReferenceRange,
+                                            "with mode=place: the box point placed, 0 to 8 by "
+                                            "rows from the top left")});
+}
+
+CommandSpec StepRepeatCommand() {
+  using host::StepRepeatParams;
+  return Command<StepRepeatParams>(
+      "HF_StepRepeat",
+      "places the selection at a click and copies it along a line, into a grid or round a circle",
+      {Choose<&StepRepeatParams::type>(
+           "type", "diagonal",
+           {{"diagonal", 0}, {"column", 1}, {"row", 2}, {"grid", 3}, {"circle", 4}, {"turning", 5}},
+           "the series' shape; turning copies turn with the circle"),
+       Length<&StepRepeatParams::x>("x", "0", kLengthRange, "the step or gap across"),
+       Length<&StepRepeatParams::y>("y", "0", kLengthRange, "the step or gap up"),
+       Flag<&StepRepeatParams::steps>("steps", "on", "x and y are steps; off, gaps between boxes"),
+       Length<&StepRepeatParams::radius>("radius", "1", kWidthRange, "the circle's radius"),
+       Number<&StepRepeatParams::start_angle>("start-angle", "0", kTurnRange,
+                                              "degrees: where on the circle the series starts"),
+       Number<&StepRepeatParams::angle>("angle", "0", kTurnRange,
+                                        "degrees: the step round the circle, or the whole spread"),
+       Flag<&StepRepeatParams::angle_step>("angle-step", "on",
+                                           "the angle is the step; off, the whole spread"),
+       Integer<&StepRepeatParams::rows>("rows", "1", kWordRange, "the grid's rows"),
+       Integer<&StepRepeatParams::columns>("columns", "1", kWordRange, "the grid's columns"),
+       Integer<&StepRepeatParams::count>("count", "1", kWordRange,
+                                         "objects in a line or circle, the placed one included"),
+       Flag<&StepRepeatParams::keep>("keep", "off", "place a copy; the selected objects stay")});
+}
+
+CommandSpec FitCommand() {
+  using host::FitParams;
+  return Command<FitParams>(
+      "HF_Fit",
+      "scales the selection to a width and height and places it at a click by a reference point "
+      "(key:tab takes the next one; end keeps the centre)",
+      {Length<&FitParams::width>("width", "0", kWidthRange, "the width; 0 keeps the selection's"),
+       Length<&FitParams::height>("height", "0", kWidthRange,
+                                  "the height; 0 keeps the selection's"),
+       Length<&FitParams::margin>("margin", "0", kLengthRange,
+                                  "taken off each side of the width and height"),
+       Flag<&FitParams::fit_all>("fit-all", "off", "scale every object of the drawing alike")});
+}
+
+CommandSpec AlignCommand() {
+  using host::AlignParams;
+  return Command<AlignParams>(
+      "HF_Align", "lines the selected objects up with the first one, or one object with the page",
+      {Choose<&AlignParams::code>("to", "left",
+                                  {{"left", 1},
+                                   {"right", 2},
+                                   {"top", 3},
+                                   {"bottom", 4},
+                                   {"middle", 5},
+                                   {"centre", 6},
+                                   {"centres", 7},
+                                   {"baseline", 8}},
+                                  "the edges or centres lined up: middle the vertical centres, "
+                                  "centre the horizontal ones, centres both")});
+}
+
+CommandSpec SpacingCommand() {
+  using host::SpacingParams;
+  return Command<SpacingParams>(
+      "HF_Spacing", "puts a gap between neighbouring selected objects; the first stays",
+      {Choose<&SpacingParams::direction>("direction", "horizontal",
+                                         {{"horizontal", 0}, {"vertical", 1}}, "a row or a column"),
+       Length<&SpacingParams::gap>("gap", "0", kLengthRange, "the gap between boxes")});
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   std::vector<CommandSpec> commands = {
@@ -734,6 +874,15 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "keeps what the two selected objects (in one layer) have in common, "
                            "keeping curves exact; the result is one compound"),
       VectorizeCommand(),
+      MoveCommand(),
+      RotateCommand(),
+      MirrorCommand(),
+      DuplicateCommand(),
+      StepRepeatCommand(),
+      FitCommand(),
+      AlignCommand(),
+      SpacingCommand(),
+      Command<host::MirrorParams>("HF_MirrorVert", "reports success and changes nothing", {}),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

@@ -14,6 +14,8 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/align.h"
+
+#include "host/params/arrange.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 
@@ -150,6 +152,19 @@ SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLinePa
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
 SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params);
+
+// Arrangement
+SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);
+SARVELLO_EXPORT int HF_Rotate(host::FuncStatus* status, host::RotateParams* params);
+SARVELLO_EXPORT int HF_Duplicate(host::FuncStatus* status, host::DuplicateParams* params);
+SARVELLO_EXPORT int HDH_Duplicate(host::DuplicateParams* params);
+SARVELLO_EXPORT int HF_StepRepeat(host::FuncStatus* status, host::StepRepeatParams* params);
+SARVELLO_EXPORT int HF_MirrorHoriz(host::FuncStatus* status, host::MirrorParams* params);
+SARVELLO_EXPORT int HF_MirrorVert(host::FuncStatus* status, host::MirrorParams* params);
+SARVELLO_EXPORT void TransformMirror(double* x, double* y, double* data);
+SARVELLO_EXPORT int HF_Fit(host::FuncStatus* status, host::FitParams* params);
+SARVELLO_EXPORT int HF_Align(host::FuncStatus* status, host::AlignParams* params);
+SARVELLO_EXPORT int HF_Spacing(host::FuncStatus* status, host::SpacingParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

@@ -66,6 +66,29 @@ Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b) {
   return a + along * (Dot2D(point - a, along) / length_squared);
 }
 
+namespace {
+constexpr int kLastReference = 8;
+constexpr int kBottomLeftReference = 6;
+constexpr int kReferencesInARow = 3;
+int UsableReference(int reference) {
+  return reference < 0 || reference > kLastReference ? kBottomLeftReference : reference;
+}
+}  // namespace
+
+double ReferenceOffsetX(int reference, double x0, double x1) {
+  return (x1 - x0) * 0.5 * (UsableReference(reference) % kReferencesInARow);
+}
+
+double ReferenceOffsetY(int reference, double y0, double y1) {
+  const int row = UsableReference(reference) / kReferencesInARow;
+  return (y1 - y0) * 0.5 * (kReferencesInARow - 1 - row);
+}
+
+Point2D MirrorPoint(Point2D point, Point2D axis, int kind) {
+  if (kind == 0) return {2.0 * axis.x - point.x, point.y};
+  return {point.x, 2.0 * axis.y - point.y};
+}
+
 bool ArePointsNear(Point2D a, Point2D b, double tolerance) {
   return PointDistance(a, b) <= tolerance;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// What the arrangement commands share beyond the walk: the selection's box with its corners in
+// order, the reference points of a box, and the mirror of the object in the work buffer.
+
+#include "host/geometry_types.h"
+
+namespace tormid::arrange {
+
+/// The selection's box, corners ordered.
+host::Box2D OrderedSelectionBox();
+/// A reference point of a box: 0 to 8 by rows from the top left; above 8 the bottom left.
+host::Point2D BoxReferencePoint(const host::Box2D& box, int reference);
+
+/// Mirrors the object in the work buffer across the vertical (axis 0) or horizontal (axis 1)
+/// line through the axis point.
+void MirrorCurrentEntity(host::Point2D axis_point, int axis);
+/// Mirrors it across the line through two points, which must lie apart.
+void MirrorCurrentEntityAcrossLine(host::Point2D first, host::Point2D second);
+
+}  // namespace tormid::arrange
