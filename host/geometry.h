@@ -165,6 +165,9 @@ bool IsAngleInSweep(double angle, double start, double sweep);
 /// The foot of the point on the infinite line through a and b (= FootOnLine); a when they
 /// coincide.
 Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b);
+/// The point mirrored across the vertical line through the axis point (kind 0: (2ax - x, y)) or
+/// the horizontal one (kind 1: (x, 2ay - y)).
+Point2D MirrorPoint(Point2D point, Point2D axis, int kind);
 /// Whether two points lie within the tolerance of each other.
 bool ArePointsNear(Point2D a, Point2D b, double tolerance);
 /// The unit vector from one point to another; (0, 0) when they coincide.

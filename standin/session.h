@@ -48,6 +48,11 @@ void ClearAbort();
 /// installed answers with a click on the box's anchor, so a drawing stays at its own coordinates.
 void SetDefaultPlacement(bool on);
 
+/// Lets `count` more buffer writes (ReplaceEntity, CreateEntityFromBuffer) succeed and makes the
+/// ones after them fail, for tests of a command whose document call fails half way; a negative
+/// count (and a new document) turns it off.
+void FailBufferWritesAfter(int count);
+
 /// Makes the next module object's construction fail, for tests of a module's start.
 void FailNextModuleObject();
 /// How many module objects exist now.

@@ -11,6 +11,26 @@
 #include "host/messages.h"
 #include "standin/pallund/document.h"
 #include "standin/pallund/internal.h"
+#include "standin/session.h"
+
+namespace {
+
+/// Buffer writes left before they fail; off when negative.
+int buffer_writes_left = -1;
+
+}  // namespace
+
+namespace standin {
+
+void FailBufferWritesAfter(int count) { buffer_writes_left = count; }
+
+}  // namespace standin
+
+namespace standin::pallund {
+
+void ResetBufferWriteFailure() { buffer_writes_left = -1; }
+
+}  // namespace standin::pallund
 
 namespace host {
 
@@ -36,8 +56,16 @@ bool HasFiniteGeometry(const EntityRecord& record) {
   return true;
 }
 
+/// Whether the failing host of a test lets this write through.
+bool WriteAllowed() {
+  if (buffer_writes_left < 0) return true;
+  if (buffer_writes_left == 0) return false;
+  --buffer_writes_left;
+  return true;
+}
+
 bool IsWritable(const EntityRecord& buffer) {
-  return !IsProtectedKind(buffer.kind) && buffer.kind != EntityKind::kNone &&
+  return WriteAllowed() && !IsProtectedKind(buffer.kind) && buffer.kind != EntityKind::kNone &&
          HasFiniteGeometry(buffer);
 }
 

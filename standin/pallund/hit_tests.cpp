@@ -66,6 +66,11 @@ Point2D ProjectPointOnLine(Point2D point, Point2D a, Point2D b) {
   return a + along * (Dot2D(point - a, along) / length_squared);
 }
 
+Point2D MirrorPoint(Point2D point, Point2D axis, int kind) {
+  if (kind == 0) return {2.0 * axis.x - point.x, point.y};
+  return {point.x, 2.0 * axis.y - point.y};
+}
+
 bool ArePointsNear(Point2D a, Point2D b, double tolerance) {
   return PointDistance(a, b) <= tolerance;
 }

@@ -44,6 +44,16 @@ double TwiceSignedArea(host::Handle object);
 // Finishing (entity_boxes.cpp).
 void FinishStaleObjects();
 
+// Moves (selection_moves.cpp).
+/// Moves every point of one record by the offset; lengths and angles stay.
+void ShiftRecord(host::EntityRecord& record, host::Point2D offset);
+/// A group number above every one in use.
+std::int32_t NextGroupNumber();
+
+// The work buffer (entity_buffer.cpp).
+/// Counts down the buffer writes left before they fail (a test's failing host); off when negative.
+void ResetBufferWriteFailure();
+
 // Groups (groups.cpp).
 /// The group record of a number in the group list; 0 when none.
 host::Handle FindGroupRecord(std::int32_t number);

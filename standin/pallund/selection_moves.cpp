@@ -8,8 +8,73 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "standin/pallund/document.h"
+#include "standin/pallund/internal.h"
+
+namespace standin::pallund {
+
+/// Moves every point of one record by the offset; lengths and angles stay.
+void ShiftRecord(host::EntityRecord& record, host::Point2D offset) {
+  const auto shift_both = [&] {
+    record.x0 += offset.x;
+    record.y0 += offset.y;
+    record.x1 += offset.x;
+    record.y1 += offset.y;
+  };
+  switch (record.kind) {
+    case host::EntityKind::kLine:
+    case host::EntityKind::kStartNode:
+    case host::EntityKind::kLineNode:
+    case host::EntityKind::kContainer:
+    case host::EntityKind::kGroup:
+      shift_both();
+      break;
+    case host::EntityKind::kArc:
+      shift_both();
+      if (auto* arc = record.As<host::ArcDetail>()) arc->centre += offset;
+      break;
+    case host::EntityKind::kCurveNode:
+      shift_both();
+      if (auto* control = record.As<host::CurveControl>()) {
+        control->control1 += offset;
+        control->control2 += offset;
+        control->end += offset;
+      }
+      break;
+    case host::EntityKind::kEllipse:
+    case host::EntityKind::kBox:
+    case host::EntityKind::kRectangle:
+    case host::EntityKind::kPanel:
+      record.x0 += offset.x;
+      record.y0 += offset.y;
+      break;
+    case host::EntityKind::kTextRun:
+      record.x0 += offset.x;
+      record.y0 += offset.y;
+      if (auto* text = record.As<host::TextDetail>()) {
+        text->arc_centre += offset;
+        text->layout.anchor += offset;
+        text->layout.centre += offset;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::int32_t NextGroupNumber() {
+  std::int32_t highest = host::GetHostState().group_base;
+  for (Handle group : host::Members(host::lists::kGroups)) {
+    highest = std::max(highest, host::GetEntityRecord(group).group);
+  }
+  return highest + 1;
+}
+
+}  // namespace standin::pallund
 
 namespace host {
+
+using standin::pallund::NextGroupNumber;
+using standin::pallund::ShiftRecord;
 
 namespace {
 
@@ -32,55 +97,6 @@ std::vector<Handle> ObjectsOf(Handle selected) {
     }
   }
   return members;
-}
-
-/// Moves every point of one record by the offset; lengths and angles stay.
-void ShiftRecord(EntityRecord& record, Point2D offset) {
-  const auto shift_both = [&] {
-    record.x0 += offset.x;
-    record.y0 += offset.y;
-    record.x1 += offset.x;
-    record.y1 += offset.y;
-  };
-  switch (record.kind) {
-    case EntityKind::kLine:
-    case EntityKind::kStartNode:
-    case EntityKind::kLineNode:
-    case EntityKind::kContainer:
-    case EntityKind::kGroup:
-      shift_both();
-      break;
-    case EntityKind::kArc:
-      shift_both();
-      if (auto* arc = record.As<ArcDetail>()) arc->centre += offset;
-      break;
-    case EntityKind::kCurveNode:
-      shift_both();
-      if (auto* control = record.As<CurveControl>()) {
-        control->control1 += offset;
-        control->control2 += offset;
-        control->end += offset;
-      }
-      break;
-    case EntityKind::kEllipse:
-    case EntityKind::kBox:
-    case EntityKind::kRectangle:
-    case EntityKind::kPanel:
-      record.x0 += offset.x;
-      record.y0 += offset.y;
-      break;
-    case EntityKind::kTextRun:
-      record.x0 += offset.x;
-      record.y0 += offset.y;
-      if (auto* text = record.As<TextDetail>()) {
-        text->arc_centre += offset;
-        text->layout.anchor += offset;
-        text->layout.centre += offset;
-      }
-      break;
-    default:
-      break;
-  }
 }
 
 bool ShiftObject(Handle object, Point2D offset) {
@@ -122,14 +138,6 @@ Handle CopySelected(Handle selected, std::int32_t& next_group, std::vector<Handl
     copies.push_back(copy);
   }
   return DefineEntityGroup(number);
-}
-
-std::int32_t NextGroupNumber() {
-  std::int32_t highest = GetHostState().group_base;
-  for (Handle group : Members(lists::kGroups)) {
-    highest = std::max(highest, GetEntityRecord(group).group);
-  }
-  return highest + 1;
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ void ResetHost() {
   standin::pallund::ResetPointInput();
   standin::pallund::ResetMessages();
   standin::pallund::ResetSession();
+  standin::pallund::ResetBufferWriteFailure();
   standin::pallund::CreateDefaultColours();
   // Building the new document is no change that undo could take back.
   Doc().open_step.reset();
