@@ -14,6 +14,7 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/colours.h"
+#include "host/params/layers_guides.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/quenna.h"
@@ -121,6 +122,19 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
                                      double y1);
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
+
+// Stacking, layers and guides
+SARVELLO_EXPORT int HF_BringToFront(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_SendToBack(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ChangeLayerStatus(host::FuncStatus* status, host::LayerStatusParams* params);
+SARVELLO_EXPORT int HF_SelectAll(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_Clear(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ConvertToPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_MakeGuide(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CreateGuide(host::FuncStatus* status, host::GuideParams* params);
+SARVELLO_EXPORT int HF_ReleaseAllGuide(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_LockGuides(host::FuncStatus* status, host::GuideParams* params);
+SARVELLO_EXPORT int HF_HideGuides(host::FuncStatus* status, host::GuideParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

@@ -35,10 +35,9 @@ void TurnSecond(EntityRecord& record, Point2D centre, Point2D unit) {
 void TurnBox(EntityRecord& record, Point2D centre, Point2D unit) {
   const Box2D box = record.box();
   if (box.IsEmpty()) return;
-  const std::vector<Point2D> corners = {Turned(box.min, centre, unit),
-                                        Turned({box.max.x, box.min.y}, centre, unit),
-                                        Turned(box.max, centre, unit),
-                                        Turned({box.min.x, box.max.y}, centre, unit)};
+  const std::vector<Point2D> corners = {
+      Turned(box.min, centre, unit), Turned({box.max.x, box.min.y}, centre, unit),
+      Turned(box.max, centre, unit), Turned({box.min.x, box.max.y}, centre, unit)};
   const Box2D turned = GetPointsBox(corners);
   record.x0 = turned.min.x;
   record.y0 = turned.min.y;

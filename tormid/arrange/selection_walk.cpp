@@ -89,8 +89,8 @@ bool CopySelection(const LeafChange& change) {
     if (!host::LoadEntity(item->handle)) return false;
     EntityRecord& buffer = host::EntityBuffer();
     if (buffer.kind != EntityKind::kGroup) {
-      buffer.flags = static_cast<std::uint16_t>(
-          (buffer.flags & ~host::entity_flag::kScratchMarks) | kCopyMarks);
+      buffer.flags = static_cast<std::uint16_t>((buffer.flags & ~host::entity_flag::kScratchMarks) |
+                                                kCopyMarks);
     }
     if (item->mode == WalkMode::kLeaf) {
       text_path.Leaf(buffer);
@@ -115,8 +115,7 @@ bool CopySelectionByOffset(host::Point2D offset) {
 }
 
 bool CopySelectionRotated(host::Point2D centre, double angle) {
-  const bool done =
-      CopySelection([&](bool /*text_path*/) { host::RotateEntities(centre, angle); });
+  const bool done = CopySelection([&](bool /*text_path*/) { host::RotateEntities(centre, angle); });
   if (done) host::UpdateSelectionState(0);
   return done;
 }
@@ -142,7 +141,8 @@ SavedSelection::SavedSelection() {
 }
 
 void SavedSelection::Restore() const {
-  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) host::SetSelectionSlot(slot, slots_[slot]);
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot)
+    host::SetSelectionSlot(slot, slots_[slot]);
   host::SetSelectionCount(static_cast<std::uint32_t>(slots_.size()));
 }
 

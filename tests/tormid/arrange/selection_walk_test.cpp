@@ -113,9 +113,7 @@ class SelectionWalkTest : public DocumentTest {
 };
 
 /// A quarter turn about the origin maps a box exactly: (x0, y0)-(x1, y1) to (-y1, x0)-(-y0, x1).
-Box2D QuarterTurned(const Box2D& box) {
-  return {{-box.max.y, box.min.x}, {-box.min.y, box.max.x}};
-}
+Box2D QuarterTurned(const Box2D& box) { return {{-box.max.y, box.min.x}, {-box.min.y, box.max.x}}; }
 
 TEST_F(SelectionWalkTest, TurnsEveryKindWholeAndUndoGivesTheDrawingBack) {
   const std::vector<Kind> kinds = EveryKind();
@@ -124,8 +122,9 @@ TEST_F(SelectionWalkTest, TurnsEveryKindWholeAndUndoGivesTheDrawingBack) {
   const std::vector<std::string> drawing = DumpDocument(DumpHandles::kNamed);
   Select(Handles(kinds));
 
-  ASSERT_TRUE(InBracket(
-      [] { return tormid::arrange::RotateSelection({0, 0}, std::numbers::pi / 2, false); }));
+  ASSERT_TRUE(InBracket([] {
+    return tormid::arrange::RotateSelection({0, 0}, std::numbers::pi / 2, false);
+  }));
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     SCOPED_TRACE(kinds[i].name);
     ExpectBox(BoxOf(kinds[i].object), QuarterTurned(before[i]), 1e-6);
@@ -172,8 +171,9 @@ TEST_F(SelectionWalkTest, ATurnedCopyLeavesTheSelectedObjectsAsTheyWere) {
   const Handle text = DrawWord("Plate", {.height = 1.0, .anchor = {2, 1}});
   const Box2D before = BoxOf(text);
   Select({text});
-  ASSERT_TRUE(InBracket(
-      [] { return tormid::arrange::RotateSelection({0, 0}, std::numbers::pi / 2, true); }));
+  ASSERT_TRUE(InBracket([] {
+    return tormid::arrange::RotateSelection({0, 0}, std::numbers::pi / 2, true);
+  }));
   const std::vector<Handle> copies = Selected();
   ASSERT_EQ(copies.size(), 1U);
   EXPECT_NE(copies[0], text);
@@ -189,8 +189,9 @@ TEST_F(SelectionWalkTest, AWalkStopsAtTheFirstRefusedWrite) {
   bool done = true;
   RunCommand([&] {
     host::MarkDocumentChange(host::ChangeMark::kOpen);
-    done = tormid::arrange::ChangeSelection(tormid::arrange::WalkWord::kTransform,
-                                            [](bool) { host::ShiftEntities({1, 0}); });
+    done = tormid::arrange::ChangeSelection(tormid::arrange::WalkWord::kTransform, [](bool) {
+      host::ShiftEntities({1, 0});
+    });
     host::AbortDocumentChange();
     return false;
   });
