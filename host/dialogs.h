@@ -63,6 +63,9 @@ std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
                                                        const std::string& initial_name);
 std::optional<std::filesystem::path> RunOpenFileDialog(const std::string& title,
                                                        const std::string& filter);
+/// The Difference option: whether the cutter stays (non-zero) or goes with the subject.
+/// False when cancelled; the word is then unchanged.
+bool RunDifferenceDialog(int frame_window, std::int16_t& keep_cutter);
 
 // ---------------------------------------------------------------------------------------------
 // Messages of a module's dialog. A response table is keyed by the window message as it is, by

@@ -197,3 +197,38 @@ Matrix3 MultiplyMatrices(const Matrix3& a, const Matrix3& b);
 Point2D TransformPoint(Point2D point, const Matrix3& matrix);
 
 }  // namespace host
+
+namespace host {
+
+/// Every crossing of two cubics, each as t on the first, t on the second (both 0 to 1) and the
+/// point, in no set order; polished, without duplicates. A hit within 1e-8 of a cubic's end is
+/// snapped to t 0 or 1 and to that end's exact point. Two cubics that are one curve (the same
+/// points, or reversed) give the two ends of the stretch they share. The tolerance is the
+/// distance under which two candidate points count as one crossing.
+std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& second,
+                                               double tolerance);
+
+/// Among the parameters from `first` on, the index of the smallest one that is larger than
+/// `previous` (ties to the lowest index); none when there is none.
+std::optional<std::size_t> NextCrossingByParameter(const std::vector<double>& parameters,
+                                                   std::size_t first, double previous);
+
+/// Sums whose combination 0.5 (line + c0) + 0.3 c1 + 0.2 c2 + 0.15 c3 + 0.05 c4 is the integral
+/// of y dx along the segments added, negative for a counter-clockwise loop.
+struct SegmentMeasureSums {
+  double line = 0.0;
+  double c0 = 0.0;
+  double c1 = 0.0;
+  double c2 = 0.0;
+  double c3 = 0.0;
+  double c4 = 0.0;
+  double Integral() const {
+    return (line + c0) * 0.5 + 0.3 * c1 + 0.2 * c2 + 0.15 * c3 + 0.05 * c4;
+  }
+};
+/// Adds a straight segment: (x1 - x0)(y0 + y1) to the line sum.
+void LineSegmentMeasure(Point2D start, Point2D end, SegmentMeasureSums& sums);
+/// Adds a cubic segment to the five curve sums.
+void CurveSegmentMeasure(const Cubic& curve, SegmentMeasureSums& sums);
+
+}  // namespace host

@@ -24,6 +24,9 @@ bool AddLineNode(Handle head, Point2D point);
 bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end);
 /// Appends cubics of at most 90 degrees from the current end, without a joining line.
 bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep);
+/// Appends the nodes of the source path to the target path in reverse: the source's last point
+/// first (as the start node when the target has none, else joined by a line).
+bool AppendPathNodes(Handle source, Handle target);
 /// Brings boxes and the solid flag up to date; any kind, may be repeated.
 bool FinishEntity(Handle object);
 

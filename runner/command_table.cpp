@@ -11,6 +11,7 @@
 #include "host/layers.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/layers_guides.h"
@@ -461,6 +462,30 @@ int CallTrappingExport(void* export_address, host::FuncStatus& status, void* rec
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
+/// Difference runs its options dialog first, through the module's own preparation export, and
+/// the command only when the dialog is accepted.
+int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto* params = static_cast<host::DifferenceParams*>(record);
+  using Prepare = decltype(&HDH_Difference);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
+  if (prepare && prepare(params) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  using Export = decltype(&HF_Difference);
+  return reinterpret_cast<Export>(export_address)(&status, params);
+}
+
+CommandSpec DifferenceCommand() {
+  return CustomCommand<host::DifferenceParams>(
+      "HF_Difference",
+      "cuts the second selected object out of the first, keeping curves exact; the result is "
+      "one compound in the first one's layer",
+      {Flag<&host::DifferenceParams::keep_cutter>("keep-cutter", "off",
+                                                  "the second (cutting) object stays")},
+      &CallDifferenceExport);
+}
+
 CommandSpec TrappingCommand() {
   using host::TrappingParams;
   return CustomCommand<TrappingParams>(
@@ -680,6 +705,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
       GuideCommand("HF_LockGuides", "locks or unlocks the guides"),
       GuideCommand("HF_HideGuides", "hides or shows the guides"),
       OpenPlotFileCommand(),
+      DifferenceCommand(),
+      CommandWithoutRecord("HF_Intersect",
+                           "keeps what the two selected objects (in one layer) have in common, "
+                           "keeping curves exact; the result is one compound"),
       VectorizeCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));

@@ -14,6 +14,7 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/colours.h"
+#include "host/params/difference.h"
 #include "host/params/layers_guides.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
@@ -122,6 +123,11 @@ SARVELLO_EXPORT std::int16_t GetXVal(double* x, double y, double x0, double y0, 
                                      double y1);
 SARVELLO_EXPORT int RubSlantPoly(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_Sketch(host::FuncStatus* status);
+
+// Difference and intersect
+SARVELLO_EXPORT int HDH_Difference(host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferenceParams* params);
+SARVELLO_EXPORT int HF_Intersect(host::FuncStatus* status);
 
 // Stacking, layers and guides
 SARVELLO_EXPORT int HF_BringToFront(host::FuncStatus* status);

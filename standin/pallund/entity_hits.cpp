@@ -71,6 +71,7 @@ std::optional<HandleFrame> GetHandleFrame(Handle object) {
 int HitTestEntity(Handle object, ClientPoint point, int mode) {
   const Point2D at = ScreenToWorld(point);
   const double near = GetViewRecord().near_tolerance;
+  if (const std::optional<int> arc = standin::pallund::HitTestArcText(object, at)) return *arc;
   if (const auto frame = GetHandleFrame(object)) {
     if (HitTestHandles(at, OffsetPointsByAngle(frame->box, frame->angle))) {
       return static_cast<int>(EntityHit::kFrameHandle);

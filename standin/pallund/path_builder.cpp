@@ -2,6 +2,7 @@
 
 #include "host/path_builder.h"
 
+#include <optional>
 #include <vector>
 
 #include "host/entities.h"
@@ -157,6 +158,41 @@ bool AddArcNodes(Handle head, Point2D centre, double radius, double start, doubl
   constexpr std::size_t kPerCubic = 3;
   for (std::size_t i = 2; i + kPerCubic <= points.size(); i += kPerCubic) {
     if (!AddCurveNode(head, points[i], points[i + 1], points[i + 2])) return false;
+  }
+  return true;
+}
+
+bool AppendPathNodes(Handle source, Handle target) {
+  Document& doc = Doc();
+  if (!standin::pallund::IsPath(source) || !standin::pallund::IsPath(target)) return false;
+  // The source as a start point and segments, so that it can be walked backwards.
+  struct Step {
+    Point2D from;
+    std::optional<CurveControl> curve;
+  };
+  std::vector<Step> steps;
+  Point2D at;
+  bool started = false;
+  for (Handle node : Members(doc.Read(source).child)) {
+    const EntityRecord& record = doc.Read(node);
+    const Point2D end = standin::pallund::NodeEnd(record);
+    if (record.kind == EntityKind::kCurveNode && started) {
+      steps.push_back({at, *record.As<CurveControl>()});
+    } else if (record.kind == EntityKind::kLineNode && started) {
+      steps.push_back({at, std::nullopt});
+    }
+    started = true;
+    at = end;
+  }
+  if (!started) return true;
+  const Handle head = doc.Read(target).child;
+  const bool empty = !doc.Exists(doc.Read(head).next);
+  if (empty ? !AddFirstNode(head, at) : !AddLineNode(head, at)) return false;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    const bool added =
+        step->curve ? AddCurveNode(head, step->curve->control2, step->curve->control1, step->from)
+                    : AddLineNode(head, step->from);
+    if (!added) return false;
   }
   return true;
 }

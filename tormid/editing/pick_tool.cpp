@@ -19,9 +19,11 @@
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/editing/arc_text/arc_text_drags.h"
 #include "tormid/editing/entity_transforms.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
+#include "tormid/editing/panel_layout/panel_edit.h"
 
 namespace tormid {
 
@@ -369,9 +371,12 @@ bool StartMarquee(Point2D point, FuncStatus& status) {
 
 /// A drag on a text on an arc: its handles reshape it, its body moves the selection.
 bool DragArcText(Handle& object, int code, Point2D point, FuncStatus& status) {
-  (void)object;
-  (void)code;
-  return MoveSelectionByDrag(point, status);
+  const std::optional<arc_text::ArcTextDragResult> dragged =
+      arc_text::DragArcTextHandle(object, code, point, status);
+  if (!dragged) return MoveSelectionByDrag(point, status);
+  if (!dragged->rebuilt) return false;
+  object = dragged->text;
+  return true;
 }
 
 /// A drag on an object: its frame handles scale it alone, anything else moves the selection.
@@ -425,16 +430,33 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
   return host::Done(status);
 }
 
-/// A click on a panel layout: with a selection it joins or leaves it, alone it is selected.
+/// A click on a panel layout with nothing selected edits it, in one change; with a selection it
+/// joins or leaves it.
 void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
-  (void)point;
-  (void)status;
-  host::ToggleSelectionMarks(layout);
-  if (host::IsInSelection(layout)) {
-    host::RemoveFromSelection(layout);
-  } else {
-    host::AddToSelection(layout);
+  (void)point;  // the edit takes its points from the input that follows
+  if (host::GetHostState().selection_count != 0) {
+    host::ToggleSelectionMarks(layout);
+    if (host::IsInSelection(layout)) {
+      host::RemoveFromSelection(layout);
+    } else {
+      host::AddToSelection(layout);
+    }
+    return;
   }
+  constexpr int kLayoutDiscarded = 530;
+  host::MarkDocumentChange(host::ChangeMark::kOpen);
+  status.status = StatusWord::kNothingDone;
+  const panel_layout::PanelEditResult edit = panel_layout::EditPanelLayout(layout, status);
+  if (edit.ran) {
+    if (static_cast<int>(status.status) < 0 && !Has(status, host::status_flag::kToggle)) {
+      host::HideSelectionMarks();
+      host::ClearSelection();
+    } else if (static_cast<int>(status.status) != kLayoutDiscarded) {
+      host::ToggleSelectionMarks(edit.layout);
+      host::AddToSelection(edit.layout);
+    }
+  }
+  host::MarkDocumentChange(host::ChangeMark::kClose);
 }
 
 /// The panel view's gestures: select by rectangle, move, or pick panel layouts and compounds.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/entities.h"
 #include "host/point_input.h"
 #include "host/state.h"
@@ -146,19 +148,6 @@ TEST_F(PanelEditTest, ADragOnTheOutlineMovesTheLayoutAndAClickThereEndsTheEdit) 
   EXPECT_TRUE((*info.strips)[0].panels[1].plotted);
 }
 
-TEST_F(PanelEditTest, ADragThatEndsWithoutAPointLeavesTheLayoutAsItWas) {
-  const host::Handle layout = Layout({0, 0}, {60, 10});
-  Queue(UserInput::Kind::kDragStart, {60, 10});
-  UserInput end;
-  end.kind = UserInput::Kind::kEnd;
-  end.passed = {{70, 20}, {80, 30}};  // the band previews a resize on the way
-  host::QueueInput(end);
-  const host::PanelInfo info = Read(Edit(layout).layout);
-  EXPECT_EQ(info.half_width, 30.0);
-  EXPECT_EQ(info.half_height, 5.0);
-  EXPECT_EQ(info.centre.x, 30.0);
-}
-
 TEST_F(PanelEditTest, ReadoutValuesSetTheSizesAndRefuseWhatCannotBe) {
   const host::Handle layout = Layout({0, 0}, {60, 10});
   Readout({30, 8, 0.75, 0.5});
@@ -180,6 +169,18 @@ TEST_F(PanelEditTest, ReadoutValuesSetTheSizesAndRefuseWhatCannotBe) {
   EXPECT_NEAR(kept.half_height, 4.0, 1e-12);
   EXPECT_EQ(kept.strip_count, 1);
   EXPECT_EQ(MessagesShown().size(), 3u) << "a width, a height and a strip count refused";
+}
+
+TEST_F(PanelEditTest, AWriteBackThatFailsPutsTheOriginalBack) {
+  const host::Handle layout = Layout({0, 0}, {60, 10});
+  // A width the document cannot hold makes the rewritten layout fail.
+  Readout({std::numeric_limits<double>::infinity()});
+  End();
+  const PanelEditResult result = Edit(layout);
+  EXPECT_FALSE(result.ran);
+  EXPECT_FALSE(host::GetEntityRecord(layout).dead);
+  EXPECT_EQ(ObjectsIn(), std::vector<host::Handle>{layout});
+  EXPECT_EQ(host::GetHostState().edited_layout_list, host::kNoHandle);
 }
 
 TEST_F(PanelEditTest, AClickOnAnotherObjectEndsTheEditAndWritesTheLayoutBack) {

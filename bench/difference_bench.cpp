@@ -1,0 +1,116 @@
+// Difference of a line of lettering, one compound, by a wavy band that crosses every letter: the
+// time of the command as the program runs it, for lines of 100 and 400 letters. Four times the
+// letters should cost at most five times the time.
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/params/difference.h"
+#include "host/path_builder.h"
+#include "host/records.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "tests/support/shapes.h"
+
+namespace {
+
+using Difference = int (*)(host::FuncStatus*, host::DifferenceParams*);
+
+/// Tormid's Difference, found by name in its shared library once it has been started.
+Difference LoadedDifference() {
+  static const Difference difference = [] {
+    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return Difference{};
+    using Start = int (*)(void*, int, int, const char*);
+    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
+    if (!start || start(nullptr, 0, 0, "") != 1) return Difference{};
+    return reinterpret_cast<Difference>(dlsym(library, "HF_Difference"));
+  }();
+  return difference;
+}
+
+constexpr char kLetters[] = "ABCDEGHKMNOPRSUWabdegmnopqsu0123456789";
+constexpr double kHeight = 1.0;  // inches, the capitals
+constexpr double kWavePeriod = 0.5;
+
+/// A line of letters as one compound of their contours, and its length.
+host::Handle DrawLine(int letters, double& length) {
+  std::string word;
+  for (int i = 0; i < letters; ++i) word += kLetters[(i * 7) % (sizeof(kLetters) - 1)];
+  const host::Handle text = sarvello::test::DrawWord(word, {"DejaVu Sans Bold", kHeight, {0, 0}});
+  length = host::GetEntityBox(text).max.x;
+  const std::vector<host::Handle> glyphs = sarvello::test::CopyGlyphPaths(text);
+  host::DeleteEntity(text);
+  const std::optional<host::PathBuild> line =
+      host::BeginPathEntity(sarvello::test::CurrentList(), host::SubKind::kCompound, 0);
+  std::vector<host::Handle> paths;
+  for (host::Handle glyph : glyphs) {
+    const host::EntityRecord& record = host::GetEntityRecord(glyph);
+    if (record.IsContainer(host::SubKind::kPath)) {
+      paths.push_back(glyph);
+    } else {
+      for (host::Handle path : host::Members(record.child)) paths.push_back(path);
+    }
+  }
+  host::AddToCompound(paths, line->object);
+  host::FinishEntity(line->object);
+  return line->object;
+}
+
+/// A band across the line whose edges wave up and down through the letters' middle.
+host::Handle DrawBand(double length) {
+  auto edge = [&](double y, bool forward) {
+    std::string text;
+    const int waves = static_cast<int>(length / kWavePeriod) + 2;
+    for (int k = 0; k < waves; ++k) {
+      const int i = forward ? k : waves - 1 - k;
+      const double x0 = -0.5 + i * kWavePeriod;
+      const double x1 = x0 + kWavePeriod;
+      const double a = forward ? x0 : x1;
+      const double b = forward ? x1 : x0;
+      const double up = forward ? 0.15 : -0.15;
+      text += " C " + std::to_string(a + (b - a) / 3) + " " + std::to_string(y + up) + " " +
+              std::to_string(a + 2 * (b - a) / 3) + " " + std::to_string(y - up) + " " +
+              std::to_string(b) + " " + std::to_string(y);
+    }
+    return text;
+  };
+  const double end = -0.5 + (static_cast<int>(length / kWavePeriod) + 2) * kWavePeriod;
+  const std::string path = "M -0.5 0.3" + edge(0.3, true) + " L " + std::to_string(end) + " 0.6" +
+                           edge(0.6, false) + " Z";
+  return sarvello::test::DrawPath(path);
+}
+
+void BM_DifferenceOfALine(benchmark::State& state) {
+  const Difference difference = LoadedDifference();
+  if (!difference) {
+    state.SkipWithError("libtormid.so was not found");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    host::ResetHost();
+    double length = 0.0;
+    const host::Handle line = DrawLine(static_cast<int>(state.range(0)), length);
+    const host::Handle band = DrawBand(length);
+    host::AddToSelection(line);
+    host::AddToSelection(band);
+    state.ResumeTiming();
+    host::BeginCommand();
+    host::FuncStatus status;
+    host::DifferenceParams params;
+    const bool done = difference(&status, &params) == 1;
+    host::EndCommand(done);
+    if (!done) state.SkipWithError("the command failed");
+  }
+  state.counters["letters"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_DifferenceOfALine)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The host's crossings of two cubics, its area sums, and appending a path's nodes in reverse.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/geometry.h"
+#include "host/path_builder.h"
+#include "tests/support/document_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::Cubic;
+using host::Point2D;
+
+constexpr double kKappa = 0.5522847498307936;
+
+Cubic Quarter(Point2D c, double r) {  // from the rightmost point to the top
+  return {{c.x + r, c.y}, {c.x + r, c.y + kKappa * r}, {c.x + kKappa * r, c.y + r}, {c.x, c.y + r}};
+}
+
+TEST(IntersectCurveSegments, FindsEveryCrossingOnBothCurves) {
+  // An S across a line stored as a cubic: three crossings.
+  const Cubic s{{0, -1}, {1, 3}, {2, -3}, {3, 1}};
+  const Cubic line{{0, 0}, {0, 0}, {3, 0}, {3, 0}};
+  const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(s, line, 1e-5);
+  ASSERT_EQ(hits.size(), 3u);
+  for (const host::SegmentHit& hit : hits) {
+    EXPECT_NEAR(hit.point.y, 0.0, 1e-9);
+    EXPECT_LT(host::PointDistance(s.At(hit.t_first), hit.point), 1e-9);
+    EXPECT_LT(host::PointDistance(line.At(hit.t_second), hit.point), 1e-9);
+  }
+}
+
+TEST(IntersectCurveSegments, SnapsEndsAndCountsATouchOnce) {
+  // Two quarter circles that meet end to end.
+  const Cubic a = Quarter({0, 0}, 1);
+  const Cubic b{{0, 1}, {-kKappa, 1}, {-1, kKappa}, {-1, 0}};
+  std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(a, b, 1e-5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].t_first, 1.0);
+  EXPECT_EQ(hits[0].t_second, 0.0);
+  EXPECT_EQ(hits[0].point, (Point2D{0, 1}));
+  // Circles of radius 1 touching at (1, 0), where a quarter of each ends and starts.
+  const Cubic left{{0, -1}, {kKappa, -1}, {1, -kKappa}, {1, 0}};
+  const Cubic right{{1, 0}, {1, -kKappa}, {2 - kKappa, -1}, {2, -1}};
+  hits = host::IntersectCurveSegments(left, right, 1e-5);
+  ASSERT_EQ(hits.size(), 1u) << "a touch is one hit, however slowly it polishes";
+  EXPECT_EQ(hits[0].point, (Point2D{1, 0}));
+}
+
+TEST(IntersectCurveSegments, GivesTheEndsOfACurveThatTheOtherRunsAlong) {
+  const Cubic a = Quarter({0, 0}, 2);
+  std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(a, a, 1e-5);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].point, a.p0);
+  EXPECT_EQ(hits[1].point, a.p3);
+  hits = host::IntersectCurveSegments(a, a.Reversed(), 1e-5);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].t_second, 1.0);
+}
+
+TEST(NextCrossingByParameter, TakesTheSmallestLargerParameter) {
+  const std::vector<double> parameters{0.5, 0.2, 0.9, 0.2};
+  EXPECT_EQ(host::NextCrossingByParameter(parameters, 0, -0.01), 1u);
+  EXPECT_EQ(host::NextCrossingByParameter(parameters, 0, 0.2), 0u);
+  EXPECT_EQ(host::NextCrossingByParameter(parameters, 2, 0.5), 2u);
+  EXPECT_FALSE(host::NextCrossingByParameter(parameters, 0, 0.9));
+}
+
+TEST(SegmentMeasures, AddUpToTheIntegralOfYdx) {
+  // A straight cubic measures as its line.
+  host::SegmentMeasureSums line;
+  host::LineSegmentMeasure({0, 1}, {3, 2}, line);
+  host::SegmentMeasureSums cubic;
+  host::CurveSegmentMeasure({{0, 1}, {1, 4.0 / 3}, {2, 5.0 / 3}, {3, 2}}, cubic);
+  EXPECT_NEAR(line.Integral(), 4.5, 1e-15);
+  EXPECT_NEAR(cubic.Integral(), 4.5, 1e-14);
+  // A unit circle of four quarters, counter-clockwise: minus its area.
+  host::SegmentMeasureSums circle;
+  for (int k = 0; k < 4; ++k) {
+    const double c = std::cos(k * host::kQuarterTurn);
+    const double s = std::sin(k * host::kQuarterTurn);
+    const Cubic q = Quarter({0, 0}, 1);
+    auto turn = [&](Point2D p) { return Point2D{p.x * c - p.y * s, p.x * s + p.y * c}; };
+    host::CurveSegmentMeasure({turn(q.p0), turn(q.p1), turn(q.p2), turn(q.p3)}, circle);
+  }
+  EXPECT_NEAR(circle.Integral(), -3.142472, 1e-6);
+}
+
+class AppendPathNodesTest : public DocumentTest {};
+
+TEST_F(AppendPathNodesTest, CopiesAPathBackwards) {
+  const host::Handle source = DrawPath("M 0 0 L 2 0 C 3 0 3 2 2 2 L 0 2 Z");
+  const std::optional<host::PathBuild> copy =
+      host::BeginPathEntity(CurrentList(), host::SubKind::kPath, 0);
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(host::AppendPathNodes(source, copy->object));
+  ASSERT_TRUE(host::FinishEntity(copy->object));
+  EXPECT_NEAR(SignedArea(copy->object), -SignedArea(source), 1e-12);
+  EXPECT_TRUE(IsClosed(copy->object));
+  EXPECT_EQ(NodeCount(copy->object), NodeCount(source));
+  EXPECT_NEAR(OutlineLength(copy->object), OutlineLength(source), 1e-9);
+}
+
+}  // namespace
+}  // namespace sarvello::test

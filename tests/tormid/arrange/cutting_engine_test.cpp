@@ -1,0 +1,189 @@
+// The engine of Difference and Intersect without a document: containment, areas, block sizes
+// and the crossing step on point arrays.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "host/geometry.h"
+#include "tormid/arrange/cutting/containment.h"
+#include "tormid/arrange/cutting/crossing.h"
+#include "tormid/arrange/cutting/curve_slot.h"
+#include "tormid/arrange/cutting/pieces.h"
+
+namespace tormid::cutting {
+namespace {
+
+constexpr double kKappa = 0.5522847498307936;
+
+/// A closed polygon piece in the Bézier layout: every side a straight segment.
+std::vector<Point2D> PolygonPoints(const std::vector<Point2D>& corners) {
+  std::vector<Point2D> points{corners.front()};
+  for (std::size_t k = 1; k <= corners.size(); ++k) {
+    const Point2D from = corners[k - 1];
+    const Point2D to = corners[k % corners.size()];
+    points.insert(points.end(), {from, to, to});
+  }
+  return points;
+}
+
+/// A counter-clockwise circle of four quarter cubics from its rightmost point.
+std::vector<Point2D> CirclePoints(Point2D c, double r) {
+  const double k = kKappa * r;
+  return {{c.x + r, c.y},     {c.x + r, c.y + k}, {c.x + k, c.y + r}, {c.x, c.y + r},
+          {c.x - k, c.y + r}, {c.x - r, c.y + k}, {c.x - r, c.y},     {c.x - r, c.y - k},
+          {c.x - k, c.y - r}, {c.x, c.y - r},     {c.x + k, c.y - r}, {c.x + r, c.y - k},
+          {c.x + r, c.y}};
+}
+
+CurveSlot Piece(std::vector<Point2D> points, PieceTag tag) {
+  CurveSlot slot;
+  slot.points = std::move(points);
+  slot.notes.assign(slot.SegmentCount(),
+                    SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
+  slot.tag = tag;
+  slot.closed = true;
+  RefreshSlot(slot);
+  return slot;
+}
+
+std::vector<Point2D> Square(Point2D min, double side) {
+  return PolygonPoints(
+      {min, {min.x + side, min.y}, {min.x + side, min.y + side}, {min.x, min.y + side}});
+}
+
+TEST(PointInPolygon, CountsAVertexOnTheRayOnceAndAnEdgePointAsOnTheEdge) {
+  const std::vector<Point2D> square{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+  // The ray from (1, 1) runs through the vertex (2, 2), whose neighbours lie on both sides.
+  EXPECT_EQ(PointInPolygon(square, {1, 1}), PolygonSide::kInside);
+  EXPECT_EQ(PointInPolygon(square, {3, 1}), PolygonSide::kOutside);
+  EXPECT_EQ(PointInPolygon(square, {2, 1}), PolygonSide::kOnEdge);
+  EXPECT_EQ(PointInPolygon(square, {0, 0}), PolygonSide::kOnEdge);
+  // A ray through a vertex whose neighbours lie on one side of it: no crossing.
+  const std::vector<Point2D> diamond{{1, 0}, {2, 1}, {1, 2}, {0, 1}, {1, 0}};
+  EXPECT_EQ(PointInPolygon(diamond, {-1, -1}), PolygonSide::kOutside);
+  EXPECT_EQ(PointInPolygon(diamond, {1, 1}), PolygonSide::kInside);
+}
+
+TEST(SameSideOfRay, IsFalseOnlyForPointsStrictlyOnBothSides) {
+  EXPECT_FALSE(SameSideOfRay({0, 0}, {2, 0}, {1, 1}, {1, -1}));
+  EXPECT_TRUE(SameSideOfRay({0, 0}, {2, 0}, {1, 1}, {3, 2}));
+  EXPECT_TRUE(SameSideOfRay({0, 0}, {2, 0}, {1, 0}, {1, -1}));
+}
+
+TEST(PointBlock, TakesWholeUnitsOfFiveHundredBytes) {
+  EXPECT_EQ(PointBlockBytes(5), 500u);
+  EXPECT_EQ(PointBlockBytes(6), 1000u);
+  EXPECT_EQ(PointBlockBytes(0), 500u);
+}
+
+TEST(CurveSlotDirection, IsTheSignOfTheAreaWithCubicsIntegratedExactly) {
+  // The four-cubic circle of radius 10 encloses a little more than 100 pi.
+  const std::vector<Point2D> circle = CirclePoints({0, 0}, 10);
+  EXPECT_NEAR(-SignedYdx(circle), 314.2472, 5e-5);
+  EXPECT_EQ(CurveSlotDirection(circle), 1);
+  CurveSlot clockwise = Piece(circle, PieceTag::kSubject);
+  ReverseSlot(clockwise);
+  EXPECT_EQ(CurveSlotDirection(clockwise.points), -1);
+  EXPECT_NEAR(-SignedYdx(Square({1, 1}, 2)), 4.0, 1e-12);
+  // Out and back along a line encloses nothing.
+  EXPECT_EQ(CurveSlotDirection(PolygonPoints({{0, 0}, {1, 0}})), 0);
+}
+
+TEST(CurveSlotInside, SeesASquareInTheOuterBandOfACircle) {
+  // Its corners lie outside the polygon of the cubics' midpoints (radius 9.2388 along its
+  // sides) and inside the circle.
+  const double angle = std::numbers::pi / 8;
+  const Point2D centre{9.6 * std::cos(angle), 9.6 * std::sin(angle)};
+  const CurveSlot circle = Piece(CirclePoints({0, 0}, 10), PieceTag::kSubject);
+  const CurveSlot square =
+      Piece(Square({centre.x - 0.05, centre.y - 0.05}, 0.1), PieceTag::kCutter);
+  EXPECT_TRUE(CurveSlotInside(circle, square));
+  EXPECT_FALSE(CurveSlotInside(square, circle));
+  const CurveSlot outside = Piece(Square({10.01, -0.05}, 0.1), PieceTag::kCutter);
+  EXPECT_FALSE(CurveSlotInside(circle, outside));
+}
+
+TEST(CurveSlotInside, PutsTheSubjectInsideItsTwinAndNotTheOtherWayRound) {
+  const CurveSlot subject = Piece(Square({0, 0}, 2), PieceTag::kSubject);
+  const CurveSlot cutter = Piece(Square({0, 0}, 2), PieceTag::kCutter);
+  EXPECT_TRUE(CurveSlotInside(cutter, subject));
+  EXPECT_FALSE(CurveSlotInside(subject, cutter));
+}
+
+TEST(TurnSign, IsTheSignOfTheCrossProductWithinTheTolerance) {
+  EXPECT_EQ(TurnSign({0, 0}, {1, 0}, {0, 0}, {0, 1}), 1);
+  EXPECT_EQ(TurnSign({0, 0}, {0, 1}, {0, 0}, {1, 0}), -1);
+  EXPECT_EQ(TurnSign({0, 0}, {1, 0}, {0, 0}, {2, 1e-9}), 0);
+}
+
+/// Runs one Difference step on the subject and cutter pieces (the cutter already against the
+/// subject's sense) and gives the kept pieces' total area, holes negative.
+double DifferenceArea(std::vector<Point2D> subject, std::vector<Point2D> cutter,
+                      CutFailure* failure = nullptr) {
+  CurveWorkspace workspace;
+  workspace.slots.push_back(Piece(std::move(subject), PieceTag::kSubject));
+  workspace.slots.push_back(Piece(std::move(cutter), PieceTag::kCutter));
+  OrientByDepth(workspace, 0, false);
+  OrientByDepth(workspace, 1, true);
+  Box2D subject_box = workspace.slots[0].box;
+  const CutFailure result = DifferencePieces(workspace, subject_box, workspace.slots[1].box);
+  if (failure) *failure = result;
+  double area = 0.0;
+  for (const CurveSlot& slot : workspace.slots) area -= SignedYdx(slot.points);
+  return area;
+}
+
+TEST(DifferencePieces, CutsSquaresThatOverlapShareEdgesOrAreTwins) {
+  struct Case {
+    const char* name = "";
+    Point2D cutter_min;
+    double cutter_side = 0.0;
+    double area = 0.0;
+  };
+  const Case cases[] = {
+      {"overlapping corner", {1, 1}, 2, 3.0},
+      {"inside", {0.5, 0.5}, 1, 3.0},
+      {"twin", {0, 0}, 2, 0.0},
+      {"beside, sharing an edge", {2, 0}, 2, 4.0},
+      {"inside, sharing a corner", {0, 0}, 1, 3.0},
+      {"covering", {-1, -1}, 4, 0.0},
+      {"apart", {5, 5}, 1, 4.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(DifferenceArea(Square({0, 0}, 2), Square(c.cutter_min, c.cutter_side)), c.area,
+                1e-9)
+        << c.name;
+  }
+}
+
+TEST(DifferencePieces, CutsAcrossAClosingLineOfNoLength) {
+  // The subject ends with a line of no length, as joined paths often do; the cutter crosses the
+  // curve beside it.
+  std::vector<Point2D> subject = CirclePoints({0, 0}, 1);
+  subject.insert(subject.end(), {{1, 0}, {1, 0}, {1, 0}});
+  const std::vector<Point2D> cutter = Square({0.5, -2}, 4);
+  const double half_disc_right = DifferenceArea(subject, cutter);
+  // The four-cubic unit circle less its part right of x = 0.5.
+  const double whole = -SignedYdx(CirclePoints({0, 0}, 1));
+  EXPECT_LT(half_disc_right, whole - 0.5);
+  EXPECT_GT(half_disc_right, 0.5 * whole);
+}
+
+TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
+  std::vector<Point2D> comb{{0, 0}};
+  for (int tooth = 0; tooth < 12; ++tooth) {
+    comb.push_back({tooth + 0.25, 2});
+    comb.push_back({tooth + 0.5, 0});
+  }
+  comb.push_back({12, -1});
+  comb.push_back({0, -1});
+  CutFailure failure = CutFailure::kNone;
+  DifferenceArea(Square({-1, 0.5}, 14), PolygonPoints(comb), &failure);
+  EXPECT_EQ(failure, CutFailure::kTooManyCrossings);
+}
+
+}  // namespace
+}  // namespace tormid::cutting

@@ -1,0 +1,468 @@
+// Difference and Intersect run as the program runs them: what they write, what they delete,
+// what undo gives back, and how they refuse.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/entities.h"
+#include "host/geometry.h"
+#include "host/layers.h"
+#include "host/messages.h"
+#include "host/module_start.h"
+#include "host/params/difference.h"
+#include "host/params/merge.h"
+#include "host/path_builder.h"
+#include "host/state.h"
+#include "kelvra/exports.h"
+#include "standin/session.h"
+#include "tests/support/command_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
+#include "tormid/arrange/cutting/curve_slot.h"
+#include "tormid/arrange/cutting/slot_io.h"
+#include "tormid/exchange/module.h"
+#include "tormid/exports.h"
+
+namespace sarvello::test {
+namespace {
+
+using host::Handle;
+using host::Point2D;
+
+class DifferenceTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    host::BindHostRecords(tormid::Bound(), host::FontTableBinding::kFetch);
+  }
+
+  int Difference(const std::vector<Handle>& selected, bool keep_cutter = false) {
+    host::DifferenceParams params;
+    params.keep_cutter = keep_cutter ? 1 : 0;
+    return RunOn(selected, HF_Difference, params);
+  }
+  int Intersect(const std::vector<Handle>& selected) { return RunOn(selected, HF_Intersect); }
+
+  /// The signed areas of the paths of the one result, or none when nothing was written.
+  static std::vector<double> ResultAreas(Handle layer = 0) {
+    const std::vector<Written> written = WrittenIn(layer);
+    if (written.empty()) return {};
+    return written.back().areas;
+  }
+  static double Total(const std::vector<double>& areas) {
+    double total = 0.0;
+    for (double a : areas) total += a;
+    return total;
+  }
+  static std::vector<int> Shown(host::MessageTable table) {
+    std::vector<int> numbers;
+    for (const standin::LoggedMessage& m : standin::TakeMessages()) {
+      if (m.table == table) numbers.push_back(m.number);
+    }
+    return numbers;
+  }
+};
+
+TEST_F(DifferenceTest, CutsTheSecondSquareOutOfTheFirstAndUndoGivesBothBack) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  EXPECT_EQ(Difference({p, q}), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 1u) << "both squares go";
+  const Handle result = objects[0];
+  EXPECT_TRUE(host::GetEntityRecord(result).IsContainer(host::SubKind::kCompound));
+  EXPECT_EQ(ResultAreas(), (std::vector<double>{3.0}));
+  ExpectBox(BoxOf(result), {{0, 0}, {2, 2}}, 1e-12);
+  const Handle path = *host::Members(host::GetEntityRecord(result).child).begin();
+  const std::vector<Point2D> corners{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}};
+  std::vector<Point2D> nodes;
+  for (Handle node : host::Members(host::GetEntityRecord(path).child)) {
+    nodes.push_back(host::GetEntityRecord(node).first());
+  }
+  // The same loop, from wherever it begins.
+  ASSERT_EQ(nodes.size(), corners.size());
+  nodes.pop_back();
+  const auto start = std::find(nodes.begin(), nodes.end(), Point2D{0, 0});
+  std::rotate(nodes.begin(), start, nodes.end());
+  nodes.push_back(nodes.front());
+  EXPECT_EQ(nodes, corners);
+  EXPECT_EQ(host::GetHostState().selection_count, 0u) << "the result is not selected";
+  EXPECT_FALSE(host::GetEntityRecord(result).Has(host::entity_flag::kFilled));
+
+  host::Undo();
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{p, q}));
+}
+
+TEST_F(DifferenceTest, KeepsTheCutterWhenAsked) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  EXPECT_EQ(Difference({p, q}, true), 1);
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], q);
+  EXPECT_EQ(ResultAreas(), (std::vector<double>{3.0}));
+}
+
+TEST_F(DifferenceTest, IntersectKeepsTheCommonSquare) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  EXPECT_EQ(Intersect({p, q}), 1);
+  ASSERT_EQ(ObjectsIn().size(), 1u);
+  EXPECT_EQ(ResultAreas(), (std::vector<double>{1.0}));
+  ExpectBox(BoxOf(ObjectsIn()[0]), {{1, 1}, {2, 2}}, 1e-12);
+}
+
+TEST_F(DifferenceTest, NestedAndApartSquaresGiveWhatTheirAreasSay) {
+  struct Case {
+    const char* name;
+    bool intersect;
+    bool swapped;
+    Point2D inner_min;
+    Point2D inner_max;
+    std::vector<double> areas;
+  };
+  const std::vector<Case> cases = {
+      {"a hole", false, false, {1, 1}, {2, 2}, {16.0, -1.0}},
+      {"the cutter covers the subject", false, true, {1, 1}, {2, 2}, {}},
+      {"the common part is the small square", true, false, {1, 1}, {2, 2}, {1.0}},
+      {"apart, the subject stays", false, false, {5, 5}, {6, 6}, {16.0}},
+      {"apart, nothing in common", true, false, {5, 5}, {6, 6}, {}},
+  };
+  for (const Case& c : cases) {
+    host::ResetHost();
+    const Handle big = DrawRectangle({0, 0}, {4, 4});
+    const Handle small = DrawRectangle(c.inner_min, c.inner_max);
+    const std::vector<Handle> order =
+        c.swapped ? std::vector<Handle>{small, big} : std::vector<Handle>{big, small};
+    EXPECT_EQ(c.intersect ? Intersect(order) : Difference(order), 1) << c.name;
+    EXPECT_EQ(status_.status, host::StatusWord::kDone) << c.name;
+    EXPECT_EQ(ResultAreas(), c.areas) << c.name;
+    EXPECT_EQ(ObjectsIn().size(), c.areas.empty() ? 0u : 1u) << c.name << ": both operands go";
+  }
+}
+
+TEST_F(DifferenceTest, ContoursDrawnEitherWayCutAlike) {
+  // A clockwise contour is an outline still when nothing is around it.
+  for (const auto& [p_text, q_text] :
+       {std::pair{"M 0 0 L 0 2 L 2 2 L 2 0 Z", "M 1 1 L 3 1 L 3 3 L 1 3 Z"},
+        std::pair{"M 0 0 L 2 0 L 2 2 L 0 2 Z", "M 1 1 L 1 3 L 3 3 L 3 1 Z"},
+        std::pair{"M 0 0 L 0 2 L 2 2 L 2 0 Z", "M 1 1 L 1 3 L 3 3 L 3 1 Z"}}) {
+    host::ResetHost();
+    EXPECT_EQ(Difference({DrawPath(p_text), DrawPath(q_text)}), 1);
+    EXPECT_NEAR(std::fabs(Total(ResultAreas())), 3.0, 1e-12) << p_text << " - " << q_text;
+  }
+  // A hole drawn the same way as its outline is still a hole.
+  host::ResetHost();
+  const Handle ring = DrawPath("M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 3 1 L 3 3 L 1 3 Z");
+  const Handle bar = DrawRectangle({-1, 1.5}, {5, 2.5});
+  EXPECT_EQ(Difference({ring, bar}), 1);
+  // The ring of 12 less the bar's 6 x 1 where it crosses the ring: 4 x 1 of solid.
+  EXPECT_NEAR(Total(ResultAreas()), 12.0 - 2.0, 1e-12);
+}
+
+TEST_F(DifferenceTest, ASquareInTheOuterBandOfACircleIsCutOutAndKept) {
+  const double angle = std::numbers::pi / 8;
+  const Point2D centre{9.6 * std::cos(angle), 9.6 * std::sin(angle)};
+  Handle circle = DrawCircle({0, 0}, 10);
+  Handle square = DrawRectangle(centre - Point2D{0.05, 0.05}, centre + Point2D{0.05, 0.05});
+  EXPECT_EQ(Difference({circle, square}), 1);
+  const std::vector<double> areas = ResultAreas();
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(Total(areas), 314.2372, 5e-5);
+
+  host::ResetHost();
+  circle = DrawCircle({0, 0}, 10);
+  square = DrawRectangle(centre - Point2D{0.05, 0.05}, centre + Point2D{0.05, 0.05});
+  EXPECT_EQ(Intersect({circle, square}), 1);
+  EXPECT_NEAR(Total(ResultAreas()), 0.01, 1e-12);
+}
+
+TEST_F(DifferenceTest, RefusesOneOrThreeObjectsAndIntersectAcrossLayers) {
+  const Handle p = DrawRectangle({0, 0}, {2, 2});
+  const Handle q = DrawRectangle({1, 1}, {3, 3});
+  const Handle r = DrawRectangle({5, 5}, {6, 6});
+  standin::TakeMessages();
+  for (const std::vector<Handle>& selected : {std::vector<Handle>{p}, {p, q, r}}) {
+    EXPECT_EQ(Difference(selected), 0);
+    EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
+    EXPECT_EQ(Shown(host::MessageTable::kMessage), (std::vector<int>{31}));
+    EXPECT_EQ(Intersect(selected), 0);
+    EXPECT_EQ(Shown(host::MessageTable::kMessage), (std::vector<int>{31}));
+  }
+  const Handle red = host::CreateColorLayer("Red", {255, 0, 0});
+  const Handle elsewhere =
+      DrawRectangle({1, 1}, {3, 3}, host::GetLayerForColor(host::lists::kDrawingLayers, red));
+  EXPECT_EQ(Intersect({p, elsewhere}), 0);
+  EXPECT_EQ(Shown(host::MessageTable::kError), (std::vector<int>{20}));
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{p, q, r}));
+}
+
+TEST_F(DifferenceTest, ASegmentWithTooManyCrossingsLeavesTheDrawingAsItWas) {
+  std::string comb = "M 0 0";
+  for (int tooth = 0; tooth < 12; ++tooth) {
+    comb += " L " + std::to_string(tooth + 0.25) + " 2 L " + std::to_string(tooth + 0.5) + " 0";
+  }
+  comb += " L 12 -1 L 0 -1 Z";
+  const Handle subject = DrawRectangle({-1, 0.5}, {13, 14});
+  const Handle cutter = DrawPath(comb);
+  standin::TakeMessages();
+  EXPECT_EQ(Difference({subject, cutter}), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
+  EXPECT_EQ(Shown(host::MessageTable::kError), (std::vector<int>{28}));
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{subject, cutter}));
+  EXPECT_EQ(host::GetHostState().selection_count, 2u) << "the operands stay selected";
+}
+
+TEST_F(DifferenceTest, ACutterThatCannotBeCopiedCutsNothing) {
+  const Handle subject = DrawRectangle({0, 0}, {2, 2});
+  const Handle empty_text = DrawWord("");
+  ASSERT_NE(empty_text, 0u);
+  EXPECT_EQ(Difference({subject, empty_text}), 0);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{subject, empty_text}));
+}
+
+TEST_F(DifferenceTest, AGroupGoesWithItsMembers) {
+  const Handle a = DrawRectangle({1, 1}, {3, 3});
+  const Handle b = DrawRectangle({1, -3}, {3, -1});
+  host::SetEntityGroup(a, 7);
+  host::SetEntityGroup(b, 7);
+  const Handle group = host::DefineEntityGroup(7);
+  const Handle subject = DrawRectangle({0, -4}, {2, 4});
+  EXPECT_EQ(Difference({subject, group}), 1);
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 1u) << "the group's members go with it";
+  EXPECT_NEAR(Total(ResultAreas()), 16.0 - 2.0 - 2.0, 1e-12);
+}
+
+/// A letter's outline as a compound of paths in the current layer.
+Handle Letter(const std::string& letter, Point2D anchor, double height = 2.0,
+              std::string_view font = {}) {
+  const Handle text = DrawWord(letter, {font, height, anchor});
+  const std::vector<Handle> glyphs = CopyGlyphPaths(text, host::lists::kLastScratch);
+  host::AddToCompound(glyphs, CurrentList());
+  host::DeleteEntity(text);
+  return glyphs.front();
+}
+
+TEST_F(DifferenceTest, TextsShapesAndGroupsAreCutAsTheirOutlines) {
+  // Each operand as an object of its own kind, and as the paths it shows: the same areas.
+  struct Case {
+    const char* name;
+    Handle (*draw)();
+  };
+  const Case cases[] = {
+      {"a text",
+       [] {
+         return DrawWord("O", {{}, 2.0, {0, 0}});
+       }},
+      {"a rectangle",
+       [] {
+         return host::CreateRectangleEntity(CurrentList(), {0.8, 0.8}, {0.6, 0.9});
+       }},
+      {"an ellipse",
+       [] {
+         return host::CreateEllipseEntity(CurrentList(), {0.8, 0.8}, {0.7, 0.5}, 0.3);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool intersect : {false, true}) {
+      for (const bool as_cutter : {false, true}) {
+        double areas[2] = {0, 0};
+        for (const bool as_paths : {false, true}) {
+          host::ResetHost();
+          Handle object = c.draw();
+          if (as_paths) {
+            std::vector<Handle> paths = CopyGlyphPaths(object, host::lists::kLastScratch);
+            host::AddToCompound(paths, CurrentList());
+            host::DeleteEntity(object);
+            object = paths.front();
+          }
+          const Handle bar = DrawRectangle({-1, 0.5}, {3, 1.0});
+          const std::vector<Handle> order =
+              as_cutter ? std::vector<Handle>{bar, object} : std::vector<Handle>{object, bar};
+          ASSERT_EQ(intersect ? Intersect(order) : Difference(order), 1) << c.name;
+          areas[as_paths ? 1 : 0] = Total(ResultAreas());
+        }
+        EXPECT_GT(std::fabs(areas[1]), 0.1) << c.name;
+        EXPECT_NEAR(areas[0], areas[1], 1e-9)
+            << c.name << (intersect ? " intersect" : " difference") << (as_cutter ? " cutter" : "");
+      }
+    }
+  }
+}
+
+TEST_F(DifferenceTest, StoresPiecesAsLinesAndCurvesAndDropsPoints) {
+  using tormid::cutting::StoreCoordPath;
+  const std::optional<host::PathBuild> list =
+      host::BeginPathEntity(CurrentList(), host::SubKind::kCompound, 0);
+  ASSERT_TRUE(list);
+  const Point2D a{0, 0};
+  EXPECT_TRUE(StoreCoordPath(list->object, std::vector<Point2D>{a, a, a}));
+  EXPECT_TRUE(StoreCoordPath(list->object, std::vector<Point2D>{a, {1, 1}, {2, 0}, a}));
+  EXPECT_EQ(host::CountChain(host::GetEntityRecord(list->object).child), 0u);
+  const std::vector<Point2D> seven{a, {1, 1}, {2, 1}, {3, 0}, {3, 0}, {0, 0}, {0, 0}};
+  EXPECT_TRUE(StoreCoordPath(list->object, seven));
+  const Handle path = *host::Members(host::GetEntityRecord(list->object).child).begin();
+  std::vector<host::EntityKind> kinds;
+  for (Handle node : host::Members(host::GetEntityRecord(path).child)) {
+    kinds.push_back(host::GetEntityRecord(node).kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<host::EntityKind>{host::EntityKind::kStartNode,
+                                                  host::EntityKind::kCurveNode,
+                                                  host::EntityKind::kLineNode}));
+  EXPECT_EQ(tormid::cutting::EntityToBezierPoints(path), seven);
+}
+
+/// Kelvra's region engine, loaded beside Tormid, for a second answer.
+int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
+  static bool bound = [] {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&HF_MergeObjects), &info) == 0) return false;
+    void* module = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!module) return false;
+    auto lib_main = reinterpret_cast<decltype(&LibMain)>(::dlsym(module, "LibMain"));
+    return lib_main && lib_main(nullptr, 0, 0, "") == 1;
+  }();
+  if (!bound) return 0;
+  return HF_MergeObjects(status, params);
+}
+
+TEST_F(DifferenceTest, AgreesWithTheRegionEngineOnSeededLetters) {
+  const std::string letters = "ABDOPQRSaegmo8&";
+  std::mt19937 random(21);
+  std::uniform_real_distribution<double> shift(0.2, 1.2);
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  for (int trial = 0; trial < 12; ++trial) {
+    const bool intersect = trial % 2 == 1;
+    const std::string first(1, letters[pick(random)]);
+    const std::string second(1, letters[pick(random)]);
+    const Point2D offset{shift(random), shift(random) - 0.7};
+    auto draw = [&] {
+      host::ResetHost();
+      return std::vector<Handle>{Letter(first, {0, 0}), Letter(second, offset)};
+    };
+    std::vector<Handle> operands = draw();
+    ASSERT_EQ(intersect ? Intersect(operands) : Difference(operands), 1) << first << second;
+    const double ours = Total(ResultAreas());
+
+    operands = draw();
+    host::MergeObjectsParams params;
+    params.fKind = intersect ? host::MergeKind::kCommon : host::MergeKind::kCutout;
+    Select(operands);
+    ASSERT_EQ(Run(MergeObjects, params), 1) << first << second;
+    double theirs = 0.0;
+    for (const Written& written : WrittenIn()) theirs += Total(written.areas);
+    EXPECT_NEAR(ours, theirs, 1e-6) << (intersect ? "intersect " : "difference ") << first
+                                    << " and " << second << " at " << offset.x << ", " << offset.y;
+  }
+}
+
+/// Every segment of every path in an object, as cubics (lines with their controls on their ends).
+std::vector<host::Cubic> SegmentsOf(Handle object) {
+  std::vector<host::Cubic> segments;
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kPath)) {
+    const std::vector<Point2D> points = tormid::cutting::EntityToBezierPoints(object);
+    for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+      segments.push_back({points[k], points[k + 1], points[k + 2], points[k + 3]});
+    }
+  } else {
+    for (Handle member : host::Members(record.child)) {
+      for (const host::Cubic& c : SegmentsOf(member)) segments.push_back(c);
+    }
+  }
+  return segments;
+}
+
+TEST_F(DifferenceTest, ResultsLieOnTheirSourcesAndApartSubjectsComeBackAsTheyWere) {
+  const Handle a = Letter("R", {0, 0});
+  const Handle b = Letter("O", {0.7, 0.4});
+  std::vector<host::Cubic> sources = SegmentsOf(a);
+  for (const host::Cubic& c : SegmentsOf(b)) sources.push_back(c);
+  ASSERT_EQ(Difference({a, b}), 1);
+  const std::vector<host::Cubic> result = SegmentsOf(ObjectsIn().back());
+  ASSERT_FALSE(result.empty());
+  for (const host::Cubic& piece : result) {
+    for (double t : {0.25, 0.5, 0.75}) {
+      const Point2D p = piece.At(t);
+      double nearest = 1e300;
+      for (const host::Cubic& source : sources) {
+        nearest = std::min(nearest, host::NearestPointOnCurve(source, p).distance);
+      }
+      EXPECT_LT(nearest, 1e-7) << "at " << p.x << ", " << p.y;
+    }
+  }
+
+  host::ResetHost();
+  const Handle subject = Letter("B", {0, 0});
+  const Handle far = Letter("O", {5, 0});
+  const std::vector<std::vector<Point2D>> before = [&] {
+    std::vector<std::vector<Point2D>> paths;
+    for (Handle path : host::Members(host::GetEntityRecord(subject).child)) {
+      paths.push_back(tormid::cutting::EntityToBezierPoints(path));
+    }
+    return paths;
+  }();
+  ASSERT_EQ(Difference({subject, far}), 1);
+  std::vector<std::vector<Point2D>> after;
+  for (Handle path : host::Members(host::GetEntityRecord(ObjectsIn().back()).child)) {
+    after.push_back(tormid::cutting::EntityToBezierPoints(path));
+  }
+  std::sort(after.begin(), after.end(),
+            [](const auto& x, const auto& y) { return x.size() < y.size(); });
+  std::vector<std::vector<Point2D>> expected = before;
+  std::sort(expected.begin(), expected.end(),
+            [](const auto& x, const auto& y) { return x.size() < y.size(); });
+  EXPECT_EQ(after, expected);
+}
+
+TEST_F(DifferenceTest, TheDirectionSumsAreTheSignedAreaOfEachContour) {
+  for (const char* letter : {"B", "g", "8", "&", "S"}) {
+    const Handle glyph = Letter(letter, {0.3, -0.2}, 3.0, "DejaVu Serif");
+    for (Handle path : host::Members(host::GetEntityRecord(glyph).child)) {
+      const std::vector<Point2D> points = tormid::cutting::EntityToBezierPoints(path);
+      EXPECT_NEAR(-tormid::cutting::SignedYdx(points), SignedArea(path), 1e-12) << letter;
+      EXPECT_EQ(tormid::cutting::CurveSlotDirection(points), SignedArea(path) > 0 ? 1 : -1)
+          << letter;
+    }
+  }
+}
+
+TEST_F(DifferenceTest, LettersOnOneBaselineAreCutCleanlyAlongIt) {
+  // The stem of the b stands on the E's bottom edge, and its bowl crosses that edge: the edge
+  // split where the bowl crosses it must stay on its line, or the stem's foot is lost beside it
+  // and the result keeps a cut line along the baseline.
+  auto draw = [] {
+    host::ResetHost();
+    return std::vector<Handle>{Letter("E", {0, 0}, 2.9, "DejaVu Sans Bold"),
+                               Letter("b", {0.5, 0}, 2.9, "DejaVu Sans Bold")};
+  };
+  ASSERT_EQ(Difference(draw()), 1);
+  const double ours = OutlineLength(ObjectsIn().back());
+  const double our_area = Total(ResultAreas());
+  const std::vector<Handle> operands = draw();
+  host::MergeObjectsParams params;
+  params.fKind = host::MergeKind::kCutout;
+  Select(operands);
+  ASSERT_EQ(Run(MergeObjects, params), 1);
+  double theirs = 0.0;
+  double their_area = 0.0;
+  for (const Written& written : WrittenIn()) {
+    theirs += OutlineLength(written.object);
+    their_area += Total(written.areas);
+  }
+  EXPECT_NEAR(our_area, their_area, 1e-6);
+  EXPECT_NEAR(ours, theirs, 1e-6);
+}
+
+}  // namespace
+}  // namespace sarvello::test

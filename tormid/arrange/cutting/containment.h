@@ -1,0 +1,81 @@
+#pragma once
+// Whether one piece lies inside another: the container as a polygon whose curved segments are
+// flattened to within 1e-5 of their own size (never coarser than 1e-4 inch), and a vote of the
+// candidate's points by the even-odd rule.
+
+#include <span>
+#include <vector>
+
+#include "tormid/arrange/cutting/curve_slot.h"
+
+namespace tormid::cutting {
+
+enum class PolygonSide : int { kOnEdge = -1, kOutside = 0, kInside = 1 };
+
+/// Even-odd test of a closed polygon (its last point repeats its first) by a ray from the point
+/// towards the upper right, one past the polygon's box. A point on an edge (within 1e-8 of the
+/// ray's start) is on the edge; a ray through a vertex counts one crossing when the vertex's
+/// neighbours lie strictly on opposite sides of the ray's line.
+PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point);
+
+/// False when a and b lie strictly on opposite sides of the line through the ray from p to r.
+bool SameSideOfRay(Point2D p, Point2D r, Point2D a, Point2D b);
+
+/// A container made ready for many containment questions: the polygon of its points, with each
+/// curved segment flattened when a question first needs it. A segment that the question's ray
+/// cannot reach is never flattened.
+class Container {
+ public:
+  Container() = default;
+  Container(std::span<const Point2D> points, const Box2D& box);
+  double box_area() const { return box_area_; }
+  /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
+  /// point within twice the flattening's tolerance of a curved segment is on the outline.
+  PolygonSide Side(Point2D point) const;
+  /// The whole polygon, every segment flattened.
+  std::vector<Point2D> Polygon() const;
+
+ private:
+  /// The polygon's points of segment k after its start, up to and with its end.
+  const std::vector<Point2D>& Flat(std::size_t k) const;
+  /// The polygon's point before the start of segment k.
+  Point2D Before(std::size_t k) const;
+
+  /// Whether the point lies within the flattening's reach of a curved segment: on the outline.
+  bool NearCurve(Point2D point) const;
+
+  std::vector<Point2D> points_;
+  std::vector<Box2D> boxes_;
+  std::vector<Box2D> run_boxes_;    // of each run of kSegmentsPerRun segments
+  std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
+  mutable std::vector<std::vector<Point2D>> flat_;
+  Box2D box_;
+  double box_area_ = 0.0;
+};
+inline Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
+  return Container(points, box);
+}
+
+/// What the vote of the candidate's points found.
+enum class Vote : int {
+  kOutside = 0,
+  kInside = 1,
+  kOnOutline = 2,  // every point lay on the container's outline: the two run together
+};
+/// The points of a candidate that the vote asks: the middle of every segment, then the start of
+/// every segment (and, with `with_last`, the last point too).
+std::vector<Point2D> VotePoints(std::span<const Point2D> points, bool with_last);
+/// Two answers in a row decide; a disagreement starts over; points on the outline do not count.
+/// A candidate whose box is larger than the container's is outside without a vote.
+Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
+                double candidate_box_area, bool with_last);
+
+double BoxArea(const Box2D& box);
+
+/// Whether the candidate piece lies inside the container piece. Two pieces that run together
+/// all along are one inside the other only as the subject's inside the cutter's.
+bool CurveSlotInside(const Container& container, const CurveSlot& container_slot,
+                     const CurveSlot& candidate);
+bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate);
+
+}  // namespace tormid::cutting

@@ -1,0 +1,577 @@
+#include "tormid/arrange/cutting/crossing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "host/geometry.h"
+
+namespace tormid::cutting {
+
+namespace {
+
+/// The solvers' tolerances: two straight segments, and a pair with a curve in it.
+constexpr double kStraightTolerance = 1e-7;
+constexpr double kCurveTolerance = 1e-5;
+/// Two directions at a crossing closer than this (radians) run the same way.
+constexpr double kSameDirection = 1e-7;
+/// How far along a segment (in its parameter) its bend is measured.
+constexpr double kBendStep = 1e-3;
+/// Bends whose difference is below this share of the larger run together.
+constexpr double kSameBend = 1e-4;
+
+/// A crossing candidate: parameters on A's segment and on B's segment `b_segment`.
+struct Candidate {
+  double ta = 0.0;
+  double tb = 0.0;
+  std::size_t b_segment = 0;
+  Point2D point;
+};
+
+/// A place on a piece: a vertex (its point index) or inside a segment at t.
+struct Place {
+  bool vertex = false;
+  std::size_t point = 0;
+  std::size_t segment = 0;
+  double t = 0.0;
+};
+
+/// A place on A, or on B: where a loop is cut at its start, A is cut open there (all of it
+/// follows the place) and so is B.
+Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) {
+  const Cubic curve = piece.Segment(segment);
+  Place place{false, 0, segment, t};
+  if (t <= 0.0 || host::IsSamePoint(p, curve.p0)) {
+    place = {true, segment * 3, segment, 0.0};
+  } else if (t >= 1.0 || host::IsSamePoint(p, curve.p3)) {
+    place = {true, segment * 3 + 3, segment, 1.0};
+  }
+  if (place.vertex && place.point + 1 == piece.points.size() && piece.IsClosed()) place.point = 0;
+  return place;
+}
+
+/// One of the four ways away from a crossing point: along A or B, forwards or back.
+struct HalfEdge {
+  Point2D direction;  // pointing away from the crossing
+  double bend = 0.0;  // the curvature to the left of `direction`
+  Origin origin = Origin::kSubject;
+  bool forward = false;  // along the piece's own sense
+  bool of_a = false;
+  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
+  double angle = 0.0;
+};
+
+Point2D StartDirection(const Cubic& c) {
+  if (!host::IsSamePoint(c.p0, c.p1)) return c.p1 - c.p0;
+  if (!host::IsSamePoint(c.p0, c.p2)) return c.p2 - c.p0;
+  return c.p3 - c.p0;
+}
+
+Point2D EndDirection(const Cubic& c) {
+  if (!host::IsSamePoint(c.p2, c.p3)) return c.p3 - c.p2;
+  if (!host::IsSamePoint(c.p1, c.p3)) return c.p3 - c.p1;
+  return c.p3 - c.p0;
+}
+
+bool IsStraight(const Cubic& c) {
+  return host::IsSamePoint(c.p0, c.p1) && host::IsSamePoint(c.p2, c.p3);
+}
+
+/// The bend of a half edge leaving p with the direction, measured at the curve's point at
+/// parameter `toward`.
+double BendOf(const Cubic& c, Point2D p, Point2D direction, double toward) {
+  if (IsStraight(c)) return 0.0;
+  const Point2D q = c.At(toward) - p;
+  const double chord = host::VectorLengthSquared(q);
+  const double length = host::Length(direction);
+  if (chord == 0.0 || length == 0.0) return 0.0;
+  return 2.0 * host::Cross2D(direction / length, q) / chord;
+}
+
+HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+  const Cubic c = piece.Segment(segment);
+  Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
+  if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
+  return {direction, BendOf(c, p, direction, t + kBendStep * (1.0 - t)),
+          piece.notes[segment].origin, true, of_a};
+}
+
+HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+  const Cubic c = piece.Segment(segment);
+  Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
+  if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
+  return {direction, BendOf(c, p, direction, t - kBendStep * t), piece.notes[segment].origin, false,
+          of_a};
+}
+
+/// The ways in and out of a place; none at the ends of an open piece.
+std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const CurveSlot& piece,
+                                                                        const Place& place,
+                                                                        Point2D p, bool of_a) {
+  const std::size_t count = piece.SegmentCount();
+  if (!place.vertex) {
+    return {Backward(piece, place.segment, place.t, p, of_a),
+            Forward(piece, place.segment, place.t, p, of_a)};
+  }
+  const bool closed = piece.IsClosed();
+  std::optional<HalfEdge> in;
+  std::optional<HalfEdge> out;
+  const std::size_t at = place.point / 3;
+  if (at < count) {
+    out = Forward(piece, at, 0.0, p, of_a);
+  } else if (closed) {
+    out = Forward(piece, 0, 0.0, p, of_a);
+  }
+  if (at > 0) {
+    in = Backward(piece, at - 1, 1.0, p, of_a);
+  } else if (closed) {
+    in = Backward(piece, count - 1, 1.0, p, of_a);
+  }
+  return {in, out};
+}
+
+double AngleGap(double a, double b) {
+  const double d = std::fabs(std::remainder(a - b, host::kFullTurn));
+  return d;
+}
+
+bool RunTogether(const HalfEdge& e, const HalfEdge& f) {
+  if (AngleGap(e.angle, f.angle) > kSameDirection) return false;
+  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
+  return std::fabs(e.bend - f.bend) <= kSameBend * larger;
+}
+
+/// True when e comes before f counter-clockwise from the cut.
+bool Before(const HalfEdge& e, const HalfEdge& f) {
+  if (std::fabs(e.angle - f.angle) > kSameDirection) return e.angle < f.angle;
+  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
+  if (std::fabs(e.bend - f.bend) > kSameBend * larger) return e.bend < f.bend;
+  return e.bias < f.bias;
+}
+
+/// Whether B's ways in and out lie on the two sides of A at the point. Where an edge of the
+/// cutter runs together with one of the subject, it counts as lying on the subject's right,
+/// outside it: as if the subject had shrunk by a hair.
+bool IsCrossing(std::array<HalfEdge, 4> edges) {
+  if (std::all_of(edges.begin(), edges.end(),
+                  [&](const HalfEdge& e) { return e.origin == edges[0].origin; })) {
+    return false;  // an operand's own outlines meeting
+  }
+  for (HalfEdge& e : edges) e.angle = std::atan2(e.direction.y, e.direction.x);
+  for (HalfEdge& c : edges) {
+    if (c.origin != Origin::kCutter) continue;
+    for (const HalfEdge& s : edges) {
+      if (s.origin != Origin::kSubject || s.of_a == c.of_a || !RunTogether(c, s)) continue;
+      // The subject's right: clockwise of its way out, counter-clockwise of its way back.
+      c.bias = s.forward ? -1 : 1;
+    }
+  }
+  // Measure the angles from the middle of the widest gap between them, so that no two that
+  // run together fall on both sides of the cut.
+  std::array<double, 4> sorted{};
+  for (std::size_t k = 0; k < 4; ++k) sorted[k] = edges[k].angle;
+  std::sort(sorted.begin(), sorted.end());
+  double cut = sorted[3] + (sorted[0] + host::kFullTurn - sorted[3]) / 2.0;
+  double widest = sorted[0] + host::kFullTurn - sorted[3];
+  for (std::size_t k = 0; k + 1 < 4; ++k) {
+    if (sorted[k + 1] - sorted[k] > widest) {
+      widest = sorted[k + 1] - sorted[k];
+      cut = (sorted[k] + sorted[k + 1]) / 2.0;
+    }
+  }
+  for (HalfEdge& e : edges) {
+    e.angle = std::fmod(e.angle - cut + 2.0 * host::kFullTurn, host::kFullTurn);
+  }
+  for (std::size_t k = 1; k < 4; ++k) {
+    for (std::size_t m = k; m > 0 && Before(edges[m], edges[m - 1]); --m) {
+      std::swap(edges[m], edges[m - 1]);
+    }
+  }
+  std::array<std::size_t, 2> of_a{};
+  std::size_t found = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (edges[k].of_a) of_a[found++] = k;
+  }
+  return found == 2 && of_a[1] - of_a[0] == 2;
+}
+
+bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, const Place& place_b,
+                Point2D p) {
+  auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
+  auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
+  if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
+  return IsCrossing({*a_in, *a_out, *b_in, *b_out});
+}
+
+/// A run of points with its segments' notes.
+struct Run {
+  std::vector<Point2D> points;
+  std::vector<SegmentNote> notes;
+};
+
+/// The piece from its start up to the place, ending exactly on x.
+Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
+  Run run;
+  if (place.vertex) {
+    run.points.assign(piece.points.begin(),
+                      piece.points.begin() + static_cast<long>(place.point) + 1);
+    run.points.back() = x;
+    run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.point / 3));
+    if (!run.notes.empty()) run.notes.back().measured = false;
+    return run;
+  }
+  const std::size_t k = place.segment * 3;
+  run.points.assign(piece.points.begin(), piece.points.begin() + static_cast<long>(k) + 1);
+  const Cubic curve = piece.Segment(place.segment);
+  if (IsStraight(curve)) {
+    run.points.insert(run.points.end(), {curve.p0, x, x});
+  } else {
+    const Cubic first = host::SplitCubic(curve, place.t).first;
+    run.points.insert(run.points.end(), {first.p1, first.p2 + (x - first.p3), x});
+  }
+  run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.segment) + 1);
+  run.notes.back().measured = false;  // the split one
+  return run;
+}
+
+/// The piece from the place to its end, starting exactly on x.
+Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
+  Run run;
+  run.points.push_back(x);
+  if (place.vertex) {
+    run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(place.point) + 1,
+                      piece.points.end());
+    run.notes.assign(piece.notes.begin() + static_cast<long>(place.point / 3), piece.notes.end());
+    if (!run.notes.empty()) run.notes.front().measured = false;  // it starts exactly on x
+    return run;
+  }
+  const std::size_t k = place.segment * 3;
+  const Cubic curve = piece.Segment(place.segment);
+  if (IsStraight(curve)) {
+    run.points.insert(run.points.end(), {x, curve.p3});
+  } else {
+    const Cubic second = host::SplitCubic(curve, place.t).second;
+    run.points.insert(run.points.end(), {second.p1 + (x - second.p0), second.p2});
+  }
+  run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
+                    piece.points.end());
+  run.notes.assign(piece.notes.begin() + static_cast<long>(place.segment), piece.notes.end());
+  run.notes.front().measured = false;  // the split one
+  return run;
+}
+
+/// A loop's parts before and after the crossing become the whole loop from the crossing on.
+void OpenAtCrossing(const CurveSlot& piece, Run& head, Run& tail) {
+  if (!piece.closed || head.points.size() == 1) return;
+  tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
+  tail.notes.insert(tail.notes.end(), head.notes.begin(), head.notes.end());
+  head.points.erase(head.points.begin(), head.points.end() - 1);
+  head.notes.clear();
+}
+
+void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
+              CrossingState& state, CurveSlot& cut_off) {
+  Run head_a = Head(a, place_a, x);
+  Run tail_a = Tail(a, place_a, x);
+  Run head_b = Head(b, place_b, x);
+  Run tail_b = Tail(b, place_b, x);
+  // A loop is only ever cut open at its seam: turned to begin at the crossing, its old seam
+  // stays a vertex where later crossings are still seen.
+  OpenAtCrossing(a, head_a, tail_a);
+  OpenAtCrossing(b, head_b, tail_b);
+  // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
+  // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
+  // way out along B).
+  const std::uint32_t at_crossing = state.NewLink();
+  const std::uint32_t a_seam = a.closed ? state.NewLink() : 0;
+  const std::uint32_t b_seam = b.closed ? state.NewLink() : 0;
+  const bool b_cut_at_seam = b.closed;
+
+  cut_off.points = std::move(tail_a.points);
+  cut_off.notes = std::move(tail_a.notes);
+  cut_off.start_link = at_crossing;
+  cut_off.end_link = a.closed ? a_seam : a.end_link;
+
+  head_a.points.insert(head_a.points.end(), tail_b.points.begin() + 1, tail_b.points.end());
+  head_a.notes.insert(head_a.notes.end(), tail_b.notes.begin(), tail_b.notes.end());
+  const std::uint32_t a_start = a.closed ? a_seam : a.start_link;
+  const std::uint32_t b_start = b.closed ? b_seam : b.start_link;
+  const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
+  a.points = std::move(head_a.points);
+  a.notes = std::move(head_a.notes);
+  a.start_link = a_start;
+  // A loop cut at its seam is all in A now, and its way in meets A's way out.
+  a.end_link = b_cut_at_seam ? at_crossing : b_end;
+
+  b.points = std::move(head_b.points);
+  b.notes = std::move(head_b.notes);
+  b.start_link = b_start;
+  b.end_link = at_crossing;
+  for (CurveSlot* piece : {&a, &b, &cut_off}) {
+    piece->dirty = true;
+    // A piece whose two ends must meet is a loop again.
+    piece->closed = piece->start_link == piece->end_link;
+    if (piece->closed) piece->start_link = piece->end_link = 0;
+  }
+}
+
+bool IsPointSegment(const Cubic& c) { return IsStraight(c) && host::IsSamePoint(c.p0, c.p3); }
+
+/// The linear parameter of a point on a straight segment: by x, or by y when x does not change.
+double LinearParameter(const Cubic& c, Point2D p) {
+  if (!host::IsEqualReal(c.p0.x, c.p3.x)) return (p.x - c.p0.x) / (c.p3.x - c.p0.x);
+  return (p.y - c.p0.y) / (c.p3.y - c.p0.y);
+}
+
+Box2D ControlBox(const Cubic& c) {
+  Box2D box = host::MinMaxOfPoints(c.p0, c.p1);
+  host::ExtendBBox(c.p2, box);
+  host::ExtendBBox(c.p3, box);
+  return box;
+}
+
+/// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
+/// segment's end is its own, too: the next segment's solver may not see it.
+/// The crossings of two curved segments, solved once for each pair of points.
+const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
+                                                    CrossingState& state) {
+  std::string key(sizeof(Cubic) * 2, '\0');
+  std::memcpy(key.data(), &sa, sizeof(Cubic));
+  std::memcpy(key.data() + sizeof(Cubic), &sb, sizeof(Cubic));
+  const auto [at, fresh] = state.solved.try_emplace(std::move(key));
+  if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
+  return at->second;
+}
+
+std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
+                                    const std::vector<std::size_t>& near,
+                                    const std::vector<Box2D>& b_boxes, CrossingState& state) {
+  std::vector<Candidate> candidates;
+  const bool a_straight = IsStraight(sa);
+  if (IsPointSegment(sa)) return candidates;  // no crossing of its own
+  const Box2D a_box = ControlBox(sa).Grown(kCurveTolerance);
+  for (std::size_t n = 0; n < near.size(); ++n) {
+    const std::size_t k = near[n];
+    if (!host::BoxesOverlap(a_box, b_boxes[n])) continue;
+    const Cubic sb = b.Segment(k);
+    if (IsPointSegment(sb)) continue;
+    const bool b_straight = IsStraight(sb);
+    std::vector<host::SegmentHit> hits;
+    if (a_straight && b_straight) {
+      hits = host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance);
+    } else {
+      hits = SolveCurvePair(sa, sb, state);
+      for (host::SegmentHit& hit : hits) {
+        if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
+        if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
+      }
+    }
+    for (const host::SegmentHit& hit : hits) {
+      candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
+    }
+  }
+  // Visited in ascending parameter on A; a second candidate at the same place is the same
+  // crossing seen from another segment of B.
+  std::vector<double> parameters;
+  parameters.reserve(candidates.size());
+  for (const Candidate& candidate : candidates) parameters.push_back(candidate.ta);
+  std::vector<Candidate> ordered;
+  double previous = -0.01;
+  while (std::optional<std::size_t> next = host::NextCrossingByParameter(parameters, 0, previous)) {
+    ordered.push_back(candidates[*next]);
+    previous = parameters[*next];
+  }
+  return ordered;
+}
+
+/// Crossings at one point count once, however many of B's segments meet there.
+std::size_t DistinctPoints(const std::vector<Candidate>& candidates) {
+  std::size_t distinct = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    bool seen = false;
+    for (std::size_t m = 0; m < k && !seen; ++m) {
+      seen = host::IsSamePoint(candidates[m].point, candidates[k].point);
+    }
+    if (!seen) ++distinct;
+  }
+  return distinct;
+}
+
+/// Joins what the scans left open, in any order of the slots.
+void JoinLeftovers(CurveWorkspace& workspace) {
+  std::vector<CurveSlot>& slots = workspace.slots;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    bool joined = true;
+    while (joined && !slots[k].closed) {
+      joined = false;
+      for (std::size_t m = 0; m < slots.size() && !joined; ++m) {
+        if (m == k || !slots[k].ContinuedBy(slots[m])) continue;
+        slots[k].Join(slots[m]);
+        RefreshSlot(slots[k]);
+        workspace.RemoveCurveSlot(m);
+        if (m < k) --k;
+        joined = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
+  const double cross = (a1.x - a0.x) * (b1.y - b0.y) - (b1.x - b0.x) * (a1.y - a0.y);
+  if (host::IsEqualReal(cross, 0.0)) return 0;
+  return cross > 0.0 ? 1 : -1;
+}
+
+ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
+                                       CurveSlot& cut_off) {
+  if (a.SegmentCount() == 0 || b.SegmentCount() == 0) return {};
+  // Only B's segments near A, and A's near B, can cross; the boxes of runs of segments pass
+  // over the far parts of long pieces at once.
+  for (CurveSlot* piece : {&a, &b}) {
+    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshSlot(*piece);
+  }
+  const Box2D a_reach = a.box.Grown(kCurveTolerance);
+  const Box2D b_reach = b.box.Grown(kCurveTolerance);
+  std::vector<std::size_t> near;
+  std::vector<Box2D> b_boxes;
+  for (std::size_t run = 0; run < b.run_boxes.size(); ++run) {
+    if (!host::BoxesOverlap(b.run_boxes[run].Grown(kCurveTolerance), a_reach)) continue;
+    const std::size_t end = std::min(b.SegmentCount(), (run + 1) * kSegmentsPerRun);
+    for (std::size_t k = run * kSegmentsPerRun; k < end; ++k) {
+      const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
+      if (!host::BoxesOverlap(box, a_reach)) continue;
+      near.push_back(k);
+      b_boxes.push_back(box);
+    }
+  }
+  for (std::size_t sa = 0; sa < a.SegmentCount() && !near.empty(); ++sa) {
+    if (sa % kSegmentsPerRun == 0 &&
+        !host::BoxesOverlap(a.run_boxes[sa / kSegmentsPerRun].Grown(kCurveTolerance), b_reach)) {
+      sa += kSegmentsPerRun - 1;
+      continue;
+    }
+    if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
+    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
+    if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
+      return {false, CutFailure::kTooManyCrossings};
+    }
+    for (const Candidate& candidate : candidates) {
+      const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
+      const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
+      if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
+      // The exchange point: a vertex where there is one, else on a straight segment, so that
+      // lines stay exactly where they were.
+      Point2D x = candidate.point;
+      const Cubic segment_a = a.Segment(sa);
+      const Cubic segment_b = b.Segment(candidate.b_segment);
+      if (place_a.vertex) {
+        x = a.points[place_a.point];
+      } else if (place_b.vertex) {
+        x = b.points[place_b.point];
+      } else if (IsStraight(segment_a)) {
+        x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
+      } else if (IsStraight(segment_b)) {
+        x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
+      }
+      Exchange(a, place_a, b, place_b, x, state, cut_off);
+      state.segment = sa;
+      return {true};
+    }
+  }
+  if (a.ContinuedBy(b)) {
+    a.Join(b);
+    b.Clear();
+    return {true};
+  }
+  if (b.ContinuedBy(a)) {
+    b.Join(a);
+    std::swap(a, b);
+    b.Clear();
+    return {true};
+  }
+  return {};
+}
+
+CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
+  std::vector<CurveSlot>& slots = workspace.slots;
+  if (slots.size() < 2) return CutFailure::kNone;
+  std::size_t segments = 0;
+  for (const CurveSlot& slot : slots) segments += slot.SegmentCount();
+  // Every scan that changes something uses up a crossing or a join; this bounds them all.
+  const std::size_t bound = kWorkspaceSlots * (segments + kWorkspaceSlots) * 8;
+  std::size_t steps = 0;
+  std::size_t i = 0;
+  std::size_t j = 1;
+  bool pass_changed = false;
+  CrossingState state;
+  while (true) {
+    if (++steps > bound) {
+      workspace.Trace("the crossing step ran out of passes");
+      return CutFailure::kTooManyCurves;
+    }
+    if (j >= slots.size()) {
+      if (!pass_changed) {
+        do {
+          ++i;
+        } while (i < slots.size() && slots[i].passive);
+        state.segment = CrossingState::kPastEverySegment;
+        if (i + 1 >= slots.size()) break;
+      }
+      j = i + 1;
+      pass_changed = false;
+      continue;
+    }
+    if (workspace.Full()) return CutFailure::kTooManyCurves;
+    CurveSlot& a = slots[i];
+    CurveSlot& b = slots[j];
+    const bool paired = (a.tag == PieceTag::kChanged && !b.passive) ||
+                        b.tag == PieceTag::kChanged || (a.tag != b.tag && !b.passive);
+    if (a.Empty() || b.Empty() || !paired || !host::BoxesOverlap(a.box, b.box)) {
+      ++j;
+      continue;
+    }
+    const PieceTag tag_a = a.tag;
+    CurveSlot cut_off;
+    const ExchangeResult result = ExchangeAtFirstCrossing(a, b, state, cut_off);
+    if (result.failure != CutFailure::kNone) return result.failure;
+    if (!result.changed) {
+      ++j;
+      continue;
+    }
+    pass_changed = true;
+    for (CurveSlot* piece : {&a, &b, &cut_off}) {
+      if (piece->NodeCount() < 2) piece->Clear();
+      if (!piece->Empty()) RefreshSlot(*piece);
+    }
+    a.tag = PieceTag::kChanged;
+    if (!cut_off.Empty()) {
+      cut_off.tag = tag_a;
+      cut_off.passive = false;
+      workspace.InsertCurveSlot(std::move(cut_off), j);
+    }
+    // B is joined to A later, once no crossing of the two is left to use.
+    if (slots[j].Empty()) {
+      workspace.RemoveCurveSlot(j);
+    } else {
+      ++j;
+    }
+    if (slots[i].Empty()) {
+      workspace.RemoveCurveSlot(i);
+      state.segment = CrossingState::kPastEverySegment;
+      j = i + 1;
+      pass_changed = false;
+      if (i + 1 >= slots.size()) break;
+    }
+  }
+  JoinLeftovers(workspace);
+  return CutFailure::kNone;
+}
+
+}  // namespace tormid::cutting

@@ -1,0 +1,63 @@
+#pragma once
+// Cutting pieces where they cross and swapping their continuations there, until the outlines of
+// two overlapping shapes have become closed pieces that lie wholly inside or outside each
+// other. Curves are split exactly where they cross, never flattened.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/geometry.h"
+#include "tormid/arrange/cutting/curve_slot.h"
+
+namespace tormid::cutting {
+
+/// Why cutting stopped short.
+enum class CutFailure : int {
+  kNone = 0,
+  kTooManyCurves,     // the workspace is full, or the passes ran out
+  kTooManyCrossings,  // more than 20 crossings on one segment of a piece
+};
+
+/// More crossings than this on one segment of A fail the step.
+inline constexpr std::size_t kMaxCrossingsOnSegment = 20;
+
+/// The sign of the cross product of direction a (a0 to a1) and direction b (b0 to b1): 0 when it
+/// equals 0 within 1e-8, else 1 for positive and -1 for negative.
+int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1);
+
+/// What the crossing step keeps between exchanges: the segment of A that held the last crossing
+/// used (past every segment before the first), and the next number for the ends that a cut
+/// leaves to be joined.
+struct CrossingState {
+  static constexpr std::size_t kPastEverySegment = static_cast<std::size_t>(-1);
+  std::size_t segment = kPastEverySegment;
+  std::uint32_t next_link = 1;
+  std::uint32_t NewLink() { return next_link++; }
+  /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
+  /// come back to the same pairs after every exchange.
+  std::unordered_map<std::string, std::vector<host::SegmentHit>> solved;
+};
+
+struct ExchangeResult {
+  bool changed = false;  // A, B and the new piece changed: a crossing was used or B joined A
+  CutFailure failure = CutFailure::kNone;
+};
+
+/// Finds the first place along A where B really crosses it (coming from one side of A and leaving
+/// to the other; where the two run together the subject's outline counts as lying just inside
+/// the cutter's) and swaps their continuations there: `cut_off` receives A from the crossing on,
+/// A continues along B from the crossing, and B ends there. Ends of open pieces never cross: when
+/// there is no crossing and B continues A (or A continues B) where a cut left them, the two are
+/// joined into A instead.
+ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
+                                       CurveSlot& cut_off);
+
+/// Cuts every pair of pieces of different origin (or made by cutting) whose boxes meet and that
+/// are not passive, until a whole scan changes nothing; joins pieces that end where the next
+/// begins. Every piece that was made or changed gets its direction and box anew and the tag 30.
+CutFailure SplitCurvePieces(CurveWorkspace& workspace);
+
+}  // namespace tormid::cutting

@@ -1,0 +1,135 @@
+#pragma once
+// The pieces that Difference and Intersect cut and reconnect: a closed or open run of line and
+// cubic segments as a Bézier point array, held in one slot of a workspace of at most 200.
+//
+// Point 0 is the start; every segment adds its two control points and its end, so a piece of n
+// nodes holds (n - 1) * 3 + 1 points and segment k (k = 0, 3, 6 ...) is points k to k + 3. A
+// straight segment is a cubic whose first control point is its start and whose second is its
+// end (within 1e-8 on each axis).
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "host/geometry_types.h"
+
+namespace tormid::cutting {
+
+using host::Box2D;
+using host::Cubic;
+using host::Point2D;
+
+/// Which operand a segment came from: the subject, or the cutter (Intersect: the other object).
+/// Where the two run together, the subject's outline counts as lying just inside the cutter's.
+enum class Origin : std::uint8_t { kSubject = 0, kCutter = 1 };
+
+/// What a piece is to the classification.
+enum class PieceTag : std::int16_t {
+  kSubject = 10,  // loaded from the subject
+  kCutter = 20,   // loaded from the cutter, or from Intersect's other object
+  kChanged = 30,  // made or changed by the crossing step
+};
+
+/// What a piece knows of one of its segments: where it came from, and (once measured) its exact
+/// box and its integral of y dx, so that a piece cut and joined again is measured anew only
+/// where it changed.
+struct SegmentNote {
+  Origin origin = Origin::kSubject;
+  bool measured = false;
+  Box2D box;
+  double ydx = 0.0;
+
+  static SegmentNote Of(Origin origin) {
+    SegmentNote note;
+    note.origin = origin;
+    return note;
+  }
+};
+
+/// Segments are also boxed in runs of this many, so that a long piece's far parts are passed
+/// over at once.
+inline constexpr std::size_t kSegmentsPerRun = 32;
+
+/// The workspace's size: the crossing step stops with "too many curves" before it would pass it.
+inline constexpr std::size_t kWorkspaceSlots = 200;
+/// More pieces than this after a crossing step are too many curves.
+inline constexpr std::size_t kMaxPiecesAfterCrossing = 101;
+
+/// The bytes a piece of n nodes reserves: twice the 48 bytes that each node's three points need,
+/// rounded up to a whole number of 500-byte units (a whole extra unit on an exact multiple).
+std::size_t PointBlockBytes(std::size_t node_count);
+
+struct CurveSlot {
+  std::vector<Point2D> points;
+  std::vector<SegmentNote> notes;  // one for each segment
+  std::vector<Box2D> run_boxes;    // of each run of kSegmentsPerRun segments, once refreshed
+  bool dirty = true;               // the points changed since the box and direction were taken
+  int direction = 0;  // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  PieceTag tag = PieceTag::kChanged;
+  bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
+  /// A loop: its last point leads back to its first. A piece cut open at a crossing stays open,
+  /// even when its ends meet there, until the join that closes it.
+  bool closed = false;
+  /// The ends of an open piece: a cut numbers the two ends that must meet again, so that where
+  /// several ends lie at one point the right two are joined.
+  std::uint32_t start_link = 0;
+  std::uint32_t end_link = 0;
+  Box2D box;
+
+  std::size_t NodeCount() const { return points.empty() ? 0 : (points.size() - 1) / 3 + 1; }
+  std::size_t SegmentCount() const { return points.size() < 4 ? 0 : (points.size() - 1) / 3; }
+  bool Empty() const { return points.empty(); }
+  bool IsClosed() const { return closed; }
+  /// Whether `next` continues this piece: it begins at the end that a cut left for it.
+  bool ContinuedBy(const CurveSlot& next) const {
+    return !closed && !next.closed && end_link != 0 && end_link == next.start_link;
+  }
+  /// Appends the piece that continues this one; closes this one when it then ends where it began.
+  void Join(const CurveSlot& next);
+  Cubic Segment(std::size_t index) const {
+    const std::size_t k = index * 3;
+    return {points[k], points[k + 1], points[k + 2], points[k + 3]};
+  }
+  bool IsStraight(std::size_t index) const;
+  /// Reserves room for a piece of this many nodes, in whole point blocks.
+  void Reserve(std::size_t node_count);
+  void Clear();
+};
+
+/// The exact box of a piece's segments.
+Box2D CurveSlotBox(std::span<const Point2D> points);
+/// The integral of y dx along the piece, cubics included (negative counter-clockwise).
+double SignedYdx(std::span<const Point2D> points);
+/// 1 for a counter-clockwise closed piece, -1 for a clockwise one, 0 when its area is within
+/// 1e-8 of none.
+int CurveSlotDirection(std::span<const Point2D> points);
+/// The piece run backwards, with its segments' notes.
+void ReverseSlot(CurveSlot& slot);
+/// Direction and box brought up to date from the points, measuring the segments not yet
+/// measured.
+void RefreshSlot(CurveSlot& slot);
+
+/// The slots of one command; `last` is the index of the last used one (-1 when empty).
+struct CurveWorkspace {
+  std::vector<CurveSlot> slots;
+  /// Operands loaded once and cut many times (a cutter against each island of a subject), by
+  /// the numbers of their paths.
+  std::map<std::vector<std::uint32_t>, std::vector<CurveSlot>> loaded_operands;
+  /// The trace channel for the developer's lines; may be empty.
+  void (*trace)(const char* text) = nullptr;
+
+  long last() const { return static_cast<long>(slots.size()) - 1; }
+  bool Full() const { return slots.size() >= kWorkspaceSlots; }
+  void Trace(const char* text) const {
+    if (trace) trace(text);
+  }
+  void RemoveCurveSlot(std::size_t k) { slots.erase(slots.begin() + static_cast<long>(k)); }
+  void InsertCurveSlot(CurveSlot slot, std::size_t k) {
+    slots.insert(slots.begin() + static_cast<long>(k) + 1, std::move(slot));
+  }
+  void FreeCurveSlots() { slots.clear(); }
+};
+
+}  // namespace tormid::cutting

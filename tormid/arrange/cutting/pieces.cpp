@@ -1,0 +1,150 @@
+#include "tormid/arrange/cutting/pieces.h"
+
+#include <optional>
+#include <string>
+
+#include "host/geometry.h"
+#include "tormid/arrange/cutting/containment.h"
+
+namespace tormid::cutting {
+
+namespace {
+
+/// A box inside another; a candidate outside the container's box is never inside it.
+bool BoxWithin(const Box2D& inner, const Box2D& outer) {
+  return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+         inner.max.y <= outer.max.y;
+}
+
+void MarkPassive(CurveWorkspace& workspace, const Box2D& cutter_box) {
+  for (CurveSlot& slot : workspace.slots) {
+    slot.passive = slot.tag == PieceTag::kSubject && !host::BoxesOverlap(slot.box, cutter_box);
+  }
+}
+
+/// Cuts, then checks the count and brings every piece's direction and box up to date.
+CutFailure CutAndRefresh(CurveWorkspace& workspace) {
+  if (const CutFailure failure = SplitCurvePieces(workspace); failure != CutFailure::kNone) {
+    return failure;
+  }
+  if (workspace.slots.size() > kMaxPiecesAfterCrossing) {
+    workspace.Trace("maxnumber of curve overflowed ");
+    return CutFailure::kTooManyCurves;
+  }
+  for (CurveSlot& slot : workspace.slots) RefreshSlot(slot);
+  return CutFailure::kNone;
+}
+
+/// A closed piece with no area: where two outlines ran together and were cut along both.
+bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClosed(); }
+
+}  // namespace
+
+void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) {
+  std::vector<CurveSlot>& slots = workspace.slots;
+  for (std::size_t k = first; k < slots.size(); ++k) RefreshSlot(slots[k]);
+  std::vector<std::optional<Container>> containers(slots.size() - first);
+  std::vector<int> depth(slots.size() - first, 0);
+  for (std::size_t k = first; k < slots.size(); ++k) {
+    for (std::size_t m = first; m < slots.size(); ++m) {
+      if (m == k || !BoxWithin(slots[k].box, slots[m].box)) continue;
+      std::optional<Container>& container = containers[m - first];
+      if (!container) container.emplace(slots[m].points, slots[m].box);
+      if (VoteInside(*container, slots[k].points, BoxArea(slots[k].box), false) == Vote::kInside) {
+        ++depth[k - first];
+      }
+    }
+  }
+  for (std::size_t k = first; k < slots.size(); ++k) {
+    CurveSlot& slot = slots[k];
+    int wanted = depth[k - first] % 2 == 0 ? 1 : -1;
+    if (reversed) wanted = -wanted;
+    if (slot.direction == -wanted) ReverseSlot(slot);
+  }
+}
+
+std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
+  const std::vector<CurveSlot>& slots = workspace.slots;
+  std::vector<int> counters(slots.size(), 0);
+  std::vector<Container> containers(slots.size());
+  std::vector<bool> built(slots.size(), false);
+  auto container = [&](std::size_t k) -> const Container& {
+    if (!built[k]) {
+      containers[k] = MakeContainer(slots[k].points, slots[k].box);
+      built[k] = true;
+    }
+    return containers[k];
+  };
+  auto inside = [&](std::size_t outer, std::size_t inner) {
+    if (!BoxWithin(slots[inner].box, slots[outer].box)) return false;
+    if (BoxArea(slots[inner].box) > BoxArea(slots[outer].box)) return false;
+    return CurveSlotInside(container(outer), slots[outer], slots[inner]);
+  };
+  for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
+    if (slots[i].passive) continue;
+    for (std::size_t j = i + 1; j < slots.size(); ++j) {
+      if (slots[j].passive) continue;
+      if (inside(j, i)) {
+        counters[i] += slots[j].direction == 1 ? 1 : -1;
+      } else if (inside(i, j)) {
+        counters[j] += slots[i].direction == 1 ? 1 : -1;
+      }
+    }
+  }
+  return counters;
+}
+
+CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
+                            const Box2D& cutter_box) {
+  MarkPassive(workspace, cutter_box);
+  if (const CutFailure failure = CutAndRefresh(workspace); failure != CutFailure::kNone) {
+    return failure;
+  }
+  const std::vector<int> counters = NestingCounters(workspace);
+  std::vector<CurveSlot> kept;
+  subject_box = Box2D::Empty();
+  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
+    CurveSlot& slot = workspace.slots[k];
+    const bool removed =
+        !slot.passive && ((slot.direction == 1 && counters[k] != 0) ||
+                          (slot.direction == -1 && counters[k] != 1) || IsSliver(slot));
+    if (removed) continue;
+    host::ExtendBBox(slot.box, subject_box);
+    slot.tag = PieceTag::kSubject;
+    for (SegmentNote& note : slot.notes) note.origin = Origin::kSubject;
+    kept.push_back(std::move(slot));
+  }
+  workspace.slots = std::move(kept);
+  return CutFailure::kNone;
+}
+
+CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
+  MarkPassive(workspace, other_box);
+  if (const CutFailure failure = CutAndRefresh(workspace); failure != CutFailure::kNone) {
+    return failure;
+  }
+  const std::vector<int> counters = NestingCounters(workspace);
+  std::vector<CurveSlot> kept;
+  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
+    CurveSlot& slot = workspace.slots[k];
+    const bool removed = slot.passive || (slot.direction == 1 && counters[k] != 1) ||
+                         (slot.direction == -1 && counters[k] != 2) || IsSliver(slot);
+    if (removed) {
+      if (workspace.trace) {
+        std::string line = "i=" + std::to_string(k) + " notest=" + std::to_string(slot.passive) +
+                           " dir=" + std::to_string(slot.direction) +
+                           " enclose=" + std::to_string(counters[k]);
+        workspace.Trace(line.c_str());
+        line = "remove: i=" + std::to_string(k) +
+               "  stackTop=" + std::to_string(workspace.slots.size() - 1);
+        workspace.Trace(line.c_str());
+      }
+      continue;
+    }
+    kept.push_back(std::move(slot));
+  }
+  workspace.slots = std::move(kept);
+  return CutFailure::kNone;
+}
+
+}  // namespace tormid::cutting

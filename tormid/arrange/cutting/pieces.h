@@ -1,0 +1,31 @@
+#pragma once
+// One step of Difference or Intersect on the workspace: cut the pieces at their crossings,
+// count for each piece the outlines and holes around it, and keep what the operation keeps.
+
+#include <cstddef>
+#include <vector>
+
+#include "tormid/arrange/cutting/crossing.h"
+#include "tormid/arrange/cutting/curve_slot.h"
+
+namespace tormid::cutting {
+
+/// Turns the pieces from `first` on (one operand's contours) as their even-odd depth among them
+/// says: outlines counter-clockwise, holes clockwise, islands in holes counter-clockwise; with
+/// `reversed` (the cutter of Difference) the other way round. Gives each its direction and box.
+void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed);
+
+/// For every piece, the sum over the pieces around it of +1 for an outline and -1 for a hole.
+/// Passive pieces take no part.
+std::vector<int> NestingCounters(const CurveWorkspace& workspace);
+
+/// Difference: the subject's pieces (tag 10) minus the cutter's (tag 20, loaded against the
+/// subject's sense). Keeps an outline that lies in nothing and a hole inside exactly one outline;
+/// the survivors become the subject (tag 10) and their box the new subject box.
+CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box, const Box2D& cutter_box);
+
+/// Intersect: keeps an outline inside exactly one outline and a hole with two around it; passive
+/// pieces go.
+CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box);
+
+}  // namespace tormid::cutting

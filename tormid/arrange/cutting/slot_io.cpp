@@ -1,0 +1,228 @@
+#include "tormid/arrange/cutting/slot_io.h"
+
+#include <optional>
+
+#include "host/entities.h"
+#include "host/entity_buffer.h"
+#include "host/geometry.h"
+#include "host/messages.h"
+#include "host/path_builder.h"
+#include "tormid/arrange/cutting/containment.h"
+
+namespace tormid::cutting {
+
+namespace {
+
+using host::EntityKind;
+using host::EntityRecord;
+using host::Handle;
+using host::SubKind;
+
+constexpr Handle kConvertedCutter = host::lists::kFirstScratch + 2;  // list 25
+
+bool IsPlainPath(Handle object) {
+  return host::GetEntityRecord(object).IsContainer(SubKind::kPath);
+}
+
+/// A contour read once for many containment questions.
+struct Contour {
+  Handle path = host::kNoHandle;
+  std::vector<Point2D> points;
+  Box2D box;
+  Container container;
+};
+
+Contour ReadContour(Handle path) {
+  Contour contour{path, EntityToBezierPoints(path), host::GetEntityBox(path), {}};
+  contour.container = MakeContainer(contour.points, contour.box);
+  return contour;
+}
+
+bool Inside(const Contour& container, const Contour& candidate) {
+  if (container.path == candidate.path) return false;
+  const Box2D& inner = candidate.box;
+  const Box2D& outer = container.box;
+  if (inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.max.x > outer.max.x ||
+      inner.max.y > outer.max.y) {
+    return false;
+  }
+  return VoteInside(container.container, candidate.points, BoxArea(candidate.box), true) ==
+         Vote::kInside;
+}
+
+}  // namespace
+
+std::vector<Point2D> EntityToBezierPoints(Handle path) {
+  std::vector<Point2D> points;
+  const EntityRecord& record = host::GetEntityRecord(path);
+  points.reserve(3 * host::CountChain(record.child) + 1);
+  for (Handle node : host::Members(record.child)) {
+    const EntityRecord& n = host::GetEntityRecord(node);
+    if (points.empty()) {
+      points.push_back(n.first());
+      continue;
+    }
+    if (n.kind == EntityKind::kCurveNode) {
+      if (const host::CurveControl* control = n.As<host::CurveControl>()) {
+        points.insert(points.end(), {control->control1, control->control2, control->end});
+      }
+    } else if (n.kind == EntityKind::kLineNode) {
+      const Point2D previous = points.back();
+      points.insert(points.end(), {previous, n.first(), n.first()});
+    }
+  }
+  return points;
+}
+
+bool IsClosedContour(Handle path) {
+  const std::vector<Point2D> points = EntityToBezierPoints(path);
+  return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
+}
+
+bool LoadCurveSlot(Handle path, PieceTag tag, CurveWorkspace& workspace) {
+  if (workspace.Full()) return false;
+  const EntityRecord& record = host::GetEntityRecord(path);
+  CurveSlot slot;
+  slot.Reserve(host::CountChain(record.child));
+  slot.points = EntityToBezierPoints(path);
+  slot.notes.assign(slot.SegmentCount(),
+                    SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
+  slot.tag = tag;
+  slot.closed = true;
+  slot.direction = record.Has(host::entity_flag::kSolid) ? 1 : -1;
+  slot.box = record.box();
+  workspace.slots.push_back(std::move(slot));
+  return true;
+}
+
+bool StoreCoordPath(Handle list, std::span<const Point2D> points) {
+  if (points.size() < 4) {
+    host::TraceText("one point curve was discarded in StoreCoordPath routine");
+    return true;
+  }
+  if (points.size() == 4 && host::IsSamePoint(points.front(), points.back())) return true;
+  const std::optional<host::PathBuild> build = host::BeginPathEntity(list, SubKind::kPath, 0);
+  if (!build || !host::AddFirstNode(build->head, points[0])) return false;
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
+                          host::IsSamePoint(points[k + 2], points[k + 3]);
+    const bool added =
+        straight ? host::AddLineNode(build->head, points[k + 3])
+                 : host::AddCurveNode(build->head, points[k + 1], points[k + 2], points[k + 3]);
+    if (!added) return false;
+  }
+  return host::FinishEntity(build->object);
+}
+
+bool StoreCurveSlots(const CurveWorkspace& workspace, Handle list) {
+  for (const CurveSlot& slot : workspace.slots) {
+    if (!StoreCoordPath(list, slot.points)) return false;
+  }
+  return true;
+}
+
+bool EntityInsideEntity(Handle container, Handle candidate) {
+  if (container == candidate) return false;
+  return Inside(ReadContour(container), ReadContour(candidate));
+}
+
+bool GroupContoursByNesting(Handle compound, Handle target) {
+  std::vector<Contour> contours;
+  for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
+    host::SetBusyState(host::BusyState::kStep);
+    if (IsPlainPath(child)) contours.push_back(ReadContour(child));
+  }
+  std::vector<bool> marked(contours.size(), false);
+  auto next_unmarked = [&](std::size_t from) {
+    while (from < contours.size() && marked[from]) ++from;
+    return from;
+  };
+  std::size_t outer = next_unmarked(0);
+  while (outer < contours.size()) {
+    std::optional<host::PathBuild> island;
+    bool exchanged = false;
+    auto copy_into_island = [&](std::size_t k) {
+      if (!island) island = host::BeginPathEntity(target, SubKind::kCompound, 0);
+      marked[k] = true;
+      return island && host::CopyEntity(contours[k].path, island->object) != host::kNoHandle;
+    };
+    std::size_t inner = next_unmarked(outer + 1);
+    while (inner < contours.size()) {
+      if (inner != outer && Inside(contours[outer], contours[inner])) {
+        if (!copy_into_island(inner)) return false;
+        inner = next_unmarked(inner + 1);
+      } else if (inner != outer && Inside(contours[inner], contours[outer])) {
+        if (!copy_into_island(outer)) return false;
+        outer = inner;
+        exchanged = true;
+        inner = next_unmarked(0);
+      } else {
+        inner = next_unmarked(inner + 1);
+      }
+    }
+    marked[outer] = true;
+    const Handle into = island ? island->object : target;
+    if (host::CopyEntity(contours[outer].path, into) == host::kNoHandle) return false;
+    outer = next_unmarked(exchanged ? 0 : outer + 1);
+  }
+  for (Handle child : host::Members(host::GetEntityRecord(target).child)) {
+    if (host::GetEntityRecord(child).IsContainer(SubKind::kCompound) &&
+        !host::FinishEntity(child)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Copies every path of the converted list into the copy, against its sense.
+bool CopyConverted(Handle copy) {
+  for (Handle converted : host::Members(kConvertedCutter)) {
+    if (!CopyCutterReversed(copy, converted)) return false;
+  }
+  host::ClearEntityList(kConvertedCutter);
+  return true;
+}
+
+bool CopyCutterReversed(Handle list, Handle object) {
+  const EntityRecord& record = host::GetEntityRecord(object);
+  host::SetBusyState(host::BusyState::kStep);
+  if (record.kind == EntityKind::kContainer) {
+    if (!host::LoadEntity(object)) return false;
+    host::SetBufferDirection(!record.Has(host::entity_flag::kSolid));
+    const Handle copy = host::AddEntityFromBuffer(list);
+    if (copy == host::kNoHandle) return false;
+    bool done = true;
+    switch (record.sub_kind()) {
+      case SubKind::kPath:
+        done = host::AppendPathNodes(object, copy);
+        break;
+      case SubKind::kCompound:
+        for (Handle child : host::Members(record.child)) {
+          if (done) done = CopyCutterReversed(copy, child);
+        }
+        break;
+      case SubKind::kText: {
+        // The text's outlines, in a compound in its place.
+        host::ClearEntityList(kConvertedCutter);
+        done = host::CopyEntityAsPaths(object, kConvertedCutter);
+        if (host::EntityRecord* edited = host::EditEntityRecord(copy)) {
+          edited->flags =
+              static_cast<std::uint16_t>((edited->flags & ~host::entity_flag::kSubKindMask) |
+                                         static_cast<std::uint16_t>(SubKind::kCompound));
+        }
+        done = done && CopyConverted(copy);
+        break;
+      }
+      default:
+        break;  // the record copy alone
+    }
+    return done && host::FinishEntity(copy);
+  }
+  // Groups and shapes: as the paths they show.
+  host::ClearEntityList(kConvertedCutter);
+  if (!host::CopyEntityAsPaths(object, kConvertedCutter)) return false;
+  const std::optional<host::PathBuild> copy = host::BeginPathEntity(list, SubKind::kCompound, 0);
+  return copy && CopyConverted(copy->object) && host::FinishEntity(copy->object);
+}
+
+}  // namespace tormid::cutting
