@@ -137,7 +137,7 @@ void SelectAll() {
 
 bool DeleteObject(Handle object) {
   return host::GetEntityRecord(object).kind == EntityKind::kGroup ? host::DeleteGroupEntity(object)
-                                                                   : host::DeleteEntity(object);
+                                                                  : host::DeleteEntity(object);
 }
 
 /// Replaces every selected object but a compound path by plain paths in its own list. None when

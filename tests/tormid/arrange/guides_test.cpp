@@ -32,7 +32,8 @@ class GuidesTest : public CommandTest {
 
 TEST_F(GuidesTest, MakeGuideTakesPlainObjectsAndLeavesTheRestUnselected) {
   const Handle a = DrawRectangle({0, 0}, {1, 1});
-  const Handle compound = DrawCompound({{{2, 0}, {3, 0}, {3, 1}}, {{2.2, 0.1}, {2.8, 0.1}, {2.8, 0.6}}});
+  const Handle compound =
+      DrawCompound({{{2, 0}, {3, 0}, {3, 1}}, {{2.2, 0.1}, {2.8, 0.1}, {2.8, 0.6}}});
   const Handle b = DrawRectangle({4, 0}, {5, 1});
   EXPECT_EQ(RunOn({compound, a, b}, &HF_MakeGuide), 1);
   EXPECT_EQ(status_.status, host::StatusWord::kDone);

@@ -94,7 +94,8 @@ TEST_F(StackingTest, ARefusedDeleteGivesTheDrawingBack) {
 }
 
 TEST_F(StackingTest, ConvertToPathKeepsCompoundsAndReplacesTheRest) {
-  const Handle compound = DrawCompound({{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}}});
+  const Handle compound =
+      DrawCompound({{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}}});
   const Handle line = host::CreateLineEntity(CurrentList(), {3, 0}, {4, 1});
   const Handle ellipse = host::CreateEllipseEntity(CurrentList(), {6, 1}, {1, 0.5});
   EXPECT_EQ(RunOn({compound, line, ellipse}, &HF_ConvertToPath), 1);
@@ -116,8 +117,8 @@ TEST_F(StackingTest, SelectAllSkipsHiddenLayersAndGroupMembers) {
   const Handle c = DrawRectangle({4, 0}, {5, 1});
   const Handle group = Group(b, c, 4);
   const Handle red = host::CreateColorLayer("Red", {255, 0, 0});
-  const Handle hidden = DrawRectangle({6, 0}, {7, 1},
-                                      host::GetLayerForColor(host::lists::kDrawingLayers, red));
+  const Handle hidden =
+      DrawRectangle({6, 0}, {7, 1}, host::GetLayerForColor(host::lists::kDrawingLayers, red));
   host::SetColorState(red, host::ColorState::kHidden);
   EXPECT_EQ(Run(&HF_SelectAll), 1);
   EXPECT_EQ(status_.status, host::StatusWord::kDone);
