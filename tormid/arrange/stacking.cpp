@@ -16,7 +16,6 @@
 #include "tormid/arrange/delete_selection.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
-#include "tormid/output/colours/set_new_foreground.h"
 
 namespace tormid::arrange {
 
