@@ -116,7 +116,7 @@ bool MoveSelectionCopy(Point2D offset);
 
 /// Moves the selected objects (a group's members) to the front of a layer, inside its own
 /// change bracket (= MoveSelectionToList). Gives how many objects moved, none when `layer` is
-/// not a layer.
+/// not a layer (the guide list is taken as one).
 std::optional<std::size_t> MoveSelectionToLayer(Handle layer);
 
 /// Whether a node code carries the user's mark (NodeMark).
@@ -142,5 +142,7 @@ bool TestHandOver(Handle object);
 // Idle: selection marks are drawn by a screen that isn't there.
 void HideSelectionMarks();
 void ToggleSelectionMarks(Handle object);
+/// Tells the screen that everything that may be picked is selected.
+void SelectAllEntities();
 
 }  // namespace host

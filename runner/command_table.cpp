@@ -17,6 +17,7 @@
 #include "host/params/difference.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
+#include "host/params/layers_guides.h"
 #include "host/params/merge.h"
 #include "host/params/node_editing.h"
 #include "host/params/outline.h"
@@ -791,6 +792,29 @@ CommandSpec SpacingCommand() {
        Length<&SpacingParams::gap>("gap", "0", kLengthRange, "the gap between boxes")});
 }
 
+CommandSpec ChangeLayerStatusCommand() {
+  return Command<host::LayerStatusParams>(
+      "HF_ChangeLayerStatus", "shows, hides or solos colour layers",
+      {Choose<&host::LayerStatusParams::mode>(
+           "mode", "toggle", {{"toggle", 0}, {"normal", 1}, {"solo", 2}, {"current", 3}},
+           "toggle the colour between shown and hidden; show every colour; hide every other "
+           "colour; or only make it current"),
+       Integer<&host::LayerStatusParams::colour>("colour", "0", kWordRange,
+                                                 "the colour's place in the palette, from 0")});
+}
+
+CommandSpec GuideCommand(std::string_view export_name, std::string_view help) {
+  return Command<host::GuideParams>(export_name, help, {});
+}
+
+CommandSpec CreateGuideCommand() {
+  return Command<host::GuideParams>(
+      "HF_CreateGuide", "draws a guide across the view through a click",
+      {Choose<&host::GuideParams::mode>("orientation", "horizontal",
+                                        {{"horizontal", 0}, {"vertical", 1}},
+                                        "a guide of constant y or of constant x")});
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   std::vector<CommandSpec> commands = {
@@ -868,6 +892,20 @@ std::vector<CommandSpec> BuildModuleCommands() {
       AlignCommand("HF_AlignPoints",
                    "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
+      CommandWithoutRecord("HF_BringToFront",
+                           "moves each selected object to the front of its layer"),
+      CommandWithoutRecord("HF_SendToBack", "moves each selected object to the back of its layer"),
+      ChangeLayerStatusCommand(),
+      CommandWithoutRecord("HF_SelectAll", "selects every object of the shown layers"),
+      CommandWithoutRecord("HF_Clear", "deletes the selection"),
+      CommandWithoutRecord("HF_ConvertToPath",
+                           "replaces each selected object but a compound by plain paths"),
+      CommandWithoutRecord("HF_MakeGuide", "turns the selected objects into guides"),
+      CreateGuideCommand(),
+      CommandWithoutRecord("HF_ReleaseAllGuide",
+                           "turns the selected guides back into objects of the current colour"),
+      GuideCommand("HF_LockGuides", "locks or unlocks the guides"),
+      GuideCommand("HF_HideGuides", "hides or shows the guides"),
       OpenPlotFileCommand(),
       DifferenceCommand(),
       CommandWithoutRecord("HF_Intersect",

@@ -20,6 +20,8 @@
 #include "host/params/difference.h"
 
 #include "host/params/node_editing.h"
+
+#include "host/params/layers_guides.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -165,6 +167,19 @@ SARVELLO_EXPORT void TransformMirror(double* x, double* y, double* data);
 SARVELLO_EXPORT int HF_Fit(host::FuncStatus* status, host::FitParams* params);
 SARVELLO_EXPORT int HF_Align(host::FuncStatus* status, host::AlignParams* params);
 SARVELLO_EXPORT int HF_Spacing(host::FuncStatus* status, host::SpacingParams* params);
+
+// Stacking, layers and guides
+SARVELLO_EXPORT int HF_BringToFront(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_SendToBack(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ChangeLayerStatus(host::FuncStatus* status, host::LayerStatusParams* params);
+SARVELLO_EXPORT int HF_SelectAll(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_Clear(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_ConvertToPath(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_MakeGuide(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_CreateGuide(host::FuncStatus* status, host::GuideParams* params);
+SARVELLO_EXPORT int HF_ReleaseAllGuide(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_LockGuides(host::FuncStatus* status, host::GuideParams* params);
+SARVELLO_EXPORT int HF_HideGuides(host::FuncStatus* status, host::GuideParams* params);
 
 // Native drawing record callbacks
 SARVELLO_EXPORT tormid::DrawingParseFunction DrawingParseARC;

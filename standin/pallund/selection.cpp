@@ -222,6 +222,8 @@ void HideSelectionMarks() { TraceText("HideSelectionMarks"); }
 
 void ToggleSelectionMarks(Handle object) { TraceText("ToggleSelectionMarks(%u)", object); }
 
+void SelectAllEntities() { TraceText("SelectAllEntities"); }
+
 }  // namespace host
 
 namespace standin::pallund {

@@ -175,7 +175,8 @@ bool MoveSelectionCopy(Point2D offset) {
 
 std::optional<std::size_t> MoveSelectionToLayer(Handle layer) {
   const Handle head = ListHeadOf(layer);
-  if (!IsLayerHead(head)) return std::nullopt;
+  // The guide list takes objects as a layer does.
+  if (!IsLayerHead(head) && head != lists::kGuides) return std::nullopt;
   std::vector<Handle> moving;
   for (Handle selected : SelectedObjects()) {
     for (Handle object : ObjectsOf(selected)) {
