@@ -12,6 +12,7 @@
 #include "host/state.h"
 #include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
+#include "kelvra/tracing/centerline/thinning.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ host::RasterImageRecord& SpeckledScan() {
     for (int x = 0; x < kSide; ++x) {
       const int cx = x % kCell - kCell / 2;
       const int cy = y % kCell - kCell / 2;
-      const bool ink = ((x / kCell + y / kCell) % 2 == 0) ? std::hypot(cx, cy) < 18
-                                                          : std::abs(cx) < 6;
+      const bool ink =
+          ((x / kCell + y / kCell) % 2 == 0) ? std::hypot(cx, cy) < 18 : std::abs(cx) < 6;
       if (ink == speck(random)) continue;  // a speck flips the pixel
       page.bits[static_cast<std::size_t>(y) * page.row_bytes + x / 8] |=
           static_cast<std::uint8_t>(0x80u >> (x % 8));
@@ -69,5 +70,26 @@ BENCHMARK(BM_NoiseCleaningScan3000)->Unit(benchmark::kMillisecond);
 
 void BM_HoleFillingScan3000(benchmark::State& state) { CleanScan(state, &HF_HoleFilling); }
 BENCHMARK(BM_HoleFillingScan3000)->Unit(benchmark::kMillisecond);
+
+/// Thinning the scan's strokes (bars 12 pixels wide, discs 36 across) to their skeletons.
+void BM_ThinningScan3000(benchmark::State& state) {
+  host::ResetHost();
+  const host::RasterImageRecord& scan = SpeckledScan();
+  constexpr std::int32_t kMargin = 8;
+  kelvra::BitBlock block = kelvra::BitBlock::Blank(kSide + 2 * kMargin, scan.row_bytes + 2);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      if ((scan.bits[static_cast<std::size_t>(y) * scan.row_bytes + x / 8] & (0x80u >> (x % 8))) !=
+          0) {
+        block.Set(x + kMargin, y + kMargin, true);
+      }
+    }
+  }
+  for (auto _ : state) {
+    kelvra::BitBlock work = block;
+    benchmark::DoNotOptimize(kelvra::ThinImage(work, {}));
+  }
+}
+BENCHMARK(BM_ThinningScan3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
