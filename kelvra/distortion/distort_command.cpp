@@ -15,11 +15,6 @@
 namespace kelvra {
 namespace {
 
-/// Objects converted to paths pass through this list.
-constexpr host::Handle kTransitList = 24;
-/// A mapped path is built here and copied into its owner once every segment is mapped.
-constexpr host::Handle kBuildList = 23;
-
 bool IsPath(const host::EntityRecord& record) { return record.IsContainer(host::SubKind::kPath); }
 bool IsCompound(const host::EntityRecord& record) {
   return record.IsContainer(host::SubKind::kCompound);

@@ -13,8 +13,11 @@
 
 namespace kelvra {
 
-/// Scratch list of the preview copies of the selection.
+/// Scratch lists of the command: the preview copies of the selection, the objects converted to
+/// paths on their way, and the mapped path until every segment of it is mapped.
 inline constexpr host::Handle kPreviewList = 25;
+inline constexpr host::Handle kTransitList = 24;
+inline constexpr host::Handle kBuildList = 23;
 
 enum class ApplyTarget {
   kPreview = 0,    // the preview copies, drawn in XOR and left as they are

@@ -35,7 +35,7 @@ class ScratchListsEmptied {
   ScratchListsEmptied(const ScratchListsEmptied&) = delete;
   ScratchListsEmptied& operator=(const ScratchListsEmptied&) = delete;
   ~ScratchListsEmptied() {
-    for (const host::Handle list : {host::Handle{24}, kPreviewList, host::Handle{23}}) {
+    for (const host::Handle list : {kTransitList, kPreviewList, kBuildList}) {
       host::ClearEntityList(list);
     }
   }

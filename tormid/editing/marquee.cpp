@@ -11,12 +11,12 @@
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "host/selection.h"
+#include "host/shape_tests.h"
 #include "host/state.h"
 #include "host/text.h"
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "host/windowing.h"
-#include "kelvra/exports.h"
 
 namespace tormid {
 

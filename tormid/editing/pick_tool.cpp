@@ -425,8 +425,9 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
   return host::Done(status);
 }
 
-/// A click on a panel layout with nothing selected; with a selection it joins or leaves it.
-void PanelLayoutClick(Handle layout, FuncStatus& status) {
+/// A click on a panel layout: with a selection it joins or leaves it, alone it is selected.
+void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
+  (void)point;
   (void)status;
   host::ToggleSelectionMarks(layout);
   if (host::IsInSelection(layout)) {
@@ -460,7 +461,7 @@ int PanelGesture(Handle object, Point2D point, FuncStatus& status) {
         break;
       case SubKind::kPanelLayout:
         if (!toggle) host::ClearSelection();
-        PanelLayoutClick(object, status);
+        PanelLayoutClick(object, point, status);
         break;
       default:
         break;

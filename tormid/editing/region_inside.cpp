@@ -1,6 +1,6 @@
 #include "tormid/editing/region_inside.h"
 
-#include "kelvra/exports.h"
+#include "host/shape_tests.h"
 #include "kelvra/regions/region_record.h"
 
 namespace tormid {

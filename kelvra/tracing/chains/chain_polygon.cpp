@@ -19,27 +19,27 @@ constexpr int kTraceLevel = 2;
 constexpr int kMostNestedTests = 4;
 
 // Segment kinds that this stage places.
-constexpr SegmentKind kPlain = 0;
-constexpr SegmentKind kBumpUp = 1;    // a staircase of one-pixel bumps, from pattern case 18
-constexpr SegmentKind kBumpDown = 2;  // from pattern case 19
-constexpr SegmentKind kLongStepUp = 11;
-constexpr SegmentKind kLongStepDown = 12;
-constexpr SegmentKind kLongTurnUp = 14;  // from pattern case 20, before a long-step test
-constexpr SegmentKind kLongTurnDown = 15;
-constexpr SegmentKind kStepBeforeTurnsUp = 16;
-constexpr SegmentKind kStepBeforeTurnsDown = 17;
-constexpr SegmentKind kShortStepUp = 18;
-constexpr SegmentKind kShortStepDown = 19;
-constexpr SegmentKind kNotch = 20;
-constexpr SegmentKind kCutCorner = 21;
+constexpr MoveKind kPlain = 0;
+constexpr MoveKind kBumpUp = 1;    // a staircase of one-pixel bumps, from pattern case 18
+constexpr MoveKind kBumpDown = 2;  // from pattern case 19
+constexpr MoveKind kLongStepUp = 11;
+constexpr MoveKind kLongStepDown = 12;
+constexpr MoveKind kLongTurnUp = 14;  // from pattern case 20, before a long-step test
+constexpr MoveKind kLongTurnDown = 15;
+constexpr MoveKind kStepBeforeTurnsUp = 16;
+constexpr MoveKind kStepBeforeTurnsDown = 17;
+constexpr MoveKind kShortStepUp = 18;
+constexpr MoveKind kShortStepDown = 19;
+constexpr MoveKind kNotch = 20;
+constexpr MoveKind kCutCorner = 21;
 
-bool IsBump(SegmentKind kind) { return kind == kBumpUp || kind == kBumpDown; }
-SegmentKind OtherBump(SegmentKind kind) { return kind == kBumpUp ? kBumpDown : kBumpUp; }
+bool IsBump(MoveKind kind) { return kind == kBumpUp || kind == kBumpDown; }
+MoveKind OtherBump(MoveKind kind) { return kind == kBumpUp ? kBumpDown : kBumpUp; }
 
 /// A segment as decided: its kind, the moves it takes, its count of equal steps, and whether a
 /// staircase's last bump run equals its step run.
 struct StepDecision {
-  SegmentKind kind = kPlain;
+  MoveKind kind = kPlain;
   std::int64_t moves = 1;
   std::int64_t steps = 1;
   bool end_run = false;
@@ -47,7 +47,7 @@ struct StepDecision {
 
 /// A decided segment as the placement sees it.
 struct Segment {
-  SegmentKind kind = kPlain;
+  MoveKind kind = kPlain;
   std::int64_t at = 0;
   std::int64_t steps = 1;
   bool end_run = false;
@@ -77,7 +77,7 @@ class PolygonTracer {
     std::int64_t z = 0;
     std::int64_t taken = 1;
     Segment current{kPlain, s};  // decided, not yet placed
-    SegmentKind before = kPlain;
+    MoveKind before = kPlain;
     bool before_end_run = false;
     while (z < n_) {
       const StepDecision decided = Decide(p, window, current.kind, current.end_run);
@@ -120,14 +120,14 @@ class PolygonTracer {
   TurnCase CaseAt(const TurnWindow& window) const {
     return ClassifyTurnPattern(window.bits, kTwoTurnMode);
   }
-  SegmentKind KindAt(const TurnWindow& window, std::int64_t p) const {
+  MoveKind KindAt(const TurnWindow& window, std::int64_t p) const {
     return ClassifyRunSegment(context_, CaseAt(window), ring_, p).kind;
   }
 
-  StepDecision Decide(std::int64_t p, const TurnWindow& window, SegmentKind previous,
+  StepDecision Decide(std::int64_t p, const TurnWindow& window, MoveKind previous,
                       bool previous_end_run) {
     nested_ = 0;
-    const SegmentKind kind = KindAt(window, p);
+    const MoveKind kind = KindAt(window, p);
     if (IsBump(kind)) return ExtendStaircase(kind, p, window, previous, previous_end_run);
     if (kind == kLongTurnUp || kind == kLongTurnDown) {
       return {TestLongStep(kind, CaseAt(window), p, window, previous), 1, 1, false};
@@ -135,15 +135,15 @@ class PolygonTracer {
     return {};
   }
 
-  SegmentKind TestLongStep(SegmentKind kind, TurnCase pattern, std::int64_t p,
-                           const TurnWindow& window, SegmentKind previous) {
+  MoveKind TestLongStep(MoveKind kind, TurnCase pattern, std::int64_t p, const TurnWindow& window,
+                        MoveKind previous) {
     if (++nested_ > kMostNestedTests) return kPlain;
     if (!IsBump(previous)) return kPlain;
     const TurnCase back = CaseAt(window.Back(2));
     if (back != (kind == kLongTurnUp ? TurnCase::k18 : TurnCase::k19)) return kPlain;
     TurnWindow ahead = window;
     ahead.Shift(turns_, 1);
-    const SegmentKind bump = kind == kLongTurnUp ? kBumpUp : kBumpDown;
+    const MoveKind bump = kind == kLongTurnUp ? kBumpUp : kBumpDown;
     if (KindAt(ahead, p + 1) != bump) return kPlain;
     const StepDecision extended = ExtendStaircase(bump, p + 1, ahead, kind, false);
     if (!IsBump(extended.kind)) return kPlain;
@@ -153,7 +153,7 @@ class PolygonTracer {
     return up ? kStepBeforeTurnsUp : kStepBeforeTurnsDown;
   }
 
-  bool TestCornerStep(std::int64_t p, const TurnWindow& window, SegmentKind previous) const {
+  bool TestCornerStep(std::int64_t p, const TurnWindow& window, MoveKind previous) const {
     const TurnCase pattern = ClassifyTurnPattern(window.bits, kFourTurnMode);
     if (pattern != TurnCase::k6 && pattern != TurnCase::k7) return false;
     const Run f = R(p - 1);
@@ -166,8 +166,8 @@ class PolygonTracer {
     return previous == kCutCorner;
   }
 
-  StepDecision ExtendStaircase(SegmentKind bump, std::int64_t p, const TurnWindow& window,
-                               SegmentKind previous, bool previous_end_run) {
+  StepDecision ExtendStaircase(MoveKind bump, std::int64_t p, const TurnWindow& window,
+                               MoveKind previous, bool previous_end_run) {
     if (++nested_ > kMostNestedTests) return {};
     const Run w = R(p - 2);
     const Run e = R(p - 1);
@@ -176,7 +176,7 @@ class PolygonTracer {
     std::int64_t steps = 1;
     std::int64_t q = p;
     TurnWindow at = window;
-    SegmentKind stop_kind = kPlain;
+    MoveKind stop_kind = kPlain;
     TurnCase stop_case = TurnCase::k21;
     for (;;) {
       q += 2;
@@ -191,7 +191,7 @@ class PolygonTracer {
       break;
     }
     const Run rb = R(q);
-    SegmentKind l = stop_kind;
+    MoveKind l = stop_kind;
     Run m1 = 0;
     Run m2 = 0;
     if (l == OtherBump(bump)) {
@@ -201,7 +201,7 @@ class PolygonTracer {
       m2 = R(q + 1);
       TurnWindow further = at;
       further.Shift(turns_, 2);
-      const SegmentKind l2 = KindAt(further, q + 2);
+      const MoveKind l2 = KindAt(further, q + 2);
       const Run j1 = R(q + 2);
       const Run j2 = R(q + 3);
       const bool off_step = std::abs(m1 - b) > u_ || std::abs(m2 - h) > u_;
@@ -215,7 +215,7 @@ class PolygonTracer {
     } else if (l == kLongTurnUp || l == kLongTurnDown) {
       l = TestLongStep(l, stop_case, q, at, bump);
     }
-    const SegmentKind v = previous_end_run && IsBump(previous) ? OtherBump(previous) : previous;
+    const MoveKind v = previous_end_run && IsBump(previous) ? OtherBump(previous) : previous;
     const bool up_case = stop_case == TurnCase::k18 || stop_case == TurnCase::k20;
     const bool down_case = stop_case == TurnCase::k19 || stop_case == TurnCase::k21;
     bool end_run = false;
@@ -232,7 +232,7 @@ class PolygonTracer {
       const bool r1 = 9 * h < 5 * e;
       const bool r2 = 9 * e < 5 * h;
       const bool long_step = b == 1 && e > 4 && h > 4 && !small && !r1 && !r2;
-      const SegmentKind long_kind = CaseAt(window) == TurnCase::k18 ? kLongStepUp : kLongStepDown;
+      const MoveKind long_kind = CaseAt(window) == TurnCase::k18 ? kLongStepUp : kLongStepDown;
       bool staircase = false;
       if (bump == l || bump == v) {
         staircase = (bump == v && u_ >= std::abs(w - b) && u_ >= std::abs(e - h)) ||
@@ -253,7 +253,7 @@ class PolygonTracer {
     return {bump, moves, steps, end_run};
   }
 
-  void Place(const Segment& segment, SegmentKind kb, SegmentKind ka, bool before_end_run) {
+  void Place(const Segment& segment, MoveKind kb, MoveKind ka, bool before_end_run) {
     const std::int64_t p = segment.at;
     const double P0 = Rd(p - 1);
     const double P1 = Rd(p);
@@ -271,7 +271,7 @@ class PolygonTracer {
         break;
       case kLongStepUp:
       case kLongStepDown: {
-        const SegmentKind other = segment.kind == kLongStepUp ? kLongStepDown : kLongStepUp;
+        const MoveKind other = segment.kind == kLongStepUp ? kLongStepDown : kLongStepUp;
         const bool after_other = kb == other;
         const bool before_other = ka == other;
         if (after_other) {
@@ -331,7 +331,7 @@ class PolygonTracer {
   }
 
   /// The start and end types of a staircase, by how it meets its neighbours.
-  int StartType(const Segment& segment, SegmentKind kb, bool before_end_run) const {
+  int StartType(const Segment& segment, MoveKind kb, bool before_end_run) const {
     const std::int64_t p = segment.at;
     const Run fb = R(p - 1);
     const Run A = R(p);
@@ -344,7 +344,7 @@ class PolygonTracer {
                                                                                               : 3;
   }
 
-  int EndType(const Segment& segment, SegmentKind ka, std::int64_t y) const {
+  int EndType(const Segment& segment, MoveKind ka, std::int64_t y) const {
     const std::int64_t p = segment.at;
     const Run o = R(y - 1);
     const Run r = R(y);
@@ -364,7 +364,7 @@ class PolygonTracer {
     return o > 1 && r > 1 && (o > 2 || r > 2 || (o == 2 && r == 2 && noise_class_ == 1)) ? 2 : 3;
   }
 
-  void PlaceStaircase(const Segment& segment, SegmentKind kb, SegmentKind ka, bool before_end_run) {
+  void PlaceStaircase(const Segment& segment, MoveKind kb, MoveKind ka, bool before_end_run) {
     const std::int64_t p = segment.at;
     const std::int64_t i = segment.steps;
     const bool f = segment.end_run;
@@ -570,9 +570,9 @@ class PolygonTracer {
     }
   }
 
-  void Close(std::int64_t s, std::int64_t covered, const Segment& current, SegmentKind before,
+  void Close(std::int64_t s, std::int64_t covered, const Segment& current, MoveKind before,
              bool before_end_run) {
-    const SegmentKind k1 = current.kind;
+    const MoveKind k1 = current.kind;
     if (covered < n_) {
       if (k1 == kLongStepUp || k1 == kLongStepDown || k1 == kNotch) {
         const double L = static_cast<double>(std::min(R(s), R(s - 2))) / 3.0;

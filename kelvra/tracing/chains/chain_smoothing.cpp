@@ -52,7 +52,7 @@ int RateNoise(const ChainSmoothingOptions& options, const std::vector<ChainMove>
 int PassesFor(int noise_class) { return noise_class == 3 ? 4 : noise_class == 2 ? 2 : 1; }
 
 /// Writes the moves of one recognised segment into the output.
-void MergeSegmentRuns(SegmentKind kind, const MoveRing& in, std::int64_t p,
+void MergeSegmentRuns(MoveKind kind, const MoveRing& in, std::int64_t p,
                       std::vector<ChainMove>& out) {
   const auto run = [&](std::int64_t offset) {
     return static_cast<std::int32_t>(in.run(p + offset));

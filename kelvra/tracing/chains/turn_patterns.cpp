@@ -70,7 +70,7 @@ class SegmentRules {
     return leader == outer_;
   }
 
-  SegmentKind Case1And2(bool first) const {
+  MoveKind Case1And2(bool first) const {
     if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return 0;
     const Run T = 2 * (f() + r(7));
     const Run O = 7 * (m() + h() + r(5));
@@ -81,7 +81,7 @@ class SegmentRules {
     return pass ? 13 : 0;
   }
 
-  SegmentKind Case3And4(bool first) const {
+  MoveKind Case3And4(bool first) const {
     if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return 0;
     const Run t = a_ == 3 ? 4 : 6;
     const Run s = a_ == 3 ? 15 : 17;
@@ -90,7 +90,7 @@ class SegmentRules {
     return pass ? 5 : 0;
   }
 
-  SegmentKind Case6And7(bool first) const {
+  MoveKind Case6And7(bool first) const {
     const Run P = (class_ == 1 ? 1 : 3) * (f() + m());
     const Run R = class_ == 1 ? 5 : 11;
     const Run q2 = r(-2);
@@ -112,7 +112,7 @@ class SegmentRules {
     return 0;
   }
 
-  SegmentKind Case8And9(bool first) const {
+  MoveKind Case8And9(bool first) const {
     if (a_ == 0) return 0;
     const bool ratio_allowed =
         g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U >= W : W < U));
@@ -135,7 +135,7 @@ class SegmentRules {
     return 0;
   }
 
-  SegmentKind Case10And11(bool first) const {
+  MoveKind Case10And11(bool first) const {
     if (a_ == 0) return 0;
     const Run E = g() + m();
     const Run D = 3 * h() + 3 * l();
@@ -160,7 +160,7 @@ class SegmentRules {
     return 0;
   }
 
-  SegmentKind Case12And13(bool first) const {
+  MoveKind Case12And13(bool first) const {
     if (a_ == 0 || (g() != 1 && h() != 1)) return 0;
     const Run k = a_ != 3 ? 1 : 0;
     const Run F = f() * (k + 1);

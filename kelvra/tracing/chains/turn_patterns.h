@@ -82,11 +82,11 @@ enum class TurnCase : std::uint8_t {
 /// and every shorter mode, longest first. The 2-turn patterns always match.
 TurnCase ClassifyTurnPattern(std::uint16_t window, int mode);
 
-/// Segment kinds. 0 is a plain move.
-using SegmentKind = std::int32_t;
+/// What a run of moves becomes: 0 is a plain move.
+using MoveKind = std::int32_t;
 
 struct SegmentDecision {
-  SegmentKind kind = 0;
+  MoveKind kind = 0;
   std::int64_t moves = 1;  // moves taken
 };
 

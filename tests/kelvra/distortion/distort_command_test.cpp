@@ -123,6 +123,16 @@ TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep)
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{source});
 }
 
+TEST_F(DistortCommandTest, ADragThatMissesEveryHandleMovesNothing) {
+  WorkedRectangle();
+  QueueDrag({5, 1}, {5, 3});
+  QueueEnd();
+  EXPECT_EQ(RunDistort(1), 10);
+  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  ASSERT_EQ(nodes.size(), 5U);
+  ExpectNear(nodes[2].end, {10, 2}, 1e-12);
+}
+
 TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
   WorkedRectangle();
   QueueDrag({10.03, 2.03}, {10.03, 4.09});
@@ -456,6 +466,32 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
   for (Handle child : host::Members(compound)) children.push_back(child);
   EXPECT_EQ(children.size(), 2U);
   for (Handle child : children) EXPECT_FALSE(host::GetEntityRecord(child).dead);
+}
+
+TEST_F(DistortCommandTest, APointTheEnvelopeCannotPlaceShowsItsMessageAndKeepsTheObject) {
+  // A curved bottom that runs backwards: no point along it can be solved.
+  const Handle source = WorkedRectangle();
+  SideCurveEnvelope record;
+  record.curved_sides = kBottomSide;
+  record.bottom = {{0, 0}, {-0.3, 0}, {-0.7, 0}, {-1, 0}, {-1.3, 0}, {-1.7, 0}, {-2, 0}};
+  record.top = {{0, 1}, {1, 1}};
+  record.left = {{0, 0}, {0, 1}};
+  record.right = {{1, 0}, {1, 1}};
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  standin::TakeMessages();
+  Code code = Code::kDone;
+  RunCommand([&] {
+    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, worked::kBox);
+    change.Close();
+  });
+  EXPECT_EQ(code, Code::kDistortion);
+  const std::vector<standin::LoggedMessage> messages = standin::TakeMessages();
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages[0].table, host::MessageTable::kMessage);
+  EXPECT_EQ(messages[0].number, 48);
+  EXPECT_EQ(ObjectsIn(), std::vector<Handle>{source});
+  ExpectScratchListsEmpty();
 }
 
 }  // namespace
