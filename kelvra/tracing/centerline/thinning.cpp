@@ -224,15 +224,15 @@ void DilateSquare(BitBlock& block, std::int32_t distance) {
   const std::int32_t height = area.end_row - area.first_row;
   BitBlock across = BitBlock::Blank(block.rows, block.row_bytes);
   for (std::int32_t y = area.first_row; y < area.end_row; ++y) {
-    const std::vector<bool> reached = Reach(
-        width, distance, [&](std::int32_t i) { return block.At(area.first_column + i, y); });
+    const std::vector<bool> reached =
+        Reach(width, distance, [&](std::int32_t i) { return block.At(area.first_column + i, y); });
     for (std::int32_t i = 0; i < width; ++i) {
       if (reached[static_cast<std::size_t>(i)]) across.Set(area.first_column + i, y, true);
     }
   }
   for (std::int32_t x = area.first_column; x < area.end_column; ++x) {
-    const std::vector<bool> reached = Reach(
-        height, distance, [&](std::int32_t i) { return across.At(x, area.first_row + i); });
+    const std::vector<bool> reached =
+        Reach(height, distance, [&](std::int32_t i) { return across.At(x, area.first_row + i); });
     for (std::int32_t i = 0; i < height; ++i) {
       block.Set(x, area.first_row + i, reached[static_cast<std::size_t>(i)]);
     }

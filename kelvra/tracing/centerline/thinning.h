@@ -42,9 +42,9 @@ WorkArea WorkAreaOf(const BitBlock& block);
 void FillPinholes(BitBlock& block);
 
 struct ThinningOptions {
-  bool outline = false;         // the combined mode: at most `limit` iterations
-  std::int32_t limit = 4;       // the thinning limit
-  std::function<void()> step;   // called after each iteration, when set
+  bool outline = false;        // the combined mode: at most `limit` iterations
+  std::int32_t limit = 4;      // the thinning limit
+  std::function<void()> step;  // called after each iteration, when set
 };
 
 /// Thins the block in place; true when the last iteration changed nothing (converged). With

@@ -18,7 +18,8 @@ BitBlock BlockOf(const std::vector<std::string>& lines) {
   std::size_t width = 0;
   for (const std::string& line : lines) width = std::max(width, line.size());
   const auto row_bytes = static_cast<std::int32_t>((width + 7) / 8 + 2);
-  BitBlock block = BitBlock::Blank(static_cast<std::int32_t>(lines.size()) + 2 * kMargin, row_bytes);
+  BitBlock block =
+      BitBlock::Blank(static_cast<std::int32_t>(lines.size()) + 2 * kMargin, row_bytes);
   for (std::size_t y = 0; y < lines.size(); ++y) {
     for (std::size_t x = 0; x < lines[y].size(); ++x) {
       if (lines[y][x] == '#') {
