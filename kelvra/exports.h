@@ -250,6 +250,8 @@ SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams
 SARVELLO_EXPORT int HDH_Vectorize(host::VectorizeParams* params);
 SARVELLO_EXPORT int RubPolyline(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_NoiseCleaning(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_HoleFilling(host::FuncStatus* status);
 /// Pixel (px, py) from the image's top left at (x0, y0), n pixels to the inch.
 SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
                                      std::int32_t py, double* x, double* y);

@@ -921,6 +921,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
       AlignCommand(),
       SpacingCommand(),
       Command<host::MirrorParams>("HF_MirrorVert", "reports success and changes nothing", {}),
+      CommandWithoutRecord("HF_NoiseCleaning",
+                           "removes black specks of the raster images inside a dragged box "
+                           "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      CommandWithoutRecord("HF_HoleFilling",
+                           "fills small white holes of the raster images inside a dragged box "
+                           "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

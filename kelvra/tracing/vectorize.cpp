@@ -19,6 +19,7 @@
 #include "kelvra/tracing/chains/chain_services.h"
 #include "kelvra/tracing/chains/chain_walk.h"
 #include "kelvra/tracing/fitting/chain_fit.h"
+#include "kelvra/tracing/raster/box_pick.h"
 #include "kelvra/tracing/raster/pixel_boxes.h"
 
 SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int /*mode*/, int phase) {
@@ -40,7 +41,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr int kFirstCornerPrompt = 63;
 constexpr int kTracingTitle = 6034;
 constexpr double kSameCorner = 1e-8;
 constexpr int kRedrawMode = 5;
@@ -154,21 +154,10 @@ VectorizeOptions OptionsOf(const host::VectorizeParams& params) {
 
 /// The box of two corners that the user drags, with its cross-hair band.
 std::optional<host::Box2D> PickBox(host::FuncStatus& status) {
-  host::ToolContext& tool = *Bound().tool;
-  host::ShowPrompt(kFirstCornerPrompt);
-  tool.Init();
-  tool.SetFlag44();
-  tool.SetFlag56();
-  host::Point2D first = host::GetUserPoint(status);
-  if (status.status != host::StatusWord::kPoint) return std::nullopt;
-  tool.Init();
-  double band[4] = {first.x, first.y, first.x, first.y};
-  tool.SetRubberBand(&RubBoxHair, band);
-  tool.SetReadout(&host::ReadoutBox, band);
-  tool.SetOption(&host::OptionBox, band);
-  tool.SetFlag2();
-  const host::Point2D second = host::GetUserPoint(status);
-  if (status.status != host::StatusWord::kPoint) return std::nullopt;
+  const std::optional<BoxCorners> corners = PickBoxCorners(status, {.second_prompt = false});
+  if (!corners) return std::nullopt;
+  host::Point2D first = corners->first;
+  const host::Point2D second = corners->second;
   if (host::IsNearlyEqual(first.x, second.x, kSameCorner) ||
       host::IsNearlyEqual(first.y, second.y, kSameCorner)) {
     return std::nullopt;

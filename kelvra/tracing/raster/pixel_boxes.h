@@ -28,6 +28,11 @@ double NearestPixel(double value);
 /// are clamped before they become whole numbers.
 std::optional<PixelRect> DrawingBoxToPixels(const RasterPlacement& image, const host::Box2D& box);
 
+/// The pixels of the box (minimum corner first) inside the image, each edge truncated toward
+/// zero and clamped to the image; none when the box misses it. An edge may meet the image's
+/// far side, so the rectangle can be empty.
+std::optional<PixelRect> ImageBoxToPixels(const RasterPlacement& image, const host::Box2D& box);
+
 /// The box of a list of points: fewer than two give (0, 0, 0, 0), two give their corners as
 /// they are, more their extent; the corners are then put in order.
 host::Box2D PointListBox(std::span<const host::Point2D> points);

@@ -16,6 +16,7 @@
 #include "kelvra/tracing/vectorize.h"
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
+#include "tests/kelvra/tracing/raster_images.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace sarvello::test {
@@ -23,31 +24,6 @@ namespace {
 
 using host::Point2D;
 using kelvra::testing::TestBitmap;
-
-/// Chains a raster image of the bitmap's pixels, its top-left corner at `corner`.
-host::RasterImageRecord& AddImage(const TestBitmap& bitmap, Point2D corner, double dpi) {
-  host::RasterImageRecord& raster = *host::NewRasterImage();
-  raster.width = bitmap.width;
-  raster.height = bitmap.height;
-  raster.row_bytes = (bitmap.width + 7) / 8;
-  raster.resolution = dpi;
-  raster.origin = corner;
-  for (const auto& row : bitmap.rows) raster.bits.insert(raster.bits.end(), row.begin(), row.end());
-  raster.grey.assign(static_cast<std::size_t>(bitmap.width) * bitmap.height, 255);
-  host::RasterImageRecord** link = &host::GetHostState().first_raster;
-  while (*link) link = &(*link)->next;
-  *link = &raster;
-  host::GetHostState().current_raster = &raster;
-  return raster;
-}
-
-host::UserInput Press(Point2D at, int flags = 0) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kClick;
-  input.point = at;
-  input.status_flags = flags;
-  return input;
-}
 
 class VectorizeTest : public KelvraCommandTest {
  protected:
