@@ -177,9 +177,6 @@ bool ArePointsNear(Point2D a, Point2D b, double tolerance);
 /// Whether (b - a) x (c - a) is at most 1e-12 times the largest squared distance between the
 /// three points in size; true for coincident points.
 bool ArePointsCollinear(Point2D a, Point2D b, Point2D c);
-/// Whether a path through three points turns at the middle one by at most `angle` (radians):
-/// the angle between (middle - before) and (after - middle). Coincident points turn by nothing.
-bool CornerNodeGeometry(Point2D before, Point2D middle, Point2D after, double angle);
 /// For each end of a corner's construction, whether the corner point lies ahead of it along
 /// its tangent (strictly: a corner on the end is not ahead).
 struct CornerSides {

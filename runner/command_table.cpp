@@ -607,11 +607,11 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
-CommandSpec AlignCommand(std::string_view export_name, std::string_view help) {
-  using host::AlignParams;
-  return Command<AlignParams>(
+CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
+  using host::NodeAlignParams;
+  return Command<NodeAlignParams>(
       export_name, help,
-      {Choose<&AlignParams::mode>("mode", "horizontal",
+      {Choose<&NodeAlignParams::mode>("mode", "horizontal",
                                   {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
                                   "how a node moves onto the line")});
 }
@@ -886,10 +886,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        "and in line within 15 degrees into single lines",
                                        {}),
       RoundCornerCommand(),
-      AlignCommand("HF_AlignPaths",
+      NodeAlignCommand("HF_AlignPaths",
                    "moves each selected path so that its one marked node lands on a line "
                    "placed by clicks"),
-      AlignCommand("HF_AlignPoints",
+      NodeAlignCommand("HF_AlignPoints",
                    "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",

@@ -152,8 +152,8 @@ SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLineParams* params);
 
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
-SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params);
-SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params);
+SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParams* params);
+SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
 
 // Arrangement
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);

@@ -103,14 +103,6 @@ bool ArePointsCollinear(Point2D a, Point2D b, Point2D c) {
   return std::fabs(cross) <= kRelativeArea * largest;
 }
 
-bool CornerNodeGeometry(Point2D before, Point2D middle, Point2D after, double angle) {
-  const Point2D in = middle - before;
-  const Point2D out = after - middle;
-  if (VectorLengthSquared(in) == 0.0 || VectorLengthSquared(out) == 0.0) return true;
-  const double turn = std::fabs(std::atan2(Cross2D(in, out), Dot2D(in, out)));
-  return turn <= angle;
-}
-
 CornerSides ChooseCornerSide(Point2D first, Point2D first_tangent, Point2D second,
                              Point2D second_tangent, Point2D corner) {
   return {Dot2D(corner - first, first_tangent) > 0.0, Dot2D(corner - second, second_tangent) > 0.0};

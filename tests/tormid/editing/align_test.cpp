@@ -30,11 +30,11 @@ constexpr int kPerpendicular = 2;
 class AlignTest : public CommandTest {
  protected:
   /// One step on the queued clicks (a click then its move, in pairs) and a final `end`.
-  int Step(int (*command)(host::FuncStatus*, host::AlignParams*), int mode,
+  int Step(int (*command)(host::FuncStatus*, host::NodeAlignParams*), int mode,
            const std::vector<Point2D>& clicks = {}) {
     int result = -1;
     status_ = {};
-    host::AlignParams params;
+    host::NodeAlignParams params;
     params.mode = static_cast<std::int16_t>(mode);
     RunCommand([&] {
       for (Point2D at : clicks) {

@@ -199,7 +199,7 @@ bool ReadAlignLine(FuncStatus& status, AlignRecord& line) {
   }
 }
 
-int AlignPaths(FuncStatus& status, const host::AlignParams& params) {
+int AlignPaths(FuncStatus& status, const host::NodeAlignParams& params) {
   const std::vector<Handle> paths = SelectedPaths();
   Point2D sum;
   int count = 0;
@@ -233,7 +233,7 @@ int AlignPaths(FuncStatus& status, const host::AlignParams& params) {
   return EndWith(status, StatusWord::kDone, host::kDoneResult);
 }
 
-int AlignPoints(FuncStatus& status, const host::AlignParams& params) {
+int AlignPoints(FuncStatus& status, const host::NodeAlignParams& params) {
   const std::vector<Handle> paths = SelectedPaths();
   Point2D sum;
   int count = 0;
@@ -271,10 +271,10 @@ int AlignPoints(FuncStatus& status, const host::AlignParams& params) {
 
 }  // namespace tormid::nodes
 
-SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::AlignParams* params) {
+SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::nodes::AlignPaths(*status, *params); });
 }
 
-SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::AlignParams* params) {
+SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::nodes::AlignPoints(*status, *params); });
 }
