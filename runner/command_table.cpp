@@ -612,8 +612,8 @@ CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help
   return Command<NodeAlignParams>(
       export_name, help,
       {Choose<&NodeAlignParams::mode>("mode", "horizontal",
-                                  {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
-                                  "how a node moves onto the line")});
+                                      {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
+                                      "how a node moves onto the line")});
 }
 
 CommandSpec RoundCornerCommand() {
@@ -887,10 +887,10 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        {}),
       RoundCornerCommand(),
       NodeAlignCommand("HF_AlignPaths",
-                   "moves each selected path so that its one marked node lands on a line "
-                   "placed by clicks"),
+                       "moves each selected path so that its one marked node lands on a line "
+                       "placed by clicks"),
       NodeAlignCommand("HF_AlignPoints",
-                   "moves the marked nodes of the selected paths onto a line placed by clicks"),
+                       "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),

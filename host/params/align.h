@@ -1,5 +1,6 @@
 #pragma once
-// The parameter record of the commands that align paths and nodes, kept by the host and edited by their dialog.
+// The parameter record of the commands that align paths and nodes, kept by the host and edited by
+// their dialog.
 
 #include <cstdint>
 
