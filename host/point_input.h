@@ -173,10 +173,10 @@ int RubRoundCorner(ClientPoint cursor, void* fillet_record, int mode, int phase)
 /// bands' own; the readout reads from `readout_anchor` on.
 struct AlignRecord {
   double band0 = 0.0;
-  double band1 = 1.5707963267948966;
+  double band1 = kQuarterTurn;
   Point2D anchor;
   Point2D direction{1.0, 0.0};
-  double band6 = 0.7853981633974483;
+  double band6 = kQuarterTurn / 2.0;
   double away = 0.0;
   double band8 = 1.0;
   double band9 = 0.0;

@@ -295,8 +295,11 @@ SplitMode KindSplitMode(EnvelopeKind kind) {
 }
 
 double MappingTolerance(const host::Box2D& box, bool fine) {
+  // Shares of the envelope box's larger side that a mapped curve may stray.
+  constexpr double kCoarseShare = 0.001;
+  constexpr double kFineShare = 0.0001;
   const double side = std::max(box.max.x - box.min.x, box.max.y - box.min.y);
-  return side * (fine ? 0.0001 : 0.001);
+  return side * (fine ? kFineShare : kCoarseShare);
 }
 
 std::vector<double> LineCrossings(Point2D p0, Point2D p1, const Envelope& envelope,
