@@ -1,7 +1,8 @@
 #pragma once
 // Every entry point of libkelvra.so, declared once: the names of tools/exports/kelvra.txt, in its
 // order, with the arguments that the host and Tormid pass. tools/check_exports.sh holds this header
-// to that list; tests, benchmarks and fuzz targets call the module through it.
+// to that list; tests, benchmarks and fuzz targets call the module through it. The services that
+// Tormid calls are declared in the host headers it reads (host/pen_fill.h, host/shape_tests.h).
 
 #include <cstdint>
 
@@ -20,7 +21,9 @@
 #include "host/params/stroke.h"
 #include "host/params/trapping.h"
 #include "host/params/vectorize.h"
+#include "host/pen_fill.h"
 #include "host/records.h"
+#include "host/shape_tests.h"
 #include "host/windowing.h"
 #include "kelvra/distortion/envelope_handles.h"
 #include "kelvra/distortion/envelope_records.h"
@@ -60,20 +63,8 @@ SARVELLO_EXPORT std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeF
 
 // Geometry services that Tormid's tools call
 SARVELLO_EXPORT double BZ_Distptpt(double x0, double y0, double x1, double y1);
-SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1, double y1,
-                                                 double px, double py, double qx, double qy);
-SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
-                                                 const host::Point2D* controls);
-SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
-                                                  double cx, double cy, double radius, double start,
-                                                  double sweep);
-SARVELLO_EXPORT void AssigAM2DBox(double x0, double y0, double x1, double y1, double* first,
-                                  double* second);
-SARVELLO_EXPORT std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out);
-SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
-                                              double max_y, double min_x, double min_y, double x,
-                                              double y, std::int16_t* out);
-SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list);
+// BZ_LNboxintersected, BZ_CVboxintersected, BZ_ARCboxintersected, AssigAM2DBox, BO_Link2reg,
+// InterTestelelist and BO_FreeREGLISTall: in host/shape_tests.h, which Tormid reads them from
 SARVELLO_EXPORT std::int16_t OffsetEntity(host::Handle entity, host::Handle target, double distance,
                                           double tolerance, double factor, std::int16_t type,
                                           std::int16_t count, std::int16_t join_style,
@@ -123,7 +114,7 @@ SARVELLO_EXPORT void CcStripeGetMaxR(double cx, double cy, double x0, double y0,
                                      double y1, double* maxR);
 SARVELLO_EXPORT double CcStripeGetGapSize(double band, double ignored, std::int16_t n,
                                           double gapFraction);
-SARVELLO_EXPORT std::int16_t GenerateFillPath(host::Handle object, double pen_width, double angle);
+// GenerateFillPath: in host/pen_fill.h, which the cut output reads it from
 SARVELLO_EXPORT int HF_GinsuCut(host::FuncStatus* status);
 SARVELLO_EXPORT std::int16_t KernOneWord(host::Handle before_first, double reference_size,
                                          std::int16_t count, std::int16_t unused, std::int16_t mode,

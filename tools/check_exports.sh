@@ -34,7 +34,11 @@ fi
 # The exports header, with the start routines that every module shares, declares the listed
 # names, each once, and no other.
 declared() {
-  cat "$1/exports.h" host/module_start.h | tr '\n' ' ' |
+  local shared=host/module_start.h
+  # Kelvra's services that Tormid calls are declared once, in the host headers Tormid reads.
+  [ "$1" = kelvra ] && shared="$shared host/pen_fill.h host/shape_tests.h"
+  # shellcheck disable=SC2086
+  cat "$1/exports.h" $shared | tr '\n' ' ' |
     grep -oP 'SARVELLO_EXPORT\s+[^;(]*?\K\w+(?=\s*[(;])' | sort
 }
 for module in kelvra tormid; do
