@@ -23,6 +23,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/photocut.h"
 #include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
@@ -648,6 +649,41 @@ CommandSpec VectorizeCommand() {
                                              "restore fewer sharp corners")});
 }
 
+/// The photo cut runs its own dialog; the host calls its preparation export first, as for any
+/// command, and the command only when that accepts.
+int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto* params = static_cast<host::PhotoCutParams*>(record);
+  using Prepare = decltype(&HDH_PhotoCut);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_PhotoCut"));
+  if (prepare && prepare(params) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  using Export = decltype(&HF_PhotoCut);
+  return reinterpret_cast<Export>(export_address)(&status, params);
+}
+
+CommandSpec PhotoCutCommand() {
+  using host::PhotoCutParams;
+  constexpr Range kPercentRange{0.0, 100.0};
+  return CustomCommand<PhotoCutParams>(
+      "HF_PhotoCut",
+      "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
+      "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
+      "its dialog: edits 100 spacing (offered from the box), 101 darkness percent, 104 result "
+      "width, 105 result height; radio buttons 300 horizontal, 301 vertical; check box 400 "
+      "invert",
+      {Integer<&PhotoCutParams::lightness>("lightness", "50", kPercentRange,
+                                           "100 - the darkness that the dialog shows: how much "
+                                           "of the spacing the core takes"),
+       Choose<&PhotoCutParams::direction>("direction", "horizontal",
+                                          {{"horizontal", 0}, {"vertical", 1}},
+                                          "which way the stripes run"),
+       Flag<&PhotoCutParams::invert>("invert", "off",
+                                     "invert the picture: white stripes on black")},
+      &CallPhotoCutExport);
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -927,6 +963,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_HoleFilling",
                            "fills small white holes of the raster images inside a dragged box "
                            "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      PhotoCutCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

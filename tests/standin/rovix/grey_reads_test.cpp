@@ -42,10 +42,12 @@ TEST(GreyReadsTest, RangesThatLeaveTheImageGiveNothing) {
   struct Case {
     int line, from, to;
   };
-  for (const Case& c : {Case{-1, 0, 5}, Case{3, 0, 5}, Case{0, -1, 5}, Case{0, 0, 6}, Case{0, 3, 2}}) {
+  for (const Case& c :
+       {Case{-1, 0, 5}, Case{3, 0, 5}, Case{0, -1, 5}, Case{0, 0, 6}, Case{0, 3, 2}}) {
     EXPECT_FALSE(host::ReadImageRowBytes(raster, c.line, c.from, c.to)) << c.line << c.from << c.to;
   }
-  for (const Case& c : {Case{-1, 0, 3}, Case{5, 0, 3}, Case{0, -1, 3}, Case{0, 0, 4}, Case{0, 2, 1}}) {
+  for (const Case& c :
+       {Case{-1, 0, 3}, Case{5, 0, 3}, Case{0, -1, 3}, Case{0, 0, 4}, Case{0, 2, 1}}) {
     EXPECT_FALSE(host::ReadImageColumn(raster, c.line, c.from, c.to)) << c.line << c.from << c.to;
   }
   host::RasterImageRecord& empty = *host::NewRasterImage();
