@@ -73,8 +73,8 @@ ParseResult AddEllipse(DrawingParseContext& context, host::Point2D centre, host:
   centre = Shifted(context, centre);
   if (!AllInReach({centre, radii}) || !AllInReach({rotation})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
-  const host::Handle ellipse =
-      host::CreateEllipseEntity(TakeTarget(context), centre, radii, DegreesToRadians(rotation));
+  const host::Handle ellipse = host::CreateEllipseEntity(TakeTarget(context), centre, radii,
+                                                         host::DegreesToRadians(rotation));
   return Filled(context, ellipse, context.pattern);
 }
 
@@ -93,7 +93,7 @@ ParseResult AddRectangle(DrawingParseContext& context, const RectangleValues& va
   detail.corner_style = values.word_b;
   detail.shape_value = values.value_c;
   const host::Handle rectangle = host::CreateRectangleEntity(
-      TakeTarget(context), centre, half_sizes, DegreesToRadians(values.rotation), detail);
+      TakeTarget(context), centre, half_sizes, host::DegreesToRadians(values.rotation), detail);
   return Filled(context, rectangle, context.pattern);
 }
 
@@ -103,7 +103,7 @@ ParseResult AddBox(DrawingParseContext& context, host::Point2D centre, host::Poi
   if (!AllInReach({centre, size}) || !AllInReach({rotation})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const host::Handle box =
-      host::CreateBoxEntity(TakeTarget(context), centre, size, DegreesToRadians(rotation));
+      host::CreateBoxEntity(TakeTarget(context), centre, size, host::DegreesToRadians(rotation));
   return Filled(context, box, pattern);
 }
 
@@ -112,12 +112,13 @@ ParseResult AddArc(DrawingParseContext& context, host::Point2D centre, double ra
   centre = Shifted(context, centre);
   if (!AllInReach({centre}) || !AllInReach({radius, start, sweep})) return ParseResult::kTaken;
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
-  const double start_angle = DegreesToRadians(start);
-  const double sweep_angle = LimitSweep(DegreesToRadians(sweep));
+  const double start_angle = host::DegreesToRadians(start);
+  const double sweep_angle = LimitSweep(host::DegreesToRadians(sweep));
   const auto path = host::BeginPathEntity(TakeTarget(context), host::SubKind::kPath, 0);
   if (!path) return ParseResult::kBuildFailed;
-  const bool built = host::AddFirstNode(path->head, PolarOffset(centre, radius, start_angle)) &&
-                     host::AddArcNodes(path->head, centre, radius, start_angle, sweep_angle);
+  const bool built =
+      host::AddFirstNode(path->head, host::PolarOffset(centre, radius, start_angle)) &&
+      host::AddArcNodes(path->head, centre, radius, start_angle, sweep_angle);
   host::FinishEntity(path->object);
   if (!built) {
     host::DeleteEntity(path->object);

@@ -174,7 +174,7 @@ template <double TextAttributes::*Field>
 Outcome TextAngle(Parser& parser, Arguments& arguments) {
   const std::optional<double> degrees = arguments.Number();
   if (!degrees) return Outcome::kFailed;
-  if (std::isfinite(*degrees)) parser.context.attributes.*Field = DegreesToRadians(*degrees);
+  if (std::isfinite(*degrees)) parser.context.attributes.*Field = host::DegreesToRadians(*degrees);
   return Outcome::kGoOn;
 }
 
