@@ -328,10 +328,7 @@ class EntityReader {
     spec.angle = rotation;
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
-    if (!CanBuild(spec)) {
-      if (!IsInReach(spec)) NoteFarShape();
-      return true;
-    }
+    if (!CanBuild(spec)) return true;
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
   }
 
