@@ -454,32 +454,29 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Trapping runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
-int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::TrappingParams*>(record);
-  using Prepare = decltype(&HDH_Trapping);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+/// Runs a command whose options dialog comes first, through the module's own preparation
+/// export `prepare_name`, and the command only when the dialog is accepted.
+template <class Params>
+int CallAfterPreparation(void* export_address, host::FuncStatus& status, void* record,
+                         const char* prepare_name) {
+  auto* params = static_cast<Params*>(record);
+  using Prepare = int (*)(Params*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
   if (prepare && prepare(params) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = decltype(&HF_Trapping);
+  using Export = int (*)(host::FuncStatus*, Params*);
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
-/// Difference runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
+}
+
 int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::DifferenceParams*>(record);
-  using Prepare = decltype(&HDH_Difference);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = decltype(&HF_Difference);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return CallAfterPreparation<host::DifferenceParams>(export_address, status, record,
+                                                      "HDH_Difference");
 }
 
 CommandSpec DifferenceCommand() {
@@ -649,18 +646,10 @@ CommandSpec VectorizeCommand() {
                                              "restore fewer sharp corners")});
 }
 
-/// The photo cut runs its own dialog; the host calls its preparation export first, as for any
-/// command, and the command only when that accepts.
+/// The host calls the photo cut's preparation export first, as for any command; the command
+/// runs its own dialog.
 int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::PhotoCutParams*>(record);
-  using Prepare = decltype(&HDH_PhotoCut);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_PhotoCut"));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = decltype(&HF_PhotoCut);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return CallAfterPreparation<host::PhotoCutParams>(export_address, status, record, "HDH_PhotoCut");
 }
 
 CommandSpec PhotoCutCommand() {

@@ -23,7 +23,8 @@ BandBits::BandBits(std::int32_t width, std::int32_t height)
 
 bool BandBits::At(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-  const std::size_t byte = static_cast<std::size_t>(y) * row_bytes_ + static_cast<std::size_t>(x / 8);
+  const std::size_t byte =
+      static_cast<std::size_t>(y) * row_bytes_ + static_cast<std::size_t>(x / 8);
   return (bits_[byte] & (0x80u >> (x % 8))) != 0;
 }
 

@@ -38,8 +38,7 @@ bool ParamsFitBox(const host::PhotoCutParams& params, const host::Box2D& box) {
 
 /// Every image with pixels that the box meets, cut in turn; the first failure ends the walk.
 /// Images that the box misses are skipped: kUndecided only when it misses all of them.
-Code CutImagesUnderBox(const host::Box2D& box, const host::PhotoCutParams& params,
-                       bool& changed) {
+Code CutImagesUnderBox(const host::Box2D& box, const host::PhotoCutParams& params, bool& changed) {
   bool any_image = false;
   bool any_hit = false;
   for (const host::RasterImageRecord* image = Bound().state->first_raster; image != nullptr;

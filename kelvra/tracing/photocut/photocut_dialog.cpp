@@ -22,7 +22,9 @@ constexpr std::int16_t kFullPercent = 100;
 constexpr int kDirectionButtons = 2;
 
 /// A size or spacing that the dialog accepts: above zero.
-bool IsPositive(double value) { return value >= 0.0 && !host::IsNearlyEqual(value, 0.0, kSameValue); }
+bool IsPositive(double value) {
+  return value >= 0.0 && !host::IsNearlyEqual(value, 0.0, kSameValue);
+}
 
 }  // namespace
 
@@ -36,31 +38,27 @@ TKVPhotoCutDialog::TKVPhotoCutDialog(host::TWindow* parent, std::span<host::Item
 }
 
 void TKVPhotoCutDialog::ResultWidthChanged(host::DialogMessage& message) {
-  if (message.lparam_high == host::notification::kEditUpdate) {
-    const std::optional<double> width = GetItemValue(kResultWidthItem);
-    if (width && *width >= 0.0 && std::abs(*width - last_width_) > kSameValue) {
-      const double template_width = GetItemValue(kTemplateWidthItem).value_or(0.0);
-      const double template_height = GetItemValue(kTemplateHeightItem).value_or(0.0);
-      last_width_ = *width;
-      last_height_ = template_height * *width / template_width;
-      SetItemValue(kResultHeightItem, last_height_);
-    }
-  }
+  if (message.lparam_high == host::notification::kEditUpdate) FollowTyped(kResultWidthItem);
   DefaultProcessing(message);
 }
 
 void TKVPhotoCutDialog::ResultHeightChanged(host::DialogMessage& message) {
-  if (message.lparam_high == host::notification::kEditUpdate) {
-    const std::optional<double> height = GetItemValue(kResultHeightItem);
-    if (height && *height >= 0.0 && std::abs(*height - last_height_) > kSameValue) {
-      const double template_width = GetItemValue(kTemplateWidthItem).value_or(0.0);
-      const double template_height = GetItemValue(kTemplateHeightItem).value_or(0.0);
-      last_height_ = *height;
-      last_width_ = template_width * *height / template_height;
-      SetItemValue(kResultWidthItem, last_width_);
-    }
-  }
+  if (message.lparam_high == host::notification::kEditUpdate) FollowTyped(kResultHeightItem);
   DefaultProcessing(message);
+}
+
+void TKVPhotoCutDialog::FollowTyped(int typed) {
+  const bool width_typed = typed == kResultWidthItem;
+  double& typed_last = width_typed ? last_width_ : last_height_;
+  double& other_last = width_typed ? last_height_ : last_width_;
+  const std::optional<double> value = GetItemValue(typed);
+  if (!value || *value < 0.0 || std::abs(*value - typed_last) <= kSameValue) return;
+  const double template_width = GetItemValue(kTemplateWidthItem).value_or(0.0);
+  const double template_height = GetItemValue(kTemplateHeightItem).value_or(0.0);
+  typed_last = *value;
+  other_last = width_typed ? template_height * *value / template_width
+                           : template_width * *value / template_height;
+  SetItemValue(width_typed ? kResultHeightItem : kResultWidthItem, other_last);
 }
 
 int RunPhotoCutDialog(host::PhotoCutParams& params, double width, double height) {
@@ -84,8 +82,8 @@ int RunPhotoCutDialog(host::PhotoCutParams& params, double width, double height)
     host::InitItemData(items[kDarknessItem], ItemKind::kEdit, ItemValueType::kShort, &darkness);
     host::InitItemData(items[kTemplateWidthItem], ItemKind::kEdit, ItemValueType::kDoubleWithUnit,
                        &template_width);
-    host::InitItemData(items[kTemplateHeightItem], ItemKind::kEdit,
-                       ItemValueType::kDoubleWithUnit, &template_height);
+    host::InitItemData(items[kTemplateHeightItem], ItemKind::kEdit, ItemValueType::kDoubleWithUnit,
+                       &template_height);
     host::InitItemData(items[kResultWidthItem], ItemKind::kEdit, ItemValueType::kDoubleWithUnit,
                        &result_width);
     host::InitItemData(items[kResultHeightItem], ItemKind::kEdit, ItemValueType::kDoubleWithUnit,

@@ -34,6 +34,9 @@ class TKVPhotoCutDialog : public host::TKVGenericDialog {
  private:
   void ResultWidthChanged(host::DialogMessage& message);
   void ResultHeightChanged(host::DialogMessage& message);
+  /// Shows the other result size in the template's proportion to the one typed, when that one
+  /// changed.
+  void FollowTyped(int typed);
 
   double last_width_;
   double last_height_;

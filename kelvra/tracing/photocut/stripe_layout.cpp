@@ -46,7 +46,8 @@ Result<StripeLayoutRecord> StripeLayout(double pixels_per_unit, int lightness, d
   return layout;
 }
 
-void BandGeometry(bool invert, std::int32_t width, std::int32_t height, StripeLayoutRecord& layout) {
+void BandGeometry(bool invert, std::int32_t width, std::int32_t height,
+                  StripeLayoutRecord& layout) {
   layout.width = width;
   layout.height = height;
   layout.first_byte = 0;

@@ -20,17 +20,16 @@ struct EdgeState {
 
 /// Where a band ends inside a period, across the stripes.
 enum class PartialPeriod {
-  kNone,         // in the gap, or on a period's end
-  kFirstEdge,    // in the first edge
-  kCore,         // in the core, after a whole first edge
-  kSecondEdge,   // in the second edge, after a whole core
+  kNone,        // in the gap, or on a period's end
+  kFirstEdge,   // in the first edge
+  kCore,        // in the core, after a whole first edge
+  kSecondEdge,  // in the second edge, after a whole core
 };
 
 /// The stripes, across and along, whichever way they run.
 class StripeDrawer {
  public:
-  StripeDrawer(bool horizontal, bool last_band, const StripeLayoutRecord& layout,
-               BandBits& bits)
+  StripeDrawer(bool horizontal, bool last_band, const StripeLayoutRecord& layout, BandBits& bits)
       : horizontal_(horizontal),
         layout_(layout),
         bits_(bits),
@@ -55,8 +54,9 @@ class StripeDrawer {
     DrawCores(source.progress);
     // Without inversion the edges start full, inverted they start empty; the first weighing
     // brings either into range.
-    const EdgeState start = layout_.invert ? EdgeState{-1, -kWhiteValue}
-                                           : EdgeState{layout_.o + 1, (layout_.o + 1) * kWhiteValue};
+    const EdgeState start = layout_.invert
+                                ? EdgeState{-1, -kWhiteValue}
+                                : EdgeState{layout_.o + 1, (layout_.o + 1) * kWhiteValue};
     std::vector<EdgeState> edges(2 * static_cast<std::size_t>(whole_periods_ + 1), start);
     const std::int32_t first = along_ - BarThickness(layout_) - 1;
     for (std::int32_t along = first; along >= 0; --along) {
@@ -91,8 +91,7 @@ class StripeDrawer {
   }
 
   void DrawCores(const Progress& progress) {
-    const std::int32_t cores =
-        whole_periods_ + (partial_ == PartialPeriod::kSecondEdge ? 1 : 0);
+    const std::int32_t cores = whole_periods_ + (partial_ == PartialPeriod::kSecondEdge ? 1 : 0);
     const std::int32_t core_start = layout_.m + layout_.o;
     for (std::int32_t period = 0; period < cores; ++period) {
       progress.Step();
@@ -139,8 +138,9 @@ class StripeDrawer {
     const std::int32_t k = layout_.k;
     for (std::int32_t period = 0; period < whole_periods_; ++period) {
       const std::int32_t start = m + period * layout_.period;
-      EdgeToEnd(along, edges[2 * period], values, start, o, weigh);
-      EdgeFromStart(along, edges[2 * period + 1], values, start + o + k, o, weigh);
+      const std::size_t edge = 2 * static_cast<std::size_t>(period);
+      EdgeToEnd(along, edges[edge], values, start, o, weigh);
+      EdgeFromStart(along, edges[edge + 1], values, start + o + k, o, weigh);
     }
     const std::int32_t start = m + whole_periods_ * layout_.period;
     EdgeState& first = edges[2 * static_cast<std::size_t>(whole_periods_)];

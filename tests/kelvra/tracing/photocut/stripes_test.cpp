@@ -71,10 +71,10 @@ TEST(StripeLayout, PeriodFromSpacingAndDarkness) {
     std::int32_t k, m, o, period;
   };
   const std::vector<Case> cases = {
-      {100, 50, 0.1, 2, 2, 4, 12},  // L0 = 10
-      {100, 0, 0.03, 0, 1, 1, 3},   // darkness 100 %: no core
-      {100, 100, 0.1, 3, 0, 5, 13}, // darkness 0 %: no gap
-      {300, 30, 0.04, 1, 3, 4, 12}, // L0 = 12
+      {100, 50, 0.1, 2, 2, 4, 12},   // L0 = 10
+      {100, 0, 0.03, 0, 1, 1, 3},    // darkness 100 %: no core
+      {100, 100, 0.1, 3, 0, 5, 13},  // darkness 0 %: no gap
+      {300, 30, 0.04, 1, 3, 4, 12},  // L0 = 12
   };
   for (const Case& c : cases) {
     const Result<StripeLayoutRecord> layout = StripeLayout(c.p, c.lightness, c.spacing);
@@ -113,12 +113,12 @@ TEST(StripeLayout, BandsAreWholePeriodsAndAtLeastOne) {
     BandSplit split;
   };
   const std::vector<Case> cases = {
-      {100, 12, 100, {96, 1, 4}},    // eight periods below one unit
-      {96, 12, 100, {96, 0, 96}},    // fits in one band: all last band
-      {1000, 12, 300, {96, 10, 40}}, // eight periods
-      {500, 30, 200, {180, 2, 140}}, // one unit: 200 pixels, six whole periods
-      {30, 12, 10, {12, 2, 6}},      // a period longer than one unit still makes a band
-      {24, 12, 10, {12, 2, 0}},      // and the empty rest is a last band of nothing
+      {100, 12, 100, {96, 1, 4}},     // eight periods below one unit
+      {96, 12, 100, {96, 0, 96}},     // fits in one band: all last band
+      {1000, 12, 300, {96, 10, 40}},  // eight periods
+      {500, 30, 200, {180, 2, 140}},  // one unit: 200 pixels, six whole periods
+      {30, 12, 10, {12, 2, 6}},       // a period longer than one unit still makes a band
+      {24, 12, 10, {12, 2, 0}},       // and the empty rest is a last band of nothing
   };
   for (const Case& c : cases) {
     const BandSplit split = SplitBands(c.extent, Layout(c.period, 0, 0), c.p);
@@ -143,12 +143,10 @@ TEST(Stripes, EdgesFillWhereThePictureIsLightAndShrinkWhereItIsDark) {
   };
   EXPECT_EQ(with_bar(DrawBand(true, false, layout, 6, 12, white)),
             (std::vector<std::string>{"......", "######", "######", "######", "######", "######",
-                                      ".....#", "######", "######", "######", "######",
-                                      "######"}));
+                                      ".....#", "######", "######", "######", "######", "######"}));
   EXPECT_EQ(with_bar(DrawBand(true, false, layout, 6, 12, black)),
             (std::vector<std::string>{"......", "....##", "...###", "######", "...###", "....##",
-                                      ".....#", "....##", "...###", "######", "...###",
-                                      "....##"}));
+                                      ".....#", "....##", "...###", "######", "...###", "....##"}));
 }
 
 TEST(Stripes, EdgesChangeByOnePixelEveryStepAndSettleOnTheGrey) {
