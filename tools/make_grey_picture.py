@@ -2,7 +2,7 @@
 """Writes the grey picture of the photo-cut example: a ball lit from the upper left in front of
 a backdrop that darkens from left to right, as an 8-bit grey PNG.
 
-    tools/make_grey_picture.py examples/grey-ball.png [--width 240] [--height 180]
+    tools/make_grey_picture.py examples/grey-ball.png [--width 480] [--height 360]
 """
 import argparse
 import math
@@ -44,8 +44,8 @@ def ball(width, height):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("file")
-    parser.add_argument("--width", type=int, default=240)
-    parser.add_argument("--height", type=int, default=180)
+    parser.add_argument("--width", type=int, default=480)
+    parser.add_argument("--height", type=int, default=360)
     args = parser.parse_args()
     with open(args.file, "wb") as out:
         out.write(png(args.width, args.height, ball(args.width, args.height)))
