@@ -77,7 +77,7 @@ bool WriteBandRows(const BandBits& bits, host::RasterImageRecord& band) {
 /// more pixel across the stripes, which only inversion fills.
 Code PhotoCutBand(bool last, const host::RasterImageRecord& image, const Band& band,
                   const host::PhotoCutParams& params, StripeLayoutRecord layout) {
-  const bool horizontal = params.direction == 0;
+  const bool horizontal = !VerticalStripes(params);
   const host::Point2D origin{std::max(image.origin.x, band.box.min.x),
                              std::min(image.origin.y, band.box.max.y)};
   host::Box2D unscaled = UnscaledBox(band.box, image);
@@ -183,7 +183,7 @@ Code PhotoCutImage(const host::RasterImageRecord& image, const PixelRect& rect,
     const Result<StripeLayoutRecord> layout =
         StripeLayout(pixels_per_unit, params.lightness, params.spacing);
     if (!layout) return layout.code();
-    const bool horizontal = params.direction == 0;
+    const bool horizontal = !VerticalStripes(params);
     const std::int32_t extent = horizontal ? rect.bottom - rect.top : rect.right - rect.left;
     const BandSplit split = SplitBands(extent, *layout, pixels_per_unit);
     Band band{rect, box};

@@ -15,6 +15,9 @@
 
 namespace kelvra {
 
+/// Whether the record asks for vertical stripes; any other direction is horizontal.
+inline bool VerticalStripes(const host::PhotoCutParams& params) { return params.direction == 1; }
+
 /// The spacing that the dialog offers for a box: 4 to 12 pixels of the image at
 /// `pixels_per_unit`, more for a larger box, in drawing units.
 double DefaultStripeSpacing(double pixels_per_unit, const host::Box2D& box);

@@ -32,7 +32,7 @@ double PixelsPerUnit(const host::RasterImageRecord& image) {
 
 /// The spacing must be smaller than the box across the stripes, the lightness a percentage.
 bool ParamsFitBox(const host::PhotoCutParams& params, const host::Box2D& box) {
-  const double across = params.direction == 1 ? box.Width() : box.Height();
+  const double across = VerticalStripes(params) ? box.Width() : box.Height();
   return params.spacing < across && params.lightness >= 0 && params.lightness <= kLightest;
 }
 

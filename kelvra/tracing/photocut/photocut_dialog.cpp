@@ -107,7 +107,7 @@ int RunPhotoCutDialog(host::PhotoCutParams& params, double width, double height)
     params.spacing = spacing;
     params.lightness = static_cast<std::int16_t>(kFullPercent - darkness);
     params.result_scale = result_width / width;
-    params.direction = static_cast<std::uint8_t>(direction);
+    params.direction = direction == 1 ? 1 : 0;
     params.invert = invert ? 1 : 0;
     return 1;
   }
