@@ -218,6 +218,33 @@ TEST_F(PhotoCutTest, InvertedStripesAreWhiteOnBlack) {
   EXPECT_TRUE(Inked(PixelCentre({0, 1}, 99, 17)));
 }
 
+TEST_F(PhotoCutTest, LongPeriodsAndBoxesNarrowerThanTheBarAreCut) {
+  // At 10 pixels to the inch a spacing of 1.2 is a period of 14 pixels, longer than one inch:
+  // the bands are one period each.
+  host::RasterImageRecord& coarse = AddWhiteImage({0, 10});
+  coarse.resolution = 10;
+  Queue({0, 0}, {10, 10}, "1.2");
+  EXPECT_EQ(PhotoCut(), 10);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  // 7 bands of 14 rows; the 2 rows left end in the gap and hold only 2 pixels of bar, which the
+  // fit drops as it drops any speck of that size.
+  EXPECT_EQ(ObjectsIn().size(), 7u);
+  ASSERT_TRUE(host::Undo());
+  // A box one pixel wide under a bar of two columns: the bar stays in the band.
+  host::ResetHost();
+  host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
+  AddWhiteImage({0, 1});
+  Queue({0.5, 0}, {0.515, 1}, "0.1");
+  EXPECT_EQ(PhotoCut(), 10);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  EXPECT_FALSE(ObjectsIn().empty());
+  for (host::Handle object : ObjectsIn()) {
+    const host::Box2D box = BoxOf(object);
+    EXPECT_GE(box.min.x, 0.5 - 0.006);
+    EXPECT_LE(box.max.x, 0.51 + 0.006);
+  }
+}
+
 TEST_F(PhotoCutTest, RefusalsLeaveTheDrawingAsItWas) {
   struct Case {
     std::string name;
