@@ -655,7 +655,7 @@ int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* rec
 CommandSpec PhotoCutCommand() {
   using host::PhotoCutParams;
   constexpr Range kPercentRange{0.0, 100.0};
-  return CustomCommand<PhotoCutParams>(
+  return WorksOnImages(CustomCommand<PhotoCutParams>(
       "HF_PhotoCut",
       "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
       "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
@@ -670,7 +670,7 @@ CommandSpec PhotoCutCommand() {
                                           "which way the stripes run"),
        Flag<&PhotoCutParams::invert>("invert", "off",
                                      "invert the picture: white stripes on black")},
-      &CallPhotoCutExport);
+      &CallPhotoCutExport));
 }
 
 CommandSpec OpenPlotFileCommand() {
