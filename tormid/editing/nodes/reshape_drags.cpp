@@ -112,8 +112,8 @@ bool CommitLineDrag(Handle node, const LineDrag& drag, Handle start) {
                                     : nodes::SetNodePoint(drag.previous, record.previous.p3);
   if (!previous_written) return false;
   if (record.next_kind == EntityKind::kCurveNode &&
-      !nodes::SetCurveNode(drag.next, {record.end, record.next_control1, record.next_control2,
-                                       record.next_end})) {
+      !nodes::SetCurveNode(
+          drag.next, {record.end, record.next_control1, record.next_control2, record.next_end})) {
     return false;
   }
   if (record.closed && record.wrap == Wrap::kFromClosingPoint && drag.previous != start &&
@@ -247,7 +247,7 @@ bool ChooseArms(NodeDragRecord& record, bool ctrl) {
 }
 
 /// The handle under the click: the one before the node, else the one after it.
-HandleSlot HandleAt(const NodeDragRecord& record, EntityKind original_kind, Point2D click) {
+HandleSlot HandleAt(const NodeDragRecord& record, EntityKind node_kind, Point2D click) {
   const ClientPoint at = host::WorldToScreen(click);
   const auto hit = [&](Point2D handle) {
     return host::IsScreenPointInside(at, host::WorldToScreen(handle));
@@ -256,7 +256,7 @@ HandleSlot HandleAt(const NodeDragRecord& record, EntityKind original_kind, Poin
   if (record.next_kind == EntityKind::kCurveNode && hit(record.next.p1)) {
     return HandleSlot::kAfter;
   }
-  if (original_kind == EntityKind::kStartNode && hit(record.next.p1)) return HandleSlot::kAfter;
+  if (node_kind == EntityKind::kStartNode && hit(record.next.p1)) return HandleSlot::kAfter;
   return HandleSlot::kNone;
 }
 
@@ -305,7 +305,7 @@ int ReshapeAtHandle(Handle path, FuncStatus& status) {
   host::TraceText("graggingFlag = %d", dragged ? 1 : 0);
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
   const EntityKind kind = record.kind;
-  const Point2D anchor = kind == EntityKind::kStartNode ? host::GetNodePoint(node)
+  const Point2D anchor = kind == EntityKind::kStartNode  ? host::GetNodePoint(node)
                          : kind == EntityKind::kLineNode ? record.current.p1
                                                          : record.current.p3;
   const bool ctrl = host::GetKeyState(host::VirtualKey::kControl);
