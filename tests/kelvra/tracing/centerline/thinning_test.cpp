@@ -157,12 +157,12 @@ TEST(Thinning, DilationByADistanceIsThatManyStepsOfOne) {
     BitBlock stepped = field;
     for (std::int32_t i = 0; i < distance; ++i) DilateOnce(stepped);
     BitBlock grown = field;
-    DilateSquare(grown, distance);
+    Dilate3x3(grown, distance);
     EXPECT_EQ(grown, stepped) << distance;
   }
 
   BitBlock block = BlockOf({"..........", "....#.....", "..........", "........#."});
-  DilateSquare(block, 2);
+  Dilate3x3(block, 2);
   EXPECT_EQ(block, BlockOf({"..#####....", "..#########", "..#########", "..#########"}));
 }
 
