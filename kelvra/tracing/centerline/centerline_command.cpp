@@ -131,29 +131,30 @@ class CenterlineRun {
   Code OutlinesOfImage() {
     const PixelRect whole{0, extracted_.width, 0, extracted_.height};
     const host::Point2D box[] = {extracted_.origin, extracted_.origin};
-    return VectorizeBitmapRect(extracted_, extracted_.origin, whole, box, options_,
-                               output_.target);
+    return VectorizeBitmapRect(extracted_, extracted_.origin, whole, box, options_, output_.target);
   }
 
   Code CentreLinesOfImage() {
     std::optional<BitBlock> block = ReadImageBlock(extracted_);
     if (!block) return Code::kUndecided;
+    const StrokeRadii radii(*block);
     FillPinholes(*block);
     Thin(*block);
-    return TraceCentreLines(*block);
+    return TraceCentreLines(*block, radii);
   }
 
   Code CentreLinesAndOutlines() {
     std::optional<BitBlock> thinned = ReadImageBlock(extracted_);
     if (!thinned) return Code::kUndecided;
     const BitBlock before = *thinned;
+    const StrokeRadii radii(before);
     FillPinholes(*thinned);
-    if (Thin(*thinned)) return TraceCentreLines(*thinned);
+    if (Thin(*thinned)) return TraceCentreLines(*thinned, radii);
     StrokeSplit split = SplitThickStrokes(*thinned, before, options_.stage_word2);
     StageProgress(ShowProgress(options_), 0, LoopFirst(options_) ? 30 : 40, 1).Finish();
     if (const Code code = WriteImageBlock(split.thick, extracted_); Failed(code)) return code;
     if (const Code code = OutlinesOfImage(); Failed(code)) return code;
-    return TraceCentreLines(split.thin);
+    return TraceCentreLines(split.thin, radii);
   }
 
   /// Thins the block; true when every stroke thinned to its skeleton.
@@ -177,7 +178,7 @@ class CenterlineRun {
     return converged;
   }
 
-  Code TraceCentreLines(BitBlock& skeleton) {
+  Code TraceCentreLines(BitBlock& skeleton, const StrokeRadii& radii) {
     const PolylineSink sink = [this](std::span<const host::Point2D> points,
                                      std::span<const std::uint8_t> marks) {
       return EmitCenterline(output_, points, marks);
@@ -185,9 +186,9 @@ class CenterlineRun {
     const bool outline = OutlineFlag(options_);
     const double lines_start = LoopFirst(options_) ? (outline ? 85 : 80) : (outline ? 70 : 60);
     StageProgress lines(ShowProgress(options_), lines_start, 99, 12);
-    if (!LoopFirst(options_)) return TraceSkeleton(skeleton, nullptr, sink, &lines);
+    if (!LoopFirst(options_)) return TraceSkeleton(skeleton, nullptr, sink, &lines, &radii);
     StageProgress loops(ShowProgress(options_), outline ? 55 : 40, outline ? 85 : 80, 12);
-    return TraceLoopsFirst(skeleton, sink, &loops, &lines);
+    return TraceLoopsFirst(skeleton, sink, &loops, &lines, &radii);
   }
 
   const VectorizeOptions& options_;

@@ -25,14 +25,14 @@ MaskTable TableOf(std::initializer_list<int> masks) {
   return table;
 }
 
-const MaskTable kJunctions = TableOf(
-    {26,  27,  30,  37,  46,  49,  50,  51,  53,  54,  55,  58,  59,  62,  69,  74,  75,  76,  77,
-     78,  79,  81,  82,  83,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  101, 106, 108,
-     109, 110, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 133, 138, 139,
-     140, 141, 142, 143, 147, 154, 155, 158, 161, 162, 163, 164, 165, 166, 167, 170, 171, 172, 173,
-     174, 175, 177, 178, 179, 181, 182, 183, 186, 187, 190, 197, 201, 202, 203, 204, 205, 206, 207,
-     209, 210, 211, 213, 216, 217, 218, 219, 220, 221, 222, 229, 234, 236, 237, 238, 241, 242, 243,
-     245, 250});
+const MaskTable kJunctions =
+    TableOf({26,  27,  30,  37,  46,  49,  50,  51,  53,  54,  55,  58,  59,  62,  69,  74,  75,
+             76,  77,  78,  79,  81,  82,  83,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,
+             95,  101, 106, 108, 109, 110, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,
+             124, 125, 126, 133, 138, 139, 140, 141, 142, 143, 147, 154, 155, 158, 161, 162, 163,
+             164, 165, 166, 167, 170, 171, 172, 173, 174, 175, 177, 178, 179, 181, 182, 183, 186,
+             187, 190, 197, 201, 202, 203, 204, 205, 206, 207, 209, 210, 211, 213, 216, 217, 218,
+             219, 220, 221, 222, 229, 234, 236, 237, 238, 241, 242, 243, 245, 250});
 
 /// Black, or beyond the block: what a fill may not pass.
 bool IsWall(const BitBlock& block, std::int32_t x, std::int32_t y) {
@@ -76,8 +76,8 @@ struct LoopWalk {
 
 class HoleLoops {
  public:
-  HoleLoops(BitBlock& border, BitBlock& skeleton, const BitBlock& pruned,
-            const BitBlock& junctions, const PolylineSink& sink)
+  HoleLoops(BitBlock& border, BitBlock& skeleton, const BitBlock& pruned, const BitBlock& junctions,
+            const PolylineSink& sink)
       : border_(border),
         skeleton_(skeleton),
         pruned_(pruned),
@@ -186,7 +186,8 @@ class HoleLoops {
     for (std::int32_t y = box.y0; y < box.y1; ++y) {
       for (std::int32_t column = content.left; column <= content.right; ++column) {
         const std::size_t index = border_.Index(column * 8, y);
-        border_.bits[index] = static_cast<std::uint8_t>(kept_.bits[index] & outer_border_.bits[index]);
+        border_.bits[index] =
+            static_cast<std::uint8_t>(kept_.bits[index] & outer_border_.bits[index]);
       }
     }
     ClearBox(kept_, box);
@@ -230,7 +231,8 @@ void PruneBranches(BitBlock& block) {
       std::array<int, 8> around{};
       int count = 0;
       for (int direction = 0; direction < 8; ++direction) {
-        if (NeighbourPixel(block, at, direction)) around[static_cast<std::size_t>(count++)] = direction;
+        if (NeighbourPixel(block, at, direction))
+          around[static_cast<std::size_t>(count++)] = direction;
       }
       int direction = 0;
       if (count == 1) {
@@ -246,7 +248,8 @@ void PruneBranches(BitBlock& block) {
         std::array<int, 7> found{};
         int black = 0;
         for (int candidate : SearchOrder(direction)) {
-          if (NeighbourPixel(block, at, candidate)) found[static_cast<std::size_t>(black++)] = candidate;
+          if (NeighbourPixel(block, at, candidate))
+            found[static_cast<std::size_t>(black++)] = candidate;
         }
         if (black == 0) break;
         if (black == 1) {
@@ -255,9 +258,11 @@ void PruneBranches(BitBlock& block) {
           direction = found[0] % 2 == 0 ? found[0] : found[1];
         } else {
           // A junction: it stays where the branch did not hold its lines together.
-          const auto white = [&](int turn) { return !NeighbourPixel(block, at, Turned(arrival, turn)); };
-          const bool keep = arrival % 2 == 0 ? white(0)
-                                             : (white(-1) && !white(-2)) || (white(1) && !white(2));
+          const auto white = [&](int turn) {
+            return !NeighbourPixel(block, at, Turned(arrival, turn));
+          };
+          const bool keep =
+              arrival % 2 == 0 ? white(0) : (white(-1) && !white(-2)) || (white(1) && !white(2));
           if (keep) block.Set(at.x, at.y, true);
           break;
         }
@@ -348,7 +353,7 @@ PixelBox FillHole(BitBlock& fill, BitBlock& boundary, const BitBlock& skeleton, 
 }
 
 Code TraceLoopsFirst(BitBlock& skeleton, const PolylineSink& sink, StageProgress* progress,
-                     StageProgress* lines_progress) {
+                     StageProgress* lines_progress, const StrokeRadii* radii) {
   const auto step = [&] {
     if (progress != nullptr) progress->Step();
   };
@@ -396,7 +401,7 @@ Code TraceLoopsFirst(BitBlock& skeleton, const PolylineSink& sink, StageProgress
   for (std::size_t i = 0; i < pruned.bits.size(); ++i) {
     pruned.bits[i] = static_cast<std::uint8_t>(pruned.bits[i] & ~loose.bits[i]);
   }
-  return TraceSkeleton(loose, &pruned, sink, lines_progress);
+  return TraceSkeleton(loose, &pruned, sink, lines_progress, radii);
 }
 
 }  // namespace kelvra

@@ -49,6 +49,7 @@ PixelBox FillHole(BitBlock& fill, BitBlock& boundary, const BitBlock& skeleton, 
 /// Traces the closed loops of the skeleton (changing it: branches are pruned and regions filled
 /// in it), then its open lines; every polyline goes to the sink.
 Code TraceLoopsFirst(BitBlock& skeleton, const PolylineSink& sink,
-                     StageProgress* progress = nullptr, StageProgress* lines_progress = nullptr);
+                     StageProgress* progress = nullptr, StageProgress* lines_progress = nullptr,
+                     const StrokeRadii* radii = nullptr);
 
 }  // namespace kelvra

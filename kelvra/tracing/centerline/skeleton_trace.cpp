@@ -1,5 +1,6 @@
 #include "kelvra/tracing/centerline/skeleton_trace.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kelvra {
@@ -10,20 +11,28 @@ namespace {
 constexpr int kEarlyPassSteps = 5;
 constexpr int kLastPassSteps = 2;
 constexpr std::int32_t kMargin = 8;
+/// A line's end beside one of its own last pixels meets no other line.
+constexpr std::size_t kOwnBend = 8;
 
 class SkeletonTracer {
  public:
-  SkeletonTracer(BitBlock& skeleton, BitBlock& done, const PolylineSink& sink)
-      : skeleton_(skeleton), done_(done), sink_(sink) {}
+  SkeletonTracer(BitBlock& skeleton, BitBlock& done, const PolylineSink& sink,
+                 const StrokeRadii* radii)
+      : skeleton_(skeleton), done_(done), sink_(sink), radii_(radii) {}
 
   /// Traces the line that starts at the pixel and hands it to the sink.
   Code TraceLine(BlockPixel pixel) {
     points_.clear();
+    walked_.clear();
+    free_start_ = free_end_ = false;
+    double radius = 0.0;
     int direction = Start(pixel);
     BlockPixel at = pixel;
     for (;;) {
+      if (radii_ != nullptr) radius = std::max(radius, radii_->At(at.x, at.y));
       skeleton_.Set(at.x, at.y, false);
       done_.Set(at.x, at.y, true);
+      walked_.push_back(at);
       std::optional<int> next;
       for (int candidate : SearchOrder(direction)) {
         if (NeighbourPixel(skeleton_, at, candidate)) {
@@ -39,6 +48,7 @@ class SkeletonTracer {
       at = Neighbour(at, *next);
     }
     End(at, direction);
+    if (radii_ != nullptr) StraightenFreeEnds(points_, free_start_, free_end_, radius, *radii_);
     return sink_(points_, {});
   }
 
@@ -58,6 +68,7 @@ class SkeletonTracer {
         // An end: the line begins half a pixel behind the centre, away from its neighbour.
         const DirectionStep step = kDirectionSteps[static_cast<std::size_t>(ahead.last)];
         points_.push_back({centre.x - 0.5 * step.dx, centre.y - 0.5 * step.dy});
+        free_start_ = true;
         return ahead.last;
       }
       points_.push_back(centre);
@@ -81,7 +92,7 @@ class SkeletonTracer {
   /// of a done neighbour, where the line meets one already made (or its own start).
   void End(BlockPixel at, int direction) {
     for (int candidate : SearchOrder(direction)) {
-      if (NeighbourPixel(done_, at, candidate)) {
+      if (NeighbourPixel(done_, at, candidate) && !JustWalked(Neighbour(at, candidate))) {
         points_.push_back(Centre(at));
         points_.push_back(Centre(Neighbour(at, candidate)));
         return;
@@ -90,6 +101,17 @@ class SkeletonTracer {
     const DirectionStep step = kDirectionSteps[static_cast<std::size_t>(direction)];
     const host::Point2D centre = Centre(at);
     points_.push_back({centre.x + 0.5 * step.dx, centre.y + 0.5 * step.dy});
+    free_end_ = true;
+  }
+
+  /// One of the last pixels of this line (not its first): the line's own bend, where it meets
+  /// no line.
+  bool JustWalked(BlockPixel pixel) const {
+    const std::size_t from = walked_.size() > kOwnBend ? walked_.size() - kOwnBend : 1;
+    for (std::size_t i = from; i < walked_.size(); ++i) {
+      if (walked_[i] == pixel) return true;
+    }
+    return false;
   }
 
   template <class Order>
@@ -103,7 +125,11 @@ class SkeletonTracer {
   BitBlock& skeleton_;
   BitBlock& done_;
   const PolylineSink& sink_;
+  const StrokeRadii* radii_;
   std::vector<host::Point2D> points_;  // one buffer for every line
+  bool free_start_ = false;            // the line starts at a free end
+  bool free_end_ = false;
+  std::vector<BlockPixel> walked_;  // this line's pixels
 };
 
 /// Visits the black pixels of the skeleton's work rows in block order, as they stand when
@@ -112,8 +138,8 @@ template <class Visit>
 Code ScanBlack(const BitBlock& skeleton, int steps, StageProgress* progress, Visit visit) {
   const std::int32_t first_row = kMargin;
   const std::int32_t end_row = skeleton.rows - kMargin;
-  const std::int64_t bytes = static_cast<std::int64_t>(std::max(end_row - first_row, 0)) *
-                             skeleton.row_bytes;
+  const std::int64_t bytes =
+      static_cast<std::int64_t>(std::max(end_row - first_row, 0)) * skeleton.row_bytes;
   std::int64_t scanned = 0;
   int stepped = 0;
   for (std::int32_t y = first_row; y < end_row; ++y) {
@@ -136,13 +162,13 @@ Code ScanBlack(const BitBlock& skeleton, int steps, StageProgress* progress, Vis
 }  // namespace
 
 Code TraceSkeleton(BitBlock& skeleton, BitBlock* done, const PolylineSink& sink,
-                   StageProgress* progress) {
+                   StageProgress* progress, const StrokeRadii* radii) {
   BitBlock own_done;
   if (done == nullptr) {
     own_done = BitBlock::Blank(skeleton.rows, skeleton.row_bytes);
     done = &own_done;
   }
-  SkeletonTracer tracer(skeleton, *done, sink);
+  SkeletonTracer tracer(skeleton, *done, sink, radii);
   // End points first; a pixel that lies alone goes without a line.
   Code code = ScanBlack(skeleton, kEarlyPassSteps, progress, [&](BlockPixel pixel) {
     const int neighbours = CountNeighbours(skeleton, pixel).count;

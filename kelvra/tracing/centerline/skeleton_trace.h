@@ -16,6 +16,7 @@
 #include "kelvra/kernel/code.h"
 #include "kelvra/tracing/centerline/skeleton_walk.h"
 #include "kelvra/tracing/centerline/stage_progress.h"
+#include "kelvra/tracing/centerline/stroke_ends.h"
 #include "kelvra/tracing/centerline/thinning.h"
 
 namespace kelvra {
@@ -28,8 +29,9 @@ using PolylineSink =
 /// Traces every skeleton line: first from the end points, then from the junctions, then the
 /// rest (the closed loops), each scan in block order. A lone pixel makes no line. With `done`
 /// the caller's pixels of lines already made; without, an empty block of its own. The first
-/// failure of the sink is returned.
+/// failure of the sink is returned. With `radii` (of the strokes before thinning) the free ends
+/// of each line are straightened (stroke_ends.h).
 Code TraceSkeleton(BitBlock& skeleton, BitBlock* done, const PolylineSink& sink,
-                   StageProgress* progress = nullptr);
+                   StageProgress* progress = nullptr, const StrokeRadii* radii = nullptr);
 
 }  // namespace kelvra

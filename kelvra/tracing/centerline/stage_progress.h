@@ -13,7 +13,11 @@ namespace kelvra {
 class StageProgress {
  public:
   StageProgress(bool show, double start, double end, double steps)
-      : show_(show), value_(start), shown_(start), end_(end), step_(steps > 0 ? (end - start) / steps : 0.0) {}
+      : show_(show),
+        value_(start),
+        shown_(start),
+        end_(end),
+        step_(steps > 0 ? (end - start) / steps : 0.0) {}
 
   void Step() { StepProgress(show_, value_, shown_, step_); }
   /// Steps only while the bar has not passed the stage's end.
