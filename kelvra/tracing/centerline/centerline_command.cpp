@@ -258,8 +258,10 @@ SARVELLO_EXPORT int HF_Centerlining(host::FuncStatus* status, host::CenterlinePa
                                             current.scale, current.origin};
     const std::optional<kelvra::PixelRect> rect = kelvra::DrawingBoxToPixels(placement, *box);
     if (!rect) return host::NothingDone(*status);
-    // Success keeps the status of the point input; a failure rolls the change back, except
-    // after a failed document call, whose change is the host's.
+    // The path writers start the busy state; it ends with the command. Success keeps the
+    // status of the point input; a failure rolls the change back, except after a failed
+    // document call, whose change is the host's.
+    const host::BusyScope busy;
     host::DocumentChangeScope change;
     const kelvra::Code code = kelvra::CenterlineImage(options, current, *rect);
     if (!kelvra::Failed(code)) {

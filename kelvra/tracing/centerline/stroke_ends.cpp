@@ -46,13 +46,12 @@ double LengthOf(const std::vector<host::Point2D>& points) {
 }
 
 /// How far from `from` along the unit direction the stroke goes on, up to `limit`.
-double StrokeReach(const StrokeRadii& radii, host::Point2D from, host::Point2D unit,
-                   double limit) {
+double StrokeReach(const StrokeRadii& radii, host::Point2D from, host::Point2D unit, double limit) {
   for (double along = 0.0; along < limit; along += kProbeStep) {
     const double x = from.x + unit.x * along;
     const double y = from.y + unit.y * along;
-    if (radii.At(static_cast<std::int32_t>(std::floor(x)), static_cast<std::int32_t>(std::floor(y))) <=
-        0.0) {
+    if (radii.At(static_cast<std::int32_t>(std::floor(x)),
+                 static_cast<std::int32_t>(std::floor(y))) <= 0.0) {
       return along;
     }
   }
@@ -94,7 +93,8 @@ void StraightenStart(std::vector<host::Point2D>& points, double cut, double lead
 
 StrokeRadii::StrokeRadii(const BitBlock& block)
     : width_(block.row_bytes * 8),
-      thirds_(static_cast<std::size_t>(block.row_bytes) * 8 * static_cast<std::size_t>(block.rows)) {
+      thirds_(static_cast<std::size_t>(block.row_bytes) * 8 *
+              static_cast<std::size_t>(block.rows)) {
   const auto slot = [&](std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
