@@ -96,8 +96,8 @@ TEST(SkeletonTrace, RingsCloseAndForksMeet) {
 
 TEST(LoopsFirst, LoopsComeOutClosedAndLinesEndOnThem) {
   // An "o": one closed loop.
-  const std::vector<Traced> o = LoopsFirst({"..###..", ".#...#.", "#.....#", "#.....#", "#.....#",
-                                            ".#...#.", "..###.."});
+  const std::vector<Traced> o =
+      LoopsFirst({"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."});
   ASSERT_EQ(o.size(), 1u);
   EXPECT_TRUE(o[0].closed());
 
