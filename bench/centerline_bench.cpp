@@ -85,7 +85,8 @@ void BM_ThinningBars(benchmark::State& state) {
   constexpr std::int32_t kMargin = 8;
   constexpr std::int32_t kLength = 1000;
   constexpr std::int64_t kBlack = 1'000'000;
-  const std::int32_t bars = static_cast<std::int32_t>(kBlack / (static_cast<std::int64_t>(width) * kLength));
+  const std::int32_t bars =
+      static_cast<std::int32_t>(kBlack / (static_cast<std::int64_t>(width) * kLength));
   const std::int32_t rows = bars * width * 2 + 2 * kMargin;
   kelvra::BitBlock block = kelvra::BitBlock::Blank(rows, (kLength + 7) / 8 + 3);
   std::int64_t black = 0;

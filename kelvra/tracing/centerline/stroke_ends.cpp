@@ -67,8 +67,9 @@ void StraightenStart(std::vector<host::Point2D>& points, double cut, double lead
   const double dy = anchor.point.y - behind.point.y;
   const double length = std::hypot(dx, dy);
   if (length <= 0.0) return;
-  // The straight end reaches as far along the line as the bent one did, and on to half the
-  // stroke's width short of the stroke's end, where thinning has eaten it away.
+  // The straight end reaches as far along the line as the bent one did, and on to where a
+  // straight bar's centre line ends: half a pixel short of half the stroke's width before the
+  // stroke's end, which thinning has eaten away.
   const host::Point2D end = points.front();
   const host::Point2D unit{dx / length, dy / length};
   const double bent = ((end.x - anchor.point.x) * dx + (end.y - anchor.point.y) * dy) / length;
@@ -80,7 +81,7 @@ void StraightenStart(std::vector<host::Point2D>& points, double cut, double lead
                         static_cast<std::int32_t>(std::floor(anchor.point.y))) -
                    kToEdge,
                kToEdge);
-  const double reach = std::max({bent, stroke - half_width, 0.0});
+  const double reach = std::max({bent, stroke - std::max(half_width - kToEdge, kToEdge), 0.0});
   const host::Point2D tip{anchor.point.x + dx / length * reach,
                           anchor.point.y + dy / length * reach};
   std::vector<host::Point2D> straight{tip, anchor.point};
@@ -139,7 +140,7 @@ double StrokeRadii::At(std::int32_t x, std::int32_t y) const {
 void StraightenFreeEnds(std::vector<host::Point2D>& points, bool free_start, bool free_end,
                         double radius, const StrokeRadii& radii) {
   if (points.size() < 2 || radius <= 0.0) return;
-  const double cut = radius + 1.0;
+  const double cut = radius;
   const double lead = radius + 1.0;
   const int ends = (free_start ? 1 : 0) + (free_end ? 1 : 0);
   if (LengthOf(points) < ends * cut + lead) return;

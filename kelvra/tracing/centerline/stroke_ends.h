@@ -25,10 +25,10 @@ class StrokeRadii {
 };
 
 /// Straightens the free ends of a polyline (pixel coordinates) of a stroke whose half width is
-/// `radius`: the stretch within radius + 1 of such an end becomes straight, along the direction
-/// of the stretch before it, and reaches as far as the bent end did, or on to half the stroke's
-/// width short of where the stroke ends (thinning eats strokes' ends away). A polyline too short
-/// for that stays as it is.
+/// `radius`: the stretch within that radius of such an end becomes straight, along the direction
+/// of the stretch before it, and reaches as far as the bent end did, or on to where a straight
+/// bar's centre line ends: half a pixel short of half the stroke's width before the stroke ends
+/// (thinning eats strokes' ends away). A polyline too short for that stays as it is.
 void StraightenFreeEnds(std::vector<host::Point2D>& points, bool free_start, bool free_end,
                         double radius, const StrokeRadii& radii);
 

@@ -181,7 +181,10 @@ TEST(StrokeEnds, ABentEndIsStraightenedAlongTheLine) {
   StraightenFreeEnds(points, false, true, 3.0, radii);
   ASSERT_GE(points.size(), 2u);
   EXPECT_EQ(points.back().y, 10.5);
-  EXPECT_NEAR(points.back().x, 36.0, 1e-9);
+  // As far as the bent end reached, or where a bar's centre line ends: two pixels short of
+  // the stroke's end at 38 (the probe ahead steps by a quarter pixel).
+  EXPECT_GE(points.back().x, 36.0);
+  EXPECT_LE(points.back().x, 36.25);
   EXPECT_EQ(points.front(), (Point2D{9.0, 10.5}));  // the other end is not free
 }
 
