@@ -31,7 +31,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kTracingTitle = 6034;
-constexpr double kSameCorner = 1e-8;
 /// The white margin round the extracted image.
 constexpr int kExtractMargin = 8;
 constexpr int kCommandDone = 1;
@@ -219,21 +218,6 @@ Code CenterlineImage(const VectorizeOptions& options, const host::RasterImageRec
   return code;
 }
 
-/// The box of two corners that the user drags; none when the input ends or the box has no
-/// width or height (the status then holds what the point input left).
-std::optional<host::Box2D> PickBox(host::FuncStatus& status) {
-  const std::optional<BoxCorners> corners = PickBoxCorners(status, {.second_prompt = false});
-  if (!corners) return std::nullopt;
-  host::Point2D first = corners->first;
-  const host::Point2D second = corners->second;
-  if (host::IsNearlyEqual(first.x, second.x, kSameCorner) ||
-      host::IsNearlyEqual(first.y, second.y, kSameCorner)) {
-    return std::nullopt;
-  }
-  if ((status.flags & host::status_flag::kFromCentre) != 0) first = 2.0 * first - second;
-  return host::OrderBoxCorners(first, second);
-}
-
 bool HasCurrentImage() {
   const host::RasterImageRecord* current = Bound().state->current_raster;
   return host::HasRasterImage() && current != nullptr && host::ImageHasData(*current);
@@ -251,7 +235,7 @@ SARVELLO_EXPORT int HF_Centerlining(host::FuncStatus* status, host::CenterlinePa
       host::ShowMessageNumber(host::Message::kNoRasterImage);
       return host::kNotDoneResult;
     }
-    const std::optional<host::Box2D> box = kelvra::PickBox(*status);
+    const std::optional<host::Box2D> box = kelvra::PickTracingBox(*status);
     if (!box) return host::kNotDoneResult;
     const host::RasterImageRecord& current = *kelvra::Bound().state->current_raster;
     const kelvra::RasterPlacement placement{current.width, current.height, current.resolution,

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
+
+#include "kelvra/tracing/centerline/mask_tables.h"
 
 namespace kelvra {
 
@@ -16,14 +17,6 @@ constexpr std::uint8_t kFullByte = 0xFF;
 constexpr double kLoopCloses = 1.0;
 /// The hole scan steps the progress each time it passes a tenth of the box's rows.
 constexpr int kScanSteps = 10;
-
-using MaskTable = std::array<bool, 256>;
-
-MaskTable TableOf(std::initializer_list<int> masks) {
-  MaskTable table{};
-  for (int mask : masks) table[static_cast<std::size_t>(mask)] = true;
-  return table;
-}
 
 const MaskTable kJunctions =
     TableOf({26,  27,  30,  37,  46,  49,  50,  51,  53,  54,  55,  58,  59,  62,  69,  74,  75,

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+
+#include "kelvra/tracing/centerline/mask_tables.h"
 
 namespace kelvra {
 
@@ -10,14 +11,6 @@ namespace {
 
 constexpr std::int32_t kMargin = 8;
 constexpr std::uint8_t kAllBlack = 255;
-
-using MaskTable = std::array<bool, 256>;
-
-MaskTable TableOf(std::initializer_list<int> masks) {
-  MaskTable table{};
-  for (int mask : masks) table[static_cast<std::size_t>(mask)] = true;
-  return table;
-}
 
 // The neighbourhoods whose black pixel turns white in the first and the second sub-iteration.
 const MaskTable kFirstDeletions =
