@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/region_record.h"
+#include "kelvra/tracing/vectorize_options.h"
 
 namespace kelvra {
 
@@ -20,6 +22,33 @@ PolylineFit FitOf(const CenterlineOutput& output, bool closed) {
   return fit;
 }
 
+/// The polyline as lines through its points (a closed one back to its start), in drawing
+/// coordinates.
+PathRecord PolylinePath(std::span<const host::Point2D> points, bool closed,
+                        const PixelMapping& mapping) {
+  PathRecord path;
+  host::Point2D from = PixelToDrawing(mapping, points.front());
+  const auto line_to = [&](host::Point2D pixel) {
+    const host::Point2D to = PixelToDrawing(mapping, pixel);
+    if (to.x == from.x && to.y == from.y) return;
+    AppendSegment(path, Line{from, to});
+    from = to;
+  };
+  for (std::size_t i = 1; i < points.size(); ++i) line_to(points[i]);
+  if (closed) line_to(points.front());
+  return path;
+}
+
+/// The fitted path of a polyline; below the least fitting tolerance, or where the fit finds no
+/// curve for it, the polyline itself.
+Result<PathRecord> FitCentreLine(const CenterlineOutput& output,
+                                 std::span<const host::Point2D> points, bool closed) {
+  if (output.tolerance < kExactTraceTolerance) return PolylinePath(points, closed, output.mapping);
+  Result<PathRecord> fitted = FitPolylineCurves(FitOf(output, closed), points);
+  if (fitted || fitted.code() == Code::kOutOfMemory) return fitted;
+  return PolylinePath(points, closed, output.mapping);
+}
+
 }  // namespace
 
 Code EmitCenterline(const CenterlineOutput& output, std::span<const host::Point2D> points,
@@ -32,13 +61,14 @@ Code EmitCenterline(const CenterlineOutput& output, std::span<const host::Point2
   if (!marks.empty()) marks = marks.first(points.size());
   std::vector<PolylinePiece> pieces = SplitAtMarks(points, closed, marks);
   if (pieces.empty()) {
-    const Result<PathRecord> path = FitPolylineCurves(FitOf(output, closed), points);
+    const Result<PathRecord> path = FitCentreLine(output, points, closed);
     if (!path) return path.code();
+    if (path->slot_count() < 2) return Code::kDone;
     const Result<host::Handle> made = CreatePathEntity(*path, output.target, !closed);
     return made ? Code::kDone : made.code();
   }
   for (PolylinePiece& piece : pieces) {
-    Result<PathRecord> path = FitPolylineCurves(FitOf(output, false), piece.points);
+    Result<PathRecord> path = FitCentreLine(output, piece.points, false);
     if (!path) return path.code();
     piece.path = std::move(*path);
   }

@@ -31,6 +31,8 @@ inline constexpr double kPolylineEndsMeet = 1e-8;
 
 /// Fits and writes one polyline (pixel coordinates). `marks` is empty or holds one value per
 /// point, non-zero where a closed polyline is to be split. Fewer than two points make nothing.
+/// Below the least fitting tolerance, and where the fit finds no curve for a polyline, the
+/// polyline is written as it is, in lines through its points.
 Code EmitCenterline(const CenterlineOutput& output, std::span<const host::Point2D> points,
                     std::span<const std::uint8_t> marks = {});
 

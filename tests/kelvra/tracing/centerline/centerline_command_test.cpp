@@ -42,15 +42,19 @@ TEST_F(CenterlineTest, AOnePixelLineGivesOneOpenLine) {
   TestBitmap bitmap = TestBitmap::Blank(100, 100);
   bitmap.Fill(20, 50, 80, 51);
   AddImage(bitmap, {0, 1}, 100);
-  EXPECT_EQ(Centerline({-1, -1}, {2, 2}), 1);
-  EXPECT_EQ(status_.status, host::StatusWord::kPoint);
-  const std::vector<host::Handle> made = ObjectsIn();
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_FALSE(IsClosed(made[0]));
-  ExpectBox(BoxOf(made[0]), {{0.20, 0.495}, {0.80, 0.495}}, 1e-9);
-  // The command is one undo step.
-  ASSERT_TRUE(host::Undo());
-  EXPECT_TRUE(ObjectsIn().empty());
+  // Fitted, and at tolerance 0 as the polyline of pixel centres.
+  for (double tolerance : {1.0, 0.0}) {
+    params_.tolerance = tolerance;
+    EXPECT_EQ(Centerline({-1, -1}, {2, 2}), 1);
+    EXPECT_EQ(status_.status, host::StatusWord::kPoint);
+    const std::vector<host::Handle> made = ObjectsIn();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(IsClosed(made[0]));
+    ExpectBox(BoxOf(made[0]), {{0.20, 0.495}, {0.80, 0.495}}, 1e-9);
+    // The command is one undo step.
+    ASSERT_TRUE(host::Undo());
+    EXPECT_TRUE(ObjectsIn().empty());
+  }
 }
 
 TEST_F(CenterlineTest, ASinglePixelAndASolidSquareGiveNoCentreLine) {
