@@ -214,19 +214,24 @@ struct Run {
   std::vector<SegmentNote> notes;
 };
 
-/// The piece from its start up to the place, ending exactly on x.
-Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
-  Run run;
+/// Appends the piece from its start up to the place, ending exactly on x; with `skip_start`
+/// without its first point, where it continues a run that already ends there.
+void AppendHead(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  const auto points = piece.points.begin();
+  const long from = skip_start ? 1 : 0;
   if (place.vertex) {
-    run.points.assign(piece.points.begin(),
-                      piece.points.begin() + static_cast<long>(place.point) + 1);
-    run.points.back() = x;
-    run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.point / 3));
-    if (!run.notes.empty()) run.notes.back().measured = false;
-    return run;
+    const long last = static_cast<long>(place.point);
+    if (last >= from) {
+      run.points.insert(run.points.end(), points + from, points + last + 1);
+      run.points.back() = x;
+    }
+    const long notes = static_cast<long>(place.point / 3);
+    run.notes.insert(run.notes.end(), piece.notes.begin(), piece.notes.begin() + notes);
+    if (notes > 0) run.notes.back().measured = false;
+    return;
   }
-  const std::size_t k = place.segment * 3;
-  run.points.assign(piece.points.begin(), piece.points.begin() + static_cast<long>(k) + 1);
+  const long k = static_cast<long>(place.segment * 3);
+  run.points.insert(run.points.end(), points + from, points + std::max(from, k + 1));
   const Cubic curve = piece.Segment(place.segment);
   if (IsStraight(curve)) {
     run.points.insert(run.points.end(), {curve.p0, x, x});
@@ -234,21 +239,24 @@ Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
     const Cubic first = host::SplitCubic(curve, place.t).first;
     run.points.insert(run.points.end(), {first.p1, first.p2 + (x - first.p3), x});
   }
-  run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.segment) + 1);
+  run.notes.insert(run.notes.end(), piece.notes.begin(),
+                   piece.notes.begin() + static_cast<long>(place.segment) + 1);
   run.notes.back().measured = false;  // the split one
-  return run;
 }
 
-/// The piece from the place to its end, starting exactly on x.
-Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
-  Run run;
-  run.points.push_back(x);
+/// Appends the piece from the place to its end, starting exactly on x; with `skip_start`
+/// without x, where it continues a run that already ends there.
+void AppendTail(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  if (!skip_start) run.points.push_back(x);
+  const std::size_t first_note = run.notes.size();
   if (place.vertex) {
     run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(place.point) + 1,
                       piece.points.end());
-    run.notes.assign(piece.notes.begin() + static_cast<long>(place.point / 3), piece.notes.end());
-    if (!run.notes.empty()) run.notes.front().measured = false;  // it starts exactly on x
-    return run;
+    run.notes.insert(run.notes.end(), piece.notes.begin() + static_cast<long>(place.point / 3),
+                     piece.notes.end());
+    // It starts exactly on x.
+    if (run.notes.size() > first_note) run.notes[first_note].measured = false;
+    return;
   }
   const std::size_t k = place.segment * 3;
   const Cubic curve = piece.Segment(place.segment);
@@ -260,30 +268,42 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
   }
   run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
                     piece.points.end());
-  run.notes.assign(piece.notes.begin() + static_cast<long>(place.segment), piece.notes.end());
-  run.notes.front().measured = false;  // the split one
-  return run;
+  run.notes.insert(run.notes.end(), piece.notes.begin() + static_cast<long>(place.segment),
+                   piece.notes.end());
+  run.notes[first_note].measured = false;  // the split one
 }
 
-/// A loop's parts before and after the crossing become the whole loop from the crossing on.
-void OpenAtCrossing(const CurveSlot& piece, Run& head, Run& tail) {
-  if (!piece.closed || head.points.size() == 1) return;
-  tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
-  tail.notes.insert(tail.notes.end(), head.notes.begin(), head.notes.end());
-  head.points.erase(head.points.begin(), head.points.end() - 1);
-  head.notes.clear();
+/// What is left of a piece before the place once it is cut there. A loop is only ever cut open
+/// at its seam: turned to begin at the crossing, its old seam stays a vertex where later
+/// crossings are still seen, so nothing of it is left before the crossing.
+void AppendBefore(const CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+  if (piece.closed) {
+    run.points.push_back(x);
+  } else {
+    AppendHead(piece, place, x, false, run);
+  }
+}
+
+/// The piece from the place on; a loop comes round to the place again.
+void AppendFrom(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  AppendTail(piece, place, x, skip_start, run);
+  if (piece.closed) AppendHead(piece, place, x, true, run);
 }
 
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
               CrossingState& state, CurveSlot& cut_off) {
-  Run head_a = Head(a, place_a, x);
-  Run tail_a = Tail(a, place_a, x);
-  Run head_b = Head(b, place_b, x);
-  Run tail_b = Tail(b, place_b, x);
-  // A loop is only ever cut open at its seam: turned to begin at the crossing, its old seam
-  // stays a vertex where later crossings are still seen.
-  OpenAtCrossing(a, head_a, tail_a);
-  OpenAtCrossing(b, head_b, tail_b);
+  // A from the crossing on is cut off; A continues along B from the crossing; B ends there.
+  Run cut;
+  cut.points.reserve(a.points.size() + 3);
+  cut.notes.reserve(a.notes.size() + 1);
+  AppendFrom(a, place_a, x, false, cut);
+  Run joined;
+  joined.points.reserve((a.closed ? 1 : a.points.size() + 3) + b.points.size() + 3);
+  joined.notes.reserve((a.closed ? 0 : a.notes.size() + 1) + b.notes.size() + 1);
+  AppendBefore(a, place_a, x, joined);
+  AppendFrom(b, place_b, x, true, joined);
+  Run rest;
+  AppendBefore(b, place_b, x, rest);
   // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
   // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
   // way out along B).
@@ -292,24 +312,22 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   const std::uint32_t b_seam = b.closed ? state.NewLink() : 0;
   const bool b_cut_at_seam = b.closed;
 
-  cut_off.points = std::move(tail_a.points);
-  cut_off.notes = std::move(tail_a.notes);
+  cut_off.points = std::move(cut.points);
+  cut_off.notes = std::move(cut.notes);
   cut_off.start_link = at_crossing;
   cut_off.end_link = a.closed ? a_seam : a.end_link;
 
-  head_a.points.insert(head_a.points.end(), tail_b.points.begin() + 1, tail_b.points.end());
-  head_a.notes.insert(head_a.notes.end(), tail_b.notes.begin(), tail_b.notes.end());
   const std::uint32_t a_start = a.closed ? a_seam : a.start_link;
   const std::uint32_t b_start = b.closed ? b_seam : b.start_link;
   const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
-  a.points = std::move(head_a.points);
-  a.notes = std::move(head_a.notes);
+  a.points = std::move(joined.points);
+  a.notes = std::move(joined.notes);
   a.start_link = a_start;
   // A loop cut at its seam is all in A now, and its way in meets A's way out.
   a.end_link = b_cut_at_seam ? at_crossing : b_end;
 
-  b.points = std::move(head_b.points);
-  b.notes = std::move(head_b.notes);
+  b.points = std::move(rest.points);
+  b.notes = std::move(rest.notes);
   b.start_link = b_start;
   b.end_link = at_crossing;
   for (CurveSlot* piece : {&a, &b, &cut_off}) {
@@ -412,7 +430,7 @@ void JoinLeftovers(CurveWorkspace& workspace) {
       for (std::size_t m = 0; m < slots.size() && !joined; ++m) {
         if (m == k || !slots[k].ContinuedBy(slots[m])) continue;
         slots[k].Join(slots[m]);
-        RefreshSlot(slots[k]);
+        RefreshBox(slots[k]);
         workspace.RemoveCurveSlot(m);
         if (m < k) --k;
         joined = true;
@@ -435,7 +453,7 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   // Only B's segments near A, and A's near B, can cross; the boxes of runs of segments pass
   // over the far parts of long pieces at once.
   for (CurveSlot* piece : {&a, &b}) {
-    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshSlot(*piece);
+    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshBox(*piece);
   }
   const Box2D a_reach = a.box.Grown(kCurveTolerance);
   const Box2D b_reach = b.box.Grown(kCurveTolerance);
@@ -548,7 +566,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     pass_changed = true;
     for (CurveSlot* piece : {&a, &b, &cut_off}) {
       if (piece->NodeCount() < 2) piece->Clear();
-      if (!piece->Empty()) RefreshSlot(*piece);
+      if (!piece->Empty()) RefreshBox(*piece);
     }
     a.tag = PieceTag::kChanged;
     if (!cut_off.Empty()) {
@@ -571,6 +589,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     }
   }
   JoinLeftovers(workspace);
+  for (CurveSlot& slot : slots) RefreshSlot(slot);
   return CutFailure::kNone;
 }
 

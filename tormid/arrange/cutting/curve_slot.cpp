@@ -95,28 +95,41 @@ void ReverseSlot(CurveSlot& slot) {
   slot.direction = -slot.direction;
 }
 
-void RefreshSlot(CurveSlot& slot) {
+void RefreshBox(CurveSlot& slot) {
   if (!slot.dirty) return;
   slot.dirty = false;
+  slot.direction_known = false;
   const std::size_t count = slot.SegmentCount();
   if (slot.notes.size() != count) slot.notes.resize(count);
   Box2D box;
   if (!slot.points.empty()) host::ExtendBBox(slot.points[0], box);
-  double ydx = 0.0;
-  slot.run_boxes.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
-  for (std::size_t k = 0; k < count; ++k) {
-    SegmentNote& note = slot.notes[k];
-    if (!note.measured) {
-      const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
-      note.box = CurveSlotBox(segment);
-      note.ydx = SignedYdx(segment);
-      note.measured = true;
+  slot.run_boxes.resize((count + kSegmentsPerRun - 1) / kSegmentsPerRun);
+  for (std::size_t first = 0, run = 0; first < count; first += kSegmentsPerRun, ++run) {
+    const std::size_t end = std::min(count, first + kSegmentsPerRun);
+    Box2D run_box;
+    for (std::size_t k = first; k < end; ++k) {
+      SegmentNote& note = slot.notes[k];
+      if (!note.measured) {
+        const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
+        note.box = CurveSlotBox(segment);
+        note.ydx = SignedYdx(segment);
+        note.measured = true;
+      }
+      host::ExtendBBox(note.box, run_box);
     }
-    host::ExtendBBox(note.box, box);
-    host::ExtendBBox(note.box, slot.run_boxes[k / kSegmentsPerRun]);
-    ydx += note.ydx;
+    slot.run_boxes[run] = run_box;
+    host::ExtendBBox(run_box, box);
   }
   slot.box = box;
+}
+
+void RefreshSlot(CurveSlot& slot) {
+  RefreshBox(slot);
+  if (slot.direction_known) return;
+  slot.direction_known = true;
+  // Summed in the order of the segments: the sign near no area depends on it.
+  double ydx = 0.0;
+  for (const SegmentNote& note : slot.notes) ydx += note.ydx;
   slot.direction = ydx < -kNoArea ? 1 : (ydx > kNoArea ? -1 : 0);
 }
 

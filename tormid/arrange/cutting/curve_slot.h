@@ -65,8 +65,9 @@ struct CurveSlot {
   std::vector<Point2D> points;
   std::vector<SegmentNote> notes;  // one for each segment
   std::vector<Box2D> run_boxes;    // of each run of kSegmentsPerRun segments, once refreshed
-  bool dirty = true;               // the points changed since the box and direction were taken
-  int direction = 0;  // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  bool dirty = true;               // the points changed since the box was taken
+  int direction = 0;             // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  bool direction_known = false;  // `direction` was taken from the points as they are
   PieceTag tag = PieceTag::kChanged;
   bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
   /// A loop: its last point leads back to its first. A piece cut open at a crossing stays open,
@@ -107,6 +108,9 @@ double SignedYdx(std::span<const Point2D> points);
 int CurveSlotDirection(std::span<const Point2D> points);
 /// The piece run backwards, with its segments' notes.
 void ReverseSlot(CurveSlot& slot);
+/// Box and run boxes brought up to date from the points, measuring the segments not yet
+/// measured; the direction is left to be taken when it is asked for.
+void RefreshBox(CurveSlot& slot);
 /// Direction and box brought up to date from the points, measuring the segments not yet
 /// measured.
 void RefreshSlot(CurveSlot& slot);
