@@ -208,10 +208,11 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
   return IsCrossing({*a_in, *a_out, *b_in, *b_out});
 }
 
-/// A run of points with its segments' notes.
+/// A run of points with its segments' notes and runs.
 struct Run {
   std::vector<Point2D> points;
   std::vector<SegmentNote> notes;
+  std::vector<SegmentRun> runs;
 };
 
 /// Appends the piece from its start up to the place, ending exactly on x; with `skip_start`
@@ -225,9 +226,7 @@ void AppendHead(const CurveSlot& piece, const Place& place, Point2D x, bool skip
       run.points.insert(run.points.end(), points + from, points + last + 1);
       run.points.back() = x;
     }
-    const long notes = static_cast<long>(place.point / 3);
-    run.notes.insert(run.notes.end(), piece.notes.begin(), piece.notes.begin() + notes);
-    if (notes > 0) run.notes.back().measured = false;
+    AppendSegments(piece, 0, place.point / 3, false, true, run.notes, run.runs);
     return;
   }
   const long k = static_cast<long>(place.segment * 3);
@@ -239,23 +238,19 @@ void AppendHead(const CurveSlot& piece, const Place& place, Point2D x, bool skip
     const Cubic first = host::SplitCubic(curve, place.t).first;
     run.points.insert(run.points.end(), {first.p1, first.p2 + (x - first.p3), x});
   }
-  run.notes.insert(run.notes.end(), piece.notes.begin(),
-                   piece.notes.begin() + static_cast<long>(place.segment) + 1);
-  run.notes.back().measured = false;  // the split one
+  // The split one is measured anew.
+  AppendSegments(piece, 0, place.segment + 1, false, true, run.notes, run.runs);
 }
 
 /// Appends the piece from the place to its end, starting exactly on x; with `skip_start`
 /// without x, where it continues a run that already ends there.
 void AppendTail(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
   if (!skip_start) run.points.push_back(x);
-  const std::size_t first_note = run.notes.size();
   if (place.vertex) {
     run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(place.point) + 1,
                       piece.points.end());
-    run.notes.insert(run.notes.end(), piece.notes.begin() + static_cast<long>(place.point / 3),
-                     piece.notes.end());
     // It starts exactly on x.
-    if (run.notes.size() > first_note) run.notes[first_note].measured = false;
+    AppendSegments(piece, place.point / 3, piece.notes.size(), true, false, run.notes, run.runs);
     return;
   }
   const std::size_t k = place.segment * 3;
@@ -268,9 +263,8 @@ void AppendTail(const CurveSlot& piece, const Place& place, Point2D x, bool skip
   }
   run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
                     piece.points.end());
-  run.notes.insert(run.notes.end(), piece.notes.begin() + static_cast<long>(place.segment),
-                   piece.notes.end());
-  run.notes[first_note].measured = false;  // the split one
+  // The split one is measured anew.
+  AppendSegments(piece, place.segment, piece.notes.size(), true, false, run.notes, run.runs);
 }
 
 /// What is left of a piece before the place once it is cut there. A loop is only ever cut open
@@ -314,6 +308,7 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
 
   cut_off.points = std::move(cut.points);
   cut_off.notes = std::move(cut.notes);
+  cut_off.runs = std::move(cut.runs);
   cut_off.start_link = at_crossing;
   cut_off.end_link = a.closed ? a_seam : a.end_link;
 
@@ -322,12 +317,14 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
   a.points = std::move(joined.points);
   a.notes = std::move(joined.notes);
+  a.runs = std::move(joined.runs);
   a.start_link = a_start;
   // A loop cut at its seam is all in A now, and its way in meets A's way out.
   a.end_link = b_cut_at_seam ? at_crossing : b_end;
 
   b.points = std::move(rest.points);
   b.notes = std::move(rest.notes);
+  b.runs = std::move(rest.runs);
   b.start_link = b_start;
   b.end_link = at_crossing;
   for (CurveSlot* piece : {&a, &b, &cut_off}) {
@@ -452,55 +449,52 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   if (a.SegmentCount() == 0 || b.SegmentCount() == 0) return {};
   // Only B's segments near A, and A's near B, can cross; the boxes of runs of segments pass
   // over the far parts of long pieces at once.
-  for (CurveSlot* piece : {&a, &b}) {
-    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshBox(*piece);
-  }
+  RefreshBox(a);
+  RefreshBox(b);
   const Box2D a_reach = a.box.Grown(kCurveTolerance);
   const Box2D b_reach = b.box.Grown(kCurveTolerance);
   std::vector<std::size_t> near;
   std::vector<Box2D> b_boxes;
-  for (std::size_t run = 0; run < b.run_boxes.size(); ++run) {
-    if (!host::BoxesOverlap(b.run_boxes[run].Grown(kCurveTolerance), a_reach)) continue;
-    const std::size_t end = std::min(b.SegmentCount(), (run + 1) * kSegmentsPerRun);
-    for (std::size_t k = run * kSegmentsPerRun; k < end; ++k) {
+  for (const SegmentRun& run : b.runs) {
+    if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) {
       const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
       if (!host::BoxesOverlap(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
   }
-  for (std::size_t sa = 0; sa < a.SegmentCount() && !near.empty(); ++sa) {
-    if (sa % kSegmentsPerRun == 0 &&
-        !host::BoxesOverlap(a.run_boxes[sa / kSegmentsPerRun].Grown(kCurveTolerance), b_reach)) {
-      sa += kSegmentsPerRun - 1;
-      continue;
-    }
-    if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
-    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
-    if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
-      return {false, CutFailure::kTooManyCrossings};
-    }
-    for (const Candidate& candidate : candidates) {
-      const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
-      const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
-      if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
-      // The exchange point: a vertex where there is one, else on a straight segment, so that
-      // lines stay exactly where they were.
-      Point2D x = candidate.point;
-      const Cubic segment_a = a.Segment(sa);
-      const Cubic segment_b = b.Segment(candidate.b_segment);
-      if (place_a.vertex) {
-        x = a.points[place_a.point];
-      } else if (place_b.vertex) {
-        x = b.points[place_b.point];
-      } else if (IsStraight(segment_a)) {
-        x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
-      } else if (IsStraight(segment_b)) {
-        x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
+  for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
+    if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
+    for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
+      if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
+      const std::vector<Candidate> candidates =
+          CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
+      if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
+        return {false, CutFailure::kTooManyCrossings};
       }
-      Exchange(a, place_a, b, place_b, x, state, cut_off);
-      state.segment = sa;
-      return {true};
+      for (const Candidate& candidate : candidates) {
+        const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
+        const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
+        if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
+        // The exchange point: a vertex where there is one, else on a straight segment, so that
+        // lines stay exactly where they were.
+        Point2D x = candidate.point;
+        const Cubic segment_a = a.Segment(sa);
+        const Cubic segment_b = b.Segment(candidate.b_segment);
+        if (place_a.vertex) {
+          x = a.points[place_a.point];
+        } else if (place_b.vertex) {
+          x = b.points[place_b.point];
+        } else if (IsStraight(segment_a)) {
+          x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
+        } else if (IsStraight(segment_b)) {
+          x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
+        }
+        Exchange(a, place_a, b, place_b, x, state, cut_off);
+        state.segment = sa;
+        return {true};
+      }
     }
   }
   if (a.ContinuedBy(b)) {
