@@ -251,8 +251,10 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const Box2D box_b = ControlBox(second);
   if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return hits;
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
+  hits.reserve(4);
   AddEndHits(first, second, scale, hits);
   Search search{first, second, 1e-6 * scale, tolerance, {}, 0};
+  search.starts.reserve(16);
   search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
   for (auto [s, u] : search.starts) {
     std::optional<SegmentHit> hit = Polish(first, second, s, u, scale);

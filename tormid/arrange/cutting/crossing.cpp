@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -355,10 +354,8 @@ Box2D ControlBox(const Cubic& c) {
 /// The crossings of two curved segments, solved once for each pair of points.
 const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
                                                     CrossingState& state) {
-  std::string key(sizeof(Cubic) * 2, '\0');
-  std::memcpy(key.data(), &sa, sizeof(Cubic));
-  std::memcpy(key.data() + sizeof(Cubic), &sb, sizeof(Cubic));
-  const auto [at, fresh] = state.solved.try_emplace(std::move(key));
+  const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
+  const auto [at, fresh] = state.solved.try_emplace(key);
   if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
   return at->second;
 }
@@ -376,17 +373,16 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
     const Cubic sb = b.Segment(k);
     if (IsPointSegment(sb)) continue;
     const bool b_straight = IsStraight(sb);
-    std::vector<host::SegmentHit> hits;
     if (a_straight && b_straight) {
-      hits = host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance);
-    } else {
-      hits = SolveCurvePair(sa, sb, state);
-      for (host::SegmentHit& hit : hits) {
-        if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
-        if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
+      for (const host::SegmentHit& hit :
+           host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance)) {
+        candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
       }
+      continue;
     }
-    for (const host::SegmentHit& hit : hits) {
+    for (host::SegmentHit hit : SolveCurvePair(sa, sb, state)) {
+      if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
+      if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }

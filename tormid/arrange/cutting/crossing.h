@@ -3,9 +3,11 @@
 // two overlapping shapes have become closed pieces that lie wholly inside or outside each
 // other. Curves are split exactly where they cross, never flattened.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +40,19 @@ struct CrossingState {
   std::uint32_t NewLink() { return next_link++; }
   /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
   /// come back to the same pairs after every exchange.
-  std::unordered_map<std::string, std::vector<host::SegmentHit>> solved;
+  using PairKey = std::array<Point2D, 8>;
+  struct PairHash {
+    std::size_t operator()(const PairKey& key) const {
+      return std::hash<std::string_view>()(
+          std::string_view(reinterpret_cast<const char*>(key.data()), sizeof(PairKey)));
+    }
+  };
+  struct PairEqual {
+    bool operator()(const PairKey& a, const PairKey& b) const {
+      return std::memcmp(a.data(), b.data(), sizeof(PairKey)) == 0;
+    }
+  };
+  std::unordered_map<PairKey, std::vector<host::SegmentHit>, PairHash, PairEqual> solved;
 };
 
 struct ExchangeResult {
