@@ -266,15 +266,61 @@ void AppendTail(const CurveSlot& piece, const Place& place, Point2D x, bool skip
   AppendSegments(piece, place.segment, piece.notes.size(), true, false, run.notes, run.runs);
 }
 
-/// What is left of a piece before the place once it is cut there. A loop is only ever cut open
-/// at its seam: turned to begin at the crossing, its old seam stays a vertex where later
-/// crossings are still seen, so nothing of it is left before the crossing.
-void AppendBefore(const CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+/// What is left of a piece before the place once it is cut there, in an empty run that takes
+/// over the piece's own storage, so that what a long piece keeps is not copied; only the piece's
+/// flags and links may be read after it. A loop is only ever cut open at its seam: turned to
+/// begin at the crossing, its old seam stays a vertex where later crossings are still seen, so
+/// nothing of it is left before the crossing.
+void TakeBefore(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
   if (piece.closed) {
-    run.points.push_back(x);
-  } else {
-    AppendHead(piece, place, x, false, run);
+    run.points.assign(1, x);
+    return;
   }
+  const std::size_t count = piece.notes.size();
+  std::size_t kept = 0;
+  if (place.vertex) {
+    piece.points.resize(place.point + 1);
+    piece.points.back() = x;
+    kept = place.point / 3;
+  } else {
+    const std::size_t k = place.segment * 3;
+    const Cubic curve = piece.Segment(place.segment);
+    piece.points.resize(k + 1);
+    if (IsStraight(curve)) {
+      piece.points.insert(piece.points.end(), {curve.p0, x, x});
+    } else {
+      const Cubic first = host::SplitCubic(curve, place.t).first;
+      piece.points.insert(piece.points.end(), {first.p1, first.p2 + (x - first.p3), x});
+    }
+    kept = place.segment + 1;  // the split one is measured anew
+  }
+  piece.notes.resize(kept);
+  std::vector<SegmentRun>& runs = piece.runs;
+  if (runs.empty() || runs.front().first != 0 || runs.back().end != count) {
+    runs.clear();
+    if (kept > 0) runs.push_back({0, kept, {}, false});
+  } else {
+    while (!runs.empty() && runs.back().first >= kept) runs.pop_back();
+    if (!runs.empty()) {
+      runs.back().end = kept;
+      runs.back().known = false;
+    }
+  }
+  if (kept > 0) piece.notes.back().measured = false;
+  run.points = std::move(piece.points);
+  run.notes = std::move(piece.notes);
+  run.runs = std::move(runs);
+}
+
+/// Room for a run to grow by this many points and segments, with some to spare.
+void MakeRoom(Run& run, std::size_t points, std::size_t notes) {
+  auto room = [](auto& values, std::size_t more) {
+    if (values.capacity() < values.size() + more) {
+      values.reserve(values.size() + more + (values.size() + more) / 4);
+    }
+  };
+  room(run.points, points);
+  room(run.notes, notes);
 }
 
 /// The piece from the place on; a loop comes round to the place again.
@@ -291,12 +337,11 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   cut.notes.reserve(a.notes.size() + 1);
   AppendFrom(a, place_a, x, false, cut);
   Run joined;
-  joined.points.reserve((a.closed ? 1 : a.points.size() + 3) + b.points.size() + 3);
-  joined.notes.reserve((a.closed ? 0 : a.notes.size() + 1) + b.notes.size() + 1);
-  AppendBefore(a, place_a, x, joined);
+  TakeBefore(a, place_a, x, joined);
+  MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
   AppendFrom(b, place_b, x, true, joined);
   Run rest;
-  AppendBefore(b, place_b, x, rest);
+  TakeBefore(b, place_b, x, rest);
   // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
   // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
   // way out along B).
