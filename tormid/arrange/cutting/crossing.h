@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -40,17 +39,18 @@ struct CrossingState {
   std::uint32_t NewLink() { return next_link++; }
   /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
   /// come back to the same pairs after every exchange.
+  /// A pair's eight points, compared and hashed by their bytes.
   using PairKey = std::array<Point2D, 8>;
+  static std::string_view Bytes(const PairKey& key) {
+    return {reinterpret_cast<const char*>(key.data()), sizeof(PairKey)};
+  }
   struct PairHash {
     std::size_t operator()(const PairKey& key) const {
-      return std::hash<std::string_view>()(
-          std::string_view(reinterpret_cast<const char*>(key.data()), sizeof(PairKey)));
+      return std::hash<std::string_view>()(Bytes(key));
     }
   };
   struct PairEqual {
-    bool operator()(const PairKey& a, const PairKey& b) const {
-      return std::memcmp(a.data(), b.data(), sizeof(PairKey)) == 0;
-    }
+    bool operator()(const PairKey& a, const PairKey& b) const { return Bytes(a) == Bytes(b); }
   };
   std::unordered_map<PairKey, std::vector<host::SegmentHit>, PairHash, PairEqual> solved;
 };
