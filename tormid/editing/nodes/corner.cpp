@@ -66,8 +66,9 @@ void DrawCornerConstruction(const CornerRecord& record, int style) {
 /// extended when it is a line that already points there) and a line on to the second point.
 Handle InsertCornerNodes(Handle after, Point2D corner, Point2D second) {
   Handle to_corner = host::kNoHandle;
-  if (IsLineNode(after) && host::CornerNodeGeometry(host::GetNodePoint(PreviousNode(after)),
-                                                    host::GetNodePoint(after), corner, Straight())) {
+  if (IsLineNode(after) &&
+      host::CornerNodeGeometry(host::GetNodePoint(PreviousNode(after)), host::GetNodePoint(after),
+                               corner, Straight())) {
     if (SetNodePoint(after, corner)) to_corner = after;
   } else {
     to_corner = host::InsertLineNode(after, corner);
@@ -77,10 +78,9 @@ Handle InsertCornerNodes(Handle after, Point2D corner, Point2D second) {
 }
 
 bool BuildForwardCorner(Handle path, const CornerRecord& record) {
-  const std::optional<ForwardReplacement> made =
-      ReplaceForwardPart(path, record.first, record.second, [&](Handle after) {
-        return InsertCornerNodes(after, record.corner, record.second.point);
-      });
+  const std::optional<ForwardReplacement> made = ReplaceForwardPart(
+      path, record.first, record.second,
+      [&](Handle after) { return InsertCornerNodes(after, record.corner, record.second.point); });
   if (!made) return false;
   // A straight segment on from the second point takes the corner's second line into itself.
   if (made->kept_line != host::kNoHandle &&
@@ -127,8 +127,7 @@ void TestCornerPoint(CornerRecord& record) {
       host::IntersectSegments(p1, p1 + record.first.tangent, p2, p2 + record.second.tangent);
   record.valid = false;
   if (crossing) {
-    const double nearer =
-        std::min(Distance(crossing->point, p1), Distance(crossing->point, p2));
+    const double nearer = std::min(Distance(crossing->point, p1), Distance(crossing->point, p2));
     record.valid = nearer <= record.max_distance;
   }
   if (!record.valid) {
@@ -138,8 +137,8 @@ void TestCornerPoint(CornerRecord& record) {
     return;
   }
   record.corner = crossing->point;
-  const host::CornerSides sides = host::ChooseCornerSide(p1, record.first.tangent, p2,
-                                                         record.second.tangent, record.corner);
+  const host::CornerSides sides =
+      host::ChooseCornerSide(p1, record.first.tangent, p2, record.second.tangent, record.corner);
   record.ahead_of_first = sides.first;
   record.ahead_of_second = sides.second;
 }

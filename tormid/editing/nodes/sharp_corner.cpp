@@ -343,8 +343,7 @@ bool SharpenMatchingCorners(Handle path, const SampleCorner& corner) {
           run->start_direction = ts;
         }
         const double turn = VectorTurnAngle(run->start_direction, te);
-        if (run->length + length <= corner.max_length && turn <= corner.high &&
-            turn >= run->turn) {
+        if (run->length + length <= corner.max_length && turn <= corner.high && turn >= run->turn) {
           run->turn = turn;
           run->length += length;
           run->last = node;

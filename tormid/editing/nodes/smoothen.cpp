@@ -49,7 +49,8 @@ std::array<host::ClientPoint, 4> OnScreen(const Cubic& curve) {
 /// The part of a node's segment before or after a point on it, drawn.
 void DrawPartOfNode(Handle node, Point2D point, bool before) {
   if (IsLineNode(node)) {
-    const Point2D other = before ? host::GetNodePoint(PreviousNode(node)) : host::GetNodePoint(node);
+    const Point2D other =
+        before ? host::GetNodePoint(PreviousNode(node)) : host::GetNodePoint(node);
     host::DrawScreenLine(host::WorldToScreen(other), host::WorldToScreen(point));
   } else if (IsCurveNode(node)) {
     host::DrawBezier(OnScreen(host::BuildNodeCurve(point, node, before)), kBezierMode);

@@ -9,8 +9,13 @@
 namespace tormid::nodes {
 
 /// The handles of the candidate curve that a drag can move.
-enum class SmoothHandle : int { kCurve = 0, kFirst = 1, kFirstControl = 2, kSecondControl = 3,
-                                kSecond = 4 };
+enum class SmoothHandle : int {
+  kCurve = 0,
+  kFirst = 1,
+  kFirstControl = 2,
+  kSecondControl = 3,
+  kSecond = 4
+};
 
 /// The candidate curve, shared by the command and its two bands: from the first point through
 /// the two control points to the second.

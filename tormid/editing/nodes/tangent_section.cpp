@@ -56,8 +56,8 @@ std::optional<TangentPoint> TangentPointAt(Point2D point, Handle node, const Pat
   return TangentPoint{point, node, line->tangent, line->t};
 }
 
-std::optional<TangentPoint> SlideTangentPoint(Point2D cursor, const TangentPoint& from,
-                                              Handle head, bool closed) {
+std::optional<TangentPoint> SlideTangentPoint(Point2D cursor, const TangentPoint& from, Handle head,
+                                              bool closed) {
   const Handle path = host::GetEntityRecord(head).owner;
   const std::optional<PathPlace> place = ClosestPointOnThePath(cursor, path);
   if (!place || Near(place->point, from.point)) return std::nullopt;
@@ -115,8 +115,8 @@ std::optional<TangentPair> PickTangentPair(FuncStatus& status,
   }
 }
 
-std::optional<bool> ComeReversed(const TangentPoint& first, const TangentPoint& second,
-                                 Handle path, bool by_parameter) {
+std::optional<bool> ComeReversed(const TangentPoint& first, const TangentPoint& second, Handle path,
+                                 bool by_parameter) {
   if (first.node == second.node) {
     if (by_parameter) return first.t > second.t;
     const int order = host::OrderPointsOnNode(first.point, second.point, first.node);
