@@ -10,8 +10,8 @@
 
 #include "host/entities.h"
 #include "host/entity_buffer.h"
-#include "host/params/round_corner.h"
 #include "host/geometry.h"
+#include "host/params/round_corner.h"
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "host/selection.h"
@@ -388,9 +388,9 @@ TEST_F(CornersTest, ASampleRoundOneFilletSharpensEveryMatchingFillet) {
   for (const Case& c : {
            Case{"dragged", Drag({2.5, 2.5}, {4.5, 4.5})},
            // A click, the second corner, one corner moved, end.
-           Case{"in steps",
-                Then(Then(Clicks({{2.5, 2.5}, {4.5, 5.5}}), Drag({4.5, 5.5}, {4.5, 4.5})),
-                     {End()})},
+           Case{
+               "in steps",
+               Then(Then(Clicks({{2.5, 2.5}, {4.5, 5.5}}), Drag({4.5, 5.5}, {4.5, 4.5})), {End()})},
            // Round the fillet that closes the path, whose nodes wrap through its start.
            Case{"through the start", Drag({-0.5, -0.5}, {1.5, 1.5})},
        }) {
@@ -465,8 +465,8 @@ TEST_F(CornersTest, AnUnusableSampleOrNothingToSharpenSaysSoAndChangesNothing) {
                 Drag({3.5, 3.5}, {4.5, 4.5}), 47},
            Case{"no turn", "M 0 0 L 2 0 L 3 0 L 4 0 L 4 4 L 0 4 Z", "", true,
                 Drag({1.5, -0.5}, {3.5, 0.5}), 47},
-           Case{"two paths", "M 0 0 L 4 0 L 4 4 L 0 4 Z", "M 4.2 4.2 L 6 4.2 L 6 6 L 4.2 6 Z",
-                true, Drag({3.5, 3.5}, {4.5, 4.5}), 47},
+           Case{"two paths", "M 0 0 L 4 0 L 4 4 L 0 4 Z", "M 4.2 4.2 L 6 4.2 L 6 6 L 4.2 6 Z", true,
+                Drag({3.5, 3.5}, {4.5, 4.5}), 47},
            Case{"not one run", "M 0 0 L 1 0 L 1 5 L 2 0 L 3 0 L 3 6 L -1 6 Z", "", true,
                 Drag({0.5, -0.5}, {2.5, 0.5}), 47},
            Case{"nothing marked", "M 0 0 L 4 0 L 4 4 L 0 4 Z", "", false,

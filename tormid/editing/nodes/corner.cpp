@@ -192,22 +192,11 @@ int Corner(FuncStatus& status) {
   record.closed = pair->nodes.closed;
   record.head = pair->nodes.head;
   TestCornerPoint(record);
-  host::ToolContext& tool = host::GetToolContext();
   for (;;) {
-    host::ShowPrompt(kPromptFinishOrPick);
-    tool.Init();
-    tool.SetRubberBand(&RubLineCurve1, &record);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
+    const Point2D point = AskClickOrEnd(status, &RubLineCurve1, &record, false);
     if (status.status == StatusWord::kPoint) {
       record.moving_end = PickNearerEnd(point, record);
-      host::ShowPrompt(kPromptDragEnd);
-      tool.Init();
-      tool.SetRubberBand(&RubLineCurve, &record);
-      tool.SetFlag2();
-      static_cast<void>(host::GetUserPoint(status));
-      if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
+      if (!DragWithBand(status, &RubLineCurve, &record)) return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;
@@ -225,19 +214,8 @@ int Corner(FuncStatus& status) {
       host::ShowErrorNumber(host::ErrorMessage::kTangentsWrongSide);
       continue;
     }
-    status.status = StatusWord::kDone;
-    shown->End();
-    host::Box2D box = host::GetEntityBox(pair->path);
-    bool built = false;
-    {
-      const host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-      built = BuildCornerLines(ordered);
-    }
-    if (!built) return EndWith(status, StatusWord::kNothingDone, host::kNotDoneResult);
-    host::FinishEntity(pair->path);
-    host::ExtendBBox(host::GetEntityBox(pair->path), box);
-    host::RedrawWorldBox(box, kRedrawMode);
-    return host::kDoneResult;
+    return RebuildInOneChange(status, *shown, pair->path,
+                              [&] { return BuildCornerLines(ordered); });
   }
 }
 

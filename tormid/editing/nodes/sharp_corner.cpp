@@ -224,31 +224,13 @@ void PickSampleCorner(Point2D point, SampleRectangle& rectangle) {
 }
 
 void MoveSampleCorner(Point2D point, SampleRectangle& rectangle) {
-  std::array<Point2D, 4>& k = rectangle.corners;
-  switch (rectangle.moving) {
-    case 0:
-      k[0] = point;
-      k[1].x = point.x;
-      k[3].y = point.y;
-      break;
-    case 1:
-      k[1] = point;
-      k[0].x = point.x;
-      k[2].y = point.y;
-      break;
-    case 2:
-      k[2] = point;
-      k[3].x = point.x;
-      k[1].y = point.y;
-      break;
-    case 3:
-      k[3] = point;
-      k[2].x = point.x;
-      k[0].y = point.y;
-      break;
-    default:
-      break;
-  }
+  // For each corner, the neighbour that shares its x and the one that shares its y.
+  constexpr std::array<std::array<std::size_t, 2>, 4> kNeighbours{{{1, 3}, {0, 2}, {3, 1}, {2, 0}}};
+  if (rectangle.moving < 0 || rectangle.moving > 3) return;
+  const auto [same_x, same_y] = kNeighbours[static_cast<std::size_t>(rectangle.moving)];
+  rectangle.corners[static_cast<std::size_t>(rectangle.moving)] = point;
+  rectangle.corners[same_x].x = point.x;
+  rectangle.corners[same_y].y = point.y;
 }
 
 std::optional<double> PathLengthBetweenNodes(Handle from, Handle to) {

@@ -273,15 +273,8 @@ int Smoothen(FuncStatus& status) {
     record.wrapped = true;
     ReflectSmoothHandles(record);
   }
-  host::ToolContext& tool = host::GetToolContext();
   for (;;) {
-    host::ShowPrompt(kPromptFinishOrPick);
-    tool.Init();
-    tool.SetRubberBand(&RubLineCurve12, &record);
-    tool.SetFlag30();
-    tool.AcceptTab();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
+    const Point2D point = AskClickOrEnd(status, &RubLineCurve12, &record, true);
     if (status.status == StatusWord::kKey) {
       if (record.closed) {
         record.wrapped = !record.wrapped;
@@ -291,28 +284,12 @@ int Smoothen(FuncStatus& status) {
     }
     if (status.status == StatusWord::kPoint) {
       record.dragged = PickSmoothHandle(point, record);
-      host::ShowPrompt(kPromptDragEnd);
-      tool.Init();
-      tool.SetRubberBand(&RubLineCurve11, &record);
-      tool.SetFlag2();
-      static_cast<void>(host::GetUserPoint(status));
-      if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
+      if (!DragWithBand(status, &RubLineCurve11, &record)) return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;
-    status.status = StatusWord::kDone;
-    shown->End();
-    host::Box2D box = host::GetEntityBox(pair->path);
-    bool built = false;
-    {
-      const host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-      built = BuildSmoothSection(record);
-    }
-    if (!built) return EndWith(status, StatusWord::kNothingDone, host::kNotDoneResult);
-    host::FinishEntity(pair->path);
-    host::ExtendBBox(host::GetEntityBox(pair->path), box);
-    host::RedrawWorldBox(box, kRedrawMode);
-    return host::kDoneResult;
+    return RebuildInOneChange(status, *shown, pair->path,
+                              [&] { return BuildSmoothSection(record); });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/entities.h"
 #include "host/geometry.h"
+#include "host/guards.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/path_queries.h"
@@ -113,6 +114,44 @@ std::optional<TangentPair> PickTangentPair(FuncStatus& status,
     pair.second = *end;
     return pair;
   }
+}
+
+Point2D AskClickOrEnd(FuncStatus& status, host::RubberBandFn band, void* record, bool accept_tab) {
+  host::ShowPrompt(kPromptFinishOrPick);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  tool.SetFlag30();
+  if (accept_tab) tool.AcceptTab();
+  tool.SetFlag44();
+  return host::GetUserPoint(status);
+}
+
+bool DragWithBand(FuncStatus& status, host::RubberBandFn band, void* record) {
+  host::ShowPrompt(kPromptDragEnd);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  tool.SetFlag2();
+  static_cast<void>(host::GetUserPoint(status));
+  return status.status == StatusWord::kPoint;
+}
+
+int RebuildInOneChange(FuncStatus& status, TemporarySelection& shown, Handle path,
+                       const std::function<bool()>& build) {
+  status.status = StatusWord::kDone;
+  shown.End();
+  host::Box2D box = host::GetEntityBox(path);
+  bool built = false;
+  {
+    const host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+    built = build();
+  }
+  if (!built) return EndWith(status, StatusWord::kNothingDone, host::kNotDoneResult);
+  host::FinishEntity(path);
+  host::ExtendBBox(host::GetEntityBox(path), box);
+  host::RedrawWorldBox(box, kRedrawMode);
+  return host::kDoneResult;
 }
 
 std::optional<bool> ComeReversed(const TangentPoint& first, const TangentPoint& second, Handle path,
