@@ -179,6 +179,11 @@ TEST_F(CornersTest, ACornerOfTwoLinesWhoseNeighboursPointAtItGivesTheSquareBack)
                 {4, 4},
                 Then(Then(Clicks({{4, 1}, {2, 4}}), Drag({4, 1}, {4, 2})), {End()}),
                 {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
+           // A drag that ends off the path leaves the end where it was.
+           Case{"drag off the path",
+                {4, 4},
+                Then(Then(Clicks({{4, 2}, {2, 4}}), Drag({4, 2}, {9, 9})), {End()}),
+                {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
            // The part through the start point: the path starts anew, the straight first
            // segment joined across it.
            Case{"through the start",
