@@ -238,6 +238,39 @@ TEST_F(CornersTest, ACornerOnOneCurveKeepsTheRestOfTheOutlineExactly) {
   EXPECT_TRUE(IsClosed(circle));
 }
 
+TEST_F(CornersTest, AWrappedCornerOnOneCurveKeepsThePartBetweenThePoints) {
+  // One curve round to the right and a line back: the corner lies on the side of the line.
+  const Handle path = DrawPath("M 0 0 C 4 -3 4 7 0 4 Z");
+  const host::Cubic curve = Shapes(path)[1].segment;
+  const Point2D p1 = host::EvalCurvePoint(curve, 0.02);
+  const Point2D p2 = host::EvalCurvePoint(curve, 0.98);
+  EXPECT_EQ(Step(HF_Corner, Then(Clicks({p1, p2}), {End()})), 1);
+  const std::vector<NodeShape> after = Shapes(path);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[1].kind, EntityKind::kCurveNode);
+  EXPECT_EQ(after[2].kind, EntityKind::kLineNode);
+  EXPECT_EQ(after[3].kind, EntityKind::kLineNode);
+  // The start moved to the first point; the curve is the part between the points.
+  const host::Cubic middle =
+      host::SplitCubic(host::SplitCubic(curve, 0.02).second, 0.96 / 0.98).first;
+  ExpectNear(after[0].segment.p3, p1);
+  for (auto [actual, expected] :
+       {std::pair{after[1].segment.p1, middle.p1}, {after[1].segment.p2, middle.p2}}) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-7);
+    EXPECT_NEAR(actual.y, expected.y, 1e-7);
+  }
+  ExpectNear(after[1].segment.p3, p2);
+  // The lines meet where the tangents at the two points cross.
+  const Point2D corner = after[2].segment.p3;
+  const host::PowerBasis basis = host::CopyCubic(curve);
+  for (auto [t, point] : {std::pair{0.02, p1}, {0.98, p2}}) {
+    const Point2D tangent = basis.a3 * (3.0 * t * t) + basis.a2 * (2.0 * t) + basis.a1;
+    EXPECT_NEAR(host::Cross2D(corner - point, tangent), 0.0, 1e-7);
+  }
+  EXPECT_EQ(after[3].segment.p3, after[0].segment.p3);
+  EXPECT_TRUE(IsClosed(path));
+}
+
 TEST_F(CornersTest, ACornerThatCannotBeBuiltSaysSoAndWaitsForMoreInput) {
   struct Case {
     const char* name;
