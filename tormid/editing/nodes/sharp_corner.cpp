@@ -152,7 +152,7 @@ std::optional<Handle> ReplaceRunBySharpCorner(const Run& run) {
   // Into the corner.
   Handle to_corner = host::kNoHandle;
   const Handle before_q = PreviousNode(q);
-  if (host::GetSegmentPointAt(q) && before_q != host::kNoHandle &&
+  if (host::GetSegmentPointAt(q, Straight()) && before_q != host::kNoHandle &&
       host::CornerNodeGeometry(host::GetNodePoint(before_q), run.start, corner, Straight())) {
     if (IsLineNode(q)) {
       if (SetNodePoint(q, corner)) to_corner = q;
@@ -166,7 +166,7 @@ std::optional<Handle> ReplaceRunBySharpCorner(const Run& run) {
 
   // Out of it.
   if (after_run != host::kNoHandle) {
-    const std::optional<Point2D> beyond = host::GetSegmentPointAt(after_run);
+    const std::optional<Point2D> beyond = host::GetSegmentPointAt(after_run, Straight());
     if (beyond && host::CornerNodeGeometry(corner, run.end, *beyond, Straight())) {
       if (IsLineNode(after_run)) return to_corner;
       const Handle line = ReplaceByLine(after_run, *beyond);
@@ -192,8 +192,8 @@ bool MergeClosingSegment(Handle path) {
       before_last == host::kNoHandle) {
     return true;
   }
-  const std::optional<Point2D> a = host::GetSegmentPointAt(nodes.last);
-  const std::optional<Point2D> c = host::GetSegmentPointAt(first_segment);
+  const std::optional<Point2D> a = host::GetSegmentPointAt(nodes.last, Straight());
+  const std::optional<Point2D> c = host::GetSegmentPointAt(first_segment, Straight());
   const Point2D p = host::GetNodePoint(before_last);
   if (!a || !c || !host::CornerNodeGeometry(p, *a, *c, Straight())) return true;
   if (!host::DeleteEntity(nodes.last) || !SetClosingFlag(before_last, true) ||
