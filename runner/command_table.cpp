@@ -967,6 +967,15 @@ std::vector<CommandSpec> BuildModuleCommands() {
       NodeAlignCommand<kAlignPointsOptions>(
           "HF_AlignPoints",
           "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      CommandWithoutRecord("HF_Corner",
+                           "replaces the part of a path between two points on it by two lines "
+                           "along the path's tangents there, meeting in a sharp corner"),
+      CommandWithoutRecord("HF_Smoothen",
+                           "replaces the part of a path between two points on it by one curve "
+                           "that follows the path's tangents there"),
+      CommandWithoutRecord("HF_SharpCorner",
+                           "sharpens every run of marked curve nodes of the selected paths that "
+                           "turns like the rounded corner inside a sample rectangle"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),
