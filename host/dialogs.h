@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/entity.h"
+#include "host/params/arrange.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/trapping.h"
@@ -38,6 +39,15 @@ struct TabStopsSettings {
 
 /// The angle prompt (degrees), showing `angle`; the angle accepted, none when cancelled.
 std::optional<double> AskAngle(double angle);
+
+/// The options of connecting paths, of distributing along an arc and of rounded rectangles, and
+/// the size prompts of a rectangle (with its corner radius): each shows the values it is handed
+/// and leaves what the user accepts in them. False when cancelled; the values are then unchanged.
+bool RunConnectPathsDialog(double& tolerance);
+bool RunArcDistributeDialog(ArcDistributeParams& params);
+bool RunRoundRectDialog(RoundRectParams& params);
+bool AskRectSize(double& width, double& height);
+bool AskRoundRectSize(double& width, double& height, double& radius);
 
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);
