@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "host/records.h"
 
@@ -146,16 +147,6 @@ int RubRoundRect1(ClientPoint cursor, void* band_record, int mode, int phase);
 /// The host's bands of a distribution along an arc: the radius band of a fixed radius (data:
 /// the centre and the radius, three doubles), the run while its last point is given or its
 /// handles are dragged, and the run as it stands (data: the arc band records). They only draw.
-struct ArcRunRecord {
-  double x0 = 0.0;  // the selection's left, the run's right end, the left again, the centre x
-  double x1 = 0.0;
-  double x0_again = 0.0;
-  double centre_x = 0.0;
-  double y0 = 0.0;  // the selection's bottom (or a text's anchor), top, middle, the centre y
-  double y1 = 0.0;
-  double middle_y = 0.0;
-  double centre_y = 0.0;
-};
 struct ArcBandRecord {
   const int* flags = nullptr;  // the alignment in the low byte, 0x100 inside
   const ArcRunRecord* run = nullptr;

@@ -56,8 +56,8 @@ bool MakeRoundBox(const RoundBox& box, const host::RoundRectParams& params) {
   detail.shape_value = params.shape_value;
   detail.rounded = box.rounded ? 1 : 0;
   detail.corner_style = params.corner_style;
-  const host::Handle shape = host::CreateRectangleEntity(
-      host::GetHostState().current_list, box.centre, box.half_sizes, 0.0, detail);
+  const host::Handle shape = host::CreateRectangleEntity(host::GetHostState().current_list,
+                                                         box.centre, box.half_sizes, 0.0, detail);
   if (shape == host::kNoHandle) return false;
   host::RedrawWorldBox(host::GetEntityBox(shape), kRedrawMode);
   return true;
@@ -111,8 +111,8 @@ int PlaceStoredBox(FuncStatus& status, const host::RoundRectParams& params) {
   }
   const Point2D half{params.width * 0.5, params.height * 0.5};
   RoundBox box;
-  box.centre = status.status == StatusWord::kEnded ? point
-                                                 : CentreFromReference(point, half, reference);
+  box.centre =
+      status.status == StatusWord::kEnded ? point : CentreFromReference(point, half, reference);
   box.half_sizes = half;
   box.radii = params.proportional ? Point2D{params.factor * half.x, params.factor * half.y}
                                   : Point2D{params.radius, params.radius};
