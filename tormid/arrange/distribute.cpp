@@ -30,7 +30,6 @@
 #include "tormid/editing/hit_testing.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/module.h"
-#include "tormid/exchange/reader_geometry.h"
 #include "tormid/exports.h"
 
 namespace tormid::arrange {
@@ -64,7 +63,7 @@ enum class Alignment : int { kTop = 0, kMiddle = 1 };
 enum class ArcHandle : std::size_t { kFirstEnd = 0, kSecondEnd = 1, kTurn = 2 };
 
 /// Where an object goes and how it turns: its reference point goes to `target`, and it turns
-/// about `target` by `angle`.
+/// about `target` by `angle`. The spacing added between objects moves only the target.
 struct Placement {
   Point2D reference;
   Point2D target;
@@ -109,8 +108,9 @@ Handle SingleSelectedText() {
 bool DistributePiece(Handle piece, Handle list, Point2D shift, const Placer& placer, bool keep_fill,
                      Box2D& redraw) {
   const Box2D box = host::GetEntityBox(piece);
-  const std::optional<Placement> placement = placer({box.Centre().x + shift.x, shift.y});
+  std::optional<Placement> placement = placer({box.Centre().x + shift.x, shift.y});
   if (!placement) return false;
+  placement->reference = {box.Centre().x, shift.y};
   const std::optional<host::PathBuild> compound =
       host::BeginPathEntity(list, SubKind::kCompound, 0);
   if (!compound) return false;
@@ -199,6 +199,7 @@ bool DistributeSelection(const Reference& reference, const Placer& placer, bool 
       line_y = reference.y(item->handle, entered);
       placement = placer({box.Centre().x + extra, line_y});
       if (!placement) return false;
+      placement->reference = {box.Centre().x, line_y};
     }
     if (entered && host::IsTextOnPath(item->handle)) {
       if (!DistributeTextPieces(item->handle, {extra, line_y}, placer, keep_fill, redraw)) {
@@ -278,7 +279,7 @@ Placement ArcPlacement(const ArcRun& arc, Point2D reference) {
   const double along = arc.inside() ? (reference.x - arc.run.x0) / arc.radius
                                     : (arc.run.x1 - reference.x) / arc.radius;
   const double m = arc.start + (arc.base() - span * 0.5) + along;
-  return {reference, PolarOffset(arc.centre(), arc.radius, m), m - arc.base()};
+  return {reference, host::PolarOffset(arc.centre(), arc.radius, m), m - arc.base()};
 }
 
 /// The arc of the centre input: the centre, a point that gives the radius (or, with a fixed
@@ -300,7 +301,7 @@ bool CentreInputArc(FuncStatus& status, const host::ArcDistributeParams& params,
   tool.SetFlag4();
   std::optional<Point2D> rim = AskPoint(status);
   if (!rim || host::PointDistance(*centre, *rim) < kSamePoint) return false;
-  if (params.fixed_radius) rim = PointTowards(*centre, *rim, params.radius);
+  if (params.fixed_radius) rim = host::PointTowards(*centre, *rim, params.radius);
   arc.run.centre_x = centre->x;
   arc.run.centre_y = centre->y;
   arc.points[0] = *centre;
@@ -338,7 +339,8 @@ bool ThreePointArc(FuncStatus& status, ArcRun& arc, double width) {
   tool.SetRubberBand(&host::RubArcDistribute5, &band);
   const std::optional<Point2D> third = AskPoint(status);
   if (!third) return false;
-  const std::optional<CircleArc> circle = CircleThroughThreePoints(*first, *second, *third);
+  const std::optional<host::CircleArc> circle =
+      host::CircleThroughThreePoints(*first, *second, *third);
   if (!circle || !(circle->radius > kSmallestRadius)) return false;
   arc.run.centre_x = circle->centre.x;
   arc.run.centre_y = circle->centre.y;
