@@ -8,15 +8,13 @@
 
 #include "tormid/arrange/connect_paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
-#include <map>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,17 +76,49 @@ struct Segment {
   }
 };
 
-/// A path under construction: its segments in a double-ended queue that is read backwards once
-/// the path is reversed, so that neither a reversal nor an append copies the path.
+/// A sequence that grows at both ends in constant time: what goes in front is kept in a second
+/// vector, backwards. Small, since most paths of a list never take on another.
+class Segments {
+ public:
+  bool empty() const { return front_.empty() && back_.empty(); }
+  std::size_t size() const { return front_.size() + back_.size(); }
+  Segment& First() { return front_.empty() ? back_.front() : front_.back(); }
+  Segment& Last() { return back_.empty() ? front_.front() : back_.back(); }
+  const Segment& First() const { return front_.empty() ? back_.front() : front_.back(); }
+  const Segment& Last() const { return back_.empty() ? front_.front() : back_.back(); }
+  void PushFront(const Segment& segment) { front_.push_back(segment); }
+  void PushBack(const Segment& segment) { back_.push_back(segment); }
+  void clear() {
+    front_.clear();
+    back_.clear();
+  }
+  template <class Visit>
+  void Forwards(Visit&& visit) const {
+    for (auto it = front_.rbegin(); it != front_.rend(); ++it) visit(*it);
+    for (const Segment& segment : back_) visit(segment);
+  }
+  template <class Visit>
+  void Backwards(Visit&& visit) const {
+    for (auto it = back_.rbegin(); it != back_.rend(); ++it) visit(*it);
+    for (const Segment& segment : front_) visit(segment);
+  }
+
+ private:
+  std::vector<Segment> front_;  // the first segment last
+  std::vector<Segment> back_;
+};
+
+/// A path under construction: its segments in a sequence that is read backwards once the path
+/// is reversed, so that neither a reversal nor an append copies the path.
 class Chain {
  public:
   Chain() = default;
-  Chain(Handle start_node, std::deque<Segment> segments)
+  Chain(Handle start_node, Segments segments)
       : segments_(std::move(segments)), start_node_(start_node) {}
 
   std::size_t size() const { return segments_.size(); }
-  Point2D First() const { return Logical(flipped_ ? segments_.back() : segments_.front()).from; }
-  Point2D Last() const { return Logical(flipped_ ? segments_.front() : segments_.back()).to; }
+  Point2D First() const { return flipped_ ? segments_.Last().to : segments_.First().from; }
+  Point2D Last() const { return flipped_ ? segments_.First().from : segments_.Last().to; }
   /// The start node of the path that the chain began as, while the chain runs its way.
   Handle start_node() const { return start_node_; }
 
@@ -121,18 +151,20 @@ class Chain {
 
   /// Each segment in path order, as it is to be written.
   void ForEach(const std::function<void(const Segment&)>& visit) const {
+    const auto logical = [&](const Segment& segment) { visit(Logical(segment)); };
     if (flipped_) {
-      for (auto it = segments_.rbegin(); it != segments_.rend(); ++it) visit(Logical(*it));
+      segments_.Backwards(logical);
     } else {
-      for (const Segment& segment : segments_) visit(Logical(segment));
+      segments_.Forwards(logical);
     }
   }
   /// The same from the last segment to the first.
   void ForEachBackwards(const std::function<void(const Segment&)>& visit) const {
+    const auto logical = [&](const Segment& segment) { visit(Logical(segment)); };
     if (flipped_) {
-      for (const Segment& segment : segments_) visit(Logical(segment));
+      segments_.Forwards(logical);
     } else {
-      for (auto it = segments_.rbegin(); it != segments_.rend(); ++it) visit(Logical(*it));
+      segments_.Backwards(logical);
     }
   }
 
@@ -149,27 +181,27 @@ class Chain {
   }
   void PushBack(const Segment& logical) {
     if (flipped_) {
-      segments_.push_front(Stored(logical));
+      segments_.PushFront(Stored(logical));
     } else {
-      segments_.push_back(Stored(logical));
+      segments_.PushBack(Stored(logical));
     }
   }
   void PushFront(const Segment& logical) {
     if (flipped_) {
-      segments_.push_back(Stored(logical));
+      segments_.PushBack(Stored(logical));
     } else {
-      segments_.push_front(Stored(logical));
+      segments_.PushFront(Stored(logical));
     }
   }
   void SetFirstPoint(Point2D point) {
     if (flipped_) {
-      segments_.back().to = point;
+      segments_.Last().to = point;
     } else {
-      segments_.front().from = point;
+      segments_.First().from = point;
     }
   }
 
-  std::deque<Segment> segments_;
+  Segments segments_;
   bool flipped_ = false;
   int reversals_ = 0;
   Handle start_node_ = kNoHandle;
@@ -184,6 +216,8 @@ struct Entry {
   bool joined = false;    // took on another path
   bool closes = false;    // its own ends meet
   Chain chain;
+  std::size_t first_end = 0;  // its ends in the end index
+  std::size_t last_end = 0;
 };
 
 /// The chain of an open simple path whose last node is a line or a curve; none for anything
@@ -196,7 +230,7 @@ std::optional<Chain> ReadChain(Handle object) {
   if (start == kNoHandle) return std::nullopt;
   const EntityKind last = host::GetEntityRecord(host::GetEntityRecord(head).last).kind;
   if (last != EntityKind::kLineNode && last != EntityKind::kCurveNode) return std::nullopt;
-  std::deque<Segment> segments;
+  Segments segments;
   Point2D at = host::GetNodePoint(start);
   for (Handle node : host::Members(head)) {
     if (node == start) continue;
@@ -211,47 +245,82 @@ std::optional<Chain> ReadChain(Handle object) {
       segment.control1 = curve->control1;
       segment.control2 = curve->control2;
     }
-    segments.push_back(segment);
+    segments.PushBack(segment);
     at = segment.to;
   }
   if (segments.empty()) return std::nullopt;
   return Chain(start, std::move(segments));
 }
 
-/// The ends of the open paths by cells of the tolerance's width: every end within the
-/// tolerance of a point lies in the point's cell or one of its eight neighbours.
+/// The ends of the open paths by square cells four tolerances wide, so that the ends within the
+/// tolerance of a point lie in one to four cells. A join never makes a new end (a path's new end
+/// is an end of the path it took on), so the cells are filled once, two ends for each joinable
+/// entry in list order, its first end first; what changes is which entry owns an end and whether
+/// it is still an end. The cells sit in one open-addressed table, and each cell's ends side by
+/// side, so that a look-up touches little memory.
 class EndIndex {
  public:
-  explicit EndIndex(double tolerance)
-      : cell_(tolerance > kNarrowestCell ? tolerance : kNarrowestCell) {}
-
-  void Add(std::size_t entry, const Chain& chain) {
-    Cell(chain.First())[entry]++;
-    Cell(chain.Last())[entry]++;
+  EndIndex(double tolerance, const std::vector<Entry>& entries)
+      : reach_(tolerance > 0.0 ? tolerance * kReachSlack : 0.0),
+        cell_(tolerance > kNarrowestCell ? tolerance * kCellTolerances
+                                         : kNarrowestCell * kCellTolerances) {
+    std::vector<std::pair<Key, std::size_t>> placed;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].joinable) continue;
+      for (Point2D point : {entries[i].chain.First(), entries[i].chain.Last()}) {
+        placed.emplace_back(KeyOf(point), placed.size());
+      }
+    }
+    std::sort(placed.begin(), placed.end());
+    ends_.resize(placed.size());
+    slot_of_end_.resize(placed.size());
+    std::size_t table = 1;
+    while (table < 2 * placed.size() + 1) table *= 2;
+    table_.resize(table);
+    for (std::size_t i = 0; i < placed.size();) {
+      std::size_t end = i;
+      while (end < placed.size() && placed[end].first == placed[i].first) ++end;
+      Cell& cell = Probe(placed[i].first);
+      cell = {placed[i].first, i, end, true};
+      i = end;
+    }
+    // Entry numbers follow the end numbers: end 2k and 2k + 1 belong to the k-th joinable entry.
+    std::size_t joinable = 0;
+    std::vector<std::size_t> owner_of(placed.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].joinable) continue;
+      owner_of[2 * joinable] = owner_of[2 * joinable + 1] = i;
+      ++joinable;
+    }
+    for (std::size_t slot = 0; slot < placed.size(); ++slot) {
+      ends_[slot] = {owner_of[placed[slot].second], true};
+      slot_of_end_[placed[slot].second] = slot;
+    }
   }
-  void Remove(std::size_t entry, const Chain& chain) {
-    RemoveEnd(entry, chain.First());
-    RemoveEnd(entry, chain.Last());
-  }
 
-  /// The first entry after `after` (none: from the list's start), in list order, with an end
-  /// in a cell near either point that `accepts`.
-  std::optional<std::size_t> FirstAfter(std::optional<std::size_t> after, Point2D a, Point2D b,
-                                        const std::function<bool(std::size_t)>& accepts) {
+  void SetOwner(std::size_t end, std::size_t entry) { ends_[slot_of_end_[end]].owner = entry; }
+  void Retire(std::size_t end) { ends_[slot_of_end_[end]].alive = false; }
+
+  /// The first entry after `after` (none: from the list's start), in list order, other than
+  /// `self`, with an end within reach of either point that `accepts`.
+  std::optional<std::size_t> FirstAfter(std::optional<std::size_t> after, std::size_t self,
+                                        Point2D a, Point2D b,
+                                        const std::function<bool(std::size_t)>& accepts) const {
     std::optional<std::size_t> best;
     for (Point2D point : {a, b}) {
-      const Key centre = KeyOf(point);
-      for (std::int64_t dx = -1; dx <= 1; ++dx) {
-        for (std::int64_t dy = -1; dy <= 1; ++dy) {
-          const auto found = cells_.find({centre.x + dx, centre.y + dy});
-          if (found == cells_.end()) continue;
-          const Members& members = found->second;
-          auto it = after ? members.upper_bound(*after) : members.begin();
-          for (; it != members.end() && (!best || it->first < *best); ++it) {
-            if (accepts(it->first)) {
-              best = it->first;
-              break;
+      const Key low = KeyOf({point.x - reach_, point.y - reach_});
+      const Key high = KeyOf({point.x + reach_, point.y + reach_});
+      for (std::int64_t x = low.x; x <= high.x; ++x) {
+        for (std::int64_t y = low.y; y <= high.y; ++y) {
+          const Cell& cell = Probe({x, y});
+          if (!cell.used) continue;
+          for (std::size_t i = cell.begin; i < cell.end; ++i) {
+            const End& end = ends_[i];
+            if (!end.alive || end.owner == self || (after && end.owner <= *after) ||
+                (best && end.owner >= *best)) {
+              continue;
             }
+            if (accepts(end.owner)) best = end.owner;
           }
         }
       }
@@ -260,36 +329,52 @@ class EndIndex {
   }
 
  private:
+  /// Cells four tolerances wide; the reach a hair above the tolerance, so that rounding in
+  /// the cell of a point never loses an end that the nearness test would take.
+  static constexpr double kCellTolerances = 4.0;
+  static constexpr double kReachSlack = 1.01;
+
   struct Key {
     std::int64_t x = 0;
     std::int64_t y = 0;
-    friend bool operator==(const Key&, const Key&) = default;
+    friend auto operator<=>(const Key&, const Key&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      return std::hash<std::int64_t>()(key.x) * 0x9E3779B97F4A7C15ULL ^
-             std::hash<std::int64_t>()(key.y);
-    }
+  struct Cell {
+    Key key;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool used = false;
   };
-  /// The entries with an end in a cell, in list order, each with how many of its ends lie there.
-  using Members = std::map<std::size_t, int>;
+  struct End {
+    std::size_t owner = 0;
+    bool alive = true;
+  };
 
   Key KeyOf(Point2D point) const {
     return {static_cast<std::int64_t>(std::floor(point.x / cell_)),
             static_cast<std::int64_t>(std::floor(point.y / cell_))};
   }
-  Members& Cell(Point2D point) { return cells_[KeyOf(point)]; }
-  void RemoveEnd(std::size_t entry, Point2D point) {
-    const auto found = cells_.find(KeyOf(point));
-    if (found == cells_.end()) return;
-    const auto member = found->second.find(entry);
-    if (member == found->second.end()) return;
-    if (--member->second == 0) found->second.erase(member);
-    if (found->second.empty()) cells_.erase(found);
+  /// The table's slot of a key: its cell, or the free slot where it would go.
+  const Cell& Probe(const Key& key) const {
+    constexpr std::uint64_t kMixX = 0x9E3779B97F4A7C15ULL;
+    constexpr std::uint64_t kMixY = 0xC2B2AE3D27D4EB4FULL;
+    const std::size_t mask = table_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(key.x) * kMixX ^ static_cast<std::uint64_t>(key.y) * kMixY) >>
+        kHashShift);
+    for (slot &= mask;; slot = (slot + 1) & mask) {
+      const Cell& cell = table_[slot];
+      if (!cell.used || cell.key == key) return cell;
+    }
   }
+  Cell& Probe(const Key& key) { return const_cast<Cell&>(std::as_const(*this).Probe(key)); }
+  static constexpr int kHashShift = 17;
 
+  double reach_;
   double cell_;
-  std::unordered_map<Key, Members, KeyHash> cells_;
+  std::vector<End> ends_;  // by cell, the cells' ends side by side
+  std::vector<std::size_t> slot_of_end_;
+  std::vector<Cell> table_;
 };
 
 /// How a path takes on another, by which ends meet, tested in this order.
@@ -297,10 +382,14 @@ enum class Join { kNone, kEndToStart, kStartToStart, kStartToEnd, kEndToEnd };
 
 Join JoinOf(const Chain& path, const Chain& other, double tolerance) {
   const auto near = [&](Point2D a, Point2D b) { return host::ArePointsNear(a, b, tolerance); };
-  if (near(path.Last(), other.First())) return Join::kEndToStart;
-  if (near(path.First(), other.First())) return Join::kStartToStart;
-  if (near(path.First(), other.Last())) return Join::kStartToEnd;
-  if (near(path.Last(), other.Last())) return Join::kEndToEnd;
+  const Point2D p0 = path.First();
+  const Point2D p1 = path.Last();
+  const Point2D f0 = other.First();
+  const Point2D f1 = other.Last();
+  if (near(p1, f0)) return Join::kEndToStart;
+  if (near(p0, f0)) return Join::kStartToStart;
+  if (near(p0, f1)) return Join::kStartToEnd;
+  if (near(p1, f1)) return Join::kEndToEnd;
   return Join::kNone;
 }
 
@@ -313,27 +402,36 @@ void Apply(Join join, Chain& path, Chain& other) {
 /// Takes on, for the path of entry `p`, every partner in list order; then sees whether its own
 /// ends meet.
 void JoinPathEnds(std::vector<Entry>& entries, std::size_t p, EndIndex& index, double tolerance) {
-  Chain& path = entries[p].chain;
+  Entry& entry = entries[p];
+  Chain& path = entry.chain;
   std::optional<std::size_t> cursor;
   while (true) {
-    const std::optional<std::size_t> partner =
-        index.FirstAfter(cursor, path.First(), path.Last(), [&](std::size_t f) {
-          return f != p && JoinOf(path, entries[f].chain, tolerance) != Join::kNone;
-        });
+    const std::optional<std::size_t> partner = index.FirstAfter(
+        cursor, p, path.First(), path.Last(),
+        [&](std::size_t f) { return JoinOf(path, entries[f].chain, tolerance) != Join::kNone; });
     if (!partner) break;
     Entry& other = entries[*partner];
-    index.Remove(p, path);
-    index.Remove(*partner, other.chain);
-    Apply(JoinOf(path, other.chain, tolerance), path, other.chain);
+    const Join join = JoinOf(path, other.chain, tolerance);
+    if (join == Join::kStartToStart || join == Join::kStartToEnd) {
+      std::swap(entry.first_end, entry.last_end);
+    }
+    if (join == Join::kStartToEnd || join == Join::kEndToEnd) {
+      std::swap(other.first_end, other.last_end);
+    }
+    Apply(join, path, other.chain);
+    index.Retire(entry.last_end);
+    index.Retire(other.first_end);
+    entry.last_end = other.last_end;
+    index.SetOwner(entry.last_end, p);
     other.absorbed = true;
-    entries[p].joined = true;
-    index.Add(p, path);
+    entry.joined = true;
     cursor = partner;
   }
   if (path.size() + 1 >= kFewestNodesToClose &&
       host::ArePointsNear(path.First(), path.Last(), tolerance)) {
-    entries[p].closes = true;
-    index.Remove(p, path);
+    entry.closes = true;
+    index.Retire(entry.first_end);
+    index.Retire(entry.last_end);
   }
 }
 
@@ -467,9 +565,12 @@ bool ConnectPathsInList(Handle list, double tolerance) {
     }
     entries.push_back(std::move(entry));
   }
-  EndIndex index(tolerance);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].joinable) index.Add(i, entries[i].chain);
+  EndIndex index(tolerance, entries);
+  std::size_t ends = 0;
+  for (Entry& entry : entries) {
+    if (!entry.joinable) continue;
+    entry.first_end = ends++;
+    entry.last_end = ends++;
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
     host::BusyScope::Step();

@@ -259,8 +259,9 @@ TEST_F(ConnectDistributeTest, TheIndexJoinsAsEveryPathTestingEveryOtherWould) {
     Point2D at{chain * 10.0, 0.0};
     const Point2D start = at;
     for (int i = 0; i < 25; ++i) {
-      const Point2D next =
-          i == 24 && chain % 2 == 0 ? start : Point2D{at.x + 0.2 + step(random), at.y + step(random)};
+      const Point2D next = i == 24 && chain % 2 == 0
+                               ? start
+                               : Point2D{at.x + 0.2 + step(random), at.y + step(random)};
       lines.push_back({at + Point2D{jitter(random), jitter(random)}, next});
       at = next;
     }
@@ -443,8 +444,8 @@ TEST_F(ConnectDistributeTest, ADraggedEndSpreadsTheObjects) {
   // 0.1 further clockwise, it gains 0.1 x 10 = 1 of width: one gap of 1 between the two boxes.
   const Point2D x1_end = host::PolarOffset({0, 0}, 10, std::numbers::pi / 2 - 0.2);
   const Point2D dragged = host::PolarOffset({0, 0}, 10, std::numbers::pi / 2 - 0.3);
-  Queue({ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({10, 0}), ClickAt({-10, 0}),
-         DragFrom(x1_end), ClickAt(dragged), End()});
+  Queue({ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({10, 0}), ClickAt({-10, 0}), DragFrom(x1_end),
+         ClickAt(dragged), End()});
   // The side point (10,0) sends the run clockwise from (0,10); the click at (-10,0) hits no
   // handle.
   EXPECT_EQ(RunOn({a, b}, HF_ArcDistribute, params), 1);
@@ -453,8 +454,8 @@ TEST_F(ConnectDistributeTest, ADraggedEndSpreadsTheObjects) {
   const Point2D first = (NodePoints(copies[0])[0] + NodePoints(copies[0])[1]) * 0.5;
   const Point2D second = (NodePoints(copies[1])[0] + NodePoints(copies[1])[1]) * 0.5;
   // The bottom middles lie 2 apart along the arc: 0.2 radians.
-  const double between = host::GetAngleSweep(*host::GetLineAngle({0, 0}, second),
-                                             *host::GetLineAngle({0, 0}, first));
+  const double between =
+      host::GetAngleSweep(*host::GetLineAngle({0, 0}, second), *host::GetLineAngle({0, 0}, first));
   EXPECT_NEAR(between, 0.2, 1e-9);
   EXPECT_NEAR(host::PointDistance({0, 0}, first), 10, 1e-9);
   // The x0 end stays where the radius point put it.
@@ -470,10 +471,22 @@ TEST_F(ConnectDistributeTest, RefusesArcsThatCannotBeMade) {
     std::vector<UserInput> input;
   };
   const std::vector<Case> cases = {
-      {"a fixed radius of 0", 1, true, 0.0, {ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({1, 0}), End()}},
+      {"a fixed radius of 0",
+       1,
+       true,
+       0.0,
+       {ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({1, 0}), End()}},
       {"a radius point on the centre", 1, false, 1.0, {ClickAt({3, 3}), ClickAt({3, 3}), End()}},
-      {"three points on a line", 0, false, 1.0, {ClickAt({0, 0}), ClickAt({1, 1}), ClickAt({2, 2}), End()}},
-      {"cancelled while editing", 1, false, 1.0, {ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({1, 0}), Cancel()}},
+      {"three points on a line",
+       0,
+       false,
+       1.0,
+       {ClickAt({0, 0}), ClickAt({1, 1}), ClickAt({2, 2}), End()}},
+      {"cancelled while editing",
+       1,
+       false,
+       1.0,
+       {ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({1, 0}), Cancel()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
