@@ -48,6 +48,8 @@ bool RunArcDistributeDialog(ArcDistributeParams& params);
 bool RunRoundRectDialog(RoundRectParams& params);
 bool AskRectSize(double& width, double& height);
 bool AskRoundRectSize(double& width, double& height, double& radius);
+/// The gap prompt of spacing the selection; false when cancelled.
+bool AskSpacing(double& gap);
 
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);

@@ -43,4 +43,10 @@ bool AskRoundRectSize(double& width, double& height, double& radius) {
   return true;
 }
 
+bool AskSpacing(double& gap) {
+  if (standin::pallund::TakeCancelIfNext()) return false;
+  TraceText("spacing gap: %g", gap);
+  return true;
+}
+
 }  // namespace host

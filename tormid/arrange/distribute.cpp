@@ -395,7 +395,8 @@ bool EditArcRun(FuncStatus& status, ArcRun& arc) {
     for (std::size_t i = 0; i < handles.size() && !hit; ++i) {
       if (host::PointDistance(click, handles[i]) <= pick) hit = i;
     }
-    if (!hit) continue;
+    // A handle only moves when it is dragged; a click on it lets go where it was.
+    if (!hit || status.event != static_cast<int>(host::InputEvent::kDrag)) continue;
     const auto handle = static_cast<ArcHandle>(*hit);
     tool.Init();
     tool.SetFlag2();

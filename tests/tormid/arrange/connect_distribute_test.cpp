@@ -521,6 +521,33 @@ TEST_F(ConnectDistributeTest, SetsAnObjectAlongAPickedPath) {
   ExpectBox(BoxOf(objects[2]), {{9, 5}, {10, 7}}, kTolerance);
 }
 
+TEST_F(ConnectDistributeTest, AGroupGoesWholeAndItsMembersWithIt) {
+  const Handle line = DrawLine({10, 0}, {10, 20});
+  const Handle a = DrawRectangle({0, 0}, {1, 1});
+  const Handle b = DrawRectangle({2, 0}, {3, 2});
+  constexpr std::int32_t kNumber = 7;
+  host::SetEntityGroup(a, kNumber);
+  host::SetEntityGroup(b, kNumber);
+  const Handle group = host::DefineEntityGroup(kNumber);
+  host::FinishEntity(group);
+  const std::vector<std::string> drawing = DumpDocument(DumpHandles::kNamed);
+  Queue({ClickAt({10, 5})});
+  EXPECT_EQ(RunOn({group}, HF_CurveDistribute), 1);
+  ExpectDone();
+  EXPECT_TRUE(host::GetEntityRecord(a).dead);
+  EXPECT_TRUE(host::GetEntityRecord(b).dead);
+  // The group's box centre (1.5, 0) goes to (10, 6.5) and the group turns a quarter.
+  const std::vector<Handle> objects = ObjectsIn();
+  ASSERT_EQ(objects.size(), 3U);
+  EXPECT_EQ(objects[0], line);
+  ExpectBox(BoxOf(objects[1]), {{9, 5}, {10, 6}}, kTolerance);
+  ExpectBox(BoxOf(objects[2]), {{8, 7}, {10, 8}}, kTolerance);
+  EXPECT_NE(host::GetEntityRecord(objects[1]).group, 0);
+  EXPECT_EQ(host::GetEntityRecord(objects[1]).group, host::GetEntityRecord(objects[2]).group);
+  ASSERT_TRUE(host::Undo());
+  EXPECT_EQ(DumpDifference(drawing, DumpDocument(DumpHandles::kNamed)), "");
+}
+
 TEST_F(ConnectDistributeTest, LaysATextLetterByLetter) {
   const Handle word = DrawWord("ARC", {.height = 1.0});
   const std::vector<std::string> drawing = DumpDocument(DumpHandles::kNamed);
@@ -546,6 +573,19 @@ TEST_F(ConnectDistributeTest, LaysATextLetterByLetter) {
   EXPECT_LT(box.max.y, 11.5);
   ASSERT_TRUE(host::Undo());
   EXPECT_EQ(DumpDifference(drawing, DumpDocument(DumpHandles::kNamed)), "");
+}
+
+TEST_F(ConnectDistributeTest, ACancelledGapPromptSpacesNothing) {
+  const Handle a = DrawRectangle({4, 0}, {6, 1});
+  const Handle b = DrawRectangle({0, 0}, {1, 1});
+  host::SpacingParams params;
+  params.gap = 1;
+  Queue({Cancel()});
+  EXPECT_EQ(RunOn({a, b}, HF_Spacing, params), 0);
+  ExpectNothingDone();
+  ExpectBox(BoxOf(b), {{0, 0}, {1, 1}}, 0.0);
+  EXPECT_EQ(RunOn({a, b}, HF_Spacing, params), 1);
+  ExpectBox(BoxOf(b), {{2, 0}, {3, 1}}, kTolerance);
 }
 
 TEST_F(ConnectDistributeTest, PathLengthsGoOnAlongTheEndTangents) {
