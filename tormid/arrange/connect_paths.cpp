@@ -337,7 +337,8 @@ class EndIndex {
   struct Key {
     std::int64_t x = 0;
     std::int64_t y = 0;
-    friend auto operator<=>(const Key&, const Key&) = default;
+    friend bool operator==(const Key&, const Key&) = default;
+    friend bool operator<(const Key& a, const Key& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
   };
   struct Cell {
     Key key;
