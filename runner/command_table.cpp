@@ -453,32 +453,30 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Trapping runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
-int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::TrappingParams*>(record);
-  using Prepare = decltype(&HDH_Trapping);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+/// Runs a command whose options dialog comes first, through the module's preparation export
+/// of that name, and the command only when the dialog is accepted.
+template <class Params>
+int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record,
+                     const char* prepare_name) {
+  auto* params = static_cast<Params*>(record);
+  using Prepare = int (*)(Params*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
   if (prepare && prepare(params) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = decltype(&HF_Trapping);
+  using Export = int (*)(host::FuncStatus*, Params*);
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
-/// Difference runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
+/// Trapping runs its options dialog first, and the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterOptions<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
+}
+
+/// Difference runs its options dialog first, and the command only when the dialog is accepted.
 int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::DifferenceParams*>(record);
-  using Prepare = decltype(&HDH_Difference);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = decltype(&HF_Difference);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return CallAfterOptions<host::DifferenceParams>(export_address, status, record, "HDH_Difference");
 }
 
 CommandSpec DifferenceCommand() {
@@ -813,22 +811,6 @@ CommandSpec CreateGuideCommand() {
       {Choose<&host::GuideParams::mode>("orientation", "horizontal",
                                         {{"horizontal", 0}, {"vertical", 1}},
                                         "a guide of constant y or of constant x")});
-}
-
-/// Runs a command whose options dialog comes first, through the module's preparation export
-/// of that name, and the command only when the dialog is accepted.
-template <class Params>
-int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record,
-                     const char* prepare_name) {
-  auto* params = static_cast<Params*>(record);
-  using Prepare = int (*)(Params*);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = int (*)(host::FuncStatus*, Params*);
-  return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
 int CallConnectPathsExport(void* export_address, host::FuncStatus& status, void* record) {
