@@ -23,6 +23,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/photocut.h"
 #include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
@@ -453,11 +454,11 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Runs a command whose options dialog comes first, through the module's preparation export
-/// of that name, and the command only when the dialog is accepted.
+/// Runs a command whose options dialog comes first, through the module's own preparation
+/// export `prepare_name`, and the command only when the dialog is accepted.
 template <class Params>
-int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record,
-                     const char* prepare_name) {
+int CallAfterPreparation(void* export_address, host::FuncStatus& status, void* record,
+                         const char* prepare_name) {
   auto* params = static_cast<Params*>(record);
   using Prepare = int (*)(Params*);
   auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
@@ -469,14 +470,13 @@ int CallAfterOptions(void* export_address, host::FuncStatus& status, void* recor
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
-/// Trapping runs its options dialog first, and the command only when the dialog is accepted.
 int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterOptions<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
+  return CallAfterPreparation<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
 }
 
-/// Difference runs its options dialog first, and the command only when the dialog is accepted.
 int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterOptions<host::DifferenceParams>(export_address, status, record, "HDH_Difference");
+  return CallAfterPreparation<host::DifferenceParams>(export_address, status, record,
+                                                      "HDH_Difference");
 }
 
 CommandSpec DifferenceCommand() {
@@ -605,26 +605,47 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+/// The options dialogs that a node command runs first, by their export names.
+constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
+constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
+constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
+
+/// Runs the options dialog first, through the module's own preparation export, and the command
+/// only when the dialog is accepted.
+template <class Record, const char* kPrepareExport>
+int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
+  using Prepare = int (*)(Record*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
+  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  return detail::CallExport<Record>(export_address, status, record);
+}
+
+template <const char* kPrepareExport>
 CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
   using host::NodeAlignParams;
-  return Command<NodeAlignParams>(
+  return CustomCommand<NodeAlignParams>(
       export_name, help,
       {Choose<&NodeAlignParams::mode>("mode", "horizontal",
                                       {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
-                                      "how a node moves onto the line")});
+                                      "how a node moves onto the line")},
+      &CallAfterOptions<NodeAlignParams, kPrepareExport>);
 }
 
 CommandSpec RoundCornerCommand() {
   using host::RoundCornerParams;
   constexpr Range kRadiusRange{1e-6, kLongestLength};
-  return DoneWhenChanged(Command<RoundCornerParams>(
+  return DoneWhenChanged(CustomCommand<RoundCornerParams>(
       "HF_RoundCorner",
       "rounds the clicked corner between two lines of a path, or every marked corner of the "
       "selected paths, with a circular fillet",
       {Choose<&RoundCornerParams::mode>("mode", "stored", {{"drag", 0}, {"stored", 1}},
                                         "drag: the radius is dragged from the corner; stored: "
                                         "the radius below"),
-       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")}));
+       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")},
+      &CallAfterOptions<RoundCornerParams, kRoundCornerOptions>));
 }
 
 CommandSpec VectorizeCommand() {
@@ -644,6 +665,33 @@ CommandSpec VectorizeCommand() {
                                           "join the pieces of the fit smoothly after curves"),
        Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
                                              "restore fewer sharp corners")});
+}
+
+/// The host calls the photo cut's preparation export first, as for any command; the command
+/// runs its own dialog.
+int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::PhotoCutParams>(export_address, status, record, "HDH_PhotoCut");
+}
+
+CommandSpec PhotoCutCommand() {
+  using host::PhotoCutParams;
+  constexpr Range kPercentRange{0.0, 100.0};
+  return WorksOnImages(CustomCommand<PhotoCutParams>(
+      "HF_PhotoCut",
+      "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
+      "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
+      "its dialog: edits 100 spacing (offered from the box), 101 darkness percent, 104 result "
+      "width, 105 result height; radio buttons 300 horizontal, 301 vertical; check box 400 "
+      "invert",
+      {Integer<&PhotoCutParams::lightness>("lightness", "50", kPercentRange,
+                                           "100 - the darkness that the dialog shows: how much "
+                                           "of the spacing the core takes"),
+       Choose<&PhotoCutParams::direction>("direction", "horizontal",
+                                          {{"horizontal", 0}, {"vertical", 1}},
+                                          "which way the stripes run"),
+       Flag<&PhotoCutParams::invert>("invert", "off",
+                                     "invert the picture: white stripes on black")},
+      &CallPhotoCutExport));
 }
 
 CommandSpec OpenPlotFileCommand() {
@@ -813,15 +861,8 @@ CommandSpec CreateGuideCommand() {
                                         "a guide of constant y or of constant x")});
 }
 
-int CallConnectPathsExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterOptions<host::ConnectPathsParams>(export_address, status, record,
-                                                    "HDH_ConnectPaths");
-}
-
-int CallDrawRoundRectExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterOptions<host::RoundRectParams>(export_address, status, record,
-                                                 "HDH_DrawRoundRect");
-}
+constexpr char kConnectPathsOptions[] = "HDH_ConnectPaths";
+constexpr char kRoundRectOptions[] = "HDH_DrawRoundRect";
 
 CommandSpec ConnectPathsCommand() {
   using host::ConnectPathsParams;
@@ -831,7 +872,7 @@ CommandSpec ConnectPathsCommand() {
       "ends then meet; the result goes into the first selected object's layer",
       {Length<&ConnectPathsParams::tolerance>("tolerance", "0.01", kWidthRange,
                                               "how near two ends must lie to be joined")},
-      &CallConnectPathsExport);
+      &CallAfterOptions<ConnectPathsParams, kConnectPathsOptions>);
 }
 
 CommandSpec ArcDistributeCommand() {
@@ -874,7 +915,7 @@ CommandSpec DrawRoundRectCommand() {
        Length<&RoundRectParams::radius>("radius", "0", kWidthRange, "the fixed corner radius"),
        Number<&RoundRectParams::factor>("factor", "0.25", kLengthRange,
                                         "proportional: the radius over the box's size")},
-      &CallDrawRoundRectExport);
+      &CallAfterOptions<RoundRectParams, kRoundRectOptions>);
 }
 
 std::vector<CommandSpec> BuildModuleCommands() {
@@ -937,7 +978,9 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_CurveSketch",
                            "one gesture of the node pick tool: a click selects a path, toggle+ "
                            "marks a node, a drag on empty space marks the nodes inside, on a "
-                           "node drags it, on one of several selected paths moves them"),
+                           "node drags it, on a segment moves or bends it, on one of several "
+                           "selected paths moves them; a click on a node and a drag from one of "
+                           "its handles reshapes it"),
       CommandWithoutRecord("HF_Compound",
                            "joins the selected objects into one compound for each colour layer"),
       CommandWithoutRecord("HF_UnCompound",
@@ -948,11 +991,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        "and in line within 15 degrees into single lines",
                                        {}),
       RoundCornerCommand(),
-      NodeAlignCommand("HF_AlignPaths",
-                       "moves each selected path so that its one marked node lands on a line "
-                       "placed by clicks"),
-      NodeAlignCommand("HF_AlignPoints",
-                       "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      NodeAlignCommand<kAlignPathsOptions>(
+          "HF_AlignPaths",
+          "moves each selected path so that its one marked node lands on a line placed by clicks"),
+      NodeAlignCommand<kAlignPointsOptions>(
+          "HF_AlignPoints",
+          "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),
@@ -995,6 +1039,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_HoleFilling",
                            "fills small white holes of the raster images inside a dragged box "
                            "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      PhotoCutCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;
