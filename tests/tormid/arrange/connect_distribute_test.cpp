@@ -588,6 +588,37 @@ TEST_F(ConnectDistributeTest, ACancelledGapPromptSpacesNothing) {
   ExpectBox(BoxOf(b), {{2, 0}, {3, 1}}, kTolerance);
 }
 
+TEST_F(ConnectDistributeTest, AStretchedRunStretchesTheTextAndLeavesNoTextBehind) {
+  const Handle word = DrawWord("WIDE", {.height = 1.0});
+  const Box2D box = BoxOf(word);
+  std::vector<double> centres;
+  for (Handle glyph : CopyGlyphPaths(word)) centres.push_back(BoxOf(glyph).Centre().x);
+  host::ClearEntityList(host::lists::kFirstScratch);
+  host::ArcDistributeParams params;
+  params.mode = 1;
+  // The run starts at the top and goes clockwise; its x1 end is dragged 0.2 further on.
+  const double span = box.Width() / 10.0;
+  const Point2D x1_end = host::PolarOffset({0, 0}, 10, std::numbers::pi / 2 - span);
+  const Point2D dragged = host::PolarOffset({0, 0}, 10, std::numbers::pi / 2 - span - 0.2);
+  Queue({ClickAt({0, 0}), ClickAt({0, 10}), ClickAt({10, 0}), DragFrom(x1_end), ClickAt(dragged),
+         End()});
+  EXPECT_EQ(RunOn({word}, HF_ArcDistribute, params), 1);
+  ExpectDone();
+  const Handle laid = OnlyObject(CurrentLayer());
+  ASSERT_TRUE(host::GetEntityRecord(laid).IsContainer(host::SubKind::kCompound));
+  // The letters now spread over the run, 0.2 radians wider than the word was: the spread of
+  // their centres grows by the stretch (span + 0.2) / span.
+  std::vector<Handle> letters;
+  for (Handle letter : host::Members(host::GetEntityRecord(laid).child)) letters.push_back(letter);
+  ASSERT_EQ(letters.size(), 4U);
+  const double first = *host::GetLineAngle({0, 0}, BoxOf(letters.front()).Centre());
+  const double last = *host::GetLineAngle({0, 0}, BoxOf(letters.back()).Centre());
+  ASSERT_EQ(centres.size(), 4U);
+  const double stretch = (span + 0.2) / span;
+  EXPECT_NEAR(first - last, (centres.back() - centres.front()) * stretch / 10.0, 0.02);
+  EXPECT_TRUE(host::GetEntityRecord(word).dead);
+}
+
 TEST_F(ConnectDistributeTest, PathLengthsGoOnAlongTheEndTangents) {
   const Handle path = DrawPath("M 0 0 L 3 0 C 4 0 5 1 5 2");
   const std::optional<double> at = host::PathLengthAtPoint(path, {2, 1});
