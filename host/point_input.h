@@ -2,10 +2,12 @@
 // Point input: a command asks for points, keys and readout values, which the program plays from
 // a queue while the installed rubber band runs as a mouse would move it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/entity.h"
+#include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "host/records.h"
 
@@ -125,6 +127,45 @@ int OptionBox(void* first_point, int value);
 /// line's length and angle. Both only draw.
 int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
+
+/// The host's bands of a rounded rectangle's second corner: with a proportional radius (data:
+/// the round rectangle band record) or a fixed one (data: the fixed-radius record). They only
+/// draw.
+struct RoundRectBandRecord {
+  const Point2D* first_corner = nullptr;
+  const double* factor = nullptr;  // 0 when the corners are not rounded
+  const bool* rounded = nullptr;
+};
+struct RoundRectFixedBandRecord {
+  const Point2D* first_corner = nullptr;
+  const std::int32_t* corner_pixels = nullptr;  // twice the radius, across and up
+  int* work = nullptr;
+  const bool* rounded = nullptr;
+};
+int RubRoundRect(ClientPoint cursor, void* band_record, int mode, int phase);
+int RubRoundRect1(ClientPoint cursor, void* band_record, int mode, int phase);
+
+/// The host's bands of a distribution along an arc: the radius band of a fixed radius (data:
+/// the centre and the radius, three doubles), the run while its last point is given or its
+/// handles are dragged, and the run as it stands (data: the arc band records). They only draw.
+struct ArcBandRecord {
+  const int* flags = nullptr;  // the alignment in the low byte, 0x100 inside
+  const ArcRunRecord* run = nullptr;
+  const Point2D* points = nullptr;  // the two points given so far
+};
+struct ArcRunBandRecord {
+  const ArcRunRecord* run = nullptr;
+  const double* start_angle = nullptr;
+  const double* radius = nullptr;
+  const int* flags = nullptr;
+};
+int RubArcDistribute(ClientPoint cursor, void* centre_and_radius, int mode, int phase);
+int RubArcDistribute1(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute2(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute3(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute4(ClientPoint cursor, void* arc_run_band_record, int mode, int phase);
+int RubArcDistribute5(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute6(ClientPoint cursor, void* arc_band_record, int mode, int phase);
 
 /// The host's bands of a point on a path (data: the first point) and of the knife line
 /// (data: the knife record), and the knife's readout. They only draw.

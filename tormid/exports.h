@@ -181,6 +181,14 @@ SARVELLO_EXPORT int HF_Fit(host::FuncStatus* status, host::FitParams* params);
 SARVELLO_EXPORT int HF_Align(host::FuncStatus* status, host::AlignParams* params);
 SARVELLO_EXPORT int HF_Spacing(host::FuncStatus* status, host::SpacingParams* params);
 
+// Connecting paths, distribution along an arc or a curve, rounded rectangles
+SARVELLO_EXPORT int HF_ConnectPaths(host::FuncStatus* status, host::ConnectPathsParams* params);
+SARVELLO_EXPORT int HDH_ConnectPaths(host::ConnectPathsParams* params);
+SARVELLO_EXPORT int HF_ArcDistribute(host::FuncStatus* status, host::ArcDistributeParams* params);
+SARVELLO_EXPORT int HF_CurveDistribute(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DrawRoundRect(host::FuncStatus* status, host::RoundRectParams* params);
+SARVELLO_EXPORT int HDH_DrawRoundRect(host::RoundRectParams* params);
+
 // Stacking, layers and guides
 SARVELLO_EXPORT int HF_BringToFront(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_SendToBack(host::FuncStatus* status);
