@@ -39,6 +39,20 @@ void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
   path.codes.push_back(code);
 }
 
+/// Counts the segment just written into the path, with its box when the path keeps them.
+void CountSegment(PathRecord& path, const Segment& segment) {
+  const bool keeps_boxes =
+      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
+  ++path.element_count;
+  const Box2D box = segment.Bounds();
+  if (keeps_boxes) path.element_boxes.push_back(box);
+  if (path.element_count == 1) {
+    path.box = box;
+  } else {
+    ExtendBBox(box, path.box);
+  }
+}
+
 }  // namespace
 
 SegmentRange::iterator::iterator(const PathRecord* path, std::int32_t slot)
@@ -86,16 +100,19 @@ void AppendSegment(PathRecord& path, const Segment& segment) {
   if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
   ForEachSlotAfterStart(segment,
                         [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
-  const bool keeps_boxes =
-      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
-  ++path.element_count;
-  const Box2D box = segment.Bounds();
-  if (keeps_boxes) path.element_boxes.push_back(box);
-  if (path.element_count == 1) {
-    path.box = box;
-  } else {
-    ExtendBBox(box, path.box);
-  }
+  CountSegment(path, segment);
+}
+
+void AppendLongSegment(PathRecord& path, const Segment& segment) {
+  constexpr ElementCode kLongStarts[] = {ElementCode::kLineStart, ElementCode::kCubicStart,
+                                         ElementCode::kArcStart};
+  AppendSlot(path, segment.start(),
+             kLongStarts[segment.is_line()    ? 0
+                         : segment.is_cubic() ? 1
+                                              : 2]);
+  ForEachSlotAfterStart(segment,
+                        [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
+  CountSegment(path, segment);
 }
 
 Result<PathRecord> WritePath(std::span<const Segment> segments) {

@@ -107,4 +107,8 @@ SegmentSlots SlotsOf(const Segment& segment);
 /// segment is taken as the path's end. The element box follows when the path keeps them.
 void AppendSegment(PathRecord& path, const Segment& segment);
 
+/// Appends a segment to a long-form path with its own start slot (code 8, 9 or 10), so that it
+/// may start apart from where the path ends, with its element box; the path box follows.
+void AppendLongSegment(PathRecord& path, const Segment& segment);
+
 }  // namespace kelvra

@@ -153,6 +153,20 @@ TEST(PathSegments, ReadAndWriteRoundTripInBothForms) {
   EXPECT_EQ(walked, segments);
   EXPECT_EQ(*SegmentAt(long_form, 2), segments[2]);
   EXPECT_EQ(SegmentAt(long_form, 4).code(), Code::kBadArgument);
+
+  // Written in the long form, slot for slot what the conversion makes; a segment that starts
+  // apart from the path's end keeps its own start.
+  PathRecord appended;
+  for (const Segment& segment : segments) AppendLongSegment(appended, segment);
+  EXPECT_EQ(appended.points, long_form.points);
+  EXPECT_EQ(appended.codes, long_form.codes);
+  EXPECT_EQ(appended.element_count, path.element_count);
+  EXPECT_EQ(appended.element_boxes, path.element_boxes);
+  EXPECT_EQ(appended.box, path.box);
+  const Segment apart = Line{{5, 5}, {6, 5}};
+  AppendLongSegment(appended, apart);
+  EXPECT_EQ(ReadSegments(appended)->back(), apart);
+  EXPECT_EQ(appended.box.max.x, 6.0);
 }
 
 TEST(PathSegments, DamagedCodesAndEmptyInputsAreRefused) {
