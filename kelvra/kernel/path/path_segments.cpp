@@ -1,5 +1,6 @@
 #include "kelvra/kernel/path/path_segments.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kelvra/kernel/path/element_walk.h"
@@ -94,6 +95,18 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index) {
   const Result<ElementRef> element = ElementAt(path, info->slot);
   if (!element) return element.code();
   return SegmentOf(*element);
+}
+
+Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segment) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element ||
+      static_cast<std::int16_t>(element->type) != static_cast<std::int16_t>(segment.kind())) {
+    return Code::kBadElement;
+  }
+  const SegmentSlots slots = SlotsOf(segment);
+  std::copy(slots.points().begin(), slots.points().end(),
+            path.points.begin() + static_cast<std::ptrdiff_t>(slot));
+  return Code::kDone;
 }
 
 void AppendSegment(PathRecord& path, const Segment& segment) {
