@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
@@ -43,7 +44,8 @@ bool AddCubicRun(OffsetBuffers& buffers, const Cubic& curve, double curve_tolera
 
 Code FillElementBuffer(OffsetBuffers& buffers, const PathRecord& path, double curve_tolerance) {
   if (path.points.size() <= 1) return Code::kDone;
-  if (path.code(0) != ElementCode::kStart) return Code::kBadArgument;
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (!long_form || *long_form) return Code::kBadArgument;
   const Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments) return Code::kBadArgument;
   for (const Segment& segment : *segments) {
