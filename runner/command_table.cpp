@@ -23,6 +23,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/photocut.h"
 #include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
@@ -453,32 +454,29 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Trapping runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
-int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::TrappingParams*>(record);
-  using Prepare = decltype(&HDH_Trapping);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+/// Runs a command whose options dialog comes first, through the module's own preparation
+/// export `prepare_name`, and the command only when the dialog is accepted.
+template <class Params>
+int CallAfterPreparation(void* export_address, host::FuncStatus& status, void* record,
+                         const char* prepare_name) {
+  auto* params = static_cast<Params*>(record);
+  using Prepare = int (*)(Params*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
   if (prepare && prepare(params) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = decltype(&HF_Trapping);
+  using Export = int (*)(host::FuncStatus*, Params*);
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
-/// Difference runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
+}
+
 int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::DifferenceParams*>(record);
-  using Prepare = decltype(&HDH_Difference);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = decltype(&HF_Difference);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return CallAfterPreparation<host::DifferenceParams>(export_address, status, record,
+                                                      "HDH_Difference");
 }
 
 CommandSpec DifferenceCommand() {
@@ -667,6 +665,33 @@ CommandSpec VectorizeCommand() {
                                           "join the pieces of the fit smoothly after curves"),
        Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
                                              "restore fewer sharp corners")});
+}
+
+/// The host calls the photo cut's preparation export first, as for any command; the command
+/// runs its own dialog.
+int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::PhotoCutParams>(export_address, status, record, "HDH_PhotoCut");
+}
+
+CommandSpec PhotoCutCommand() {
+  using host::PhotoCutParams;
+  constexpr Range kPercentRange{0.0, 100.0};
+  return WorksOnImages(CustomCommand<PhotoCutParams>(
+      "HF_PhotoCut",
+      "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
+      "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
+      "its dialog: edits 100 spacing (offered from the box), 101 darkness percent, 104 result "
+      "width, 105 result height; radio buttons 300 horizontal, 301 vertical; check box 400 "
+      "invert",
+      {Integer<&PhotoCutParams::lightness>("lightness", "50", kPercentRange,
+                                           "100 - the darkness that the dialog shows: how much "
+                                           "of the spacing the core takes"),
+       Choose<&PhotoCutParams::direction>("direction", "horizontal",
+                                          {{"horizontal", 0}, {"vertical", 1}},
+                                          "which way the stripes run"),
+       Flag<&PhotoCutParams::invert>("invert", "off",
+                                     "invert the picture: white stripes on black")},
+      &CallPhotoCutExport));
 }
 
 CommandSpec OpenPlotFileCommand() {
@@ -951,6 +976,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_HoleFilling",
                            "fills small white holes of the raster images inside a dragged box "
                            "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      PhotoCutCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;
