@@ -160,7 +160,7 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot) 
   return next;
 }
 
-Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, PathRecord path) {
+Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord& path) {
   if (path.points.empty() || path.element_count <= 0) return Code::kBadArgument;
   Result<std::vector<Segment>> read = ReadOffsetElements(path);
   if (!read) return read.code();
