@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "kelvra/kernel/path/element_tables.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/region_nodes.h"
 
@@ -25,20 +26,24 @@ bool AllHaveElementBoxes(const ContourList& contours) {
   return true;
 }
 
-/// The element's points that lie away from its start, and the distance each must exceed for the
-/// element to count.
-bool ElementIsZero(ElementType type, Point2D start, const PathRecord& path, std::int32_t slot,
-                   double tolerance) {
-  auto near = [&](std::int32_t at) { return BZ_Distptpt(start, path.point(at)) < tolerance; };
-  switch (type) {
-    case ElementType::kLine:
-      return near(slot + 1);
-    case ElementType::kCubic:
-      return near(slot + 1) && near(slot + 2) && near(slot + 3);
-    case ElementType::kArc:
-      return near(slot + 1);
+/// True when the segment's points that lie away from its start (a line's end, a cubic's controls
+/// and end, an arc's middle) are all nearer than `tolerance` to `start`.
+bool SegmentIsZero(const Segment& segment, Point2D start, double tolerance) {
+  auto near = [&](Point2D at) { return BZ_Distptpt(start, at) < tolerance; };
+  if (const Line* line = segment.line()) return near(line->end);
+  if (const Cubic* cubic = segment.cubic()) {
+    return near(cubic->p1) && near(cubic->p2) && near(cubic->p3);
   }
-  return false;
+  return near(segment.arc()->middle);
+}
+
+/// The segment from `start` on: the short form writes a segment from the end before it.
+Segment StartingAt(const Segment& segment, Point2D start) {
+  if (const Line* line = segment.line()) return Line{start, line->end};
+  if (const Cubic* cubic = segment.cubic()) return Cubic{start, cubic->p1, cubic->p2, cubic->p3};
+  Arc arc = *segment.arc();
+  arc.start = start;
+  return arc;
 }
 
 }  // namespace
@@ -87,48 +92,46 @@ Code JoinContoursInRegionTree(RegionList& list, const Progress& progress) {
 }
 
 Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord& path) {
-  const std::int32_t n = path.slot_count();
-  if (n < 2 || path.codes.size() != path.points.size()) return ZeroLengthOutcome::kNothingRemoved;
-  const bool short_coded = path.code(0) == ElementCode::kStart;
+  if (path.slot_count() < 2 || path.codes.size() != path.points.size()) {
+    return ZeroLengthOutcome::kNothingRemoved;
+  }
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (!long_form) return Code::kBadElement;
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadElement;
   const bool keep_boxes = path.has_element_boxes();
 
-  // The kept elements are copied forward; in the short form a removed element's start point
-  // stays and becomes the start of the element after it.
+  // The kept elements are written in order, each keeping its box; in the short form a removed
+  // element's start point stays and becomes the start of the element after it.
   PathRecord kept;
-  if (short_coded) {
-    kept.points.push_back(path.point(0));
-    kept.codes.push_back(path.code(0));
-  }
-  std::int32_t element = 0;
-  for (std::int32_t s = 0; s < n - 1; ++element) {
-    const std::optional<ElementType> type = ElementTypeOf(path.code(s + 1));
-    const std::int16_t step = StepBetween(path.code(s), path.code(s + 1));
-    if (!type || step <= 0 || s + ShortElementSlots(*type) >= n) return Code::kBadElement;
-    const Point2D start = short_coded ? kept.points.back() : path.point(s);
-    if (!ElementIsZero(*type, start, path, s, tolerance)) {
-      const std::size_t from = static_cast<std::size_t>(short_coded ? s + 1 : s);
-      const std::size_t to = std::min(from + static_cast<std::size_t>(step), path.points.size());
-      kept.points.insert(kept.points.end(), path.points.begin() + static_cast<std::ptrdiff_t>(from),
-                         path.points.begin() + static_cast<std::ptrdiff_t>(to));
-      kept.codes.insert(kept.codes.end(), path.codes.begin() + static_cast<std::ptrdiff_t>(from),
-                        path.codes.begin() + static_cast<std::ptrdiff_t>(to));
-      if (keep_boxes && static_cast<std::size_t>(element) < path.element_boxes.size()) {
-        kept.element_boxes.push_back(path.element_boxes[static_cast<std::size_t>(element)]);
-      }
-      ++kept.element_count;
+  std::vector<Box2D> boxes;
+  Point2D start = segments->front().start();
+  std::int32_t count = 0;
+  for (std::size_t element = 0; element < segments->size(); ++element) {
+    const Segment& segment = (*segments)[element];
+    if (*long_form) start = segment.start();
+    if (SegmentIsZero(segment, start, tolerance)) continue;
+    if (*long_form) {
+      AppendLongSegment(kept, segment);
+    } else {
+      AppendSegment(kept, StartingAt(segment, start));
+      start = segment.end();
     }
-    s += step;
+    if (keep_boxes && element < path.element_boxes.size()) {
+      boxes.push_back(path.element_boxes[element]);
+    }
+    ++count;
   }
 
-  if (kept.element_count == 0) {
+  if (count == 0) {
     path.element_count = 1;
     return ZeroLengthOutcome::kNothingLeft;
   }
   if (kept.points.size() == path.points.size()) return ZeroLengthOutcome::kNothingRemoved;
   path.points = std::move(kept.points);
   path.codes = std::move(kept.codes);
-  path.element_boxes = std::move(kept.element_boxes);
-  path.element_count = kept.element_count;
+  path.element_boxes = std::move(boxes);
+  path.element_count = count;
   return ZeroLengthOutcome::kRemoved;
 }
 

@@ -1,88 +1,51 @@
 #include "kelvra/regions/region_reverse.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "kelvra/kernel/path/element_tables.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 
 namespace kelvra {
 
 namespace {
 
-/// Where the code at old slot i lands in a path of n slots reversed; none for the start code,
-/// which goes nowhere (the new first slot is a start).
-std::optional<std::int32_t> ReversedSlot(ElementCode code, std::int32_t i, std::int32_t n) {
-  switch (code) {
-    case ElementCode::kStart:
-      return std::nullopt;
-    case ElementCode::kLineEnd:
-      return n - i;
-    case ElementCode::kCubicEnd:
-      return n - i + 2;
-    case ElementCode::kControl:
-      return n - i - 1;
-    case ElementCode::kArcMiddle:
-      return n - i - 3;
-    case ElementCode::kArcCentre:
-      return n - i - 1;
-    case ElementCode::kArcAngles:
-      return n - i + 1;
-    case ElementCode::kArcEnd:
-      return n - i + 3;
-    case ElementCode::kLineStart:
-      return n - i - 2;
-    case ElementCode::kCubicStart:
-      return n - i - 4;
-    case ElementCode::kArcStart:
-      return n - i - 5;
-  }
-  return std::nullopt;
-}
-
-/// The new codes, or none when a code is unknown or would land outside the path.
-std::optional<std::vector<ElementCode>> ReversedCodes(const PathRecord& path) {
-  const std::int32_t n = path.slot_count();
-  std::vector<ElementCode> codes(path.codes.size(), ElementCode::kStart);
-  for (std::int32_t i = 0; i < n; ++i) {
-    const ElementCode code = path.code(i);
-    if (!IsKnownCode(code)) return std::nullopt;
-    const std::optional<std::int32_t> slot = ReversedSlot(code, i, n);
-    if (!slot) continue;
-    if (*slot < 0 || *slot >= n) return std::nullopt;
-    codes[static_cast<std::size_t>(*slot)] = code;
-  }
-  return codes;
-}
-
-/// Reversing the points leaves an arc's angle pair in its middle slot and the middle point in
-/// its angle slot: they change places, and the arc now starts at the old end and turns back.
-void RestoreArcSlots(PathRecord& path) {
-  const std::size_t n = path.points.size();
-  for (std::size_t j = 0; j + 2 < n; ++j) {
-    if (path.codes[j] != ElementCode::kArcMiddle) continue;
-    std::swap(path.points[j], path.points[j + 2]);
-    Point2D& angles = path.points[j + 2];
-    const double start = angles.x;
-    const double sweep = angles.y;
-    angles = {NormalizeAngle(start + sweep), -sweep};
-    j += 2;
-  }
+/// The segment run the other way. An arc starts at its old end and turns back, its start angle
+/// brought into one turn.
+Segment Backwards(const Segment& segment) {
+  const Arc* arc = segment.arc();
+  if (arc == nullptr) return segment.Reversed();
+  return Arc::Through(arc->end, arc->middle, arc->centre,
+                      NormalizeAngle(arc->start_angle + arc->sweep), -arc->sweep, arc->start);
 }
 
 }  // namespace
 
 Code ReversePath(PathRecord& path) {
   if (path.codes.size() != path.points.size()) return Code::kBadElement;
-  std::optional<std::vector<ElementCode>> codes = ReversedCodes(path);
-  if (!codes) return Code::kBadElement;
-  const bool has_arc =
-      std::find(path.codes.begin(), path.codes.end(), ElementCode::kArcAngles) != path.codes.end();
-  std::reverse(path.points.begin(), path.points.end());
-  path.codes = std::move(*codes);
-  if (has_arc) RestoreArcSlots(path);
+  if (path.points.empty()) return Code::kDone;
+  if (path.points.size() == 1) {
+    return path.codes.front() == ElementCode::kStart ? Code::kDone : Code::kBadElement;
+  }
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (!long_form) return Code::kBadElement;
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadElement;
+  PathRecord reversed;
+  reversed.points.reserve(path.points.size());
+  reversed.codes.reserve(path.codes.size());
+  for (auto segment = segments->rbegin(); segment != segments->rend(); ++segment) {
+    if (*long_form) {
+      AppendLongSegment(reversed, Backwards(*segment));
+    } else {
+      AppendSegment(reversed, Backwards(*segment));
+    }
+  }
+  // The elements keep their boxes, in the new order, and the path its box.
+  path.points = std::move(reversed.points);
+  path.codes = std::move(reversed.codes);
   std::reverse(path.element_boxes.begin(), path.element_boxes.end());
   return Code::kDone;
 }

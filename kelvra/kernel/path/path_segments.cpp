@@ -1,5 +1,6 @@
 #include "kelvra/kernel/path/path_segments.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kelvra/kernel/path/element_walk.h"
@@ -37,6 +38,20 @@ void ForEachSlotAfterStart(const Segment& segment, Slot slot) {
 void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
   path.points.push_back(point);
   path.codes.push_back(code);
+}
+
+/// Counts the segment just written into the path, with its box when the path keeps them.
+void CountSegment(PathRecord& path, const Segment& segment) {
+  const bool keeps_boxes =
+      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
+  ++path.element_count;
+  const Box2D box = segment.Bounds();
+  if (keeps_boxes) path.element_boxes.push_back(box);
+  if (path.element_count == 1) {
+    path.box = box;
+  } else {
+    ExtendBBox(box, path.box);
+  }
 }
 
 }  // namespace
@@ -82,20 +97,35 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index) {
   return SegmentOf(*element);
 }
 
+Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segment) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element ||
+      static_cast<std::int16_t>(element->type) != static_cast<std::int16_t>(segment.kind())) {
+    return Code::kBadElement;
+  }
+  const SegmentSlots slots = SlotsOf(segment);
+  std::copy(slots.points().begin(), slots.points().end(),
+            path.points.begin() + static_cast<std::ptrdiff_t>(slot));
+  return Code::kDone;
+}
+
 void AppendSegment(PathRecord& path, const Segment& segment) {
   if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
   ForEachSlotAfterStart(segment,
                         [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
-  const bool keeps_boxes =
-      path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
-  ++path.element_count;
-  const Box2D box = segment.Bounds();
-  if (keeps_boxes) path.element_boxes.push_back(box);
-  if (path.element_count == 1) {
-    path.box = box;
-  } else {
-    ExtendBBox(box, path.box);
-  }
+  CountSegment(path, segment);
+}
+
+void AppendLongSegment(PathRecord& path, const Segment& segment) {
+  constexpr ElementCode kLongStarts[] = {ElementCode::kLineStart, ElementCode::kCubicStart,
+                                         ElementCode::kArcStart};
+  AppendSlot(path, segment.start(),
+             kLongStarts[segment.is_line()    ? 0
+                         : segment.is_cubic() ? 1
+                                              : 2]);
+  ForEachSlotAfterStart(segment,
+                        [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
+  CountSegment(path, segment);
 }
 
 Result<PathRecord> WritePath(std::span<const Segment> segments) {

@@ -107,4 +107,13 @@ SegmentSlots SlotsOf(const Segment& segment);
 /// segment is taken as the path's end. The element box follows when the path keeps them.
 void AppendSegment(PathRecord& path, const Segment& segment);
 
+/// Writes the segment over the element of its kind that starts at `slot`, slot for slot from
+/// the element's start (in the short form the end of the element before it), leaving the codes
+/// and boxes as they are. kBadElement where no element of that kind starts.
+Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segment);
+
+/// Appends a segment to a long-form path with its own start slot (code 8, 9 or 10), so that it
+/// may start apart from where the path ends, with its element box; the path box follows.
+void AppendLongSegment(PathRecord& path, const Segment& segment);
+
 }  // namespace kelvra

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -41,22 +43,17 @@ bool AddCubicRun(OffsetBuffers& buffers, const Cubic& curve, double curve_tolera
 }
 
 Code FillElementBuffer(OffsetBuffers& buffers, const PathRecord& path, double curve_tolerance) {
-  if (path.points.empty()) return Code::kDone;
-  Point2D current = path.points[0];
-  std::size_t slot = 1;
-  while (slot < path.points.size()) {
+  if (path.points.size() <= 1) return Code::kDone;
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (!long_form || *long_form) return Code::kBadArgument;
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return Code::kBadArgument;
+  for (const Segment& segment : *segments) {
     bool added = false;
-    if (path.codes[slot] == ElementCode::kLineEnd) {
-      added = AddLineRun(buffers, current, path.points[slot]);
-      current = path.points[slot];
-      slot += 1;
-    } else if (path.codes[slot] == ElementCode::kControl && slot + 2 < path.points.size() &&
-               path.codes[slot + 1] == ElementCode::kControl &&
-               path.codes[slot + 2] == ElementCode::kCubicEnd) {
-      const Cubic curve{current, path.points[slot], path.points[slot + 1], path.points[slot + 2]};
-      added = AddCubicRun(buffers, curve, curve_tolerance);
-      current = curve.p3;
-      slot += 3;
+    if (const Line* line = segment.line()) {
+      added = AddLineRun(buffers, line->start, line->end);
+    } else if (const Cubic* curve = segment.cubic()) {
+      added = AddCubicRun(buffers, *curve, curve_tolerance);
     } else {
       return Code::kBadArgument;
     }

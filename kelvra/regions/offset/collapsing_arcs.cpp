@@ -1,10 +1,12 @@
 #include "kelvra/regions/offset/collapsing_arcs.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/offset/offset_elements.h"
 
 namespace kelvra {
@@ -14,33 +16,25 @@ namespace {
 /// How many elements at either end of an open path may lose a collapsing run.
 constexpr std::size_t kEndReach = 3;
 
-struct ElementSlots {
-  std::size_t slot = 0;
-  std::size_t slots = 0;
-  std::size_t index = 0;  // element number
-};
-
-/// The elements of the offset path, walked by its codes.
-Result<std::vector<ElementSlots>> ElementsOf(const PathRecord& path) {
-  std::vector<ElementSlots> elements;
+/// The elements of a long-form path of lines and arcs, checked by their codes.
+Result<std::vector<Segment>> ElementsOf(const PathRecord& path) {
   for (std::size_t slot = 0; slot < path.points.size();) {
     const Result<OffsetElementShape> shape = OffsetElementAt(path, slot);
     if (!shape) return shape.code();
-    elements.push_back({slot, SlotsOf(*shape), elements.size()});
     slot += SlotsOf(*shape);
   }
-  return elements;
+  if (path.points.empty()) return std::vector<Segment>();
+  return ReadSegments(path);
 }
 
 /// An arc of the source that bends towards the offset side more tightly than the distance.
-bool Collapses(const PathRecord& source, const ElementSlots& element, OffsetSide side,
-               double distance) {
-  if (element.slots != kArcSlots || element.slot + kArcSlots > source.points.size()) return false;
-  if (source.codes[element.slot + kArcMiddleSlot] != ElementCode::kArcMiddle) return false;
-  const double sweep = source.points[element.slot + kArcAnglesSlot].y;
+bool Collapses(const Segment& source, OffsetSide side, double distance) {
+  const Arc* arc = source.arc();
+  if (arc == nullptr) return false;
+  const double sweep = arc->sweep;
   const bool towards_side = IsRightSide(side) ? sweep <= 0.0 : sweep > 0.0;
-  const Point2D start = source.points[element.slot];
-  const Point2D centre = source.points[element.slot + kArcCentreSlot];
+  const Point2D start = arc->start;
+  const Point2D centre = arc->centre;
   return towards_side && VectorLengthSquared(start - centre) < distance * distance;
 }
 
@@ -71,24 +65,21 @@ std::vector<bool> PickRemoved(CollapseMode mode, const std::vector<bool>& collap
   return removed;
 }
 
-/// The path with the marked elements left out; none when nothing would be left.
+/// The path with the marked elements left out, each keeping its box when the path has them;
+/// none when nothing would be left.
 std::optional<PathRecord> WithoutElements(const PathRecord& path,
-                                          const std::vector<ElementSlots>& elements,
+                                          const std::vector<Segment>& elements,
                                           const std::vector<bool>& removed) {
   PathRecord kept;
-  for (const ElementSlots& element : elements) {
-    if (removed[element.index]) continue;
-    const auto first = static_cast<std::ptrdiff_t>(element.slot);
-    const auto last = static_cast<std::ptrdiff_t>(element.slot + element.slots);
-    kept.points.insert(kept.points.end(), path.points.begin() + first, path.points.begin() + last);
-    kept.codes.insert(kept.codes.end(), path.codes.begin() + first, path.codes.begin() + last);
-    if (path.has_element_boxes()) kept.element_boxes.push_back(path.element_boxes[element.index]);
-    ++kept.element_count;
+  std::vector<Box2D> boxes;
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    if (removed[index]) continue;
+    AppendLongSegment(kept, elements[index]);
+    if (path.has_element_boxes()) boxes.push_back(path.element_boxes[index]);
   }
   if (kept.element_count == 0) return std::nullopt;
-  const Code boxed =
-      kept.has_element_boxes() ? RecomputePathBBox(kept) : ComputeElementBBoxes(kept);
-  if (Failed(boxed)) return std::nullopt;
+  if (path.has_element_boxes()) kept.element_boxes = std::move(boxes);
+  if (Failed(RecomputePathBBox(kept))) return std::nullopt;
   return kept;
 }
 
@@ -96,12 +87,17 @@ std::optional<PathRecord> WithoutElements(const PathRecord& path,
 
 Result<PathRecord> RemoveCollapsingArcs(CollapseMode mode, OffsetSide side, double distance,
                                         const PathRecord& source, PathRecord& offset) {
-  const Result<std::vector<ElementSlots>> elements = ElementsOf(offset);
+  const Result<std::vector<Segment>> elements = ElementsOf(offset);
   if (!elements) return elements.code();
+  if (elements->empty()) return PathRecord(source);
+  // A source whose elements are not the offset's has none that collapse.
+  const Result<std::vector<Segment>> source_elements = ReadSegments(source);
+  if (!source_elements || source_elements->size() != elements->size()) return PathRecord(source);
   std::vector<bool> collapses;
   collapses.reserve(elements->size());
-  for (const ElementSlots& element : *elements) {
-    collapses.push_back(Collapses(source, element, side, distance));
+  for (std::size_t index = 0; index < elements->size(); ++index) {
+    collapses.push_back((*elements)[index].is_arc() &&
+                        Collapses((*source_elements)[index], side, distance));
   }
   const std::vector<bool> removed = PickRemoved(mode, collapses);
   bool any = false;
@@ -112,7 +108,7 @@ Result<PathRecord> RemoveCollapsingArcs(CollapseMode mode, OffsetSide side, doub
   if (!rebuilt) return PathRecord(source);
   offset = std::move(*rebuilt);
   if (mode == CollapseMode::kPathEnd) return PathRecord(source);
-  std::optional<PathRecord> reduced = WithoutElements(source, *elements, removed);
+  std::optional<PathRecord> reduced = WithoutElements(source, *source_elements, removed);
   return reduced ? std::move(*reduced) : PathRecord(source);
 }
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "kelvra/kernel/path/path_append.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/offset/offset_corners.h"
 #include "kelvra/regions/offset/offset_elements.h"
@@ -23,7 +23,7 @@ std::size_t Room(std::size_t count) {
 
 /// What closes one corner: up to two connectors, and whether a mitre moved a point.
 struct Corner {
-  std::vector<Connector> connectors;
+  std::vector<Segment> connectors;
   bool mitre_applied = false;
 };
 
@@ -31,7 +31,7 @@ struct Corner {
 /// the next arc's start. A meeting no further from either end than a gap that needs no
 /// connector leaves a leg of no length, which the curve refit cannot measure; the corner is
 /// then the one line across the gap, which has a length since the gap needed a connector.
-std::vector<Connector> ArcMitreLines(Point2D end, Point2D meeting, Point2D start) {
+std::vector<Segment> ArcMitreLines(Point2D end, Point2D meeting, Point2D start) {
   if (DistSquared(end, meeting) <= kNoGapSq || DistSquared(meeting, start) <= kNoGapSq) {
     return {BevelJoin(end, start)};
   }
@@ -40,122 +40,108 @@ std::vector<Connector> ArcMitreLines(Point2D end, Point2D meeting, Point2D start
 
 class SegmentJoiner {
  public:
-  SegmentJoiner(double tolerance, CornerMode mode, PathRecord& path)
+  SegmentJoiner(double tolerance, CornerMode mode)
       : large_gap_sq_(kLargeGapTolerances * kLargeGapTolerances * tolerance * tolerance),
-        mode_(mode),
-        path_(path) {}
+        mode_(mode) {}
 
-  /// The connectors between the element at `current` and the one at `next`.
-  Result<Corner> MakeCorner(std::size_t current, const NextElement& next);
+  /// The connectors between `current` and `next`, whose ends a mitre moves.
+  Result<Corner> MakeCorner(Segment& current, Segment& next) const;
 
  private:
-  Point2D EndOf(std::size_t slot, bool is_arc) const {
-    return path_.points[slot + (is_arc ? kArcEndSlot : 1)];
-  }
   /// Round when the gap is large, else a bevel.
-  Result<Connector> RoundOrBevel(std::size_t current, std::size_t next, bool current_is_arc,
-                                 double gap_sq) const {
-    const Point2D p1 = EndOf(current, current_is_arc);
-    const Point2D p2 = path_.points[next];
+  Result<Segment> RoundOrBevel(const Segment& current, const Segment& next, double gap_sq) const {
+    const Point2D p1 = current.end();
+    const Point2D p2 = next.start();
     if (gap_sq <= large_gap_sq_) return BevelJoin(p1, p2);
-    const Result<Point2D> t1 = OffsetElementTangent(path_, current, 1.0);
+    const Result<Point2D> t1 = OffsetElementTangent(current, 1.0);
     if (!t1) return t1.code();
-    const Result<Point2D> t2 = OffsetElementTangent(path_, next, 0.0);
+    const Result<Point2D> t2 = OffsetElementTangent(next, 0.0);
     if (!t2) return t2.code();
     return RoundJoin(p1, p2, *t1, *t2);
   }
-  Result<Corner> MitreCorner(std::size_t current, const NextElement& next, double gap_sq);
-  std::vector<Connector> LineArcMitreConnectors(std::size_t current, const NextElement& next);
+  Result<Corner> MitreCorner(Segment& current, Segment& next, double gap_sq) const;
 
   double large_gap_sq_;
   CornerMode mode_;
-  PathRecord& path_;
 };
 
-Result<Corner> SegmentJoiner::MakeCorner(std::size_t current, const NextElement& next) {
-  const double gap_sq = DistSquared(EndOf(current, next.current_is_arc), path_.points[next.slot]);
+Result<Corner> SegmentJoiner::MakeCorner(Segment& current, Segment& next) const {
+  const double gap_sq = DistSquared(current.end(), next.start());
   if (gap_sq <= kNoGapSq) return Corner{};
   if (mode_ == CornerMode::kMitre) return MitreCorner(current, next, gap_sq);
-  const bool both_arcs = next.current_is_arc && next.next_is_arc;
-  Result<Connector> connector =
-      (mode_ == CornerMode::kRound || both_arcs)
-          ? RoundOrBevel(current, next.slot, next.current_is_arc, gap_sq)
-          : Result<Connector>(
-                BevelJoin(EndOf(current, next.current_is_arc), path_.points[next.slot]));
+  const bool both_arcs = current.is_arc() && next.is_arc();
+  Result<Segment> connector = (mode_ == CornerMode::kRound || both_arcs)
+                                  ? RoundOrBevel(current, next, gap_sq)
+                                  : Result<Segment>(BevelJoin(current.end(), next.start()));
   if (!connector) return connector.code();
   return Corner{{*connector}, false};
-}
-
-Result<Corner> SegmentJoiner::MitreCorner(std::size_t current, const NextElement& next,
-                                          double gap_sq) {
-  Corner corner;
-  const bool arc1 = next.current_is_arc;
-  const bool arc2 = next.next_is_arc;
-  if (!arc1 && !arc2) {
-    corner.mitre_applied = MitreLines(path_.points[current], path_.points[current + 1],
-                                      path_.points[next.slot], path_.points[next.slot + 1]);
-    if (!corner.mitre_applied) {
-      corner.connectors.push_back(BevelJoin(path_.points[current + 1], path_.points[next.slot]));
-    }
-    return corner;
-  }
-  if (arc1 && arc2) {
-    const Result<std::optional<Point2D>> meeting = MitreArcs(path_, current, next.slot);
-    if (!meeting) return meeting.code();
-    if (*meeting) {
-      corner.mitre_applied = true;
-      corner.connectors = ArcMitreLines(EndOf(current, true), **meeting, path_.points[next.slot]);
-      return corner;
-    }
-  } else {
-    const Result<bool> applied = MitreLineAndArc(path_, current, next.slot, !arc1);
-    if (!applied) return applied.code();
-    if (*applied) {
-      corner.mitre_applied = true;
-      corner.connectors = LineArcMitreConnectors(current, next);
-      return corner;
-    }
-  }
-  const Result<Connector> connector = RoundOrBevel(current, next.slot, arc1, gap_sq);
-  if (!connector) return connector.code();
-  corner.connectors.push_back(*connector);
-  return corner;
 }
 
 /// The line across what a line-arc mitre leaves between the line's moved end and the arc. A
 /// meeting within the no-gap distance of the arc would leave a line of no length, a stray node
 /// in the cut: the line's moved end goes onto the arc's instead, and the corner needs nothing.
-std::vector<Connector> SegmentJoiner::LineArcMitreConnectors(std::size_t current,
-                                                             const NextElement& next) {
-  Point2D& end = path_.points[current + (next.current_is_arc ? kArcEndSlot : 1)];
-  Point2D& start = path_.points[next.slot];
+std::vector<Segment> LineArcMitreConnectors(Line& line, const Arc& arc, bool line_first) {
+  const Point2D end = line_first ? line.end : arc.end;
+  const Point2D start = line_first ? arc.start : line.start;
   if (DistSquared(end, start) > kNoGapSq) return {BevelJoin(end, start)};
-  if (next.current_is_arc) {
-    start = end;
+  if (line_first) {
+    line.end = start;
   } else {
-    end = start;
+    line.start = end;
   }
   return {};
 }
 
-/// The element's box, from the path's boxes unless a mitre moved one of its points.
-Box2D ElementBoxAt(const PathRecord& path, std::size_t slot, bool is_arc) {
-  const Point2D* p = &path.points[slot];
-  if (!is_arc) return MinMaxOfPoints(p[0], p[1]);
-  return ArcBox(std::span<const Point2D>(p, kArcSlots));
+Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, double gap_sq) const {
+  Corner corner;
+  if (current.is_line() && next.is_line()) {
+    Line first = *current.line();
+    Line second = *next.line();
+    corner.mitre_applied = MitreLines(first.start, first.end, second.start, second.end);
+    if (!corner.mitre_applied) {
+      corner.connectors.push_back(BevelJoin(first.end, second.start));
+    }
+    current = first;
+    next = second;
+    return corner;
+  }
+  if (current.is_arc() && next.is_arc()) {
+    const Result<std::optional<Point2D>> meeting = MitreArcs(*current.arc(), *next.arc());
+    if (!meeting) return meeting.code();
+    if (*meeting) {
+      corner.mitre_applied = true;
+      corner.connectors = ArcMitreLines(current.end(), **meeting, next.start());
+      return corner;
+    }
+  } else {
+    const bool line_first = current.is_line();
+    Segment& line_segment = line_first ? current : next;
+    const Arc arc = line_first ? *next.arc() : *current.arc();
+    Line line = *line_segment.line();
+    const Result<bool> applied = MitreLineAndArc(line, arc, line_first);
+    if (!applied) return applied.code();
+    if (*applied) {
+      corner.mitre_applied = true;
+      corner.connectors = LineArcMitreConnectors(line, arc, line_first);
+      line_segment = line;
+      return corner;
+    }
+  }
+  const Result<Segment> connector = RoundOrBevel(current, next, gap_sq);
+  if (!connector) return connector.code();
+  corner.connectors.push_back(*connector);
+  return corner;
 }
 
-Code AppendElement(PathRecord& result, const PathRecord& path, std::size_t slot, bool is_arc) {
-  const std::size_t count = is_arc ? kArcSlots : kLineSlots;
-  const Box2D box = ElementBoxAt(path, slot, is_arc);
-  return AppendSlotsToPath(result, std::span<const Point2D>(&path.points[slot], count),
-                           std::span<const ElementCode>(&path.codes[slot], count),
-                           std::span<const Box2D>(&box, 1), 1);
-}
-
-Code AppendConnector(PathRecord& result, const Connector& connector) {
-  return AppendSlotsToPath(result, connector.slots(), connector.slot_codes(),
-                           std::span<const Box2D>(&connector.box, 1), 1);
+/// The path's elements as segments, each checked to be a long-form line or arc.
+Result<std::vector<Segment>> ReadOffsetElements(const PathRecord& path) {
+  for (std::size_t slot = 0;;) {
+    const Result<NextElement> next = NextOffsetElement(path, slot);
+    if (!next) return next.code();
+    if (next->slot == 0) break;
+    slot = next->slot;
+  }
+  return ReadSegments(path);
 }
 
 }  // namespace
@@ -174,45 +160,35 @@ Result<NextElement> NextOffsetElement(const PathRecord& path, std::size_t slot) 
   return next;
 }
 
-Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, PathRecord path) {
+Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord& path) {
   if (path.points.empty() || path.element_count <= 0) return Code::kBadArgument;
+  Result<std::vector<Segment>> read = ReadOffsetElements(path);
+  if (!read) return read.code();
+  std::vector<Segment>& elements = *read;
+
+  // The elements and connectors in path order; a closing mitre moves the first element's start
+  // after its corner was made, so they are written at the end.
+  std::vector<Segment> joined;
+  joined.reserve(Room(elements.size()));
+  const SegmentJoiner joiner(join.tolerance, join.corner);
+  const std::size_t count = elements.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const bool last = index + 1 == count;
+    if (last && join.open) break;
+    Segment& current = elements[index];
+    const Result<Corner> corner = joiner.MakeCorner(current, elements[(index + 1) % count]);
+    if (!corner) return corner.code();
+    joined.push_back(current);
+    joined.insert(joined.end(), corner->connectors.begin(), corner->connectors.end());
+  }
+  if (join.open) joined.push_back(elements.back());
+  if (!join.open && join.corner == CornerMode::kMitre) joined.front() = elements.front();
+
   PathRecord result;
   result.points.reserve(Room(path.points.size()));
   result.codes.reserve(Room(path.points.size()));
-  result.element_boxes.reserve(Room(static_cast<std::size_t>(path.element_count)));
-
-  SegmentJoiner joiner(join.tolerance, join.corner, path);
-  bool closing_mitre = false;
-  for (std::size_t slot = 0;;) {
-    const Result<NextElement> next = NextOffsetElement(path, slot);
-    if (!next) return next.code();
-    const bool last = next->slot == 0;
-    if (last && join.open) {
-      if (const Code code = AppendElement(result, path, slot, next->current_is_arc); Failed(code)) {
-        return code;
-      }
-      break;
-    }
-    const Result<Corner> corner = joiner.MakeCorner(slot, *next);
-    if (!corner) return corner.code();
-    if (const Code code = AppendElement(result, path, slot, next->current_is_arc); Failed(code)) {
-      return code;
-    }
-    for (const Connector& connector : corner->connectors) {
-      if (const Code code = AppendConnector(result, connector); Failed(code)) return code;
-    }
-    if (last) {
-      closing_mitre = corner->mitre_applied;
-      break;
-    }
-    slot = next->slot;
-  }
-  if (join.corner == CornerMode::kMitre && closing_mitre &&
-      path.codes[0] == ElementCode::kLineStart) {
-    // The closing mitre moved the first point after the first element was written.
-    result.points[0] = path.points[0];
-    result.element_boxes[0] = MinMaxOfPoints(result.points[0], result.points[1]);
-  }
+  result.element_boxes.reserve(Room(count));
+  for (const Segment& segment : joined) AppendLongSegment(result, segment);
   if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
   return result;
 }

@@ -47,7 +47,7 @@ struct SegmentJoin {
 /// no-gap distance of either arc's end gives one line across the gap in place of the two. A
 /// line-arc mitre that meets within that distance of the arc ends the line on the arc, with no
 /// line between them.
-/// The first failure of an evaluation is returned and the path is lost.
-Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, PathRecord path);
+/// The first failure of an evaluation is returned.
+Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord& path);
 
 }  // namespace kelvra

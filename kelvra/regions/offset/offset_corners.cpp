@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "kelvra/kernel/path/evaluation.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
-#include "kelvra/regions/offset/offset_elements.h"
 
 namespace kelvra {
 
@@ -27,11 +25,6 @@ constexpr double kFarAlongLine = 3.0;
 constexpr double kFarAlongArc = 2.0;
 constexpr double kFarBehind = -2.0;
 
-constexpr std::array<ElementCode, 5> kLineCodes = {ElementCode::kLineStart, ElementCode::kLineEnd};
-constexpr std::array<ElementCode, 5> kArcCodes = {ElementCode::kArcStart, ElementCode::kArcMiddle,
-                                                  ElementCode::kArcCentre, ElementCode::kArcAngles,
-                                                  ElementCode::kArcEnd};
-
 double AngleAbout(Point2D centre, Point2D p) {
   return NormalizeAngle(std::atan2(p.y - centre.y, p.x - centre.x));
 }
@@ -43,12 +36,10 @@ bool NearlyStraight(Point2D u, Point2D v) {
 }
 
 /// The arc's unit tangent at t times its length.
-Result<Point2D> ArcReach(const PathRecord& path, std::size_t slot, double t) {
-  const Result<Point2D> tangent = OffsetElementTangent(path, slot, t);
+Result<Point2D> ArcReach(const Arc& arc, double t) {
+  const Result<Point2D> tangent = OffsetElementTangent(arc, t);
   if (!tangent) return tangent;
-  const Result<double> length = ElementLength(path, static_cast<std::int32_t>(slot));
-  if (!length) return length.code();
-  return *tangent * *length;
+  return *tangent * SegmentLength(arc);
 }
 
 bool AtBothEnds(double ta, double tb) {
@@ -57,17 +48,9 @@ bool AtBothEnds(double ta, double tb) {
 
 }  // namespace
 
-Connector BevelJoin(Point2D p1, Point2D p2) {
-  Connector connector;
-  connector.kind = ConnectorKind::kLine;
-  connector.points[0] = p1;
-  connector.points[1] = p2;
-  connector.codes = kLineCodes;
-  connector.box = MinMaxOfPoints(p1, p2);
-  return connector;
-}
+Segment BevelJoin(Point2D p1, Point2D p2) { return Line{p1, p2}; }
 
-Connector RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2) {
+Segment RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2) {
   const LineIntersection normals =
       IntersectLines(p1, p1 + Point2D{t1.y, -t1.x}, p2 + Point2D{t2.y, -t2.x}, p2);
   const Point2D centre = normals.kind == LineMeeting::kCrossing ? normals.point : (p1 + p2) * 0.5;
@@ -82,14 +65,8 @@ Connector RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2) {
   if (std::fabs(host::PointDistance(p1, centre) - radius) > kRoundRadiusMatch)
     return BevelJoin(p1, p2);
   const double middle_angle = AngleTo0To2Pi(WrapAngle2Pi(start + sweep / 2.0));
-
-  Connector connector;
-  connector.kind = ConnectorKind::kArc;
-  connector.points = {p1, centre + host::AngleToUnitVector(middle_angle) * radius, centre,
-                      Point2D{start, sweep}, p2};
-  connector.codes = kArcCodes;
-  connector.box = ArcBox(connector.points);
-  return connector;
+  return Arc::Through(p1, centre + host::AngleToUnitVector(middle_angle) * radius, centre, start,
+                      sweep, p2);
 }
 
 bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1) {
@@ -105,14 +82,13 @@ bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1) {
   return true;
 }
 
-Result<bool> MitreLineAndArc(PathRecord& path, std::size_t current, std::size_t next,
-                             bool line_first) {
+Result<bool> MitreLineAndArc(Line& line, const Arc& arc, bool line_first) {
   if (line_first) {
-    const Point2D start = path.points[current];
-    Point2D& end = path.points[current + 1];
-    const Result<Point2D> reach = ArcReach(path, next, 0.0);
+    const Point2D start = line.start;
+    Point2D& end = line.end;
+    const Result<Point2D> reach = ArcReach(arc, 0.0);
     if (!reach) return reach.code();
-    const Point2D arc_start = path.points[next];
+    const Point2D arc_start = arc.start;
     const LineIntersection x = IntersectLines(start, end, arc_start, arc_start + *reach);
     if (x.kind != LineMeeting::kCrossing || x.t_first < 1.0 || x.t_second > 0.0) return false;
     if (AtBothEnds(x.t_first - 1.0, x.t_second)) return false;
@@ -121,12 +97,11 @@ Result<bool> MitreLineAndArc(PathRecord& path, std::size_t current, std::size_t 
     end = x.point;
     return true;
   }
-  const std::size_t arc_end = current + kArcEndSlot;
-  Point2D& start = path.points[next];
-  const Point2D end = path.points[next + 1];
-  const Result<Point2D> reach = ArcReach(path, current, 1.0);
+  Point2D& start = line.start;
+  const Point2D end = line.end;
+  const Result<Point2D> reach = ArcReach(arc, 1.0);
   if (!reach) return reach.code();
-  const Point2D from = path.points[arc_end];
+  const Point2D from = arc.end;
   const LineIntersection x = IntersectLines(from, from + *reach, start, end);
   if (x.kind != LineMeeting::kCrossing || x.t_first < 0.0 || x.t_second > 0.0) return false;
   if (AtBothEnds(x.t_first, x.t_second)) return false;
@@ -136,14 +111,13 @@ Result<bool> MitreLineAndArc(PathRecord& path, std::size_t current, std::size_t 
   return true;
 }
 
-Result<std::optional<Point2D>> MitreArcs(const PathRecord& path, std::size_t current,
-                                         std::size_t next) {
-  const Result<Point2D> reach1 = ArcReach(path, current, 1.0);
+Result<std::optional<Point2D>> MitreArcs(const Arc& current, const Arc& next) {
+  const Result<Point2D> reach1 = ArcReach(current, 1.0);
   if (!reach1) return reach1.code();
-  const Result<Point2D> reach2 = ArcReach(path, next, 0.0);
+  const Result<Point2D> reach2 = ArcReach(next, 0.0);
   if (!reach2) return reach2.code();
-  const Point2D end = path.points[current + kArcEndSlot];
-  const Point2D start = path.points[next];
+  const Point2D end = current.end;
+  const Point2D start = next.start;
   const LineIntersection x = IntersectLines(end, end + *reach1, start, start + *reach2);
   std::optional<Point2D> none;
   if (x.kind != LineMeeting::kCrossing || x.t_first < 0.0 || x.t_second > 0.0) return none;
@@ -153,18 +127,13 @@ Result<std::optional<Point2D>> MitreArcs(const PathRecord& path, std::size_t cur
   return std::optional<Point2D>(x.point);
 }
 
-Result<Point2D> OffsetElementTangent(const PathRecord& path, std::size_t slot, double t) {
-  const Result<OffsetElementShape> shape = OffsetElementAt(path, slot);
-  if (!shape) return shape.code();
-  if (*shape == OffsetElementShape::kLine) {
-    return EvalLineSegment({path.points[slot], path.points[slot + 1]}, t, EvalOrder::kTangent);
-  }
-  const Point2D centre = path.points[slot + kArcCentreSlot];
-  const Point2D angles = path.points[slot + kArcAnglesSlot];
-  const Point2D middle = path.points[slot + kArcMiddleSlot];
+Result<Point2D> OffsetElementTangent(const Segment& segment, double t) {
+  if (const Line* line = segment.line()) return EvalLineSegment(*line, t, EvalOrder::kTangent);
+  const Arc* stored = segment.arc();
+  if (stored == nullptr) return Code::kBadArgument;
   // The radius is taken from the middle here.
-  const Arc arc{centre, BZ_Distptpt(middle, centre),    angles.x, angles.y, path.points[slot],
-                middle, path.points[slot + kArcEndSlot]};
+  Arc arc = *stored;
+  arc.radius = BZ_Distptpt(arc.middle, arc.centre);
   return EvalArcSegment(arc, t, EvalOrder::kTangent);
 }
 

@@ -1,42 +1,26 @@
 #pragma once
 // The corners of a contour offset: the connector that bridges the gap between two displaced
 // elements (a straight bevel or a round arc) and the mitres that extend the elements until
-// they meet. Points are moved in the path in place; tangents are unit vectors.
+// they meet. The mitres move the ends of the segments they are given; tangents are unit vectors.
 
-#include <array>
-#include <cstdint>
 #include <optional>
-#include <span>
 
 #include "host/geometry_types.h"
-#include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
-enum class ConnectorKind : std::int16_t { kArc = 0, kLine = 1 };
-
-/// One element that closes a gap, in the long form: a line of two slots (8, 1) or an arc of
-/// five (10, 4, 5, 6, 7), with its box.
-struct Connector {
-  ConnectorKind kind = ConnectorKind::kLine;
-  std::array<Point2D, kArcSlots> points{};
-  std::array<ElementCode, kArcSlots> codes{};
-  Box2D box;
-
-  std::size_t slot_count() const { return kind == ConnectorKind::kLine ? 2 : 5; }
-  std::span<const Point2D> slots() const { return {points.data(), slot_count()}; }
-  std::span<const ElementCode> slot_codes() const { return {codes.data(), slot_count()}; }
-};
+using host::Point2D;
 
 /// The straight connector from p1 to p2.
-Connector BevelJoin(Point2D p1, Point2D p2);
+Segment BevelJoin(Point2D p1, Point2D p2);
 
 /// The arc from p1 (where the current element ends, with tangent t1) to p2 (where the next
 /// starts, with tangent t2) about the meeting of their normals, or about the middle of the gap
 /// when the normals are parallel. A bevel when p1 and p2 are not equally far from that centre
 /// (within 1e-8).
-Connector RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2);
+Segment RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2);
 
 /// Turns of a far-reaching mitre closer than this to straight or to reversed are refused.
 inline constexpr double kFarMitreTurn = 0.34906585;
@@ -50,16 +34,14 @@ bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1);
 /// The mitre between a line and an arc, in path order (`line_first`), at the line's end or
 /// start: the line is extended to the arc's tangent line. True when applied; a failed
 /// evaluation gives its code.
-Result<bool> MitreLineAndArc(PathRecord& path, std::size_t current, std::size_t next,
-                             bool line_first);
+Result<bool> MitreLineAndArc(Line& line, const Arc& arc, bool line_first);
 
 /// Where the tangent lines of two consecutive arcs meet, when they meet ahead of the first arc
 /// and behind the second; none when refused. A failed evaluation gives its code.
-Result<std::optional<Point2D>> MitreArcs(const PathRecord& path, std::size_t current,
-                                         std::size_t next);
+Result<std::optional<Point2D>> MitreArcs(const Arc& current, const Arc& next);
 
-/// The unit tangent of the element that starts at `slot` at t (0 or 1); an arc's radius is the
-/// distance from its middle slot to its centre.
-Result<Point2D> OffsetElementTangent(const PathRecord& path, std::size_t slot, double t);
+/// The unit tangent of a line or an arc at t (0 or 1); an arc's radius is taken here as the
+/// distance from its middle to its centre.
+Result<Point2D> OffsetElementTangent(const Segment& segment, double t);
 
 }  // namespace kelvra

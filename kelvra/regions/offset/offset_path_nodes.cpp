@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -18,33 +19,47 @@ bool HasAnyDirection(const std::vector<SlotDirection>& directions) {
   return FindFirstDirection(directions, 0).has_value();
 }
 
-Point2D Moved(const PathRecord& path, const std::vector<SlotDirection>& directions,
-              std::size_t slot, double distance) {
-  return path.points[slot] + directions[slot].unit * distance;
-}
+/// The raw offset of a segment whose first slot is `slot`, each of its points moved by its
+/// slot's direction.
+class SegmentMover {
+ public:
+  SegmentMover(const std::vector<SlotDirection>& directions, OffsetSide side, double distance)
+      : directions_(directions), side_(side), distance_(distance) {}
 
-void MoveArc(const PathRecord& path, const std::vector<SlotDirection>& directions, std::size_t i,
-             OffsetSide side, double distance, PathRecord& result) {
-  const Point2D centre = path.points[i + kArcCentreSlot];
-  Point2D angles = path.points[i + kArcAnglesSlot];
-  const double sweep = angles.y;
-  const double radius = BZ_Distptpt(path.points[i], centre);
-  const bool towards_centre =
-      (sweep >= 0.0 && !IsRightSide(side)) || (sweep < 0.0 && IsRightSide(side));
-  const std::size_t points[] = {i, i + kArcMiddleSlot, i + kArcEndSlot};
-  if (towards_centre && std::fabs(distance - radius) < kArcCollapse) {
-    for (const std::size_t slot : points) result.points[slot] = centre;
-  } else {
-    if (towards_centre && distance - radius > kArcCollapse) {
-      // Moved through its centre, the arc runs on the other side of it.
-      angles.x = NormalizeAngle(angles.x + kPi);
+  Segment Move(const Segment& segment, std::size_t slot) const {
+    if (const Line* line = segment.line()) {
+      return Line{Moved(line->start, slot), Moved(line->end, slot + 1)};
     }
-    for (const std::size_t slot : points)
-      result.points[slot] = Moved(path, directions, slot, distance);
+    return MoveArc(*segment.arc(), slot);
   }
-  result.points[i + kArcCentreSlot] = centre;
-  result.points[i + kArcAnglesSlot] = angles;
-}
+
+ private:
+  Point2D Moved(Point2D point, std::size_t slot) const {
+    return point + directions_[slot].unit * distance_;
+  }
+
+  Segment MoveArc(const Arc& arc, std::size_t slot) const {
+    const Point2D centre = arc.centre;
+    double start_angle = arc.start_angle;
+    const double sweep = arc.sweep;
+    const double radius = arc.radius;
+    const bool towards_centre =
+        (sweep >= 0.0 && !IsRightSide(side_)) || (sweep < 0.0 && IsRightSide(side_));
+    if (towards_centre && std::fabs(distance_ - radius) < kArcCollapse) {
+      return Arc::Through(centre, centre, centre, start_angle, sweep, centre);
+    }
+    if (towards_centre && distance_ - radius > kArcCollapse) {
+      // Moved through its centre, the arc runs on the other side of it.
+      start_angle = NormalizeAngle(start_angle + kPi);
+    }
+    return Arc::Through(Moved(arc.start, slot), Moved(arc.middle, slot + kArcMiddleSlot), centre,
+                        start_angle, sweep, Moved(arc.end, slot + kArcEndSlot));
+  }
+
+  const std::vector<SlotDirection>& directions_;
+  OffsetSide side_;
+  double distance_;
+};
 
 }  // namespace
 
@@ -56,21 +71,20 @@ Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distan
   // A path of zero-length elements has nowhere to move to.
   if (!HasAnyDirection(*directions)) return std::optional<PathRecord>();
 
+  const Result<std::vector<Segment>> segments = ReadSegments(path);
+  if (!segments) return segments.code() == Code::kBadArgument ? Code::kBadElement : segments.code();
+  if (segments->size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
+  const SegmentMover mover(*directions, side, distance);
   PathRecord result;
-  result.points.resize(path.points.size());
-  result.codes = path.codes;
-  result.element_count = path.element_count;
-  for (std::size_t i = 0; i < path.points.size();) {
-    const OffsetElementShape shape = *OffsetElementAt(path, i);
-    if (shape == OffsetElementShape::kLine) {
-      result.points[i] = Moved(path, *directions, i, distance);
-      result.points[i + 1] = Moved(path, *directions, i + 1, distance);
-    } else {
-      MoveArc(path, *directions, i, side, distance, result);
-    }
-    i += SlotsOf(shape);
+  result.points.reserve(path.points.size());
+  result.codes.reserve(path.points.size());
+  result.element_boxes.reserve(segments->size());
+  std::size_t slot = 0;
+  for (const Segment& segment : *segments) {
+    AppendLongSegment(result, mover.Move(segment, slot));
+    slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
   }
-  if (const Code code = ComputeElementBBoxes(result); Failed(code)) return code;
+  if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
   return std::optional<PathRecord>(std::move(result));
 }
 

@@ -144,7 +144,7 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
   if (!cleaned) return cleaned.code();
   if (!*cleaned) return std::optional<PathRecord>{};
   raw = std::move(**cleaned);
-  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner}, std::move(raw));
+  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner}, raw);
   if (!joined) return joined.code();
   return std::optional<PathRecord>{std::move(*joined)};
 }

@@ -153,6 +153,31 @@ TEST(PathSegments, ReadAndWriteRoundTripInBothForms) {
   EXPECT_EQ(walked, segments);
   EXPECT_EQ(*SegmentAt(long_form, 2), segments[2]);
   EXPECT_EQ(SegmentAt(long_form, 4).code(), Code::kBadArgument);
+
+  // Written in the long form, slot for slot what the conversion makes; a segment that starts
+  // apart from the path's end keeps its own start.
+  PathRecord appended;
+  for (const Segment& segment : segments) AppendLongSegment(appended, segment);
+  EXPECT_EQ(appended.points, long_form.points);
+  EXPECT_EQ(appended.codes, long_form.codes);
+  EXPECT_EQ(appended.element_count, path.element_count);
+  EXPECT_EQ(appended.element_boxes, path.element_boxes);
+  EXPECT_EQ(appended.box, path.box);
+
+  // Overwritten in place, in either form, by a segment of the element's kind only.
+  const Segment bent = Cubic{{1, 0}, {2, -1}, {3, 0}, {3, 2}};
+  for (const PathRecord* form : {&path, static_cast<const PathRecord*>(&long_form)}) {
+    PathRecord copy = *form;
+    const std::int32_t slot = copy.codes[2] == ElementCode::kControl ? 1 : 2;
+    ASSERT_EQ(OverwriteSegment(copy, slot, bent), Code::kDone);
+    EXPECT_EQ(*SegmentAt(copy, 1), bent);
+    EXPECT_EQ(copy.codes, form->codes);
+    EXPECT_EQ(OverwriteSegment(copy, slot, segments[0]), Code::kBadElement);
+  }
+  const Segment apart = Line{{5, 5}, {6, 5}};
+  AppendLongSegment(appended, apart);
+  EXPECT_EQ(ReadSegments(appended)->back(), apart);
+  EXPECT_EQ(appended.box.max.x, 6.0);
 }
 
 TEST(PathSegments, DamagedCodesAndEmptyInputsAreRefused) {

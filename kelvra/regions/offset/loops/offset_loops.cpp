@@ -326,29 +326,24 @@ enum class KeptPart { kHead, kTail };
 Code TrimElement(PathRecord& path, std::int32_t slot, double t, Point2D point, KeptPart kept) {
   const Result<ElementInfo> info = ElementAtSlot(path, slot);
   if (!info.ok()) return info.code();
-  const auto first = static_cast<std::size_t>(slot);
-  Box2D box;
-  if (info->type == ElementType::kLine) {
-    path.points[kept == KeptPart::kHead ? first + 1 : first] = point;
-    box = MinMaxOfPoints(path.points[first], path.points[first + 1]);
-  } else if (info->type == ElementType::kArc) {
-    if (t < 0.0 || t > 1.0) return Code::kBadArgument;
-    const Result<ElementRef> element = ElementAt(path, slot);
-    if (!element.ok()) return element.code();
-    const auto [head, tail] = SegmentOf(*element).SplitAt(t, point);
-    const Segment& part = kept == KeptPart::kHead ? head : tail;
-    const SegmentSlots written = SlotsOf(part);
-    const std::span<const Point2D> slots = written.points();
-    // The head keeps the arc's start slot, the tail its end slot.
-    const std::size_t from = kept == KeptPart::kHead ? 1 : 0;
-    const std::size_t to = kept == KeptPart::kHead ? slots.size() : slots.size() - 1;
-    for (std::size_t i = from; i < to; ++i) path.points[first + i] = slots[i];
-    box = part.Bounds();
-  } else {
+  if (info->type != ElementType::kLine && info->type != ElementType::kArc) {
     return Code::kBadElement;  // offset paths hold lines and arcs
   }
+  if (info->type == ElementType::kArc && (t < 0.0 || t > 1.0)) return Code::kBadArgument;
+  const Result<ElementRef> stored = ElementAt(path, slot);
+  if (!stored.ok()) return stored.code();
+  const Segment element = SegmentOf(*stored);
+  Segment part = element;
+  if (const Line* line = element.line()) {
+    part = kept == KeptPart::kHead ? Line{line->start, point} : Line{point, line->end};
+  } else {
+    const auto [head, tail] = element.SplitAt(t, point);
+    part = kept == KeptPart::kHead ? head : tail;
+  }
+  // The head keeps the element's start, the tail its end: both are the stored nodes.
+  if (const Code code = OverwriteSegment(path, slot, part); Failed(code)) return code;
   if (path.has_element_boxes()) {
-    path.element_boxes[static_cast<std::size_t>(info->number)] = box;
+    path.element_boxes[static_cast<std::size_t>(info->number)] = part.Bounds();
   }
   return Code::kDone;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "host/geometry.h"
@@ -232,15 +233,19 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
 /// control point of the first strictly behind it and every other of the second strictly
 /// ahead, so that the hulls that hold the two elements share the node alone. Lines and cubics
 /// only; arcs are not held by their points.
-bool MeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second) {
-  if (first.type == ElementType::kArc || second.type == ElementType::kArc) return false;
+bool MeetOnlyAtTheirNode(const Segment& first, const Segment& second) {
+  if (first.is_arc() || second.is_arc()) return false;
+  const SegmentSlots held_first = SlotsOf(first);
+  const SegmentSlots held_second = SlotsOf(second);
+  const std::span<const Point2D> a = held_first.points();
+  const std::span<const Point2D> b = held_second.points();
   const Point2D node = first.end();
-  const Point2D across = VectorBetween(first.points[first.points.size() - 2], second.points[1]);
-  for (std::size_t k = 0; k + 1 < first.points.size(); ++k) {
-    if (Dot2D(VectorBetween(node, first.points[k]), across) >= 0.0) return false;
+  const Point2D across = VectorBetween(a[a.size() - 2], b[1]);
+  for (std::size_t k = 0; k + 1 < a.size(); ++k) {
+    if (Dot2D(VectorBetween(node, a[k]), across) >= 0.0) return false;
   }
-  for (std::size_t k = 1; k < second.points.size(); ++k) {
-    if (Dot2D(VectorBetween(node, second.points[k]), across) <= 0.0) return false;
+  for (std::size_t k = 1; k < b.size(); ++k) {
+    if (Dot2D(VectorBetween(node, b[k]), across) <= 0.0) return false;
   }
   return true;
 }
@@ -274,9 +279,10 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
       const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
                                       : host::BoxesOverlap(boxes[i], boxes[j]);
       if (!overlap) continue;
-      if (j == i + 1 && MeetOnlyAtTheirNode((*elements)[i], (*elements)[j])) continue;
+      if (j == i + 1 && MeetOnlyAtTheirNode(SegmentOf((*elements)[i]), SegmentOf((*elements)[j])))
+        continue;
       if (i == 0 && j == count - 1 && closed &&
-          MeetOnlyAtTheirNode((*elements)[j], (*elements)[i])) {
+          MeetOnlyAtTheirNode(SegmentOf((*elements)[j]), SegmentOf((*elements)[i]))) {
         continue;
       }
       const std::int32_t slot_i = (*elements)[i].slot;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
@@ -210,13 +212,13 @@ TEST(ContourOffset, ElementsOtherThanLongLinesAndArcsAreRefused) {
 TEST(ContourOffset, RoundJoinCentres) {
   // Parallel normals: the middle of the gap is the centre, and the half circle bulges the way
   // the chord turns.
-  const Connector half = RoundJoin({0, 0}, {0, 2}, {1, 0}, {1, 0});
-  ASSERT_EQ(half.kind, ConnectorKind::kArc);
-  EXPECT_LT(host::PointDistance(half.points[2], {0, 1}), 1e-12);
-  EXPECT_LT(host::PointDistance(half.points[1], {1, 1}), 1e-12);
+  const Segment half = RoundJoin({0, 0}, {0, 2}, {1, 0}, {1, 0});
+  ASSERT_TRUE(half.is_arc());
+  EXPECT_LT(host::PointDistance(half.arc()->centre, {0, 1}), 1e-12);
+  EXPECT_LT(host::PointDistance(half.arc()->middle, {1, 1}), 1e-12);
   // Normals that meet at unequal distances from the two ends: a bevel.
-  const Connector bevel = RoundJoin({0, 0}, {3, 1}, {1, 0}, {0, 1});
-  EXPECT_EQ(bevel.kind, ConnectorKind::kLine);
+  const Segment bevel = RoundJoin({0, 0}, {3, 1}, {1, 0}, {0, 1});
+  EXPECT_TRUE(bevel.is_line());
 }
 
 /// The line (0,0)-(1,0), then after a gap a short counter-clockwise arc of radius 0.5 and
@@ -252,14 +254,16 @@ TEST(ContourOffset, FarMitreOfANearlyStraightCornerIsRefused) {
   };
   const Case cases[] = {{{1.3, 0.02}, 0.1, false}, {{1.3, 0.1}, 0.5, true}};
   for (const Case& c : cases) {
-    PathRecord path = LineThenShortArc(c.start, c.angle);
-    const Result<bool> applied = MitreLineAndArc(path, 0, 2, true);
+    const Result<std::vector<Segment>> segments = ReadSegments(LineThenShortArc(c.start, c.angle));
+    ASSERT_TRUE(segments.ok());
+    Line line = *(*segments)[0].line();
+    const Result<bool> applied = MitreLineAndArc(line, *(*segments)[1].arc(), true);
     ASSERT_TRUE(applied.ok());
     EXPECT_EQ(*applied, c.applied) << c.angle;
     if (c.applied) {
       // The line's end moved on along the line.
-      EXPECT_NEAR(path.points[1].y, 0.0, 1e-12);
-      EXPECT_GT(path.points[1].x, 1.0);
+      EXPECT_NEAR(line.end.y, 0.0, 1e-12);
+      EXPECT_GT(line.end.x, 1.0);
     }
   }
 }

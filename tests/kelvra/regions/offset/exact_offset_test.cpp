@@ -8,11 +8,14 @@
 #include <string>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/trace.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
 #include "kelvra/regions/exact_offset/offset_fitting.h"
+#include "kelvra/regions/exact_offset/offset_input.h"
 #include "standin/session.h"
+#include "tests/kelvra/kernel/test_paths.h"
 #include "tests/kelvra/regions/offset/offset_test_shapes.h"
 
 namespace kelvra::testing {
@@ -326,6 +329,29 @@ TEST(ExactOffset, ArcToBezierAndMerge) {
   const host::Cubic cubic{fit.points[0], fit.points[1], fit.points[2], fit.points[3]};
   EXPECT_LT(host::PointDistance(cubic.At(0.5), host::AngleToUnitVector(kPi / 4)), 1e-12);
   EXPECT_FALSE(OFP_ArcToBezierAndMerge(quarter, quarter_lengths, 2, 1e-6).accepted);
+}
+
+TEST(ExactOffset, InputTakesLinesAndCubicsOfTheShortFormInOrder) {
+  const PathRecord path = TestPath({0, 0}).Line({2, 0}).Cubic({3, 0}, {3, 1}, {2, 1}).Line({0, 0});
+  OffsetBuffers buffers;
+  ASSERT_EQ(FillElementBuffer(buffers, path, kFit), Code::kDone);
+  const std::vector<OffsetElement>& elements = buffers.elements();
+  ASSERT_GE(elements.size(), 3u);
+  EXPECT_EQ(elements.front().start, (Point2D{0, 0}));
+  EXPECT_EQ(elements.front().end, (Point2D{2, 0}));
+  EXPECT_TRUE(elements.front().ends_run);
+  EXPECT_EQ(elements.back().start, (Point2D{2, 1}));
+  EXPECT_EQ(elements.back().end, (Point2D{0, 0}));
+  int runs = 0;
+  for (const OffsetElement& element : elements) runs += element.ends_run ? 1 : 0;
+  EXPECT_EQ(runs, 3) << "one run per line, one for the cubic's pieces";
+
+  OffsetBuffers refused;
+  EXPECT_EQ(FillElementBuffer(refused, TestPath({2, 0}).Arc({0, 0}, kPi / 2), kFit),
+            Code::kBadArgument);
+  PathRecord long_form = path;
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  EXPECT_EQ(FillElementBuffer(refused, long_form, kFit), Code::kBadArgument);
 }
 
 }  // namespace
