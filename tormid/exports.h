@@ -18,6 +18,7 @@
 #include "host/params/arrange.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
+#include "host/params/digitize.h"
 
 #include "host/params/node_editing.h"
 
@@ -154,6 +155,11 @@ SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLinePa
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
 SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
+
+// Drawing paths
+SARVELLO_EXPORT int HF_Digitize(host::FuncStatus* status, host::DigitizeParams* params);
+SARVELLO_EXPORT int HDH_Digitize(host::DigitizeParams* params);
+SARVELLO_EXPORT int HF_DrawPath(host::FuncStatus* status);
 
 // Arrangement
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);
