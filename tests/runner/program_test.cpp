@@ -85,6 +85,8 @@ TEST_F(ProgramTest, AnOpenSaysWhatItsReaderPassedOver) {
         "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n0\n"
         "0\nSPLINE\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
   Write("far.plt", "IN;PU0,0;PD1016,0,2000000000000,0,1016,1016;");
+  Write("binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24));
+  Write("new.ai", "%PDF-1.5\n1 0 obj\n<< /Type /Catalog >>\nendobj\n");
   const struct {
     const char* job;
     int exit;
@@ -93,6 +95,12 @@ TEST_F(ProgramTest, AnOpenSaysWhatItsReaderPassedOver) {
       {"open curves.dxf\npicture sign.svg\n", 1,
        "stdin:1: open: no objects came in from \"curves.dxf\": the reader of DXF drawings passed "
        "over 2 entities it does not draw (1 LWPOLYLINE, 1 SPLINE)\n"},
+      {"open binary.dxf\n", 1,
+       "stdin:1: open: could not read \"binary.dxf\" as one of the DXF drawings: the reader of "
+       "DXF drawings does not read binary DXF files\n"},
+      {"open new.ai\n", 1,
+       "stdin:1: open: could not read \"new.ai\" as one of the Illustrator files: the reader of "
+       "Illustrator files does not read PDF files\n"},
       {"open far.plt\n", 0,
        "stdin:1: open: 1 object came in from \"far.plt\"; the reader of HP-GL plot files skipped 1 "
        "coordinate beyond the range that jobs take\n"},
