@@ -128,9 +128,9 @@ int PenSession::Run() {
   if (status_.status != StatusWord::kPoint) return host::kNotDoneResult;
 
   const std::optional<PathPick> pick = IsThisPointOnAPath(first, host::kNoHandle);
-  const bool at_end = pick && !host::IsClosedPath(pick->path) &&
-                      (host::IsAtPathStart(pick->path, first) ||
-                       host::IsAtPathEnd(pick->path, first));
+  const bool at_end =
+      pick && !host::IsClosedPath(pick->path) &&
+      (host::IsAtPathStart(pick->path, first) || host::IsAtPathEnd(pick->path, first));
   const bool started = at_end ? ContinuePath(pick->path, first) : StartNewPath(first);
   if (!started) return host::kNotDoneResult;
 
@@ -303,8 +303,7 @@ PenSession::Next PenSession::Join(Handle other, Point2D pressed) {
     added = host::AddLineNode(head_, join);
   }
   if (!added) return Next::kFailed;
-  const bool smooth_start =
-      host::GetEntityRecord(other_start).Has(host::entity_flag::kSmooth);
+  const bool smooth_start = host::GetEntityRecord(other_start).Has(host::entity_flag::kSmooth);
   bool first = true;
   for (Handle node = nodes::NextNode(other_start); node != host::kNoHandle;
        node = nodes::NextNode(node)) {
@@ -342,7 +341,7 @@ int DrawPath(FuncStatus& status) {
     // normally.
     const Handle made = DrawPointByPoint(status, nullptr, /*digitizer=*/false);
     return made != host::kNoHandle || status.status == StatusWord::kDone ? host::kDoneResult
-                                                                          : host::kNotDoneResult;
+                                                                         : host::kNotDoneResult;
   }
   PenSession session(status);
   return session.Run();

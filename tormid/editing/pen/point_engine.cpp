@@ -2,6 +2,7 @@
 
 #include "tormid/editing/pen/point_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -22,7 +23,6 @@
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/nodes/node_frame.h"
 #include "tormid/editing/pen/section_redraw.h"
-#include "tormid/exchange/reader_geometry.h"
 
 namespace tormid::pen {
 
@@ -126,9 +126,7 @@ class Engine {
   void SetLineTangent(Point2D from, Point2D to);
   void RestoreFrom(const Step& step);
   void RunClosingRule();
-  StateWords Words() const {
-    return {state_.smooth_join, state_.mode_a, state_.corner};
-  }
+  StateWords Words() const { return {state_.smooth_join, state_.mode_a, state_.corner}; }
   bool HasSecondNode() const {
     const host::EntityRecord& head = host::GetEntityRecord(head_);
     return head.last != head.next;
@@ -367,7 +365,7 @@ void Engine::Push(NodeKind kind, int node_count, Handle last_node, const StateWo
   step.node_count = node_count;
   step.last_node = last_node;
   step.words = words;
-  step.after = {state_.last_points, state_.reference,     state_.direction,
+  step.after = {state_.last_points,  state_.reference,     state_.direction,
                 state_.lowest_angle, state_.highest_angle, kind};
   steps_.push_back(step);
 }
@@ -400,10 +398,11 @@ bool Engine::LineStep(Point2D point) {
 
 bool Engine::ArcStep(Point2D point) {
   const Point2D from = state_.last_points[2];
-  const std::optional<CircleArc> arc = CircleThroughThreePoints(from, state_.middle, point);
+  const std::optional<host::CircleArc> arc =
+      host::CircleThroughThreePoints(from, state_.middle, point);
   if (!arc) return LineStep(point);
-  std::vector<Point2D> points = host::ArcToCurvePoints(arc->centre, arc->radius, arc->start,
-                                                       arc->sweep);
+  std::vector<Point2D> points =
+      host::ArcToCurvePoints(arc->centre, arc->radius, arc->start, arc->sweep);
   if (points.size() < 6) return LineStep(point);
   if (!host::IsSamePoint(points[1], from)) std::reverse(points.begin(), points.end());
   const std::size_t pieces = (points.size() - 3) / 3;
@@ -435,9 +434,9 @@ bool Engine::CurveStep(Point2D point) {
   const bool smooth = state_.smooth_join != 0 && state_.corner == 0;
 
   // A smooth join to the curve before: its end tangent follows the curve through the points.
-  if (top.kind == NodeKind::kCurve && top.after.drawn == NodeKind::kCurve && smooth &&
-      !collinear && nodes::IsCurveNode(top.last_node)) {
-    const std::array<Point2D, 3> fitted = PointsToNodeArray(last[0], last[1], last[2], point);
+  if (top.kind == NodeKind::kCurve && top.after.drawn == NodeKind::kCurve && smooth && !collinear &&
+      nodes::IsCurveNode(top.last_node)) {
+    const std::array<Point2D, 3> fitted = host::PointsToNodeArray(last[0], last[1], last[2], point);
     host::Cubic before = host::GetCurveNodePoints(top.last_node);
     before.p2 = fitted[1];
     if (top.words.smooth_join == 0 && top.words.corner == 0) before.p1 = fitted[0];
@@ -455,7 +454,7 @@ bool Engine::CurveStep(Point2D point) {
     curve.p2 = point - Turned(along, -kStraightHandleTurn) * reach;
     if (!first_curve && state_.smooth_join != 0) curve.p1 = from + state_.direction * reach;
   } else {
-    const std::array<Point2D, 3> fitted = PointsToNodeArray(last[1], from, point, point);
+    const std::array<Point2D, 3> fitted = host::PointsToNodeArray(last[1], from, point, point);
     curve.p1 = state_.corner != 0 ? from : fitted[0];
     curve.p2 = fitted[1];
   }

@@ -139,8 +139,7 @@ bool ReplaceSection(Handle path, const PathPlace& first, const PathPlace& second
   rebuilt.push_back(PartOf(pieces[low.segment], low.t, low_point, /*before=*/true));
   rebuilt.insert(rebuilt.end(), drawn.begin(), drawn.end());
   rebuilt.push_back(PartOf(pieces[high.segment], high.t, high_point, /*before=*/false));
-  rebuilt.insert(rebuilt.end(), pieces.begin() + static_cast<long>(high.segment) + 1,
-                 pieces.end());
+  rebuilt.insert(rebuilt.end(), pieces.begin() + static_cast<long>(high.segment) + 1, pieces.end());
 
   // The start node stays; every other node is swapped for the rebuilt list.
   const nodes::PathNodes list = nodes::NodesOf(path);

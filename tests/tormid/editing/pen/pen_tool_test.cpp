@@ -31,10 +31,9 @@ TEST_F(PenToolTest, ClicksPlaceCornersAndAClickOnTheStartCloses) {
   const Handle path = ObjectsIn()[0];
   EXPECT_TRUE(host::IsClosedPath(path));
   EXPECT_NEAR(SignedArea(path), 6.0, 1e-12);
-  EXPECT_EQ(NodeKinds(path), (std::vector<EntityKind>{EntityKind::kStartNode,
-                                                      EntityKind::kLineNode,
-                                                      EntityKind::kLineNode,
-                                                      EntityKind::kLineNode}));
+  EXPECT_EQ(NodeKinds(path),
+            (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode,
+                                     EntityKind::kLineNode, EntityKind::kLineNode}));
 }
 
 TEST_F(PenToolTest, EndingAfterTheFirstPointLeavesNoPathAndNoUndoStep) {
@@ -74,9 +73,9 @@ TEST_F(PenToolTest, ADragShorterThanTheHitToleranceIsAClick) {
   Click({2, 2});
   End();
   DrawPath();
-  EXPECT_EQ(NodeKinds(ObjectsIn()[0]), (std::vector<EntityKind>{EntityKind::kStartNode,
-                                                                 EntityKind::kLineNode,
-                                                                 EntityKind::kLineNode}));
+  EXPECT_EQ(NodeKinds(ObjectsIn()[0]),
+            (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode,
+                                     EntityKind::kLineNode}));
 }
 
 TEST_F(PenToolTest, AFirstClickOnAnEndOfAnOpenPathContinuesItFromThatEnd) {
@@ -84,8 +83,8 @@ TEST_F(PenToolTest, AFirstClickOnAnEndOfAnOpenPathContinuesItFromThatEnd) {
     Point2D first;
     std::vector<Point2D> nodes;
   };
-  for (const Case& c : {Case{{4.01, 0}, {{0, 0}, {4, 0}, {4, 3}}},
-                        Case{{0.01, 0}, {{4, 0}, {0, 0}, {4, 3}}}}) {
+  for (const Case& c :
+       {Case{{4.01, 0}, {{0, 0}, {4, 0}, {4, 3}}}, Case{{0.01, 0}, {{4, 0}, {0, 0}, {4, 3}}}}) {
     host::Handle path = sarvello::test::DrawPath("M 0 0 L 4 0");
     Click(c.first);
     Click({4, 3});
@@ -105,8 +104,7 @@ TEST_F(PenToolTest, AClickOnAnEndOfAnotherOpenPathJoinsIt) {
   const std::vector<Handle> objects = ObjectsIn();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_NE(objects[0], other);
-  EXPECT_EQ(NodePoints(objects[0]),
-            (std::vector<Point2D>{{0, 0}, {3, 0}, {8, 4}, {6, 4}, {6, 0}}));
+  EXPECT_EQ(NodePoints(objects[0]), (std::vector<Point2D>{{0, 0}, {3, 0}, {8, 4}, {6, 4}, {6, 0}}));
 }
 
 TEST_F(PenToolTest, AltHandsOverToTheEngineWithTheDigitizeKeys) {

@@ -74,9 +74,9 @@ TEST_F(PointEngineTest, AnArcTakesItsMiddlePointThenItsEnd) {
   EXPECT_NEAR(points[1].x, 1.0, 1e-12);
   EXPECT_NEAR(points[1].y, 1.0, 1e-12);
   EXPECT_EQ(points[2], (Point2D{2, 0}));
-  EXPECT_EQ(NodeKinds(path), (std::vector<EntityKind>{EntityKind::kStartNode,
-                                                      EntityKind::kCurveNode,
-                                                      EntityKind::kCurveNode}));
+  EXPECT_EQ(NodeKinds(path),
+            (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kCurveNode,
+                                     EntityKind::kCurveNode}));
 }
 
 TEST_F(PointEngineTest, UndoAfterTheMiddlePointDropsOnlyIt) {
@@ -99,8 +99,8 @@ TEST_F(PointEngineTest, AnArcThroughCollinearPointsIsALine) {
   End();
   Digitize();
   const Handle path = OnlyObject();
-  EXPECT_EQ(NodeKinds(path), (std::vector<EntityKind>{EntityKind::kStartNode,
-                                                      EntityKind::kLineNode}));
+  EXPECT_EQ(NodeKinds(path),
+            (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode}));
   EXPECT_EQ(NodePoints(path).back(), (Point2D{2, 0}));
 }
 
