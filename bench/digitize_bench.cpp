@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <dlfcn.h>
+#include <cmath>
 
 #include "host/entities.h"
 #include "host/params/digitize.h"
@@ -68,7 +68,8 @@ void Digitize(benchmark::State& state, bool curves) {
     state.PauseTiming();
     host::EndCommand(done);
     const host::Handle path = host::GetEntityRecord(host::GetHostState().current_list).next;
-    if (!done || host::CountChain(host::GetEntityRecord(path).child) != static_cast<std::size_t>(clicks)) {
+    if (!done ||
+        host::CountChain(host::GetEntityRecord(path).child) != static_cast<std::size_t>(clicks)) {
       state.SkipWithError("the clicks did not make one node each");
     }
     state.ResumeTiming();
@@ -81,6 +82,10 @@ void BM_DigitizeCurves(benchmark::State& state) { Digitize(state, true); }
 
 constexpr int kRuns = 10;
 BENCHMARK(BM_DigitizeLines)->Arg(1000)->Arg(2000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DigitizeCurves)->Arg(1000)->Arg(2000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigitizeCurves)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
