@@ -125,6 +125,10 @@ bool ReplaceSection(Handle path, const PathPlace& first, const PathPlace& second
   const std::optional<Along> b = PlaceOf(path, pieces, second);
   if (!a || !b || pieces.empty()) return false;
   std::vector<Piece> drawn = PiecesOf(piece);
+  if (drawn.empty()) return false;
+  // The piece ends where its last point was snapped onto the path, so that the two meet.
+  drawn.back().shape.p3 = second.point;
+  if (!drawn.back().curve) drawn.back().shape.p2 = second.point;
   const bool forward = !(*b < *a);
   const Along& low = forward ? *a : *b;
   const Along& high = forward ? *b : *a;

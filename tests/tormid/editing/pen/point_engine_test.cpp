@@ -34,6 +34,10 @@ constexpr int kTabKey = 9;
 
 class PointEngineTest : public DrawingTest {
  protected:
+  static Handle FirstSegmentNode(Handle path) {
+    return host::GetEntityRecord(host::GetEntityRecord(host::GetEntityRecord(path).child).next)
+        .next;
+  }
   int Digitize() { return Run(&HF_Digitize, params_); }
   /// The one path the drawing left, or 0.
   static Handle OnlyObject() {
@@ -293,6 +297,29 @@ TEST_F(PointEngineTest, AFirstClickOnAClosedPathRedrawsASectionOfIt) {
     EXPECT_NEAR(SignedArea(square), 17.0, 1e-12);
   }
   EXPECT_EQ(ObjectsIn().size(), 2u);
+}
+
+TEST_F(PointEngineTest, ASectionOfACurvedPathMeetsItExactlyAtBothEnds) {
+  // From the circle's rightmost node out to a corner and back onto its top quarter: the quarter
+  // is cut at the snapped end, the other three stay as they were.
+  const Handle circle = DrawCircle({0, 0}, 2);
+  const std::vector<Point2D> before = NodePoints(circle);
+  const host::Cubic quarter = host::GetCurveNodePoints(FirstSegmentNode(circle));
+  Clicks({{2.01, 0}, {3, 3}, {1.2, 1.62}});
+  End();
+  EXPECT_EQ(Digitize(), 1);
+  EXPECT_EQ(status_.status, StatusWord::kDone);
+  EXPECT_TRUE(host::IsClosedPath(circle));
+  const std::vector<Point2D> after = NodePoints(circle);
+  ASSERT_EQ(after.size(), before.size() + 2);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], (Point2D{3, 3}));
+  EXPECT_LT(host::NearestPointOnCurve(quarter, after[2]).distance, 1e-9);  // back on the circle
+  EXPECT_EQ(std::vector<Point2D>(after.begin() + 3, after.end()),
+            std::vector<Point2D>(before.begin() + 1, before.end()));
+  const std::vector<Handle> nodes(host::Members(circle).begin(), host::Members(circle).end());
+  const host::Cubic rest = host::GetCurveNodePoints(nodes[3]);
+  EXPECT_EQ(rest.p0, after[2]);  // the cut quarter starts where the piece ends
 }
 
 TEST_F(PointEngineTest, ASectionThatDoesNotEndOnThePathChangesNothing) {
