@@ -343,6 +343,8 @@ int DrawPath(FuncStatus& status) {
     return made != host::kNoHandle || status.status == StatusWord::kDone ? host::kDoneResult
                                                                          : host::kNotDoneResult;
   }
+  // Each node is a change of its own; round them all, the whole drawing is one undo step.
+  const host::DocumentChangeScope whole(host::FailurePolicy::kCloseChange);
   PenSession session(status);
   return session.Run();
 }

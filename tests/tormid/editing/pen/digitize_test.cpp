@@ -7,6 +7,7 @@
 #include "host/geometry.h"
 #include "host/module_start.h"
 #include "host/params/digitize.h"
+#include "host/state.h"
 #include "tests/support/measure.h"
 #include "tests/tormid/editing/pen/pen_test_support.h"
 #include "tormid/exports.h"
@@ -64,6 +65,16 @@ TEST_F(DigitizeTest, AClosedPathBecomesItsOutlineAndInlineInEitherDirection) {
     EXPECT_NEAR(AbsoluteArea(objects[before + 1]), 2.25, 1e-9);
     ExpectBox(BoxOf(objects[before + 1]), {{0.25, 0.25}, {1.75, 1.75}}, 1e-9);
   }
+}
+
+TEST_F(DigitizeTest, TheDrawingWithItsOffsetsIsOneUndoStep) {
+  params_.offset = 1;
+  params_.outline_distance = 0.25;
+  params_.inline_distance = 0.25;
+  EXPECT_EQ(Digitize(kCounterClockwise), 1);
+  ASSERT_EQ(ObjectsIn().size(), 2u);
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_TRUE(ObjectsIn().empty());
 }
 
 TEST_F(DigitizeTest, AClosedPathWithOnlyAnOutlineKeepsItself) {

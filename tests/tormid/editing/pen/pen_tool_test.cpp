@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/geometry.h"
+#include "host/state.h"
 #include "standin/session.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
@@ -34,6 +35,16 @@ TEST_F(PenToolTest, ClicksPlaceCornersAndAClickOnTheStartCloses) {
   EXPECT_EQ(NodeKinds(path),
             (std::vector<EntityKind>{EntityKind::kStartNode, EntityKind::kLineNode,
                                      EntityKind::kLineNode, EntityKind::kLineNode}));
+}
+
+TEST_F(PenToolTest, TheWholeDrawingIsOneUndoStep) {
+  const Handle open = sarvello::test::DrawPath("M 0 0 L 4 0");
+  Clicks({{4, 0}, {4, 3}, {2, 5}});
+  End();
+  EXPECT_EQ(DrawPath(), 1);
+  EXPECT_EQ(NodePoints(open).size(), 4u);
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_EQ(NodePoints(open), (std::vector<Point2D>{{0, 0}, {4, 0}}));
 }
 
 TEST_F(PenToolTest, EndingAfterTheFirstPointLeavesNoPathAndNoUndoStep) {
