@@ -51,4 +51,20 @@ std::optional<std::vector<std::uint8_t>> GetRasterRow(const RasterImageRecord& r
 /// false past the rows or for fewer than `row_bytes` bytes.
 bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uint8_t>& bytes);
 
+/// The grey values (0 black to 255 white) of row `row`, counted from the top, over the columns
+/// left to right (exclusive); none when the range leaves the image.
+std::optional<std::vector<std::uint8_t>> ReadImageRowBytes(const RasterImageRecord& raster, int row,
+                                                           int left, int right);
+/// The grey values of column `column` over the rows top to bottom (exclusive), counted from the
+/// top; none when the range leaves the image.
+std::optional<std::vector<std::uint8_t>> ReadImageColumn(const RasterImageRecord& raster,
+                                                         int column, int top, int bottom);
+
+/// A blank white image of `width` by `height` pixels, in no chain, whose origin is the box's top
+/// left, with the source's resolution and scale; null for a size below one pixel or when there
+/// is no memory. FreeExtractedImage releases it.
+RasterImageRecord* ExtractBandImage(const RasterImageRecord& source, int width, int height,
+                                    const Box2D& box);
+void FreeExtractedImage(RasterImageRecord* band);
+
 }  // namespace host

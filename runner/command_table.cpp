@@ -24,6 +24,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/photocut.h"
 #include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
@@ -454,32 +455,29 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Trapping runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
-int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::TrappingParams*>(record);
-  using Prepare = decltype(&HDH_Trapping);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Trapping"));
+/// Runs a command whose options dialog comes first, through the module's own preparation
+/// export `prepare_name`, and the command only when the dialog is accepted.
+template <class Params>
+int CallAfterPreparation(void* export_address, host::FuncStatus& status, void* record,
+                         const char* prepare_name) {
+  auto* params = static_cast<Params*>(record);
+  using Prepare = int (*)(Params*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
   if (prepare && prepare(params) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = decltype(&HF_Trapping);
+  using Export = int (*)(host::FuncStatus*, Params*);
   return reinterpret_cast<Export>(export_address)(&status, params);
 }
 
-/// Difference runs its options dialog first, through the module's own preparation export, and
-/// the command only when the dialog is accepted.
+int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
+}
+
 int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<host::DifferenceParams*>(record);
-  using Prepare = decltype(&HDH_Difference);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, "HDH_Difference"));
-  if (prepare && prepare(params) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  using Export = decltype(&HF_Difference);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return CallAfterPreparation<host::DifferenceParams>(export_address, status, record,
+                                                      "HDH_Difference");
 }
 
 CommandSpec DifferenceCommand() {
@@ -608,26 +606,48 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+/// The options dialogs that a node command runs first, by their export names.
+constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
+constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
+constexpr char kDigitizeOptions[] = "HDH_Digitize";
+constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
+
+/// Runs the options dialog first, through the module's own preparation export, and the command
+/// only when the dialog is accepted.
+template <class Record, const char* kPrepareExport>
+int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
+  using Prepare = int (*)(Record*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
+  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  return detail::CallExport<Record>(export_address, status, record);
+}
+
+template <const char* kPrepareExport>
 CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
   using host::NodeAlignParams;
-  return Command<NodeAlignParams>(
+  return CustomCommand<NodeAlignParams>(
       export_name, help,
       {Choose<&NodeAlignParams::mode>("mode", "horizontal",
                                       {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
-                                      "how a node moves onto the line")});
+                                      "how a node moves onto the line")},
+      &CallAfterOptions<NodeAlignParams, kPrepareExport>);
 }
 
 CommandSpec RoundCornerCommand() {
   using host::RoundCornerParams;
   constexpr Range kRadiusRange{1e-6, kLongestLength};
-  return DoneWhenChanged(Command<RoundCornerParams>(
+  return DoneWhenChanged(CustomCommand<RoundCornerParams>(
       "HF_RoundCorner",
       "rounds the clicked corner between two lines of a path, or every marked corner of the "
       "selected paths, with a circular fillet",
       {Choose<&RoundCornerParams::mode>("mode", "stored", {{"drag", 0}, {"stored", 1}},
                                         "drag: the radius is dragged from the corner; stored: "
                                         "the radius below"),
-       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")}));
+       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")},
+      &CallAfterOptions<RoundCornerParams, kRoundCornerOptions>));
 }
 
 /// The keys that an action of the drawing engine may answer to: a letter or a named key.
@@ -659,7 +679,7 @@ FieldSpec EngineKey(std::string_view name, std::string_view default_text, std::s
 
 CommandSpec DigitizeCommand() {
   using host::DigitizeParams;
-  return Command<DigitizeParams>(
+  return CustomCommand<DigitizeParams>(
       "HF_Digitize",
       "draws a path point by point: each click adds a line, an arc (a middle point, then its "
       "end) or a smooth curve, as the keys choose; a click on the start closes it, end ends it; "
@@ -687,7 +707,8 @@ CommandSpec DigitizeCommand() {
        EngineKey<5>("undo-key", "backspace", "the key that takes the last step back"),
        EngineKey<6>("corner-key", "K", "the key that makes the next join a corner"),
        EngineKey<7>("close-key", "Z", "the key that closes the path with a line to its start"),
-       EngineKey<8>("mode-key", "M", "the key that toggles the drawing mode")});
+       EngineKey<8>("mode-key", "M", "the key that toggles the drawing mode")},
+      &CallAfterOptions<DigitizeParams, kDigitizeOptions>);
 }
 
 CommandSpec VectorizeCommand() {
@@ -707,6 +728,33 @@ CommandSpec VectorizeCommand() {
                                           "join the pieces of the fit smoothly after curves"),
        Flag<&VectorizeParams::limit_corners>("limit-corners", "off",
                                              "restore fewer sharp corners")});
+}
+
+/// The host calls the photo cut's preparation export first, as for any command; the command
+/// runs its own dialog.
+int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterPreparation<host::PhotoCutParams>(export_address, status, record, "HDH_PhotoCut");
+}
+
+CommandSpec PhotoCutCommand() {
+  using host::PhotoCutParams;
+  constexpr Range kPercentRange{0.0, 100.0};
+  return WorksOnImages(CustomCommand<PhotoCutParams>(
+      "HF_PhotoCut",
+      "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
+      "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
+      "its dialog: edits 100 spacing (offered from the box), 101 darkness percent, 104 result "
+      "width, 105 result height; radio buttons 300 horizontal, 301 vertical; check box 400 "
+      "invert",
+      {Integer<&PhotoCutParams::lightness>("lightness", "50", kPercentRange,
+                                           "100 - the darkness that the dialog shows: how much "
+                                           "of the spacing the core takes"),
+       Choose<&PhotoCutParams::direction>("direction", "horizontal",
+                                          {{"horizontal", 0}, {"vertical", 1}},
+                                          "which way the stripes run"),
+       Flag<&PhotoCutParams::invert>("invert", "off",
+                                     "invert the picture: white stripes on black")},
+      &CallPhotoCutExport));
 }
 
 CommandSpec OpenPlotFileCommand() {
@@ -936,7 +984,9 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_CurveSketch",
                            "one gesture of the node pick tool: a click selects a path, toggle+ "
                            "marks a node, a drag on empty space marks the nodes inside, on a "
-                           "node drags it, on one of several selected paths moves them"),
+                           "node drags it, on a segment moves or bends it, on one of several "
+                           "selected paths moves them; a click on a node and a drag from one of "
+                           "its handles reshapes it"),
       CommandWithoutRecord("HF_Compound",
                            "joins the selected objects into one compound for each colour layer"),
       CommandWithoutRecord("HF_UnCompound",
@@ -947,11 +997,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        "and in line within 15 degrees into single lines",
                                        {}),
       RoundCornerCommand(),
-      NodeAlignCommand("HF_AlignPaths",
-                       "moves each selected path so that its one marked node lands on a line "
-                       "placed by clicks"),
-      NodeAlignCommand("HF_AlignPoints",
-                       "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      NodeAlignCommand<kAlignPathsOptions>(
+          "HF_AlignPaths",
+          "moves each selected path so that its one marked node lands on a line placed by clicks"),
+      NodeAlignCommand<kAlignPointsOptions>(
+          "HF_AlignPoints",
+          "moves the marked nodes of the selected paths onto a line placed by clicks"),
       DigitizeCommand(),
       CommandWithoutRecord("HF_DrawPath",
                            "the pen: clicks place corner nodes, drag@ a smooth node with its "
@@ -994,6 +1045,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_HoleFilling",
                            "fills small white holes of the raster images inside a dragged box "
                            "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      PhotoCutCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

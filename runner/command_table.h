@@ -51,6 +51,8 @@ struct CommandSpec {
   /// The step is done whenever it closed a change of the document, whatever its status: a
   /// command whose batch mode ends with the status of nothing done after its work.
   bool done_when_changed = false;
+  /// The command works on the raster images: a silent failure without one says so.
+  bool works_on_images = false;
 
   const FieldSpec* Field(std::string_view field_name) const;
 };
@@ -154,6 +156,12 @@ inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::strin
 /// Marks a command whose step counts as done whenever it closed a document change.
 inline CommandSpec DoneWhenChanged(CommandSpec command) {
   command.done_when_changed = true;
+  return command;
+}
+
+/// Marks a command that works on the raster images.
+inline CommandSpec WorksOnImages(CommandSpec command) {
+  command.works_on_images = true;
   return command;
 }
 

@@ -159,4 +159,56 @@ bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uin
   return true;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadImageRowBytes(const RasterImageRecord& raster, int row,
+                                                           int left, int right) {
+  if (row < 0 || row >= raster.height || left < 0 || right < left || right > raster.width ||
+      raster.grey.size() != static_cast<std::size_t>(raster.width) * raster.height) {
+    return std::nullopt;
+  }
+  const auto from = raster.grey.begin() + static_cast<std::ptrdiff_t>(row) * raster.width;
+  return std::vector<std::uint8_t>(from + left, from + right);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadImageColumn(const RasterImageRecord& raster,
+                                                         int column, int top, int bottom) {
+  if (column < 0 || column >= raster.width || top < 0 || bottom < top || bottom > raster.height ||
+      raster.grey.size() != static_cast<std::size_t>(raster.width) * raster.height) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> values;
+  values.reserve(static_cast<std::size_t>(bottom - top));
+  for (int y = top; y < bottom; ++y) {
+    values.push_back(raster.grey[static_cast<std::size_t>(y) * raster.width + column]);
+  }
+  return values;
+}
+
+RasterImageRecord* ExtractBandImage(const RasterImageRecord& source, int width, int height,
+                                    const Box2D& box) {
+  if (width < 1 || height < 1 ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+          standin::rovix::kMaxPixels) {
+    return nullptr;
+  }
+  RasterImageRecord* band = NewRasterImage();
+  if (band == nullptr) return nullptr;
+  try {
+    band->width = width;
+    band->height = height;
+    band->row_bytes = (width + 7) / 8;
+    band->resolution = source.resolution;
+    band->scale = source.scale;
+    band->kind = source.kind;
+    band->origin = {box.min.x, box.max.y};
+    band->bits.assign(static_cast<std::size_t>(band->row_bytes) * height, 0);
+    band->grey.assign(static_cast<std::size_t>(width) * height, kWhite);
+  } catch (const std::bad_alloc&) {
+    FreeRasterImage(band);
+    return nullptr;
+  }
+  return band;
+}
+
+void FreeExtractedImage(RasterImageRecord* band) { FreeRasterImage(band); }
+
 }  // namespace host

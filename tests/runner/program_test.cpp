@@ -221,6 +221,36 @@ TEST_F(ProgramTest, TrappingRunsItsDialogAndACancelKeepsTheDrawing) {
   EXPECT_EQ(Run("run cancel.job").exit, 1);
 }
 
+TEST_F(ProgramTest, TheNodeCommandsRunTheirOptionsDialogsFirst) {
+  const std::string square = "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n";
+  Write("round.job", square + "RoundCorner mode=stored radius=1 @4,4\npicture out.svg\n");
+  const Ended ended = Run("--trace run round.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  EXPECT_NE(ended.err.find("round corner dialog: mode 1, radius 1"), std::string::npos);
+  EXPECT_NE(Read("out.svg").find("L 4 3 C"), std::string::npos);
+
+  Write("align.job", square + "CurveSketch toggle+@4,4\nAlignPoints mode=vertical end\n");
+  const Ended aligned = Run("--trace run align.job");
+  EXPECT_EQ(aligned.exit, 0) << aligned.err;
+  EXPECT_NE(aligned.err.find("align dialog: mode 1"), std::string::npos);
+
+  Write("cancel.job", square + "RoundCorner cancel @4,4\n");
+  EXPECT_EQ(Run("run cancel.job").exit, 1);
+}
+
+TEST_F(ProgramTest, TheNodePickToolDragsSegmentsAndHandles) {
+  Write("reshape.job",
+        "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n"
+        "CurveSketch drag@2,0:2,-1\n"
+        "CurveSketch @4,4 ctrl+drag@4,4:5,5\n"
+        "picture out.svg\n");
+  const Ended ended = Run("run reshape.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("M 0 -1 L 4 -1 C 4 -1 5 5 4 4 C 3 3 0 4 0 4 L 0 -1"), std::string::npos)
+      << black;
+}
+
 TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {
   Write("stroke.job", "rect 0 0 2 2\nselect all\nStroke width=-0.2\npicture out.svg\n");
   const Ended ended = Run("run stroke.job");
