@@ -159,6 +159,16 @@ SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParam
 SARVELLO_EXPORT int HDH_AlignPoints(host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
 
+SARVELLO_EXPORT int HF_Corner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Smoothen(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve11(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_SharpCorner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubRect1(host::ClientPoint cursor, void* data, int mode, int phase);
+
 // Drawing paths
 SARVELLO_EXPORT int HF_Digitize(host::FuncStatus* status, host::DigitizeParams* params);
 SARVELLO_EXPORT int HDH_Digitize(host::DigitizeParams* params);
