@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "host/entity.h"
-#include "host/params/centerline.h"
-
 #include "host/params/arrange.h"
+#include "host/params/centerline.h"
+#include "host/params/digitize.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -83,6 +83,8 @@ std::optional<std::filesystem::path> RunSaveFileDialog(const std::string& title,
                                                        const std::string& initial_name);
 std::optional<std::filesystem::path> RunOpenFileDialog(const std::string& title,
                                                        const std::string& filter);
+/// The Digitize options: the record as the user leaves it; false when cancelled.
+bool RunDigitizeDialog(int frame_window, DigitizeParams& params, int setting);
 /// The Difference option: whether the cutter stays (non-zero) or goes with the subject.
 /// False when cancelled; the word is then unchanged.
 bool RunDifferenceDialog(int frame_window, std::int16_t& keep_cutter);

@@ -64,6 +64,10 @@ bool IsAtPathEnd(Handle path, Point2D point);
 /// Whether a point lies on the start point of the path that a node list belongs to (1e-8).
 bool IsPathStartPoint(Handle head, Point2D point);
 
+/// The handle that leaves a node: for a curve node its second control point mirrored in its
+/// end, for a smooth start or line node its pen handle; none for others, and none with Ctrl.
+std::optional<Point2D> GetNodeHandles(Handle node, bool ctrl);
+
 /// The earlier of two nodes of one path in list order; 0 when either is not a node of it.
 Handle FindNodeHandle(Handle path, Handle first, Handle second);
 /// The order of two points on one node's segment: 1 when the first comes first (or they are

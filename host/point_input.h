@@ -2,6 +2,7 @@
 // Point input: a command asks for points, keys and readout values, which the program plays from
 // a queue while the installed rubber band runs as a mouse would move it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ struct UserInput {
   int status_flags = 0;
   std::vector<Point2D> passed;  // positions the cursor passes on the way
   bool ctrl_rises = false;      // Ctrl is let go at the last position passed
+  int puck_button = 1;          // with kClick or kDragStart on the tablet: the button pressed
   DialogAction dialog;          // with kDialog
 };
 
@@ -359,6 +361,53 @@ void ReadoutInitShape(void* object, ReadoutValues* values);
 void ReadoutProcessShape(int field, void* object, ReadoutValues* values);
 void ReadoutInitPathText(void* object, ReadoutValues* values);
 void ReadoutProcessPathText(int field, void* object, ReadoutValues* values);
+
+/// The drawing state of the point-by-point engine, which its band reads and writes.
+struct DigitizeRecord {
+  std::array<Point2D, 3> last_points{};  // the last three accepted points, oldest first
+  Point2D cursor;                        // where the band last put the point to take
+  Point2D reference;                     // the start of the last step's end tangent
+  Point2D direction;                     // its unit direction
+  double lowest_angle = 0.0;             // the tangents the next step may take
+  double highest_angle = 0.0;
+  std::int16_t previous_kind = 0;  // node kinds: 0 or 1 the start, 2 line, 4 arc, 8 curve
+  std::int16_t current_kind = 0;
+  std::int16_t digitizer = 0;  // the two mode words: the puck draws; a section is redrawn
+  std::int16_t section = 0;
+  bool middle_pending = false;  // an arc's middle point was taken, its end not yet
+  Point2D middle;
+  std::int16_t smooth_join = 0;  // the state words kept with every step
+  std::int16_t mode_a = 0;
+  std::int16_t corner = 0;
+};
+/// The engine's band (data: the drawing state): stores the cursor in the state.
+int RubDigitize(ClientPoint cursor, void* digitize_record, int mode, int phase);
+/// Tells the host how the engine draws now: the node kind, mode A, the smooth join and the
+/// corner flag (the host only shows them).
+void SetDrawPathMode(int kind, int mode_a, int smooth_join, int corner);
+
+/// The pen's drag bands (data: the band record in client pixels): a handle dragged out of a
+/// node, and a new segment dragged out with its handle. They only draw.
+struct DrawPathBand {
+  ClientPoint last_node;
+  ClientPoint handle;
+  ClientPoint new_point;
+  ClientPoint first_control1;  // the path's first curve, when the drag closes onto its start
+  ClientPoint first_control2;
+  bool closes_smooth = false;
+};
+int RubDrawPath(ClientPoint cursor, void* draw_path_band, int mode, int phase);
+int RubDrawPath1(ClientPoint cursor, void* draw_path_band, int mode, int phase);
+
+struct DigitizeParams;
+/// The tablet. Opening and starting give false when there is no tablet to use; the puck's
+/// button is that of the input last delivered.
+bool OpenDigitizer(const DigitizeParams& params);
+void SetupDigitizer(DigitizeParams& params);
+bool StartDigitizer(int device, const std::array<std::uint8_t, 314>& settings, std::int32_t value);
+void StopDigitizer();
+void CloseDigitizer();
+int GetDigitizerButton();
 
 /// Takes one input and writes the status word; gives the point (the last cursor position for
 /// anything but a point).

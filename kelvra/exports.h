@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host/entity.h"
+#include "host/entity_offset.h"
 #include "host/export.h"
 #include "host/geometry_types.h"
 #include "host/module_start.h"
@@ -66,12 +67,8 @@ SARVELLO_EXPORT std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeF
 // Geometry services that Tormid's tools call
 SARVELLO_EXPORT double BZ_Distptpt(double x0, double y0, double x1, double y1);
 // BZ_LNboxintersected, BZ_CVboxintersected, BZ_ARCboxintersected, AssigAM2DBox, BO_Link2reg,
-// InterTestelelist and BO_FreeREGLISTall: in host/shape_tests.h, which Tormid reads them from
-SARVELLO_EXPORT std::int16_t OffsetEntity(host::Handle entity, host::Handle target, double distance,
-                                          double tolerance, double factor, std::int16_t type,
-                                          std::int16_t count, std::int16_t join_style,
-                                          std::int16_t cap_style, std::int16_t use_target,
-                                          std::int16_t nested);
+// InterTestelelist and BO_FreeREGLISTall: in host/shape_tests.h, which Tormid reads them from;
+// OffsetEntity: in host/entity_offset.h
 
 // Region commands
 SARVELLO_EXPORT int HF_MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params);

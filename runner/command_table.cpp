@@ -16,6 +16,7 @@
 #include "host/params/centerline.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
+#include "host/params/digitize.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/layers_guides.h"
@@ -609,6 +610,7 @@ CommandSpec PanelSetupCommand() {
 /// The options dialogs that a node command runs first, by their export names.
 constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
 constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
+constexpr char kDigitizeOptions[] = "HDH_Digitize";
 constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
 
 /// Runs the options dialog first, through the module's own preparation export, and the command
@@ -647,6 +649,67 @@ CommandSpec RoundCornerCommand() {
                                         "the radius below"),
        Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")},
       &CallAfterOptions<RoundCornerParams, kRoundCornerOptions>));
+}
+
+/// The keys that an action of the drawing engine may answer to: a letter or a named key.
+std::vector<Choice> EngineKeyChoices() {
+  static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<Choice> choices;
+  for (std::size_t i = 0; i < kLetters.size(); ++i) {
+    choices.push_back({kLetters.substr(i, 1), kLetters[i]});
+  }
+  for (const Choice& named :
+       {Choice{"backspace", 8}, Choice{"tab", 9}, Choice{"enter", 13}, Choice{"esc", 27},
+        Choice{"space", 32}, Choice{"delete", 46}, Choice{"none", 0}}) {
+    choices.push_back(named);
+  }
+  return choices;
+}
+
+template <std::size_t Entry>
+void SetEngineKey(void* record, const Value& value) {
+  static_cast<host::DigitizeParams*>(record)->buttons[Entry].key =
+      static_cast<std::int16_t>(std::llround(std::get<double>(value)));
+}
+
+template <std::size_t Entry>
+FieldSpec EngineKey(std::string_view name, std::string_view default_text, std::string_view help) {
+  return {
+      name, {ValueKind::kChoice, {}, EngineKeyChoices()}, default_text, help, &SetEngineKey<Entry>};
+}
+
+CommandSpec DigitizeCommand() {
+  using host::DigitizeParams;
+  return CustomCommand<DigitizeParams>(
+      "HF_Digitize",
+      "draws a path point by point: each click adds a line, an arc (a middle point, then its "
+      "end) or a smooth curve, as the keys choose; a click on the start closes it, end ends it; "
+      "a first click on a closed path redraws a section of it up to an end on the path; "
+      "offset=on then outlines and inlines the path",
+      {Flag<&DigitizeParams::use_digitizer>("digitizer", "off",
+                                            "draw with the tablet's puck; the program has no "
+                                            "tablet, so on fails and turns it off"),
+       Flag<&DigitizeParams::offset>("offset", "off",
+                                     "replace the drawn path by its outline and inline"),
+       Length<&DigitizeParams::outline_distance>("outline", "0", kWidthRange,
+                                                 "the outline's distance outside; 0 makes none"),
+       Length<&DigitizeParams::inline_distance>(
+           "inline", "0", kWidthRange,
+           "the inline's distance inside (of a closed path, or with no outline); 0 makes none"),
+       Choose<&DigitizeParams::join_style>(
+           "join", "round", {{"bevel", 0}, {"round", 1}, {"miter", 2}, {"square", 3}},
+           "the offsets' corners"),
+       Choose<&DigitizeParams::cap_style>("cap", "round",
+                                          {{"butt", 0}, {"round", 1}, {"square", 2}},
+                                          "the ends of an open path's outline"),
+       EngineKey<2>("arc-key", "A", "the key that draws arcs"),
+       EngineKey<3>("curve-key", "C", "the key that draws smooth curves"),
+       EngineKey<4>("line-key", "L", "the key that draws lines"),
+       EngineKey<5>("undo-key", "backspace", "the key that takes the last step back"),
+       EngineKey<6>("corner-key", "K", "the key that makes the next join a corner"),
+       EngineKey<7>("close-key", "Z", "the key that closes the path with a line to its start"),
+       EngineKey<8>("mode-key", "M", "the key that toggles the drawing mode")},
+      &CallAfterOptions<DigitizeParams, kDigitizeOptions>);
 }
 
 CommandSpec VectorizeCommand() {
@@ -1033,6 +1096,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_SharpCorner",
                            "sharpens every run of marked curve nodes of the selected paths that "
                            "turns like the rounded corner inside a sample rectangle"),
+      DigitizeCommand(),
+      CommandWithoutRecord("HF_DrawPath",
+                           "the pen: clicks place corner nodes, drag@ a smooth node with its "
+                           "handle; a first click on an end of an open path continues it, a "
+                           "click on the start closes it, on an end of another open path joins "
+                           "it; alt+ on the first click draws point by point as Digitize does"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),

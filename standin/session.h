@@ -48,6 +48,13 @@ void ClearAbort();
 /// installed answers with a click on the box's anchor, so a drawing stays at its own coordinates.
 void SetDefaultPlacement(bool on);
 
+/// Attaches a tablet (or takes it away): OpenDigitizer then succeeds, StartDigitizer too unless
+/// `starts` is false, and the puck's button is that of each queued click. A new document keeps
+/// no tablet.
+void AttachDigitizer(bool attached, bool starts = true);
+/// Whether the tablet was opened and not closed again.
+bool DigitizerIsOpen();
+
 /// Lets `count` more buffer writes (ReplaceEntity, CreateEntityFromBuffer) succeed and makes the
 /// ones after them fail, for tests of a command whose document call fails half way; a negative
 /// count (and a new document) turns it off.

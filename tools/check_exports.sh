@@ -36,7 +36,7 @@ fi
 declared() {
   local shared=host/module_start.h
   # Kelvra's services that Tormid calls are declared once, in the host headers Tormid reads.
-  [ "$1" = kelvra ] && shared="$shared host/pen_fill.h host/shape_tests.h"
+  [ "$1" = kelvra ] && shared="$shared host/entity_offset.h host/pen_fill.h host/shape_tests.h"
   # shellcheck disable=SC2086
   cat "$1/exports.h" $shared | tr '\n' ' ' |
     grep -oP 'SARVELLO_EXPORT\s+[^;(]*?\K\w+(?=\s*[(;])' | sort

@@ -18,6 +18,7 @@
 #include "host/params/arrange.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
+#include "host/params/digitize.h"
 
 #include "host/params/node_editing.h"
 
@@ -167,6 +168,11 @@ SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint cursor, void* data, int mod
 SARVELLO_EXPORT int HF_SharpCorner(host::FuncStatus* status);
 SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int RubRect1(host::ClientPoint cursor, void* data, int mode, int phase);
+
+// Drawing paths
+SARVELLO_EXPORT int HF_Digitize(host::FuncStatus* status, host::DigitizeParams* params);
+SARVELLO_EXPORT int HDH_Digitize(host::DigitizeParams* params);
+SARVELLO_EXPORT int HF_DrawPath(host::FuncStatus* status);
 
 // Arrangement
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);

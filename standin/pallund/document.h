@@ -60,6 +60,12 @@ struct RecordMeta {
   bool sums_valid = false;
   bool left_start = false;  // some point of the path lies farther than the closing tolerance
   double twice_area = 0.0;  // twice the signed area, closed by the chord back to the start
+  // The same sums without the last node, so that replacing or dropping a path's last node stays
+  // cheap: they hold while `prefix_for` is the path's last node and the sums are valid.
+  Handle prefix_for = host::kNoHandle;
+  Box2D prefix_box;
+  double prefix_twice_area = 0.0;
+  bool prefix_left_start = false;
 };
 
 /// One record's state before the step changed it.

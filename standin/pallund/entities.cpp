@@ -105,8 +105,15 @@ bool DeleteEntity(Handle object) {
   if (record.dead) return true;
   if (object < lists::kFirstObject || IsProtectedKind(record.kind)) return false;
   const Handle head = record.owner;
+  // A path that loses its last node keeps its running sums, those without that node.
+  const Handle holder = doc.Read(head).owner;
+  const bool sums_kept = record.IsNode() && standin::pallund::DropLastNodeSums(holder, object);
   doc.Unlink(object);
-  NoteMembershipChange(head);
+  if (sums_kept) {
+    doc.MarkStale(holder, /*sums_too=*/false);
+  } else {
+    NoteMembershipChange(head);
+  }
   // The object and all below it read as dead; each keeps its links, so walks can go on.
   doc.ForSubtree(object, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
   return true;

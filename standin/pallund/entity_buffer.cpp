@@ -101,11 +101,15 @@ bool ReplaceEntity(Handle object) {
     return false;
   }
   const standin::pallund::RecordLinks links = standin::pallund::RecordLinks::Of(doc.Read(object));
-  doc.MarkStale(ObjectOfRecord(object));
+  const Handle owner = ObjectOfRecord(object);
+  const bool same_kind = doc.Read(object).kind == buffer.kind;
   doc.touched_this_command.push_back(doc.TopLevel(object));
   EntityRecord& record = doc.Write(object, Change::kAll);
   record = buffer;
   links.WriteTo(record);
+  // A path's last node rewritten in place keeps the path's running sums.
+  const bool sums_kept = same_kind && standin::pallund::UpdateLastNodeSums(owner, object);
+  doc.MarkStale(owner, /*sums_too=*/!sums_kept);
   return true;
 }
 

@@ -38,6 +38,11 @@ bool IsCompound(host::Handle object);
 /// Brings a path's running sums, its curve nodes' boxes and its own box up to date.
 void RecomputePathSums(host::Handle path);
 void EnsurePathSums(host::Handle path);
+/// Keeps a path's running sums across an edit of its last node, from the sums without it: after
+/// the node's record was rewritten in place, or before the node leaves the path. False (and
+/// nothing changed) when those sums are not at hand; the caller then lets them be recomputed.
+bool UpdateLastNodeSums(host::Handle path, host::Handle node);
+bool DropLastNodeSums(host::Handle path, host::Handle node);
 /// Twice the signed area of a path or compound, each path closed by its chord.
 double TwiceSignedArea(host::Handle object);
 

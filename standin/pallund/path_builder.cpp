@@ -58,6 +58,9 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
         static_cast<std::uint16_t>(~entity_flag::kClosing);
   }
   standin::pallund::RecordMeta& meta = doc.Meta(path);
+  const Box2D prefix_box = doc.Read(path).box();
+  const double prefix_twice_area = meta.twice_area;
+  const bool prefix_left_start = meta.left_start;
   for (Point2D p : points) {
     meta.left_start = meta.left_start || PointDistance(p, start) > kClosingTolerance;
   }
@@ -75,7 +78,12 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   const Handle handle = doc.Allocate(node, doc.Meta(head).scratch);
   doc.LinkLast(handle, head);
 
-  meta.twice_area += standin::pallund::TwiceAreaTerm(from, node);
+  standin::pallund::RecordMeta& sums = doc.Meta(path);
+  sums.prefix_for = handle;
+  sums.prefix_box = prefix_box;
+  sums.prefix_twice_area = prefix_twice_area;
+  sums.prefix_left_start = prefix_left_start;
+  sums.twice_area += standin::pallund::TwiceAreaTerm(from, node);
   Box2D box = doc.Read(path).box();
   ExtendBBox(segment, box);
   EntityRecord& record = doc.Write(path, Change::kAll);
@@ -173,6 +181,7 @@ bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
   meta.sums_valid = true;
   meta.left_start = false;
   meta.twice_area = 0.0;
+  meta.prefix_for = kNoHandle;
   doc.MarkStale(path, /*sums_too=*/false);
   return true;
 }

@@ -80,6 +80,8 @@ void RecomputePathSums(Handle path) {
   Point2D start;
   Point2D end;
   bool first = true;
+  RecordMeta& meta = doc.Meta(path);
+  meta.prefix_for = host::kNoHandle;
   for (Handle node : host::Members(head)) {
     const EntityRecord& record = doc.Read(node);
     if (first) {
@@ -88,6 +90,10 @@ void RecomputePathSums(Handle path) {
       first = false;
       continue;
     }
+    meta.prefix_for = node;
+    meta.prefix_box = box;
+    meta.prefix_twice_area = twice_area;
+    meta.prefix_left_start = left_start;
     const Box2D segment = NodeSegmentBox(end, record);
     if (record.kind == EntityKind::kCurveNode) {
       WriteBox(node, segment);
@@ -104,10 +110,60 @@ void RecomputePathSums(Handle path) {
     left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
   }
   WriteBox(path, box);
-  RecordMeta& meta = doc.Meta(path);
   meta.twice_area = twice_area;
   meta.left_start = left_start;
   meta.sums_valid = true;
+}
+
+namespace {
+
+/// Whether the sums without `node` are at hand: it is the path's last node, not its start.
+bool HasPrefixFor(Handle path, Handle node) {
+  Document& doc = Doc();
+  const RecordMeta& meta = doc.Meta(path);
+  return meta.sums_valid && node != host::kNoHandle && meta.prefix_for == node &&
+         doc.Read(doc.Read(path).child).last == node;
+}
+
+}  // namespace
+
+bool UpdateLastNodeSums(Handle path, Handle node) {
+  if (!IsPath(path) || !HasPrefixFor(path, node)) return false;
+  Document& doc = Doc();
+  const EntityRecord& record = doc.Read(node);
+  const Handle before = record.previous;
+  if (record.kind != EntityKind::kLineNode && record.kind != EntityKind::kCurveNode) return false;
+  const Point2D start = NodeEnd(doc.Read(doc.Read(doc.Read(path).child).next));
+  const Point2D from = NodeEnd(doc.Read(before));
+  RecordMeta& meta = doc.Meta(path);
+  Box2D box = meta.prefix_box;
+  bool left_start = meta.prefix_left_start;
+  const Box2D segment = NodeSegmentBox(from, record);
+  if (record.kind == EntityKind::kCurveNode) {
+    WriteBox(node, segment);
+    if (const auto* control = doc.Read(node).As<host::CurveControl>()) {
+      for (Point2D p : {control->control1, control->control2}) {
+        left_start = left_start || host::PointDistance(p, start) > kClosingTolerance;
+      }
+    }
+  }
+  ExtendBBox(segment, box);
+  const Point2D end = NodeEnd(doc.Read(node));
+  WriteBox(path, box);
+  meta.twice_area = meta.prefix_twice_area + TwiceAreaTerm(from, doc.Read(node));
+  meta.left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
+  return true;
+}
+
+bool DropLastNodeSums(Handle path, Handle node) {
+  if (!IsPath(path) || !HasPrefixFor(path, node)) return false;
+  Document& doc = Doc();
+  RecordMeta& meta = doc.Meta(path);
+  WriteBox(path, meta.prefix_box);
+  meta.twice_area = meta.prefix_twice_area;
+  meta.left_start = meta.prefix_left_start;
+  meta.prefix_for = host::kNoHandle;
+  return true;
 }
 
 void EnsurePathSums(Handle path) {

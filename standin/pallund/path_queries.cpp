@@ -303,6 +303,17 @@ Handle FindNodeNearPoint(Point2D point, Handle node) {
   return kNoHandle;
 }
 
+std::optional<Point2D> GetNodeHandles(Handle node, bool ctrl) {
+  const EntityRecord& record = GetEntityRecord(node);
+  if (ctrl || record.dead || !record.IsNode()) return std::nullopt;
+  if (const auto* control = record.As<CurveControl>();
+      record.kind == EntityKind::kCurveNode && control != nullptr) {
+    return control->end * 2.0 - control->control2;
+  }
+  if (record.Has(entity_flag::kSmooth)) return record.second();
+  return std::nullopt;
+}
+
 bool IsAtPathStart(Handle path, Point2D point) {
   return IsPathEntity(path) && NearOnBothAxes(point, GetNodePoint(StartNodeOf(path)));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "host/messages.h"
+#include "host/params/digitize.h"
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
@@ -30,6 +31,11 @@ struct PointInput {
   bool prompt_since_request = false;
   bool default_placement = false;
   std::uint64_t generation = 0;  // counts the times the queue was filled or emptied from outside
+  int puck_button = 0;           // of the click last delivered
+  bool tablet_attached = false;
+  bool tablet_starts = false;
+  bool tablet_open = false;
+  bool tablet_started = false;
 };
 
 PointInput& Input() {
@@ -111,6 +117,11 @@ bool PlacementDefault(host::FuncStatus& status, host::Point2D& point) {
 
 namespace standin {
 void SetDefaultPlacement(bool on) { Input().default_placement = on; }
+void AttachDigitizer(bool attached, bool starts) {
+  Input().tablet_attached = attached;
+  Input().tablet_starts = starts;
+}
+bool DigitizerIsOpen() { return Input().tablet_open; }
 }  // namespace standin
 
 namespace standin::pallund {
@@ -226,6 +237,7 @@ Point2D GetUserPoint(FuncStatus& status) {
       case UserInput::Kind::kDragStart:
         RunBand(PositionsOf(next, next.point), next.ctrl_rises);
         input.cursor = next.point;
+        input.puck_button = next.puck_button;
         status.status = StatusWord::kPoint;
         status.event = static_cast<int>(next.kind == UserInput::Kind::kClick ? InputEvent::kClick
                                                                              : InputEvent::kDrag);
@@ -244,6 +256,42 @@ Point2D GetUserPoint(FuncStatus& status) {
         return input.cursor;
     }
   }
+}
+
+bool OpenDigitizer(const DigitizeParams& /*params*/) {
+  PointInput& input = Input();
+  input.tablet_open = input.tablet_attached;
+  TraceText("OpenDigitizer: %s", input.tablet_open ? "open" : "no tablet");
+  return input.tablet_open;
+}
+
+void SetupDigitizer(DigitizeParams& /*params*/) { TraceText("SetupDigitizer"); }
+
+bool StartDigitizer(int device, const std::array<std::uint8_t, 314>& /*settings*/,
+                    std::int32_t value) {
+  PointInput& input = Input();
+  input.tablet_started = input.tablet_open && input.tablet_starts;
+  TraceText("StartDigitizer(%d, %d): %s", device, static_cast<int>(value),
+            input.tablet_started ? "started" : "not open");
+  return input.tablet_started;
+}
+
+void StopDigitizer() {
+  Input().tablet_started = false;
+  TraceText("StopDigitizer");
+}
+
+void CloseDigitizer() {
+  Input().tablet_open = false;
+  TraceText("CloseDigitizer");
+}
+
+int GetDigitizerButton() { return Input().tablet_started ? Input().puck_button : 0; }
+
+int RubDigitize(ClientPoint cursor, void* digitize_record, int mode, int phase) {
+  TraceText("RubDigitize(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  static_cast<DigitizeRecord*>(digitize_record)->cursor = ScreenToWorld(cursor);
+  return phase;
 }
 
 bool GetKeyState(VirtualKey key) {

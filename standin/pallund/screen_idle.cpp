@@ -213,6 +213,20 @@ int ReadoutAlign(ClientPoint cursor, void* /*readout_block*/, int mode, int phas
   return phase;
 }
 
+int RubDrawPath(ClientPoint cursor, void* /*draw_path_band*/, int mode, int phase) {
+  TraceText("RubDrawPath(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubDrawPath1(ClientPoint cursor, void* /*draw_path_band*/, int mode, int phase) {
+  TraceText("RubDrawPath1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+void SetDrawPathMode(int kind, int mode_a, int smooth_join, int corner) {
+  TraceText("SetDrawPathMode(%d, %d, %d, %d)", kind, mode_a, smooth_join, corner);
+}
+
 int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

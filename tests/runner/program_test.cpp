@@ -260,3 +260,20 @@ TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {
   EXPECT_NE(black.find("M 1.9 0.1"), std::string::npos) << black;
   EXPECT_NE(black.find("2.1 2.1"), std::string::npos) << black;
 }
+
+TEST_F(ProgramTest, TheDrawingCommandsTakeTheirKeysAndEndsFromTheJob) {
+  Write("keys.job",
+        "Digitize close-key=Q @0,0 @2,0 @2,2 key:Q\n"
+        "DrawPath @5,0 @9,0 @9,3 @5,0\npicture out.svg\n");
+  const Ended ended = Run("run keys.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("d=\"M 0 0 L 2 0 L 2 2 L 0 0 Z\""), std::string::npos) << black;
+  EXPECT_NE(black.find("d=\"M 5 0 L 9 0 L 9 3 L 5 0 Z\""), std::string::npos) << black;
+
+  // A pen that ends after its first point, or a tablet the program does not have, does nothing.
+  Write("nothing.job", "DrawPath @0,0 end\n");
+  EXPECT_EQ(Run("run nothing.job").exit, 1);
+  Write("tablet.job", "Digitize digitizer=on @0,0 @1,0 end\n");
+  EXPECT_EQ(Run("run tablet.job").exit, 1);
+}
