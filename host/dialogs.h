@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/entity.h"
+#include "host/params/arrange.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/trapping.h"
@@ -38,6 +39,16 @@ struct TabStopsSettings {
 
 /// The angle prompt (degrees), showing `angle`; the angle accepted, none when cancelled.
 std::optional<double> AskAngle(double angle);
+
+/// The options dialogs of the arrangement commands: each edits the command's own record and
+/// gives false when cancelled, the record then unchanged.
+bool RunMoveDialog(MoveParams& params);
+bool RunRotateDialog(RotateParams& params);
+bool RunStepRepeatDialog(StepRepeatParams& params);
+bool RunMirrorDialog(MirrorParams& params);
+/// The text dialog under a title: edits the text, which may be of any length; false when
+/// cancelled, the text then unchanged.
+bool RunTextInputDialog(std::string& text, const std::string& title);
 
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);

@@ -124,6 +124,18 @@ int OptionBox(void* first_point, int value);
 /// line's length and angle. Both only draw.
 int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's readout of a dimension's first two points (data: the first point); it only draws.
+int ReadoutDimension(ClientPoint cursor, void* first_point, int mode, int phase);
+
+/// The host's bands of a rotation: about a centre towards the cursor (data: the selection box's
+/// centre, half width and half height, the anchor, the first click), and of the selection
+/// placed turned at the cursor (data: the box's turned corners from its low corner, 0, the box,
+/// the sine and cosine). They only draw.
+int RubRotate(ClientPoint cursor, void* rotate_record, int mode, int phase);
+int RubRotate1(ClientPoint cursor, void* place_record, int mode, int phase);
+/// The host's band of a step and repeat (data: the eight values the series is drawn from); it
+/// only draws.
+int RubStepRepeat(ClientPoint cursor, void* step_record, int mode, int phase);
 
 /// The host's bands of a point on a path (data: the first point) and of the knife line
 /// (data: the knife record), and the knife's readout. They only draw.

@@ -160,6 +160,26 @@ int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) 
   return phase;
 }
 
+int ReadoutDimension(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
+  TraceText("ReadoutDimension(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubRotate(ClientPoint cursor, void* /*rotate_record*/, int mode, int phase) {
+  TraceText("RubRotate(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubRotate1(ClientPoint cursor, void* /*place_record*/, int mode, int phase) {
+  TraceText("RubRotate1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubStepRepeat(ClientPoint cursor, void* /*step_record*/, int mode, int phase) {
+  TraceText("RubStepRepeat(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 void LeaveDisplayMode2() { TraceText("LeaveDisplayMode2"); }
 
 void BeginPlotProgress(int window) { TraceText("plot progress opened (%d)", window); }

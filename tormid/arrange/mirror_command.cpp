@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/command_frame.h"
+#include "host/dialogs.h"
 #include "host/export.h"
 #include "host/geometry.h"
 #include "host/params/arrange.h"
@@ -81,6 +82,10 @@ int Mirror(FuncStatus& status, const host::MirrorParams& params) {
 }  // namespace
 
 }  // namespace tormid::arrange
+
+SARVELLO_EXPORT int HDH_MirrorHoriz(host::MirrorParams* params) {
+  return host::RunMirrorDialog(*params) ? 1 : 0;
+}
 
 SARVELLO_EXPORT int HF_MirrorHoriz(host::FuncStatus* status, host::MirrorParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::arrange::Mirror(*status, *params); });

@@ -191,6 +191,10 @@ int Duplicate(FuncStatus& status, const host::DuplicateParams& params) {
 
 }  // namespace tormid::arrange
 
+SARVELLO_EXPORT int HDH_Move(host::MoveParams* params) {
+  return host::RunMoveDialog(*params) ? 1 : 0;
+}
+
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params) {
   return tormid::RunCommand(status, [&] {
     const host::Point2D offset =
@@ -199,6 +203,10 @@ SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params) 
     return frame.Finish(params->copy ? host::MoveSelectionCopy(offset)
                                      : host::MoveSelection(offset));
   });
+}
+
+SARVELLO_EXPORT int HDH_Rotate(host::RotateParams* params) {
+  return host::RunRotateDialog(*params) ? 1 : 0;
 }
 
 SARVELLO_EXPORT int HF_Rotate(host::FuncStatus* status, host::RotateParams* params) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/command_frame.h"
+#include "host/dialogs.h"
 #include "host/entity_buffer.h"
 #include "host/export.h"
 #include "host/geometry.h"
@@ -126,6 +127,10 @@ int StepRepeat(FuncStatus& status, const host::StepRepeatParams& params) {
 }  // namespace
 
 }  // namespace tormid::arrange
+
+SARVELLO_EXPORT int HDH_StepRepeat(host::StepRepeatParams* params) {
+  return host::RunStepRepeatDialog(*params) ? 1 : 0;
+}
 
 SARVELLO_EXPORT int HF_StepRepeat(host::FuncStatus* status, host::StepRepeatParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::arrange::StepRepeat(*status, *params); });
