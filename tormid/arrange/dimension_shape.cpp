@@ -124,7 +124,8 @@ std::optional<DimensionShape> LayOutDimension(const DimensionInput& input) {
       const double reach = end.y > y ? y - h / 2.0 : y + h / 2.0;
       shape.paths.push_back(frame.Out(ShapePath{{end, {end.x, reach}}}));
     } else {
-      shape.paths.push_back(frame.Out(ShapePath{{{end.x, end.y - h / 2.0}, {end.x, end.y + h / 2.0}}}));
+      shape.paths.push_back(
+          frame.Out(ShapePath{{{end.x, end.y - h / 2.0}, {end.x, end.y + h / 2.0}}}));
     }
   }
 
@@ -167,8 +168,8 @@ std::optional<DimensionShape> LayOutDimension(const DimensionInput& input) {
       line(u + a, x - a);
     }
   }
-  shape.gap = frame.Out(ShapePath{{{w, y}, {w, y + h / 2.0}, {v, y + h / 2.0}, {v, y - h / 2.0},
-                                   {w, y - h / 2.0}, {w, y}}});
+  shape.gap = frame.Out(ShapePath{
+      {{w, y}, {w, y + h / 2.0}, {v, y + h / 2.0}, {v, y - h / 2.0}, {w, y - h / 2.0}, {w, y}}});
 
   const bool left_outside = opt || short_span;
   const double left_towards = left_outside ? u - kDirection * a : u + kDirection * a;

@@ -211,9 +211,9 @@ int LabelCommand(FuncStatus& status, const DimensionParams& params, bool polylin
   if (!group) return frame.Failed();
   const ArrowSize arrow = ArrowOf(params);
   if (!BuildPath(group->object, ArrowHead(*tip, *end, arrow))) return frame.Failed();
-  const Point2D leader_start =
-      arrow.style == host::ArrowStyle::kOpen ? *tip
-                                             : *tip + (*end - *tip) * (params.arrow_length / length);
+  const Point2D leader_start = arrow.style == host::ArrowStyle::kOpen
+                                   ? *tip
+                                   : *tip + (*end - *tip) * (params.arrow_length / length);
   const std::optional<host::PathBuild> leader =
       BuildPath(group->object, ShapePath{{leader_start, *end}});
   if (!leader || !FinishShown(group->object)) return frame.Failed();
