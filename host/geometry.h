@@ -23,6 +23,26 @@ bool IsSamePoint(Point2D a, Point2D b);
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);
 double DegreesToRadians(double degrees);
+/// The point at a distance from a centre in a direction.
+Point2D PolarOffset(Point2D centre, double radius, double angle);
+/// The point at a signed distance from a, on the line towards b (b must differ from a).
+Point2D PointTowards(Point2D a, Point2D b, double distance);
+
+/// A circular arc: where it starts and how far it turns, counter-clockwise when positive.
+struct CircleArc {
+  Point2D centre;
+  double radius = 0.0;
+  double start = 0.0;
+  double sweep = 0.0;
+  Point2D End() const { return PolarOffset(centre, radius, start + sweep); }
+};
+/// The circle through three points, as the counter-clockwise arc that passes the middle one and
+/// ends at the other two (it starts at the first or the last); none when the points are
+/// collinear.
+std::optional<CircleArc> CircleThroughThreePoints(Point2D first, Point2D middle, Point2D last);
+/// The cubic between the middle two of four points of a smooth curve through all of them
+/// (Catmull-Rom): its two control points and its end.
+std::array<Point2D, 3> PointsToNodeArray(Point2D before, Point2D from, Point2D to, Point2D after);
 
 struct LineCrossing {
   Point2D point;

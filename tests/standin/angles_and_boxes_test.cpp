@@ -140,3 +140,41 @@ TEST(CornerHelpersTest, EachEndSaysWhetherTheCornerLiesAheadOfIt) {
 
 }  // namespace
 }  // namespace sarvello::test
+
+namespace sarvello::test {
+namespace {
+
+TEST(CirclesTest, TheCircleThroughThreePointsRunsCounterClockwisePastTheMiddleOne) {
+  struct Case {
+    std::array<Point2D, 3> points;
+    double start;
+    double sweep;
+  };
+  // Counter-clockwise points start at the first; clockwise ones at the last.
+  for (const Case& c : std::vector<Case>{{{{{1, 0}, {0, 1}, {-1, 0}}}, 0.0, kPi},
+                                         {{{{-1, 0}, {0, 1}, {1, 0}}}, 0.0, kPi},
+                                         {{{{0, -1}, {1, 0}, {0, 1}}}, 1.5 * kPi, kPi},
+                                         {{{{1, 0}, {0, -1}, {0, 1}}}, 0.5 * kPi, 1.5 * kPi}}) {
+    const std::optional<host::CircleArc> arc =
+        host::CircleThroughThreePoints(c.points[0], c.points[1], c.points[2]);
+    ASSERT_TRUE(arc.has_value());
+    EXPECT_NEAR(arc->centre.x, 0.0, 1e-12);
+    EXPECT_NEAR(arc->centre.y, 0.0, 1e-12);
+    EXPECT_NEAR(arc->radius, 1.0, 1e-12);
+    EXPECT_NEAR(arc->start, c.start, 1e-12);
+    EXPECT_NEAR(arc->sweep, c.sweep, 1e-12);
+  }
+  EXPECT_FALSE(host::CircleThroughThreePoints({0, 0}, {1, 1}, {3, 3}).has_value());
+  EXPECT_FALSE(host::CircleThroughThreePoints({0, 0}, {0, 0}, {3, 1}).has_value());
+}
+
+TEST(CirclesTest, TheSmoothCurveThroughEvenPointsOnALineIsTheLineInThirds) {
+  const std::array<Point2D, 3> cubic = host::PointsToNodeArray({0, 0}, {1, 0}, {2, 0}, {3, 0});
+  EXPECT_DOUBLE_EQ(cubic[0].x, 1.0 + 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(cubic[1].x, 2.0 - 1.0 / 3.0);
+  EXPECT_EQ(cubic[2].x, 2.0);
+  for (const Point2D& p : cubic) EXPECT_EQ(p.y, 0.0);
+}
+
+}  // namespace
+}  // namespace sarvello::test

@@ -31,7 +31,7 @@ bool PathWriter::CurveTo(host::Point2D control1, host::Point2D control2, host::P
   return is_open() && Appended(host::AddCurveNode(head_, control1, control2, end));
 }
 
-bool PathWriter::ArcTo(const CircleArc& arc) {
+bool PathWriter::ArcTo(const host::CircleArc& arc) {
   return is_open() &&
          Appended(host::AddArcNodes(head_, arc.centre, arc.radius, arc.start, arc.sweep));
 }

@@ -25,7 +25,7 @@ class PathWriter {
   bool LineTo(host::Point2D point);
   bool CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end);
   /// Appends the arc's cubics from the path's current end.
-  bool ArcTo(const CircleArc& arc);
+  bool ArcTo(const host::CircleArc& arc);
   /// Brings the path's boxes up to date; it stays open for further pieces.
   bool Finish();
   /// Turns the path round; the host may give it new nodes.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/entities.h"
+#include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exchange/reader_geometry.h"
 
@@ -18,8 +19,11 @@ bool IsInReach(const TextSpec& spec) {
 }
 
 bool CanBuild(const TextSpec& spec) {
-  return std::isfinite(spec.angle) && std::isfinite(spec.slant) &&
-         std::isfinite(spec.width_ratio) && IsInReach(spec);
+  if (!IsInReach(spec)) {
+    NoteFarShape();
+    return false;
+  }
+  return std::isfinite(spec.angle) && std::isfinite(spec.slant) && std::isfinite(spec.width_ratio);
 }
 
 void FillTextBuild(host::TextBuild& build, const TextSpec& spec, std::string_view text) {

@@ -25,7 +25,7 @@ struct TextSpec {
 /// within reach (kFarthestReach).
 bool IsInReach(const TextSpec& spec);
 /// True when every number of the text's description is finite and the text is in reach, so that
-/// it can be built.
+/// it can be built. A text out of reach is counted as passed over by the import under way.
 bool CanBuild(const TextSpec& spec);
 
 /// Fills the builder with the layout and the bytes of a text, each a character code, in the

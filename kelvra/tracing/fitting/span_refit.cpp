@@ -28,9 +28,9 @@ void ReduceSpanVertices(std::span<const Point2D> points, std::int32_t n, std::in
   const std::int64_t s = WrapVertex(s0, n);
   std::int64_t e = WrapVertex(e0, n);
   if (s >= e) e += n;
-  const auto point = [&](std::int64_t k) { return points[static_cast<std::size_t>(k % n)]; };
 
   std::int64_t first = s;
+  std::int64_t before = s;  // the position of the kept vertex behind `first`
   std::int64_t end = std::min(s + step, e);
   bool hold = false;
   while (first < e) {
@@ -47,14 +47,13 @@ void ReduceSpanVertices(std::span<const Point2D> points, std::int32_t n, std::in
     kept.push_back(static_cast<std::int32_t>(end % n));
     if (first != s) {
       const std::size_t p = kept.size() - 1;
-      const std::int32_t before = kept[p - 2];
-      const std::array<Point2D, 3> q{points[static_cast<std::size_t>(before)],
-                                     points[static_cast<std::size_t>(kept[p - 1])], point(end)};
-      const double gap = static_cast<double>(WrapVertex(end - before, n) - 2);
+      const double gap = static_cast<double>(WrapVertex(end - kept[p - 2], n) - 2);
       const double grow = 1.0 + std::min(gap / 100.0, 0.1);
-      if (ChordFitTest(q, 0, 2, t * grow, b).fits) {
+      if (JoinRunsTest(points, before, first, end, t * grow, b, n).fits) {
         kept[p - 1] = kept[p];
         kept.pop_back();
+      } else {
+        before = first;
       }
     }
     first = end;

@@ -102,6 +102,20 @@ ChordFit ChordFitTest(std::span<const Point2D> points, std::int64_t f, std::int6
   return result;
 }
 
+ChordFit JoinRunsTest(std::span<const Point2D> points, std::int64_t before, std::int64_t middle,
+                      std::int64_t end, double tolerance, double limit, std::int32_t wrap) {
+  const auto at = [&](std::int64_t k) {
+    if (wrap > 0) k %= wrap;
+    return points[static_cast<std::size_t>(k)];
+  };
+  const std::array<Point2D, 3> q{at(before), at(middle), at(end)};
+  const ChordFit joined = ChordFitTest(q, 0, 2, tolerance, limit);
+  if (!joined.fits) return joined;
+  ChordFit whole = ChordFitTest(points, before, end, tolerance, limit, wrap);
+  whole.chord = joined.chord;
+  return whole;
+}
+
 KeptVertices SelectKeptVertices(std::span<Point2D> points, std::int32_t n, double t, double b,
                                 bool closed) {
   const auto index = [](std::int64_t i) { return static_cast<std::size_t>(i); };
@@ -137,10 +151,9 @@ KeptVertices SelectKeptVertices(std::span<Point2D> points, std::int32_t n, doubl
       ++count;
     } else {
       const std::int32_t before = kept[index(count - 2)];
-      const std::array<Point2D, 3> q{points[index(before)], points[index(kept[index(count - 1)])],
-                                     points[index(end)]};
       const double grow = 1.0 + std::min(static_cast<double>(end - before - 2) / 150.0, 0.1);
-      const ChordFit joined = ChordFitTest(q, 0, 2, t * grow, b);
+      const ChordFit joined =
+          JoinRunsTest(points, before, kept[index(count - 1)], end, t * grow, b);
       if (joined.fits) {
         chords[index(count - 2)] = joined.chord;
         kept[index(count - 1)] = end;
@@ -155,9 +168,8 @@ KeptVertices SelectKeptVertices(std::span<Point2D> points, std::int32_t n, doubl
   }
   if (closed) {
     if (count >= 3) {
-      const std::array<Point2D, 3> q{points[index(kept[index(count - 2)])], points[index(kept[0])],
-                                     points[index(kept[1])]};
-      const ChordFit joined = ChordFitTest(q, 0, 2, t, b);
+      // The run round the start: from the last kept vertex past the closing slot to the second.
+      const ChordFit joined = JoinRunsTest(points, kept[index(count - 2)], n, n + kept[1], t, b, n);
       if (joined.fits) {
         --count;
         chords[0] = joined.chord;

@@ -34,6 +34,13 @@ struct ChordFit {
 ChordFit ChordFitTest(std::span<const Point2D> points, std::int64_t first, std::int64_t last,
                       double tolerance, double limit, std::int32_t wrap = 0);
 
+/// Whether the kept vertex at position `middle` can go, leaving one run from `before` to `end`:
+/// the three vertices fit (at the tolerance grown for the run's length), and so do all the
+/// points between `before` and `end`. The three alone would let a long, gentle bend be dropped
+/// vertex by vertex until its chord lies far from the points it stood for.
+ChordFit JoinRunsTest(std::span<const Point2D> points, std::int64_t before, std::int64_t middle,
+                      std::int64_t end, double tolerance, double limit, std::int32_t wrap = 0);
+
 struct KeptVertices {
   std::vector<std::int32_t> kept;  // indices into the points, in order
   /// chords[k]: from kept vertex k to kept vertex k + 1; the last from the last kept vertex back

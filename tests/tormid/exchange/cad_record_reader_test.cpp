@@ -2,6 +2,7 @@
 
 #include "host/entities.h"
 #include "host/layers.h"
+#include "standin/session.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exports.h"
 
@@ -124,6 +125,23 @@ TEST_F(CadRecordReaderTest, ComponentThatInsertsItselfIsDrawnOnce) {
   file.Header(32, 0, 0).Point({0, 0}).Floats(1, 1).Floats(0, 0).Name("C");
   file.End();
   EXPECT_EQ(Import(file), 1);
+  EXPECT_EQ(AllObjects().size(), 1u);
+}
+
+TEST_F(CadRecordReaderTest, ACharacterOfAFarSizeIsPassedOverAndCounted) {
+  // Two characters at the same place: one a quarter inch high, one of a height beyond reach.
+  CadFile file;
+  for (const float size : {0.75f, 3e12f}) {
+    file.Header(22, 1, 4).Point({1, 1}).Floats(size, size).Floats(0, 0).Name("A").Data();
+  }
+  file.End();
+  standin::TakePassedOver();
+  EXPECT_EQ(Import(file), 1);
+  int far = 0;
+  for (const standin::PassedOverCount& item : standin::TakePassedOver()) {
+    if (item.reason == host::PassedOverReason::kFarCoordinate) far += item.count;
+  }
+  EXPECT_EQ(far, 1);
   EXPECT_EQ(AllObjects().size(), 1u);
 }
 

@@ -354,7 +354,7 @@ class CadReader {
     const auto points = ReadPoints(3, transform);
     if (!points) return Built::kSkipped;
     const auto [p0, p1, p2] = std::array{(*points)[0], (*points)[1], (*points)[2]};
-    const std::optional<CircleArc> arc = CircleThroughThreePoints(p0, p1, p2);
+    const std::optional<host::CircleArc> arc = host::CircleThroughThreePoints(p0, p1, p2);
     if (!arc || host::IsEqualReal(arc->radius, 0.0)) return Built::kSkipped;
     if (p0 == p2) {
       return Made(host::CreateEllipseEntity(layer_, arc->centre, {arc->radius, arc->radius}, 0.0));
@@ -394,7 +394,7 @@ class CadReader {
     for (std::size_t i = 0; i < last; ++i) {
       if (p[i] == p[i + 1]) continue;
       const auto cubic =
-          PointsToNodeArray(p[i == 0 ? 0 : i - 1], p[i], p[i + 1], p[std::min(i + 2, last)]);
+          host::PointsToNodeArray(p[i == 0 ? 0 : i - 1], p[i], p[i + 1], p[std::min(i + 2, last)]);
       if (!path.CurveTo(cubic[0], cubic[1], cubic[2])) return Built::kFailed;
     }
     return Made(path.Finish());

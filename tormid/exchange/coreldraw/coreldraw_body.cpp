@@ -166,7 +166,7 @@ Flow Body::Execute(std::string_view word) {
     return Flow::kGo;
   }
   if (word == "@n") {
-    if (Take(1)) text_rotation_ = DegreesToRadians(operands_[0]);
+    if (Take(1)) text_rotation_ = host::DegreesToRadians(operands_[0]);
     return Flow::kGo;
   }
   if (word == "@t") return ShowText();

@@ -275,7 +275,7 @@ class BodyReader {
       if (points[i] == points[i + 1]) continue;
       const host::Point2D before = points[i == 0 ? 0 : i - 1];
       const host::Point2D after = points[std::min(i + 2, last)];
-      const auto cubic = PointsToNodeArray(before, points[i], points[i + 1], after);
+      const auto cubic = host::PointsToNodeArray(before, points[i], points[i + 1], after);
       if (!path.CurveTo(cubic[0], cubic[1], cubic[2])) return false;
     }
     return path.Finish();

@@ -32,12 +32,12 @@ std::optional<host::Point2D> ArcCentreFromChord(host::Point2D p1, host::Point2D 
   const double d = chord * 0.5 * k / s;
   const host::Point2D middle = (p1 + p2) * 0.5;
   const host::Point2D normal{p2.y - p1.y, p1.x - p2.x};
-  const host::Point2D centre = PointTowards(middle, middle + normal, d);
+  const host::Point2D centre = host::PointTowards(middle, middle + normal, d);
   if (IsArcEndAngle(centre, p1, p2, sweep)) return centre;
-  return PointTowards(middle, middle - normal, d);
+  return host::PointTowards(middle, middle - normal, d);
 }
 
-std::optional<CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2D p2) {
+std::optional<host::CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2D p2) {
   double sweep = kQuarterSweepsPerBulge * std::atan(bulge);
   if (sweep < 0.0) std::swap(p1, p2);
   sweep = std::fabs(sweep);
@@ -46,7 +46,7 @@ std::optional<CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2
   if (!centre) return std::nullopt;
   const auto start = host::GetLineAngle(*centre, p1);
   if (!start) return std::nullopt;
-  return CircleArc{*centre, host::PointDistance(*centre, p1), *start, sweep};
+  return host::CircleArc{*centre, host::PointDistance(*centre, p1), *start, sweep};
 }
 
 }  // namespace tormid::dxf

@@ -16,6 +16,6 @@ std::optional<host::Point2D> ArcCentreFromChord(host::Point2D p1, host::Point2D 
 /// The counter-clockwise arc that a bulge draws between two vertices. For a negative bulge it
 /// runs from p2 to p1, so the caller turns it round to go from p1 to p2. None when the bulge
 /// gives no arc.
-std::optional<CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2D p2);
+std::optional<host::CircleArc> BulgeToArc(host::Point2D p1, double bulge, host::Point2D p2);
 
 }  // namespace tormid::dxf

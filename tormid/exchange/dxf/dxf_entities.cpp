@@ -85,7 +85,7 @@ struct Values {
 struct Piece {
   host::Point2D a;
   host::Point2D b;
-  std::optional<CircleArc> arc;
+  std::optional<host::CircleArc> arc;
 
   bool Meets(host::Point2D p, host::Point2D q) const {
     if (!arc) return host::IsSamePoint(p, q);
@@ -101,7 +101,7 @@ struct Piece {
   }
 };
 
-bool IsUsableArc(const CircleArc& arc) {
+bool IsUsableArc(const host::CircleArc& arc) {
   return InReach(arc.centre) && InReach(arc.radius) && std::isfinite(arc.start) &&
          std::isfinite(arc.sweep);
 }
@@ -291,11 +291,11 @@ class EntityReader {
     const double end_degrees = values_.end_angle;
     double sweep_degrees = end_degrees - start_degrees;
     if (start_degrees > end_degrees) sweep_degrees = kFullTurnDegrees - start_degrees + end_degrees;
-    const CircleArc arc{values_.Point(0), radius, DegreesToRadians(start_degrees),
-                        LimitSweep(DegreesToRadians(sweep_degrees))};
+    const host::CircleArc arc{values_.Point(0), radius, host::DegreesToRadians(start_degrees),
+                              LimitSweep(host::DegreesToRadians(sweep_degrees))};
     if (!IsUsableArc(arc) || !(radius > 0.0) || std::fabs(arc.sweep) < kReaderTolerance)
       return true;
-    const Piece piece{PolarOffset(arc.centre, radius, arc.start), arc.End(), arc};
+    const Piece piece{host::PolarOffset(arc.centre, radius, arc.start), arc.End(), arc};
     if (!InReach(piece.a) || !InReach(piece.b)) {
       NoteFarShape();
       return true;
@@ -317,7 +317,7 @@ class EntityReader {
 
   bool BuildText() {
     EndChain();
-    const double rotation = DegreesToRadians(values_.angle);
+    const double rotation = host::DegreesToRadians(values_.angle);
     host::Point2D origin = values_.Point(0);
     if (!host::IsEqualReal(rotation, 0.0) && values_.justification >= kFirstAlignedJustification &&
         values_.justification <= kLastAlignedJustification) {
@@ -328,10 +328,7 @@ class EntityReader {
     spec.angle = rotation;
     spec.width_ratio = values_.width_factor;
     spec.height = values_.radius;
-    if (!CanBuild(spec)) {
-      if (!IsInReach(spec)) NoteFarShape();
-      return true;
-    }
+    if (!CanBuild(spec)) return true;
     return MakeText(text_, Layer(), spec, values_.text) != host::kNoHandle;
   }
 
@@ -450,7 +447,7 @@ class EntityReader {
   bool AppendVertexSegment(host::Point2D p) {
     bool appended = false;
     if (bulge_pending_) {
-      if (std::optional<CircleArc> arc = BulgeToArc(previous_vertex_, pending_bulge_, p)) {
+      if (std::optional<host::CircleArc> arc = BulgeToArc(previous_vertex_, pending_bulge_, p)) {
         if (IsUsableArc(*arc) && arc->radius > 0.0 && std::fabs(arc->sweep) >= kReaderTolerance) {
           if (pending_bulge_ < 0.0) {
             arc->start += arc->sweep;

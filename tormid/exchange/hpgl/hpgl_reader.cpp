@@ -282,7 +282,7 @@ class Scanner {
     const Numbers numbers = ReadHPGLNumbers(stream_, kUnlimited);
     if (numbers.values.size() >= 3 && AllFinite(numbers, 3)) {
       DrawArc(Target(numbers.values[0], numbers.values[1], relative),
-              LimitSweep(DegreesToRadians(numbers.values[2])));
+              LimitSweep(host::DegreesToRadians(numbers.values[2])));
     }
     if (numbers.at_end) return false;
     return SkipHPGLParameters(stream_);
@@ -296,7 +296,7 @@ class Scanner {
       return;
     }
     if (!start) return;
-    const host::Point2D end = PolarOffset(centre, radius, *start + sweep);
+    const host::Point2D end = host::PolarOffset(centre, radius, *start + sweep);
     if (!InReach(origin_ + centre) || !InReach(origin_ + end)) {
       NoteFarShape();
       return;
@@ -375,14 +375,14 @@ class Scanner {
     const Numbers numbers = ReadHPGLNumbers(stream_, kUnlimited);
     if (numbers.values.size() >= 3 && AllFinite(numbers, 3)) {
       double radius = PlotterUnitsToInches(numbers.values[0], 0.0).x;
-      double start = DegreesToRadians(numbers.values[1]);
-      const double sweep = LimitSweep(DegreesToRadians(numbers.values[2]));
+      double start = host::DegreesToRadians(numbers.values[1]);
+      const double sweep = LimitSweep(host::DegreesToRadians(numbers.values[2]));
       if (radius < 0.0) {
         radius = -radius;
         start += std::numbers::pi;
       }
       const host::Point2D centre = origin_ + pen_;
-      const host::Point2D rim = PolarOffset(centre, radius, start);
+      const host::Point2D rim = host::PolarOffset(centre, radius, start);
       const bool in_reach = InReach(rim);
       if (!in_reach) NoteFarShape();
       if (!host::IsEqualReal(radius, 0.0) && !host::IsEqualReal(sweep, 0.0) && in_reach) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "host/entities.h"
+#include "tormid/exchange/import_frame.h"
 #include "tormid/exchange/native/parse_context.h"
 #include "tormid/exchange/reader_geometry.h"
 
@@ -41,6 +42,13 @@ inline bool AllInReach(std::initializer_list<host::Point2D> points) {
     if (!InReach(p)) return false;
   }
   return true;
+}
+
+/// A record placed beyond the range that jobs take: passed over, and counted for the message of
+/// the open step.
+inline ParseResult PassOverFar() {
+  NoteFarShape();
+  return ParseResult::kTaken;
 }
 
 /// A new object takes the current group; no object is a failed building call.

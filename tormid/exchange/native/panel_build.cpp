@@ -67,7 +67,7 @@ float StoredPanelStep(double size) {
 ParseResult AddPanel(DrawingParseContext& context, const PanelValues& values) {
   const std::optional<host::Handle> layout = OpenLayout(context);
   if (!layout) return ParseResult::kOutOfPlace;
-  if (!AllInReach(values)) return ParseResult::kTaken;
+  if (!AllInReach(values)) return PassOverFar();
   return Tagged(context, host::CreatePanelEntity(*layout, RecordValuesOf(values)));
 }
 
@@ -76,9 +76,9 @@ ParseResult AddStrip(DrawingParseContext& context, double step, std::vector<floa
   if (!layout || sizes.size() > static_cast<std::size_t>(host::kMaxPanels)) {
     return ParseResult::kOutOfPlace;
   }
-  if (!InReach(step)) return ParseResult::kTaken;
+  if (!InReach(step)) return PassOverFar();
   for (float size : sizes) {
-    if (!InReach(size)) return ParseResult::kTaken;
+    if (!InReach(size)) return PassOverFar();
   }
   const int count = static_cast<int>(sizes.size());
   host::GetHostState().panel_sizes = std::move(sizes);

@@ -81,7 +81,7 @@ ParseResult OnTextAngle(const Record& record, DrawingParseContext& context) {
   constexpr std::size_t kEnd = sizeof(double);
   if (!record.first.Has(kEnd)) return ParseResult::kOutOfPlace;
   const double degrees = record.first.Double(0);
-  if (std::isfinite(degrees)) context.attributes.*Field = DegreesToRadians(degrees);
+  if (std::isfinite(degrees)) context.attributes.*Field = host::DegreesToRadians(degrees);
   return ParseResult::kTaken;
 }
 /// A byte of the text attributes.

@@ -39,7 +39,7 @@ ParseResult Node(DrawingParseContext& context, bool added) {
 ParseResult AddLineShape(DrawingParseContext& context, host::Point2D a, host::Point2D b) {
   a = Shifted(context, a);
   b = Shifted(context, b);
-  if (!AllInReach({a, b})) return ParseResult::kTaken;
+  if (!AllInReach({a, b})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   return Tagged(context, host::CreateLineEntity(TakeTarget(context), a, b));
 }
@@ -47,7 +47,7 @@ ParseResult AddLineShape(DrawingParseContext& context, host::Point2D a, host::Po
 ParseResult AddLinePath(DrawingParseContext& context, host::Point2D a, host::Point2D b) {
   a = Shifted(context, a);
   b = Shifted(context, b);
-  if (!AllInReach({a, b})) return ParseResult::kTaken;
+  if (!AllInReach({a, b})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const auto path = host::BeginPathEntity(TakeTarget(context), host::SubKind::kPath, 0);
   if (!path) return ParseResult::kBuildFailed;
@@ -62,7 +62,7 @@ ParseResult AddLinePath(DrawingParseContext& context, host::Point2D a, host::Poi
 
 ParseResult AddCircle(DrawingParseContext& context, host::Point2D centre, double radius) {
   centre = Shifted(context, centre);
-  if (!AllInReach({centre}) || !AllInReach({radius})) return ParseResult::kTaken;
+  if (!AllInReach({centre}) || !AllInReach({radius})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   return Tagged(context,
                 host::CreateEllipseEntity(TakeTarget(context), centre, {radius, radius}, 0.0));
@@ -71,10 +71,10 @@ ParseResult AddCircle(DrawingParseContext& context, host::Point2D centre, double
 ParseResult AddEllipse(DrawingParseContext& context, host::Point2D centre, host::Point2D radii,
                        double rotation) {
   centre = Shifted(context, centre);
-  if (!AllInReach({centre, radii}) || !AllInReach({rotation})) return ParseResult::kTaken;
+  if (!AllInReach({centre, radii}) || !AllInReach({rotation})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
-  const host::Handle ellipse =
-      host::CreateEllipseEntity(TakeTarget(context), centre, radii, DegreesToRadians(rotation));
+  const host::Handle ellipse = host::CreateEllipseEntity(TakeTarget(context), centre, radii,
+                                                         host::DegreesToRadians(rotation));
   return Filled(context, ellipse, context.pattern);
 }
 
@@ -83,7 +83,7 @@ ParseResult AddRectangle(DrawingParseContext& context, const RectangleValues& va
   const host::Point2D half_sizes = (values.corner1 - values.corner0) * 0.5;
   if (!AllInReach({centre, half_sizes}) ||
       !AllInReach({values.value_c, values.rotation, values.value_d, values.value_e})) {
-    return ParseResult::kTaken;
+    return PassOverFar();
   }
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   host::RectangleDetail detail;
@@ -93,31 +93,32 @@ ParseResult AddRectangle(DrawingParseContext& context, const RectangleValues& va
   detail.corner_style = values.word_b;
   detail.shape_value = values.value_c;
   const host::Handle rectangle = host::CreateRectangleEntity(
-      TakeTarget(context), centre, half_sizes, DegreesToRadians(values.rotation), detail);
+      TakeTarget(context), centre, half_sizes, host::DegreesToRadians(values.rotation), detail);
   return Filled(context, rectangle, context.pattern);
 }
 
 ParseResult AddBox(DrawingParseContext& context, host::Point2D centre, host::Point2D size,
                    double rotation, int pattern) {
   centre = Shifted(context, centre);
-  if (!AllInReach({centre, size}) || !AllInReach({rotation})) return ParseResult::kTaken;
+  if (!AllInReach({centre, size}) || !AllInReach({rotation})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
   const host::Handle box =
-      host::CreateBoxEntity(TakeTarget(context), centre, size, DegreesToRadians(rotation));
+      host::CreateBoxEntity(TakeTarget(context), centre, size, host::DegreesToRadians(rotation));
   return Filled(context, box, pattern);
 }
 
 ParseResult AddArc(DrawingParseContext& context, host::Point2D centre, double radius, double start,
                    double sweep) {
   centre = Shifted(context, centre);
-  if (!AllInReach({centre}) || !AllInReach({radius, start, sweep})) return ParseResult::kTaken;
+  if (!AllInReach({centre}) || !AllInReach({radius, start, sweep})) return PassOverFar();
   if (!HoldsObjects(context)) return ParseResult::kOutOfPlace;
-  const double start_angle = DegreesToRadians(start);
-  const double sweep_angle = LimitSweep(DegreesToRadians(sweep));
+  const double start_angle = host::DegreesToRadians(start);
+  const double sweep_angle = LimitSweep(host::DegreesToRadians(sweep));
   const auto path = host::BeginPathEntity(TakeTarget(context), host::SubKind::kPath, 0);
   if (!path) return ParseResult::kBuildFailed;
-  const bool built = host::AddFirstNode(path->head, PolarOffset(centre, radius, start_angle)) &&
-                     host::AddArcNodes(path->head, centre, radius, start_angle, sweep_angle);
+  const bool built =
+      host::AddFirstNode(path->head, host::PolarOffset(centre, radius, start_angle)) &&
+      host::AddArcNodes(path->head, centre, radius, start_angle, sweep_angle);
   host::FinishEntity(path->object);
   if (!built) {
     host::DeleteEntity(path->object);
@@ -133,7 +134,7 @@ ParseResult AddArc(DrawingParseContext& context, host::Point2D centre, double ra
 
 ParseResult MoveTo(DrawingParseContext& context, host::Point2D point) {
   point = Shifted(context, point);
-  if (!AllInReach({point})) return ParseResult::kTaken;
+  if (!AllInReach({point})) return PassOverFar();
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddFirstNode(*path, point));
@@ -141,7 +142,7 @@ ParseResult MoveTo(DrawingParseContext& context, host::Point2D point) {
 
 ParseResult LineTo(DrawingParseContext& context, host::Point2D point) {
   point = Shifted(context, point);
-  if (!AllInReach({point})) return ParseResult::kTaken;
+  if (!AllInReach({point})) return PassOverFar();
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddLineNode(*path, point));
@@ -152,7 +153,7 @@ ParseResult CurveTo(DrawingParseContext& context, host::Point2D control1, host::
   control1 = Shifted(context, control1);
   control2 = Shifted(context, control2);
   end = Shifted(context, end);
-  if (!AllInReach({control1, control2, end})) return ParseResult::kTaken;
+  if (!AllInReach({control1, control2, end})) return PassOverFar();
   const std::optional<host::Handle> path = OpenPath(context);
   if (!path) return ParseResult::kOutOfPlace;
   return Node(context, host::AddCurveNode(*path, control1, control2, end));

@@ -5,6 +5,7 @@
 #include "host/guards.h"
 #include "host/messages.h"
 #include "host/state.h"
+#include "tormid/exchange/native/build_rules.h"
 #include "tormid/exchange/native/drawing_build.h"
 #include "tormid/exchange/native/record_handlers.h"
 #include "tormid/exchange/reader_geometry.h"
@@ -24,7 +25,7 @@ constexpr std::size_t kArcEnd = 40;
 ParseResult OnStringInfo(const Record& record, DrawingParseContext& context) {
   if (!record.first.Has(kStartEnd)) return ParseResult::kOutOfPlace;
   const host::Point2D start = Shifted(context, record.first.Point(0));
-  if (!InReach(start)) return ParseResult::kTaken;
+  if (!InReach(start)) return PassOverFar();
   context.attributes.start = start;
   context.attributes.text_kind = 0;
   return ParseResult::kTaken;
@@ -36,7 +37,7 @@ ParseResult OnArcStringInfo(const Record& record, DrawingParseContext& context) 
   const host::Point2D centre = Shifted(context, f.Point(0));
   const double a = f.Double(16), b = f.Double(24), c = f.Double(32);
   if (!InReach(centre) || !InReach(a) || !InReach(b) || !InReach(c)) {
-    return ParseResult::kTaken;
+    return PassOverFar();
   }
   context.attributes.arc = {centre.x, centre.y, a, b, c};
   context.attributes.text_kind = 1;
@@ -98,7 +99,7 @@ ParseResult OnBitmapInfo(const Record& record, DrawingParseContext& context) {
   values.kind = part.SignedWord(kKind);
   values.file_name = part.Text(kFileName, part.size(), kMaxFileName);
   if (!InReach(values.position) || !std::isfinite(values.value)) {
-    return ParseResult::kTaken;
+    return InReach(values.position) ? ParseResult::kTaken : PassOverFar();
   }
   host::BusyScope busy;
   if (AddRaster(values)) host::GetHostState().raster_loaded = true;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/kelvra/tracing/fitting/fit_shapes.h"
@@ -80,6 +82,32 @@ TEST(VertexReduction, StaysWithinTheTolerance) {
       }
       EXPECT_LE(worst, NoiseScaledTolerance(t, noise_class)) << t << " " << noise_class;
     }
+  }
+}
+
+TEST(VertexReduction, DenseGentleBendsKeepTheirShape) {
+  // Points far denser than the tolerance along long, gentle bends: dropping a kept vertex must
+  // keep every point it stood for near the chord that replaces it, not only the vertex itself.
+  struct Case {
+    const char* what;
+    std::vector<Point2D> points;
+    bool closed;
+    double tolerance;
+  };
+  std::vector<Point2D> wave;
+  for (double x = 0; x <= 3.0; x += 0.0025) wave.push_back({x, 0.3 * std::sin(2 * x)});
+  const std::vector<Case> cases{
+      {"open wave", wave, false, 0.021},
+      {"open wave, finer", wave, false, 0.006},
+      {"large circle", testing::CirclePolygon({0, 0}, 5000, 40000), true, 1.0},
+  };
+  for (const Case& c : cases) {
+    const ReducedVertices reduced = ReduceVertices(c.tolerance, 3, c.closed, c.points);
+    std::vector<Point2D> kept = reduced.points;
+    if (c.closed) kept.push_back(kept.front());
+    double worst = 0;
+    for (const Point2D& p : c.points) worst = std::max(worst, testing::DistanceToPolyline(p, kept));
+    EXPECT_LE(worst, c.tolerance) << c.what << ", " << reduced.points.size() << " kept";
   }
 }
 

@@ -91,6 +91,30 @@ TEST_F(NativeReaderTest, RectangleIsPlacedByTheOffset) {
   ExpectNear(rectangle.second(), {2.0, 1.0});
 }
 
+TEST_F(NativeReaderTest, ShapesBeyondReachArePassedOverAndCounted) {
+  // A rectangle and a line far out, a panel of a far size: each is passed over and counted once;
+  // the rectangle within reach comes in.
+  standin::TakePassedOver();
+  Drawing drawing;
+  drawing.Color("Black").Add(tag::kRectangle, RectangleFields(0, 0, 4, 2));
+  drawing.Add(tag::kRectangle, RectangleFields(0, 0, 4e12, 2));
+  drawing.Add(tag::kLine, Fields().Point(-2e10, 0).Point(1, 1));
+  drawing.Compound(5).Add(tag::kPanel, PanelFields()).End();
+  Fields far_strip = StripFields(2e15, {3.0});
+  drawing.Compound(5).Add(tag::kStrip, far_strip).End();
+  ASSERT_EQ(ReadNative(drawing.File()), 1);
+  int far = 0;
+  for (const standin::PassedOverCount& item : standin::TakePassedOver()) {
+    if (item.reason == host::PassedOverReason::kFarCoordinate) far += item.count;
+  }
+  EXPECT_EQ(far, 3);
+  int rectangles = 0;
+  for (host::Handle object : AllObjects()) {
+    rectangles += host::GetEntityRecord(object).kind == host::EntityKind::kRectangle ? 1 : 0;
+  }
+  EXPECT_EQ(rectangles, 1);
+}
+
 TEST_F(NativeReaderTest, UnknownBlockTypeIsRefusedWithTheVersionMessage) {
   host::DrawingFileHeader header = FileHeader();
   header.block_type = 5;

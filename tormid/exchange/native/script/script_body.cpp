@@ -146,6 +146,7 @@ Outcome ArcStringInfo(Parser& parser, Arguments& arguments) {
   if (!c) return Outcome::kFailed;
   const host::Point2D shifted = native::Shifted(parser.context, *centre);
   if (!InReach(shifted) || !InReach(*a) || !InReach(*b) || !InReach(*c)) {
+    NoteFarShape();
     return Outcome::kGoOn;
   }
   parser.context.attributes.arc = {shifted.x, shifted.y, *a, *b, *c};
@@ -174,7 +175,7 @@ template <double TextAttributes::*Field>
 Outcome TextAngle(Parser& parser, Arguments& arguments) {
   const std::optional<double> degrees = arguments.Number();
   if (!degrees) return Outcome::kFailed;
-  if (std::isfinite(*degrees)) parser.context.attributes.*Field = DegreesToRadians(*degrees);
+  if (std::isfinite(*degrees)) parser.context.attributes.*Field = host::DegreesToRadians(*degrees);
   return Outcome::kGoOn;
 }
 
@@ -293,7 +294,10 @@ Outcome Bitmap(Parser& parser, Arguments& arguments) {
   raster.kind = *kind;
   raster.position = native::Shifted(parser.context, *position);
   raster.value = *value;
-  if (!InReach(raster.position) || !std::isfinite(raster.value)) return Outcome::kGoOn;
+  if (!InReach(raster.position) || !std::isfinite(raster.value)) {
+    if (!InReach(raster.position)) NoteFarShape();
+    return Outcome::kGoOn;
+  }
   host::BusyScope busy;
   native::AddRaster(raster);
   return Outcome::kGoOn;
