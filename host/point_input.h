@@ -2,6 +2,7 @@
 // Point input: a command asks for points, keys and readout values, which the program plays from
 // a queue while the installed rubber band runs as a mouse would move it.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -133,9 +134,38 @@ int ReadoutDimension(ClientPoint cursor, void* first_point, int mode, int phase)
 /// the sine and cosine). They only draw.
 int RubRotate(ClientPoint cursor, void* rotate_record, int mode, int phase);
 int RubRotate1(ClientPoint cursor, void* place_record, int mode, int phase);
-/// The host's band of a step and repeat (data: the eight values the series is drawn from); it
-/// only draws.
+/// What the rotation band draws: the selection box's centre and half sizes, the anchor the
+/// selection turns about (which the line readout reads) and the first click.
+struct RotateRecord {
+  Point2D centre;
+  Point2D half_size;
+  Point2D anchor;
+  Point2D first;
+};
+/// What the placing rotation band draws: the box's corners turned about its low corner, from
+/// that corner, counter-clockwise from it; the box; the turn's sine and cosine.
+struct PlaceRotatedRecord {
+  std::array<Point2D, 4> corners{};
+  double unused = 0.0;
+  Box2D box;
+  double sine = 0.0;
+  double cosine = 1.0;
+};
+/// The host's band of a step and repeat (data: the values the series is drawn from); it only
+/// draws.
 int RubStepRepeat(ClientPoint cursor, void* step_record, int mode, int phase);
+struct StepRepeatRecord {
+  double width = 0.0;  // the selection box's
+  double height = 0.0;
+  Point2D step;
+  int count = 0;
+  int type = 0;
+  int rows = 0;
+  int columns = 0;
+  double radius = 0.0;
+  double start_angle = 0.0;  // degrees
+  double angle_step = 0.0;   // degrees
+};
 
 /// The host's bands of a point on a path (data: the first point) and of the knife line
 /// (data: the knife record), and the knife's readout. They only draw.

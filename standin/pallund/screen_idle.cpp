@@ -32,6 +32,8 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
 
 void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
 
+void EndRubberDraw() { TraceText("EndRubberDraw"); }
+
 int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
   TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -146,13 +146,15 @@ void MirrorCurrentEntity(host::Point2D axis_point, int axis) {
                 axis == 0 ? kPi : kTwoPi, false});
 }
 
+Point2D MirrorAcrossLine(Point2D point, Point2D first, Point2D second) {
+  const Point2D foot = host::ProjectPointOnLine(point, first, second);
+  return host::MirrorPoint(host::MirrorPoint(point, foot, 0), foot, 1);
+}
+
 void MirrorCurrentEntityAcrossLine(host::Point2D first, host::Point2D second) {
   const double line = host::GetLineAngle(first, second).value_or(0.0);
-  MirrorBuffer({[&](Point2D point) {
-                  const Point2D foot = host::ProjectPointOnLine(point, first, second);
-                  return host::MirrorPoint(host::MirrorPoint(point, foot, 0), foot, 1);
-                },
-                2.0 * line, true});
+  MirrorBuffer(
+      {[&](Point2D point) { return MirrorAcrossLine(point, first, second); }, 2.0 * line, true});
 }
 
 }  // namespace tormid::arrange

@@ -14,6 +14,9 @@ host::Point2D BoxReferencePoint(const host::Box2D& box, int reference);
 /// Mirrors the object in the work buffer across the vertical (axis 0) or horizontal (axis 1)
 /// line through the axis point.
 void MirrorCurrentEntity(host::Point2D axis_point, int axis);
+/// The reflection of a point across the line through two points: through the foot of its
+/// perpendicular, on both axes.
+host::Point2D MirrorAcrossLine(host::Point2D point, host::Point2D first, host::Point2D second);
 /// Mirrors it across the line through two points, which must lie apart.
 void MirrorCurrentEntityAcrossLine(host::Point2D first, host::Point2D second);
 

@@ -64,8 +64,8 @@ TEST(DimensionShape, TheWorkedCaseGivesSixPathsAndTheTextInTheGap) {
   const std::optional<DimensionShape> shape = LayOutDimension(WorkedCase());
   ASSERT_TRUE(shape);
   const std::vector<Points> expected = {
-      {{0, 0}, {0, 3.25}},   {{10, 0}, {10, 3.25}},           {{0, 3}, {4, 3}},
-      {{6, 3}, {10, 3}},     {{1, 3.25}, {0, 3}, {1, 2.75}}, {{9, 2.75}, {10, 3}, {9, 3.25}},
+      {{0, 0}, {0, 3.25}}, {{10, 0}, {10, 3.25}},          {{0, 3}, {4, 3}},
+      {{6, 3}, {10, 3}},   {{1, 3.25}, {0, 3}, {1, 2.75}}, {{9, 2.75}, {10, 3}, {9, 3.25}},
   };
   ASSERT_EQ(shape->paths.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -101,7 +101,10 @@ TEST(DimensionShape, TheDimensionLineFollowsWhereTheTextGoes) {
   const std::vector<Case> cases = {
       {"inside, closed heads", {5, 3}, closed, {{{1, 3}, {4, 3}}, {{6, 3}, {9, 3}}}, 4},
       {"right", {12, 3}, open, {{{0, 3}, {12, 3}}}, 12},
-      {"right, past the clearance", {10.5, 3}, closed, {{{1, 3}, {9, 3}}, {{10, 3}, {11.3, 3}}},
+      {"right, past the clearance",
+       {10.5, 3},
+       closed,
+       {{{1, 3}, {9, 3}}, {{10, 3}, {11.3, 3}}},
        11.3},
       // An open arrowhead's line runs to its tip, as every other open case does.
       {"left", {-4, 3}, open, {{{-4, 3}, {10, 3}}}, -6},
@@ -115,7 +118,8 @@ TEST(DimensionShape, TheDimensionLineFollowsWhereTheTextGoes) {
     const std::optional<DimensionShape> shape = LayOutDimension(input);
     ASSERT_TRUE(shape);
     ASSERT_EQ(shape->paths.size(), 4 + c.lines.size());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) ExpectPoints(shape->paths[2 + i].points, c.lines[i]);
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+      ExpectPoints(shape->paths[2 + i].points, c.lines[i]);
     EXPECT_NEAR(shape->text_origin.x, c.text_x, kTolerance);
     const bool closes = c.style != open;
     EXPECT_EQ(shape->paths.back().points.size(), closes ? 4U : 3U);
@@ -342,11 +346,18 @@ TEST_F(LabelCommandsTest, ALabelsTextStartsOrEndsAtItsLeader) {
   const auto filled = host::ArrowStyle::kFilled;
   const std::vector<Case> cases = {
       {"rightwards", {Click({0, 0}), Click({3, 4})}, open, false, {{0, 0}, {3, 4}}, 3},
-      {"leftwards, filled", {Click({0, 0}), Click({-3, -4})}, filled, false,
-       {{-0.075, -0.1}, {-3, -4}}, -3 - text.x},
+      {"leftwards, filled",
+       {Click({0, 0}), Click({-3, -4})},
+       filled,
+       false,
+       {{-0.075, -0.1}, {-3, -4}},
+       -3 - text.x},
       {"polyline",
        {Click({0, 0}), Click({2, 2}), Click({1, 3}), Click({4, 3}), Ending(UserInput::Kind::kEnd)},
-       open, true, {{0, 0}, {2, 2}, {1, 3}, {4, 3}}, 4},
+       open,
+       true,
+       {{0, 0}, {2, 2}, {1, 3}, {4, 3}},
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,8 +419,8 @@ TEST_F(LabelCommandsTest, ADimensionTurnsAndMirrorsWholeThroughTheWalk) {
   mirror.axis = 0;
   Queue({Click({10, 0})});
   ASSERT_EQ(RunOn({dimension}, HF_MirrorHoriz, mirror), 1);
-  ExpectBox(BoxOf(dimension), {{20 - before.max.x, before.min.y}, {20 - before.min.x, before.max.y}},
-            1e-6);
+  ExpectBox(BoxOf(dimension),
+            {{20 - before.max.x, before.min.y}, {20 - before.min.x, before.max.y}}, 1e-6);
   const Content mirrored = ContentOf(dimension);
   for (std::size_t i = 0; i < content.paths.size(); ++i) {
     Points expected;
