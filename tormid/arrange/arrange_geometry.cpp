@@ -6,7 +6,9 @@
 
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
+#include "host/messages.h"
 #include "host/path_queries.h"
+#include "host/point_input.h"
 #include "host/selection.h"
 
 namespace tormid::arrange {
@@ -144,6 +146,13 @@ host::Point2D BoxReferencePoint(const host::Box2D& box, int reference) {
 void MirrorCurrentEntity(host::Point2D axis_point, int axis) {
   MirrorBuffer({[&](Point2D point) { return host::MirrorPoint(point, axis_point, axis); },
                 axis == 0 ? kPi : kTwoPi, false});
+}
+
+std::optional<Point2D> AskPoint(host::FuncStatus& status, std::optional<int> prompt) {
+  if (prompt) host::ShowPrompt(*prompt);
+  const Point2D point = host::GetUserPoint(status);
+  if (status.status != host::StatusWord::kPoint) return std::nullopt;
+  return point;
 }
 
 Point2D MirrorAcrossLine(Point2D point, Point2D first, Point2D second) {

@@ -1,10 +1,19 @@
 #pragma once
-// What the arrangement commands share beyond the walk: the selection's box with its corners in
-// order, the reference points of a box, and the mirror of the object in the work buffer.
+// What the arrangement commands share beyond the walk: a point request, the selection's box
+// with its corners in order, the reference points of a box, and the mirror of the object in the
+// work buffer.
+
+#include <optional>
 
 #include "host/geometry_types.h"
+#include "host/records.h"
 
 namespace tormid::arrange {
+
+/// A point request, after the prompt when one is given; none when it ended with anything but a
+/// point.
+std::optional<host::Point2D> AskPoint(host::FuncStatus& status,
+                                      std::optional<int> prompt = std::nullopt);
 
 /// The selection's box, corners ordered.
 host::Box2D OrderedSelectionBox();

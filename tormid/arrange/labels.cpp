@@ -20,6 +20,7 @@
 #include "host/text.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/arrange/arrange_geometry.h"
 #include "tormid/arrange/dimension_shape.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exchange/text_maker.h"
@@ -33,7 +34,6 @@ using host::DimensionParams;
 using host::FuncStatus;
 using host::Handle;
 using host::Point2D;
-using host::StatusWord;
 
 constexpr double kNearZero = 1e-8;
 constexpr int kPromptLineLabel = 75;
@@ -69,12 +69,6 @@ bool ArrowRefused(const DimensionParams& params) {
 int Refuse(FuncStatus& status) {
   host::ShowMessageNumber(host::Message::kSizeNotPositive);
   return host::NothingDone(status);
-}
-
-std::optional<Point2D> AskPoint(FuncStatus& status) {
-  const Point2D point = host::GetUserPoint(status);
-  if (status.status != StatusWord::kPoint) return std::nullopt;
-  return point;
 }
 
 /// One path of the shape, built last in the container; none when the host refuses.

@@ -25,16 +25,9 @@ namespace {
 using host::Box2D;
 using host::FuncStatus;
 using host::Point2D;
-using host::StatusWord;
 
 constexpr double kSamePoint = 1e-8;
 enum class Axis : int { kVertical = 0, kHorizontal = 1, kLine = 2 };
-
-std::optional<Point2D> AskPoint(FuncStatus& status) {
-  const Point2D point = host::GetUserPoint(status);
-  if (status.status != StatusWord::kPoint) return std::nullopt;
-  return point;
-}
 
 /// The nearer of the two places beside the box's sides, at the distance from them.
 double BesideSide(double clicked, double low, double high, double distance) {

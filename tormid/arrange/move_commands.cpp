@@ -26,7 +26,6 @@ namespace {
 using host::Box2D;
 using host::FuncStatus;
 using host::Point2D;
-using host::StatusWord;
 
 constexpr double kSamePoint = 1e-8;
 constexpr int kPromptCentre = 21;
@@ -70,14 +69,6 @@ Point2D MoveOffset(const host::MoveParams& params, const Box2D& box) {
                      box.min.x),
           PageOffset(params.page_y, page_flag::kBottom, page_flag::kTop, params.y, page.Height(),
                      oy, box.min.y)};
-}
-
-/// A point request; none when it ended with anything but a point.
-std::optional<Point2D> AskPoint(FuncStatus& status, std::optional<int> prompt = std::nullopt) {
-  if (prompt) host::ShowPrompt(*prompt);
-  const Point2D point = host::GetUserPoint(status);
-  if (status.status != StatusWord::kPoint) return std::nullopt;
-  return point;
 }
 
 /// A band of the rotation, with the constraining flags of the status.
