@@ -321,6 +321,19 @@ TEST_F(LabelCommandsTest, AnObliqueDimensionOfOnePointMakesNothing) {
   EXPECT_FALSE(host::Undo());
 }
 
+TEST_F(LabelCommandsTest, ControlAtTheThirdClickAloneDecidesTheTails) {
+  SetText("A");
+  host::DimensionParams params;
+  params.arrow_length = 1.0;
+  UserInput option;
+  option.kind = UserInput::Kind::kOption;
+  option.option = 1;
+  Queue({Click({0, 0}), Click({10, 0}), option, Click({5, 3})});
+  ASSERT_EQ(Run(HF_HorizontalDimension, params), 1);
+  const Content content = ContentOf(ObjectsIn().back());
+  EXPECT_EQ(content.paths[2].front(), (Point2D{0, 3})) << "the option only steers the preview";
+}
+
 TEST_F(LabelCommandsTest, AStyleOutOfRangeIsBuiltOpenAndStoredBackAsOpen) {
   SetText("A");
   host::DimensionParams params;
