@@ -71,8 +71,8 @@ ShapePath ArrowHead(Point2D tip, Point2D towards, const ArrowSize& arrow) {
   const double a = arrow.length;
   const Point2D first = tip + Turned({a, a * arrow.ratio}, unit);
   const Point2D second = tip + Turned({a, -a * arrow.ratio}, unit);
-  ShapePath head{{first, tip, second}, arrow.style == host::ArrowStyle::kFilled};
-  if (arrow.style != host::ArrowStyle::kOpen) head.points.push_back(first);
+  ShapePath head{{first, tip, second}, arrow.filled()};
+  if (arrow.closed()) head.points.push_back(first);
   return head;
 }
 
@@ -110,7 +110,7 @@ std::optional<DimensionShape> LayOutDimension(const DimensionInput& input) {
   const double y = third.y;
   const double g = third.x;
   const bool opt = input.outside;
-  const bool closed = input.arrow.style != host::ArrowStyle::kOpen;
+  const bool closed = input.arrow.closed();
   // The dimension line stops an arrowhead's length short of a closed head's tip.
   const double in = closed ? a : 0.0;
   const bool short_span = x - u < kShortSpan * a;

@@ -20,7 +20,11 @@ struct ShapePath {
 struct ArrowSize {
   double length = 0.0;
   double ratio = 0.0;  // half the base width over the length
-  host::ArrowStyle style = host::ArrowStyle::kOpen;
+  /// The record's style word: above open it is closed, above closed also filled.
+  int style = static_cast<int>(host::ArrowStyle::kOpen);
+
+  bool closed() const { return style > static_cast<int>(host::ArrowStyle::kOpen); }
+  bool filled() const { return style > static_cast<int>(host::ArrowStyle::kClosed); }
 };
 
 /// The arrowhead with its tip at `tip` and its base towards `towards`: from the first base

@@ -55,8 +55,7 @@ std::string& LabelText() {
 }
 
 ArrowSize ArrowOf(const DimensionParams& params) {
-  return {params.arrow_length, params.arrow_ratio,
-          static_cast<host::ArrowStyle>(params.arrow_style)};
+  return {params.arrow_length, params.arrow_ratio, params.arrow_style};
 }
 
 /// Arrowhead sizes that draw nothing: a negative length or ratio, or either of them 0.
@@ -205,7 +204,7 @@ int LabelCommand(FuncStatus& status, const DimensionParams& params, bool polylin
   if (!group) return frame.Failed();
   const ArrowSize arrow = ArrowOf(params);
   if (!BuildPath(group->object, ArrowHead(*tip, *end, arrow))) return frame.Failed();
-  const Point2D leader_start = arrow.style == host::ArrowStyle::kOpen
+  const Point2D leader_start = params.arrow_style == static_cast<int>(host::ArrowStyle::kOpen)
                                    ? *tip
                                    : *tip + (*end - *tip) * (params.arrow_length / length);
   const std::optional<host::PathBuild> leader =
@@ -355,12 +354,12 @@ SARVELLO_EXPORT int RubArrow(host::ClientPoint cursor, void* data, int /*mode*/,
   const host::ClientPoint tip = host::WorldToScreen(band.tip);
   const host::Point2D at = host::ScreenToWorld(cursor);
   const tormid::arrange::ArrowSize arrow = tormid::arrange::ArrowOf(params);
-  if (arrow.style == host::ArrowStyle::kOpen) host::XorLine(tip, cursor);
+  if (!arrow.closed()) host::XorLine(tip, cursor);
   const double a2 = params.arrow_length * params.arrow_length;
   const double distance2 = host::VectorLengthSquared(at - band.tip);
   if (a2 * tormid::arrange::kArrowHidden > distance2) return 1;
   tormid::arrange::XorPath(tormid::arrange::ArrowHead(band.tip, at, arrow));
-  if (arrow.style != host::ArrowStyle::kOpen && a2 < distance2) {
+  if (arrow.closed() && a2 < distance2) {
     const double along = params.arrow_length / std::sqrt(distance2);
     const host::ClientPoint base{tip.x + (cursor.x - tip.x) * along,
                                  tip.y + (cursor.y - tip.y) * along};

@@ -56,7 +56,7 @@ DimensionInput WorkedCase() {
   input.points = {Point2D{0, 0}, Point2D{10, 0}, Point2D{5, 3}};
   input.text_width = 2.0;
   input.text_height = 0.5;
-  input.arrow = ArrowSize{1.0, 0.25, host::ArrowStyle::kOpen};
+  input.arrow = ArrowSize{1.0, 0.25, 0};
   return input;
 }
 
@@ -114,7 +114,7 @@ TEST(DimensionShape, TheDimensionLineFollowsWhereTheTextGoes) {
     SCOPED_TRACE(c.name);
     DimensionInput input = WorkedCase();
     input.points[2] = c.third;
-    input.arrow.style = c.style;
+    input.arrow.style = static_cast<int>(c.style);
     const std::optional<DimensionShape> shape = LayOutDimension(input);
     ASSERT_TRUE(shape);
     ASSERT_EQ(shape->paths.size(), 4 + c.lines.size());
