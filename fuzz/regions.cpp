@@ -31,9 +31,11 @@ using host::Handle;
 
 /// Areas agree to this fraction of the shapes' areas, and this many square inches more: where two
 /// outlines run closer than the engine's junction tolerance (1e-4 inch), a sliver narrower than
-/// that may fall on either side.
+/// that may fall on either side, and the engine drops every region it walks of less than 1e-6
+/// square inch (a pocket a thousandth of an inch across between a letter's serif and a circle),
+/// of which one result may hold a few.
 constexpr double kRelativeTolerance = 1e-6;
-constexpr double kAbsoluteTolerance = 1e-6;
+constexpr double kAbsoluteTolerance = 4e-6;
 constexpr double kGrid = 1.0 / 16;
 /// How far an outline's fitted curves may stray from the true offset, in inches.
 constexpr double kOffsetSlack = 0.01;

@@ -21,6 +21,7 @@
 #include "host/params/arrange.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
+#include "host/params/round_corner.h"
 #include "host/params/trapping.h"
 #include "host/params/vectorize.h"
 #include "host/point_input.h"
@@ -80,6 +81,12 @@ std::optional<std::filesystem::path> RunOpenFileDialog(const std::string& title,
 /// The Difference option: whether the cutter stays (non-zero) or goes with the subject.
 /// False when cancelled; the word is then unchanged.
 bool RunDifferenceDialog(int frame_window, std::int16_t& keep_cutter);
+/// The round corner options in the command's own record: how the radius is given and the
+/// stored radius. False when cancelled; the record is then unchanged.
+bool RunRoundCornerDialog(int frame_window, RoundCornerParams& params);
+/// The mode word of the align commands: how a node moves onto the line. False when cancelled;
+/// the word is then unchanged.
+bool RunAlignDialog(int frame_window, std::int16_t& mode);
 
 // ---------------------------------------------------------------------------------------------
 // Messages of a module's dialog. A response table is keyed by the window message as it is, by

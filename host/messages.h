@@ -23,6 +23,8 @@ std::string LoadStringNumber(int number);
 enum class PassedOverReason : int {
   kFarCoordinate = 0,  // a shape with a coordinate or length beyond the reach of the drawing
   kEntityKind = 1,     // an entity of a kind the reader does not draw, named by `kind`
+  kDialect = 2,        // the file is written in a form of its format that the reader cannot
+                       // read, named by `kind` (as "binary DXF files")
 };
 /// Tells the host how many things an import passed over, and why.
 void ReportPassedOver(PassedOverReason reason, const std::string& kind, int count);

@@ -59,9 +59,10 @@ std::optional<TangentLine> GetTangentLine(Point2D point, Handle head, Handle nod
 Cubic BuildNodeCurve(Point2D point, Handle node, bool before);
 /// The part of a node's segment between two points on it, in the points' order.
 Cubic BuildCornerCurve(Point2D first, Point2D second, Handle node);
-/// Whether a node's segment is straight: a line, or a curve whose control points lie within
-/// the angle of its chord (collinear within 1e-12, between the ends). Gives its end point.
-std::optional<Point2D> GetSegmentPointAt(Handle node);
+/// Whether a node's segment is straight: a line, or a curve whose arms lie within `angle`
+/// (radians) of its chord's direction, each control point between the ends along the chord (an
+/// arm shorter than 1e-8 has no direction and counts as in line). Gives its end point.
+std::optional<Point2D> GetSegmentPointAt(Handle node, double angle);
 
 /// Where a finite segment crosses a path, in path order; a node that two segments share
 /// counts once, and an overlap of a line with a line segment gives its two ends.

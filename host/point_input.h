@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/records.h"
 
@@ -257,6 +258,85 @@ int RubSketchDrag(ClientPoint cursor, void* anchor, int mode, int phase);
 /// drag (data: the node's point). They only draw.
 int RubCurveSketchPick(ClientPoint cursor, void* anchor, int mode, int phase);
 int RubCurveSketch(ClientPoint cursor, void* node_point, int mode, int phase);
+
+/// A line segment dragged by the node pick tool, shared with its band: the segment from the
+/// previous node's point to the dragged node's, the segments on either side of it (the previous
+/// segment's start and control points are the previous node's own point unless it is a curve;
+/// the next segment's points are the next node's), and the grab point. `wrap` says where the
+/// segment lies on a closed path.
+struct SegmentDragRecord {
+  enum class Wrap : int {
+    kFromClosingPoint = 1,  // it starts at the closing point, or it is the path's one segment
+    kToClosingPoint = 2,    // it ends at the last node of a closed path
+    kInside = 3,
+  };
+  bool closed = false;
+  Wrap wrap = Wrap::kInside;
+  Cubic previous;  // p3 is the segment's start
+  Point2D end;     // the dragged node's point
+  Point2D next_control1;
+  Point2D next_control2;
+  Point2D next_end;
+  Point2D grab;
+  EntityKind previous_kind = EntityKind::kNone;
+  EntityKind next_kind = EntityKind::kNone;  // kNone when there is no next node
+};
+/// Moves the dragged segment's start and end (data: the segment drag record) by the cursor
+/// minus the grab point, which then follows the cursor; the neighbours' points stay.
+int RubCurveSketch4(ClientPoint cursor, void* segment_drag, int mode, int phase);
+
+/// A curve segment bent by the node pick tool, shared with its band: the grab point, the
+/// cubic, and for each control arm whether it exists (its control point is off its end, 1e-8)
+/// and its direction from the end (a unit vector, or the raw difference when shorter than 1e-8).
+struct CurveDragRecord {
+  Point2D grab;
+  Cubic curve;
+  bool arm1 = false;
+  bool arm2 = false;
+  Point2D direction1;  // of control1 - p0
+  Point2D direction2;  // of control2 - p3
+};
+/// Slides the control points of the arms that exist (data: the curve drag record) along
+/// their directions so that the curve's point at the grab moves to the cursor (as near as
+/// the arms allow), and the grab point follows the cursor.
+int RubCurveSketch3(ClientPoint cursor, void* curve_drag, int mode, int phase);
+
+/// A node whose control handle the node pick tool drags, shared with the host's bands. The
+/// segment that ends at the node and the one after it (its points all the node's point when
+/// there is none; a line's control points lie on its far end, a start node's segment is its
+/// point), their node kinds, which handle moves and how the opposite arm follows: it stays
+/// (`keep_opposite`), is mirrored in the node (`mirror_opposite`), or else turns to stay in
+/// line with the moved handle at `lever` from the node.
+struct NodeDragRecord {
+  enum class HandleSlot : int { kNone = 0, kBefore = 4, kAfter = 7 };
+  bool keep_opposite = false;
+  bool mirror_opposite = false;
+  EntityKind kind = EntityKind::kNone;
+  EntityKind next_kind = EntityKind::kNone;  // kNone when there is no next node
+  Cubic current;                             // p3 is the node's point
+  Cubic next;                                // p0 is the node's point
+  HandleSlot handle = HandleSlot::kNone;
+  double lever = 0.0;
+  Handle node = kNoHandle;
+  Handle next_node = kNoHandle;
+  int index = 0;  // of the node in its path, from 1
+  Handle path = kNoHandle;
+};
+/// Fills the kinds, both segments and the next node from the record's node and path. The start
+/// and last node of a closed path are one vertex: the segment that ends there is the last
+/// node's and the one after it the start node's successor's.
+void LoadReshapeRecord(NodeDragRecord& record);
+/// Moves the record's handle of `node` to `to` and the opposite arm as the record says, and
+/// rewrites the two segments (a line whose kind the record makes a curve becomes one), each
+/// with its box; `next` is the node after. False when the host refused a change.
+bool ApplyNodeReshape(Handle node, Handle next, Point2D to, const NodeDragRecord& record,
+                      Handle head);
+/// The host's bands of the handle reshape (data: the node drag record); they only draw.
+int RubCurveSketch1(ClientPoint cursor, void* node_drag, int mode, int phase);
+int RubCurveSketch2(ClientPoint cursor, void* node_drag, int mode, int phase);
+/// Idle: gets the view ready for a pick.
+void PreparePickInput();
+
 int RubReshape(ClientPoint cursor, void* side_drag, int mode, int phase);
 int RubReshape1(ClientPoint cursor, void* corner_drag, int mode, int phase);
 int ReadoutReshape(ClientPoint cursor, void* corner_drag, int mode, int phase);

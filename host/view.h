@@ -15,6 +15,8 @@ Point2D ScreenToWorld(ClientPoint screen);
 double GetViewScale();
 /// A distance of so many pixels in world inches.
 double PixelsToWorld(double pixels);
+/// Whether two client points lie within 4 pixels of each other on both axes.
+bool IsScreenPointInside(ClientPoint point, ClientPoint target);
 
 /// A rectangle of the client area, in client coordinates.
 struct ScreenRect {
@@ -49,6 +51,8 @@ void DrawBezier(const std::array<ClientPoint, 4>& points, int mode);
 /// An elliptic arc given in world units, from the start angle over the sweep (radians).
 void DrawWorldArc(Point2D centre, Point2D radii, double start, double sweep);
 void DrawHandleMark(ClientPoint at);
+/// The marker of a path node.
+void DrawNodeMarker(Handle node);
 /// The cubic ((a3 t + a2) t + a1) t + a0 over 0 <= t <= 1 in world units, as `steps` lines.
 void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int steps, int mode);
 

@@ -608,26 +608,47 @@ CommandSpec PanelSetupCommand() {
                   "the plotter setup in place of the device setup")});
 }
 
+/// The options dialogs that a node command runs first, by their export names.
+constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
+constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
+constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
+
+/// Runs the options dialog first, through the module's own preparation export, and the command
+/// only when the dialog is accepted.
+template <class Record, const char* kPrepareExport>
+int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
+  using Prepare = int (*)(Record*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
+  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
+    status.status = host::StatusWord::kNothingDone;
+    return 0;
+  }
+  return detail::CallExport<Record>(export_address, status, record);
+}
+
+template <const char* kPrepareExport>
 CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
   using host::NodeAlignParams;
-  return Command<NodeAlignParams>(
+  return CustomCommand<NodeAlignParams>(
       export_name, help,
       {Choose<&NodeAlignParams::mode>("mode", "horizontal",
                                       {{"horizontal", 0}, {"vertical", 1}, {"perpendicular", 2}},
-                                      "how a node moves onto the line")});
+                                      "how a node moves onto the line")},
+      &CallAfterOptions<NodeAlignParams, kPrepareExport>);
 }
 
 CommandSpec RoundCornerCommand() {
   using host::RoundCornerParams;
   constexpr Range kRadiusRange{1e-6, kLongestLength};
-  return DoneWhenChanged(Command<RoundCornerParams>(
+  return DoneWhenChanged(CustomCommand<RoundCornerParams>(
       "HF_RoundCorner",
       "rounds the clicked corner between two lines of a path, or every marked corner of the "
       "selected paths, with a circular fillet",
       {Choose<&RoundCornerParams::mode>("mode", "stored", {{"drag", 0}, {"stored", 1}},
                                         "drag: the radius is dragged from the corner; stored: "
                                         "the radius below"),
-       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")}));
+       Length<&RoundCornerParams::radius>("radius", "0.25", kRadiusRange, "the fillet's radius")},
+      &CallAfterOptions<RoundCornerParams, kRoundCornerOptions>));
 }
 
 CommandSpec VectorizeCommand() {
@@ -927,7 +948,9 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_CurveSketch",
                            "one gesture of the node pick tool: a click selects a path, toggle+ "
                            "marks a node, a drag on empty space marks the nodes inside, on a "
-                           "node drags it, on one of several selected paths moves them"),
+                           "node drags it, on a segment moves or bends it, on one of several "
+                           "selected paths moves them; a click on a node and a drag from one of "
+                           "its handles reshapes it"),
       CommandWithoutRecord("HF_Compound",
                            "joins the selected objects into one compound for each colour layer"),
       CommandWithoutRecord("HF_UnCompound",
@@ -938,11 +961,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
                                        "and in line within 15 degrees into single lines",
                                        {}),
       RoundCornerCommand(),
-      NodeAlignCommand("HF_AlignPaths",
-                       "moves each selected path so that its one marked node lands on a line "
-                       "placed by clicks"),
-      NodeAlignCommand("HF_AlignPoints",
-                       "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      NodeAlignCommand<kAlignPathsOptions>(
+          "HF_AlignPaths",
+          "moves each selected path so that its one marked node lands on a line placed by clicks"),
+      NodeAlignCommand<kAlignPointsOptions>(
+          "HF_AlignPoints",
+          "moves the marked nodes of the selected paths onto a line placed by clicks"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),

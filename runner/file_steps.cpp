@@ -78,8 +78,11 @@ std::string PassedOverWords(const std::vector<standin::PassedOverCount>& passed,
   int entities = 0;
   int far = 0;
   std::string kinds;
+  std::string dialect;
   for (const standin::PassedOverCount& item : passed) {
-    if (item.reason == host::PassedOverReason::kEntityKind) {
+    if (item.reason == host::PassedOverReason::kDialect) {
+      dialect = item.kind;
+    } else if (item.reason == host::PassedOverReason::kEntityKind) {
       entities += item.count;
       kinds.append(kinds.empty() ? "" : ", ")
           .append(std::to_string(item.count))
@@ -90,6 +93,7 @@ std::string PassedOverWords(const std::vector<standin::PassedOverCount>& passed,
     }
   }
   std::vector<std::string> parts;
+  if (!dialect.empty()) parts.push_back("does not read " + dialect);
   if (entities > 0) {
     parts.push_back("passed over " + Counted(entities, "entity", "entities") +
                     " it does not draw (" + kinds + ")");
@@ -149,7 +153,8 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
   const std::string passed_over = PassedOverWords(standin::TakePassedOver(), format);
   if (!read) {
     return StepOutcome::Failed("could not read " + Quoted(file) + " as one of the " +
-                               std::string(format.description));
+                               std::string(format.description) +
+                               (passed_over.empty() ? "" : ": " + passed_over));
   }
   const std::size_t objects_after = CountDrawingObjects();
   // A file that brings nothing in did nothing: the job cannot go on as its writer meant.

@@ -152,8 +152,11 @@ SARVELLO_EXPORT int HF_UnCompound(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_ReversePaths(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_CurveToLine(host::FuncStatus* status, host::CurveToLineParams* params);
 
+SARVELLO_EXPORT int HDH_RoundCorner(host::RoundCornerParams* params);
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params);
+SARVELLO_EXPORT int HDH_AlignPaths(host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParams* params);
+SARVELLO_EXPORT int HDH_AlignPoints(host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
 
 // Arrangement

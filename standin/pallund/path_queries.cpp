@@ -16,6 +16,9 @@ namespace host {
 
 namespace {
 
+/// An arm of a curve shorter than this has no direction.
+constexpr double kArmLength = 1e-8;
+
 bool IsMarked(const EntityRecord& node) { return (node.code & node_code::kMark) != 0; }
 
 Handle HeadOf(Handle path) { return GetEntityRecord(path).child; }
@@ -288,7 +291,7 @@ Cubic BuildCornerCurve(Point2D first, Point2D second, Handle node) {
   return part;
 }
 
-std::optional<Point2D> GetSegmentPointAt(Handle node) {
+std::optional<Point2D> GetSegmentPointAt(Handle node, double angle) {
   const EntityRecord& record = GetEntityRecord(node);
   if (record.kind == EntityKind::kLineNode) return record.first();
   if (record.kind != EntityKind::kCurveNode) return std::nullopt;
@@ -296,13 +299,17 @@ std::optional<Point2D> GetSegmentPointAt(Handle node) {
   const Point2D along = curve.p3 - curve.p0;
   const double length_squared = VectorLengthSquared(along);
   if (length_squared == 0.0) return std::nullopt;
-  for (Point2D control : {curve.p1, curve.p2}) {
-    const Point2D offset = control - curve.p0;
-    const double cross = along.x * offset.y - along.y * offset.x;
-    const double largest = std::max(length_squared, VectorLengthSquared(offset));
-    if (std::abs(cross) > 1e-12 * largest) return std::nullopt;
-    const double s = (offset.x * along.x + offset.y * along.y) / length_squared;
+  // Both arms point the way the curve runs: from the start to its first control point, and
+  // from the second control point to the end.
+  const std::array<Point2D, 2> arms = {curve.p1 - curve.p0, curve.p3 - curve.p2};
+  for (std::size_t i = 0; i < arms.size(); ++i) {
+    const Point2D offset = (i == 0 ? curve.p1 : curve.p2) - curve.p0;
+    const double s = Dot2D(offset, along) / length_squared;
     if (s < 0.0 || s > 1.0) return std::nullopt;
+    if (ArePointsNear(arms[i], {}, kArmLength)) continue;
+    if (std::fabs(std::atan2(Cross2D(arms[i], along), Dot2D(arms[i], along))) > angle) {
+      return std::nullopt;
+    }
   }
   return curve.p3;
 }

@@ -63,6 +63,8 @@ void DrawWorldArc(Point2D centre, Point2D radii, double start, double sweep) {
 
 void DrawHandleMark(ClientPoint at) { TraceText("DrawHandleMark(%g, %g)", at.x, at.y); }
 
+void DrawNodeMarker(Handle node) { TraceText("DrawNodeMarker(%u)", node); }
+
 void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int steps, int mode) {
   TraceText("DrawCubicPolynomial(%g, %g, %g, %g, %g, %g, %g, %g, %d, %d)", a3.x, a3.y, a2.x, a2.y,
             a1.x, a1.y, a0.x, a0.y, steps, mode);

@@ -3,6 +3,8 @@
 
 #include "host/view.h"
 
+#include <cmath>
+
 #include "host/messages.h"
 #include "host/state.h"
 
@@ -19,6 +21,12 @@ Point2D ScreenToWorld(ClientPoint screen) {
 }
 
 double GetViewScale() { return GetViewRecord().scale; }
+
+bool IsScreenPointInside(ClientPoint point, ClientPoint target) {
+  constexpr double kReachPixels = 4.0;
+  return std::fabs(point.x - target.x) <= kReachPixels &&
+         std::fabs(point.y - target.y) <= kReachPixels;
+}
 
 void RedrawWorldBox(const Box2D& box, int mode) {
   TraceText("RedrawWorldBox(%g, %g, %g, %g, %d)", box.min.x, box.min.y, box.max.x, box.max.y, mode);

@@ -85,6 +85,8 @@ TEST_F(ProgramTest, AnOpenSaysWhatItsReaderPassedOver) {
         "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n0\n"
         "0\nSPLINE\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n");
   Write("far.plt", "IN;PU0,0;PD1016,0,2000000000000,0,1016,1016;");
+  Write("binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24));
+  Write("new.ai", "%PDF-1.5\n1 0 obj\n<< /Type /Catalog >>\nendobj\n");
   const struct {
     const char* job;
     int exit;
@@ -93,6 +95,12 @@ TEST_F(ProgramTest, AnOpenSaysWhatItsReaderPassedOver) {
       {"open curves.dxf\npicture sign.svg\n", 1,
        "stdin:1: open: no objects came in from \"curves.dxf\": the reader of DXF drawings passed "
        "over 2 entities it does not draw (1 LWPOLYLINE, 1 SPLINE)\n"},
+      {"open binary.dxf\n", 1,
+       "stdin:1: open: could not read \"binary.dxf\" as one of the DXF drawings: the reader of "
+       "DXF drawings does not read binary DXF files\n"},
+      {"open new.ai\n", 1,
+       "stdin:1: open: could not read \"new.ai\" as one of the Illustrator files: the reader of "
+       "Illustrator files does not read PDF files\n"},
       {"open far.plt\n", 0,
        "stdin:1: open: 1 object came in from \"far.plt\"; the reader of HP-GL plot files skipped 1 "
        "coordinate beyond the range that jobs take\n"},
@@ -211,6 +219,36 @@ TEST_F(ProgramTest, TrappingRunsItsDialogAndACancelKeepsTheDrawing) {
 
   Write("cancel.job", squares + "Trapping cancel\n");
   EXPECT_EQ(Run("run cancel.job").exit, 1);
+}
+
+TEST_F(ProgramTest, TheNodeCommandsRunTheirOptionsDialogsFirst) {
+  const std::string square = "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n";
+  Write("round.job", square + "RoundCorner mode=stored radius=1 @4,4\npicture out.svg\n");
+  const Ended ended = Run("--trace run round.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  EXPECT_NE(ended.err.find("round corner dialog: mode 1, radius 1"), std::string::npos);
+  EXPECT_NE(Read("out.svg").find("L 4 3 C"), std::string::npos);
+
+  Write("align.job", square + "CurveSketch toggle+@4,4\nAlignPoints mode=vertical end\n");
+  const Ended aligned = Run("--trace run align.job");
+  EXPECT_EQ(aligned.exit, 0) << aligned.err;
+  EXPECT_NE(aligned.err.find("align dialog: mode 1"), std::string::npos);
+
+  Write("cancel.job", square + "RoundCorner cancel @4,4\n");
+  EXPECT_EQ(Run("run cancel.job").exit, 1);
+}
+
+TEST_F(ProgramTest, TheNodePickToolDragsSegmentsAndHandles) {
+  Write("reshape.job",
+        "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n"
+        "CurveSketch drag@2,0:2,-1\n"
+        "CurveSketch @4,4 ctrl+drag@4,4:5,5\n"
+        "picture out.svg\n");
+  const Ended ended = Run("run reshape.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("M 0 -1 L 4 -1 C 4 -1 5 5 4 4 C 3 3 0 4 0 4 L 0 -1"), std::string::npos)
+      << black;
 }
 
 TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "host/entities.h"
@@ -101,10 +103,34 @@ TEST_F(NodeQueries, PartsOfACurveNodeFollowItsShape) {
   EXPECT_NEAR(host::EvalCurvePoint(middle, 0.5).y, 0.75, 1e-12);
 }
 
-TEST_F(NodeQueries, AStraightCurveGivesItsEndAndABentOneNone) {
-  const Handle path = DrawPath("M 0 0 C 1 0 2 0 3 0 C 4 1 5 1 6 0");
-  EXPECT_EQ(host::GetSegmentPointAt(NodeAt(path, 1)), (Point2D{3, 0}));
-  EXPECT_FALSE(host::GetSegmentPointAt(NodeAt(path, 2)));
+TEST_F(NodeQueries, ACurveWhoseArmsLieWithinTheAngleOfItsChordIsStraight) {
+  const double fifteen = host::DegreesToRadians(15.0);
+  struct Case {
+    std::string_view path;
+    double angle;
+    bool straight;
+  };
+  const std::vector<Case> cases = {
+      {"M 0 0 C 1 0 2 0 3 0", 0.0, true},
+      // Arms 14 degrees off the chord (tan 14 degrees = 0.2493) are in line within 15 degrees,
+      // but not within 10.
+      {"M 0 0 C 1 0.2493 2 0.2493 3 0", fifteen, true},
+      {"M 0 0 C 1 0.2493 2 0.2493 3 0", host::DegreesToRadians(10.0), false},
+      {"M 0 0 C 1 1 2 1 3 0", fifteen, false},
+      // One arm of no length has no direction; the other decides.
+      {"M 0 0 C 0 0 2 0.1 3 0", fifteen, true},
+      // A control point beyond an end loops back: not straight.
+      {"M 0 0 C 4 0 2 0 3 0", fifteen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::optional<Point2D> end =
+        host::GetSegmentPointAt(NodeAt(DrawPath(c.path), 1), c.angle);
+    EXPECT_EQ(end.has_value(), c.straight);
+    if (end) {
+      EXPECT_EQ(*end, (Point2D{3, 0}));
+    }
+  }
 }
 
 TEST_F(NodeQueries, ANodeInsertedBehindTheClosingNodeTakesTheFlagOver) {

@@ -64,6 +64,7 @@ namespace {
 
 struct PassedOverTally {
   int far_shapes = 0;
+  std::string dialect;                             // none when empty
   std::vector<std::pair<std::string, int>> kinds;  // in the order first met
 };
 
@@ -86,14 +87,28 @@ void NotePassedOverKind(std::string_view kind) {
   Tally().kinds.emplace_back(std::string(kind), 1);
 }
 
+void NoteUnreadDialect(std::string_view dialect) { Tally().dialect = dialect; }
+
 void ForgetPassedOver() { Tally() = {}; }
 
-int EndImport(int result) {
+void TellPassedOver() {
   PassedOverTally tally = std::exchange(Tally(), {});
   for (const auto& [name, count] : tally.kinds) {
     host::ReportPassedOver(host::PassedOverReason::kEntityKind, name, count);
   }
   host::ReportPassedOver(host::PassedOverReason::kFarCoordinate, {}, tally.far_shapes);
+  if (!tally.dialect.empty()) {
+    host::ReportPassedOver(host::PassedOverReason::kDialect, tally.dialect, 1);
+  }
+}
+
+int RefuseImport(int result) {
+  TellPassedOver();
+  return result;
+}
+
+int EndImport(int result) {
+  TellPassedOver();
   host::ClearSelection();
   host::UpdateAfterImport(host::lists::kImportResult, kImportRefreshValue);
   return result;

@@ -89,9 +89,17 @@ host::Handle TargetList();
 void NoteFarShape();
 /// An entity of a kind the reader does not draw, by its name in the file.
 void NotePassedOverKind(std::string_view kind);
+/// The file is written in a form of its format that the reader cannot read, named in the plural
+/// ("binary DXF files").
+void NoteUnreadDialect(std::string_view dialect);
 /// Forgets what was noted; every import starts so.
 void ForgetPassedOver();
 
+/// Tells the host what the import under way passed over, and forgets it.
+void TellPassedOver();
+/// Ends an import that was refused before anything came in: tells the host what was noted, and
+/// nothing else. Returns the result it is given.
+int RefuseImport(int result);
 /// Ends an import: tells the host what it passed over, clears the selection and tells the host
 /// to refresh its import list.
 /// Returns the result it is given, so that a reader can end with `return EndImport(result);`.

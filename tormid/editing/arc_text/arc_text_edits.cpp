@@ -80,6 +80,15 @@ double AdvancesButLast(const TextBuild& text) {
   return sum - last;
 }
 
+/// The length of the text's first line laid straight, with this tracking.
+double StraightRunLength(const TextBuild& text, double tracking) {
+  TextBuild straight = text;
+  straight.layout.tracking = tracking;
+  straight.layout.on_arc = false;
+  const host::TextMeasure run = host::MeasureTextRun(straight);
+  return std::abs(run.line_end - run.line_start);
+}
+
 /// The ratio of the pointer's distance from the baseline to the letters' height, negative
 /// across the baseline; none when the frame has no height.
 std::optional<double> HeightRatio(const host::ArcTextFrame& frame, const ArcTextRecord& layout,
@@ -140,13 +149,14 @@ void SpreadArcTextKerning(TextBuild& text, KernType type, Point2D pointer) {
   ArcTextRecord& layout = text.layout;
   if (const double spaced = AdvancesButLast(text);
       !host::IsNearlyEqual(spaced, 0.0, kArcTolerance)) {
-    // The run's own length, measured straight and without tracking.
-    TextBuild straight = text;
-    straight.layout.tracking = 0.0;
-    straight.layout.on_arc = false;
-    const host::TextMeasure run = host::MeasureTextRun(straight);
-    const double length = std::abs(run.line_end - run.line_start);
-    layout.tracking = (layout.radius * sweep - length) / spaced * kPercent;
+    // The run's own length, measured straight without tracking and with a tracking of 100: the
+    // length grows evenly with the tracking, however the host counts it (a share of the height
+    // between letters), so the tracking that fills the new span is read off the two.
+    const double untracked = StraightRunLength(text, 0.0);
+    const double growth = StraightRunLength(text, kPercent) - untracked;
+    if (!host::IsNearlyEqual(growth, 0.0, kArcTolerance)) {
+      layout.tracking = (layout.radius * sweep - untracked) / growth * kPercent;
+    }
   }
   PlaceStartAngle(layout, span.from, sweep, end_handle);
 }

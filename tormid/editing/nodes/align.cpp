@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "host/dialogs.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/export.h"
@@ -19,6 +20,7 @@
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "host/selection.h"
+#include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "tormid/editing/nodes/node_frame.h"
@@ -270,6 +272,24 @@ int AlignPoints(FuncStatus& status, const host::NodeAlignParams& params) {
 }  // namespace
 
 }  // namespace tormid::nodes
+
+namespace {
+int RunNodeAlignDialog(host::NodeAlignParams* params) {
+  return host::RunRoutine([&] {
+    return host::RunAlignDialog(host::GetHostState().frame_window, params->mode)
+               ? host::kDoneResult
+               : host::kNotDoneResult;
+  });
+}
+}  // namespace
+
+SARVELLO_EXPORT int HDH_AlignPaths(host::NodeAlignParams* params) {
+  return RunNodeAlignDialog(params);
+}
+
+SARVELLO_EXPORT int HDH_AlignPoints(host::NodeAlignParams* params) {
+  return RunNodeAlignDialog(params);
+}
 
 SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::nodes::AlignPaths(*status, *params); });

@@ -19,6 +19,7 @@
 #include "host/windowing.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
+#include "tormid/editing/nodes/reshape_drags.h"
 
 namespace tormid {
 
@@ -131,14 +132,27 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
   if (IsClick(status) || on_node) SelectAlone(object);
 }
 
-/// A drag that starts on a path: its node, or the selection.
+/// A drag that starts on a path: its node, the segment under it, or the selection.
 bool DragOnPath(Handle object, Point2D point, host::ClientPoint client, FuncStatus& status) {
   // A frame handle is no node: on a path the node tool treats it as the body.
   if (HitTest(object, client, kNodeTestMode) != static_cast<int>(EntityHit::kNode)) {
     if (host::DragMovesSelection()) return MoveSelectionFrom(point, status);
-    return true;
+    const std::optional<PathPlace> place = ClosestPointOnThePath(point, object);
+    if (!place) return true;
+    return DragSegment(object, place->node, host::WorldToScreen(place->point), status) !=
+           host::kNotDoneResult;
   }
   return DragCurrentNode(object, status) != host::kNotDoneResult;
+}
+
+/// A click on a node of a path, without the toggle or whole-path switch, goes on to the
+/// reshape of one of the node's control handles.
+bool ClickOnPath(Handle object, host::ClientPoint client, FuncStatus& status) {
+  if (Has(status, host::status_flag::kToggle) || Has(status, host::status_flag::kFromCentre) ||
+      HitTest(object, client, kNodeTestMode) != static_cast<int>(EntityHit::kNode)) {
+    return true;
+  }
+  return ReshapeAtHandle(object, status) != host::kNotDoneResult;
 }
 
 /// Moves a node record's point (a start or line node) or end (a curve, whose second control
@@ -265,9 +279,9 @@ int CurveSketch(FuncStatus& status) {
     SelectGesture(object, point, status);
   }
   if (object != host::kNoHandle) {
-    if (IsDrag(status) && !DragOnPath(object, point, client, status)) {
-      return host::kNotDoneResult;
-    }
+    const bool handled = IsDrag(status) ? DragOnPath(object, point, client, status)
+                                        : ClickOnPath(object, client, status);
+    if (!handled) return host::kNotDoneResult;
   } else if (IsDrag(status)) {
     const bool marked = host::GetKeyState(host::VirtualKey::kControl)
                             ? SelectEntitiesInSlant(point, status, {true, false, false})

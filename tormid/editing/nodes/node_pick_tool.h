@@ -1,6 +1,7 @@
 #pragma once
 // The node pick tool: one click or drag of the user on paths. It selects paths, toggles them and
-// their nodes, marks nodes with a marquee, drags nodes and moves the selection.
+// their nodes, marks nodes with a marquee, drags nodes and segments, reshapes a node by its
+// control handles and moves the selection.
 
 #include "host/entity.h"
 #include "host/geometry_types.h"

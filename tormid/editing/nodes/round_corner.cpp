@@ -359,6 +359,14 @@ int RoundMarkedCorners(FuncStatus& status, const host::RoundCornerParams& params
 
 }  // namespace tormid::nodes
 
+SARVELLO_EXPORT int HDH_RoundCorner(host::RoundCornerParams* params) {
+  return host::RunRoutine([&] {
+    return host::RunRoundCornerDialog(host::GetHostState().frame_window, *params)
+               ? host::kDoneResult
+               : host::kNotDoneResult;
+  });
+}
+
 SARVELLO_EXPORT int HF_RoundCorner(host::FuncStatus* status, host::RoundCornerParams* params) {
   return tormid::RunCommand(status, [&] {
     const std::vector<host::Handle> paths = tormid::nodes::MarkedSelectedPaths();

@@ -55,8 +55,8 @@ Handle ReplaceByMarkedLine(Handle path, Handle node, Point2D end, bool closing) 
 std::optional<Handle> MergeStep(Handle path, Handle node, double angle) {
   const Handle successor = Node(node).next;
   if (!IsMarked(successor)) return Node(successor).next;
-  const std::optional<Point2D> end = host::GetSegmentPointAt(node);
-  const std::optional<Point2D> next_end = host::GetSegmentPointAt(successor);
+  const std::optional<Point2D> end = host::GetSegmentPointAt(node, angle);
+  const std::optional<Point2D> next_end = host::GetSegmentPointAt(successor, angle);
   if (!next_end) return Node(successor).next;
   if (!end ||
       !host::CornerNodeGeometry(host::GetNodePoint(Node(node).previous), *end, *next_end, angle)) {
@@ -77,8 +77,8 @@ bool MergeClosingVertex(Handle path, Handle last, double angle) {
   const Handle start = head.next;
   const Handle second = Node(start).next;
   if (host::CountChain(path) < kClosingMergeSegments + 1 || !IsMarked(second)) return true;
-  const std::optional<Point2D> end = host::GetSegmentPointAt(last);
-  const std::optional<Point2D> next_end = host::GetSegmentPointAt(second);
+  const std::optional<Point2D> end = host::GetSegmentPointAt(last, angle);
+  const std::optional<Point2D> next_end = host::GetSegmentPointAt(second, angle);
   if (!end || !next_end ||
       !host::CornerNodeGeometry(host::GetNodePoint(Node(last).previous), *end, *next_end, angle)) {
     return true;

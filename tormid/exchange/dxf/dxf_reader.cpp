@@ -1,6 +1,7 @@
 // The DXF reader's entry points and its sections: HEADER and BLOCKS are read over, TABLES adds
 // a palette colour for every layer's colour number, ENTITIES builds the drawing.
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -99,6 +100,18 @@ int ReadDXFSections(PairReader& reader, host::TextBuild& text) {
   return 1;
 }
 
+/// Binary DXF begins with this line; the reader reads the text form only.
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+
+/// Whether the stream begins as a binary DXF file; it is left where it was.
+bool IsBinaryDxf(std::FILE* stream) {
+  std::array<char, kBinarySentinel.size()> head{};
+  const long start = std::ftell(stream);
+  const std::size_t got = std::fread(head.data(), 1, head.size(), stream);
+  if (start >= 0) std::fseek(stream, start, SEEK_SET);
+  return got == head.size() && std::string_view(head.data(), head.size()) == kBinarySentinel;
+}
+
 }  // namespace
 
 }  // namespace tormid::dxf
@@ -107,7 +120,9 @@ int ReadDXFSections(PairReader& reader, host::TextBuild& text) {
 SARVELLO_EXPORT int ReadDXF(std::FILE* stream) {
   return tormid::RunImport([&] {
     int result = 0;
-    if (stream) {
+    if (stream && tormid::dxf::IsBinaryDxf(stream)) {
+      tormid::NoteUnreadDialect("binary DXF files");
+    } else if (stream) {
       tormid::TextBuildScope text;
       if (text.ok()) {
         tormid::dxf::PairReader reader(stream);

@@ -13,6 +13,8 @@ namespace tormid::postscript {
 
 namespace {
 constexpr std::array<int, 4> kBinaryPreamble = {0xC5, 0xD0, 0xD3, 0xC6};
+/// How a PDF file begins; the newer Illustrator files are PDF.
+constexpr std::string_view kPdfMark = "%PDF-";
 constexpr std::size_t kBoxValues = 4;
 }  // namespace
 
@@ -47,7 +49,24 @@ StartSearch FindPostScriptStart(LineSource& source, std::optional<std::size_t> l
   return StartSearch::kEnd;
 }
 
+bool IsPdf(LineSource& source) {
+  const long start = source.Tell();
+  bool pdf = true;
+  for (char expected : kPdfMark) {
+    if (source.Get() != static_cast<unsigned char>(expected)) {
+      pdf = false;
+      break;
+    }
+  }
+  source.Seek(start < 0 ? 0 : start);
+  return pdf;
+}
+
 bool FindPlacedStart(LineSource& source) {
+  if (IsPdf(source)) {
+    NoteUnreadDialect("PDF files");
+    return false;
+  }
   const bool binary = HasBinaryPreamble(source);
   const std::optional<std::size_t> limit =
       binary ? std::nullopt : std::optional(kMaxCharactersBeforeStart);

@@ -22,6 +22,9 @@ inline constexpr std::size_t kMaxCharactersBeforeStart = 100;
 /// stream is left at its start.
 bool HasBinaryPreamble(LineSource& source);
 
+/// True when the stream begins as a PDF file does. The stream is left at its start.
+bool IsPdf(LineSource& source);
+
 enum class StartSearch { kFound, kNotPostScript, kEnd };
 /// Reads up to and through the first "%" directly followed by "!". Every character read while
 /// looking for a "%" counts, the "%" and the one after it do not; with a limit, passing it gives
@@ -29,7 +32,7 @@ enum class StartSearch { kFound, kNotPostScript, kEnd };
 StartSearch FindPostScriptStart(LineSource& source, std::optional<std::size_t> limit);
 /// Finds the start as a placed file must have it: right after a binary preamble, or within
 /// kMaxCharactersBeforeStart characters. False when it is not there; a file that is no
-/// PostScript is reported to the user.
+/// PostScript is reported to the user, a PDF file noted as one the reader does not read.
 bool FindPlacedStart(LineSource& source);
 
 /// Whether the text after "%%Creator:", past its blanks, begins with `expected` (lower case)

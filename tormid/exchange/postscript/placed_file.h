@@ -36,7 +36,7 @@ int ReadPlacedFile(std::FILE* stream, Scan&& scan, Read&& read, End&& end) {
     host::BusyScope busy;
     header = scan(lines);
   }
-  if (!header) return 0;
+  if (!header) return RefuseImport(0);
   const std::optional<ImportUnits> units = PlaceDrawing(header->box);
   if (!units || !lines.Seek(header->body)) return 0;
   int result = 0;

@@ -66,6 +66,8 @@ TEST_F(CurveToLineTest, MarkedRunsInLineBecomeOneLine) {
       {"M 2 0 L 4 0 L 4 4 L 0 4 L 0 0 Z", {{4, 0}, {4, 4}, {0, 4}, {0, 0}, {4, 0}}, true},
       // A bent curve stays, and so does the vertex before it.
       {"M 0 0 L 1 0 C 2 1 3 1 4 0", {{0, 0}, {1, 0}, {4, 0}}, false},
+      // A curve bent less than 15 degrees from its chord counts as straight.
+      {"M 0 0 L 1 0 C 1.5 0.1 2.5 0.1 3 0", {{0, 0}, {3, 0}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
