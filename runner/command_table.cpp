@@ -455,20 +455,21 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Runs the command's options dialog first, through the module's own options export, and the
-/// command only when the dialog is accepted.
-template <class Record, const char* Options>
+/// Runs the options dialog first, through the module's own preparation export, and the command
+/// only when the dialog is accepted.
+template <class Record, const char* kPrepareExport>
 int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
-  auto* params = static_cast<Record*>(record);
   using Prepare = int (*)(Record*);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, Options));
-  if (prepare && prepare(params) == 0) {
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
+  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  return detail::CallExport<Record>(export_address, status, params);
+  return detail::CallExport<Record>(export_address, status, record);
 }
 
+/// The options dialogs that the effect, arrangement and label commands run first, by their
+/// export names.
 constexpr char kTrappingOptions[] = "HDH_Trapping";
 constexpr char kDifferenceOptions[] = "HDH_Difference";
 constexpr char kMoveOptions[] = "HDH_Move";
@@ -612,19 +613,6 @@ CommandSpec PanelSetupCommand() {
 constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
 constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
 constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
-
-/// Runs the options dialog first, through the module's own preparation export, and the command
-/// only when the dialog is accepted.
-template <class Record, const char* kPrepareExport>
-int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
-  using Prepare = int (*)(Record*);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
-  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  return detail::CallExport<Record>(export_address, status, record);
-}
 
 template <const char* kPrepareExport>
 CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
