@@ -11,10 +11,12 @@
 #include "host/geometry_types.h"
 #include "host/module_start.h"
 #include "host/params/cast_shadow.h"
+#include "host/params/centerline.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
 #include "host/params/outline.h"
+#include "host/params/photocut.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
 #include "host/params/stripes.h"
@@ -243,6 +245,11 @@ SARVELLO_EXPORT int RubPolyline(host::ClientPoint cursor, void* data, int mode, 
 SARVELLO_EXPORT int RubBoxHair(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int HF_NoiseCleaning(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_HoleFilling(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_PhotoCut(host::FuncStatus* status, host::PhotoCutParams* params);
+SARVELLO_EXPORT int HDH_PhotoCut(host::PhotoCutParams* params);
+
+SARVELLO_EXPORT int HF_Centerlining(host::FuncStatus* status, host::CenterlineParams* params);
+SARVELLO_EXPORT int HDH_Centerlining(host::CenterlineParams* params);
 /// Pixel (px, py) from the image's top left at (x0, y0), n pixels to the inch.
 SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
                                      std::int32_t py, double* x, double* y);

@@ -13,6 +13,7 @@
 
 #include "host/params/arrange.h"
 #include "host/params/cast_shadow.h"
+#include "host/params/centerline.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 #include "host/params/dimension.h"
@@ -24,6 +25,7 @@
 #include "host/params/outline.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
+#include "host/params/photocut.h"
 #include "host/params/round_corner.h"
 #include "host/params/shadows.h"
 #include "host/params/smoothing.h"
@@ -658,6 +660,60 @@ CommandSpec VectorizeCommand() {
                                              "restore fewer sharp corners")});
 }
 
+/// The host calls the photo cut's preparation export first, as for any command; the command
+/// runs its own dialog.
+constexpr char kPhotoCutOptions[] = "HDH_PhotoCut";
+int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
+  return CallAfterOptions<host::PhotoCutParams, kPhotoCutOptions>(export_address, status, record);
+}
+
+CommandSpec PhotoCutCommand() {
+  using host::PhotoCutParams;
+  constexpr Range kPercentRange{0.0, 100.0};
+  return WorksOnImages(CustomCommand<PhotoCutParams>(
+      "HF_PhotoCut",
+      "cuts the raster images inside a dragged box (drag@X0,Y0:X1,Y1, or two clicks) into "
+      "stripes joined by a bar, thicker where the picture is light, traced into paths, then "
+      "its dialog: edits 100 spacing (offered from the box), 101 darkness percent, 104 result "
+      "width, 105 result height; radio buttons 300 horizontal, 301 vertical; check box 400 "
+      "invert",
+      {Integer<&PhotoCutParams::lightness>("lightness", "50", kPercentRange,
+                                           "100 - the darkness that the dialog shows: how much "
+                                           "of the spacing the core takes"),
+       Choose<&PhotoCutParams::direction>("direction", "horizontal",
+                                          {{"horizontal", 0}, {"vertical", 1}},
+                                          "which way the stripes run"),
+       Flag<&PhotoCutParams::invert>("invert", "off",
+                                     "invert the picture: white stripes on black")},
+      &CallPhotoCutExport));
+}
+
+CommandSpec CenterliningCommand() {
+  using host::CenterlineParams;
+  constexpr Range kNoiseLevels{0.0, 3.0};
+  constexpr Range kPixelTolerance{0.0, kLongestLength};
+  return DoneAtPoint(Command<CenterlineParams>(
+      "HF_Centerlining",
+      "traces the strokes of the current raster image inside a dragged box (drag@X0,Y0:X1,Y1, "
+      "or two clicks; centre+ drags from the centre) as centre lines, outlines, or both",
+      {Flag<&CenterlineParams::outline>("outline", "off",
+                                        "outlines of the strokes in place of centre lines"),
+       Flag<&CenterlineParams::with_centre>(
+           "with-centre", "off",
+           "with outline: centre lines of the thin strokes, outlines of the thick ones"),
+       Integer<&CenterlineParams::thinning_limit>(
+           "thinning-limit", "4", kWordRange,
+           "with both: the most thinning steps; strokes still thick after them are outlined"),
+       Number<&CenterlineParams::tolerance>("tolerance", "1", kPixelTolerance,
+                                            "pixels the fitted curves may stray"),
+       Integer<&CenterlineParams::noise_level>("noise", "2", kNoiseLevels,
+                                               "how ragged the scan is taken to be, 0 to 3"),
+       Flag<&CenterlineParams::curve_join>("curve-join", "off",
+                                           "join the pieces of the fit smoothly after curves"),
+       Flag<&CenterlineParams::loop_first>(
+           "loop-first", "off", "trace the closed loops of the strokes first, as closed paths")}));
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -976,6 +1032,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "keeps what the two selected objects (in one layer) have in common, "
                            "keeping curves exact; the result is one compound"),
       VectorizeCommand(),
+      CenterliningCommand(),
       MoveCommand(),
       RotateCommand(),
       MirrorCommand(),
@@ -1010,6 +1067,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
       CommandWithoutRecord("HF_HoleFilling",
                            "fills small white holes of the raster images inside a dragged box "
                            "(drag@X0,Y0:X1,Y1, or two clicks), changing their pixels in place"),
+      PhotoCutCommand(),
   };
   for (CommandSpec& command : ColourCommands()) commands.push_back(std::move(command));
   return commands;

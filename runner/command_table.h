@@ -51,6 +51,11 @@ struct CommandSpec {
   /// The step is done whenever it closed a change of the document, whatever its status: a
   /// command whose batch mode ends with the status of nothing done after its work.
   bool done_when_changed = false;
+  /// The command works on the raster images: a silent failure without one says so.
+  bool works_on_images = false;
+  /// The step is done when the command returns 1 with the status still at the point given: a
+  /// command whose success keeps the status that its box pick left.
+  bool done_at_point = false;
 
   const FieldSpec* Field(std::string_view field_name) const;
 };
@@ -154,6 +159,18 @@ inline CommandSpec CommandWithoutRecord(std::string_view export_name, std::strin
 /// Marks a command whose step counts as done whenever it closed a document change.
 inline CommandSpec DoneWhenChanged(CommandSpec command) {
   command.done_when_changed = true;
+  return command;
+}
+
+/// Marks a command that works on the raster images.
+inline CommandSpec WorksOnImages(CommandSpec command) {
+  command.works_on_images = true;
+  return command;
+}
+
+/// Marks a command whose step counts as done when it returns 1 with the status of a point.
+inline CommandSpec DoneAtPoint(CommandSpec command) {
+  command.done_at_point = true;
   return command;
 }
 

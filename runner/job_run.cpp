@@ -7,6 +7,7 @@
 
 #include "host/messages.h"
 #include "host/point_input.h"
+#include "host/rovix.h"
 #include "host/state.h"
 #include "runner/message_words.h"
 #include "runner/phrase.h"
@@ -122,13 +123,16 @@ ShownMessages ShowMessages(const std::vector<LoggedMessage>& messages, const Che
 struct CommandCall {
   bool had_selection = false;
   bool input_left = false;
+  bool missing_image = false;  // a command on the raster images ran without one
 };
 
 /// Why a module command did nothing, when the module itself gave no reason.
 std::string SilentFailure(const ShownMessages& shown, const CommandCall& call) {
   if (shown.any) return "the command did nothing; the job stops here";
   std::string why = "the command did nothing and gave no reason";
-  if (!call.had_selection) {
+  if (call.missing_image) {
+    why += "; no raster image is loaded (an image step loads one)";
+  } else if (!call.had_selection) {
     why += "; nothing is selected (a select step chooses the objects)";
   } else if (shown.last_prompt && !call.input_left) {
     why += Join({"; it was waiting for ", PromptWords(*shown.last_prompt),
@@ -184,9 +188,13 @@ class JobRun {
     host::FuncStatus status = PresetStatus(step.arguments.inputs);
     status.flags |= status_flags;
     call.had_selection = host::GetHostState().selection_count > 0;
+    call.missing_image = command.works_on_images && !host::HasRasterImage();
     const int result = command.call(address, status, record.get());
     call.input_left = host::PendingInputCount() > 0;
     if (command.done_when_changed && standin::CommandClosedChange()) return StepOutcome::Done();
+    if (command.done_at_point && status.status == host::StatusWord::kPoint && result == 1) {
+      return StepOutcome::Done();
+    }
     return CommandSucceeded(status, result) ? StepOutcome::Done() : StepOutcome::Failed({});
   }
 

@@ -159,4 +159,100 @@ bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uin
   return true;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadImageRowBytes(const RasterImageRecord& raster, int row,
+                                                           int left, int right) {
+  if (row < 0 || row >= raster.height || left < 0 || right < left || right > raster.width ||
+      raster.grey.size() != static_cast<std::size_t>(raster.width) * raster.height) {
+    return std::nullopt;
+  }
+  const auto from = raster.grey.begin() + static_cast<std::ptrdiff_t>(row) * raster.width;
+  return std::vector<std::uint8_t>(from + left, from + right);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadImageColumn(const RasterImageRecord& raster,
+                                                         int column, int top, int bottom) {
+  if (column < 0 || column >= raster.width || top < 0 || bottom < top || bottom > raster.height ||
+      raster.grey.size() != static_cast<std::size_t>(raster.width) * raster.height) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> values;
+  values.reserve(static_cast<std::size_t>(bottom - top));
+  for (int y = top; y < bottom; ++y) {
+    values.push_back(raster.grey[static_cast<std::size_t>(y) * raster.width + column]);
+  }
+  return values;
+}
+
+RasterImageRecord* ExtractBandImage(const RasterImageRecord& source, int width, int height,
+                                    const Box2D& box) {
+  if (width < 1 || height < 1 ||
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+          standin::rovix::kMaxPixels) {
+    return nullptr;
+  }
+  RasterImageRecord* band = NewRasterImage();
+  if (band == nullptr) return nullptr;
+  try {
+    band->width = width;
+    band->height = height;
+    band->row_bytes = (width + 7) / 8;
+    band->resolution = source.resolution;
+    band->scale = source.scale;
+    band->kind = source.kind;
+    band->origin = {box.min.x, box.max.y};
+    band->bits.assign(static_cast<std::size_t>(band->row_bytes) * height, 0);
+    band->grey.assign(static_cast<std::size_t>(width) * height, kWhite);
+  } catch (const std::bad_alloc&) {
+    FreeRasterImage(band);
+    return nullptr;
+  }
+  return band;
+}
+
+void FreeExtractedImage(RasterImageRecord* band) { FreeRasterImage(band); }
+
+RasterImageRecord InitRasterRecord() { return RasterImageRecord{}; }
+
+std::optional<RasterImageRecord> ExtractRasterRegion(const RasterImageRecord& source, int left,
+                                                     int top, int right, int bottom, int margin) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, source.width);
+  bottom = std::min(bottom, source.height);
+  margin = std::max(margin, 0);
+  if (source.bits.empty() || left >= right || top >= bottom) return std::nullopt;
+  RasterImageRecord region;
+  region.width = right - left + 2 * margin;
+  region.height = bottom - top + 2 * margin;
+  region.row_bytes = (region.width + 7) / 8;
+  region.resolution = source.resolution;
+  region.scale = source.scale;
+  region.kind = source.kind;
+  const double unit = source.scale / source.resolution;
+  region.origin = {source.origin.x + (left - margin) * unit,
+                   source.origin.y - (top - margin) * unit};
+  region.bits.assign(static_cast<std::size_t>(region.row_bytes) * region.height, 0);
+  region.grey.assign(static_cast<std::size_t>(region.width) * region.height, kWhite);
+  const bool has_grey = source.grey.size() >= static_cast<std::size_t>(source.width) *
+                                                  static_cast<std::size_t>(source.height);
+  for (int y = top; y < bottom; ++y) {
+    const int to_y = y - top + margin;
+    for (int x = left; x < right; ++x) {
+      const int to_x = x - left + margin;
+      const std::size_t from_pixel = static_cast<std::size_t>(y) * source.width + x;
+      const std::size_t to_pixel = static_cast<std::size_t>(to_y) * region.width + to_x;
+      const bool black = (source.bits[static_cast<std::size_t>(y) * source.row_bytes + x / 8] &
+                          (0x80u >> (x % 8))) != 0;
+      if (black) {
+        region.bits[static_cast<std::size_t>(to_y) * region.row_bytes + to_x / 8] |=
+            static_cast<std::uint8_t>(0x80u >> (to_x % 8));
+      }
+      region.grey[to_pixel] = has_grey ? source.grey[from_pixel] : (black ? kBlack : kWhite);
+    }
+  }
+  return region;
+}
+
+void ReleaseRasterRecord(RasterImageRecord& raster) { raster = RasterImageRecord{}; }
+
 }  // namespace host

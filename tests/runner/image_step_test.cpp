@@ -1,5 +1,5 @@
-// The image step as a job uses it: a PNG read as a raster image, traced by Vectorize, and shown
-// in the picture beside its outlines; a file that is no image stops the job.
+// The image step as a job uses it: a PNG read as a raster image, traced by Vectorize or cut into
+// stripes, and shown in the picture beside its outlines; a file that is no image stops the job.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,25 @@ TEST_F(ImageStepTest, AnImageIsTracedAndPictured) {
             std::string::npos);
   EXPECT_NE(svg.find("d=\"M 0.3 0.7 L 0.5 0.7 L 0.5 0.5 L 0.3 0.5 L 0.3 0.7 Z\""),
             std::string::npos);
+}
+
+TEST_F(ImageStepTest, APictureIsCutIntoStripesAndWithoutOneTheJobSaysSo) {
+  std::string err;
+  EXPECT_EQ(RunJob("PhotoCut drag@0,0:1,1\n", &err), 1);
+  EXPECT_NE(err.find("no raster image is loaded"), std::string::npos) << err;
+  WriteSquareWithHole("in.png");
+  ASSERT_EQ(RunJob("image in.png 0 1 100\nPhotoCut drag@0,0:1,1 dialog:set:100:0.1 ok\n"
+                   "picture out.svg\n",
+                   &err),
+            0)
+      << err;
+  const std::string svg = Read("out.svg");
+  std::size_t paths = 0;
+  for (std::size_t at = svg.find("data-kind=\"path\""); at != std::string::npos;
+       at = svg.find("data-kind=\"path\"", at + 1)) {
+    ++paths;
+  }
+  EXPECT_EQ(paths, 2u) << "one for each band";
 }
 
 TEST_F(ImageStepTest, AFileThatIsNoImageStopsTheJob) {
