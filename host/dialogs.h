@@ -20,6 +20,8 @@
 #include "host/entity.h"
 #include "host/params/arrange.h"
 #include "host/params/centerline.h"
+
+#include "host/params/arrange.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -51,6 +53,16 @@ bool RunMirrorDialog(MirrorParams& params);
 /// The text dialog under a title: edits the text, which may be of any length; false when
 /// cancelled, the text then unchanged.
 bool RunTextInputDialog(std::string& text, const std::string& title);
+/// The options of connecting paths, of distributing along an arc and of rounded rectangles, and
+/// the size prompts of a rectangle (with its corner radius): each shows the values it is handed
+/// and leaves what the user accepts in them. False when cancelled; the values are then unchanged.
+bool RunConnectPathsDialog(double& tolerance);
+bool RunArcDistributeDialog(ArcDistributeParams& params);
+bool RunRoundRectDialog(RoundRectParams& params);
+bool AskRectSize(double& width, double& height);
+bool AskRoundRectSize(double& width, double& height, double& radius);
+/// The gap prompt of spacing the selection; false when cancelled.
+bool AskSpacing(double& gap);
 
 /// False when the user cancelled; the settings are then unchanged.
 bool RunTabStopsDialog(TabStopsSettings& settings);

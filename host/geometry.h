@@ -23,6 +23,8 @@ bool IsSamePoint(Point2D a, Point2D b);
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);
 double DegreesToRadians(double degrees);
+/// The angle in [0, pi] of a cosine, which is first brought into [-1, 1].
+double AngleFromCosine(double cosine);
 /// The point at a distance from a centre in a direction.
 Point2D PolarOffset(Point2D centre, double radius, double angle);
 /// The point at a signed distance from a, on the line towards b (b must differ from a).
@@ -56,6 +58,9 @@ std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0
 /// The two halves of a cubic split at t.
 std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t);
 Point2D EvalCurvePoint(const Cubic& curve, double t);
+/// The direction in which a cubic leaves its start (`at_end` false) or arrives at its end: the
+/// first of its control arms, or its chord, that has a length; (0, 0) for a cubic of one point.
+Point2D GetCurveEndTangent(const Cubic& curve, bool at_end);
 
 struct Interval {
   double min = 0.0;
@@ -226,6 +231,26 @@ struct ProportionalHandle {
 };
 ProportionalHandle ProportionalHandlePoint(Point2D centre, Point2D anchor, Point2D axis_point,
                                            Point2D point);
+
+/// A distribution along an arc: the selection's left x0, the run's right end x1 (whose
+/// distance from x0 maps to the arc), x0 again and the arc's centre x; the selection's bottom
+/// (or a text's baseline), top and middle, and the centre y.
+struct ArcRunRecord {
+  double x0 = 0.0;
+  double x1 = 0.0;
+  double x0_again = 0.0;
+  double centre_x = 0.0;
+  double y0 = 0.0;
+  double y1 = 0.0;
+  double middle_y = 0.0;
+  double centre_y = 0.0;
+};
+/// Where the run's handles lie on its arc of `radius` about the centre: the x0 end, the x1
+/// end, then the middle, which lies in the direction base + start. The run spans
+/// (x1 - x0) / radius; outside (base pi/2) its x0 end is the counter-clockwise one, inside
+/// (base 3 pi/2, flag 0x100) the clockwise one.
+std::array<Point2D, 3> ArcDistributeHandles(const ArcRunRecord& run, double start, double radius,
+                                            int flags);
 
 // 3 by 3 matrices of row vectors: a point (x, y, 1) times the matrix.
 using Matrix3 = std::array<std::array<double, 3>, 3>;

@@ -22,6 +22,31 @@ Point2D GetNodePoint(Handle node);
 Cubic GetCurveNodePoints(Handle node);
 /// The length of a path, its segments' arc lengths added up; 0 for anything else.
 double MeasurePath(Handle path);
+/// The length of the segment that ends at a node, measured as MeasurePath measures it: a curve's
+/// arc length, a line's chord; 0 for a start node.
+double GetCurveNodeLength(Handle node);
+
+/// A path measured once, for finding places on it by their length along it: each segment as a
+/// cubic (a line with its control points on its ends) and the length from the start to its
+/// end. Empty for anything but a path.
+struct PathLengths {
+  std::vector<Cubic> segments;
+  std::vector<bool> straight;
+  std::vector<double> ends;
+};
+PathLengths MeasurePathLengths(Handle path);
+/// The length along a path from its start to its point nearest to `point` (the first such
+/// point in path order); none for anything but a path with a segment.
+std::optional<double> PathLengthAtPoint(Handle path, Point2D point);
+/// A place at a length along a path, with the path's direction there (radians). Before the
+/// start and beyond the end the place goes on along the tangent at that end. None for a path
+/// without a segment.
+struct PathPoint {
+  Point2D point;
+  double angle = 0.0;
+};
+std::optional<PathPoint> PointAtPathLength(const PathLengths& lengths, double length);
+std::optional<PathPoint> PointAtPathLength(Handle path, double length);
 
 /// Whether any node of a path carries the user's mark.
 bool HasMarkedNodes(Handle path);

@@ -3,10 +3,12 @@
 // a queue while the installed rubber band runs as a mouse would move it.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/entity.h"
+#include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "host/records.h"
 
@@ -168,9 +170,57 @@ struct StepRepeatRecord {
   double angle_step = 0.0;   // degrees
 };
 
+/// The host's bands of a rounded rectangle's second corner: with a proportional radius (data:
+/// the round rectangle band record) or a fixed one (data: the fixed-radius record). They only
+/// draw.
+struct RoundRectBandRecord {
+  const Point2D* first_corner = nullptr;
+  const double* factor = nullptr;  // 0 when the corners are not rounded
+  const bool* rounded = nullptr;
+};
+struct RoundRectFixedBandRecord {
+  const Point2D* first_corner = nullptr;
+  const std::int32_t* corner_pixels = nullptr;  // twice the radius, across and up
+  int* work = nullptr;
+  const bool* rounded = nullptr;
+};
+int RubRoundRect(ClientPoint cursor, void* band_record, int mode, int phase);
+int RubRoundRect1(ClientPoint cursor, void* band_record, int mode, int phase);
+
+/// The host's bands of a distribution along an arc: the radius band of a fixed radius (data:
+/// the centre and the radius, three doubles), the run while its last point is given or its
+/// handles are dragged, and the run as it stands (data: the arc band records). They only draw.
+struct ArcBandRecord {
+  const int* flags = nullptr;  // the alignment in the low byte, 0x100 inside
+  const ArcRunRecord* run = nullptr;
+  const Point2D* points = nullptr;  // the two points given so far
+};
+struct ArcRunBandRecord {
+  const ArcRunRecord* run = nullptr;
+  const double* start_angle = nullptr;
+  const double* radius = nullptr;
+  const int* flags = nullptr;
+};
+int RubArcDistribute(ClientPoint cursor, void* centre_and_radius, int mode, int phase);
+int RubArcDistribute1(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute2(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute3(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute4(ClientPoint cursor, void* arc_run_band_record, int mode, int phase);
+int RubArcDistribute5(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+int RubArcDistribute6(ClientPoint cursor, void* arc_band_record, int mode, int phase);
+
 /// The host's bands of a point on a path (data: the first point) and of the knife line
 /// (data: the knife record), and the knife's readout. They only draw.
 int RubPathPick(ClientPoint cursor, void* first_point, int mode, int phase);
+/// What the host's band for the second point of a corner shows: the first point with the path's
+/// tangent there, drawn so many pixels long.
+struct CornerDisplayBlock {
+  Point2D point;
+  Point2D tangent;
+  double half_length = 3.0;
+};
+/// The host's band for the second point of a corner (data: the display block); it only draws.
+int RubCorner(ClientPoint cursor, void* display_block, int mode, int phase);
 int RubBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
 int ReadoutBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
 /// The knife record: its two ends, three values the knife leaves alone, and which end moves.

@@ -79,6 +79,8 @@ TextMeasure MeasureTextRun(const TextBuild& build);
 /// angle and a sweep that is never negative; positions along a span run counter-clockwise
 /// whichever way the text reads.
 bool IsArcText(Handle object);
+/// True for any text (a text container, or its run); texts always lie on their baseline or arc.
+bool IsTextOnPath(Handle object);
 
 /// The band of a text on an arc from the letters' descent to their cap height.
 struct ArcTextBand {

@@ -2,6 +2,7 @@
 // The view: world and screen coordinates, and the redraw calls of a screen that isn't there.
 
 #include <array>
+#include <cstdint>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
@@ -15,6 +16,8 @@ Point2D ScreenToWorld(ClientPoint screen);
 double GetViewScale();
 /// A distance of so many pixels in world inches.
 double PixelsToWorld(double pixels);
+/// A world length in whole pixels, rounded.
+std::int32_t WorldToPixels(double length);
 /// Whether two client points lie within 4 pixels of each other on both axes.
 bool IsScreenPointInside(ClientPoint point, ClientPoint target);
 

@@ -932,6 +932,63 @@ CommandSpec CreateGuideCommand() {
                                         "a guide of constant y or of constant x")});
 }
 
+constexpr char kConnectPathsOptions[] = "HDH_ConnectPaths";
+constexpr char kRoundRectOptions[] = "HDH_DrawRoundRect";
+
+CommandSpec ConnectPathsCommand() {
+  using host::ConnectPathsParams;
+  return CustomCommand<ConnectPathsParams>(
+      "HF_ConnectPaths",
+      "joins the selected open paths whose ends meet into longer paths, closing those whose own "
+      "ends then meet; the result goes into the first selected object's layer",
+      {Length<&ConnectPathsParams::tolerance>("tolerance", "0.01", kWidthRange,
+                                              "how near two ends must lie to be joined")},
+      &CallAfterOptions<ConnectPathsParams, kConnectPathsOptions>);
+}
+
+CommandSpec ArcDistributeCommand() {
+  using host::ArcDistributeParams;
+  return Command<ArcDistributeParams>(
+      "HF_ArcDistribute",
+      "sets copies of the selected objects along an arc of three clicks, or of a centre, a "
+      "radius point and a side point; handle drags stretch or turn the run, end sets it",
+      {Choose<&ArcDistributeParams::mode>("input", "centre", {{"three-points", 0}, {"centre", 1}},
+                                          "three points on the arc, or the centre first"),
+       Choose<&ArcDistributeParams::alignment>("align", "bottom",
+                                               {{"top", 0}, {"middle", 1}, {"bottom", 2}},
+                                               "which line of the boxes lies on the arc"),
+       Length<&ArcDistributeParams::radius>("radius", "1", kWidthRange,
+                                            "with fixed-radius: the arc's radius"),
+       Flag<&ArcDistributeParams::fixed_radius>(
+           "fixed-radius", "off", "input=centre: the radius above; the second click its direction"),
+       Flag<&ArcDistributeParams::inside>("inside", "off",
+                                          "along the inside of the arc, reading left to right")});
+}
+
+CommandSpec DrawRoundRectCommand() {
+  using host::RoundRectParams;
+  return CustomCommand<RoundRectParams>(
+      "HF_DrawRoundRect",
+      "draws a rectangle, its corners rounded or not: dragged (a click without a drag asks for "
+      "the size and centres it on the click), or of the stored size placed at a click by its "
+      "reference point (key:tab takes the next one; end centres it)",
+      {Flag<&RoundRectParams::size_given>("size-given", "off",
+                                          "place a box of width x height; off, drag one"),
+       Length<&RoundRectParams::width>("width", "1", kWidthRange, "the box's width"),
+       Length<&RoundRectParams::height>("height", "1", kWidthRange, "the box's height"),
+       Flag<&RoundRectParams::rounded>("rounded", "off", "round the corners"),
+       Integer<&RoundRectParams::corner_style>("corner-style", "0", kWordRange,
+                                               "the corners' style, kept in the shape"),
+       Flag<&RoundRectParams::proportional>("proportional", "off",
+                                            "the corner radius is factor of the box"),
+       Number<&RoundRectParams::shape_value>("shape-value", "0", kLengthRange,
+                                             "a value kept in the shape"),
+       Length<&RoundRectParams::radius>("radius", "0", kWidthRange, "the fixed corner radius"),
+       Number<&RoundRectParams::factor>("factor", "0.25", kLengthRange,
+                                        "proportional: the radius over the box's size")},
+      &CallAfterOptions<RoundRectParams, kRoundRectOptions>);
+}
+
 std::vector<CommandSpec> BuildModuleCommands() {
   // Each command of the modules is one entry here, in the form that command_table.h shows.
   std::vector<CommandSpec> commands = {
@@ -1011,6 +1068,15 @@ std::vector<CommandSpec> BuildModuleCommands() {
       NodeAlignCommand<kAlignPointsOptions>(
           "HF_AlignPoints",
           "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      CommandWithoutRecord("HF_Corner",
+                           "replaces the part of a path between two points on it by two lines "
+                           "along the path's tangents there, meeting in a sharp corner"),
+      CommandWithoutRecord("HF_Smoothen",
+                           "replaces the part of a path between two points on it by one curve "
+                           "that follows the path's tangents there"),
+      CommandWithoutRecord("HF_SharpCorner",
+                           "sharpens every run of marked curve nodes of the selected paths that "
+                           "turns like the rounded corner inside a sample rectangle"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),
@@ -1060,6 +1126,12 @@ std::vector<CommandSpec> BuildModuleCommands() {
           "HF_ObliqueDimension",
           "dimensions the distance of two clicks along their line; a third places the line and "
           "text (ctrl+ puts the arrowheads outside)"),
+      ConnectPathsCommand(),
+      ArcDistributeCommand(),
+      CommandWithoutRecord("HF_CurveDistribute",
+                           "sets copies of the selected objects along the open path clicked, "
+                           "from the click on; clicks elsewhere are asked again"),
+      DrawRoundRectCommand(),
       Command<host::MirrorParams>("HF_MirrorVert", "reports success and changes nothing", {}),
       CommandWithoutRecord("HF_NoiseCleaning",
                            "removes black specks of the raster images inside a dragged box "

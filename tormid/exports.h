@@ -159,6 +159,16 @@ SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParam
 SARVELLO_EXPORT int HDH_AlignPoints(host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
 
+SARVELLO_EXPORT int HF_Corner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Smoothen(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve11(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_SharpCorner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubRect1(host::ClientPoint cursor, void* data, int mode, int phase);
+
 // Arrangement
 SARVELLO_EXPORT int HDH_Move(host::MoveParams* params);
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);
@@ -190,6 +200,14 @@ SARVELLO_EXPORT int HF_ObliqueDimension(host::FuncStatus* status, host::Dimensio
 SARVELLO_EXPORT int RubArrow(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int RubDim(host::ClientPoint cursor, void* data, int mode, int phase);
 SARVELLO_EXPORT int OptionDim(void* data, int value);
+
+// Connecting paths, distribution along an arc or a curve, rounded rectangles
+SARVELLO_EXPORT int HF_ConnectPaths(host::FuncStatus* status, host::ConnectPathsParams* params);
+SARVELLO_EXPORT int HDH_ConnectPaths(host::ConnectPathsParams* params);
+SARVELLO_EXPORT int HF_ArcDistribute(host::FuncStatus* status, host::ArcDistributeParams* params);
+SARVELLO_EXPORT int HF_CurveDistribute(host::FuncStatus* status);
+SARVELLO_EXPORT int HF_DrawRoundRect(host::FuncStatus* status, host::RoundRectParams* params);
+SARVELLO_EXPORT int HDH_DrawRoundRect(host::RoundRectParams* params);
 
 // Stacking, layers and guides
 SARVELLO_EXPORT int HF_BringToFront(host::FuncStatus* status);

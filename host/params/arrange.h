@@ -69,4 +69,24 @@ struct SpacingParams {
   double gap = 0.0;
 };
 
+struct ArcDistributeParams {
+  int mode = 1;       // 0 three points on the arc; other: the centre, a radius point, a side point
+  int alignment = 2;  // low byte: 0 the box tops on the arc, 1 the middles, other: the bottoms
+  double radius = 1.0;        // with fixed_radius
+  bool fixed_radius = false;  // centre input: the radius above, the second click its direction
+  bool inside = false;        // along the inside of the arc
+};
+
+struct RoundRectParams {
+  bool size_given = false;  // place a box of width x height; off, drag one
+  double height = 1.0;      // the last box's, written back
+  double width = 1.0;
+  bool rounded = false;
+  int corner_style = 0;       // handed to the rectangle shape
+  bool proportional = false;  // the corner radius is `factor` of the box
+  double shape_value = 0.0;   // handed to the rectangle shape
+  double radius = 0.0;        // the fixed corner radius; the size prompt writes it back
+  double factor = 0.25;
+};
+
 }  // namespace host

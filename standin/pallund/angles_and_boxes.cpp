@@ -101,3 +101,22 @@ std::array<Point2D, 8> OffsetPointsByAngle(const Box2D& frame, double angle) {
 }
 
 }  // namespace host
+
+namespace host {
+
+std::array<Point2D, 3> ArcDistributeHandles(const ArcRunRecord& run, double start, double radius,
+                                            int flags) {
+  constexpr int kInside = 0x100;
+  constexpr double kOutsideBase = kQuarterTurn;
+  constexpr double kInsideBase = 3.0 * kQuarterTurn;
+  const bool inside = (flags & kInside) != 0;
+  const double middle = start + (inside ? kInsideBase : kOutsideBase);
+  const double half_span = (run.x1 - run.x0) / radius * 0.5;
+  const Point2D centre{run.centre_x, run.centre_y};
+  const auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
+  const double x0_end = inside ? middle - half_span : middle + half_span;
+  const double x1_end = inside ? middle + half_span : middle - half_span;
+  return {at(x0_end), at(x1_end), at(middle)};
+}
+
+}  // namespace host

@@ -154,15 +154,123 @@ Cubic GetCurveNodePoints(Handle node) {
 double MeasurePath(Handle path) {
   if (!IsPathEntity(path)) return 0.0;
   double length = 0.0;
+  for (Handle node : Members(HeadOf(path))) length += GetCurveNodeLength(node);
+  return length;
+}
+
+double GetCurveNodeLength(Handle node) {
+  const EntityRecord& record = GetEntityRecord(node);
+  if (record.kind == EntityKind::kLineNode) {
+    return PointDistance(GetNodePoint(record.previous), record.first());
+  }
+  if (record.kind == EntityKind::kCurveNode) return CubicLength(GetCurveNodePoints(node));
+  return 0.0;
+}
+
+namespace {
+
+/// The length of the part of a segment up to t.
+double LengthTo(const Cubic& segment, bool straight, double t) {
+  if (straight) return PointDistance(segment.p0, segment.p3) * t;
+  if (t <= 0.0) return 0.0;
+  if (t >= 1.0) return CubicLength(segment);
+  return CubicLength(SplitCubic(segment, t).first);
+}
+
+/// The parameter of a segment at a length along it, to about 1e-12 of its parameter.
+double ParameterAt(const Cubic& segment, bool straight, double whole, double length) {
+  if (whole <= 0.0) return 0.0;
+  if (straight) return length / whole;
+  constexpr int kHalvings = 48;
+  double low = 0.0;
+  double high = 1.0;
+  for (int i = 0; i < kHalvings; ++i) {
+    const double middle = (low + high) * 0.5;
+    (LengthTo(segment, false, middle) < length ? low : high) = middle;
+  }
+  return (low + high) * 0.5;
+}
+
+/// The direction of a segment at t; a curve whose derivative vanishes there takes its chord.
+Point2D DirectionAt(const Cubic& segment, bool straight, double t) {
+  Point2D direction = straight ? segment.p3 - segment.p0 : segment.DerivativeAt(t);
+  if (VectorLengthSquared(direction) == 0.0) direction = segment.p3 - segment.p0;
+  return direction;
+}
+
+}  // namespace
+
+PathLengths MeasurePathLengths(Handle path) {
+  PathLengths lengths;
+  if (!IsPathEntity(path)) return lengths;
+  double length = 0.0;
   for (Handle node : Members(HeadOf(path))) {
     const EntityRecord& record = GetEntityRecord(node);
-    if (record.kind == EntityKind::kLineNode) {
-      length += PointDistance(GetNodePoint(record.previous), record.first());
-    } else if (record.kind == EntityKind::kCurveNode) {
-      length += CubicLength(GetCurveNodePoints(node));
-    }
+    if (record.kind != EntityKind::kLineNode && record.kind != EntityKind::kCurveNode) continue;
+    const bool straight = record.kind == EntityKind::kLineNode;
+    const Cubic segment = GetCurveNodePoints(node);
+    length += GetCurveNodeLength(node);
+    lengths.segments.push_back(segment);
+    lengths.straight.push_back(straight);
+    lengths.ends.push_back(length);
   }
-  return length;
+  return lengths;
+}
+
+std::optional<double> PathLengthAtPoint(Handle path, Point2D point) {
+  const PathLengths lengths = MeasurePathLengths(path);
+  std::optional<double> best;
+  double nearest = 0.0;
+  for (std::size_t i = 0; i < lengths.segments.size(); ++i) {
+    const Cubic& segment = lengths.segments[i];
+    double t = 0.0;
+    double distance = 0.0;
+    if (lengths.straight[i]) {
+      const Point2D along = segment.p3 - segment.p0;
+      const double squared = VectorLengthSquared(along);
+      t = squared > 0.0 ? std::clamp(Dot2D(point - segment.p0, along) / squared, 0.0, 1.0) : 0.0;
+      distance = PointDistance(point, Lerp(segment.p0, segment.p3, t));
+    } else {
+      const NearestPoint found = NearestPointOnCurve(segment, point);
+      t = found.t;
+      distance = found.distance;
+    }
+    if (best && distance >= nearest) continue;
+    nearest = distance;
+    const double before = i == 0 ? 0.0 : lengths.ends[i - 1];
+    best = before + LengthTo(segment, lengths.straight[i], t);
+  }
+  return best;
+}
+
+std::optional<PathPoint> PointAtPathLength(const PathLengths& lengths, double length) {
+  if (lengths.segments.empty()) return std::nullopt;
+  const auto end = std::lower_bound(lengths.ends.begin(), lengths.ends.end(), length);
+  const std::size_t i = end == lengths.ends.end()
+                            ? lengths.ends.size() - 1
+                            : static_cast<std::size_t>(end - lengths.ends.begin());
+  const Cubic& segment = lengths.segments[i];
+  const bool straight = lengths.straight[i];
+  const double before = i == 0 ? 0.0 : lengths.ends[i - 1];
+  const double whole = lengths.ends[i] - before;
+  const auto angle_of = [](Point2D direction) { return std::atan2(direction.y, direction.x); };
+  if (length < 0.0 && i == 0) {
+    const Point2D direction = DirectionAt(segment, straight, 0.0);
+    const double angle = angle_of(direction);
+    return PathPoint{segment.p0 + AngleToUnitVector(angle) * length, angle};
+  }
+  if (length > lengths.ends.back()) {
+    const Point2D direction = DirectionAt(segment, straight, 1.0);
+    const double angle = angle_of(direction);
+    return PathPoint{segment.p3 + AngleToUnitVector(angle) * (length - lengths.ends.back()), angle};
+  }
+  const double t = ParameterAt(segment, straight, whole, length - before);
+  const Point2D point = straight ? Lerp(segment.p0, segment.p3, t) : EvalCurvePoint(segment, t);
+  return PathPoint{point, angle_of(DirectionAt(segment, straight, t))};
+}
+
+std::optional<PathPoint> PointAtPathLength(Handle path, double length) {
+  return PointAtPathLength(MeasurePathLengths(path), length);
 }
 
 bool HasMarkedNodes(Handle path) {

@@ -1,6 +1,8 @@
 // The screen that isn't there: conversions it would need, and drawing calls that only trace.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "host/messages.h"
 #include "host/point_input.h"
@@ -10,6 +12,10 @@
 namespace host {
 
 double PixelsToWorld(double pixels) { return pixels / GetViewRecord().scale; }
+
+std::int32_t WorldToPixels(double length) {
+  return static_cast<std::int32_t>(std::lround(length * GetViewRecord().scale));
+}
 
 ScreenRect WorldBoxToScreenRect(const Box2D& box) {
   const ClientPoint top_left = WorldToScreen({box.min.x, box.max.y});
@@ -100,8 +106,58 @@ int RubLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   return phase;
 }
 
+int RubRoundRect(ClientPoint cursor, void* /*band_record*/, int mode, int phase) {
+  TraceText("RubRoundRect(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubRoundRect1(ClientPoint cursor, void* /*band_record*/, int mode, int phase) {
+  TraceText("RubRoundRect1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute(ClientPoint cursor, void* /*centre_and_radius*/, int mode, int phase) {
+  TraceText("RubArcDistribute(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute1(ClientPoint cursor, void* /*arc_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute2(ClientPoint cursor, void* /*arc_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute2(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute3(ClientPoint cursor, void* /*arc_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute3(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute4(ClientPoint cursor, void* /*arc_run_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute4(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute5(ClientPoint cursor, void* /*arc_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute5(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubArcDistribute6(ClientPoint cursor, void* /*arc_band_record*/, int mode, int phase) {
+  TraceText("RubArcDistribute6(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubPathPick(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("RubPathPick(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubCorner(ClientPoint cursor, void* /*display_block*/, int mode, int phase) {
+  TraceText("RubCorner(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
 }
 

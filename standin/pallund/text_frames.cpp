@@ -103,6 +103,8 @@ bool IsArcText(Handle object) {
   return run != nullptr && run->As<TextDetail>()->on_arc;
 }
 
+bool IsTextOnPath(Handle object) { return TextRunOf(object) != nullptr; }
+
 std::optional<ArcTextBand> GetArcTextBand(Handle object) {
   const EntityRecord* run = TextRunOf(object);
   return run ? BandOf(*run) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/command_frame.h"
+#include "host/dialogs.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/export.h"
@@ -255,6 +256,8 @@ int Spacing(FuncStatus& status, const host::SpacingParams& params) {
   std::vector<Handle> slots;
   for (Handle object : host::SelectedObjects()) slots.push_back(object);
   if (slots.size() < 2) return host::NothingDone(status);
+  double gap = params.gap;
+  if (!host::AskSpacing(gap)) return host::NothingDone(status);
   const Handle anchor = slots.front();
   const bool vertical = params.direction == 1;
   std::vector<Box2D> boxes;
@@ -282,13 +285,13 @@ int Spacing(FuncStatus& status, const host::SpacingParams& params) {
     return ShiftOneObject(slots[i], offset);
   };
   for (std::size_t i = at + 1; i < slots.size(); ++i) {
-    const double distance = vertical ? boxes[i - 1].max.y + params.gap - boxes[i].min.y
-                                     : boxes[i - 1].max.x + params.gap - boxes[i].min.x;
+    const double distance = vertical ? boxes[i - 1].max.y + gap - boxes[i].min.y
+                                     : boxes[i - 1].max.x + gap - boxes[i].min.x;
     if (!move(i, distance)) return frame.Failed();
   }
   for (std::size_t i = at; i-- > 0;) {
-    const double distance = vertical ? boxes[i + 1].min.y - params.gap - boxes[i].max.y
-                                     : boxes[i + 1].min.x - params.gap - boxes[i].max.x;
+    const double distance = vertical ? boxes[i + 1].min.y - gap - boxes[i].max.y
+                                     : boxes[i + 1].min.x - gap - boxes[i].max.x;
     if (!move(i, distance)) return frame.Failed();
   }
   return frame.Done();
