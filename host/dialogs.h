@@ -43,6 +43,15 @@ struct TabStopsSettings {
 /// The angle prompt (degrees), showing `angle`; the angle accepted, none when cancelled.
 std::optional<double> AskAngle(double angle);
 
+/// The options dialogs of the arrangement commands: each edits the command's own record and
+/// gives false when cancelled, the record then unchanged.
+bool RunMoveDialog(MoveParams& params);
+bool RunRotateDialog(RotateParams& params);
+bool RunStepRepeatDialog(StepRepeatParams& params);
+bool RunMirrorDialog(MirrorParams& params);
+/// The text dialog under a title: edits the text, which may be of any length; false when
+/// cancelled, the text then unchanged.
+bool RunTextInputDialog(std::string& text, const std::string& title);
 /// The options of connecting paths, of distributing along an arc and of rounded rectangles, and
 /// the size prompts of a rectangle (with its corner radius): each shows the values it is handed
 /// and leaves what the user accepts in them. False when cancelled; the values are then unchanged.

@@ -129,6 +129,47 @@ int OptionBox(void* first_point, int value);
 /// line's length and angle. Both only draw.
 int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's readout of a dimension's first two points (data: the first point); it only draws.
+int ReadoutDimension(ClientPoint cursor, void* first_point, int mode, int phase);
+
+/// The host's bands of a rotation: about a centre towards the cursor (data: the selection box's
+/// centre, half width and half height, the anchor, the first click), and of the selection
+/// placed turned at the cursor (data: the box's turned corners from its low corner, 0, the box,
+/// the sine and cosine). They only draw.
+int RubRotate(ClientPoint cursor, void* rotate_record, int mode, int phase);
+int RubRotate1(ClientPoint cursor, void* place_record, int mode, int phase);
+/// What the rotation band draws: the selection box's centre and half sizes, the anchor the
+/// selection turns about (which the line readout reads) and the first click.
+struct RotateRecord {
+  Point2D centre;
+  Point2D half_size;
+  Point2D anchor;
+  Point2D first;
+};
+/// What the placing rotation band draws: the box's corners turned about its low corner, from
+/// that corner, counter-clockwise from it; the box; the turn's sine and cosine.
+struct PlaceRotatedRecord {
+  std::array<Point2D, 4> corners{};
+  double unused = 0.0;
+  Box2D box;
+  double sine = 0.0;
+  double cosine = 1.0;
+};
+/// The host's band of a step and repeat (data: the values the series is drawn from); it only
+/// draws.
+int RubStepRepeat(ClientPoint cursor, void* step_record, int mode, int phase);
+struct StepRepeatRecord {
+  double width = 0.0;  // the selection box's
+  double height = 0.0;
+  Point2D step;
+  int count = 0;
+  int type = 0;
+  int rows = 0;
+  int columns = 0;
+  double radius = 0.0;
+  double start_angle = 0.0;  // degrees
+  double angle_step = 0.0;   // degrees
+};
 
 /// The host's bands of a rounded rectangle's second corner: with a proportional radius (data:
 /// the round rectangle band record) or a fixed one (data: the fixed-radius record). They only

@@ -59,6 +59,9 @@ void DrawNodeMarker(Handle node);
 /// The cubic ((a3 t + a2) t + a1) t + a0 over 0 <= t <= 1 in world units, as `steps` lines.
 void DrawCubicPolynomial(Point2D a3, Point2D a2, Point2D a1, Point2D a0, int steps, int mode);
 
+/// Ends a module's own XOR drawing of a rubber band.
+void EndRubberDraw();
+
 /// Makes a layer the one whose colour the panel drawing uses.
 void SelectPanelLayer(Handle layer);
 

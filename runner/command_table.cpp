@@ -10,13 +10,13 @@
 
 #include "host/layers.h"
 #include "host/params/align.h"
-
 #include "host/params/arrange.h"
 #include "host/params/cast_shadow.h"
 #include "host/params/centerline.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 #include "host/params/digitize.h"
+#include "host/params/dimension.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/layers_guides.h"
@@ -36,6 +36,7 @@
 #include "host/state.h"
 #include "host/windowing.h"
 #include "kelvra/exports.h"
+#include "standin/dialogs/dialog_answers.h"
 #include "standin/dialogs/file_dialog_answer.h"
 #include "standin/session.h"
 #include "tormid/exports.h"
@@ -456,30 +457,33 @@ void* SiblingExport(void* export_address, const char* name) {
   return address;
 }
 
-/// Runs a command whose options dialog comes first, through the module's own preparation
-/// export `prepare_name`, and the command only when the dialog is accepted.
-template <class Params>
-int CallAfterPreparation(void* export_address, host::FuncStatus& status, void* record,
-                         const char* prepare_name) {
-  auto* params = static_cast<Params*>(record);
-  using Prepare = int (*)(Params*);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, prepare_name));
-  if (prepare && prepare(params) == 0) {
+/// Runs the options dialog first, through the module's own preparation export, and the command
+/// only when the dialog is accepted.
+template <class Record, const char* kPrepareExport>
+int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
+  using Prepare = int (*)(Record*);
+  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
+  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
     status.status = host::StatusWord::kNothingDone;
     return 0;
   }
-  using Export = int (*)(host::FuncStatus*, Params*);
-  return reinterpret_cast<Export>(export_address)(&status, params);
+  return detail::CallExport<Record>(export_address, status, record);
 }
 
-int CallTrappingExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterPreparation<host::TrappingParams>(export_address, status, record, "HDH_Trapping");
-}
-
-int CallDifferenceExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterPreparation<host::DifferenceParams>(export_address, status, record,
-                                                      "HDH_Difference");
-}
+/// The options dialogs that the effect, arrangement and label commands run first, by their
+/// export names.
+constexpr char kTrappingOptions[] = "HDH_Trapping";
+constexpr char kDifferenceOptions[] = "HDH_Difference";
+constexpr char kMoveOptions[] = "HDH_Move";
+constexpr char kRotateOptions[] = "HDH_Rotate";
+constexpr char kMirrorOptions[] = "HDH_MirrorHoriz";
+constexpr char kDuplicateOptions[] = "HDH_Duplicate";
+constexpr char kStepRepeatOptions[] = "HDH_StepRepeat";
+constexpr char kLineLabelOptions[] = "HDH_LineLabel";
+constexpr char kPolylineLabelOptions[] = "HDH_PolylineLabel";
+constexpr char kHorizontalDimensionOptions[] = "HDH_HorizontalDimension";
+constexpr char kVerticalDimensionOptions[] = "HDH_VerticalDimension";
+constexpr char kObliqueDimensionOptions[] = "HDH_ObliqueDimension";
 
 CommandSpec DifferenceCommand() {
   return CustomCommand<host::DifferenceParams>(
@@ -488,7 +492,7 @@ CommandSpec DifferenceCommand() {
       "one compound in the first one's layer",
       {Flag<&host::DifferenceParams::keep_cutter>("keep-cutter", "off",
                                                   "the second (cutting) object stays")},
-      &CallDifferenceExport);
+      (&CallAfterOptions<host::DifferenceParams, kDifferenceOptions>));
 }
 
 CommandSpec TrappingCommand() {
@@ -509,7 +513,7 @@ CommandSpec TrappingCommand() {
                                                "the second colour's place in the palette, from 0"),
        Flag<&TrappingParams::all_objects>(
            "all-objects", "off", "every object of the visible colour layers, not the selection")},
-      &CallTrappingExport);
+      (&CallAfterOptions<host::TrappingParams, kTrappingOptions>));
 }
 
 /// The distortion types by number, as the options dialog lists them.
@@ -612,19 +616,6 @@ constexpr char kRoundCornerOptions[] = "HDH_RoundCorner";
 constexpr char kAlignPathsOptions[] = "HDH_AlignPaths";
 constexpr char kDigitizeOptions[] = "HDH_Digitize";
 constexpr char kAlignPointsOptions[] = "HDH_AlignPoints";
-
-/// Runs the options dialog first, through the module's own preparation export, and the command
-/// only when the dialog is accepted.
-template <class Record, const char* kPrepareExport>
-int CallAfterOptions(void* export_address, host::FuncStatus& status, void* record) {
-  using Prepare = int (*)(Record*);
-  auto prepare = reinterpret_cast<Prepare>(SiblingExport(export_address, kPrepareExport));
-  if (prepare && prepare(static_cast<Record*>(record)) == 0) {
-    status.status = host::StatusWord::kNothingDone;
-    return 0;
-  }
-  return detail::CallExport<Record>(export_address, status, record);
-}
 
 template <const char* kPrepareExport>
 CommandSpec NodeAlignCommand(std::string_view export_name, std::string_view help) {
@@ -733,8 +724,9 @@ CommandSpec VectorizeCommand() {
 
 /// The host calls the photo cut's preparation export first, as for any command; the command
 /// runs its own dialog.
+constexpr char kPhotoCutOptions[] = "HDH_PhotoCut";
 int CallPhotoCutExport(void* export_address, host::FuncStatus& status, void* record) {
-  return CallAfterPreparation<host::PhotoCutParams>(export_address, status, record, "HDH_PhotoCut");
+  return CallAfterOptions<host::PhotoCutParams, kPhotoCutOptions>(export_address, status, record);
 }
 
 CommandSpec PhotoCutCommand() {
@@ -794,7 +786,7 @@ constexpr Range kReferenceRange{0.0, 8.0};
 
 CommandSpec MoveCommand() {
   using host::MoveParams;
-  return Command<MoveParams>(
+  return CustomCommand<MoveParams>(
       "HF_Move", "moves the selection, or a copy of it, by numbers or onto the page",
       {Choose<&MoveParams::mode>("mode", "relative",
                                  {{"relative", 1}, {"absolute", 0}, {"page", 2}},
@@ -809,12 +801,13 @@ CommandSpec MoveCommand() {
            "with mode=page: x from the left or right page edge, or centred"),
        Choose<&MoveParams::page_y>(
            "page-y", "none", {{"none", 0}, {"bottom", 1}, {"top", 2}, {"centre", 3}},
-           "with mode=page: y from the bottom or top page edge, or centred")});
+           "with mode=page: y from the bottom or top page edge, or centred")},
+      &CallAfterOptions<MoveParams, kMoveOptions>);
 }
 
 CommandSpec RotateCommand() {
   using host::RotateParams;
-  return Command<RotateParams>(
+  return CustomCommand<RotateParams>(
       "HF_Rotate",
       "turns the selection, or a copy: about a click towards a second click, placed at a click, "
       "or so that the line of two clicks lies along a target direction",
@@ -829,12 +822,13 @@ CommandSpec RotateCommand() {
                                      {{"horizontal", 0}, {"vertical", 1}, {"angle", 2}},
                                      "the direction that the aligned line takes"),
        Angle<&RotateParams::target_angle>("target-angle", "0", kTurnRange,
-                                          "degrees: the direction of target=angle")});
+                                          "degrees: the direction of target=angle")},
+      &CallAfterOptions<RotateParams, kRotateOptions>);
 }
 
 CommandSpec MirrorCommand() {
   using host::MirrorParams;
-  return Command<MirrorParams>(
+  return CustomCommand<MirrorParams>(
       "HF_MirrorHoriz",
       "mirrors the selection, or a copy, across an axis through a click, or through two clicks",
       {Choose<&MirrorParams::axis>("axis", "vertical",
@@ -844,12 +838,13 @@ CommandSpec MirrorCommand() {
        Flag<&MirrorParams::beside>("beside", "off",
                                    "put the axis at the distance beside the nearer side"),
        Length<&MirrorParams::distance>("distance", "0", kWidthRange,
-                                       "how far the axis lies beside the selection")});
+                                       "how far the axis lies beside the selection")},
+      &CallAfterOptions<MirrorParams, kMirrorOptions>);
 }
 
 CommandSpec DuplicateCommand() {
   using host::DuplicateParams;
-  return Command<DuplicateParams>(
+  return CustomCommand<DuplicateParams>(
       "HF_Duplicate", "copies the selection by an offset, a gap, or once to a point",
       {Choose<&DuplicateParams::mode>("mode", "offset", {{"offset", 0}, {"gap", 1}, {"place", 2}},
                                       "x and y as offsets, as gaps between boxes, or as a point"),
@@ -859,12 +854,13 @@ CommandSpec DuplicateCommand() {
                                          "how many copies, each beyond the one before"),
        Integer<&DuplicateParams::reference>("reference", "6", kReferenceRange,
                                             "with mode=place: the box point placed, 0 to 8 by "
-                                            "rows from the top left")});
+                                            "rows from the top left")},
+      &CallAfterOptions<DuplicateParams, kDuplicateOptions>);
 }
 
 CommandSpec StepRepeatCommand() {
   using host::StepRepeatParams;
-  return Command<StepRepeatParams>(
+  return CustomCommand<StepRepeatParams>(
       "HF_StepRepeat",
       "places the selection at a click and copies it along a line, into a grid or round a circle",
       {Choose<&StepRepeatParams::type>(
@@ -885,7 +881,8 @@ CommandSpec StepRepeatCommand() {
        Integer<&StepRepeatParams::columns>("columns", "1", kWordRange, "the grid's columns"),
        Integer<&StepRepeatParams::count>("count", "1", kWordRange,
                                          "objects in a line or circle, the placed one included"),
-       Flag<&StepRepeatParams::keep>("keep", "off", "place a copy; the selected objects stay")});
+       Flag<&StepRepeatParams::keep>("keep", "off", "place a copy; the selected objects stay")},
+      &CallAfterOptions<StepRepeatParams, kStepRepeatOptions>);
 }
 
 CommandSpec FitCommand() {
@@ -926,6 +923,52 @@ CommandSpec SpacingCommand() {
       {Choose<&SpacingParams::direction>("direction", "horizontal",
                                          {{"horizontal", 0}, {"vertical", 1}}, "a row or a column"),
        Length<&SpacingParams::gap>("gap", "0", kLengthRange, "the gap between boxes")});
+}
+
+/// The label and dimension record as the program keeps it: the module's record and the text
+/// that the options dialog is to take.
+struct LabelRecord {
+  host::DimensionParams params;
+  std::string text;
+};
+
+template <auto Member>
+void SetLabelField(void* record, const Value& value) {
+  detail::SetMember<Member>(&static_cast<LabelRecord*>(record)->params, value);
+}
+template <auto Member>
+FieldSpec LabelField(FieldSpec field) {
+  field.set = &SetLabelField<Member>;
+  return field;
+}
+
+/// Runs a label or dimension command with the job's text handed to its text dialog.
+template <const char* Options>
+int CallLabelExport(void* export_address, host::FuncStatus& status, void* record) {
+  auto& label = *static_cast<LabelRecord*>(record);
+  standin::SetTextInputAnswer(label.text);
+  const int result =
+      CallAfterOptions<host::DimensionParams, Options>(export_address, status, &label.params);
+  standin::SetTextInputAnswer(std::nullopt);
+  return result;
+}
+
+template <const char* Options>
+CommandSpec LabelCommand(std::string_view export_name, std::string_view help) {
+  using host::DimensionParams;
+  return CustomCommand<LabelRecord>(
+      export_name, help,
+      {Text<&LabelRecord::text>("text", "", "the text, which the options dialog takes"),
+       LabelField<&DimensionParams::arrow_ratio>(Number<&DimensionParams::arrow_ratio>(
+           "arrow-ratio", "0.25", kLengthRange, "half the arrowhead's base width over its length")),
+       LabelField<&DimensionParams::arrow_length>(Length<&DimensionParams::arrow_length>(
+           "arrow-length", "0.125", kLengthRange, "the arrowhead's length")),
+       LabelField<&DimensionParams::arrow_style>(Choose<&DimensionParams::arrow_style>(
+           "arrow", "open", {{"open", 0}, {"closed", 1}, {"filled", 2}},
+           "two strokes, a closed outline, or a closed and filled head")),
+       LabelField<&DimensionParams::text_height>(Length<&DimensionParams::text_height>(
+           "text-height", "0.2", kLengthRange, "the height of the text's capitals"))},
+      &CallLabelExport<Options>);
 }
 
 CommandSpec ChangeLayerStatusCommand() {
@@ -1132,6 +1175,25 @@ std::vector<CommandSpec> BuildModuleCommands() {
       FitCommand(),
       AlignCommand(),
       SpacingCommand(),
+      LabelCommand<kLineLabelOptions>(
+          "HF_LineLabel",
+          "a leader of two clicks with its arrowhead at the first and the text at the second"),
+      LabelCommand<kPolylineLabelOptions>(
+          "HF_PolylineLabel",
+          "a leader through the clicks (end finishes it) with its arrowhead at the first and the "
+          "text at the last"),
+      LabelCommand<kHorizontalDimensionOptions>(
+          "HF_HorizontalDimension",
+          "dimensions the horizontal distance of two clicks; a third places the line and text "
+          "(ctrl+ puts the arrowheads outside)"),
+      LabelCommand<kVerticalDimensionOptions>(
+          "HF_VerticalDimension",
+          "dimensions the vertical distance of two clicks; a third places the line and text "
+          "(ctrl+ puts the arrowheads outside)"),
+      LabelCommand<kObliqueDimensionOptions>(
+          "HF_ObliqueDimension",
+          "dimensions the distance of two clicks along their line; a third places the line and "
+          "text (ctrl+ puts the arrowheads outside)"),
       ConnectPathsCommand(),
       ArcDistributeCommand(),
       CommandWithoutRecord("HF_CurveDistribute",

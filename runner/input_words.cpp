@@ -155,7 +155,15 @@ std::optional<InputWord> ParseGesture(std::string_view word, std::string_view re
     key.key = *code;
     return InputWord{{key}, {}};
   }
-  if (modified) return Malformed(word, "a click, drag or key after the modifier, as ctrl+@1,2");
+  if (modified && rest == kEnd) {
+    // A command that asks for no point reads the modifiers of its first input.
+    UserInput end = modifiers;
+    end.kind = UserInput::Kind::kEnd;
+    return InputWord{{end}, {}};
+  }
+  if (modified) {
+    return Malformed(word, "a click, drag, key or end after the modifier, as ctrl+@1,2");
+  }
   return std::nullopt;
 }
 
@@ -381,7 +389,7 @@ std::string_view InputWordsHelp() {
          "  dialog:click:X,Y     clicks in the dialog; dialog:timer:ID[:N] lets a timer tick\n"
          "  dialog:colour:R,G,B  picks a colour in the colour chooser\n"
          "  ctrl+ alt+ centre+ toggle+ constrain+\n"
-         "                       modifiers in front of a click, drag or key, as ctrl+@1,2\n"
+         "                       modifiers in front of a click, drag, key or end, as ctrl+@1,2\n"
          "Inputs are used up in order; a point request with no input left is cancelled, and a\n"
          "question with no answer left is declined. A dialog plays the dialog: words, ok and\n"
          "cancel that follow it, then presses OK.\n";

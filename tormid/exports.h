@@ -14,15 +14,13 @@
 #include "host/module_start.h"
 #include "host/panel_info.h"
 #include "host/params/align.h"
-
 #include "host/params/arrange.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 #include "host/params/digitize.h"
-
-#include "host/params/node_editing.h"
-
+#include "host/params/dimension.h"
 #include "host/params/layers_guides.h"
+#include "host/params/node_editing.h"
 #include "host/params/panel_commands.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -175,17 +173,36 @@ SARVELLO_EXPORT int HDH_Digitize(host::DigitizeParams* params);
 SARVELLO_EXPORT int HF_DrawPath(host::FuncStatus* status);
 
 // Arrangement
+SARVELLO_EXPORT int HDH_Move(host::MoveParams* params);
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);
+SARVELLO_EXPORT int HDH_Rotate(host::RotateParams* params);
 SARVELLO_EXPORT int HF_Rotate(host::FuncStatus* status, host::RotateParams* params);
 SARVELLO_EXPORT int HF_Duplicate(host::FuncStatus* status, host::DuplicateParams* params);
 SARVELLO_EXPORT int HDH_Duplicate(host::DuplicateParams* params);
+SARVELLO_EXPORT int HDH_StepRepeat(host::StepRepeatParams* params);
 SARVELLO_EXPORT int HF_StepRepeat(host::FuncStatus* status, host::StepRepeatParams* params);
+SARVELLO_EXPORT int HDH_MirrorHoriz(host::MirrorParams* params);
 SARVELLO_EXPORT int HF_MirrorHoriz(host::FuncStatus* status, host::MirrorParams* params);
 SARVELLO_EXPORT int HF_MirrorVert(host::FuncStatus* status, host::MirrorParams* params);
 SARVELLO_EXPORT void TransformMirror(double* x, double* y, double* data);
 SARVELLO_EXPORT int HF_Fit(host::FuncStatus* status, host::FitParams* params);
 SARVELLO_EXPORT int HF_Align(host::FuncStatus* status, host::AlignParams* params);
 SARVELLO_EXPORT int HF_Spacing(host::FuncStatus* status, host::SpacingParams* params);
+
+// Labels and dimensions
+SARVELLO_EXPORT int HDH_LineLabel(host::DimensionParams* params);
+SARVELLO_EXPORT int HDH_PolylineLabel(host::DimensionParams* params);
+SARVELLO_EXPORT int HDH_HorizontalDimension(host::DimensionParams* params);
+SARVELLO_EXPORT int HDH_VerticalDimension(host::DimensionParams* params);
+SARVELLO_EXPORT int HDH_ObliqueDimension(host::DimensionParams* params);
+SARVELLO_EXPORT int HF_LineLabel(host::FuncStatus* status, host::DimensionParams* params);
+SARVELLO_EXPORT int HF_PolylineLabel(host::FuncStatus* status, host::DimensionParams* params);
+SARVELLO_EXPORT int HF_HorizontalDimension(host::FuncStatus* status, host::DimensionParams* params);
+SARVELLO_EXPORT int HF_VerticalDimension(host::FuncStatus* status, host::DimensionParams* params);
+SARVELLO_EXPORT int HF_ObliqueDimension(host::FuncStatus* status, host::DimensionParams* params);
+SARVELLO_EXPORT int RubArrow(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubDim(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int OptionDim(void* data, int value);
 
 // Connecting paths, distribution along an arc or a curve, rounded rectangles
 SARVELLO_EXPORT int HF_ConnectPaths(host::FuncStatus* status, host::ConnectPathsParams* params);

@@ -18,6 +18,10 @@ struct TabStopsAnswer {
 };
 void SetTabStopsAnswer(const TabStopsAnswer& answer);
 
+/// The text that the text input dialogs put in place of the one they are handed when they
+/// accept; none keeps the one handed. Lasts until set again.
+void SetTextInputAnswer(std::optional<std::string> text);
+
 /// One thing a dialog painted: a filled, framed or inverted rectangle, or a bitmap or icon at
 /// (rect.left, rect.top), named in `bitmap`.
 struct PaintedItem {

@@ -38,6 +38,8 @@ void DrawPanelLayout(const PanelInfo& /*info*/, int mode) {
 
 void SelectPanelLayer(Handle layer) { TraceText("SelectPanelLayer(%u)", layer); }
 
+void EndRubberDraw() { TraceText("EndRubberDraw"); }
+
 int RubMarquee(ClientPoint cursor, void* /*first_corner*/, int mode, int phase) {
   TraceText("RubMarquee(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
@@ -229,6 +231,26 @@ void SetDrawPathMode(int kind, int mode_a, int smooth_join, int corner) {
 
 int ReadoutLine(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
   TraceText("ReadoutLine(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int ReadoutDimension(ClientPoint cursor, void* /*first_point*/, int mode, int phase) {
+  TraceText("ReadoutDimension(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubRotate(ClientPoint cursor, void* /*rotate_record*/, int mode, int phase) {
+  TraceText("RubRotate(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubRotate1(ClientPoint cursor, void* /*place_record*/, int mode, int phase) {
+  TraceText("RubRotate1(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
+int RubStepRepeat(ClientPoint cursor, void* /*step_record*/, int mode, int phase) {
+  TraceText("RubStepRepeat(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;
 }
 

@@ -47,6 +47,10 @@ TEST(InputWords, CarryPointsKeysValuesAndModifiers) {
   EXPECT_TRUE(centred.alt);
   EXPECT_FALSE(centred.ctrl);
   EXPECT_EQ(centred.status_flags, host::status_flag::kFromCentre);
+  // A command that asks for no point reads its flags from the modifiers of an end.
+  const host::UserInput flagged_end = ParseInputWord("centre+toggle+end")->inputs.at(0);
+  EXPECT_EQ(flagged_end.kind, host::UserInput::Kind::kEnd);
+  EXPECT_EQ(flagged_end.status_flags, host::status_flag::kFromCentre | host::status_flag::kToggle);
   const std::vector<host::UserInput> adjusted = ParseInputWord("adjust+drag@0,0:1,1")->inputs;
   EXPECT_EQ(adjusted.at(1).status_flags, host::status_flag::kArcTextOption) << "at the release";
 
@@ -60,8 +64,9 @@ TEST(InputWords, CarryPointsKeysValuesAndModifiers) {
 }
 
 TEST(InputWords, MalformedInputIsAFaultAndOtherWordsAreNotInput) {
-  for (const char* bad : {"@1", "@1,2,3", "@nan,0", "drag@1,1", "drag@1,1:", "key:", "key:999",
-                          "key:fn", "readout:", "readout:1,x", "option:1.5", "ctrl+", "ctrl+end"}) {
+  for (const char* bad :
+       {"@1", "@1,2,3", "@nan,0", "drag@1,1", "drag@1,1:", "key:", "key:999", "key:fn",
+        "readout:", "readout:1,x", "option:1.5", "ctrl+", "ctrl+cancel"}) {
     std::optional<InputWord> word = ParseInputWord(bad);
     ASSERT_TRUE(word) << bad;
     EXPECT_FALSE(word->fault.empty()) << bad;

@@ -277,3 +277,31 @@ TEST_F(ProgramTest, TheDrawingCommandsTakeTheirKeysAndEndsFromTheJob) {
   Write("tablet.job", "Digitize digitizer=on @0,0 @1,0 end\n");
   EXPECT_EQ(Run("run tablet.job").exit, 1);
 }
+
+TEST_F(ProgramTest, AlignTakesTheViewExtentFromTheFlagsOfAnEnd) {
+  const std::string two = "rect 5 5 6 6\nrect 8 7 9 8\nselect all\n";
+  Write("view.job", two + "Align to=left centre+toggle+end\npicture out.svg\n");
+  ASSERT_EQ(Run("run view.job").exit, 0);
+  // Both go to the view extent's left edge, the first selected too.
+  std::string black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("d=\"M 0 5 L 1 5"), std::string::npos) << black;
+  EXPECT_NE(black.find("d=\"M 0 7 L 1 7"), std::string::npos) << black;
+
+  Write("first.job", two + "Align to=left\npicture out.svg\n");
+  ASSERT_EQ(Run("run first.job").exit, 0);
+  black = LayerGroup(Read("out.svg"), "Black");
+  EXPECT_NE(black.find("d=\"M 5 5 L 6 5"), std::string::npos) << black;
+  EXPECT_NE(black.find("d=\"M 5 7 L 6 7"), std::string::npos) << black;
+}
+
+TEST_F(ProgramTest, ADimensionTakesItsTextThroughItsDialog) {
+  Write("dim.job",
+        "HorizontalDimension text=\"24 in\" arrow-length=0.5 @0,0 @24,0 @12,2\n"
+        "picture out.svg\n");
+  const Ended ended = Run("run dim.job");
+  ASSERT_EQ(ended.exit, 0) << ended.err;
+  EXPECT_NE(Read("out.svg").find("data-kind=\"dimension\""), std::string::npos);
+
+  Write("cancel.job", "HorizontalDimension cancel @0,0 @24,0 @12,2\n");
+  EXPECT_EQ(Run("run cancel.job").exit, 1) << "a cancelled text dialog makes nothing";
+}

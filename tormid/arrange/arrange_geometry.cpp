@@ -6,7 +6,9 @@
 
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
+#include "host/messages.h"
 #include "host/path_queries.h"
+#include "host/point_input.h"
 #include "host/selection.h"
 
 namespace tormid::arrange {
@@ -146,13 +148,22 @@ void MirrorCurrentEntity(host::Point2D axis_point, int axis) {
                 axis == 0 ? kPi : kTwoPi, false});
 }
 
+std::optional<Point2D> AskPoint(host::FuncStatus& status, std::optional<int> prompt) {
+  if (prompt) host::ShowPrompt(*prompt);
+  const Point2D point = host::GetUserPoint(status);
+  if (status.status != host::StatusWord::kPoint) return std::nullopt;
+  return point;
+}
+
+Point2D MirrorAcrossLine(Point2D point, Point2D first, Point2D second) {
+  const Point2D foot = host::ProjectPointOnLine(point, first, second);
+  return host::MirrorPoint(host::MirrorPoint(point, foot, 0), foot, 1);
+}
+
 void MirrorCurrentEntityAcrossLine(host::Point2D first, host::Point2D second) {
   const double line = host::GetLineAngle(first, second).value_or(0.0);
-  MirrorBuffer({[&](Point2D point) {
-                  const Point2D foot = host::ProjectPointOnLine(point, first, second);
-                  return host::MirrorPoint(host::MirrorPoint(point, foot, 0), foot, 1);
-                },
-                2.0 * line, true});
+  MirrorBuffer(
+      {[&](Point2D point) { return MirrorAcrossLine(point, first, second); }, 2.0 * line, true});
 }
 
 }  // namespace tormid::arrange

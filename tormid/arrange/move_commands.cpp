@@ -13,6 +13,7 @@
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "host/tool_context.h"
 #include "tormid/arrange/arrange_frame.h"
 #include "tormid/arrange/arrange_geometry.h"
 #include "tormid/arrange/selection_walk.h"
@@ -25,7 +26,6 @@ namespace {
 using host::Box2D;
 using host::FuncStatus;
 using host::Point2D;
-using host::StatusWord;
 
 constexpr double kSamePoint = 1e-8;
 constexpr int kPromptCentre = 21;
@@ -71,12 +71,36 @@ Point2D MoveOffset(const host::MoveParams& params, const Box2D& box) {
                      oy, box.min.y)};
 }
 
-/// A point request; none when it ended with anything but a point.
-std::optional<Point2D> AskPoint(FuncStatus& status, std::optional<int> prompt = std::nullopt) {
-  if (prompt) host::ShowPrompt(*prompt);
-  const Point2D point = host::GetUserPoint(status);
-  if (status.status != StatusWord::kPoint) return std::nullopt;
-  return point;
+/// A band of the rotation, with the constraining flags of the status.
+void InstallBand(host::ToolContext& tool, const FuncStatus& status, host::RubberBandFn band,
+                 void* data) {
+  tool.Init();
+  tool.SetFlag60FromStatus(status);
+  tool.SetFlag62FromStatus(status);
+  tool.SetFlag64FromStatus(status);
+  tool.SetRubberBand(band, data);
+}
+
+/// The box's corners turned about its low corner, as the placing band draws them.
+host::PlaceRotatedRecord PlaceRotatedBand(const Box2D& box, double angle) {
+  host::PlaceRotatedRecord band;
+  band.box = box;
+  const Point2D unit = host::AngleToUnitVector(angle);
+  band.sine = unit.y;
+  band.cosine = unit.x;
+  const double w = box.Width();
+  const double h = box.Height();
+  const Point2D corners[] = {{0.0, 0.0}, {0.0, h}, {w, h}, {w, 0.0}};
+  for (std::size_t i = 0; i < band.corners.size(); ++i) {
+    band.corners[i] = {corners[i].x * unit.x - corners[i].y * unit.y,
+                       corners[i].x * unit.y + corners[i].y * unit.x};
+  }
+  // A box of no width turns as a line.
+  if (host::IsNearlyEqual(w, 0.0, kSamePoint)) {
+    band.corners[1].y = band.corners[0].y;
+    band.corners[3].y = band.corners[2].y;
+  }
+  return band;
 }
 
 /// What a rotation does: about which point, by how much; none when the command is over.
@@ -96,7 +120,12 @@ std::optional<Turn> TwoPointTurn(FuncStatus& status, host::RotateParams& params,
   if (!first) return std::nullopt;
   const bool from_centre = (status.flags & host::status_flag::kFromCentre) != 0;
   const Point2D anchor = from_centre ? box.Centre() : *first;
-  tool.Init();
+  host::RotateRecord band{
+      box.Centre(), {std::abs(box.Width()) * 0.5, std::abs(box.Height()) * 0.5}, anchor, *first};
+  InstallBand(tool, status, &host::RubRotate, &band);
+  tool.SetReadout(&host::ReadoutLine, &band.anchor);
+  tool.SetFlag2();
+  tool.SetFlag4();
   const std::optional<Point2D> second = AskPoint(status, kPromptDirection);
   if (!second) return std::nullopt;
   if (host::IsNearlyEqual(host::PointDistance(*first, *second), 0.0, kSamePoint)) {
@@ -119,7 +148,10 @@ std::optional<Turn> AlignTurn(FuncStatus& status, host::RotateParams& params, bo
   tool.SetFlag44();
   const std::optional<Point2D> first = AskPoint(status, kPromptCentre);
   if (!first) return std::nullopt;
+  Point2D from = *first;
   tool.Init();
+  tool.SetRubberBand(&host::RubLine, &from);
+  tool.SetFlag2();
   const std::optional<Point2D> second = AskPoint(status);
   if (!second) return std::nullopt;
   if (host::IsNearlyEqual(host::PointDistance(*first, *second), 0.0, kSamePoint)) {
@@ -143,8 +175,9 @@ int Rotate(FuncStatus& status, host::RotateParams& params) {
   const Box2D box = OrderedSelectionBox();
   if (params.mode == static_cast<int>(RotateMode::kPlace)) {
     const double angle = host::DegreesToRadians(params.angle);
+    host::PlaceRotatedRecord band = PlaceRotatedBand(box, angle);
     host::ToolContext& tool = host::GetToolContext();
-    tool.Init();
+    InstallBand(tool, status, &host::RubRotate1, &band);
     const std::optional<Point2D> click = AskPoint(status, kPromptCentre);
     if (!click) return host::NothingDone(status);
     ArrangeFrame frame(status);
@@ -191,6 +224,10 @@ int Duplicate(FuncStatus& status, const host::DuplicateParams& params) {
 
 }  // namespace tormid::arrange
 
+SARVELLO_EXPORT int HDH_Move(host::MoveParams* params) {
+  return host::RunMoveDialog(*params) ? 1 : 0;
+}
+
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params) {
   return tormid::RunCommand(status, [&] {
     const host::Point2D offset =
@@ -199,6 +236,10 @@ SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params) 
     return frame.Finish(params->copy ? host::MoveSelectionCopy(offset)
                                      : host::MoveSelection(offset));
   });
+}
+
+SARVELLO_EXPORT int HDH_Rotate(host::RotateParams* params) {
+  return host::RunRotateDialog(*params) ? 1 : 0;
 }
 
 SARVELLO_EXPORT int HF_Rotate(host::FuncStatus* status, host::RotateParams* params) {

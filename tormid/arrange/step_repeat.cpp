@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/command_frame.h"
+#include "host/dialogs.h"
 #include "host/entity_buffer.h"
 #include "host/export.h"
 #include "host/geometry.h"
@@ -11,6 +12,7 @@
 #include "host/point_input.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "host/tool_context.h"
 #include "tormid/arrange/arrange_frame.h"
 #include "tormid/arrange/arrange_geometry.h"
 #include "tormid/arrange/selection_walk.h"
@@ -98,7 +100,19 @@ int StepRepeat(FuncStatus& status, const host::StepRepeatParams& params) {
       params.steps ? Point2D{params.x, params.y} : Point2D{params.x + w, params.y + h};
   const double angle_step =
       params.angle_step || params.count == 1 ? params.angle : params.angle / (params.count - 1);
-  host::GetToolContext().Init();
+  host::StepRepeatRecord band{w,
+                              h,
+                              step,
+                              params.count,
+                              params.type,
+                              params.rows,
+                              params.columns,
+                              params.radius,
+                              params.start_angle,
+                              angle_step};
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(&host::RubStepRepeat, &band);
   const Point2D click = host::GetUserPoint(status);
   if (status.status != host::StatusWord::kPoint) return host::NothingDone(status);
 
@@ -126,6 +140,10 @@ int StepRepeat(FuncStatus& status, const host::StepRepeatParams& params) {
 }  // namespace
 
 }  // namespace tormid::arrange
+
+SARVELLO_EXPORT int HDH_StepRepeat(host::StepRepeatParams* params) {
+  return host::RunStepRepeatDialog(*params) ? 1 : 0;
+}
 
 SARVELLO_EXPORT int HF_StepRepeat(host::FuncStatus* status, host::StepRepeatParams* params) {
   return tormid::RunCommand(status, [&] { return tormid::arrange::StepRepeat(*status, *params); });

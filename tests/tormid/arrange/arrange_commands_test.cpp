@@ -406,3 +406,36 @@ TEST_F(ArrangeCommandsTest, AFailedWriteRollsEveryCommandBack) {
 
 }  // namespace
 }  // namespace sarvello::test
+
+namespace sarvello::test {
+namespace {
+
+TEST(ArrangeOptions, EachDialogKeepsItsValuesAndACancelDeclines) {
+  host::ResetHost();
+  host::MoveParams move;
+  move.x = 3;
+  host::RotateParams rotate;
+  rotate.angle = 30;
+  host::StepRepeatParams step;
+  step.count = 4;
+  host::MirrorParams mirror;
+  mirror.axis = 2;
+  const std::vector<std::function<int()>> dialogs = {
+      [&] { return HDH_Move(&move); }, [&] { return HDH_Rotate(&rotate); },
+      [&] { return HDH_StepRepeat(&step); }, [&] { return HDH_MirrorHoriz(&mirror); }};
+  for (const auto& dialog : dialogs) {
+    EXPECT_EQ(dialog(), 1);
+    UserInput cancel;
+    cancel.kind = UserInput::Kind::kCancel;
+    host::QueueInput(cancel);
+    EXPECT_EQ(dialog(), 0);
+    EXPECT_EQ(host::PendingInputCount(), 0U);
+  }
+  EXPECT_EQ(move.x, 3);
+  EXPECT_EQ(rotate.angle, 30);
+  EXPECT_EQ(step.count, 4);
+  EXPECT_EQ(mirror.axis, 2);
+}
+
+}  // namespace
+}  // namespace sarvello::test
