@@ -205,6 +205,42 @@ TEST(DifferencePieces, CutsAClockwiseOutlineOfManySidesWhereverTheCutterMeetsIt)
   }
 }
 
+TEST(SplitCurvePieces, GivesEveryPieceItMadeOrChangedTheDirectionAndBoxOfItsPoints) {
+  // A piece cut off at a crossing, and the pieces it was cut from, must not keep what they had
+  // before the cut: a direction of none keeps a piece wherever it lies, and a stale box hides
+  // crossings from the pairs' box test.
+  struct Case {
+    const char* name = "";
+    std::vector<Point2D> subject;
+    std::vector<Point2D> cutter;
+  };
+  const Case cases[] = {
+      {"overlapping squares", Square({0, 0}, 2), Square({1, 1}, 2)},
+      {"a circle by a square across its rim", CirclePoints({0, 0}, 1), Square({0.5, -2}, 4)},
+      {"a square through a circle", CirclePoints({0, 0}, 1),
+       PolygonPoints({{-2, -0.25}, {2, -0.25}, {2, 0.25}, {-2, 0.25}})},
+  };
+  for (const Case& c : cases) {
+    CurveWorkspace workspace;
+    workspace.slots.push_back(Piece(c.subject, PieceTag::kSubject));
+    workspace.slots.push_back(Piece(c.cutter, PieceTag::kCutter));
+    OrientByDepth(workspace, 0, false);
+    OrientByDepth(workspace, 1, true);
+    const std::vector<Point2D> loaded_subject = workspace.slots[0].points;
+    const std::vector<Point2D> loaded_cutter = workspace.slots[1].points;
+    ASSERT_EQ(SplitCurvePieces(workspace), CutFailure::kNone) << c.name;
+    for (const CurveSlot& slot : workspace.slots) {
+      EXPECT_TRUE(slot.points != loaded_subject && slot.points != loaded_cutter)
+          << c.name << ": every piece was cut";
+      EXPECT_EQ(slot.direction, CurveSlotDirection(slot.points)) << c.name;
+      EXPECT_NE(slot.direction, 0) << c.name << ": every piece here encloses an area";
+      const Box2D box = CurveSlotBox(slot.points);
+      EXPECT_EQ(slot.box.min, box.min) << c.name;
+      EXPECT_EQ(slot.box.max, box.max) << c.name;
+    }
+  }
+}
+
 TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
   std::vector<Point2D> comb{{0, 0}};
   for (int tooth = 0; tooth < 12; ++tooth) {

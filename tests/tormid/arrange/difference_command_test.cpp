@@ -221,6 +221,32 @@ TEST_F(DifferenceTest, ASegmentWithTooManyCrossingsLeavesTheDrawingAsItWas) {
   EXPECT_EQ(host::GetHostState().selection_count, 2u) << "the operands stay selected";
 }
 
+TEST_F(DifferenceTest, ACutThatMakesMoreThanAHundredAndOnePiecesLeavesTheDrawingAsItWas) {
+  // A strip with 99 holes loads as 100 pieces; a bar across its end cuts it into pieces that
+  // bring the count past 101, while the workspace still has room for them.
+  constexpr int kHoles = 99;
+  std::vector<std::vector<Point2D>> contours{
+      {{-1, 0}, {kHoles + 1.0, 0}, {kHoles + 1.0, 3}, {-1, 3}}};
+  for (int k = 0; k < kHoles; ++k) {
+    const double x = k + 0.25;
+    contours.push_back({{x, 1}, {x + 0.5, 1}, {x + 0.5, 2}, {x, 2}});
+  }
+  const Handle subject = DrawCompound(contours);
+  const Handle bar = DrawRectangle({kHoles + 0.1, -1}, {kHoles + 0.5, 4});
+  std::vector<std::string> traces;
+  standin::SetTraceSink([&](const std::string& line) { traces.push_back(line); });
+  standin::TakeMessages();
+  EXPECT_EQ(Difference({subject, bar}), 0);
+  standin::SetTraceSink(nullptr);
+  EXPECT_EQ(status_.status, host::StatusWord::kNothingDone);
+  EXPECT_EQ(Shown(host::MessageTable::kError),
+            (std::vector<int>{static_cast<int>(host::ErrorMessage::kTooManyCurves)}));
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "maxnumber of curve overflowed "), traces.end())
+      << "refused for the pieces' count, not for a full workspace";
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{subject, bar}));
+  EXPECT_EQ(host::GetHostState().selection_count, 2u) << "the operands stay selected";
+}
+
 TEST_F(DifferenceTest, ACutterThatCannotBeCopiedCutsNothing) {
   const Handle subject = DrawRectangle({0, 0}, {2, 2});
   const Handle empty_text = DrawWord("");
