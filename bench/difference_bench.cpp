@@ -1,15 +1,23 @@
 // Difference of a line of lettering, one compound, by a wavy band that crosses every letter: the
 // time of the command as the program runs it, for lines of 100 and 400 letters. Four times the
 // letters should cost at most five times the time.
+//
+// With SARVELLO_DIFFERENCE_SHAPES set to a folder, the shapes are also written there as path
+// data (difference-100.txt, difference-400.txt: the line's contours, then the band), for
+// bench/difference_reference.py to time another engine on the same shapes.
 
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/entities.h"
+#include "host/entity.h"
 #include "host/params/difference.h"
 #include "host/path_builder.h"
 #include "host/records.h"
@@ -86,6 +94,44 @@ host::Handle DrawBand(double length) {
   return sarvello::test::DrawPath(path);
 }
 
+/// A path's nodes as path data: M, then C for a curve node and L for a line node.
+std::string PathData(host::Handle path) {
+  std::string data;
+  auto point = [&](host::Point2D p) {
+    char text[64];
+    std::snprintf(text, sizeof(text), " %.17g %.17g", p.x, p.y);
+    data += text;
+  };
+  for (host::Handle node : host::Members(host::GetEntityRecord(path).child)) {
+    const host::EntityRecord& n = host::GetEntityRecord(node);
+    if (data.empty()) {
+      data += "M";
+      point(n.first());
+    } else if (const host::CurveControl* control =
+                   n.kind == host::EntityKind::kCurveNode ? n.As<host::CurveControl>() : nullptr) {
+      data += " C";
+      point(control->control1);
+      point(control->control2);
+      point(control->end);
+    } else {
+      data += " L";
+      point(n.first());
+    }
+  }
+  return data;
+}
+
+/// Writes the line's contours and the band, one path a line, where the environment asks.
+void WriteShapes(int letters, host::Handle line, host::Handle band) {
+  const char* folder = std::getenv("SARVELLO_DIFFERENCE_SHAPES");
+  if (!folder) return;
+  std::ofstream out(std::string(folder) + "/difference-" + std::to_string(letters) + ".txt");
+  for (host::Handle path : host::Members(host::GetEntityRecord(line).child)) {
+    out << "subject " << PathData(path) << "\n";
+  }
+  out << "cutter " << PathData(band) << "\n";
+}
+
 void BM_DifferenceOfALine(benchmark::State& state) {
   const Difference difference = LoadedDifference();
   if (!difference) {
@@ -98,6 +144,7 @@ void BM_DifferenceOfALine(benchmark::State& state) {
     double length = 0.0;
     const host::Handle line = DrawLine(static_cast<int>(state.range(0)), length);
     const host::Handle band = DrawBand(length);
+    WriteShapes(static_cast<int>(state.range(0)), line, band);
     host::AddToSelection(line);
     host::AddToSelection(band);
     state.ResumeTiming();

@@ -22,6 +22,14 @@ struct CubicPiece {
   double t1 = 1.0;
 };
 
+/// A piece as the search visits it, its control box and its flatness taken once.
+struct SearchPiece {
+  CubicPiece piece;
+  Box2D box;
+  double size = 0.0;
+  mutable int flat = -1;  // not yet taken
+};
+
 constexpr int kMaxDepth = 48;
 /// Subdivision stops here, so that curves which share a stretch cannot run away.
 constexpr std::size_t kMaxLeaves = 256;
@@ -36,7 +44,7 @@ constexpr double kSameTouch = 1e-4;
 /// Curves whose unit tangents' cross product is below this meet as a touch.
 constexpr double kTouchingSine = 1e-3;
 
-Box2D ControlBox(const Cubic& c) {
+inline Box2D ControlBox(const Cubic& c) {
   Box2D box = MinMaxOfPoints(c.p0, c.p1);
   ExtendBBox(c.p2, box);
   ExtendBBox(c.p3, box);
@@ -68,6 +76,23 @@ struct Search {
   std::vector<std::pair<double, double>> starts;
   std::size_t leaves = 0;
 
+  SearchPiece Prepared(const CubicPiece& piece) const {
+    SearchPiece prepared{piece, ControlBox(piece.curve)};
+    prepared.size = BoxSize(prepared.box);
+    prepared.box = prepared.box.Grown(tolerance);
+    return prepared;
+  }
+
+  bool Flat(const SearchPiece& piece) const {
+    if (piece.flat < 0) piece.flat = Flatness(piece.piece.curve) <= flat_enough ? 1 : 0;
+    return piece.flat == 1;
+  }
+
+  std::pair<SearchPiece, SearchPiece> Halved(const SearchPiece& piece) const {
+    auto [first_half, second_half] = Halves(piece.piece);
+    return {Prepared(first_half), Prepared(second_half)};
+  }
+
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
     ++leaves;
     const std::optional<LineCrossing> crossing =
@@ -81,24 +106,19 @@ struct Search {
     starts.emplace_back(a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
   }
 
-  void Visit(const CubicPiece& a, const CubicPiece& b, int depth) {
+  void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
     if (leaves >= kMaxLeaves) return;
-    const Box2D box_a = ControlBox(a.curve);
-    const Box2D box_b = ControlBox(b.curve);
-    if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return;
-    const bool a_flat = Flatness(a.curve) <= flat_enough;
-    const bool b_flat = Flatness(b.curve) <= flat_enough;
-    if ((a_flat && b_flat && BoxSize(box_a) + BoxSize(box_b) <= 100 * flat_enough) ||
-        depth >= kMaxDepth) {
-      Leaf(a, b);
+    if (!BoxesOverlap(a.box, b.box)) return;
+    if ((Flat(a) && Flat(b) && a.size + b.size <= 100 * flat_enough) || depth >= kMaxDepth) {
+      Leaf(a.piece, b.piece);
       return;
     }
-    if (BoxSize(box_a) >= BoxSize(box_b)) {
-      auto [a0, a1] = Halves(a);
+    if (a.size >= b.size) {
+      const auto [a0, a1] = Halved(a);
       Visit(a0, b, depth + 1);
       Visit(a1, b, depth + 1);
     } else {
-      auto [b0, b1] = Halves(b);
+      const auto [b0, b1] = Halved(b);
       Visit(a, b0, depth + 1);
       Visit(a, b1, depth + 1);
     }
@@ -231,9 +251,11 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const Box2D box_b = ControlBox(second);
   if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return hits;
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
+  hits.reserve(4);
   AddEndHits(first, second, scale, hits);
   Search search{first, second, 1e-6 * scale, tolerance, {}, 0};
-  search.Visit({first, 0.0, 1.0}, {second, 0.0, 1.0}, 0);
+  search.starts.reserve(16);
+  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
   for (auto [s, u] : search.starts) {
     std::optional<SegmentHit> hit = Polish(first, second, s, u, scale);
     if (!hit) continue;

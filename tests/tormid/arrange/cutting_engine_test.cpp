@@ -172,6 +172,39 @@ TEST(DifferencePieces, CutsAcrossAClosingLineOfNoLength) {
   EXPECT_GT(half_disc_right, 0.5 * whole);
 }
 
+TEST(DifferencePieces, CutsAClockwiseOutlineOfManySidesWhereverTheCutterMeetsIt) {
+  // Turned to run counter-clockwise, the outline's segments are counted from its other end: the
+  // boxes of its runs must follow them, or far runs hide the ones the cutter crosses.
+  constexpr int kSides = 40;
+  constexpr double kRadius = 10.0;
+  std::vector<Point2D> corners;
+  for (int k = 0; k < kSides; ++k) {
+    const double angle = -2.0 * std::numbers::pi * k / kSides;
+    corners.push_back({kRadius * std::cos(angle), kRadius * std::sin(angle)});
+  }
+  const double polygon =
+      0.5 * kSides * kRadius * kRadius * std::sin(2.0 * std::numbers::pi / kSides);
+  for (double degrees : {-36.0, 36.0, 180.0}) {
+    const double angle = degrees * std::numbers::pi / 180.0;
+    // A unit square on the rim, its centre on the outline's side there.
+    const double apothem = kRadius * std::cos(std::numbers::pi / kSides);
+    const int side = static_cast<int>(std::floor(-angle / (2.0 * std::numbers::pi / kSides)));
+    const double middle = -2.0 * std::numbers::pi * (side + 0.5) / kSides;
+    const Point2D centre{apothem * std::cos(middle), apothem * std::sin(middle)};
+    std::vector<Point2D> square;
+    for (Point2D offset :
+         {Point2D{-0.5, -0.5}, Point2D{0.5, -0.5}, Point2D{0.5, 0.5}, Point2D{-0.5, 0.5}}) {
+      // Turned to the side's middle, so that the side cuts it in half.
+      const double c = std::cos(middle);
+      const double s = std::sin(middle);
+      square.push_back(
+          {centre.x + offset.x * c - offset.y * s, centre.y + offset.x * s + offset.y * c});
+    }
+    EXPECT_NEAR(DifferenceArea(PolygonPoints(corners), PolygonPoints(square)), polygon - 0.5, 1e-9)
+        << degrees;
+  }
+}
+
 TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
   std::vector<Point2D> comb{{0, 0}};
   for (int tooth = 0; tooth < 12; ++tooth) {

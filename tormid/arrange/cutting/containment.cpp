@@ -17,6 +17,10 @@ constexpr double kCoarsestFlattening = 1e-4;
 /// The ray runs this far past the polygon's box.
 constexpr double kRayOverhang = 1.0;
 constexpr int kUndecided = -100;
+/// The edges of a flattened curve are boxed in chunks of this many.
+constexpr std::size_t kEdgesPerChunk = 16;
+/// The least distance by which a chunk is passed over: far past the rounding of the tests.
+constexpr double kChunkMargin = 1e-6;
 
 /// How many equal steps in t keep a cubic's chords within the tolerance: the chord error of a
 /// step h is at most 3/4 h^2 times the larger second difference of the control points.
@@ -71,13 +75,13 @@ EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2
 
 Point2D RayEnd(const Box2D& box) { return {box.max.x + kRayOverhang, box.max.y + kRayOverhang}; }
 
-/// Whether a box lies wholly on one side of the line through the ray, or past its ends.
-bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end) {
-  constexpr double kMargin = 1e-6;
-  const Box2D grown = box.Grown(kMargin);
-  if (!host::BoxesOverlap(grown, host::MinMaxOfPoints(point, ray_end).Grown(kMargin))) return true;
+/// Whether a box lies wholly on one side of the line through the ray, or past its ends, by more
+/// than the margin.
+bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end, double margin = 1e-6) {
+  const Box2D grown = box.Grown(margin);
+  if (!host::BoxesOverlap(grown, host::MinMaxOfPoints(point, ray_end).Grown(margin))) return true;
   const Point2D d = ray_end - point;
-  const double scale = host::Length(d) * kMargin;
+  const double scale = host::Length(d) * margin;
   int above = 0;
   int below = 0;
   for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
@@ -129,19 +133,29 @@ Container::Container(std::span<const Point2D> points, const Box2D& box)
     host::ExtendBBox(boxes_[k], run_boxes_[k / kSegmentsPerRun]);
 }
 
-const std::vector<Point2D>& Container::Flat(std::size_t k) const {
-  std::vector<Point2D>& flat = flat_[k];
-  if (!flat.empty()) return flat;
+const Container::FlatSegment& Container::Flatten(std::size_t k) const {
+  FlatSegment& flat = flat_[k];
+  if (!flat.points.empty()) return flat;
   const Cubic curve{points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]};
   const bool straight =
       host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
   if (!straight) {
     const int steps = FlatteningSteps(curve, tolerances_[k]);
+    flat.points.reserve(static_cast<std::size_t>(steps));
     for (int step = 1; step < steps; ++step) {
-      flat.push_back(curve.At(static_cast<double>(step) / steps));
+      flat.points.push_back(curve.At(static_cast<double>(step) / steps));
     }
   }
-  flat.push_back(curve.p3);
+  flat.points.push_back(curve.p3);
+  const std::size_t edges = flat.points.size();
+  flat.chunks.reserve((edges + kEdgesPerChunk - 1) / kEdgesPerChunk);
+  for (std::size_t first = 0; first < edges; first += kEdgesPerChunk) {
+    Box2D chunk =
+        host::MinMaxOfPoints(first == 0 ? curve.p0 : flat.points[first - 1], flat.points[first]);
+    const std::size_t end = std::min(edges, first + kEdgesPerChunk);
+    for (std::size_t i = first + 1; i < end; ++i) host::ExtendBBox(flat.points[i], chunk);
+    flat.chunks.push_back(chunk);
+  }
   return flat;
 }
 
@@ -160,14 +174,20 @@ bool Container::NearCurve(Point2D point) const {
     }
     const double reach = 2.0 * tolerances_[k];
     if (reach == 0.0 || !boxes_[k].Grown(reach).Contains(point)) continue;
-    Point2D start = points_[3 * k];
-    for (Point2D end : Flat(k)) {
-      const Point2D edge = end - start;
-      const double length = host::VectorLengthSquared(edge);
-      const double t =
-          length == 0.0 ? 0.0 : std::clamp(host::Dot2D(point - start, edge) / length, 0.0, 1.0);
-      if (host::PointDistance(start + edge * t, point) <= reach) return true;
-      start = end;
+    const FlatSegment& flat = Flatten(k);
+    for (std::size_t c = 0; c < flat.chunks.size(); ++c) {
+      // Past rounding, no edge of a chunk whose box is farther comes within reach.
+      if (!flat.chunks[c].Grown(reach + kChunkMargin).Contains(point)) continue;
+      const std::size_t first = c * kEdgesPerChunk;
+      const std::size_t end = std::min(flat.points.size(), first + kEdgesPerChunk);
+      for (std::size_t i = first; i < end; ++i) {
+        const Point2D start = i == 0 ? points_[3 * k] : flat.points[i - 1];
+        const Point2D edge = flat.points[i] - start;
+        const double length = host::VectorLengthSquared(edge);
+        const double t =
+            length == 0.0 ? 0.0 : std::clamp(host::Dot2D(point - start, edge) / length, 0.0, 1.0);
+        if (host::PointDistance(start + edge * t, point) <= reach) return true;
+      }
     }
   }
   return false;
@@ -177,6 +197,9 @@ PolygonSide Container::Side(Point2D point) const {
   if (boxes_.empty()) return PolygonSide::kOutside;
   if (NearCurve(point)) return PolygonSide::kOnEdge;
   const Point2D ray_end = RayEnd(box_);
+  // The edge test's tolerances are 1e-8 of the ray's length: a chunk is passed over only when it
+  // lies well beyond them.
+  const double chunk_margin = std::max(kChunkMargin, 4e-8 * host::PointDistance(point, ray_end));
   int crossings = 0;
   for (std::size_t k = 0; k < boxes_.size(); ++k) {
     if (k % kSegmentsPerRun == 0 && RayMisses(run_boxes_[k / kSegmentsPerRun], point, ray_end)) {
@@ -184,15 +207,21 @@ PolygonSide Container::Side(Point2D point) const {
       continue;
     }
     if (RayMisses(boxes_[k], point, ray_end)) continue;
-    const std::vector<Point2D>& flat = Flat(k);
-    Point2D start = points_[3 * k];
-    Point2D before = Before(k);
-    for (Point2D end : flat) {
-      const EdgeVerdict verdict = TestEdge(start, end, before, point, ray_end);
-      if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
-      if (verdict == EdgeVerdict::kCrossing) ++crossings;
-      before = start;
-      start = end;
+    const FlatSegment& flat = Flatten(k);
+    for (std::size_t c = 0; c < flat.chunks.size(); ++c) {
+      // A chunk wholly off the ray by more than the tolerances of the edge test says nothing.
+      if (flat.chunks.size() > 1 && RayMisses(flat.chunks[c], point, ray_end, chunk_margin)) {
+        continue;
+      }
+      const std::size_t first = c * kEdgesPerChunk;
+      const std::size_t end = std::min(flat.points.size(), first + kEdgesPerChunk);
+      for (std::size_t i = first; i < end; ++i) {
+        const Point2D start = i == 0 ? points_[3 * k] : flat.points[i - 1];
+        const Point2D before = i == 0 ? Before(k) : (i == 1 ? points_[3 * k] : flat.points[i - 2]);
+        const EdgeVerdict verdict = TestEdge(start, flat.points[i], before, point, ray_end);
+        if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
+        if (verdict == EdgeVerdict::kCrossing) ++crossings;
+      }
     }
   }
   return crossings % 2 == 1 ? PolygonSide::kInside : PolygonSide::kOutside;

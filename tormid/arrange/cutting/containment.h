@@ -36,8 +36,14 @@ class Container {
   std::vector<Point2D> Polygon() const;
 
  private:
-  /// The polygon's points of segment k after its start, up to and with its end.
-  const std::vector<Point2D>& Flat(std::size_t k) const;
+  /// A segment's polygon points after its start, up to and with its end, and the boxes of its
+  /// edges in chunks, so that a ray passes over most of a long flattened curve at once.
+  struct FlatSegment {
+    std::vector<Point2D> points;
+    std::vector<Box2D> chunks;
+  };
+  const FlatSegment& Flatten(std::size_t k) const;
+  const std::vector<Point2D>& Flat(std::size_t k) const { return Flatten(k).points; }
   /// The polygon's point before the start of segment k.
   Point2D Before(std::size_t k) const;
 
@@ -48,7 +54,7 @@ class Container {
   std::vector<Box2D> boxes_;
   std::vector<Box2D> run_boxes_;    // of each run of kSegmentsPerRun segments
   std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
-  mutable std::vector<std::vector<Point2D>> flat_;
+  mutable std::vector<FlatSegment> flat_;
   Box2D box_;
   double box_area_ = 0.0;
 };

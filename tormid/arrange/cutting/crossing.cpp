@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -208,25 +207,29 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
   return IsCrossing({*a_in, *a_out, *b_in, *b_out});
 }
 
-/// A run of points with its segments' notes.
+/// A run of points with its segments' notes and runs.
 struct Run {
   std::vector<Point2D> points;
   std::vector<SegmentNote> notes;
+  std::vector<SegmentRun> runs;
 };
 
-/// The piece from its start up to the place, ending exactly on x.
-Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
-  Run run;
+/// Appends the piece from its start up to the place, ending exactly on x; with `skip_start`
+/// without its first point, where it continues a run that already ends there.
+void AppendHead(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  const auto points = piece.points.begin();
+  const long from = skip_start ? 1 : 0;
   if (place.vertex) {
-    run.points.assign(piece.points.begin(),
-                      piece.points.begin() + static_cast<long>(place.point) + 1);
-    run.points.back() = x;
-    run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.point / 3));
-    if (!run.notes.empty()) run.notes.back().measured = false;
-    return run;
+    const long last = static_cast<long>(place.point);
+    if (last >= from) {
+      run.points.insert(run.points.end(), points + from, points + last + 1);
+      run.points.back() = x;
+    }
+    AppendSegments(piece, 0, place.point / 3, false, true, run.notes, run.runs);
+    return;
   }
-  const std::size_t k = place.segment * 3;
-  run.points.assign(piece.points.begin(), piece.points.begin() + static_cast<long>(k) + 1);
+  const long k = static_cast<long>(place.segment * 3);
+  run.points.insert(run.points.end(), points + from, points + std::max(from, k + 1));
   const Cubic curve = piece.Segment(place.segment);
   if (IsStraight(curve)) {
     run.points.insert(run.points.end(), {curve.p0, x, x});
@@ -234,21 +237,20 @@ Run Head(const CurveSlot& piece, const Place& place, Point2D x) {
     const Cubic first = host::SplitCubic(curve, place.t).first;
     run.points.insert(run.points.end(), {first.p1, first.p2 + (x - first.p3), x});
   }
-  run.notes.assign(piece.notes.begin(), piece.notes.begin() + static_cast<long>(place.segment) + 1);
-  run.notes.back().measured = false;  // the split one
-  return run;
+  // The split one is measured anew.
+  AppendSegments(piece, 0, place.segment + 1, false, true, run.notes, run.runs);
 }
 
-/// The piece from the place to its end, starting exactly on x.
-Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
-  Run run;
-  run.points.push_back(x);
+/// Appends the piece from the place to its end, starting exactly on x; with `skip_start`
+/// without x, where it continues a run that already ends there.
+void AppendTail(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  if (!skip_start) run.points.push_back(x);
   if (place.vertex) {
     run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(place.point) + 1,
                       piece.points.end());
-    run.notes.assign(piece.notes.begin() + static_cast<long>(place.point / 3), piece.notes.end());
-    if (!run.notes.empty()) run.notes.front().measured = false;  // it starts exactly on x
-    return run;
+    // It starts exactly on x.
+    AppendSegments(piece, place.point / 3, piece.notes.size(), true, false, run.notes, run.runs);
+    return;
   }
   const std::size_t k = place.segment * 3;
   const Cubic curve = piece.Segment(place.segment);
@@ -260,30 +262,86 @@ Run Tail(const CurveSlot& piece, const Place& place, Point2D x) {
   }
   run.points.insert(run.points.end(), piece.points.begin() + static_cast<long>(k) + 3,
                     piece.points.end());
-  run.notes.assign(piece.notes.begin() + static_cast<long>(place.segment), piece.notes.end());
-  run.notes.front().measured = false;  // the split one
-  return run;
+  // The split one is measured anew.
+  AppendSegments(piece, place.segment, piece.notes.size(), true, false, run.notes, run.runs);
 }
 
-/// A loop's parts before and after the crossing become the whole loop from the crossing on.
-void OpenAtCrossing(const CurveSlot& piece, Run& head, Run& tail) {
-  if (!piece.closed || head.points.size() == 1) return;
-  tail.points.insert(tail.points.end(), head.points.begin() + 1, head.points.end());
-  tail.notes.insert(tail.notes.end(), head.notes.begin(), head.notes.end());
-  head.points.erase(head.points.begin(), head.points.end() - 1);
-  head.notes.clear();
+/// What is left of a piece before the place once it is cut there, in an empty run that takes
+/// over the piece's own storage, so that what a long piece keeps is not copied; only the piece's
+/// flags and links may be read after it. A loop is only ever cut open at its seam: turned to
+/// begin at the crossing, its old seam stays a vertex where later crossings are still seen, so
+/// nothing of it is left before the crossing.
+void TakeBefore(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+  if (piece.closed) {
+    run.points.assign(1, x);
+    return;
+  }
+  const std::size_t count = piece.notes.size();
+  std::size_t kept = 0;
+  if (place.vertex) {
+    piece.points.resize(place.point + 1);
+    piece.points.back() = x;
+    kept = place.point / 3;
+  } else {
+    const std::size_t k = place.segment * 3;
+    const Cubic curve = piece.Segment(place.segment);
+    piece.points.resize(k + 1);
+    if (IsStraight(curve)) {
+      piece.points.insert(piece.points.end(), {curve.p0, x, x});
+    } else {
+      const Cubic first = host::SplitCubic(curve, place.t).first;
+      piece.points.insert(piece.points.end(), {first.p1, first.p2 + (x - first.p3), x});
+    }
+    kept = place.segment + 1;  // the split one is measured anew
+  }
+  piece.notes.resize(kept);
+  std::vector<SegmentRun>& runs = piece.runs;
+  if (runs.empty() || runs.front().first != 0 || runs.back().end != count) {
+    runs.clear();
+    if (kept > 0) runs.push_back({0, kept, {}, false});
+  } else {
+    while (!runs.empty() && runs.back().first >= kept) runs.pop_back();
+    if (!runs.empty()) {
+      runs.back().end = kept;
+      runs.back().known = false;
+    }
+  }
+  if (kept > 0) piece.notes.back().measured = false;
+  run.points = std::move(piece.points);
+  run.notes = std::move(piece.notes);
+  run.runs = std::move(runs);
+}
+
+/// Room for a run to grow by this many points and segments, with some to spare.
+void MakeRoom(Run& run, std::size_t points, std::size_t notes) {
+  auto room = [](auto& values, std::size_t more) {
+    if (values.capacity() < values.size() + more) {
+      values.reserve(values.size() + more + (values.size() + more) / 4);
+    }
+  };
+  room(run.points, points);
+  room(run.notes, notes);
+}
+
+/// The piece from the place on; a loop comes round to the place again.
+void AppendFrom(const CurveSlot& piece, const Place& place, Point2D x, bool skip_start, Run& run) {
+  AppendTail(piece, place, x, skip_start, run);
+  if (piece.closed) AppendHead(piece, place, x, true, run);
 }
 
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
               CrossingState& state, CurveSlot& cut_off) {
-  Run head_a = Head(a, place_a, x);
-  Run tail_a = Tail(a, place_a, x);
-  Run head_b = Head(b, place_b, x);
-  Run tail_b = Tail(b, place_b, x);
-  // A loop is only ever cut open at its seam: turned to begin at the crossing, its old seam
-  // stays a vertex where later crossings are still seen.
-  OpenAtCrossing(a, head_a, tail_a);
-  OpenAtCrossing(b, head_b, tail_b);
+  // A from the crossing on is cut off; A continues along B from the crossing; B ends there.
+  Run cut;
+  cut.points.reserve(a.points.size() + 3);
+  cut.notes.reserve(a.notes.size() + 1);
+  AppendFrom(a, place_a, x, false, cut);
+  Run joined;
+  TakeBefore(a, place_a, x, joined);
+  MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
+  AppendFrom(b, place_b, x, true, joined);
+  Run rest;
+  TakeBefore(b, place_b, x, rest);
   // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
   // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
   // way out along B).
@@ -292,24 +350,25 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   const std::uint32_t b_seam = b.closed ? state.NewLink() : 0;
   const bool b_cut_at_seam = b.closed;
 
-  cut_off.points = std::move(tail_a.points);
-  cut_off.notes = std::move(tail_a.notes);
+  cut_off.points = std::move(cut.points);
+  cut_off.notes = std::move(cut.notes);
+  cut_off.runs = std::move(cut.runs);
   cut_off.start_link = at_crossing;
   cut_off.end_link = a.closed ? a_seam : a.end_link;
 
-  head_a.points.insert(head_a.points.end(), tail_b.points.begin() + 1, tail_b.points.end());
-  head_a.notes.insert(head_a.notes.end(), tail_b.notes.begin(), tail_b.notes.end());
   const std::uint32_t a_start = a.closed ? a_seam : a.start_link;
   const std::uint32_t b_start = b.closed ? b_seam : b.start_link;
   const std::uint32_t b_end = b.closed ? b_seam : b.end_link;
-  a.points = std::move(head_a.points);
-  a.notes = std::move(head_a.notes);
+  a.points = std::move(joined.points);
+  a.notes = std::move(joined.notes);
+  a.runs = std::move(joined.runs);
   a.start_link = a_start;
   // A loop cut at its seam is all in A now, and its way in meets A's way out.
   a.end_link = b_cut_at_seam ? at_crossing : b_end;
 
-  b.points = std::move(head_b.points);
-  b.notes = std::move(head_b.notes);
+  b.points = std::move(rest.points);
+  b.notes = std::move(rest.notes);
+  b.runs = std::move(rest.runs);
   b.start_link = b_start;
   b.end_link = at_crossing;
   for (CurveSlot* piece : {&a, &b, &cut_off}) {
@@ -340,10 +399,8 @@ Box2D ControlBox(const Cubic& c) {
 /// The crossings of two curved segments, solved once for each pair of points.
 const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
                                                     CrossingState& state) {
-  std::string key(sizeof(Cubic) * 2, '\0');
-  std::memcpy(key.data(), &sa, sizeof(Cubic));
-  std::memcpy(key.data() + sizeof(Cubic), &sb, sizeof(Cubic));
-  const auto [at, fresh] = state.solved.try_emplace(std::move(key));
+  const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
+  const auto [at, fresh] = state.solved.try_emplace(key);
   if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
   return at->second;
 }
@@ -361,17 +418,16 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
     const Cubic sb = b.Segment(k);
     if (IsPointSegment(sb)) continue;
     const bool b_straight = IsStraight(sb);
-    std::vector<host::SegmentHit> hits;
     if (a_straight && b_straight) {
-      hits = host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance);
-    } else {
-      hits = SolveCurvePair(sa, sb, state);
-      for (host::SegmentHit& hit : hits) {
-        if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
-        if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
+      for (const host::SegmentHit& hit :
+           host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance)) {
+        candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
       }
+      continue;
     }
-    for (const host::SegmentHit& hit : hits) {
+    for (host::SegmentHit hit : SolveCurvePair(sa, sb, state)) {
+      if (a_straight) hit.t_first = std::clamp(LinearParameter(sa, hit.point), 0.0, 1.0);
+      if (b_straight) hit.t_second = std::clamp(LinearParameter(sb, hit.point), 0.0, 1.0);
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }
@@ -412,7 +468,7 @@ void JoinLeftovers(CurveWorkspace& workspace) {
       for (std::size_t m = 0; m < slots.size() && !joined; ++m) {
         if (m == k || !slots[k].ContinuedBy(slots[m])) continue;
         slots[k].Join(slots[m]);
-        RefreshSlot(slots[k]);
+        RefreshBox(slots[k]);
         workspace.RemoveCurveSlot(m);
         if (m < k) --k;
         joined = true;
@@ -434,55 +490,52 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   if (a.SegmentCount() == 0 || b.SegmentCount() == 0) return {};
   // Only B's segments near A, and A's near B, can cross; the boxes of runs of segments pass
   // over the far parts of long pieces at once.
-  for (CurveSlot* piece : {&a, &b}) {
-    if (piece->run_boxes.size() * kSegmentsPerRun < piece->SegmentCount()) RefreshSlot(*piece);
-  }
+  RefreshBox(a);
+  RefreshBox(b);
   const Box2D a_reach = a.box.Grown(kCurveTolerance);
   const Box2D b_reach = b.box.Grown(kCurveTolerance);
   std::vector<std::size_t> near;
   std::vector<Box2D> b_boxes;
-  for (std::size_t run = 0; run < b.run_boxes.size(); ++run) {
-    if (!host::BoxesOverlap(b.run_boxes[run].Grown(kCurveTolerance), a_reach)) continue;
-    const std::size_t end = std::min(b.SegmentCount(), (run + 1) * kSegmentsPerRun);
-    for (std::size_t k = run * kSegmentsPerRun; k < end; ++k) {
+  for (const SegmentRun& run : b.runs) {
+    if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) {
       const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
       if (!host::BoxesOverlap(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
   }
-  for (std::size_t sa = 0; sa < a.SegmentCount() && !near.empty(); ++sa) {
-    if (sa % kSegmentsPerRun == 0 &&
-        !host::BoxesOverlap(a.run_boxes[sa / kSegmentsPerRun].Grown(kCurveTolerance), b_reach)) {
-      sa += kSegmentsPerRun - 1;
-      continue;
-    }
-    if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
-    const std::vector<Candidate> candidates = CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
-    if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
-      return {false, CutFailure::kTooManyCrossings};
-    }
-    for (const Candidate& candidate : candidates) {
-      const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
-      const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
-      if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
-      // The exchange point: a vertex where there is one, else on a straight segment, so that
-      // lines stay exactly where they were.
-      Point2D x = candidate.point;
-      const Cubic segment_a = a.Segment(sa);
-      const Cubic segment_b = b.Segment(candidate.b_segment);
-      if (place_a.vertex) {
-        x = a.points[place_a.point];
-      } else if (place_b.vertex) {
-        x = b.points[place_b.point];
-      } else if (IsStraight(segment_a)) {
-        x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
-      } else if (IsStraight(segment_b)) {
-        x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
+  for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
+    if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
+    for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
+      if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
+      const std::vector<Candidate> candidates =
+          CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
+      if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
+        return {false, CutFailure::kTooManyCrossings};
       }
-      Exchange(a, place_a, b, place_b, x, state, cut_off);
-      state.segment = sa;
-      return {true};
+      for (const Candidate& candidate : candidates) {
+        const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
+        const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
+        if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
+        // The exchange point: a vertex where there is one, else on a straight segment, so that
+        // lines stay exactly where they were.
+        Point2D x = candidate.point;
+        const Cubic segment_a = a.Segment(sa);
+        const Cubic segment_b = b.Segment(candidate.b_segment);
+        if (place_a.vertex) {
+          x = a.points[place_a.point];
+        } else if (place_b.vertex) {
+          x = b.points[place_b.point];
+        } else if (IsStraight(segment_a)) {
+          x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
+        } else if (IsStraight(segment_b)) {
+          x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
+        }
+        Exchange(a, place_a, b, place_b, x, state, cut_off);
+        state.segment = sa;
+        return {true};
+      }
     }
   }
   if (a.ContinuedBy(b)) {
@@ -548,7 +601,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     pass_changed = true;
     for (CurveSlot* piece : {&a, &b, &cut_off}) {
       if (piece->NodeCount() < 2) piece->Clear();
-      if (!piece->Empty()) RefreshSlot(*piece);
+      if (!piece->Empty()) RefreshBox(*piece);
     }
     a.tag = PieceTag::kChanged;
     if (!cut_off.Empty()) {
@@ -571,6 +624,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     }
   }
   JoinLeftovers(workspace);
+  for (CurveSlot& slot : slots) RefreshSlot(slot);
   return CutFailure::kNone;
 }
 

@@ -3,9 +3,10 @@
 // two overlapping shapes have become closed pieces that lie wholly inside or outside each
 // other. Curves are split exactly where they cross, never flattened.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,20 @@ struct CrossingState {
   std::uint32_t NewLink() { return next_link++; }
   /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
   /// come back to the same pairs after every exchange.
-  std::unordered_map<std::string, std::vector<host::SegmentHit>> solved;
+  /// A pair's eight points, compared and hashed by their bytes.
+  using PairKey = std::array<Point2D, 8>;
+  static std::string_view Bytes(const PairKey& key) {
+    return {reinterpret_cast<const char*>(key.data()), sizeof(PairKey)};
+  }
+  struct PairHash {
+    std::size_t operator()(const PairKey& key) const {
+      return std::hash<std::string_view>()(Bytes(key));
+    }
+  };
+  struct PairEqual {
+    bool operator()(const PairKey& a, const PairKey& b) const { return Bytes(a) == Bytes(b); }
+  };
+  std::unordered_map<PairKey, std::vector<host::SegmentHit>, PairHash, PairEqual> solved;
 };
 
 struct ExchangeResult {

@@ -20,9 +20,8 @@ std::size_t PointBlockBytes(std::size_t node_count) {
 
 void CurveSlot::Join(const CurveSlot& next) {
   points.insert(points.end(), next.points.begin() + 1, next.points.end());
-  const std::size_t joined = notes.size();
-  notes.insert(notes.end(), next.notes.begin(), next.notes.end());
-  if (joined < notes.size()) notes[joined].measured = false;  // it starts on this one's end
+  // It starts on this one's end.
+  AppendSegments(next, 0, next.notes.size(), true, false, notes, runs);
   end_link = next.end_link;
   dirty = true;
   if (end_link == start_link) {
@@ -44,9 +43,50 @@ void CurveSlot::Reserve(std::size_t node_count) {
 void CurveSlot::Clear() {
   points.clear();
   notes.clear();
+  runs.clear();
   closed = false;
   start_link = end_link = 0;
   dirty = true;
+}
+
+namespace {
+
+/// Whether the runs cover the notes, one after the other.
+bool RunsCover(const std::vector<SegmentRun>& runs, std::size_t count) {
+  std::size_t next = 0;
+  for (const SegmentRun& run : runs) {
+    if (run.first != next || run.end <= run.first) return false;
+    next = run.end;
+  }
+  return next == count && !runs.empty();
+}
+
+}  // namespace
+
+void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
+                    bool remeasure_last, std::vector<SegmentNote>& notes,
+                    std::vector<SegmentRun>& runs) {
+  if (first >= end) return;
+  const std::size_t offset = notes.size();
+  notes.insert(notes.end(), from.notes.begin() + static_cast<long>(first),
+               from.notes.begin() + static_cast<long>(end));
+  if (remeasure_first) notes[offset].measured = false;
+  if (remeasure_last) notes[offset + (end - first) - 1].measured = false;
+  const std::size_t shift = offset - first;  // wraps where first > offset; sums come out right
+  if (from.runs.empty() || from.runs.front().first != 0 ||
+      from.runs.back().end != from.notes.size()) {
+    runs.push_back({first + shift, end + shift, {}, false});
+    return;
+  }
+  auto run = std::upper_bound(from.runs.begin(), from.runs.end(), first,
+                              [](std::size_t k, const SegmentRun& r) { return k < r.first; });
+  for (--run; run != from.runs.end() && run->first < end; ++run) {
+    const std::size_t a = std::max(run->first, first);
+    const std::size_t b = std::min(run->end, end);
+    const bool whole = a == run->first && b == run->end;
+    const bool changed = (remeasure_first && a == first) || (remeasure_last && b == end);
+    runs.push_back({a + shift, b + shift, run->box, run->known && whole && !changed});
+  }
 }
 
 Box2D CurveSlotBox(std::span<const Point2D> points) {
@@ -90,33 +130,78 @@ int CurveSlotDirection(std::span<const Point2D> points) {
 void ReverseSlot(CurveSlot& slot) {
   std::reverse(slot.points.begin(), slot.points.end());
   std::reverse(slot.notes.begin(), slot.notes.end());
+  // The same runs, counted from the other end: their boxes stay as they were.
+  const std::size_t count = slot.notes.size();
+  if (RunsCover(slot.runs, count)) {
+    std::reverse(slot.runs.begin(), slot.runs.end());
+    for (SegmentRun& run : slot.runs)
+      run = {count - run.end, count - run.first, run.box, run.known};
+  } else {
+    slot.runs.clear();
+  }
   for (SegmentNote& note : slot.notes) note.ydx = -note.ydx;
   slot.dirty = true;
   slot.direction = -slot.direction;
 }
 
-void RefreshSlot(CurveSlot& slot) {
+void RefreshBox(CurveSlot& slot) {
   if (!slot.dirty) return;
   slot.dirty = false;
+  slot.direction_known = false;
   const std::size_t count = slot.SegmentCount();
   if (slot.notes.size() != count) slot.notes.resize(count);
+  if (!RunsCover(slot.runs, count)) {
+    slot.runs.clear();
+    for (std::size_t first = 0; first < count; first += kSegmentsPerRun) {
+      slot.runs.push_back({first, std::min(count, first + kSegmentsPerRun), {}, false});
+    }
+  }
+  // Neighbours that fit in one run together become one, so that cuts leave few short runs.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < slot.runs.size(); ++k) {
+    const SegmentRun& run = slot.runs[k];
+    if (kept > 0) {
+      SegmentRun& last = slot.runs[kept - 1];
+      if (run.end - last.first <= kSegmentsPerRun) {
+        last.end = run.end;
+        last.known = last.known && run.known;
+        if (last.known) host::ExtendBBox(run.box, last.box);
+        continue;
+      }
+    }
+    slot.runs[kept++] = run;
+  }
+  slot.runs.resize(kept);
   Box2D box;
   if (!slot.points.empty()) host::ExtendBBox(slot.points[0], box);
-  double ydx = 0.0;
-  slot.run_boxes.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
-  for (std::size_t k = 0; k < count; ++k) {
-    SegmentNote& note = slot.notes[k];
-    if (!note.measured) {
-      const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
-      note.box = CurveSlotBox(segment);
-      note.ydx = SignedYdx(segment);
-      note.measured = true;
+  for (SegmentRun& run : slot.runs) {
+    if (!run.known) {
+      Box2D run_box;
+      for (std::size_t k = run.first; k < run.end; ++k) {
+        SegmentNote& note = slot.notes[k];
+        if (!note.measured) {
+          const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
+          note.box = CurveSlotBox(segment);
+          note.ydx = SignedYdx(segment);
+          note.measured = true;
+        }
+        host::ExtendBBox(note.box, run_box);
+      }
+      run.box = run_box;
+      run.known = true;
     }
-    host::ExtendBBox(note.box, box);
-    host::ExtendBBox(note.box, slot.run_boxes[k / kSegmentsPerRun]);
-    ydx += note.ydx;
+    host::ExtendBBox(run.box, box);
   }
   slot.box = box;
+}
+
+void RefreshSlot(CurveSlot& slot) {
+  RefreshBox(slot);
+  if (slot.direction_known) return;
+  slot.direction_known = true;
+  // Summed in the order of the segments: the sign near no area depends on it.
+  double ydx = 0.0;
+  for (const SegmentNote& note : slot.notes) ydx += note.ydx;
   slot.direction = ydx < -kNoArea ? 1 : (ydx > kNoArea ? -1 : 0);
 }
 

@@ -48,9 +48,19 @@ struct SegmentNote {
   }
 };
 
-/// Segments are also boxed in runs of this many, so that a long piece's far parts are passed
-/// over at once.
+/// Segments are also boxed in runs of at most this many, so that a long piece's far parts are
+/// passed over at once.
 inline constexpr std::size_t kSegmentsPerRun = 32;
+
+/// A stretch of a piece's segments, `first` up to `end`, with the box of their exact boxes once
+/// known. A piece cut or joined keeps the runs of its parts, so that only the runs where it
+/// changed are measured again.
+struct SegmentRun {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  Box2D box;
+  bool known = false;
+};
 
 /// The workspace's size: the crossing step stops with "too many curves" before it would pass it.
 inline constexpr std::size_t kWorkspaceSlots = 200;
@@ -64,9 +74,10 @@ std::size_t PointBlockBytes(std::size_t node_count);
 struct CurveSlot {
   std::vector<Point2D> points;
   std::vector<SegmentNote> notes;  // one for each segment
-  std::vector<Box2D> run_boxes;    // of each run of kSegmentsPerRun segments, once refreshed
-  bool dirty = true;               // the points changed since the box and direction were taken
-  int direction = 0;  // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  std::vector<SegmentRun> runs;    // the segments in order, in runs; boxed once refreshed
+  bool dirty = true;               // the points changed since the box was taken
+  int direction = 0;             // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
+  bool direction_known = false;  // `direction` was taken from the points as they are
   PieceTag tag = PieceTag::kChanged;
   bool passive = false;  // a subject piece whose box misses the cutter's: not cut, not classified
   /// A loop: its last point leads back to its first. A piece cut open at a crossing stays open,
@@ -98,6 +109,13 @@ struct CurveSlot {
   void Clear();
 };
 
+/// Appends segments `first` up to `end` of a piece, their notes and their runs, to those of a
+/// piece being built; `remeasure_first` and `remeasure_last` mark the first and the last of them
+/// to be measured anew (where a cut or a join moved their ends).
+void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
+                    bool remeasure_last, std::vector<SegmentNote>& notes,
+                    std::vector<SegmentRun>& runs);
+
 /// The exact box of a piece's segments.
 Box2D CurveSlotBox(std::span<const Point2D> points);
 /// The integral of y dx along the piece, cubics included (negative counter-clockwise).
@@ -107,6 +125,9 @@ double SignedYdx(std::span<const Point2D> points);
 int CurveSlotDirection(std::span<const Point2D> points);
 /// The piece run backwards, with its segments' notes.
 void ReverseSlot(CurveSlot& slot);
+/// Box and run boxes brought up to date from the points, measuring the segments not yet
+/// measured; the direction is left to be taken when it is asked for.
+void RefreshBox(CurveSlot& slot);
 /// Direction and box brought up to date from the points, measuring the segments not yet
 /// measured.
 void RefreshSlot(CurveSlot& slot);
