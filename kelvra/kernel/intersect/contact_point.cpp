@@ -67,7 +67,23 @@ std::optional<Parameters> SolveContact(const host::PowerBasis& a, const host::Po
   return std::nullopt;
 }
 
+/// The gap from B to A across B's tangent, signed by the side of B on which A lies.
+double SideGap(const host::PowerBasis& a, double s, const host::PowerBasis& b, double t) {
+  const Jet on_b = JetAt(b, t);
+  return Cross2D(on_b.first, JetAt(a, s).point - on_b.point);
+}
+
 }  // namespace
+
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact) {
+  const Parameters beyond{2.0 * hit.t_a - contact.t_a, 2.0 * hit.t_b - contact.t_b};
+  if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
+  const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
+  return (at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0);
+}
 
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
