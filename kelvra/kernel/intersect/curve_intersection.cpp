@@ -247,8 +247,28 @@ class CurvePairSearch {
     } else {
       for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    found.hits = AtContacts(found.hits);
+    found.hits = AtContacts(AtSingleCrossings(found.hits));
     return found;
+  }
+
+  /// Two hits inside both curves between which the curves run together and past which they
+  /// lie on opposite sides are the ends of the band about one shallow crossing: one hit there.
+  std::vector<Hit> AtSingleCrossings(const std::vector<Hit>& hits) const {
+    std::vector<Hit> single;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const Hit& hit = hits[i];
+      if (i + 1 < hits.size() && !AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b) &&
+          !AtCurveEnd(hits[i + 1].t_a) && !AtCurveEnd(hits[i + 1].t_b) &&
+          RunTogether(hit, hits[i + 1])) {
+        if (const std::optional<Hit> crossing = CrossingBetween(a_, b_, hit, hits[i + 1])) {
+          single.push_back(*crossing);
+          ++i;
+          continue;
+        }
+      }
+      single.push_back(hit);
+    }
+    return single;
   }
 
   /// Each hit inside both curves where they touch, rather than where the chords of the pieces

@@ -151,6 +151,32 @@ TEST(IntersectCurves, CrossingPastANearTouchStaysWhereTheCurvesCross) {
   }
 }
 
+// The floors of two counters of an "a", running into one node along one tangent: they cross
+// once at 0.6052 along the first, at an angle of a few ten-thousandths, so that the chords
+// about the crossing run within the tolerance of each other over a band whose two ends both
+// look like meetings. Past the band the curves lie on opposite sides: one crossing.
+TEST(IntersectCurves, ShallowCrossingIsOneHit) {
+  const Cubic first{{1.081934444072271, 0.7538827026121965},
+                    {1.0767993692787954, 0.7478545713328911},
+                    {1.069961905559222, 0.7448405056932385},
+                    {1.0614220529135507, 0.7448405056932385}};
+  const Cubic second{{1.0814320997989961, 0.7536315304755588},
+                     {1.07657610515734, 0.7477708472873452},
+                     {1.0699060895288581, 0.7448405056932385},
+                     {1.0614220529135507, 0.7448405056932385}};
+  const Point2D crossing = first.At(0.6052);
+  for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
+    const Hits hits = Curves(a, b);
+    std::size_t inside = 0;
+    for (const Hit& hit : hits.hits) {
+      if (hit.t_a > 0.99) continue;  // the shared end node
+      ++inside;
+      EXPECT_LT(host::PointDistance(hit.point, crossing), 2e-5);
+    }
+    EXPECT_EQ(inside, 1u);
+  }
+}
+
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);
