@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/entity.h"
+#include "host/params/centerline.h"
 #include "host/params/outline.h"
 #include "host/params/panel_setup.h"
 #include "host/params/round_corner.h"
@@ -58,6 +59,8 @@ bool RunDeviceSetupDialog(PanelSetupParams& setup);
 /// entry's name followed by "|". False when cancelled.
 /// The Vectorize options: the record as the user leaves it; false when cancelled.
 bool RunVectorizeDialog(int frame_window, VectorizeParams& params, int setting);
+/// The Centerlining options: the record as the user leaves it; false when cancelled.
+bool RunCenterliningDialog(int frame_window, CenterlineParams& params, int setting);
 
 bool RunTrappingDialog(int frame_window, TrappingParams& params, const std::string& colour_names,
                        int setting);

@@ -23,6 +23,8 @@ bool IsSamePoint(Point2D a, Point2D b);
 /// The unit vector at an angle (cos, sin).
 Point2D AngleToUnitVector(double angle);
 double DegreesToRadians(double degrees);
+/// The angle in [0, pi] of a cosine, which is first brought into [-1, 1].
+double AngleFromCosine(double cosine);
 /// The point at a distance from a centre in a direction.
 Point2D PolarOffset(Point2D centre, double radius, double angle);
 /// The point at a signed distance from a, on the line towards b (b must differ from a).
@@ -56,6 +58,9 @@ std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0
 /// The two halves of a cubic split at t.
 std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t);
 Point2D EvalCurvePoint(const Cubic& curve, double t);
+/// The direction in which a cubic leaves its start (`at_end` false) or arrives at its end: the
+/// first of its control arms, or its chord, that has a length; (0, 0) for a cubic of one point.
+Point2D GetCurveEndTangent(const Cubic& curve, bool at_end);
 
 struct Interval {
   double min = 0.0;

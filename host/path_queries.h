@@ -22,6 +22,9 @@ Point2D GetNodePoint(Handle node);
 Cubic GetCurveNodePoints(Handle node);
 /// The length of a path, its segments' arc lengths added up; 0 for anything else.
 double MeasurePath(Handle path);
+/// The length of the segment that ends at a node, measured as MeasurePath measures it: a curve's
+/// arc length, a line's chord; 0 for a start node.
+double GetCurveNodeLength(Handle node);
 
 /// Whether any node of a path carries the user's mark.
 bool HasMarkedNodes(Handle path);

@@ -129,6 +129,15 @@ int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
 /// The host's bands of a point on a path (data: the first point) and of the knife line
 /// (data: the knife record), and the knife's readout. They only draw.
 int RubPathPick(ClientPoint cursor, void* first_point, int mode, int phase);
+/// What the host's band for the second point of a corner shows: the first point with the path's
+/// tangent there, drawn so many pixels long.
+struct CornerDisplayBlock {
+  Point2D point;
+  Point2D tangent;
+  double half_length = 3.0;
+};
+/// The host's band for the second point of a corner (data: the display block); it only draws.
+int RubCorner(ClientPoint cursor, void* display_block, int mode, int phase);
 int RubBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
 int ReadoutBreakPath(ClientPoint cursor, void* knife_record, int mode, int phase);
 /// The knife record: its two ends, three values the knife leaves alone, and which end moves.

@@ -50,6 +50,16 @@ std::optional<std::vector<std::uint8_t>> GetRasterRow(const RasterImageRecord& r
 /// Writes one row (counted from the bottom) and its grey bytes, for undo as a document change;
 /// false past the rows or for fewer than `row_bytes` bytes.
 bool SetRasterRow(RasterImageRecord& raster, int row, const std::vector<std::uint8_t>& bytes);
+/// An empty record, in no chain, for an extraction.
+RasterImageRecord InitRasterRecord();
+/// A record, in no chain, of the pixels of the rectangle (pixels from the top left, right and
+/// bottom exclusive) with a white margin of `margin` pixels on every side: bounds from 0, and
+/// `origin` placed so that every pixel stays where it was in the drawing. The rectangle is
+/// clamped to the image; none when nothing of it is left.
+std::optional<RasterImageRecord> ExtractRasterRegion(const RasterImageRecord& source, int left,
+                                                     int top, int right, int bottom, int margin);
+/// Empties a record that an extraction filled.
+void ReleaseRasterRecord(RasterImageRecord& raster);
 
 /// The grey values (0 black to 255 white) of row `row`, counted from the top, over the columns
 /// left to right (exclusive); none when the range leaves the image.

@@ -11,6 +11,7 @@
 #include "host/geometry_types.h"
 #include "host/module_start.h"
 #include "host/params/cast_shadow.h"
+#include "host/params/centerline.h"
 #include "host/params/distort.h"
 #include "host/params/drop_shadow.h"
 #include "host/params/merge.h"
@@ -246,6 +247,9 @@ SARVELLO_EXPORT int HF_NoiseCleaning(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_HoleFilling(host::FuncStatus* status);
 SARVELLO_EXPORT int HF_PhotoCut(host::FuncStatus* status, host::PhotoCutParams* params);
 SARVELLO_EXPORT int HDH_PhotoCut(host::PhotoCutParams* params);
+
+SARVELLO_EXPORT int HF_Centerlining(host::FuncStatus* status, host::CenterlineParams* params);
+SARVELLO_EXPORT int HDH_Centerlining(host::CenterlineParams* params);
 /// Pixel (px, py) from the image's top left at (x0, y0), n pixels to the inch.
 SARVELLO_EXPORT void BitMapToDrawing(std::uint16_t n, double x0, double y0, std::int32_t px,
                                      std::int32_t py, double* x, double* y);

@@ -13,6 +13,7 @@
 
 #include "host/params/arrange.h"
 #include "host/params/cast_shadow.h"
+#include "host/params/centerline.h"
 #include "host/params/colours.h"
 #include "host/params/difference.h"
 #include "host/params/distort.h"
@@ -694,6 +695,32 @@ CommandSpec PhotoCutCommand() {
       &CallPhotoCutExport));
 }
 
+CommandSpec CenterliningCommand() {
+  using host::CenterlineParams;
+  constexpr Range kNoiseLevels{0.0, 3.0};
+  constexpr Range kPixelTolerance{0.0, kLongestLength};
+  return DoneAtPoint(Command<CenterlineParams>(
+      "HF_Centerlining",
+      "traces the strokes of the current raster image inside a dragged box (drag@X0,Y0:X1,Y1, "
+      "or two clicks; centre+ drags from the centre) as centre lines, outlines, or both",
+      {Flag<&CenterlineParams::outline>("outline", "off",
+                                        "outlines of the strokes in place of centre lines"),
+       Flag<&CenterlineParams::with_centre>(
+           "with-centre", "off",
+           "with outline: centre lines of the thin strokes, outlines of the thick ones"),
+       Integer<&CenterlineParams::thinning_limit>(
+           "thinning-limit", "4", kWordRange,
+           "with both: the most thinning steps; strokes still thick after them are outlined"),
+       Number<&CenterlineParams::tolerance>("tolerance", "1", kPixelTolerance,
+                                            "pixels the fitted curves may stray"),
+       Integer<&CenterlineParams::noise_level>("noise", "2", kNoiseLevels,
+                                               "how ragged the scan is taken to be, 0 to 3"),
+       Flag<&CenterlineParams::curve_join>("curve-join", "off",
+                                           "join the pieces of the fit smoothly after curves"),
+       Flag<&CenterlineParams::loop_first>(
+           "loop-first", "off", "trace the closed loops of the strokes first, as closed paths")}));
+}
+
 CommandSpec OpenPlotFileCommand() {
   return CustomCommand<OpenPlotFileRecord>(
       "OpenandPlotfile", "sends a plot file to the cutter's port as it stands",
@@ -940,6 +967,15 @@ std::vector<CommandSpec> BuildModuleCommands() {
       NodeAlignCommand<kAlignPointsOptions>(
           "HF_AlignPoints",
           "moves the marked nodes of the selected paths onto a line placed by clicks"),
+      CommandWithoutRecord("HF_Corner",
+                           "replaces the part of a path between two points on it by two lines "
+                           "along the path's tangents there, meeting in a sharp corner"),
+      CommandWithoutRecord("HF_Smoothen",
+                           "replaces the part of a path between two points on it by one curve "
+                           "that follows the path's tangents there"),
+      CommandWithoutRecord("HF_SharpCorner",
+                           "sharpens every run of marked curve nodes of the selected paths that "
+                           "turns like the rounded corner inside a sample rectangle"),
       CommandWithoutRecord("HF_RasterPlot", "reports success"),
       CommandWithoutRecord("HF_BringToFront",
                            "moves each selected object to the front of its layer"),
@@ -961,6 +997,7 @@ std::vector<CommandSpec> BuildModuleCommands() {
                            "keeps what the two selected objects (in one layer) have in common, "
                            "keeping curves exact; the result is one compound"),
       VectorizeCommand(),
+      CenterliningCommand(),
       MoveCommand(),
       RotateCommand(),
       MirrorCommand(),

@@ -53,6 +53,9 @@ struct CommandSpec {
   bool done_when_changed = false;
   /// The command works on the raster images: a silent failure without one says so.
   bool works_on_images = false;
+  /// The step is done when the command returns 1 with the status still at the point given: a
+  /// command whose success keeps the status that its box pick left.
+  bool done_at_point = false;
 
   const FieldSpec* Field(std::string_view field_name) const;
 };
@@ -162,6 +165,12 @@ inline CommandSpec DoneWhenChanged(CommandSpec command) {
 /// Marks a command that works on the raster images.
 inline CommandSpec WorksOnImages(CommandSpec command) {
   command.works_on_images = true;
+  return command;
+}
+
+/// Marks a command whose step counts as done when it returns 1 with the status of a point.
+inline CommandSpec DoneAtPoint(CommandSpec command) {
+  command.done_at_point = true;
   return command;
 }
 

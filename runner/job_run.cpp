@@ -192,6 +192,9 @@ class JobRun {
     const int result = command.call(address, status, record.get());
     call.input_left = host::PendingInputCount() > 0;
     if (command.done_when_changed && standin::CommandClosedChange()) return StepOutcome::Done();
+    if (command.done_at_point && status.status == host::StatusWord::kPoint && result == 1) {
+      return StepOutcome::Done();
+    }
     return CommandSucceeded(status, result) ? StepOutcome::Done() : StepOutcome::Failed({});
   }
 

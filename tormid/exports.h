@@ -158,6 +158,16 @@ SARVELLO_EXPORT int HF_AlignPaths(host::FuncStatus* status, host::NodeAlignParam
 SARVELLO_EXPORT int HDH_AlignPoints(host::NodeAlignParams* params);
 SARVELLO_EXPORT int HF_AlignPoints(host::FuncStatus* status, host::NodeAlignParams* params);
 
+SARVELLO_EXPORT int HF_Corner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve1(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_Smoothen(host::FuncStatus* status);
+SARVELLO_EXPORT int RubLineCurve11(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int HF_SharpCorner(host::FuncStatus* status);
+SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int mode, int phase);
+SARVELLO_EXPORT int RubRect1(host::ClientPoint cursor, void* data, int mode, int phase);
+
 // Arrangement
 SARVELLO_EXPORT int HF_Move(host::FuncStatus* status, host::MoveParams* params);
 SARVELLO_EXPORT int HF_Rotate(host::FuncStatus* status, host::RotateParams* params);

@@ -42,7 +42,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kTracingTitle = 6034;
-constexpr double kSameCorner = 1e-8;
 constexpr int kRedrawMode = 5;
 
 /// Where the raster stage moves the progress bar: from `start`, by `step` a point.
@@ -152,20 +151,6 @@ VectorizeOptions OptionsOf(const host::VectorizeParams& params) {
   return options;
 }
 
-/// The box of two corners that the user drags, with its cross-hair band.
-std::optional<host::Box2D> PickBox(host::FuncStatus& status) {
-  const std::optional<BoxCorners> corners = PickBoxCorners(status, {.second_prompt = false});
-  if (!corners) return std::nullopt;
-  host::Point2D first = corners->first;
-  const host::Point2D second = corners->second;
-  if (host::IsNearlyEqual(first.x, second.x, kSameCorner) ||
-      host::IsNearlyEqual(first.y, second.y, kSameCorner)) {
-    return std::nullopt;
-  }
-  if ((status.flags & host::status_flag::kFromCentre) != 0) first = 2.0 * first - second;
-  return host::OrderBoxCorners(first, second);
-}
-
 }  // namespace
 
 Code VectorizeBitmapRect(const host::RasterImageRecord& image, host::Point2D origin,
@@ -221,7 +206,7 @@ SARVELLO_EXPORT int HF_Vectorize(host::FuncStatus* status, host::VectorizeParams
       host::ShowMessageNumber(host::Message::kNoRasterImage);
       return host::kNotDoneResult;
     }
-    const std::optional<host::Box2D> box = kelvra::PickBox(*status);
+    const std::optional<host::Box2D> box = kelvra::PickTracingBox(*status);
     if (!box) return host::kNotDoneResult;
     const host::BusyScope busy;
     host::RasterImageRecord* const remembered = state.current_raster;

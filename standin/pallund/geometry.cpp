@@ -70,6 +70,8 @@ double DegreesToRadians(double degrees) {
   return degrees * std::numbers::pi / kHalfTurnDegrees;
 }
 
+double AngleFromCosine(double cosine) { return std::acos(std::clamp(cosine, -1.0, 1.0)); }
+
 std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const Point2D da = a1 - a0;
   const Point2D db = b1 - b0;
@@ -104,6 +106,17 @@ Box2D Cubic::Bounds() const {
 std::pair<Cubic, Cubic> SplitCubic(const Cubic& curve, double t) { return curve.SplitAt(t); }
 
 Point2D EvalCurvePoint(const Cubic& curve, double t) { return curve.At(t); }
+
+Point2D GetCurveEndTangent(const Cubic& curve, bool at_end) {
+  const std::array<Point2D, 3> arms =
+      at_end
+          ? std::array<Point2D, 3>{curve.p3 - curve.p2, curve.p3 - curve.p1, curve.p3 - curve.p0}
+          : std::array<Point2D, 3>{curve.p1 - curve.p0, curve.p2 - curve.p0, curve.p3 - curve.p0};
+  for (Point2D arm : arms) {
+    if (VectorLengthSquared(arm) > 0.0) return arm;
+  }
+  return {};
+}
 
 Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
   Interval range{std::min(c0, c3), std::max(c0, c3)};

@@ -154,15 +154,17 @@ Cubic GetCurveNodePoints(Handle node) {
 double MeasurePath(Handle path) {
   if (!IsPathEntity(path)) return 0.0;
   double length = 0.0;
-  for (Handle node : Members(HeadOf(path))) {
-    const EntityRecord& record = GetEntityRecord(node);
-    if (record.kind == EntityKind::kLineNode) {
-      length += PointDistance(GetNodePoint(record.previous), record.first());
-    } else if (record.kind == EntityKind::kCurveNode) {
-      length += CubicLength(GetCurveNodePoints(node));
-    }
-  }
+  for (Handle node : Members(HeadOf(path))) length += GetCurveNodeLength(node);
   return length;
+}
+
+double GetCurveNodeLength(Handle node) {
+  const EntityRecord& record = GetEntityRecord(node);
+  if (record.kind == EntityKind::kLineNode) {
+    return PointDistance(GetNodePoint(record.previous), record.first());
+  }
+  if (record.kind == EntityKind::kCurveNode) return CubicLength(GetCurveNodePoints(node));
+  return 0.0;
 }
 
 bool HasMarkedNodes(Handle path) {

@@ -103,6 +103,11 @@ int RubPathPick(ClientPoint cursor, void* /*first_point*/, int mode, int phase) 
   return phase;
 }
 
+int RubCorner(ClientPoint cursor, void* /*display_block*/, int mode, int phase) {
+  TraceText("RubCorner(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubBreakPath(ClientPoint cursor, void* /*knife_record*/, int mode, int phase) {
   TraceText("RubBreakPath(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -211,4 +211,48 @@ RasterImageRecord* ExtractBandImage(const RasterImageRecord& source, int width, 
 
 void FreeExtractedImage(RasterImageRecord* band) { FreeRasterImage(band); }
 
+RasterImageRecord InitRasterRecord() { return RasterImageRecord{}; }
+
+std::optional<RasterImageRecord> ExtractRasterRegion(const RasterImageRecord& source, int left,
+                                                     int top, int right, int bottom, int margin) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, source.width);
+  bottom = std::min(bottom, source.height);
+  margin = std::max(margin, 0);
+  if (source.bits.empty() || left >= right || top >= bottom) return std::nullopt;
+  RasterImageRecord region;
+  region.width = right - left + 2 * margin;
+  region.height = bottom - top + 2 * margin;
+  region.row_bytes = (region.width + 7) / 8;
+  region.resolution = source.resolution;
+  region.scale = source.scale;
+  region.kind = source.kind;
+  const double unit = source.scale / source.resolution;
+  region.origin = {source.origin.x + (left - margin) * unit,
+                   source.origin.y - (top - margin) * unit};
+  region.bits.assign(static_cast<std::size_t>(region.row_bytes) * region.height, 0);
+  region.grey.assign(static_cast<std::size_t>(region.width) * region.height, kWhite);
+  const bool has_grey = source.grey.size() >= static_cast<std::size_t>(source.width) *
+                                                  static_cast<std::size_t>(source.height);
+  for (int y = top; y < bottom; ++y) {
+    const int to_y = y - top + margin;
+    for (int x = left; x < right; ++x) {
+      const int to_x = x - left + margin;
+      const std::size_t from_pixel = static_cast<std::size_t>(y) * source.width + x;
+      const std::size_t to_pixel = static_cast<std::size_t>(to_y) * region.width + to_x;
+      const bool black = (source.bits[static_cast<std::size_t>(y) * source.row_bytes + x / 8] &
+                          (0x80u >> (x % 8))) != 0;
+      if (black) {
+        region.bits[static_cast<std::size_t>(to_y) * region.row_bytes + to_x / 8] |=
+            static_cast<std::uint8_t>(0x80u >> (to_x % 8));
+      }
+      region.grey[to_pixel] = has_grey ? source.grey[from_pixel] : (black ? kBlack : kWhite);
+    }
+  }
+  return region;
+}
+
+void ReleaseRasterRecord(RasterImageRecord& raster) { raster = RasterImageRecord{}; }
+
 }  // namespace host

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+
+#include "kelvra/tracing/centerline/mask_tables.h"
 
 namespace kelvra {
 
@@ -10,14 +11,6 @@ namespace {
 
 constexpr std::int32_t kMargin = 8;
 constexpr std::uint8_t kAllBlack = 255;
-
-using MaskTable = std::array<bool, 256>;
-
-MaskTable TableOf(std::initializer_list<int> masks) {
-  MaskTable table{};
-  for (int mask : masks) table[static_cast<std::size_t>(mask)] = true;
-  return table;
-}
 
 // The neighbourhoods whose black pixel turns white in the first and the second sub-iteration.
 const MaskTable kFirstDeletions =
@@ -209,7 +202,7 @@ StrokeSplit SplitThickStrokes(const BitBlock& thinned, const BitBlock& unthinned
   }
   MoveIsolatedPixels(split.thin, split.thick);
   MoveIsolatedPixels(split.thick, split.thin);
-  DilateSquare(split.thick, limit + 1);
+  Dilate3x3(split.thick, limit + 1);
   for (std::size_t i = 0; i < split.thick.bits.size(); ++i) {
     split.thick.bits[i] &= unthinned.bits[i];
     split.thin.bits[i] &= static_cast<std::uint8_t>(~split.thick.bits[i]);
@@ -217,22 +210,22 @@ StrokeSplit SplitThickStrokes(const BitBlock& thinned, const BitBlock& unthinned
   return split;
 }
 
-void DilateSquare(BitBlock& block, std::int32_t distance) {
-  if (distance <= 0) return;
+void Dilate3x3(BitBlock& block, std::int32_t times) {
+  if (times <= 0) return;
   const WorkArea area = WorkAreaOf(block);
   const std::int32_t width = area.end_column - area.first_column;
   const std::int32_t height = area.end_row - area.first_row;
   BitBlock across = BitBlock::Blank(block.rows, block.row_bytes);
   for (std::int32_t y = area.first_row; y < area.end_row; ++y) {
     const std::vector<bool> reached =
-        Reach(width, distance, [&](std::int32_t i) { return block.At(area.first_column + i, y); });
+        Reach(width, times, [&](std::int32_t i) { return block.At(area.first_column + i, y); });
     for (std::int32_t i = 0; i < width; ++i) {
       if (reached[static_cast<std::size_t>(i)]) across.Set(area.first_column + i, y, true);
     }
   }
   for (std::int32_t x = area.first_column; x < area.end_column; ++x) {
     const std::vector<bool> reached =
-        Reach(height, distance, [&](std::int32_t i) { return across.At(x, area.first_row + i); });
+        Reach(height, times, [&](std::int32_t i) { return across.At(x, area.first_row + i); });
     for (std::int32_t i = 0; i < height; ++i) {
       block.Set(x, area.first_row + i, reached[static_cast<std::size_t>(i)]);
     }

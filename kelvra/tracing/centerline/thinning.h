@@ -67,8 +67,8 @@ struct StrokeSplit {
 StrokeSplit SplitThickStrokes(const BitBlock& thinned, const BitBlock& unthinned,
                               std::int32_t limit);
 
-/// Grows the black pixels by `distance` pixels in every direction (a square), as that many
-/// 3 x 3 dilations would, inside the work area.
-void DilateSquare(BitBlock& block, std::int32_t distance);
+/// Grows the black pixels inside the work area as `times` 3 x 3 dilations would, in one pass:
+/// by that many pixels in every direction (a square).
+void Dilate3x3(BitBlock& block, std::int32_t times);
 
 }  // namespace kelvra

@@ -178,6 +178,9 @@ KeptVertices SelectKeptVertices(std::span<Point2D> points, std::int32_t n, doubl
     }
     --count;
   } else {
+    // The closing slot copies the last point: when the last point was kept on its own before
+    // it, the copy goes rather than leave an edge of no length.
+    if (count >= 2 && kept[index(count - 2)] == n - 1) --count;
     kept[index(count - 1)] = n - 1;
     chords[index(count - 1)] = host::PointDistance(points[0], points[index(n - 1)]);
   }

@@ -12,6 +12,7 @@ namespace kelvra {
 namespace {
 constexpr int kFirstCornerPrompt = 63;
 constexpr int kSecondCornerPrompt = 4;
+constexpr double kSameCorner = 1e-8;
 }  // namespace
 
 std::optional<BoxCorners> PickBoxCorners(host::FuncStatus& status, BoxPickSteps steps) {
@@ -32,6 +33,19 @@ std::optional<BoxCorners> PickBoxCorners(host::FuncStatus& status, BoxPickSteps 
   const host::Point2D second = host::GetUserPoint(status);
   if (status.status != host::StatusWord::kPoint) return std::nullopt;
   return BoxCorners{first, second};
+}
+
+std::optional<host::Box2D> PickTracingBox(host::FuncStatus& status) {
+  const std::optional<BoxCorners> corners = PickBoxCorners(status, {.second_prompt = false});
+  if (!corners) return std::nullopt;
+  host::Point2D first = corners->first;
+  const host::Point2D second = corners->second;
+  if (host::IsNearlyEqual(first.x, second.x, kSameCorner) ||
+      host::IsNearlyEqual(first.y, second.y, kSameCorner)) {
+    return std::nullopt;
+  }
+  if ((status.flags & host::status_flag::kFromCentre) != 0) first = 2.0 * first - second;
+  return host::OrderBoxCorners(first, second);
 }
 
 }  // namespace kelvra

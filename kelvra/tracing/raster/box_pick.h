@@ -24,4 +24,10 @@ struct BoxPickSteps {
 /// (the status then holds what the point input wrote).
 std::optional<BoxCorners> PickBoxCorners(host::FuncStatus& status, BoxPickSteps steps = {});
 
+/// The box that the user drags, corners in order, for the tracing commands: the second corner
+/// without a prompt, the first corner the box's centre when the status flags say so. None when
+/// the input ends or the box has no width or no height (within 1e-8); the status then holds
+/// what the point input wrote.
+std::optional<host::Box2D> PickTracingBox(host::FuncStatus& status);
+
 }  // namespace kelvra

@@ -7,39 +7,18 @@
 #include <vector>
 
 #include "kelvra/tracing/centerline/thinning.h"
+#include "tests/kelvra/tracing/centerline/blocks.h"
 
 namespace kelvra {
 namespace {
 
-constexpr std::int32_t kMargin = 8;
-
-/// A block of the pictured pixels ('#' black) inside the white margin.
-BitBlock BlockOf(const std::vector<std::string>& lines) {
-  std::size_t width = 0;
-  for (const std::string& line : lines) width = std::max(width, line.size());
-  const auto row_bytes = static_cast<std::int32_t>((width + 7) / 8 + 2);
-  BitBlock block =
-      BitBlock::Blank(static_cast<std::int32_t>(lines.size()) + 2 * kMargin, row_bytes);
-  for (std::size_t y = 0; y < lines.size(); ++y) {
-    for (std::size_t x = 0; x < lines[y].size(); ++x) {
-      if (lines[y][x] == '#') {
-        block.Set(static_cast<std::int32_t>(x) + kMargin, static_cast<std::int32_t>(y) + kMargin,
-                  true);
-      }
-    }
-  }
-  return block;
-}
+using testing::BlackCount;
+using testing::BlockOf;
+constexpr std::int32_t kMargin = testing::kBlockMargin;
 
 BitBlock Bar(std::int32_t width, std::int32_t height) {
   return BlockOf(std::vector<std::string>(static_cast<std::size_t>(height),
                                           std::string(static_cast<std::size_t>(width), '#')));
-}
-
-std::int64_t BlackCount(const BitBlock& block) {
-  std::int64_t count = 0;
-  for (std::uint8_t byte : block.bits) count += __builtin_popcount(byte);
-  return count;
 }
 
 BitBlock Thinned(BitBlock block) {
@@ -157,12 +136,12 @@ TEST(Thinning, DilationByADistanceIsThatManyStepsOfOne) {
     BitBlock stepped = field;
     for (std::int32_t i = 0; i < distance; ++i) DilateOnce(stepped);
     BitBlock grown = field;
-    DilateSquare(grown, distance);
+    Dilate3x3(grown, distance);
     EXPECT_EQ(grown, stepped) << distance;
   }
 
   BitBlock block = BlockOf({"..........", "....#.....", "..........", "........#."});
-  DilateSquare(block, 2);
+  Dilate3x3(block, 2);
   EXPECT_EQ(block, BlockOf({"..#####....", "..#########", "..#########", "..#########"}));
 }
 

@@ -111,6 +111,34 @@ TEST(VertexReduction, DenseGentleBendsKeepTheirShape) {
   }
 }
 
+TEST(VertexReduction, AnOpenListNeverEndsOnAnEdgeOfNoLength) {
+  // Arcs of points snapped to a grid as fine as the tolerance, as a centre line of pixels
+  // gives them: whatever run the selection ends on, the last point is kept once.
+  constexpr double kGrid = 0.002;
+  int lists = 0;
+  for (double radius = 0.05; radius < 0.4; radius += 0.0123) {
+    for (double sweep = 0.6; sweep < 4.0; sweep += 0.37) {
+      std::vector<Point2D> arc;
+      const int n = static_cast<int>(radius * sweep / kGrid);
+      for (int i = 0; i < n; ++i) {
+        const double a = sweep * i / (n - 1);
+        const Point2D p{std::round(radius * std::cos(a) / kGrid) * kGrid,
+                        std::round(radius * std::sin(a) / kGrid) * kGrid};
+        if (arc.empty() || !(p == arc.back())) arc.push_back(p);
+      }
+      const ReducedVertices reduced = ReduceVertices(kGrid, 1, false, arc);
+      ++lists;
+      ASSERT_GE(reduced.points.size(), 2u);
+      EXPECT_EQ(reduced.points.back(), arc.back());
+      for (std::size_t i = 1; i < reduced.points.size(); ++i) {
+        EXPECT_FALSE(reduced.points[i] == reduced.points[i - 1])
+            << "radius " << radius << ", sweep " << sweep << ": vertex " << i << " repeats";
+      }
+    }
+  }
+  EXPECT_GT(lists, 200);
+}
+
 TEST(VertexReduction, ListsBeyondSixteenBits) {
   // 100000 points: indices and counts are 32-bit.
   const std::vector<Point2D> circle = testing::CirclePolygon({0, 0}, 20000, 100000);
