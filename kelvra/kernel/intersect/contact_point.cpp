@@ -18,6 +18,8 @@ constexpr int kMaxNewtonSteps = 20;
 constexpr double kSettledStep = 1e-12;
 /// A move shorter than this in both parameters leaves the hit where it is.
 constexpr double kNegligibleMove = 1e-8;
+/// Halvings that place a crossing between two hits.
+constexpr int kBisections = 52;
 
 /// A curve's point and its first two derivatives at one parameter.
 struct Jet {
@@ -67,7 +69,52 @@ std::optional<Parameters> SolveContact(const host::PowerBasis& a, const host::Po
   return std::nullopt;
 }
 
+/// The gap from B to A across B's tangent, signed by the side of B on which A lies.
+double SideGap(const host::PowerBasis& a, double s, const host::PowerBasis& b, double t) {
+  const Jet on_b = JetAt(b, t);
+  return Cross2D(on_b.first, JetAt(a, s).point - on_b.point);
+}
+
 }  // namespace
+
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact) {
+  const Parameters beyond{2.0 * hit.t_a - contact.t_a, 2.0 * hit.t_b - contact.t_b};
+  if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
+  const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
+  return (at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0);
+}
+
+std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to) {
+  const Parameters before{2.0 * from.t_a - to.t_a, 2.0 * from.t_b - to.t_b};
+  const Parameters after{2.0 * to.t_a - from.t_a, 2.0 * to.t_b - from.t_b};
+  if (!OnCurve(before.s) || !OnCurve(before.t) || !OnCurve(after.s) || !OnCurve(after.t)) {
+    return std::nullopt;
+  }
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  auto gap = [&](double u) {
+    return SideGap(basis_a, before.s + u * (after.s - before.s), basis_b,
+                   before.t + u * (after.t - before.t));
+  };
+  double low = 0.0, high = 1.0;
+  const double at_low = gap(low), at_high = gap(high);
+  if (!((at_low < 0.0 && at_high > 0.0) || (at_low > 0.0 && at_high < 0.0))) return std::nullopt;
+  for (int i = 0; i < kBisections; ++i) {
+    const double middle = 0.5 * (low + high);
+    const double at_middle = gap(middle);
+    if ((at_middle < 0.0) == (at_low < 0.0)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  const double u = 0.5 * (low + high);
+  const Parameters at{before.s + u * (after.s - before.s), before.t + u * (after.t - before.t)};
+  return Hit{at.s, at.t, (JetAt(basis_a, at.s).point + JetAt(basis_b, at.t).point) * 0.5};
+}
 
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);

@@ -21,4 +21,15 @@ using host::Cubic;
 /// `tol` there, or when they do not run together within `tol` from the hit to it.
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
 
+/// Whether A and B change sides at `hit`: the gap across B has one sign at `contact` and the
+/// other as far beyond the hit. Then the hit is a crossing, and `contact` the middle of the lens
+/// that it bounds. False when that place beyond lies off either curve.
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact);
+
+/// Where A and B cross once between two hits that bound a shallow crossing: the gap across B
+/// has one sign as far before `from` as `to` lies after it, and the other as far after `to`.
+/// The crossing is where the gap changes sign, the parameters taken evenly between the hits.
+/// None when the sides agree or either place lies off a curve.
+std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to);
+
 }  // namespace kelvra

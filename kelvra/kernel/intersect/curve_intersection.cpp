@@ -247,18 +247,52 @@ class CurvePairSearch {
     } else {
       for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    found.hits = AtContacts(found.hits);
+    found.hits = AtContacts(AtSingleCrossings(found.hits));
     return found;
+  }
+
+  /// Two hits inside both curves between which the curves run together and past which they
+  /// lie on opposite sides are the ends of the band about one shallow crossing: one hit there.
+  std::vector<Hit> AtSingleCrossings(const std::vector<Hit>& hits) const {
+    std::vector<Hit> single;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const Hit& hit = hits[i];
+      if (i + 1 < hits.size() && !AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b) &&
+          !AtCurveEnd(hits[i + 1].t_a) && !AtCurveEnd(hits[i + 1].t_b) &&
+          RunTogether(hit, hits[i + 1])) {
+        if (const std::optional<Hit> crossing = CrossingBetween(a_, b_, hit, hits[i + 1])) {
+          single.push_back(*crossing);
+          ++i;
+          continue;
+        }
+      }
+      single.push_back(hit);
+    }
+    return single;
   }
 
   /// Each hit inside both curves where they touch, rather than where the chords of the pieces
   /// happened to meet within the tolerance band about the touch; hits that come to one contact
-  /// are one. A hit at a curve end stays: the curve's neighbour decides there.
+  /// are one. A hit at a curve end stays: the curve's neighbour decides there. So does a
+  /// crossing that bounds a lens alone, its other crossing lying beyond this pair of curves:
+  /// moved into the lens it would leave that one without its partner.
   std::vector<Hit> AtContacts(const std::vector<Hit>& hits) const {
+    std::vector<std::optional<Hit>> contacts;
+    for (const Hit& hit : hits) {
+      const bool inside = !AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b);
+      contacts.push_back(inside ? ContactNear(a_, b_, hit, tol_) : std::nullopt);
+    }
+    auto shared = [&contacts](std::size_t i) {
+      for (std::size_t j = 0; j < contacts.size(); ++j) {
+        if (j != i && contacts[j] && IsSameHit(*contacts[j], *contacts[i])) return true;
+      }
+      return false;
+    };
     std::vector<Hit> settled;
-    for (Hit hit : hits) {
-      if (!AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b)) {
-        if (const std::optional<Hit> contact = ContactNear(a_, b_, hit, tol_)) hit = *contact;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      Hit hit = hits[i];
+      if (contacts[i] && (shared(i) || !SidesChangeAt(a_, b_, hit, *contacts[i]))) {
+        hit = *contacts[i];
       }
       if (!settled.empty() && IsSameHit(settled.back(), hit)) continue;
       settled.push_back(hit);

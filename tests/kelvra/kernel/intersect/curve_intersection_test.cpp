@@ -126,6 +126,57 @@ TEST(IntersectCurves, TangentContactInsideTheCurvesIsOneHitWhereTheyRunParallel)
   }
 }
 
+// The left sides of two counters, each from its leftmost node up, with their handles at one
+// height: the curves cross at one point, (1.0384096, 0.8287922), at an angle of 0.0026, having
+// come within 4e-7 of each other from below, where they run parallel (their other crossing
+// lies on the elements before these). A crossing that bounds such a lens alone stays where
+// the curves cross.
+TEST(IntersectCurves, CrossingPastANearTouchStaysWhereTheCurvesCross) {
+  const Cubic inner{{1.0383979403884567, 0.8276435867381411},
+                    {1.0383979403884567, 0.8348996706854531},
+                    {1.0397654331323714, 0.8405929057825748},
+                    {1.0425004186202007, 0.8447232920295062}};
+  const Cubic outer{{1.0383979403884567, 0.8274761386470493},
+                    {1.0383979403884567, 0.8357927271712761},
+                    {1.0397654331323714, 0.842267386693493},
+                    {1.0425004186202007, 0.8469001172136998}};
+  const Point2D crossing{1.0384096307, 0.8287922476};
+  for (const auto& [a, b] : {std::pair{inner, outer}, std::pair{outer, inner}}) {
+    const Hits hits = Curves(a, b);
+    EXPECT_EQ(hits.kind, HitKind::kCrossing);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_LT(host::PointDistance(hits.hits[0].point, crossing), 1e-5);
+    EXPECT_LT(host::PointDistance(a.At(hits.hits[0].t_a), crossing), 1e-5);
+    EXPECT_LT(host::PointDistance(b.At(hits.hits[0].t_b), crossing), 1e-5);
+  }
+}
+
+// The floors of two counters of an "a", running into one node along one tangent: they cross
+// once at 0.6052 along the first, at an angle of a few ten-thousandths, so that the chords
+// about the crossing run within the tolerance of each other over a band whose two ends both
+// look like meetings. Past the band the curves lie on opposite sides: one crossing.
+TEST(IntersectCurves, ShallowCrossingIsOneHit) {
+  const Cubic first{{1.081934444072271, 0.7538827026121965},
+                    {1.0767993692787954, 0.7478545713328911},
+                    {1.069961905559222, 0.7448405056932385},
+                    {1.0614220529135507, 0.7448405056932385}};
+  const Cubic second{{1.0814320997989961, 0.7536315304755588},
+                     {1.07657610515734, 0.7477708472873452},
+                     {1.0699060895288581, 0.7448405056932385},
+                     {1.0614220529135507, 0.7448405056932385}};
+  const Point2D crossing = first.At(0.6052);
+  for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
+    const Hits hits = Curves(a, b);
+    std::size_t inside = 0;
+    for (const Hit& hit : hits.hits) {
+      if (hit.t_a > 0.99) continue;  // the shared end node
+      ++inside;
+      EXPECT_LT(host::PointDistance(hit.point, crossing), 2e-5);
+    }
+    EXPECT_EQ(inside, 1u);
+  }
+}
+
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);

@@ -392,6 +392,69 @@ TEST(TwoRegionBoolean, KeepsTheCommonPartOfASmallLetterAndASquare) {
   }
 }
 
+// The counters of a small "o" in two faces, the first inside the second: they touch at their
+// left and right extremes, where both have nodes, and their sides cross twice there, at the
+// nodes and again a little higher up, at an angle of a few thousandths, staying within a
+// millionth of an inch of each other in between. The higher crossings are crossings too: each
+// result covers what the counters say.
+const char* const kInnerCounter =
+    "M 1.053886888814429 0.8510025954454493 C 1.0586870674257214 0.8510025954454493 "
+    "1.0624825574904642 0.8489094943068016 1.0652733590086574 0.8447232920295062 C "
+    "1.0680641605268506 0.8405370897522109 1.0694595612859472 0.8348438546550891 "
+    "1.0694595612859472 0.8276435867381411 C 1.0694595612859472 0.8202758707301012 "
+    "1.0680641605268506 0.8145268196026155 1.0652733590086574 0.8103964333556841 C "
+    "1.062538373520828 0.8062660471087527 1.0587428834560852 0.804200853985287 "
+    "1.053886888814429 0.804200853985287 C 1.0490308941727728 0.804200853985287 "
+    "1.04523540410803 0.8062660471087527 1.0425004186202007 0.8103964333556841 C "
+    "1.0397654331323714 0.8145268196026155 1.0383979403884567 0.8202758707301012 "
+    "1.0383979403884567 0.8276435867381411 C 1.0383979403884567 0.8348996706854531 "
+    "1.0397654331323714 0.8405929057825748 1.0425004186202007 0.8447232920295062 C "
+    "1.045291220138394 0.8489094943068016 1.0490867102031367 0.8510025954454493 "
+    "1.053886888814429 0.8510025954454493 Z";
+const char* const kOuterCounter =
+    "M 1.0540543369055206 0.8538492129940102 C 1.0587986994864491 0.8538492129940102 "
+    "1.062538373520828 0.8515049397187248 1.0652733590086574 0.8468163931681539 C "
+    "1.0680641605268506 0.8421836626479471 1.0694595612859472 0.8357369111409122 "
+    "1.0694595612859472 0.8274761386470493 C 1.0694595612859472 0.8192153661531864 "
+    "1.0680641605268506 0.8127407066309695 1.0652733590086574 0.8080521600803987 C "
+    "1.062538373520828 0.8034194295601919 1.0587986994864491 0.8011030643000884 "
+    "1.0540543369055206 0.8011030643000884 C 1.0492541582942283 0.8011030643000884 "
+    "1.0454307602143036 0.8034473375753738 1.0425841426657465 0.8081358841259446 C "
+    "1.0397933411475533 0.8128244306765154 1.0383979403884567 0.8192711821835503 "
+    "1.0383979403884567 0.8274761386470493 C 1.0383979403884567 0.8357927271712761 "
+    "1.0397654331323714 0.842267386693493 1.0425004186202007 0.8469001172136998 C "
+    "1.045291220138394 0.8515328477339067 1.0491425262335006 0.8538492129940102 "
+    "1.0540543369055206 0.8538492129940102 Z";
+
+TEST(TwoRegionBoolean, CrossesWhereCountersPartAfterRunningClose) {
+  const RegionList inner = ShapeOf(kInnerCounter), outer = ShapeOf(kOuterCounter);
+  const double inner_area = CoveredArea(inner), outer_area = CoveredArea(outer);
+  ASSERT_GT(outer_area, inner_area);
+  struct CounterCase {
+    BooleanKind kind;
+    bool inner_first;
+    double area;
+  };
+  for (const CounterCase& c :
+       {CounterCase{BooleanKind::kUnion, true, outer_area},
+        CounterCase{BooleanKind::kUnion, false, outer_area},
+        CounterCase{BooleanKind::kIntersection, true, inner_area},
+        CounterCase{BooleanKind::kIntersection, false, inner_area},
+        CounterCase{BooleanKind::kDifference, true, 0.0},
+        CounterCase{BooleanKind::kDifference, false, outer_area - inner_area}}) {
+    const RegionList& a = c.inner_first ? inner : outer;
+    const RegionList& b = c.inner_first ? outer : inner;
+    const Outcome out = Apply(c.kind, a, b);
+    const int kind = static_cast<int>(c.kind);
+    ASSERT_EQ(out.code, Code::kDone) << kind << " " << c.inner_first;
+    // The slivers where the inner counter pokes out cover a few billionths of a square inch.
+    EXPECT_NEAR(CoveredArea(out.regions), c.area, 1e-8) << kind << " " << c.inner_first;
+    EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(c.kind), 2e-4), kSampledTolerance)
+        << kind << " " << c.inner_first;
+    EXPECT_TRUE(ChildrenInsideParents(out.regions));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
