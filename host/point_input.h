@@ -131,6 +131,9 @@ int RubLine(ClientPoint cursor, void* first_point, int mode, int phase);
 int ReadoutLine(ClientPoint cursor, void* first_point, int mode, int phase);
 /// The host's readout of a dimension's first two points (data: the first point); it only draws.
 int ReadoutDimension(ClientPoint cursor, void* first_point, int mode, int phase);
+/// The host's readout of an arc text's radius and pendulum drags (data: the arc's centre); it
+/// only draws.
+int ReadoutArcText(ClientPoint cursor, void* centre, int mode, int phase);
 
 /// The host's bands of a rotation: about a centre towards the cursor (data: the selection box's
 /// centre, half width and half height, the anchor, the first click), and of the selection

@@ -239,6 +239,11 @@ int ReadoutDimension(ClientPoint cursor, void* /*first_point*/, int mode, int ph
   return phase;
 }
 
+int ReadoutArcText(ClientPoint cursor, void* /*centre*/, int mode, int phase) {
+  TraceText("ReadoutArcText(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
+  return phase;
+}
+
 int RubRotate(ClientPoint cursor, void* /*rotate_record*/, int mode, int phase) {
   TraceText("RubRotate(%g, %g, %d, %d)", cursor.x, cursor.y, mode, phase);
   return phase;

@@ -12,6 +12,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "host/text.h"
+#include "host/tool_context.h"
 #include "standin/pallund/internal.h"
 #include "standin/text/text_layout.h"
 #include "tests/support/command_test.h"
@@ -144,6 +145,8 @@ TEST_F(ArcTextDragTest, PendulumTurnsTheTextByTheCounterClockwiseTurnOfThePointe
         Release(sign, kCentre + host::AngleToUnitVector(c.to) * 5.0,
                 [&](host::Handle t, auto& status) { return DragArcTextPendulum(t, grab, status); });
     ASSERT_TRUE(result.rebuilt);
+    EXPECT_EQ(host::GetToolContext().readout.function, &host::ReadoutArcText)
+        << "the host's readout shows the turn about the arc's centre";
     EXPECT_NEAR(Loaded(result.text).layout.start_angle, kHalfPi + c.turn, 1e-12);
     EXPECT_NEAR(Loaded(result.text).layout.radius, 3.0, 0.0);
   }
@@ -162,6 +165,8 @@ TEST_F(ArcTextDragTest, KerningSpreadsTheTrackingOverTheNewSpan) {
         return DragArcTextKerning(t, before.points[2], KernType::kStart, status);
       });
   ASSERT_TRUE(result.rebuilt);
+  EXPECT_NE(host::GetToolContext().readout.function, &host::ReadoutArcText)
+      << "a kerning drag takes the option callback instead";
   const host::TextBuild after = Loaded(result.text);
   const double new_sweep = before.sweep + 0.3;
   EXPECT_GT(after.layout.tracking, 0.0);

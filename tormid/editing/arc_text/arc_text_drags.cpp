@@ -86,7 +86,13 @@ ArcTextDragResult RunDrag(host::Handle text, ArcTextDrag& drag, host::FuncStatus
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
   tool.SetRubberBand(steps.band, &drag);
-  if (steps.takes_option) tool.SetOption(&OptionAdapter, &drag);
+  // Kerning and scale take the option callback; the radius and the pendulum show the host's
+  // readout about the arc's centre.
+  if (steps.takes_option) {
+    tool.SetOption(&OptionAdapter, &drag);
+  } else {
+    tool.SetReadout(&host::ReadoutArcText, &drag.text.layout.centre);
+  }
   tool.SetFlag2();
   tool.SetFlag60FromStatus(status);
   tool.SetFlag62FromStatus(status);
