@@ -20,6 +20,7 @@
 #include "standin/session.h"
 #include "tests/support/command_test.h"
 #include "tests/support/document_dump.h"
+#include "tests/support/inputs.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/exports.h"
@@ -34,23 +35,6 @@ using host::UserInput;
 
 constexpr double kTolerance = 1e-6;
 
-UserInput ClickAt(Point2D point, int flags = 0) {
-  UserInput input;
-  input.point = point;
-  input.status_flags = flags;
-  return input;
-}
-UserInput Key(int code) {
-  UserInput input;
-  input.kind = UserInput::Kind::kKey;
-  input.key = code;
-  return input;
-}
-UserInput End() {
-  UserInput input;
-  input.kind = UserInput::Kind::kEnd;
-  return input;
-}
 constexpr int kTab = 9;
 
 class ArrangeCommandsTest : public CommandTest {

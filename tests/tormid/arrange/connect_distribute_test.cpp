@@ -24,6 +24,7 @@
 #include "host/state.h"
 #include "tests/support/command_test.h"
 #include "tests/support/document_dump.h"
+#include "tests/support/inputs.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/arrange/connect_paths.h"
@@ -39,34 +40,6 @@ using host::UserInput;
 
 constexpr double kTolerance = 1e-6;
 
-UserInput ClickAt(Point2D point, int flags = 0) {
-  UserInput input;
-  input.point = point;
-  input.status_flags = flags;
-  return input;
-}
-UserInput DragFrom(Point2D point, int flags = 0) {
-  UserInput input = ClickAt(point, flags);
-  input.kind = UserInput::Kind::kDragStart;
-  return input;
-}
-UserInput Key(int code) {
-  UserInput input;
-  input.kind = UserInput::Kind::kKey;
-  input.key = code;
-  return input;
-}
-UserInput End(Point2D at = {}) {
-  UserInput input;
-  input.kind = UserInput::Kind::kEnd;
-  input.point = at;
-  return input;
-}
-UserInput Cancel() {
-  UserInput input;
-  input.kind = UserInput::Kind::kCancel;
-  return input;
-}
 constexpr int kTab = 9;
 
 /// The points of a path's nodes, the start node first.
