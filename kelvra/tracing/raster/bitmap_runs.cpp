@@ -1,6 +1,7 @@
 #include "kelvra/tracing/raster/bitmap_runs.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "kelvra/kernel/trace.h"
 
@@ -30,10 +31,15 @@ class RowScanner {
       } else if (byte == kAllSet) {
         if (start_ < 0) start_ = x;
       } else {
-        for (std::int32_t column = x; column < byte_end; ++column) {
-          const bool set = (byte & (kHighBit >> (column % kByteBits))) != 0;
+        // The byte's pixels from x on, a stretch of equal bits at a time, x's bit highest.
+        auto rest = static_cast<std::uint8_t>(byte << bit);
+        for (std::int32_t column = x; column < byte_end;) {
+          const bool set = (rest & kHighBit) != 0;
+          const int same = set ? std::countl_one(rest) : std::countl_zero(rest);
           if (set && start_ < 0) start_ = column;
           if (!set) End(column);
+          column += same;
+          rest = static_cast<std::uint8_t>(rest << same);
         }
       }
       x = byte_end;
