@@ -192,7 +192,9 @@ class SegmentRules {
   static constexpr std::int64_t kFirstOffset = -2;
   static constexpr std::size_t kRunsRead = 10;
 
-  Run r(std::int64_t offset) const { return runs_[static_cast<std::size_t>(offset - kFirstOffset)]; }
+  Run r(std::int64_t offset) const {
+    return runs_[static_cast<std::size_t>(offset - kFirstOffset)];
+  }
   Run f() const { return r(-1); }
   Run g() const { return r(0); }
   Run h() const { return r(1); }
