@@ -22,6 +22,8 @@ class RowScanner {
   void Scan(const std::vector<std::uint8_t>& bytes, std::int32_t left, std::int32_t right) {
     std::int32_t x = left;
     while (x < right) {
+      if (x % kByteBits == 0) x = SkipWholeBytes(bytes, x, right);
+      if (x >= right) break;
       const auto at = static_cast<std::size_t>(x / kByteBits);
       const std::uint8_t byte = at < bytes.size() ? bytes[at] : kAllClear;
       const std::int32_t bit = x % kByteBits;
@@ -48,6 +50,19 @@ class RowScanner {
   }
 
  private:
+  /// From a byte boundary x, past the whole bytes that neither end nor start a run: all clear
+  /// outside a run, all set inside one.
+  std::int32_t SkipWholeBytes(const std::vector<std::uint8_t>& bytes, std::int32_t x,
+                              std::int32_t right) const {
+    const std::uint8_t same = start_ < 0 ? kAllClear : kAllSet;
+    auto at = static_cast<std::size_t>(x / kByteBits);
+    while (x + kByteBits <= right && at < bytes.size() && bytes[at] == same) {
+      x += kByteBits;
+      ++at;
+    }
+    return x;
+  }
+
   void End(std::int32_t end) {
     if (start_ < 0) return;
     RunBoundary run;
