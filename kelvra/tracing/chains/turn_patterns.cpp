@@ -344,12 +344,15 @@ TurnWindow TurnWindow::At(const std::vector<std::uint8_t>& turns, std::int64_t f
 
 void TurnWindow::Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
   const auto n = static_cast<std::int64_t>(turns.size());
+  unsigned window = bits;
+  std::int64_t at = next;
   for (std::int64_t k = 0; k < count; ++k) {
-    next = WrapIndex(next, n);
-    bits = static_cast<std::uint16_t>(bits << 1 | turns[static_cast<std::size_t>(next)]);
-    ++next;
+    if (at < 0 || at >= n) at = WrapIndex(at, n);
+    window = window << 1 | turns[static_cast<std::size_t>(at)];
+    ++at;
   }
-  next = WrapIndex(next, n);
+  bits = static_cast<std::uint16_t>(window);
+  next = WrapIndex(at, n);
 }
 
 TurnWindow TurnWindow::Back(std::int64_t count) const {
