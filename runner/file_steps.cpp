@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <strings.h>
@@ -170,7 +171,9 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
-  if (std::string fault = WriteWholeFile(arguments.Text(0), DrawPicture()); !fault.empty()) {
+  const std::vector<std::string> pieces = DrawPicturePieces();
+  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+  if (std::string fault = WriteWholeFile(arguments.Text(0), views); !fault.empty()) {
     return StepOutcome::Failed(fault);
   }
   return StepOutcome::Done();

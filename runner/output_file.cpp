@@ -41,18 +41,21 @@ mode_t NewFileMode() {
   return kReadWriteForAll & ~mask;
 }
 
-bool WriteAll(int descriptor, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(descriptor, content.data(), content.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0) errno = ENOSPC;
-    if (written <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(written));
+bool WriteAll(int descriptor, std::span<const std::string_view> pieces) {
+  for (std::string_view content : pieces) {
+    while (!content.empty()) {
+      const ssize_t written = ::write(descriptor, content.data(), content.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written == 0) errno = ENOSPC;
+      if (written <= 0) return false;
+      content.remove_prefix(static_cast<std::size_t>(written));
+    }
   }
   return true;
 }
 
-std::string WriteDirectly(const std::filesystem::path& target, std::string_view content) {
+std::string WriteDirectly(const std::filesystem::path& target,
+                          std::span<const std::string_view> content) {
   const int descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) return CannotWrite(target, std::strerror(errno));
   const bool written = WriteAll(descriptor, content);
@@ -151,6 +154,11 @@ void RemoveStagingFileOnTermination() {
 }
 
 std::string WriteWholeFile(const std::filesystem::path& target, std::string_view content) {
+  return WriteWholeFile(target, std::span<const std::string_view>(&content, 1));
+}
+
+std::string WriteWholeFile(const std::filesystem::path& target,
+                           std::span<const std::string_view> content) {
   std::string fault;
   const std::optional<OutputTarget> output = ResolveOutputTarget(target, fault);
   if (!output) return fault;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,5 +57,8 @@ std::string CannotWrite(const std::filesystem::path& target, std::string_view re
 /// Empty on success; otherwise what went wrong, in words, and the target is as it was (a device
 /// or FIFO may have taken part of the content).
 std::string WriteWholeFile(const std::filesystem::path& target, std::string_view content);
+/// The same with the content in pieces, written one after the other.
+std::string WriteWholeFile(const std::filesystem::path& target,
+                           std::span<const std::string_view> pieces);
 
 }  // namespace runner

@@ -1,7 +1,11 @@
 #include "runner/picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/layers.h"
@@ -222,6 +226,35 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+/// Text kept in pieces of bounded size: small appends fill a piece, and a large text is
+/// kept whole as it came, so that megabytes of text are never copied or grown into room twice
+/// their size.
+class PieceText {
+ public:
+  void Append(std::string_view text) {
+    if (pieces_.empty() || pieces_.back().size() + text.size() > kPieceBytes) {
+      pieces_.emplace_back().reserve(std::max(kPieceBytes, text.size()));
+    }
+    pieces_.back().append(text);
+  }
+  void Adopt(std::string text) {
+    if (text.size() < kPieceBytes) {
+      Append(text);
+    } else {
+      pieces_.push_back(std::move(text));
+    }
+  }
+  /// Moves every piece to the end of `to`.
+  void MoveInto(std::vector<std::string>& to) {
+    std::move(pieces_.begin(), pieces_.end(), std::back_inserter(to));
+    pieces_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+  std::vector<std::string> pieces_;
+};
+
 /// The picture's body, built while the drawing's extent is gathered.
 class PictureBody {
  public:
@@ -245,19 +278,27 @@ class PictureBody {
   }
 
   void BeginGroup(const std::string& attributes) {
-    body_.append("<g ").append(attributes).append(">\n");
+    body_.Append("<g ");
+    body_.Append(attributes);
+    body_.Append(">\n");
   }
-  void EndGroup() { body_ += "</g>\n"; }
+  void EndGroup() { body_.Append("</g>\n"); }
 
   /// An object of the drawing, with its kind; a guide or frame has none.
   void Object(Handle object, const char* kind) {
     Outline outline;
     WriteOutline(object, outline);
     ExtendBBox(outline.box, box_);
-    body_ += "<path";
-    if (kind) body_.append(" data-kind=\"").append(kind).append("\"");
-    body_ += outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"";
-    body_.append(" d=\"").append(outline.text.text()).append("\"/>\n");
+    body_.Append("<path");
+    if (kind) {
+      body_.Append(" data-kind=\"");
+      body_.Append(kind);
+      body_.Append("\"");
+    }
+    body_.Append(outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"");
+    body_.Append(" d=\"");
+    body_.Adopt(outline.text.Take());
+    body_.Append("\"/>\n");
   }
 
   /// A panel frame: the box of the layout, stroked.
@@ -270,15 +311,17 @@ class PictureBody {
     text.LineTo({frame.min.x, frame.max.y});
     text.Close();
     ExtendBBox(frame, box_);
-    body_.append("<path fill=\"none\" d=\"").append(text.text()).append("\"/>\n");
+    body_.Append("<path fill=\"none\" d=\"");
+    body_.Append(text.text());
+    body_.Append("\"/>\n");
   }
 
-  const std::string& text() const { return body_; }
-  const std::string& images() const { return images_; }
+  PieceText& text() { return body_; }
+  std::string& images() { return images_; }
   host::Box2D box() const { return box_.IsEmpty() ? kEmptyDrawing : box_.Grown(kMargin); }
 
  private:
-  std::string body_;
+  PieceText body_;
   std::string images_;
   host::Box2D box_;
 };
@@ -314,7 +357,7 @@ void DrawFurniture(PictureBody& body) {
 
 }  // namespace
 
-std::string DrawPicture() {
+std::vector<std::string> DrawPicturePieces() {
   PictureBody body;
   for (const host::RasterImageRecord* raster = host::GetHostState().first_raster; raster;
        raster = raster->next) {
@@ -328,18 +371,25 @@ std::string DrawPicture() {
   const std::string left = FormatNumber(box.min.x);
   const std::string top = FormatNumber(-box.max.y);
 
-  constexpr std::size_t kFrameBytes = 1024;  // room for the header and frame around the body
+  std::string header;
+  header += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  header += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" +
+            height + "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";
+  header += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" +
+            height + "\" fill=\"white\"/>\n";
+  std::vector<std::string> pieces;
+  pieces.push_back(std::move(header));
+  pieces.push_back(std::move(body.images()));
+  pieces.push_back("<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) +
+                   "\">\n");
+  body.text().MoveInto(pieces);
+  pieces.emplace_back("</g>\n</svg>\n");
+  return pieces;
+}
+
+std::string DrawPicture() {
   std::string svg;
-  svg.reserve(body.images().size() + body.text().size() + kFrameBytes);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" + height +
-         "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";
-  svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
-         "\" fill=\"white\"/>\n";
-  svg += body.images();
-  svg += "<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) + "\">\n";
-  svg += body.text();
-  svg += "</g>\n</svg>\n";
+  for (const std::string& piece : DrawPicturePieces()) svg += piece;
   return svg;
 }
 

@@ -6,9 +6,14 @@
 // flip of y is a transform on an outer <g>. Guides and panel frames carry no data-kind.
 
 #include <string>
+#include <vector>
 
 namespace runner {
 
+/// The picture as the pieces of text it is made of, in order, so that the text of a large
+/// drawing is written out without ever being joined.
+std::vector<std::string> DrawPicturePieces();
+/// The picture as one text.
 std::string DrawPicture();
 
 }  // namespace runner

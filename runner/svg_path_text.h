@@ -3,6 +3,7 @@
 // every number with as many digits as reading it back as the same double needs.
 
 #include <string>
+#include <utility>
 
 #include "host/geometry_types.h"
 
@@ -17,6 +18,8 @@ class SvgPathText {
 
   const std::string& text() const { return text_; }
   bool empty() const { return text_.empty(); }
+  /// The text, moved out: the writer is empty afterwards.
+  std::string Take() { return std::exchange(text_, {}); }
 
  private:
   void Letter(char letter);
