@@ -67,13 +67,13 @@ struct RecordMeta {
 /// Running sums of a path, kept by the appending calls so that finishing stays linear. Only
 /// paths have them, so they live beside the store; they hold while the path's `sums_valid` is set.
 struct PathSums {
-  bool left_start = false;  // some point of the path lies farther than the closing tolerance
   double twice_area = 0.0;  // twice the signed area, closed by the chord back to the start
   // The same sums without the last node, so that replacing or dropping a path's last node stays
   // cheap: they hold while `prefix_for` is the path's last node and the sums are valid.
-  Handle prefix_for = host::kNoHandle;
-  Box2D prefix_box;
   double prefix_twice_area = 0.0;
+  Box2D prefix_box;
+  Handle prefix_for = host::kNoHandle;
+  bool left_start = false;  // some point of the path lies farther than the closing tolerance
   bool prefix_left_start = false;
 };
 
