@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <strings.h>
@@ -171,9 +170,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
-  const std::vector<std::string> pieces = DrawPicturePieces();
-  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
-  if (std::string fault = WriteWholeFile(arguments.Text(0), views); !fault.empty()) {
+  if (std::string fault = WritePicture(arguments.Text(0)); !fault.empty()) {
     return StepOutcome::Failed(fault);
   }
   return StepOutcome::Done();

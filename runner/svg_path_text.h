@@ -11,6 +11,9 @@ namespace runner {
 
 class SvgPathText {
  public:
+  /// Without text, the calls write nothing: for a reader that wants only what it visits.
+  explicit SvgPathText(bool with_text = true) : with_text_(with_text) {}
+
   void MoveTo(host::Point2D point);
   void LineTo(host::Point2D point);
   void CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end);
@@ -18,7 +21,7 @@ class SvgPathText {
 
   const std::string& text() const { return text_; }
   bool empty() const { return text_.empty(); }
-  /// The text, moved out: the writer is empty afterwards.
+  /// The text so far, moved out; what follows goes on from it, as if it had stayed.
   std::string Take() { return std::exchange(text_, {}); }
 
  private:
@@ -26,6 +29,8 @@ class SvgPathText {
   void Point(host::Point2D point);
 
   std::string text_;
+  bool with_text_ = true;
+  bool started_ = false;  // a letter was written, so the next one follows a blank
 };
 
 }  // namespace runner
