@@ -121,7 +121,7 @@ std::string CheckLayer(const StepArguments& arguments) {
 }
 
 std::string CheckPath(const StepArguments& arguments) {
-  return ParsePathData(arguments.Text(0)).fault;
+  return ReadPathLoops(arguments.Text(0), [](PathLoop&) { return true; });
 }
 
 std::string CheckText(const StepArguments& arguments) {
