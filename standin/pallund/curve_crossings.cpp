@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -173,8 +174,51 @@ void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double
 
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
 /// it lies farther. Samples rule out most points at once; Newton's method settles the rest.
+/// True when p lies farther than `near` from the hull of the cubic's control points, measured
+/// across and along its chord, with room for the rounding of the points on the curve.
+bool FarFromHull(const Cubic& curve, Point2D p, double near) {
+  const Point2D chord = curve.p3 - curve.p0;
+  const double length = Length(chord);
+  if (!(length > 0.0) || !std::isfinite(length)) return false;
+  const double magnitude =
+      1.0 +
+      std::max({std::fabs(curve.p0.x), std::fabs(curve.p0.y), std::fabs(curve.p1.x),
+                std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
+                std::fabs(curve.p3.x), std::fabs(curve.p3.y), std::fabs(p.x), std::fabs(p.y)});
+  const double reach = near + 1e-12 * magnitude;
+  const Point2D unit = chord / length;
+  auto across = [&](Point2D q) { return Cross2D(unit, q - curve.p0); };
+  auto along = [&](Point2D q) { return Dot2D(unit, q - curve.p0); };
+  const double side = across(p);
+  if (side > std::max({0.0, across(curve.p1), across(curve.p2)}) + reach) return true;
+  if (side < std::min({0.0, across(curve.p1), across(curve.p2)}) - reach) return true;
+  const double run = along(p);
+  if (run > std::max({length, along(curve.p1), along(curve.p2)}) + reach) return true;
+  return run < std::min({0.0, along(curve.p1), along(curve.p2)}) - reach;
+}
+
+bool IsFinite(const Cubic& c) {
+  for (Point2D q : {c.p0, c.p1, c.p2, c.p3}) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+  }
+  return true;
+}
+
 std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double near) {
   constexpr int kSamples = 16;
+  if (IsFinite(curve)) {
+    // An end of the curve is where it lies, unless an earlier sample lies there too.
+    if (p == curve.p0) return 0.0;
+    if (p == curve.p3) {
+      bool earlier = false;
+      for (int i = 0; i < kSamples && !earlier; ++i) {
+        earlier = VectorLengthSquared(p - curve.At(static_cast<double>(i) / kSamples)) == 0.0;
+      }
+      if (!earlier) return 1.0;
+    } else if (FarFromHull(curve, p, near)) {
+      return std::nullopt;
+    }
+  }
   std::array<Point2D, kSamples + 1> samples;
   double step = 0.0;
   double best = 0.0;
@@ -240,6 +284,85 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
   }
 }
 
+/// The directions from an apex that a cubic's other control points take, as the angle where
+/// they begin (counter-clockwise) and their width; none when the cubic leaves the apex on more
+/// than a half-turn's spread or a point is too close to the apex for its direction to count.
+struct Sector {
+  double start = 0.0;
+  double width = 0.0;
+};
+
+std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& others, double least) {
+  std::array<double, 3> angles{};
+  std::size_t count = 0;
+  for (Point2D p : others) {
+    const Point2D v = p - apex;
+    if (v.x == 0.0 && v.y == 0.0) continue;  // the apex itself adds nothing to the hull
+    if (Length(v) < least) return std::nullopt;
+    angles[count++] = std::atan2(v.y, v.x);
+  }
+  if (count == 0) return std::nullopt;
+  for (std::size_t k = 1; k < count; ++k) {
+    for (std::size_t m = k; m > 0 && angles[m] < angles[m - 1]; --m)
+      std::swap(angles[m], angles[m - 1]);
+  }
+  // The sector is the circle less its largest gap between neighbouring directions.
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  double gap = angles[0] + kTurn - angles[count - 1];
+  double start = angles[0];
+  for (std::size_t k = 1; k < count; ++k) {
+    if (angles[k] - angles[k - 1] > gap) {
+      gap = angles[k] - angles[k - 1];
+      start = angles[k];
+    }
+  }
+  const double width = kTurn - gap;
+  if (width >= 0.5 * kTurn - 1e-3) return std::nullopt;
+  return Sector{start, width};
+}
+
+/// True when the two cubics share an end, that end is already among the hits, and each cubic's
+/// control points stay in a sector from it that leaves a clear angle to the other's: the hulls,
+/// and so the curves, meet only there, and any point that the search could polish lies so close
+/// to it that it would be dropped as the same crossing.
+bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
+                         const std::vector<SegmentHit>& hits) {
+  for (const bool first_end : {false, true}) {
+    for (const bool second_end : {false, true}) {
+      const Point2D apex = first_end ? first.p3 : first.p0;
+      if (apex != (second_end ? second.p3 : second.p0)) continue;
+      const bool known = std::any_of(hits.begin(), hits.end(),
+                                     [&](const SegmentHit& hit) { return hit.point == apex; });
+      if (!known) return false;
+      const double magnitude =
+          1.0 + std::max({std::fabs(first.p0.x), std::fabs(first.p0.y), std::fabs(first.p3.x),
+                          std::fabs(first.p3.y), std::fabs(second.p0.x), std::fabs(second.p0.y),
+                          std::fabs(second.p3.x), std::fabs(second.p3.y)});
+      const double least = 1e-9 * magnitude;
+      const std::optional<Sector> a = first_end
+                                          ? SectorFrom(apex, {first.p0, first.p1, first.p2}, least)
+                                          : SectorFrom(apex, {first.p1, first.p2, first.p3}, least);
+      const std::optional<Sector> b =
+          second_end ? SectorFrom(apex, {second.p0, second.p1, second.p2}, least)
+                     : SectorFrom(apex, {second.p1, second.p2, second.p3}, least);
+      if (!a || !b) return false;
+      constexpr double kTurn = 2.0 * std::numbers::pi;
+      const double offset = std::fmod(b->start - a->start + 2.0 * kTurn, kTurn);
+      // The clear angles on either side, less a margin for the rounding of the directions.
+      const double clear = std::min(offset - a->width, kTurn - (offset + b->width)) - 1e-6;
+      if (clear < 1e-2) return false;
+      // A polished point lies within kOnBothCurves * scale of both curves, so within that over
+      // the sine of the clear angle of the apex; snapping it to an end moves it at most 1e-8 of
+      // a parameter along a curve no longer than six times its box.
+      const double sine = std::sin(std::min(clear, 0.5 * std::numbers::pi));
+      const double reach = kOnBothCurves * scale * (1.0 + 1.0 / sine) +
+                           12.0 * kEqualRealTolerance * scale + 1e-12 * magnitude / sine;
+      return reach <= 0.5 * same;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& second,
@@ -253,6 +376,11 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
   hits.reserve(4);
   AddEndHits(first, second, scale, hits);
+  // The least distance under which a polished point is dropped as a known crossing.
+  if (MeetOnlyAtSharedEnd(first, second, scale,
+                          std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale), hits)) {
+    return hits;
+  }
   Search search{first, second, 1e-6 * scale, tolerance, {}, 0};
   search.starts.reserve(16);
   search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
