@@ -110,7 +110,8 @@ struct Search {
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
     if (leaves >= kMaxLeaves) return;
     if (!BoxesOverlap(a.box, b.box)) return;
-    if ((Flat(a) && Flat(b) && a.size + b.size <= 100 * flat_enough) || depth >= kMaxDepth) {
+    // The sizes first: they are at hand, and the flatness is taken only where they pass.
+    if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
       Leaf(a.piece, b.piece);
       return;
     }
@@ -204,12 +205,30 @@ bool IsFinite(const Cubic& c) {
   return true;
 }
 
+/// False when no sample of the cubic before its end (t at most 1 - 1 / samples) can round to
+/// its end point: the inner control points lie well back along the chord, so the curve does too.
+bool EarlierSampleCanBeTheEnd(const Cubic& curve, int samples) {
+  const Point2D chord = curve.p3 - curve.p0;
+  const double reach = Dot2D(chord, chord);
+  const double back =
+      std::max({0.0, Dot2D(chord, curve.p1 - curve.p0), Dot2D(chord, curve.p2 - curve.p0)});
+  const double magnitude =
+      1.0 + std::max({std::fabs(curve.p0.x), std::fabs(curve.p0.y), std::fabs(curve.p1.x),
+                      std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
+                      std::fabs(curve.p3.x), std::fabs(curve.p3.y)});
+  // Along the chord a point at t lies short of the end by at least (1 - t^3) (reach - back).
+  const double last = 1.0 - 1.0 / samples;
+  const double short_of_end = (1.0 - last * last * last) * (reach - back);
+  return !(short_of_end > 1e-9 * std::sqrt(reach) * magnitude);
+}
+
 std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double near) {
   constexpr int kSamples = 16;
   if (IsFinite(curve)) {
     // An end of the curve is where it lies, unless an earlier sample lies there too.
     if (p == curve.p0) return 0.0;
     if (p == curve.p3) {
+      if (!EarlierSampleCanBeTheEnd(curve, kSamples)) return 1.0;
       bool earlier = false;
       for (int i = 0; i < kSamples && !earlier; ++i) {
         earlier = VectorLengthSquared(p - curve.At(static_cast<double>(i) / kSamples)) == 0.0;
