@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ constexpr int kMaxDepth = 48;
 /// Subdivision stops here, so that curves which share a stretch cannot run away.
 constexpr std::size_t kMaxLeaves = 256;
 constexpr int kNewtonSteps = 40;
+/// How often a cubic is halved to show that a point lies off it before it is sampled.
+constexpr int kHullHalvings = 3;
 /// A polished crossing lies this close to both curves.
 constexpr double kOnBothCurves = 1e-9;
 /// Two ends found on the other curve this close are one.
@@ -63,12 +66,6 @@ double Flatness(const Cubic& c) {
          length;
 }
 
-std::pair<CubicPiece, CubicPiece> Halves(const CubicPiece& piece) {
-  auto [first, second] = piece.curve.SplitAt(0.5);
-  const double middle = 0.5 * (piece.t0 + piece.t1);
-  return {{first, piece.t0, middle}, {second, middle, piece.t1}};
-}
-
 struct Search {
   const Cubic& first;
   const Cubic& second;
@@ -79,9 +76,14 @@ struct Search {
 
   SearchPiece Prepared(const CubicPiece& piece) const {
     SearchPiece prepared{piece, ControlBox(piece.curve)};
-    prepared.size = BoxSize(prepared.box);
-    prepared.box = prepared.box.Grown(tolerance);
+    Measure(prepared);
     return prepared;
+  }
+
+  /// The size of a piece's control box, and the box grown by the tolerance.
+  void Measure(SearchPiece& piece) const {
+    piece.size = BoxSize(piece.box);
+    piece.box = piece.box.Grown(tolerance);
   }
 
   bool Flat(const SearchPiece& piece) const {
@@ -89,9 +91,18 @@ struct Search {
     return piece.flat == 1;
   }
 
-  std::pair<SearchPiece, SearchPiece> Halved(const SearchPiece& piece) const {
-    auto [first_half, second_half] = Halves(piece.piece);
-    return {Prepared(first_half), Prepared(second_half)};
+  /// The halves of a piece, made in place.
+  void Halve(const SearchPiece& piece, SearchPiece& first_half, SearchPiece& second_half) const {
+    std::tie(first_half.piece.curve, second_half.piece.curve) = piece.piece.curve.SplitAt(0.5);
+    const double middle = 0.5 * (piece.piece.t0 + piece.piece.t1);
+    first_half.piece.t0 = piece.piece.t0;
+    first_half.piece.t1 = middle;
+    second_half.piece.t0 = middle;
+    second_half.piece.t1 = piece.piece.t1;
+    for (SearchPiece* half : {&first_half, &second_half}) {
+      half->box = ControlBox(half->piece.curve);
+      Measure(*half);
+    }
   }
 
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
@@ -115,14 +126,16 @@ struct Search {
       Leaf(a.piece, b.piece);
       return;
     }
+    SearchPiece first_half;
+    SearchPiece second_half;
     if (a.size >= b.size) {
-      const auto [a0, a1] = Halved(a);
-      Visit(a0, b, depth + 1);
-      Visit(a1, b, depth + 1);
+      Halve(a, first_half, second_half);
+      Visit(first_half, b, depth + 1);
+      Visit(second_half, b, depth + 1);
     } else {
-      const auto [b0, b1] = Halved(b);
-      Visit(a, b0, depth + 1);
-      Visit(a, b1, depth + 1);
+      Halve(b, first_half, second_half);
+      Visit(a, first_half, depth + 1);
+      Visit(a, second_half, depth + 1);
     }
   }
 };
@@ -198,6 +211,16 @@ bool FarFromHull(const Cubic& curve, Point2D p, double near) {
   return run < std::min({0.0, along(curve.p1), along(curve.p2)}) - reach;
 }
 
+/// True when p lies farther than `near` from every piece of the cubic cut in halves `depth`
+/// times (each piece within its own hull), so from the whole curve.
+bool FarFromCurve(const Cubic& curve, Point2D p, double near, int depth) {
+  if (FarFromHull(curve, p, near)) return true;
+  if (depth == 0) return false;
+  const auto [first_half, second_half] = curve.SplitAt(0.5);
+  return FarFromCurve(first_half, p, near, depth - 1) &&
+         FarFromCurve(second_half, p, near, depth - 1);
+}
+
 bool IsFinite(const Cubic& c) {
   for (Point2D q : {c.p0, c.p1, c.p2, c.p3}) {
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
@@ -234,7 +257,7 @@ std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double nea
         earlier = VectorLengthSquared(p - curve.At(static_cast<double>(i) / kSamples)) == 0.0;
       }
       if (!earlier) return 1.0;
-    } else if (FarFromHull(curve, p, near)) {
+    } else if (FarFromCurve(curve, p, near, kHullHalvings)) {
       return std::nullopt;
     }
   }
