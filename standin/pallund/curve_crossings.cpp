@@ -66,13 +66,18 @@ double Flatness(const Cubic& c) {
          length;
 }
 
+/// Takes each start as the search finds it; true when no later start can add a crossing.
+using StartSink = bool (*)(void* context, double s, double u);
+
 struct Search {
   const Cubic& first;
   const Cubic& second;
   double flat_enough;
   double tolerance;
-  std::vector<std::pair<double, double>> starts;
+  StartSink sink;
+  void* context;
   std::size_t leaves = 0;
+  bool done = false;
 
   SearchPiece Prepared(const CubicPiece& piece) const {
     SearchPiece prepared{piece, ControlBox(piece.curve)};
@@ -115,11 +120,11 @@ struct Search {
       s = std::clamp(crossing->t_first, 0.0, 1.0);
       u = std::clamp(crossing->t_second, 0.0, 1.0);
     }
-    starts.emplace_back(a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
+    done = sink(context, a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
   }
 
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
-    if (leaves >= kMaxLeaves) return;
+    if (done || leaves >= kMaxLeaves) return;
     if (!BoxesOverlap(a.box, b.box)) return;
     // The sizes first: they are at hand, and the flatness is taken only where they pass.
     if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
@@ -363,43 +368,89 @@ std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& oth
   return Sector{start, width};
 }
 
-/// True when the two cubics share an end, that end is already among the hits, and each cubic's
-/// control points stay in a sector from it that leaves a clear angle to the other's: the hulls,
-/// and so the curves, meet only there, and any point that the search could polish lies so close
-/// to it that it would be dropped as the same crossing.
+/// A cubic seen from a point on it (an end, or where it is split): the control points of the
+/// one or two parts that leave that point, other than the point itself.
+struct Arms {
+  Point2D apex;
+  std::array<std::array<Point2D, 3>, 2> others;
+  std::size_t count = 0;
+};
+
+/// The arms of a cubic from its point at t: one from an end, two from inside.
+Arms ArmsAt(const Cubic& c, double t) {
+  if (t == 0.0) return {c.p0, {{{c.p1, c.p2, c.p3}}}, 1};
+  if (t == 1.0) return {c.p3, {{{c.p0, c.p1, c.p2}}}, 1};
+  const auto [before, after] = c.SplitAt(t);
+  return {before.p3, {{{before.p0, before.p1, before.p2}, {after.p1, after.p2, after.p3}}}, 2};
+}
+
+double Magnitude(const Cubic& first, const Cubic& second) {
+  double largest = 0.0;
+  for (const Cubic* c : {&first, &second}) {
+    for (Point2D q : {c->p0, c->p1, c->p2, c->p3}) {
+      largest = std::max({largest, std::fabs(q.x), std::fabs(q.y)});
+    }
+  }
+  return 1.0 + largest;
+}
+
+/// True when every point where the two cubics come within kOnBothCurves * scale of each other
+/// lies within half of `same` of `known`: each arm of one keeps a clear angle to each arm of the
+/// other, so the curves meet only near their apexes, and a point that Newton's method could
+/// polish (and snap to an end) lies so close to `known` that it would be dropped as that crossing.
+bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, double same,
+                  double magnitude) {
+  const double least = 1e-9 * magnitude;
+  std::array<Sector, 2> sectors_a{};
+  std::array<Sector, 2> sectors_b{};
+  for (std::size_t k = 0; k < a.count; ++k) {
+    const std::optional<Sector> sector = SectorFrom(a.apex, a.others[k], least);
+    if (!sector) return false;
+    sectors_a[k] = *sector;
+  }
+  for (std::size_t k = 0; k < b.count; ++k) {
+    const std::optional<Sector> sector = SectorFrom(b.apex, b.others[k], least);
+    if (!sector) return false;
+    sectors_b[k] = *sector;
+  }
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  double clear = kTurn;
+  for (std::size_t i = 0; i < a.count; ++i) {
+    for (std::size_t j = 0; j < b.count; ++j) {
+      const Sector& sa = sectors_a[i];
+      const Sector& sb = sectors_b[j];
+      const double offset = std::fmod(sb.start - sa.start + 2.0 * kTurn, kTurn);
+      // The clear angles on either side, less a margin for the rounding of the directions.
+      clear = std::min({clear, offset - sa.width, kTurn - (offset + sb.width)});
+    }
+  }
+  clear -= 1e-6;
+  if (clear < 1e-2) return false;
+  // A polished point q on A lies within kOnBothCurves * scale of B, so (B's arms moved onto A's
+  // apex) within that and the gap between the apexes of A's apex's copy of B's sectors: q is at
+  // most that over the sine of the clear angle from A's apex. Snapping it to an end moves it at
+  // most 1e-8 of a parameter along a curve, no more than 12e-8 of its box.
+  const double near = kOnBothCurves * scale;
+  const double sine = std::sin(std::min(clear, 0.5 * std::numbers::pi));
+  const double reach = (near + PointDistance(a.apex, b.apex)) / sine + near +
+                       PointDistance(a.apex, known) + 12.0 * kEqualRealTolerance * scale +
+                       1e-12 * magnitude / sine;
+  return reach <= 0.5 * same;
+}
+
+/// True when the two cubics share an end, that end is already among the hits, and they meet
+/// nowhere else: no search can add a crossing.
 bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
                          const std::vector<SegmentHit>& hits) {
-  for (const bool first_end : {false, true}) {
-    for (const bool second_end : {false, true}) {
-      const Point2D apex = first_end ? first.p3 : first.p0;
-      if (apex != (second_end ? second.p3 : second.p0)) continue;
+  for (const double s : {0.0, 1.0}) {
+    for (const double u : {0.0, 1.0}) {
+      const Point2D apex = s == 0.0 ? first.p0 : first.p3;
+      if (apex != (u == 0.0 ? second.p0 : second.p3)) continue;
       const bool known = std::any_of(hits.begin(), hits.end(),
                                      [&](const SegmentHit& hit) { return hit.point == apex; });
       if (!known) return false;
-      const double magnitude =
-          1.0 + std::max({std::fabs(first.p0.x), std::fabs(first.p0.y), std::fabs(first.p3.x),
-                          std::fabs(first.p3.y), std::fabs(second.p0.x), std::fabs(second.p0.y),
-                          std::fabs(second.p3.x), std::fabs(second.p3.y)});
-      const double least = 1e-9 * magnitude;
-      const std::optional<Sector> a = first_end
-                                          ? SectorFrom(apex, {first.p0, first.p1, first.p2}, least)
-                                          : SectorFrom(apex, {first.p1, first.p2, first.p3}, least);
-      const std::optional<Sector> b =
-          second_end ? SectorFrom(apex, {second.p0, second.p1, second.p2}, least)
-                     : SectorFrom(apex, {second.p1, second.p2, second.p3}, least);
-      if (!a || !b) return false;
-      constexpr double kTurn = 2.0 * std::numbers::pi;
-      const double offset = std::fmod(b->start - a->start + 2.0 * kTurn, kTurn);
-      // The clear angles on either side, less a margin for the rounding of the directions.
-      const double clear = std::min(offset - a->width, kTurn - (offset + b->width)) - 1e-6;
-      if (clear < 1e-2) return false;
-      // A polished point lies within kOnBothCurves * scale of both curves, so within that over
-      // the sine of the clear angle of the apex; snapping it to an end moves it at most 1e-8 of
-      // a parameter along a curve no longer than six times its box.
-      const double sine = std::sin(std::min(clear, 0.5 * std::numbers::pi));
-      const double reach = kOnBothCurves * scale * (1.0 + 1.0 / sine) +
-                           12.0 * kEqualRealTolerance * scale + 1e-12 * magnitude / sine;
-      return reach <= 0.5 * same;
+      return MeetOnlyNear(apex, ArmsAt(first, s), ArmsAt(second, u), scale, same,
+                          Magnitude(first, second));
     }
   }
   return false;
@@ -419,23 +470,36 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   hits.reserve(4);
   AddEndHits(first, second, scale, hits);
   // The least distance under which a polished point is dropped as a known crossing.
-  if (MeetOnlyAtSharedEnd(first, second, scale,
-                          std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale), hits)) {
-    return hits;
-  }
-  Search search{first, second, 1e-6 * scale, tolerance, {}, 0};
-  search.starts.reserve(16);
-  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
-  for (auto [s, u] : search.starts) {
-    std::optional<SegmentHit> hit = Polish(first, second, s, u, scale);
-    if (!hit) continue;
-    SnapEnds(first, second, *hit);
-    const Point2D da = first.DerivativeAt(hit->t_first);
-    const Point2D db = second.DerivativeAt(hit->t_second);
+  const double same = std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale);
+  if (MeetOnlyAtSharedEnd(first, second, scale, same, hits)) return hits;
+  // Each start is polished as the search finds it, in the order found; once the curves are
+  // shown to meet only near a crossing found, the rest of the search could add nothing.
+  struct Polishing {
+    const Cubic& first;
+    const Cubic& second;
+    double scale;
+    double tolerance;
+    double same;
+    std::vector<SegmentHit>& hits;
+  } polishing{first, second, scale, tolerance, same, hits};
+  const StartSink polish = [](void* context, double s, double u) {
+    Polishing& p = *static_cast<Polishing*>(context);
+    std::optional<SegmentHit> hit = Polish(p.first, p.second, s, u, p.scale);
+    if (!hit) return false;
+    SnapEnds(p.first, p.second, *hit);
+    const Point2D da = p.first.DerivativeAt(hit->t_first);
+    const Point2D db = p.second.DerivativeAt(hit->t_second);
     const double sine = std::fabs(Cross2D(da, db)) / std::max(1e-300, Length(da) * Length(db));
-    AddUnlessKnown(hits, *hit,
-                   sine < kTouchingSine ? kSameTouch * scale : std::max(tolerance, kSameCrossing));
-  }
+    const std::size_t known = p.hits.size();
+    AddUnlessKnown(
+        p.hits, *hit,
+        sine < kTouchingSine ? kSameTouch * p.scale : std::max(p.tolerance, kSameCrossing));
+    if (p.hits.size() == known) return false;
+    return MeetOnlyNear(hit->point, ArmsAt(p.first, hit->t_first), ArmsAt(p.second, hit->t_second),
+                        p.scale, p.same, Magnitude(p.first, p.second));
+  };
+  Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
+  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
   return hits;
 }
 
