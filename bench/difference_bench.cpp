@@ -11,19 +11,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/entity.h"
 #include "host/params/difference.h"
@@ -38,28 +36,15 @@ namespace {
 using Difference = int (*)(host::FuncStatus*, host::DifferenceParams*);
 using Intersect = int (*)(host::FuncStatus*);
 
-/// Tormid's shared library, started once; null when it is not found.
-void* StartedTormid() {
-  static void* const library = []() -> void* {
-    void* loaded = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!loaded) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(loaded, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return nullptr;
-    return loaded;
-  }();
-  return library;
-}
-
-/// Tormid's Difference, found by name in its shared library once it has been started.
+/// Tormid's Difference and Intersect.
 Difference LoadedDifference() {
-  void* library = StartedTormid();
-  return library ? reinterpret_cast<Difference>(dlsym(library, "HF_Difference")) : nullptr;
+  static const auto difference = sarvello::bench::TormidExport<Difference>("HF_Difference");
+  return difference;
 }
 
 Intersect LoadedIntersect() {
-  void* library = StartedTormid();
-  return library ? reinterpret_cast<Intersect>(dlsym(library, "HF_Intersect")) : nullptr;
+  static const auto intersect = sarvello::bench::TormidExport<Intersect>("HF_Intersect");
+  return intersect;
 }
 
 constexpr char kLetters[] = "ABCDEGHKMNOPRSUWabdegmnopqsu0123456789";
