@@ -72,10 +72,10 @@ using StartSink = bool (*)(void* context, double s, double u);
 struct Search {
   const Cubic& first;
   const Cubic& second;
-  double flat_enough;
-  double tolerance;
-  StartSink sink;
-  void* context;
+  double flat_enough = 0.0;
+  double tolerance = 0.0;
+  StartSink sink = nullptr;
+  void* context = nullptr;
   std::size_t leaves = 0;
   bool done = false;
 
