@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -77,6 +78,7 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     record.start_tangent = TangentOrNone(path, (*elements)[i].slot, 0.0);
     record.end_tangent = TangentOrNone(path, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
+    table.search.push_back(MakeNearestSearchEntry(segment));
   }
   for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
     table.records[i].turn =
