@@ -70,13 +70,16 @@ Box2D SourceBox(const PathRecord& path, std::int32_t number, const ElementRef& e
                                   : ElementBox(element);
 }
 
-/// Appends the whole elements whose first slots lie in from ... to.
-void AppendRun(PieceWriter& writer, const PathRecord& path, const std::vector<ElementRef>& elements,
+/// Appends the whole elements whose first slots lie in from ... to; the elements stand in
+/// slot order.
+void AppendRun(PieceWriter& writer, const PathRecord& path, std::span<const ElementRef> elements,
                std::int32_t from, std::int32_t to) {
-  for (std::size_t number = 0; number < elements.size(); ++number) {
-    const ElementRef& element = elements[number];
-    if (element.slot < from || element.slot > to) continue;
-    writer.AppendWhole(path, element, SourceBox(path, static_cast<std::int32_t>(number), element));
+  const auto first = std::lower_bound(
+      elements.begin(), elements.end(), from,
+      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  for (auto it = first; it != elements.end() && it->slot <= to; ++it) {
+    const auto number = static_cast<std::int32_t>(it - elements.begin());
+    writer.AppendWhole(path, *it, SourceBox(path, number, *it));
   }
 }
 
@@ -233,8 +236,11 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
 namespace {
 
 /// The piece between two normalised ends that do give one.
-Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends, PathPosition start,
-                                Point2D start_point, PathPosition end, Point2D end_point) {
+/// The elements are the path's, listed by the caller, or none to list them here when needed.
+Result<PathRecord> PieceBetween(const PathRecord& path,
+                                std::optional<std::span<const ElementRef>> listed,
+                                const SubPathEnds& ends, PathPosition start, Point2D start_point,
+                                PathPosition end, Point2D end_point) {
   const bool long_form = IsLongForm(path);
   if (ends.status == Code::kDegenerate) {
     return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
@@ -250,8 +256,13 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
     return piece;
   }
 
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return elements.code();
+  Result<std::vector<ElementRef>> own = std::vector<ElementRef>();
+  if (!listed) {
+    own = ListElements(path);
+    if (!own) return own.code();
+    listed = *own;
+  }
+  const std::span<const ElementRef> elements = *listed;
   PieceWriter writer(long_form);
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
@@ -274,10 +285,10 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
   }
   const std::int32_t last_slot = path.slot_count() - 1;
   if (!ends.reversed) {
-    if (last_whole && from < last_slot) AppendRun(writer, path, *elements, from, *last_whole);
+    if (last_whole && from < last_slot) AppendRun(writer, path, elements, from, *last_whole);
   } else {
-    if (from < last_slot) AppendRun(writer, path, *elements, from, last_slot);
-    if (last_whole) AppendRun(writer, path, *elements, 0, *last_whole);
+    if (from < last_slot) AppendRun(writer, path, elements, from, last_slot);
+    if (last_whole) AppendRun(writer, path, elements, 0, *last_whole);
   }
 
   if (ends.end_interior) {
@@ -288,19 +299,35 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
   return std::move(writer).Finish();
 }
 
-}  // namespace
-
-Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
-                                                 PathPosition start, Point2D start_point,
-                                                 PathPosition end, Point2D end_point) {
+/// A sub-path over the listed elements, or over elements listed here when there are none.
+Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
+                                              std::optional<std::span<const ElementRef>> listed,
+                                              bool ordered, PathPosition start, Point2D start_point,
+                                              PathPosition end, Point2D end_point) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   const Result<SubPathEnds> normal =
       NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   if (normal->status == Code::kDistortion) return std::optional<PathRecord>();
-  Result<PathRecord> piece = PieceBetween(path, *normal, start, start_point, end, end_point);
+  Result<PathRecord> piece =
+      PieceBetween(path, listed, *normal, start, start_point, end, end_point);
   if (!piece) return piece.code();
   return std::optional<PathRecord>(std::move(*piece));
+}
+
+}  // namespace
+
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point) {
+  return SubPathOver(path, std::nullopt, ordered, start, start_point, end, end_point);
+}
+
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
+                                                 std::span<const ElementRef> elements, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point) {
+  return SubPathOver(path, elements, ordered, start, start_point, end, end_point);
 }
 
 }  // namespace kelvra
