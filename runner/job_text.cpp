@@ -34,6 +34,12 @@ std::vector<Word> SplitWords(const std::string& line, std::vector<TextFault>& fa
       word.quoted = true;
       bool closed = false;
       while (at < size) {
+        // The text up to the next quote or escape goes over at once.
+        std::size_t plain = at;
+        while (plain < size && line[plain] != kQuote && line[plain] != kEscape) ++plain;
+        word.text.append(line, at, plain - at);
+        at = plain;
+        if (at == size) break;
         const char c = line[at++];
         if (c == kQuote) {
           closed = true;
