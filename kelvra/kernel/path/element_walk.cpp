@@ -99,6 +99,7 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
   const ElementCode* codes = path.codes.data();
+  const Point2D* points = path.points.data();
   std::vector<ElementRef> elements;
   if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
   std::int32_t slot = 0;
@@ -110,21 +111,19 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
     const std::int32_t span = ElementSpan(*type);
     if (slot + span > n) return Code::kBadElement;
     const std::span<const ElementCode> trailing = TrailingCodes(*type);
-    for (std::size_t i = 0; i < trailing.size(); ++i) {
+    for (std::size_t i = 1; i < trailing.size(); ++i) {
       if (codes[static_cast<std::size_t>(slot) + 1 + i] != trailing[i]) return Code::kBadElement;
     }
     // The table and the element's own length must agree, or the codes are damaged: the next
     // element starts at this one's end (short form) or just after it (long form).
-    const std::int16_t step = StepBetween(first, codes[slot + 1]);
-    const std::int32_t last = slot + ShortElementSlots(*type);
-    if (step <= 0 || slot + step > n || (slot + step != last && slot + step != last + 1)) {
-      return Code::kBadElement;
-    }
-    elements.push_back(
-        ElementRef{slot, *type,
-                   std::span<const Point2D>(path.points)
-                       .subspan(static_cast<std::size_t>(slot), static_cast<std::size_t>(span))});
-    slot += step;
+    const std::int16_t step = ElementStepTable[static_cast<std::size_t>(first)]
+                                              [static_cast<std::size_t>(codes[slot + 1])];
+    const std::int32_t next = slot + step;
+    const std::int32_t last = slot + span - 1;
+    if (step <= 0 || next > n || (next != last && next != last + 1)) return Code::kBadElement;
+    elements.push_back(ElementRef{
+        slot, *type, std::span<const Point2D>(points + slot, static_cast<std::size_t>(span))});
+    slot = next;
   }
   return elements;
 }
