@@ -2,6 +2,7 @@
 // line of text. Each builds inside one change of the document, which a failure rolls back, so a
 // failed step leaves nothing half built.
 
+#include <any>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -111,17 +112,20 @@ bool FontMatches(std::string_view asked, std::string_view family) {
 
 }  // namespace
 
-std::string CheckLayer(const StepArguments& arguments) {
+std::string CheckLayer(StepArguments& arguments) {
   const std::size_t given = arguments.positional.size() - kRedArgument;
   if (given != 0 && given != kComponents) return "give all three of R G B, or none";
   return {};
 }
 
-std::string CheckPath(const StepArguments& arguments) {
-  return ParsePathData(arguments.Text(0)).fault;
+std::string CheckPath(StepArguments& arguments) {
+  ParsedPath path = ParsePathData(arguments.Text(0));
+  std::string fault = std::move(path.fault);
+  if (fault.empty()) arguments.prepared = std::move(path);
+  return fault;
 }
 
-std::string CheckText(const StepArguments& arguments) {
+std::string CheckText(StepArguments& arguments) {
   constexpr std::size_t kWords = 3;
   if (!DecodeText(arguments.Text(kWords))) {
     return "the words must be UTF-8 text of printable characters, none beyond U+FFFF";
@@ -150,19 +154,23 @@ StepOutcome RunLayer(StepContext&, const StepArguments& arguments) {
 }
 
 StepOutcome RunPath(StepContext&, const StepArguments& arguments) {
-  const ParsedPath path = ParsePathData(arguments.Text(0));
+  // The check has read the data already; a step made without it reads it here.
+  ParsedPath read;
+  const auto* checked = std::any_cast<ParsedPath>(&arguments.prepared);
+  if (!checked) read = ParsePathData(arguments.Text(0));
+  const std::vector<PathLoop>& loops = (checked ? *checked : read).loops;
   const Handle list = host::GetDrawingEntityList();
   const int fill_word = host::GetHostState().fill_word;
   StepChange change;
-  if (path.loops.size() == 1) {
-    if (!BuildLoop(list, path.loops.front(), fill_word)) return Refused("path");
+  if (loops.size() == 1) {
+    if (!BuildLoop(list, loops.front(), fill_word)) return Refused("path");
     return change.Done();
   }
   // Several loops make one compound, each loop kept in the direction it was drawn.
   std::optional<host::PathBuild> compound =
       host::BeginPathEntity(list, host::SubKind::kCompound, fill_word);
   if (!compound) return Refused("compound path");
-  for (const PathLoop& loop : path.loops) {
+  for (const PathLoop& loop : loops) {
     if (!BuildLoop(compound->head, loop, fill_word)) return Refused("path");
   }
   if (!host::FinishEntity(compound->object)) return Refused("compound path");

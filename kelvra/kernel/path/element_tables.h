@@ -6,7 +6,6 @@
 // starts at s - step(code(s), code(s - 1)). A step of -1 marks a pair that cannot occur.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -30,7 +29,6 @@ constexpr bool IsKnownCode(ElementCode code) {
 }
 
 /// The table's step between two codes; -1 for a pair that cannot occur or an unknown code.
-/// Inline, as every walk over a path's slots takes it.
 inline std::int16_t StepBetween(ElementCode from, ElementCode to) {
   if (!IsKnownCode(from) || !IsKnownCode(to)) return -1;
   return ElementStepTable[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
