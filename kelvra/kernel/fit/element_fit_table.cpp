@@ -144,6 +144,7 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
   const double total = RunLength(table, run);
   if (!(total >= kShortestRun)) return Code::kUndecided;
   RunParameters result;
+  result.params.reserve(static_cast<std::size_t>(run.size()) + 1);
   result.params.push_back(0.0);
   for (std::int32_t i = run.first; i <= run.last; ++i) {
     result.params.push_back((table[i].cumulative_length - base) / total);
