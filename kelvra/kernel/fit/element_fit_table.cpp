@@ -29,6 +29,12 @@ constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
 
+/// |TurnAngle(u, v)| < limit, told by a cosine where that is clear.
+bool TurnBelow(Point2D u, Point2D v, double limit) {
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, limit);
+  return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
+}
+
 /// The unit tangent there, or (0, 0) when the element and all within reach are points.
 Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
@@ -181,13 +187,13 @@ EndTangents RunEndTangents(const ElementFitTable& table, FitRun run) {
   EndTangents tangents{table[run.first].start_tangent, table[run.last].end_tangent};
   if (run.first > 0) {
     const Point2D before = table[run.first - 1].end_tangent;
-    if (std::fabs(TurnAngle(before, tangents.start)) < kSmoothingTurn) {
+    if (TurnBelow(before, tangents.start, kSmoothingTurn)) {
       tangents.start = (before + tangents.start) * kHalf;
     }
   }
   if (!table.is_last(run.last)) {
     const Point2D after = table[run.last + 1].start_tangent;
-    if (std::fabs(TurnAngle(after, tangents.end)) < kSmoothingTurn) {
+    if (TurnBelow(after, tangents.end, kSmoothingTurn)) {
       tangents.end = (after + tangents.end) * kHalf;
     }
   }

@@ -48,7 +48,7 @@ Arc Stretched(const Arc& arc, Point2D start, Point2D end) {
 bool Meet(Point2D a, Point2D b) { return DistSquared(a, b) < kPointsMeetSq; }
 
 bool TangentsAgree(Point2D reference, Point2D tangent) {
-  return std::fabs(TurnAngle(reference, tangent)) <= kTangentTolerance;
+  return TurnWithin(reference, tangent, kTangentTolerance);
 }
 
 /// The arc from s through `through` to e, when its circle passes within the tolerance of the

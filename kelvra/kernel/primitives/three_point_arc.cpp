@@ -30,7 +30,7 @@ ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last)
     arc.status = Code::kDegenerate;
     return arc;
   }
-  if (std::fabs(TurnAngle(*d1, *d2)) > kStraightTurn) {
+  if (TurnExceeds(*d1, *d2, kStraightTurn)) {
     arc.status = kCollinearArc;
     return arc;
   }
