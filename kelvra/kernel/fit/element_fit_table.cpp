@@ -31,7 +31,7 @@ constexpr double kSmoothingTurn = 0.34906585;
 
 /// |TurnAngle(u, v)| < limit, told by a cosine where that is clear.
 bool TurnBelow(Point2D u, Point2D v, double limit) {
-  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, limit);
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
   return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
 }
 

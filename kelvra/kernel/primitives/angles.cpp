@@ -42,7 +42,7 @@ double TurnAngle(Point2D u, Point2D v) {
   return AngleToMinusPiToPi(WrapAngle2Pi(turn));
 }
 
-std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit) {
+std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit_cosine) {
   // The arc tangents' error is far below this share of the cosine; closer calls go to them.
   constexpr double kCosineSlack = 1e-9;
   const double uu = host::Dot2D(u, u);
@@ -52,7 +52,6 @@ std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit) {
     return std::nullopt;
   }
   const double cosine = host::Dot2D(u, v) / lengths;
-  const double limit_cosine = std::cos(limit);
   if (cosine < limit_cosine - kCosineSlack) return true;
   if (cosine > limit_cosine + kCosineSlack) return false;
   return std::nullopt;

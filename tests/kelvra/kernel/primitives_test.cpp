@@ -152,13 +152,13 @@ TEST(Angles, TurnLimitsTellWhatTheTurnAngleTells) {
     const double exact = std::fabs(TurnAngle(u, v));
     ASSERT_EQ(TurnExceeds(u, v, limit), exact > limit) << round;
     ASSERT_EQ(TurnWithin(u, v, limit), exact <= limit) << round;
-    if (TurnClearlyBeyond(u, v, limit)) ++cases;
+    if (TurnClearlyBeyond(u, v, std::cos(limit))) ++cases;
   }
   EXPECT_GT(cases, 500);  // the clear ones, most of those long enough, go by the cosine
   const Point2D none{0.0, 0.0};
   const Point2D nan{std::nan(""), 1.0};
   for (const Point2D w : {none, nan}) {
-    EXPECT_FALSE(TurnClearlyBeyond(w, {1, 0}, 0.1));
+    EXPECT_FALSE(TurnClearlyBeyond(w, {1, 0}, std::cos(0.1)));
     EXPECT_EQ(TurnWithin({1, 0}, w, 0.1), std::fabs(TurnAngle({1, 0}, w)) <= 0.1);
     EXPECT_EQ(TurnExceeds({1, 0}, w, 0.1), std::fabs(TurnAngle({1, 0}, w)) > 0.1);
   }
