@@ -32,7 +32,13 @@ bool IsLongForm(const PathRecord& path) { return path.code(0) != ElementCode::kS
 /// leaves out its first slot, which repeats the last point present.
 class PieceWriter {
  public:
-  explicit PieceWriter(bool long_form) : long_form_(long_form) {}
+  /// Room is made for about `slots` slots, so that the piece is not moved as it grows; its
+  /// elements, lines and arcs mostly, take two slots or more each.
+  PieceWriter(bool long_form, std::size_t slots) : long_form_(long_form) {
+    path_.points.reserve(slots);
+    path_.codes.reserve(slots);
+    path_.element_boxes.reserve(slots / 2 + 1);
+  }
 
   void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
     const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
@@ -263,7 +269,12 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
     listed = *own;
   }
   const std::span<const ElementRef> elements = *listed;
-  PieceWriter writer(long_form);
+  // The slots from the start's element to the end's, through the path's end when reversed,
+  // and the split elements' own.
+  constexpr std::int32_t kSplitSlots = 12;
+  const std::int32_t spanned = ends.reversed ? path.slot_count() - ends.start_slot + ends.end_slot
+                                             : ends.end_slot - ends.start_slot;
+  PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
     const Result<ElementSplit> split = SplitElementAt(path, from, start.t, start_point);
