@@ -27,8 +27,8 @@ constexpr int kPieceFillWord = 0;
 constexpr host::FrameSteps kCutSteps{.hide_marks = false, .busy = false};
 
 Result<RegionList> CutOneRegion(host::Point2D p, host::Point2D q, RegionList region, CutKind kind) {
-  return kind == CutKind::kOpenPaths ? CutOpenPath(p, q, std::move(region))
-                                     : CutClosedRegion(p, q, std::move(region));
+  return kind == CutKind::kOpenPaths ? CutOpenPath(p, q, std::move(region), HostProgress())
+                                     : CutClosedRegion(p, q, std::move(region), HostProgress());
 }
 
 /// An object that gives no region has nothing to cut and nothing to replace it: it stays, and

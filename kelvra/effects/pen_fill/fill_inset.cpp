@@ -9,6 +9,7 @@ Result<RegionList> InsetFillRegion(const FillPathParams& params, RegionList& reg
   // No inset: the region as it is.
   if (params.inset == 0.0) return CopyRegionList(CopyDepth::kWholeTree, region);
   OffsetArguments args;
+  args.progress = params.progress;
   args.distance = params.inset;
   args.max_tolerance = params.tolerance;
   args.corner = static_cast<CornerMode>(params.frame_word);

@@ -6,6 +6,7 @@
 #include "kelvra/effects/pen_fill/fill_order.h"
 #include "kelvra/effects/pen_fill/hatch_region.h"
 #include "kelvra/effects/pen_fill/plot_contours.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
@@ -27,31 +28,31 @@ Code HatchInset(const FillPathParams& params, RegionList& region) {
   if (const Code code = RemoveZeroLengthInRegions(kFillZeroLength, *inset); Failed(code)) {
     return code;
   }
-  host::BusyScope::Step();
+  params.progress.Step();
   while (std::unique_ptr<RegionRecord> piece = inset->pop_front()) {
     if (const Code code = HatchRegion(params, std::move(piece)); Failed(code)) return code;
-    host::BusyScope::Step();
+    params.progress.Step();
   }
   return Code::kDone;
 }
 
 /// The region's outlines as it stood before the inset, holes and islands first.
-Code PlotOutlines(const RegionRecord& region) {
+Code PlotOutlines(const RegionRecord& region, const Progress& progress) {
   RegionList outlines(CopyRegion(CopyDepth::kWholeTree, region));
   if (const Code code = RemoveZeroLengthInRegions(kFillZeroLength, outlines); Failed(code)) {
     return code;
   }
-  host::BusyScope::Step();
+  progress.Step();
   const Code code = PlotRegionTreeOutlines(outlines);
-  host::BusyScope::Step();
+  progress.Step();
   return code;
 }
 
 /// The region is the only member of its list.
 Code FillRegion(const FillPathParams& params, RegionList& region) {
   if (const Code code = HatchInset(params, region); Failed(code)) return code;
-  if (host::IsUserAbort()) return Code::kCancelled;
-  return PlotOutlines(*region.front());
+  if (params.progress.StopRequested()) return Code::kCancelled;
+  return PlotOutlines(*region.front(), params.progress);
 }
 
 }  // namespace
@@ -74,18 +75,20 @@ Code PenFillObject(host::Handle object, double pen_width, double angle) {
   Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kFlat);
   if (!found) return found.code();
   RegionList& regions = found->closed;
-  const FillPathParams params = InitFillPathParams(angle, pen_width, kFillToleranceCeiling);
+  FillPathParams params = InitFillPathParams(angle, pen_width, kFillToleranceCeiling);
+  params.progress = HostProgress();
   if (const Code code = PlotRegionTreeOutlines(found->open); Failed(code)) return code;
   // Open paths alone are a complete fill.
   if (regions.empty()) return Code::kDone;
-  if (const Code code = NestRegions(RegionRelation, regions); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, params.progress}, regions); Failed(code))
+    return code;
   if (const Code code = OrientRegionTree(regions, Winding::kOutlinesCounterClockwise);
       Failed(code)) {
     return code;
   }
-  host::BusyScope::Step();
+  params.progress.Step();
   if (const Code code = OrderFillRegions(regions); Failed(code)) return code;
-  if (host::IsUserAbort()) return Code::kCancelled;
+  if (params.progress.StopRequested()) return Code::kCancelled;
   return FillRegions(params, regions);
 }
 

@@ -54,16 +54,21 @@ Result<Containment> PointInRegionList(Point2D point, const RegionList& regions);
 
 BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b);
 
-/// Whether two contour lists truly cross at least once (touching points do not count).
-Result<bool> ContoursCross(const ContourList& a, const ContourList& b);
+/// Whether two contour lists truly cross at least once (touching points do not count). Each
+/// pair of contours searched is a step of `progress`.
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
+                           const Progress& progress = {});
 
-/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion.
-Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b);
+/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion. The crossing
+/// search reports to `progress`.
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress = {});
 
 /// Decides inside, apart or coincident by testing element midpoints of the smaller region (by
 /// absolute area; A on a tie) against the larger; kApart when either is open or the boxes do
-/// not nest.
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b);
+/// not nest. It takes no steps: `progress` is there for the shape of a relation test.
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress = {});
 
 }  // namespace kelvra
 

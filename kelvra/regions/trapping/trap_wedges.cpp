@@ -142,7 +142,7 @@ Result<std::optional<WedgeHit>> HitOnElement(Point2D near, Point2D far, const Pa
     found = IntersectLineSegments({near, far}, {element->start(), element->end()},
                                   Overlaps::kIgnore, kRayTolerance);
   } else if (element->type == ElementType::kCubic) {
-    found = IntersectLineCurve({near, far}, element->cubic(), kRayTolerance);
+    found = IntersectLineCurve({near, far}, element->cubic(), kRayTolerance, Progress{});
   }
   if (!found) return found.code();
   if (found->kind != HitKind::kCrossing || found->empty()) return std::optional<WedgeHit>{};
