@@ -9,6 +9,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
+#include "host/shape_tests.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -230,4 +231,12 @@ std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out) {
         }
         return closed ? static_cast<std::int16_t>(Code::kDone) : kelvra::kOpenChainAnswer;
       });
+}
+
+SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list) {
+  if (list) {
+    kelvra::RegionList::Adopt(*list).clear();
+    *list = nullptr;
+  }
+  return static_cast<std::int16_t>(kelvra::Code::kDone);
 }

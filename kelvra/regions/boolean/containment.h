@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "host/export.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
@@ -71,10 +70,3 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& progress = {});
 
 }  // namespace kelvra
-
-/// The ray test for the pick tools: `contours` is the first contour of a region's list, the box
-/// comes maximum corner first, and `*out` receives 1 inside, 0 outside, -1 on the contour (also
-/// on every failure). 10, or the failure code.
-SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
-                                              double max_y, double min_x, double min_y, double x,
-                                              double y, std::int16_t* out);

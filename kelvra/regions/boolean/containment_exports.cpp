@@ -1,6 +1,7 @@
 // The containment test of a point as Tormid's tools call it; no exception leaves it.
 
 #include "host/guards.h"
+#include "host/shape_tests.h"
 #include "kelvra/regions/boolean/containment.h"
 
 SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,

@@ -20,8 +20,9 @@ struct Record {
   std::vector<ProgressKind> steps;
 
   Progress AsProgress() {
-    return {[](void* data, ProgressKind kind) { static_cast<Record*>(data)->steps.push_back(kind); },
-            nullptr, this};
+    return {
+        [](void* data, ProgressKind kind) { static_cast<Record*>(data)->steps.push_back(kind); },
+        nullptr, this};
   }
 };
 
