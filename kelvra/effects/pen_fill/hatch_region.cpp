@@ -29,7 +29,8 @@ HatchFrame FrameFor(double angle) {
 }
 
 /// A finished stroke back in the drawing's frame, with its boxes, plotted.
-Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke) {
+Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke,
+                const PenPlotter& plotter) {
   PathRecord& path = *stroke->path;
   if (frame.turned) {
     const Code code =
@@ -38,7 +39,7 @@ Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke) 
   }
   path.element_boxes.resize(static_cast<std::size_t>(path.element_count));
   if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
-  return PlotContourList(ContourList(std::move(stroke)));
+  return PlotContourList(ContourList(std::move(stroke)), plotter);
 }
 
 Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
@@ -50,7 +51,8 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
     if (!stroke.ok()) return stroke.code();
     params.progress.Step();
     if (*stroke) {
-      if (const Code code = PlotStroke(frame, std::move(*stroke)); Failed(code)) return code;
+      if (const Code code = PlotStroke(frame, std::move(*stroke), params.plotter); Failed(code))
+        return code;
     }
     from = start;
   }

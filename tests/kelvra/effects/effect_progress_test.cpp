@@ -7,6 +7,8 @@
 
 #include "host/messages.h"
 #include "kelvra/effects/knife/cut_regions.h"
+#include "kelvra/effects/pen_fill/fill_params.h"
+#include "kelvra/effects/pen_fill/hatch_region.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/progress.h"
 #include "standin/session.h"
@@ -100,6 +102,55 @@ TEST(EffectProgress, AKnifeCutStepsTheCallersProgressForEachPiece) {
   // Each of the two pieces is joined into one path: a step each.
   EXPECT_EQ(record.steps.size(), 2u);
   for (const RegionRecord* piece : *pieces) EXPECT_NEAR(-piece->area, 8.0, 1e-9);
+}
+
+/// What a caller's plotter was handed: pen-up moves and pen-down lines and curves.
+struct Plotted {
+  std::vector<Point2D> moves;
+  std::vector<Point2D> cuts;
+
+  PenPlotter AsPlotter() {
+    return {[](void* data, Point2D to) {
+              static_cast<Plotted*>(data)->moves.push_back(to);
+              return true;
+            },
+            [](void* data, Point2D to) {
+              static_cast<Plotted*>(data)->cuts.push_back(to);
+              return true;
+            },
+            [](void* data, const host::Cubic& curve) {
+              static_cast<Plotted*>(data)->cuts.push_back(curve.p3);
+              return true;
+            },
+            this};
+  }
+};
+
+TEST(EffectProgress, AHatchPlotsAndStepsThroughTheCallersPlotterAndProgressAlone) {
+  Record record;
+  Plotted plotted;
+  FillPathParams params = InitFillPathParams(0.0, 0.1, 0.001);
+  params.progress = record.AsProgress();
+  params.plotter = plotted.AsPlotter();
+  int host_changes = 0;
+  Code hatched = Code::kUndecided;
+  {
+    const HostBusyCount host;
+    hatched = HatchRegion(params, SquareRegion(0, 0, 1));
+    host_changes = host.changes();
+  }
+
+  ASSERT_EQ(hatched, Code::kDone);
+  EXPECT_EQ(host_changes, 0);
+  // One zig-zag stroke over the square: moved to its start, cut along it, and the two pen-up
+  // moves off its end and back; a step for the crossings and one for the stroke.
+  ASSERT_EQ(plotted.moves.size(), 3u);
+  EXPECT_GT(plotted.cuts.size(), 10u);
+  EXPECT_EQ(plotted.moves[2], plotted.cuts.back());
+  EXPECT_EQ(record.steps.size(), 2u);
+  for (const Point2D p : plotted.cuts) {
+    EXPECT_TRUE(p.x > -0.01 && p.x < 1.01 && p.y > -0.01 && p.y < 1.01) << p.x << "," << p.y;
+  }
 }
 
 }  // namespace
