@@ -9,7 +9,6 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
-#include "host/shape_tests.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -87,8 +86,9 @@ Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
   }
   if (mode == ConversionMode::kCompoundsBySize) {
     if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, own_paths);
-        Failed(code))
+        Failed(code)) {
       return code;
+    }
   }
   converted.splice(std::move(own_paths));
   return converted;
@@ -157,8 +157,9 @@ Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
   Result<RegionList> regions = ConvertEntityRegions(object, mode);
   if (!regions) return regions;
   if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions({RegionRelation, HostProgress()}, *regions); Failed(code))
+    if (const Code code = NestRegions({RegionRelation, HostProgress()}, *regions); Failed(code)) {
       return code;
+    }
   }
   return regions;
 }
@@ -231,12 +232,4 @@ std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out) {
         }
         return closed ? static_cast<std::int16_t>(Code::kDone) : kelvra::kOpenChainAnswer;
       });
-}
-
-SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list) {
-  if (list) {
-    kelvra::RegionList::Adopt(*list).clear();
-    *list = nullptr;
-  }
-  return static_cast<std::int16_t>(kelvra::Code::kDone);
 }

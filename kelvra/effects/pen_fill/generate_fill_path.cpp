@@ -35,8 +35,9 @@ Code PenFillObject(host::Handle object, double pen_width, double angle) {
   }
   // Open paths alone are a complete fill.
   if (regions.empty()) return Code::kDone;
-  if (const Code code = NestRegions({RegionRelation, params.progress}, regions); Failed(code))
+  if (const Code code = NestRegions({RegionRelation, params.progress}, regions); Failed(code)) {
     return code;
+  }
   if (const Code code = OrientRegionTree(regions, Winding::kOutlinesCounterClockwise);
       Failed(code)) {
     return code;

@@ -51,8 +51,9 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
     if (!stroke.ok()) return stroke.code();
     params.progress.Step();
     if (*stroke) {
-      if (const Code code = PlotStroke(frame, std::move(*stroke), params.plotter); Failed(code))
+      if (const Code code = PlotStroke(frame, std::move(*stroke), params.plotter); Failed(code)) {
         return code;
+      }
     }
     from = start;
   }
@@ -64,8 +65,9 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
 Code HatchRegion(const FillPathParams& params, std::unique_ptr<RegionRecord> region) {
   RegionList single(std::move(region));
   // The crossings are found on each outline's first contour: one contour holds it all.
-  if (const Code code = JoinContoursInRegionTree(single, params.progress); Failed(code))
+  if (const Code code = JoinContoursInRegionTree(single, params.progress); Failed(code)) {
     return code;
+  }
   const HatchFrame frame = FrameFor(params.fill_angle);
   if (frame.turned) {
     const Code code = RotateRegionTree(RotateDirection::kForward, false, kHatchCentre, frame.matrix,

@@ -181,12 +181,14 @@ Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
   if (const Code code = OffsetSources(sources, growth, OffsetSign::kNegated, grown); Failed(code)) {
     return code;
   }
-  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, grown); Failed(code))
+  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, grown); Failed(code)) {
     return code;
+  }
   RegionList moved = CopyRegionList(CopyDepth::kWholeTree, sources);
   if (const Code code = Translate(v, moved); Failed(code)) return code;
-  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, moved); Failed(code))
+  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, moved); Failed(code)) {
     return code;
+  }
   return UnionOfTwoRegionLists(moved, grown, {HostProgress()});
 }
 
@@ -196,8 +198,9 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
   switch (static_cast<CastType>(params.castType)) {
     case CastType::kBehind:
       if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, sources);
-          Failed(code))
+          Failed(code)) {
         return code;
+      }
       return std::move(sources);
     case CastType::kUnder:
       if (const Code code =

@@ -397,8 +397,9 @@ Code BooleanRun::Combine() {
     return Code::kDone;
   }
 
-  if (const Code code = NestRegions({RegionInRegion, progress_}, result_); Failed(code))
+  if (const Code code = NestRegions({RegionInRegion, progress_}, result_); Failed(code)) {
     return code;
+  }
   {
     auto root = NewRegionNode({}, std::move(result_), false);
     const Code code = SettleCoincidentOutlines(*root);

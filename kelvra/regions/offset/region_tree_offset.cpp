@@ -183,10 +183,7 @@ Result<std::unique_ptr<RegionRecord>> MakeFrameRegion(Point2D min, Point2D max, 
   path.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kLineEnd,
                 ElementCode::kLineEnd, ElementCode::kLineEnd};
   path.element_count = 4;
-  for (std::size_t i = 0; i + 1 < path.points.size(); ++i) {
-    path.element_boxes.push_back(MinMaxOfPoints(path.points[i], path.points[i + 1]));
-  }
-  if (const Code code = RecomputePathBBox(path); Failed(code)) return code;
+  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
   return PathToRegion(std::move(path));
 }
 
