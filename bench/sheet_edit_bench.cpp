@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
 #include "bench/sheet/letter_sheet.h"
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/point_input.h"
@@ -89,16 +88,9 @@ void BM_DistortSheetThroughTheSphere(benchmark::State& state) {
   state.counters["letters"] = static_cast<double>(paths.size());
 }
 
-/// A Tormid command, found by name in its shared library once it has been started.
+/// A Tormid command by name.
 NodeCommand LoadedCommand(const char* name) {
-  static void* const library = []() -> void* {
-    void* opened = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!opened) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(opened, "LibMain"));
-    return start && start(nullptr, 0, 0, "") == 1 ? opened : nullptr;
-  }();
-  return library ? reinterpret_cast<NodeCommand>(dlsym(library, name)) : nullptr;
+  return sarvello::bench::TormidExport<NodeCommand>(name);
 }
 
 /// A letter's outer path: a letter with a counter is a compound, its first member the outline.
