@@ -34,6 +34,13 @@ class PieceWriter {
  public:
   explicit PieceWriter(bool long_form) : long_form_(long_form) {}
 
+  /// Room for a piece of at most this many slots and elements, so that appending stays in place.
+  void Reserve(std::size_t slots, std::size_t elements) {
+    path_.points.reserve(slots);
+    path_.codes.reserve(slots);
+    path_.element_boxes.reserve(elements);
+  }
+
   void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
     const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
     path_.points.insert(path_.points.end(), points.begin() + static_cast<std::ptrdiff_t>(skip),
@@ -253,6 +260,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return elements.code();
   PieceWriter writer(long_form);
+  // The piece holds at most every element of the path and the two split ones at its ends.
+  writer.Reserve(path.points.size() + 2 * kArcSlots, elements->size() + 2);
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
     const Result<ElementSplit> split = SplitElementAt(path, from, start.t, start_point);
