@@ -2,10 +2,12 @@
 // line of text. Each builds inside one change of the document, which a failure rolls back, so a
 // failed step leaves nothing half built.
 
-#include <any>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -112,20 +114,17 @@ bool FontMatches(std::string_view asked, std::string_view family) {
 
 }  // namespace
 
-std::string CheckLayer(StepArguments& arguments) {
+std::string CheckLayer(const StepArguments& arguments) {
   const std::size_t given = arguments.positional.size() - kRedArgument;
   if (given != 0 && given != kComponents) return "give all three of R G B, or none";
   return {};
 }
 
-std::string CheckPath(StepArguments& arguments) {
-  ParsedPath path = ParsePathData(arguments.Text(0));
-  std::string fault = std::move(path.fault);
-  if (fault.empty()) arguments.prepared = std::move(path);
-  return fault;
+std::string CheckPath(const StepArguments& arguments) {
+  return ReadPathLoops(arguments.Text(0), [](PathLoop&) { return true; });
 }
 
-std::string CheckText(StepArguments& arguments) {
+std::string CheckText(const StepArguments& arguments) {
   constexpr std::size_t kWords = 3;
   if (!DecodeText(arguments.Text(kWords))) {
     return "the words must be UTF-8 text of printable characters, none beyond U+FFFF";
@@ -154,26 +153,49 @@ StepOutcome RunLayer(StepContext&, const StepArguments& arguments) {
 }
 
 StepOutcome RunPath(StepContext&, const StepArguments& arguments) {
-  // The check has read the data already; a step made without it reads it here.
-  ParsedPath read;
-  const auto* checked = std::any_cast<ParsedPath>(&arguments.prepared);
-  if (!checked) read = ParsePathData(arguments.Text(0));
-  const std::vector<PathLoop>& loops = (checked ? *checked : read).loops;
   const Handle list = host::GetDrawingEntityList();
   const int fill_word = host::GetHostState().fill_word;
   StepChange change;
-  if (loops.size() == 1) {
-    if (!BuildLoop(list, loops.front(), fill_word)) return Refused("path");
+  // The loops are built as they are read. One loop makes a path; several make one compound,
+  // each loop kept in the direction it was drawn, so the first waits until the second shows
+  // whether it goes into a compound.
+  std::optional<PathLoop> first;
+  std::optional<host::PathBuild> compound;
+  std::string_view refused;
+  auto begin_compound = [&] {
+    compound = host::BeginPathEntity(list, host::SubKind::kCompound, fill_word);
+    if (!compound) refused = "compound path";
+    return compound.has_value();
+  };
+  const std::string fault = ReadPathLoops(arguments.Text(0), [&](PathLoop& loop) {
+    if (!first && !compound) {
+      first = std::move(loop);
+      return true;
+    }
+    if (!compound) {
+      if (!begin_compound()) return false;
+      const bool built = BuildLoop(compound->head, *first, fill_word) != host::kNoHandle;
+      first.reset();
+      if (!built) {
+        refused = "path";
+        return false;
+      }
+    }
+    if (BuildLoop(compound->head, loop, fill_word) == host::kNoHandle) {
+      refused = "path";
+      return false;
+    }
+    return true;
+  });
+  if (!refused.empty()) return Refused(refused);
+  if (first) {
+    if (!BuildLoop(list, *first, fill_word)) return Refused("path");
     return change.Done();
   }
-  // Several loops make one compound, each loop kept in the direction it was drawn.
-  std::optional<host::PathBuild> compound =
-      host::BeginPathEntity(list, host::SubKind::kCompound, fill_word);
-  if (!compound) return Refused("compound path");
-  for (const PathLoop& loop : loops) {
-    if (!BuildLoop(compound->head, loop, fill_word)) return Refused("path");
-  }
-  if (!host::FinishEntity(compound->object)) return Refused("compound path");
+  // The job check read the data, so a fault here leaves an empty compound, which the drawing
+  // refuses.
+  if (!compound && !begin_compound()) return Refused(refused);
+  if (!fault.empty() || !host::FinishEntity(compound->object)) return Refused("compound path");
   return change.Done();
 }
 
