@@ -8,7 +8,7 @@
 // run again writes the same drawing; a step that fails leaves the drawing as it was. A failing
 // chain shows itself as a job that `sarvello run` replays. SARVELLO_PROPERTY_CASES sets how many
 // chains run, and SARVELLO_CHAIN_FACES (sans, serif or script) keeps the lettering to one kind
-// of face.
+// of face, with seeds of its own.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -58,7 +58,7 @@ using sarvello::test::OutlineLength;
 
 constexpr unsigned kDefaultChains = 120;
 constexpr int kShortestChain = 4;
-constexpr int kLongestChain = 7;
+constexpr int kLongestChain = 9;
 /// Above this many objects the next step welds them, so a chain stays quick.
 constexpr std::size_t kCrowded = 60;
 /// More objects than any chain of these commands can make from a few letters.
@@ -143,10 +143,24 @@ constexpr Lettering kLettering[] = {
     {"kQz", "Nimbus Sans Bold Italic", Face::kScript},
 };
 
+std::string FacesAsked() {
+  const char* asked = std::getenv("SARVELLO_CHAIN_FACES");
+  return asked != nullptr ? asked : "";
+}
+
+/// The first seed: 1 for all the lettering, and a range apart for each kind of face, so that
+/// runs over the kinds one by one are different chains.
+unsigned FirstSeed() {
+  const std::string faces = FacesAsked();
+  if (faces == "sans") return 100001;
+  if (faces == "serif") return 200001;
+  if (faces == "script") return 300001;
+  return 1;
+}
+
 /// The lettering that the chains draw from: all of it, or one kind of face.
 std::vector<Lettering> LetteringInUse() {
-  const char* asked = std::getenv("SARVELLO_CHAIN_FACES");
-  const std::string faces = asked != nullptr ? asked : "";
+  const std::string faces = FacesAsked();
   std::vector<Lettering> chosen;
   for (const Lettering& lettering : kLettering) {
     const bool wanted = faces.empty() || (faces == "sans" && lettering.face == Face::kSans) ||
@@ -174,10 +188,9 @@ std::vector<std::string> LetteringSteps(Draw& draw) {
 
 // ---- The commands, with parameters drawn at random ----
 
-std::string Selection(Draw& draw, std::size_t objects) {
-  if (objects < 2 || draw.Chance(55)) return "select all";
+/// `count` different objects in a random order.
+std::string SelectNumbers(Draw& draw, std::size_t objects, std::size_t count) {
   std::string line = "select";
-  const std::size_t count = 1 + draw.Below(std::min<std::size_t>(objects, 3));
   std::vector<std::size_t> chosen;
   while (chosen.size() < count) {
     const std::size_t number = 1 + draw.Below(objects);
@@ -188,6 +201,16 @@ std::string Selection(Draw& draw, std::size_t objects) {
     line += std::to_string(number);
   }
   return line;
+}
+
+std::string Selection(Draw& draw, std::size_t objects) {
+  if (objects < 2 || draw.Chance(55)) return "select all";
+  return SelectNumbers(draw, objects, 1 + draw.Below(std::min<std::size_t>(objects, 3)));
+}
+
+/// Two to four objects.
+std::string Several(Draw& draw, std::size_t objects) {
+  return SelectNumbers(draw, objects, std::min<std::size_t>(objects, 2 + draw.Below(3)));
 }
 
 std::string Merge(Draw& draw) {
@@ -451,10 +474,12 @@ std::string Offset(Draw& draw, const char* x, const char* y) {
          Number(2.0 * draw.Fraction() - 1.0);
 }
 
-/// An arrangement of the selection. Align and Spacing take two objects or more: with one they
-/// place it on the page.
+/// An arrangement of the selection. Align and Spacing take two to four objects: with one they
+/// place it on the page, and a row of many reaches as far as their widths add up. The commands
+/// that place the selection at a click place it on the lettering, so that a chain of them stays
+/// within reach.
 ChainStep ArrangeStep(Draw& draw, const std::string& select, std::size_t objects,
-                      const host::Box2D& box) {
+                      const host::Box2D& box, const host::Box2D& lettering) {
   const char* flags[] = {"on", "off"};
   const host::Point2D inside = {box.min.x + box.Width() * draw.Fraction(),
                                 box.min.y + box.Height() * draw.Fraction()};
@@ -465,7 +490,7 @@ ChainStep ArrangeStep(Draw& draw, const std::string& select, std::size_t objects
     case 1: {
       const double angles[] = {15, 90, -40, 180};
       return {select, "Rotate mode=place angle=" + Number(draw.OneOf(angles)) +
-                          " copy=" + draw.OneOf(flags) + " " + Click(box.min)};
+                          " copy=" + draw.OneOf(flags) + " " + Click(lettering.min)};
     }
     case 2: {
       const char* axes[] = {"vertical", "horizontal"};
@@ -480,16 +505,16 @@ ChainStep ArrangeStep(Draw& draw, const std::string& select, std::size_t objects
       return {select, std::string("StepRepeat type=") + draw.OneOf(types) +
                           " rows=2 columns=2 count=2 x=0.2 y=0.2 steps=off radius=1.5 "
                           "start-angle=0 angle=90 angle-step=on keep=" +
-                          draw.OneOf(flags) + " " + Click(box.min)};
+                          draw.OneOf(flags) + " " + Click(lettering.min)};
     }
     case 5: {
       const char* sides[] = {"left", "right", "top", "bottom", "middle", "centre", "centres"};
-      return {"select all", std::string("Align to=") + draw.OneOf(sides)};
+      return {Several(draw, objects), std::string("Align to=") + draw.OneOf(sides)};
     }
     default: {
       const char* directions[] = {"horizontal", "vertical"};
-      return {"select all", std::string("Spacing direction=") + draw.OneOf(directions) +
-                                " gap=" + Number(0.3 * draw.Fraction() - 0.1)};
+      return {Several(draw, objects), std::string("Spacing direction=") + draw.OneOf(directions) +
+                                          " gap=" + Number(0.3 * draw.Fraction() - 0.1)};
     }
   }
 }
@@ -584,7 +609,8 @@ ChainStep VectorizeStep(Draw& draw, const host::Box2D& box, const fs::path& fold
 }
 
 /// The next step of a chain; `scanned` once the chain has traced its scan.
-ChainStep NextStep(Draw& draw, bool& scanned, const fs::path& folder) {
+ChainStep NextStep(Draw& draw, const host::Box2D& lettering, bool& scanned,
+                   const fs::path& folder) {
   const std::size_t objects = CountDrawingObjects();
   if (objects > kCrowded) return {"select all", "MergeObjects kind=weld"};
   const host::Box2D box = DrawingBox();
@@ -616,7 +642,7 @@ ChainStep NextStep(Draw& draw, bool& scanned, const fs::path& folder) {
       return PathsStep(draw);
     case 13:
     case 14:
-      return ArrangeStep(draw, select, objects, box);
+      return ArrangeStep(draw, select, objects, box, lettering);
     case 15:
       if (objects >= 2) return CuttingStep(draw, objects);
       return {select, Merge(draw)};
@@ -666,7 +692,12 @@ void FindFaults(Handle object, const std::string& name, bool may_be_open,
   }
   const bool closed = IsClosed(object);
   if (!closed && !may_be_open) faults.push_back(name + ": an open path");
-  if (NodeCount(object) < (closed ? kFewestNodes : kFewestOpenNodes)) {
+  // A node deleted from a closed path of two segments leaves one, which a curve may close.
+  const bool closed_curve =
+      closed && NodeCount(object) == 2 &&
+      host::GetEntityRecord(host::GetEntityRecord(host::ListHeadOf(object)).last)
+              .As<host::CurveControl>() != nullptr;
+  if (NodeCount(object) < (closed ? kFewestNodes : kFewestOpenNodes) && !closed_curve) {
     faults.push_back(name + ": too few nodes");
   }
   for (Handle node : host::Members(object)) {
@@ -886,12 +917,13 @@ TEST_P(CommandChainTest, EveryStepIsSoundAndUndoGivesTheDrawingBack) {
   const std::size_t length = kShortestChain + draw.Below(kLongestChain - kShortestChain + 1);
   bool scanned = false;
   for (std::size_t i = 0; i < length && CountDrawingObjects() > 0; ++i) {
-    if (!RunStep(NextStep(draw, scanned, folder_))) return;
+    if (!RunStep(NextStep(draw, lettering_, scanned, folder_))) return;
   }
   if (draw.Chance(35) && CountDrawingObjects() > 0) Cut();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CommandChainTest, ::testing::Range(1u, ChainCount() + 1));
+INSTANTIATE_TEST_SUITE_P(Seeds, CommandChainTest,
+                         ::testing::Range(FirstSeed(), FirstSeed() + ChainCount()));
 
 }  // namespace
 }  // namespace runner
