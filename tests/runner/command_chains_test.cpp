@@ -8,7 +8,8 @@
 // run again writes the same drawing; a step that fails leaves the drawing as it was. A failing
 // chain shows itself as a job that `sarvello run` replays. SARVELLO_PROPERTY_CASES sets how many
 // chains run, and SARVELLO_CHAIN_FACES (sans, serif or script) keeps the lettering to one kind
-// of face, with seeds of its own.
+// of face, with seeds of its own; SARVELLO_CHAIN_TRACE=1 prints every line before it runs, so
+// that a chain that never ends shows its job too.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -61,6 +62,9 @@ constexpr int kShortestChain = 4;
 constexpr int kLongestChain = 9;
 /// Above this many objects the next step welds them, so a chain stays quick.
 constexpr std::size_t kCrowded = 60;
+/// Above this many loops a chain ends: copies of shadows of copies multiply them, and a weld of
+/// thousands of loops takes many seconds.
+constexpr std::size_t kMostLoops = 800;
 /// More objects than any chain of these commands can make from a few letters.
 constexpr std::size_t kMostObjects = 2000;
 /// How far beyond the lettering any chain of these commands can reach, in inches.
@@ -812,6 +816,8 @@ class CommandChainTest : public sarvello::test::DocumentTest,
 
   /// Runs one line as a job of one step.
   Ran RunLine(const std::string& line) {
+    static const bool traced = std::getenv("SARVELLO_CHAIN_TRACE") != nullptr;
+    if (traced) std::fprintf(stderr, "chain %u: %s\n", GetParam(), line.c_str());
     std::istringstream in(line);
     const CheckedJob job = CheckJob(ReadJobText(in), {HostSteps(), ModuleCommands()});
     for (const JobFault& fault : job.faults) ADD_FAILURE() << line << ": " << fault.what;
@@ -916,7 +922,8 @@ TEST_P(CommandChainTest, EveryStepIsSoundAndUndoGivesTheDrawingBack) {
   lettering_ = DrawingBox();
   const std::size_t length = kShortestChain + draw.Below(kLongestChain - kShortestChain + 1);
   bool scanned = false;
-  for (std::size_t i = 0; i < length && CountDrawingObjects() > 0; ++i) {
+  for (std::size_t i = 0;
+       i < length && CountDrawingObjects() > 0 && DrawingPaths().size() <= kMostLoops; ++i) {
     if (!RunStep(NextStep(draw, lettering_, scanned, folder_))) return;
   }
   if (draw.Chance(35) && CountDrawingObjects() > 0) Cut();
