@@ -67,8 +67,10 @@ constexpr std::size_t kCrowded = 60;
 constexpr std::size_t kMostLoops = 800;
 /// More objects than any chain of these commands can make from a few letters.
 constexpr std::size_t kMostObjects = 2000;
-/// How far beyond the lettering any chain of these commands can reach, in inches.
+/// How far beyond the lettering and the drawing before it a step can reach, in inches, and in
+/// diagonals of that drawing: copies set side by side, a long cast shadow.
 constexpr double kFarthestReach = 20.0;
+constexpr double kFarthestReachDiagonals = 3.0;
 /// A closed path needs its start and two segments to enclose anything; an open one, one segment.
 constexpr std::size_t kFewestNodes = 3;
 constexpr std::size_t kFewestOpenNodes = 2;
@@ -712,9 +714,17 @@ void FindFaults(Handle object, const std::string& name, bool may_be_open,
   }
 }
 
-/// Every fault of the drawing; empty when it is sound. Nothing may lie far beyond `lettering`,
-/// and no path may be open unless `may_be_open`.
-std::string DrawingFaults(const host::Box2D& lettering, bool may_be_open) {
+/// Where a step on the drawing `before` may reach.
+host::Box2D Reach(const host::Box2D& lettering, const host::Box2D& before) {
+  host::Box2D reach = lettering;
+  if (!before.IsEmpty()) ExtendBBox(before, reach);
+  const double diagonal = before.IsEmpty() ? 0.0 : host::PointDistance(before.min, before.max);
+  return reach.Grown(kFarthestReach + kFarthestReachDiagonals * diagonal);
+}
+
+/// Every fault of the drawing; empty when it is sound. Nothing may lie beyond `reach`, and no
+/// path may be open unless `may_be_open`.
+std::string DrawingFaults(const host::Box2D& reach, bool may_be_open) {
   std::vector<std::string> faults;
   std::size_t number = 0;
   for (Handle object : DrawingObjects()) {
@@ -723,8 +733,7 @@ std::string DrawingFaults(const host::Box2D& lettering, bool may_be_open) {
     const host::Box2D box = host::GetEntityBox(object);
     if (box.IsEmpty() || !host::IsFinite(box.min) || !host::IsFinite(box.max)) {
       faults.push_back(name + ": no finite box");
-    } else if (const host::Box2D reach = lettering.Grown(kFarthestReach);
-               !reach.Contains(box.min) || !reach.Contains(box.max)) {
+    } else if (!reach.Contains(box.min) || !reach.Contains(box.max)) {
       faults.push_back(name + ": reaches far beyond the drawing");
     }
   }
@@ -844,6 +853,7 @@ class CommandChainTest : public sarvello::test::DocumentTest,
     if (!step.prepare.empty() && !RunKept(step.prepare)) return false;
     if (!RunKept(step.select)) return false;
     const bool may_be_open = step.opens || HasOpenPath();
+    const host::Box2D reach = Reach(lettering_, DrawingBox());
     const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
     const Ran first = RunLine(step.command);
     const std::vector<std::string> after = DumpDocument(DumpHandles::kNamed);
@@ -855,7 +865,7 @@ class CommandChainTest : public sarvello::test::DocumentTest,
       return true;
     }
     job_ += step.command + "\n";
-    const std::string faults = DrawingFaults(lettering_, may_be_open);
+    const std::string faults = DrawingFaults(reach, may_be_open);
     EXPECT_EQ(faults, "") << first.said;
     if (!faults.empty() || after == before) return faults.empty();
 
