@@ -51,6 +51,7 @@ std::vector<Word> SplitWords(const std::string& line, std::vector<TextFault>& fa
         return words;
       }
     }
+    word.text.shrink_to_fit();  // a word of megabytes keeps no room it grew into
     words.push_back(std::move(word));
   }
   return words;

@@ -10,7 +10,8 @@ constexpr std::size_t kNumberRoom = 32;
 }  // namespace
 
 void SvgPathText::Letter(char letter) {
-  if (!text_.empty()) text_ += ' ';
+  if (started_) text_ += ' ';
+  started_ = true;
   text_ += letter;
 }
 
@@ -25,22 +26,27 @@ void SvgPathText::Point(host::Point2D point) {
 }
 
 void SvgPathText::MoveTo(host::Point2D point) {
+  if (!with_text_) return;
   Letter('M');
   Point(point);
 }
 
 void SvgPathText::LineTo(host::Point2D point) {
+  if (!with_text_) return;
   Letter('L');
   Point(point);
 }
 
 void SvgPathText::CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end) {
+  if (!with_text_) return;
   Letter('C');
   Point(control1);
   Point(control2);
   Point(end);
 }
 
-void SvgPathText::Close() { Letter('Z'); }
+void SvgPathText::Close() {
+  if (with_text_) Letter('Z');
+}
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 // every number with as many digits as reading it back as the same double needs.
 
 #include <string>
+#include <utility>
 
 #include "host/geometry_types.h"
 
@@ -10,6 +11,9 @@ namespace runner {
 
 class SvgPathText {
  public:
+  /// Without text, the calls write nothing: for a reader that wants only what it visits.
+  explicit SvgPathText(bool with_text = true) : with_text_(with_text) {}
+
   void MoveTo(host::Point2D point);
   void LineTo(host::Point2D point);
   void CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end);
@@ -17,12 +21,16 @@ class SvgPathText {
 
   const std::string& text() const { return text_; }
   bool empty() const { return text_.empty(); }
+  /// The text so far, moved out; what follows goes on from it, as if it had stayed.
+  std::string Take() { return std::exchange(text_, {}); }
 
  private:
   void Letter(char letter);
   void Point(host::Point2D point);
 
   std::string text_;
+  bool with_text_ = true;
+  bool started_ = false;  // a letter was written, so the next one follows a blank
 };
 
 }  // namespace runner
