@@ -4,12 +4,6 @@
 #include <numbers>
 #include <vector>
 
-#include "host/messages.h"
-#include "host/selection.h"
-#include "host/state.h"
-#include "kelvra/effects/shadows/shadow_colour_layer.h"
-#include "kelvra/kernel/command_frame.h"
-#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_rewrite.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -17,10 +11,8 @@
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
-#include "kelvra/kernel/report_status.h"
 #include "kelvra/kernel/segment/segment_points.h"
 #include "kelvra/regions/boolean/containment.h"
-#include "kelvra/regions/conversion.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
 #include "kelvra/regions/exact_offset/region_list_offset.h"
 #include "kelvra/regions/nesting.h"
@@ -30,7 +22,6 @@
 #include "kelvra/regions/region_orient.h"
 #include "kelvra/regions/region_reverse.h"
 #include "kelvra/regions/region_rotation.h"
-#include "kelvra/regions/region_writers.h"
 #include "kelvra/regions/set_operations.h"
 
 namespace kelvra {
@@ -45,7 +36,6 @@ constexpr double kCutterFactorLimit = 0.1;
 constexpr int kCutterPasses = 1;
 // The cutter of the offset type reaches this far beyond the smaller component of the move.
 constexpr double kAfterOffsetGrowth = 0.0001;
-constexpr int kShadowFillWord = 0;
 
 /// The regions of one selected shape and, once cast, its shadow.
 struct CastShape {
@@ -73,22 +63,15 @@ CastFrame MakeCastFrame(const Box2D& extent, double height, double theta) {
           {std::cos(theta) * length, std::sin(theta) * length}};
 }
 
-/// The closed regions of every selected shape; shapes that give only open paths are passed over.
-Result<std::vector<CastShape>> CollectShapes(Box2D& extent) {
-  std::vector<CastShape> shapes;
-  for (host::Handle object : host::SelectedObjects()) {
-    host::SetBusyState(host::BusyState::kStep);
-    Result<EntityRegions> found = SplitEntityRegions(object, ConversionMode::kContainment);
-    if (!found) return found.code();
-    RegionList& regions = found->closed;
-    if (regions.empty()) continue;
-    if (HasOpenRegions(regions)) return Code::kBadArgument;
-    const Result<Box2D> box = RegionListBBox(regions);
+/// The box of all the shapes.
+Result<Box2D> ShapesExtent(const std::vector<CastShape>& shapes) {
+  Box2D extent;
+  for (const CastShape& shape : shapes) {
+    const Result<Box2D> box = RegionListBBox(shape.sources);
     if (!box.ok()) return box.code();
     ExtendBBox(*box, extent);
-    shapes.push_back({std::move(regions), {}});
   }
-  return shapes;
+  return extent;
 }
 
 /// A line or a cubic of the cast path, mapped point by point; kBadElement for an arc, which the
@@ -164,60 +147,62 @@ Code CastOneShape(const CastFrame& frame, double theta, CastShape& shape, Box2D&
   return Code::kDone;
 }
 
-Code OffsetSources(const RegionList& sources, double distance, OffsetSign sign, RegionList& out) {
+Code OffsetSources(const RegionList& sources, double distance, OffsetSign sign,
+                   const Progress& progress, RegionList& out) {
   return OffsetRegionList(sources, distance, kCutterFactorLimit, sign, kCutterPasses,
-                          JoinStyle::kMiter, CapStyle::kButt, out, HostProgress());
+                          JoinStyle::kMiter, CapStyle::kButt, out, progress);
 }
 
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the
 /// shapes grown by the smaller component of that move.
 Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
-                                     const RegionList& sources) {
+                                     const Progress& progress, const RegionList& sources) {
   Point2D u = frame.cast;
   if (Failed(NormalizeVector(u))) return Code::kDegenerate;
   const Point2D v = u * distance;
   const double growth = std::min(std::abs(v.x), std::abs(v.y)) + kAfterOffsetGrowth;
   RegionList grown;
-  if (const Code code = OffsetSources(sources, growth, OffsetSign::kNegated, grown); Failed(code)) {
+  if (const Code code = OffsetSources(sources, growth, OffsetSign::kNegated, progress, grown);
+      Failed(code)) {
     return code;
   }
-  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, grown); Failed(code)) {
+  if (const Code code = NestRegionsBySize({RegionRelation, progress}, grown); Failed(code)) {
     return code;
   }
   RegionList moved = CopyRegionList(CopyDepth::kWholeTree, sources);
   if (const Code code = Translate(v, moved); Failed(code)) return code;
-  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, moved); Failed(code)) {
+  if (const Code code = NestRegionsBySize({RegionRelation, progress}, moved); Failed(code)) {
     return code;
   }
-  return UnionOfTwoRegionLists(moved, grown, {HostProgress()});
+  return UnionOfTwoRegionLists(moved, grown, {progress});
 }
 
-Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFrame& frame,
+Result<RegionList> MakeCutter(const CastShadowOptions& options, const CastFrame& frame,
                               RegionList& sources) {
+  const Progress& progress = options.progress;
   RegionList cutter;
-  switch (static_cast<CastType>(params.castType)) {
+  switch (static_cast<CastType>(options.type)) {
     case CastType::kBehind:
-      if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, sources);
-          Failed(code)) {
+      if (const Code code = NestRegionsBySize({RegionRelation, progress}, sources); Failed(code)) {
         return code;
       }
       return std::move(sources);
     case CastType::kUnder:
       if (const Code code =
-              OffsetSources(sources, params.castDistance, OffsetSign::kAsGiven, cutter);
+              OffsetSources(sources, options.distance, OffsetSign::kAsGiven, progress, cutter);
           Failed(code)) {
         return code;
       }
       return cutter;
     case CastType::kGap:
       if (const Code code =
-              OffsetSources(sources, params.castDistance, OffsetSign::kNegated, cutter);
+              OffsetSources(sources, options.distance, OffsetSign::kNegated, progress, cutter);
           Failed(code)) {
         return code;
       }
       return cutter;
     case CastType::kAfterOffset:
-      return AfterOffsetCutter(frame, params.castDistance, sources);
+      return AfterOffsetCutter(frame, options.distance, progress, sources);
     case CastType::kWelded:
       break;
   }
@@ -225,54 +210,27 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
 }
 
 /// Type 2: the shadows and the shapes welded, each region of the weld its own object.
-Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const WriteTarget& target) {
+Code HandWelded(std::vector<CastShape>& shapes, RegionList& sources, const Progress& progress,
+                const ShadowWriter& writer) {
   RegionList shadows;
   for (CastShape& shape : shapes) shadows.splice(std::move(shape.shadow));
-  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources, {HostProgress()});
+  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources, {progress});
   if (!welded) return welded.code();
   while (std::unique_ptr<RegionRecord> region = welded->pop_front()) {
-    const Result<host::Handle> written = WriteRegionsAsPath(RegionList(std::move(region)), target);
-    if (!written.ok()) return written.code();
+    if (const Code code = writer.Write(RegionList(std::move(region))); Failed(code)) return code;
   }
   return Code::kDone;
 }
 
-Code WriteTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter,
-                  const WriteTarget& target) {
+Code HandTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter, const Progress& progress,
+                 const ShadowWriter& writer) {
   for (CastShape& shape : shapes) {
-    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter, {HostProgress()});
+    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter, {progress});
     if (!trimmed) return trimmed.code();
-    const Result<host::Handle> written = WriteRegionsAsPath(*trimmed, target);
-    if (!written.ok()) return written.code();
-    host::SetBusyState(host::BusyState::kStep);
+    if (const Code code = writer.Write(*trimmed); Failed(code)) return code;
+    progress.Step();
   }
   return Code::kDone;
-}
-
-Code CastAndWrite(host::Handle shadow_layer, bool undoable, const host::CastShadowParams& params,
-                  Box2D& box) {
-  host::SetBusyState(host::BusyState::kStep);
-  Box2D extent;
-  Result<std::vector<CastShape>> shapes = CollectShapes(extent);
-  if (!shapes.ok()) return shapes.code();
-  if (shapes->empty()) return Code::kDone;
-  const double height = params.heightRatio * extent.Height();
-  const double theta = AngleTo0To2Pi(WrapAngle2Pi(params.castAngle));
-  if (CastsNothing(theta, params.heightRatio)) return Code::kDone;
-  const CastFrame frame = MakeCastFrame(extent, height, theta);
-  RegionList sources;
-  for (CastShape& shape : *shapes) {
-    host::SetBusyState(host::BusyState::kStep);
-    if (const Code code = CastOneShape(frame, theta, shape, box); Failed(code)) return code;
-    sources.splice(std::move(shape.sources));
-  }
-  const WriteTarget target{shadow_layer, undoable, kShadowFillWord};
-  if (params.castType == static_cast<std::int16_t>(CastType::kWelded)) {
-    return WriteWelded(*shapes, sources, target);
-  }
-  Result<RegionList> cutter = MakeCutter(params, frame, sources);
-  if (!cutter.ok()) return cutter.code();
-  return WriteTrimmed(*shapes, *cutter, target);
 }
 
 }  // namespace
@@ -287,37 +245,30 @@ Result<Point2D> CastTransformPoint(const CastFrame& frame, Point2D p) {
                  m * frame.base.y + frame.origin.y + n * frame.cast.y};
 }
 
-Code BuildCastShadow(host::Handle shadow_layer, bool undoable, const host::CastShadowParams& params,
-                     host::Box2D& box) {
-  const Code code = CastAndWrite(shadow_layer, undoable, params, box);
-  ReportStatus(code);
-  return code;
+Code CastShadows(std::vector<RegionList> regions, const CastShadowOptions& options,
+                 const ShadowWriter& writer, Box2D& box) {
+  std::vector<CastShape> shapes;
+  shapes.reserve(regions.size());
+  for (RegionList& list : regions) shapes.push_back({std::move(list), {}});
+  if (shapes.empty()) return Code::kDone;
+  const Result<Box2D> extent = ShapesExtent(shapes);
+  if (!extent.ok()) return extent.code();
+  const double height = options.height_ratio * extent->Height();
+  const double theta = AngleTo0To2Pi(WrapAngle2Pi(options.cast_angle));
+  if (CastsNothing(theta, options.height_ratio)) return Code::kDone;
+  const CastFrame frame = MakeCastFrame(*extent, height, theta);
+  RegionList sources;
+  for (CastShape& shape : shapes) {
+    options.progress.Step();
+    if (const Code code = CastOneShape(frame, theta, shape, box); Failed(code)) return code;
+    sources.splice(std::move(shape.sources));
+  }
+  if (options.type == static_cast<std::int16_t>(CastType::kWelded)) {
+    return HandWelded(shapes, sources, options.progress, writer);
+  }
+  Result<RegionList> cutter = MakeCutter(options, frame, sources);
+  if (!cutter.ok()) return cutter.code();
+  return HandTrimmed(shapes, *cutter, options.progress, writer);
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT std::int16_t CSH_CastXformPt(double ox, double oy, double ax, double ay, double sx,
-                                             double sy, double ex, double ey, double px, double py,
-                                             double* out) {
-  const kelvra::CastFrame frame{{ox, oy}, {ax, ay}, {sx, sy}, {ex, ey}};
-  const kelvra::Result<host::Point2D> mapped = kelvra::CastTransformPoint(frame, {px, py});
-  if (!mapped.ok()) return static_cast<std::int16_t>(mapped.code());
-  out[0] = mapped->x;
-  out[1] = mapped->y;
-  return static_cast<std::int16_t>(kelvra::Code::kDone);
-}
-
-SARVELLO_EXPORT int HF_CastShadow(host::FuncStatus* status, host::CastShadowParams* params) {
-  return kelvra::RunCommand(status, [&] {
-    host::TraceText("HF_CastShadow");
-    if (kelvra::Bound().state->selection_count == 0) return kelvra::Refuse(*status);
-    kelvra::CommandFrame frame(*status, kelvra::OnFailure::kAbortChange);
-    const std::optional<host::Handle> layer = kelvra::ShadowColourLayer(params->colorId);
-    if (!layer) {
-      kelvra::ReportStatus(kelvra::Code::kBadArgument);
-      return frame.Finish(kelvra::Code::kBadArgument, kelvra::Report::kNo);
-    }
-    const kelvra::Code code = kelvra::BuildCastShadow(*layer, true, *params, frame.redraw_box());
-    return frame.Finish(code, kelvra::Report::kNo);
-  });
-}

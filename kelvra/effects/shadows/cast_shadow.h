@@ -1,17 +1,17 @@
 #pragma once
 // The cast shadow: every selected shape laid down on the baseline of the selection, its
 // vertical axis leaning at the cast angle and its height a share of the selection's height,
-// then trimmed against the shapes by one of five rules and written, one compound per shape,
-// into the shadow's colour layer.
+// then trimmed against the shapes by one of five rules and handed on, one object per shape.
 
 #include <cstdint>
+#include <vector>
 
-#include "host/entity.h"
-#include "host/export.h"
 #include "host/geometry_types.h"
-#include "host/params/cast_shadow.h"
+#include "kelvra/effects/shadows/shadow_writer.h"
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
@@ -41,15 +41,22 @@ inline constexpr double kCastBaseOverlap = 0.0002;
 /// kBadArgument when A's x or S's y is below 1e-8 in size; S's x is not read.
 Result<host::Point2D> CastTransformPoint(const CastFrame& frame, host::Point2D p);
 
-/// Builds and writes the shadows of the selected shapes into the layer; the box grows by the
-/// box of every shadow. Reports its result.
-Code BuildCastShadow(host::Handle shadow_layer, bool undoable, const host::CastShadowParams& params,
-                     host::Box2D& box);
+/// How the shadow is cast: its height as a share of the shapes' height, the angle it leans at
+/// (radians, counter-clockwise from +x), the trimming rule (1 to 5, as CastType) and the reach
+/// or gap of the rules that take one, inches.
+struct CastShadowOptions {
+  double height_ratio = 0.5;
+  double cast_angle = 0.0;
+  std::int16_t type = static_cast<std::int16_t>(CastType::kBehind);
+  double distance = 0.0;
+  Progress progress;  // a step for each shape cast and each shadow trimmed
+};
+
+/// Casts the shadows of the shapes (the closed regions of each object, in order) and hands them
+/// to the writer: one trimmed shadow per shape, or each region of the weld for the welded rule.
+/// The box grows by the box of every cast shadow. Nothing is cast for no shapes or a flat cast;
+/// kBadArgument for an unknown rule.
+Code CastShadows(std::vector<RegionList> shapes, const CastShadowOptions& options,
+                 const ShadowWriter& writer, host::Box2D& box);
 
 }  // namespace kelvra
-
-/// The exported point transform: 10 and the point in out[0], out[1], or -4 with `out`
-/// untouched for a degenerate frame.
-SARVELLO_EXPORT std::int16_t CSH_CastXformPt(double ox, double oy, double ax, double ay, double sx,
-                                             double sy, double ex, double ey, double px, double py,
-                                             double* out);

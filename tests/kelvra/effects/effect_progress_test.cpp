@@ -2,15 +2,19 @@
 // and nowhere else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "host/messages.h"
 #include "kelvra/effects/knife/cut_regions.h"
 #include "kelvra/effects/pen_fill/fill_params.h"
 #include "kelvra/effects/pen_fill/hatch_region.h"
+#include "kelvra/effects/shadows/cast_shadow.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/progress.h"
+#include "kelvra/regions/region_measure.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/region_fixtures.h"
 
@@ -150,6 +154,54 @@ TEST(EffectProgress, AHatchPlotsAndStepsThroughTheCallersPlotterAndProgressAlone
   EXPECT_EQ(record.steps.size(), 2u);
   for (const Point2D p : plotted.cuts) {
     EXPECT_TRUE(p.x > -0.01 && p.x < 1.01 && p.y > -0.01 && p.y < 1.01) << p.x << "," << p.y;
+  }
+}
+
+/// The areas of the shadows a caller's writer was handed, one for each object.
+struct Written {
+  std::vector<double> areas;
+
+  ShadowWriter AsWriter() {
+    return {[](void* data, const RegionList& shadow) {
+              double area = 0.0;
+              for (const RegionRecord* region : shadow) area += std::abs(region->area);
+              static_cast<Written*>(data)->areas.push_back(area);
+              return Code::kDone;
+            },
+            this};
+  }
+};
+
+TEST(EffectProgress, ACastShadowHandsItsShadowsToTheCallersWriterAlone) {
+  // The unit square cast at 45 degrees to its full height: the parallelogram of area 1 over its
+  // base, trimmed by the square to the triangle beyond it, or welded with it.
+  struct Case {
+    CastType type;
+    double area;
+  };
+  for (const Case c : {Case{CastType::kBehind, 0.5}, Case{CastType::kWelded, 1.5}}) {
+    Record record;
+    Written written;
+    CastShadowOptions options{1.0, std::numbers::pi / 4, static_cast<std::int16_t>(c.type), 0.1,
+                              record.AsProgress()};
+    std::vector<RegionList> shapes(1);
+    shapes[0].push_back(SquareRegion(0, 0, 1));
+    Box2D box;
+    int host_changes = 0;
+    Code cast = Code::kUndecided;
+    {
+      const HostBusyCount host;
+      cast = CastShadows(std::move(shapes), options, written.AsWriter(), box);
+      host_changes = host.changes();
+    }
+
+    ASSERT_EQ(cast, Code::kDone) << static_cast<int>(c.type);
+    EXPECT_EQ(host_changes, 0);
+    ASSERT_EQ(written.areas.size(), 1u);
+    EXPECT_NEAR(written.areas[0], c.area, 1e-3) << static_cast<int>(c.type);
+    // The cast shape's step, and more from the set operation.
+    EXPECT_GT(record.steps.size(), 1u);
+    EXPECT_NEAR(box.max.x, 2.0, 1e-3) << "the box holds the whole cast shadow";
   }
 }
 
