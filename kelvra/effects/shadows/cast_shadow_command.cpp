@@ -40,7 +40,7 @@ Result<std::vector<RegionList>> CollectShapes() {
   return shapes;
 }
 
-Code WriteShadow(void* data, const RegionList& shadow) {
+Code WriteShadow(void* data, std::int32_t /*key*/, const RegionList& shadow) {
   const Result<host::Handle> written =
       WriteRegionsAsPath(shadow, *static_cast<const WriteTarget*>(data));
   return written.ok() ? Code::kDone : written.code();

@@ -3,18 +3,21 @@
 // the caller's data, as a Progress is. An empty writer takes every shadow and keeps nothing. The
 // commands hand one that writes into the shadow's colour layer.
 
+#include <cstdint>
+
 #include "kelvra/kernel/code.h"
 #include "kelvra/regions/region_record.h"
 
 namespace kelvra {
 
 struct ShadowWriter {
-  Code (*write)(void* data, const RegionList& shadow) = nullptr;
+  Code (*write)(void* data, std::int32_t key, const RegionList& shadow) = nullptr;
   void* data = nullptr;
 
-  /// Hands over one shadow (one object's regions); a failure ends the shadow.
-  Code Write(const RegionList& shadow) const {
-    return write == nullptr ? Code::kDone : write(data, shadow);
+  /// Hands over one object's regions, with the key of the colour group they belong to (0 when
+  /// the shadow has no group of its own); a failure ends the shadow.
+  Code Write(const RegionList& shadow, std::int32_t key = 0) const {
+    return write == nullptr ? Code::kDone : write(data, key, shadow);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "host/messages.h"
@@ -12,8 +13,10 @@
 #include "kelvra/effects/pen_fill/fill_params.h"
 #include "kelvra/effects/pen_fill/hatch_region.h"
 #include "kelvra/effects/shadows/cast_shadow.h"
+#include "kelvra/effects/shadows/drop_shadow.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/progress.h"
+#include "kelvra/regions/attribute_groups.h"
 #include "kelvra/regions/region_measure.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/region_fixtures.h"
@@ -157,15 +160,23 @@ TEST(EffectProgress, AHatchPlotsAndStepsThroughTheCallersPlotterAndProgressAlone
   }
 }
 
-/// The areas of the shadows a caller's writer was handed, one for each object.
+/// The size of the signed area of a list's top-level regions: holes laid beside their outlines
+/// count against them.
+double NetArea(const RegionList& list) {
+  double area = 0.0;
+  for (const RegionRecord* region : list) area += region->area;
+  return std::abs(area);
+}
+
+/// The keys and areas of what a caller's writer was handed, one for each object.
 struct Written {
+  std::vector<std::int32_t> keys;
   std::vector<double> areas;
 
   ShadowWriter AsWriter() {
-    return {[](void* data, const RegionList& shadow) {
-              double area = 0.0;
-              for (const RegionRecord* region : shadow) area += std::abs(region->area);
-              static_cast<Written*>(data)->areas.push_back(area);
+    return {[](void* data, std::int32_t key, const RegionList& shadow) {
+              static_cast<Written*>(data)->keys.push_back(key);
+              static_cast<Written*>(data)->areas.push_back(NetArea(shadow));
               return Code::kDone;
             },
             this};
@@ -202,6 +213,54 @@ TEST(EffectProgress, ACastShadowHandsItsShadowsToTheCallersWriterAlone) {
     // The cast shape's step, and more from the set operation.
     EXPECT_GT(record.steps.size(), 1u);
     EXPECT_NEAR(box.max.x, 2.0, 1e-3) << "the box holds the whole cast shadow";
+  }
+}
+
+/// Two unit squares three apart, each the one region of its own colour group.
+RegionList TwoGroups() {
+  RegionList groups;
+  for (const auto& [x, key] : {std::pair{0.0, 7}, std::pair{3.0, 9}}) {
+    RegionList square;
+    square.push_back(SquareRegion(x, 0, 1));
+    AddToAttributeGroup(square, key, groups);
+  }
+  return groups;
+}
+
+TEST(EffectProgress, ADropShadowReturnsItsShadowAndHandsTheOutlinesToTheCallersWriter) {
+  // Dropped half a unit down and to the right, each square's shadow is the moved square less the
+  // square, an L of area 0.75. The style that replaces the shapes draws that as a band of width
+  // 0.1 (the L shrunk by 0.1 is a bar of 0.8 by 0.3 and a column of 0.3 by 0.5), and hands
+  // each square's own band, with its group's key.
+  struct Case {
+    DropStyle style;
+    double shadow_area;
+    std::vector<std::int32_t> outline_keys;
+  };
+  const Case cases[] = {{DropStyle::kBehind, 2 * 0.75, {}},
+                        {DropStyle::kOutlineSources, 2 * (0.75 - 0.8 * 0.3 - 0.3 * 0.5), {7, 9}}};
+  for (const Case& c : cases) {
+    Record record;
+    Written outlines;
+    const DropShadowOptions options{
+        {0.5, -0.5}, static_cast<std::int16_t>(c.style), 0.0, 0.1, record.AsProgress()};
+    RegionList groups = TwoGroups();
+    int host_changes = 0;
+    Result<RegionList> shadow = Code::kUndecided;
+    {
+      const HostBusyCount host;
+      shadow = DropShadows(options, groups, outlines.AsWriter());
+      host_changes = host.changes();
+    }
+
+    const int style = static_cast<int>(c.style);
+    ASSERT_TRUE(shadow.ok()) << style;
+    EXPECT_EQ(host_changes, 0);
+    EXPECT_NEAR(NetArea(*shadow), c.shadow_area, 1e-3) << style;
+    EXPECT_EQ(outlines.keys, c.outline_keys) << style;
+    for (const double area : outlines.areas) EXPECT_NEAR(area, 1.0 - 0.8 * 0.8, 1e-3) << style;
+    // A step before and after each group's shadow, and the set operations' own.
+    EXPECT_GT(record.steps.size(), 4u);
   }
 }
 
