@@ -12,6 +12,7 @@
 #include "kelvra/effects/knife/cut_regions.h"
 #include "kelvra/effects/pen_fill/fill_params.h"
 #include "kelvra/effects/pen_fill/hatch_region.h"
+#include "kelvra/effects/shadows/block_shadow.h"
 #include "kelvra/effects/shadows/cast_shadow.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
@@ -160,11 +161,14 @@ TEST(EffectProgress, AHatchPlotsAndStepsThroughTheCallersPlotterAndProgressAlone
   }
 }
 
-/// The size of the signed area of a list's top-level regions: holes laid beside their outlines
-/// count against them.
+/// The size of the signed area of a list's top-level regions and their holes: holes, under
+/// their outlines or beside them, count against them.
 double NetArea(const RegionList& list) {
   double area = 0.0;
-  for (const RegionRecord* region : list) area += region->area;
+  for (const RegionRecord* region : list) {
+    area += region->area;
+    for (const RegionRecord* hole : region->children) area += hole->area;
+  }
   return std::abs(area);
 }
 
@@ -261,6 +265,44 @@ TEST(EffectProgress, ADropShadowReturnsItsShadowAndHandsTheOutlinesToTheCallersW
     for (const double area : outlines.areas) EXPECT_NEAR(area, 1.0 - 0.8 * 0.8, 1e-3) << style;
     // A step before and after each group's shadow, and the set operations' own.
     EXPECT_GT(record.steps.size(), 4u);
+  }
+}
+
+TEST(EffectProgress, ABlockShadowHandsTheBandThatReplacesTheShapesToTheCallersWriter) {
+  // The square of side 4 replaced by its inline band of width 0.5 (area 16 - 9), whose
+  // extrusion is the shadow; an outward width is refused before anything is handed over.
+  struct Case {
+    double width;
+    Code code;
+    std::vector<double> band_areas;
+  };
+  const Case cases[] = {{0.5, Code::kDone, {7.0}}, {-0.5, Code::kOffsetTooLarge, {}}};
+  for (const Case& c : cases) {
+    Record record;
+    Written band;
+    const BlockShadowOptions options{{1.0, {0.5, 0.5}, 0.0, 1}, true, c.width, record.AsProgress()};
+    RegionList square;
+    square.push_back(SquareRegion(0, 0, 4));
+    int host_changes = 0;
+    Result<RegionList> shadow = Code::kUndecided;
+    {
+      const HostBusyCount host;
+      shadow = BlockShadowOf(std::move(square), options, band.AsWriter());
+      host_changes = host.changes();
+    }
+
+    EXPECT_EQ(host_changes, 0);
+    ASSERT_EQ(band.areas.size(), c.band_areas.size()) << c.width;
+    for (std::size_t i = 0; i < band.areas.size(); ++i) {
+      EXPECT_NEAR(band.areas[i], c.band_areas[i], 1e-3);
+    }
+    if (c.code != Code::kDone) {
+      EXPECT_EQ(shadow.code(), c.code);
+      continue;
+    }
+    ASSERT_TRUE(shadow.ok()) << static_cast<int>(shadow.code());
+    EXPECT_FALSE(shadow->empty());
+    EXPECT_GT(record.steps.size(), 2u);
   }
 }
 
