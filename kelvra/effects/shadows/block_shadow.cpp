@@ -45,8 +45,7 @@ Result<RegionList> OffsetAlone(const RegionList& one, double distance, OffsetSid
 
 /// For every outline the ring between it and its inset, for every hole the ring between it and
 /// its outset.
-Result<RegionList> InlineBand(const RegionList& source, double distance,
-                              const Progress& progress) {
+Result<RegionList> InlineBand(const RegionList& source, double distance, const Progress& progress) {
   RegionList copy = CopyRegionList(CopyDepth::kWithChildren, source);
   RegionList band;
   while (std::unique_ptr<RegionRecord> region = copy.pop_front()) {
@@ -76,7 +75,7 @@ Result<RegionList> InlineBand(const RegionList& source, double distance,
 }  // namespace
 
 Result<RegionList> BlockShadowOf(RegionList source, const BlockShadowOptions& options,
-                                 const ShadowWriter& band_writer) {
+                                 const EffectWriter& band_writer) {
   if (source.empty()) return source;
   if (const Code code = OrientRegionTree(source, Winding::kOutlinesCounterClockwise);
       Failed(code)) {
@@ -94,8 +93,8 @@ Result<RegionList> BlockShadowOf(RegionList source, const BlockShadowOptions& op
     if (const Code code = band_writer.Write(source); Failed(code)) return code;
   }
   options.progress.Step();
-  Result<RegionList> shadow = ExtrudeShadow(options.geometry, has_islands, source,
-                                            options.progress);
+  Result<RegionList> shadow =
+      ExtrudeShadow(options.geometry, has_islands, source, options.progress);
   if (!shadow) return shadow.code();
   options.progress.Step();
   return shadow;

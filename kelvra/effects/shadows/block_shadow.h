@@ -3,8 +3,8 @@
 // mode first replaced by their inline band, then extruded towards the shadow offset.
 
 #include "host/geometry_types.h"
+#include "kelvra/effects/effect_writer.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
-#include "kelvra/effects/shadows/shadow_writer.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
@@ -24,6 +24,6 @@ struct BlockShadowOptions {
 /// replaces the shapes is handed to the writer before the shadow is built; kOffsetTooLarge when
 /// the width is outward or the band would be larger than the shapes.
 Result<RegionList> BlockShadowOf(RegionList source, const BlockShadowOptions& options,
-                                 const ShadowWriter& band_writer);
+                                 const EffectWriter& band_writer);
 
 }  // namespace kelvra

@@ -211,7 +211,7 @@ Result<RegionList> MakeCutter(const CastShadowOptions& options, const CastFrame&
 
 /// Type 2: the shadows and the shapes welded, each region of the weld its own object.
 Code HandWelded(std::vector<CastShape>& shapes, RegionList& sources, const Progress& progress,
-                const ShadowWriter& writer) {
+                const EffectWriter& writer) {
   RegionList shadows;
   for (CastShape& shape : shapes) shadows.splice(std::move(shape.shadow));
   Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources, {progress});
@@ -223,7 +223,7 @@ Code HandWelded(std::vector<CastShape>& shapes, RegionList& sources, const Progr
 }
 
 Code HandTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter, const Progress& progress,
-                 const ShadowWriter& writer) {
+                 const EffectWriter& writer) {
   for (CastShape& shape : shapes) {
     const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter, {progress});
     if (!trimmed) return trimmed.code();
@@ -246,7 +246,7 @@ Result<Point2D> CastTransformPoint(const CastFrame& frame, Point2D p) {
 }
 
 Code CastShadows(std::vector<RegionList> regions, const CastShadowOptions& options,
-                 const ShadowWriter& writer, Box2D& box) {
+                 const EffectWriter& writer, Box2D& box) {
   std::vector<CastShape> shapes;
   shapes.reserve(regions.size());
   for (RegionList& list : regions) shapes.push_back({std::move(list), {}});

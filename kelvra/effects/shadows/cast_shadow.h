@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/geometry_types.h"
-#include "kelvra/effects/shadows/shadow_writer.h"
+#include "kelvra/effects/effect_writer.h"
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -57,6 +57,6 @@ struct CastShadowOptions {
 /// The box grows by the box of every cast shadow. Nothing is cast for no shapes or a flat cast;
 /// kBadArgument for an unknown rule.
 Code CastShadows(std::vector<RegionList> shapes, const CastShadowOptions& options,
-                 const ShadowWriter& writer, host::Box2D& box);
+                 const EffectWriter& writer, host::Box2D& box);
 
 }  // namespace kelvra

@@ -119,7 +119,7 @@ Result<RegionList> SpreadShadow(const DropShadowOptions& options, const RegionLi
 }
 
 Code ShadowOfGroups(const DropShadowOptions& options, RegionList& groups,
-                    const ShadowWriter& outlines, RegionList& shadows) {
+                    const EffectWriter& outlines, RegionList& shadows) {
   for (RegionRecord* group : groups) {
     if (const Code code = DropShadowOfGroup(options, group->children, shadows); Failed(code)) {
       return code;
@@ -160,7 +160,7 @@ Code DropShadowOfGroup(const DropShadowOptions& options, RegionList& group_regio
 }
 
 Result<RegionList> DropShadows(const DropShadowOptions& options, RegionList& groups,
-                               const ShadowWriter& outlines) {
+                               const EffectWriter& outlines) {
   RegionList shadows;
   if (const Code code = ShadowOfGroups(options, groups, outlines, shadows); Failed(code)) {
     return code;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "host/geometry_types.h"
-#include "kelvra/effects/shadows/shadow_writer.h"
+#include "kelvra/effects/effect_writer.h"
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -49,6 +49,6 @@ Code DropShadowOfGroup(const DropShadowOptions& options, RegionList& group_regio
 /// them passed over), as one list. For the style that replaces the shapes, each group's outline
 /// band is handed to the writer with the group's key as soon as it is made.
 Result<RegionList> DropShadows(const DropShadowOptions& options, RegionList& groups,
-                               const ShadowWriter& outlines);
+                               const EffectWriter& outlines);
 
 }  // namespace kelvra

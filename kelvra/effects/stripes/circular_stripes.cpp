@@ -7,7 +7,7 @@
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/gradient_layout.h"
 #include "kelvra/effects/stripes/radial_stripes.h"
-#include "kelvra/effects/stripes/stripe_frame.h"
+#include "kelvra/effects/stripes/stripe_command.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/guards.h"
 #include "host/messages.h"
-#include "kelvra/effects/stripes/stripe_frame.h"
+#include "kelvra/effects/stripes/stripe_command.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/angles.h"

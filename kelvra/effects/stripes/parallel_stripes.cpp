@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "host/messages.h"
 #include "kelvra/effects/stripes/stripe_frame.h"
-#include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/trace.h"
 #include "kelvra/regions/region_nodes.h"
@@ -19,14 +17,14 @@ struct StripeLayout {
 };
 
 /// Stripe and gap widths along a band of length T.
-Result<StripeLayout> LayOut(const host::StripeParams& params, double length) {
-  const double n = params.nStripes;
+Result<StripeLayout> LayOut(const ParallelStripeOptions& options, double length) {
+  const double n = options.stripes;
   StripeLayout layout;
-  if (params.byPercent == 1) {
-    layout.stripe = length / ((n - 1.0) * (params.gapPercent + 1.0) + 1.0);
-    layout.gap = params.gapPercent * layout.stripe;
+  if (options.by_percent) {
+    layout.stripe = length / ((n - 1.0) * (options.gap_percent + 1.0) + 1.0);
+    layout.gap = options.gap_percent * layout.stripe;
   } else {
-    layout.gap = params.gapSize;
+    layout.gap = options.gap_size;
     if (layout.gap > length) return Code::kBadArgument;
     layout.stripe = (length - (n - 1.0) * layout.gap) / n;
   }
@@ -49,20 +47,20 @@ Code AddBand(bool along_x, double from, double to, const Box2D& extent, RegionLi
 
 }  // namespace
 
-Result<RegionList> StripeGapBoxes(const host::StripeParams& params, Box2D extent) {
+Result<RegionList> StripeGapBoxes(const ParallelStripeOptions& options, Box2D extent) {
   RegionList boxes;
-  const int n = params.nStripes;
+  const int n = options.stripes;
   if (n <= 1) return boxes;
   extent = extent.Grown(kStripeExtentMargin);
-  const bool along_x = params.stripeAxis == 0;
+  const bool along_x = options.along_x;
   const double length = along_x ? extent.Width() : extent.Height();
   double pos = along_x ? extent.min.x : extent.min.y;
-  const Result<StripeLayout> layout = LayOut(params, length);
+  const Result<StripeLayout> layout = LayOut(options, length);
   if (!layout) return layout.code();
-  Trace("In getstripe boxes: isinvert = %d", params.isinvert);
+  Trace("In getstripe boxes: isinvert = %d", options.invert);
 
   const double period = layout->gap + layout->stripe;
-  const bool invert = params.isinvert != 0;
+  const bool invert = options.invert != 0;
   // Not inverted, the cutters are the gaps, which begin one stripe in.
   if (!invert) pos += layout->stripe;
   const double band = invert ? layout->stripe : layout->gap;
@@ -81,28 +79,17 @@ Result<RegionList> StripeGapBoxes(const host::StripeParams& params, Box2D extent
   return boxes;
 }
 
-Code StripeObjects(const host::StripeParams& params) {
-  Result<RegionList> groups = StripeGroupsOfSelection();
-  if (!groups) return groups.code();
-  host::SetBusyState(host::BusyState::kStep);
-  const Matrix2 m = RotationMatrix(WrapAngle2Pi(params.angle));
-  if (const Code code = TurnGroups(*groups, m); Failed(code)) return code;
-  const Result<Box2D> extent = GroupsExtent(*groups);
+Code StripeGroups(const ParallelStripeOptions& options, RegionList& groups,
+                  const EffectWriter& writer) {
+  options.progress.Step();
+  const Matrix2 m = RotationMatrix(WrapAngle2Pi(options.angle));
+  if (const Code code = TurnGroups(groups, m); Failed(code)) return code;
+  const Result<Box2D> extent = GroupsExtent(groups);
   if (!extent) return extent.code();
-  const Result<RegionList> boxes = StripeGapBoxes(params, *extent);
+  const Result<RegionList> boxes = StripeGapBoxes(options, *extent);
   if (!boxes) return boxes.code();
-  host::SetBusyState(host::BusyState::kStep);
-  return CutAndWriteGroups(*groups, *boxes, TurnBack{true, m});
+  options.progress.Step();
+  return CutGroups(groups, *boxes, TurnBack{true, m}, options.progress, writer);
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT int HF_Stripe(host::FuncStatus* status, host::StripeParams* params) {
-  using namespace kelvra;
-  return RunCommand(status, [&] {
-    host::TraceText("HF_Stripe");
-    host::TraceText("para->nStripes=%d", params->nStripes);
-    params->layoutFlag = 1;
-    return RunStripeCommand(*status, [&] { return StripeObjects(*params); });
-  });
-}

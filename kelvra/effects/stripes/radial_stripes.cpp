@@ -5,7 +5,7 @@
 
 #include "host/messages.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
-#include "kelvra/effects/stripes/stripe_frame.h"
+#include "kelvra/effects/stripes/stripe_command.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/region_orient.h"

@@ -16,9 +16,11 @@
 #include "kelvra/effects/shadows/cast_shadow.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
 #include "kelvra/effects/shadows/shadow_extrusion.h"
+#include "kelvra/effects/stripes/parallel_stripes.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/regions/attribute_groups.h"
 #include "kelvra/regions/region_measure.h"
+#include "kelvra/regions/region_nodes.h"
 #include "standin/session.h"
 #include "tests/kelvra/regions/region_fixtures.h"
 
@@ -177,7 +179,7 @@ struct Written {
   std::vector<std::int32_t> keys;
   std::vector<double> areas;
 
-  ShadowWriter AsWriter() {
+  EffectWriter AsWriter() {
     return {[](void* data, std::int32_t key, const RegionList& shadow) {
               static_cast<Written*>(data)->keys.push_back(key);
               static_cast<Written*>(data)->areas.push_back(NetArea(shadow));
@@ -304,6 +306,35 @@ TEST(EffectProgress, ABlockShadowHandsTheBandThatReplacesTheShapesToTheCallersWr
     EXPECT_FALSE(shadow->empty());
     EXPECT_GT(record.steps.size(), 2u);
   }
+}
+
+TEST(EffectProgress, ParallelStripesHandEachGroupsStripesToTheCallersWriter) {
+  // A bar 3 by 1 in the group of key 5 cut into three stripes with gaps of half a stripe's
+  // width: three quarters of it are kept, as one compound.
+  Record record;
+  Written written;
+  ParallelStripeOptions options;
+  options.by_percent = true;
+  options.progress = record.AsProgress();
+  RegionList bar;
+  bar.push_back(std::move(MakeRectangleRegion({0, 0}, {3, 1}).value()));
+  RegionList groups;
+  AddToAttributeGroup(bar, 5, groups);
+  int host_changes = 0;
+  Code striped = Code::kUndecided;
+  {
+    const HostBusyCount host;
+    striped = StripeGroups(options, groups, written.AsWriter());
+    host_changes = host.changes();
+  }
+
+  ASSERT_EQ(striped, Code::kDone);
+  EXPECT_EQ(host_changes, 0);
+  EXPECT_EQ(written.keys, std::vector<std::int32_t>{5});
+  ASSERT_EQ(written.areas.size(), 1u);
+  EXPECT_NEAR(written.areas[0], 2.25, 1e-2);
+  // After the turn, after the layout, and the group; more from the set operations.
+  EXPECT_GE(record.steps.size(), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "host/params/stripes.h"
 #include "kelvra/effects/stripes/parallel_stripes.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/region_measure.h"
 #include "tests/kelvra/effects/stripes/stripe_fixture.h"
 #include "tests/support/measure.h"
@@ -35,24 +36,24 @@ std::vector<std::pair<double, double>> Spans(const RegionList& boxes, bool along
 TEST(StripeGapBoxes, LaysOutGapsOrStripesOverTheGrownExtent) {
   struct Case {
     const char* name;
-    host::StripeParams params;
+    ParallelStripeOptions params;
     std::vector<std::pair<double, double>> spans;  // from the grown extent's start
   };
   // Grown by 0.001 on each side, the extent is 4 long.
   const Box2D extent{{0.001, 0.001}, {3.999, 0.999}};
-  host::StripeParams percent;
-  percent.byPercent = 1;
-  percent.gapPercent = 0.5;
-  percent.nStripes = 3;
-  host::StripeParams inverted = percent;
-  inverted.isinvert = 1;
-  host::StripeParams sized = percent;
-  sized.byPercent = 0;
-  sized.gapSize = 1.0;
-  host::StripeParams across_y = percent;
-  across_y.stripeAxis = 1;
-  host::StripeParams one = percent;
-  one.nStripes = 1;
+  ParallelStripeOptions percent;
+  percent.by_percent = true;
+  percent.gap_percent = 0.5;
+  percent.stripes = 3;
+  ParallelStripeOptions inverted = percent;
+  inverted.invert = 1;
+  ParallelStripeOptions sized = percent;
+  sized.by_percent = false;
+  sized.gap_size = 1.0;
+  ParallelStripeOptions across_y = percent;
+  across_y.along_x = false;
+  ParallelStripeOptions one = percent;
+  one.stripes = 1;
   const Case cases[] = {
       {"gaps by percent", percent, {{1, 1.5}, {2.5, 3}}},
       {"stripes by percent", inverted, {{0, 1}, {1.5, 2.5}, {3, 4}}},
@@ -64,7 +65,7 @@ TEST(StripeGapBoxes, LaysOutGapsOrStripesOverTheGrownExtent) {
     SCOPED_TRACE(c.name);
     const Result<RegionList> boxes = StripeGapBoxes(c.params, extent);
     ASSERT_TRUE(boxes);
-    const bool along_x = c.params.stripeAxis == 0;
+    const bool along_x = c.params.along_x;
     const auto spans = Spans(*boxes, along_x);
     ASSERT_EQ(spans.size(), c.spans.size());
     for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -80,16 +81,16 @@ TEST(StripeGapBoxes, LaysOutGapsOrStripesOverTheGrownExtent) {
 
 TEST(StripeGapBoxes, RefusesWidthsThatDoNotFit) {
   const Box2D extent{{0, 0}, {2, 1}};
-  host::StripeParams params;
-  params.nStripes = 3;
-  params.gapSize = 5.0;  // one gap longer than the extent
+  ParallelStripeOptions params;
+  params.stripes = 3;
+  params.gap_size = 5.0;  // one gap longer than the extent
   EXPECT_EQ(StripeGapBoxes(params, extent).code(), Code::kBadArgument);
-  params.gapSize = 1.5;  // each gap fits, both together do not
+  params.gap_size = 1.5;  // each gap fits, both together do not
   EXPECT_EQ(StripeGapBoxes(params, extent).code(), Code::kBadArgument);
-  params.gapSize = -0.1;
+  params.gap_size = -0.1;
   EXPECT_EQ(StripeGapBoxes(params, extent).code(), Code::kBadArgument);
-  params.byPercent = 1;
-  params.gapPercent = -1.0;  // the stripe's denominator vanishes
+  params.by_percent = true;
+  params.gap_percent = -1.0;  // the stripe's denominator vanishes
   EXPECT_EQ(StripeGapBoxes(params, extent).code(), Code::kBadArgument);
 }
 
