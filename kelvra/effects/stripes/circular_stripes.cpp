@@ -7,9 +7,7 @@
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/gradient_layout.h"
 #include "kelvra/effects/stripes/radial_stripes.h"
-#include "kelvra/effects/stripes/stripe_command.h"
-#include "kelvra/kernel/command_frame.h"
-#include "kelvra/kernel/module.h"
+#include "kelvra/effects/stripes/stripe_frame.h"
 
 namespace kelvra {
 
@@ -62,12 +60,12 @@ Code BandRing(const RingPattern& ring, RegionList& rings, const Progress& progre
   return RingRegion(ring.centre, ring.inner, ring.outer, ring.inner != 0.0, rings, progress);
 }
 
-Result<RegionList> RingCutters(const host::CircularStripeParams& params, const RingPattern& ring,
+Result<RegionList> RingCutters(const CircularStripeOptions& options, const RingPattern& ring,
                                const Progress& progress) {
   RegionList rings;
-  const bool invert = params.invertFlag != 0;
+  const bool invert = options.invert;
   Code code = Code::kDone;
-  if (params.gapPercent == kWholePercent) {
+  if (options.gap_percent == kWholePercent) {
     if (invert) {
       code = RingRegion(ring.centre, 0.0, ring.inner, false, rings, progress);
       if (Succeeded(code))
@@ -75,16 +73,15 @@ Result<RegionList> RingCutters(const host::CircularStripeParams& params, const R
     } else {
       code = BandRing(ring, rings, progress);
     }
-  } else if (params.gapPercent == 0 || params.nStripes <= 1) {
+  } else if (options.gap_percent == 0 || options.stripes <= 1) {
     if (invert) code = BandRing(ring, rings, progress);
   } else {
     const double band = ring.outer - ring.inner;
-    const double gap = CcStripeGetGapSize(band, params.ratioPercent * kPercent, params.nStripes,
-                                          params.gapPercent * kPercent);
-    const std::int16_t direction = params.outwardFlag ? kFromInnerEdge : kMirroredDirection;
+    const double gap = RingGapSize(band, options.stripes, options.gap_percent * kPercent);
+    const std::int16_t direction = options.outward ? kFromInnerEdge : kMirroredDirection;
     Result<std::vector<GapBox>> gaps =
-        GradientGaps(kFixedGapMode, params.ratioPercent * kPercent, direction, gap, params.nStripes,
-                     Band{0.0, ring.inner, 0.0, ring.outer});
+        GradientGaps(kFixedGapMode, options.ratio_percent * kPercent, direction, gap,
+                     options.stripes, Band{0.0, ring.inner, 0.0, ring.outer});
     if (!gaps) return gaps.code();
     code = GapRings(ring, std::move(*gaps), invert, rings, progress);
   }
@@ -92,64 +89,40 @@ Result<RegionList> RingCutters(const host::CircularStripeParams& params, const R
   return rings;
 }
 
-double FarthestCorner(Point2D centre, const Box2D& box) {
+}  // namespace
+
+bool CircularStripesKeepNothing(const CircularStripeOptions& options) {
+  return options.inner_radius >= options.band_width && options.invert;
+}
+
+Code CircularStripeGroups(const CircularStripeOptions& options, RegionList& groups,
+                          const EffectWriter& writer, double& band_width) {
+  band_width = options.band_width;
+  const Progress& progress = options.progress;
+  progress.Step();
+  const Result<Box2D> extent = GroupsExtent(groups);
+  if (!extent) return extent.code();
+  const Point2D centre = options.centre;
+  const double farthest = FarthestCornerDistance(centre, extent->min, extent->max);
+  if (band_width > farthest) band_width = farthest;
+  if (options.inner_radius >= band_width) return PassGroupsUncut(groups, writer);
+  const RingPattern ring{centre, options.inner_radius, options.inner_radius + band_width, farthest};
+  const Result<RegionList> rings = RingCutters(options, ring, progress);
+  if (!rings) return rings.code();
+  return CutGroups(groups, *rings, TurnBack{}, progress, writer);
+}
+
+double FarthestCornerDistance(Point2D centre, Point2D min, Point2D max) {
+  const double corners[][2] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
   double farthest = 0.0;
-  CcStripeGetMaxR(centre.x, centre.y, box.min.x, box.min.y, box.max.x, box.max.y, &farthest);
+  for (const auto& corner : corners) {
+    farthest = std::max(farthest, std::hypot(corner[0] - centre.x, corner[1] - centre.y));
+  }
   return farthest;
 }
 
-std::int16_t ClampPercent(std::int16_t percent) {
-  return std::clamp<std::int16_t>(percent, 0, kWholePercent);
-}
-
-}  // namespace
-
-Code CircularStripeObjects(host::CircularStripeParams& params) {
-  const bool invert = params.invertFlag != 0;
-  // A band that starts past its own width keeps nothing of an inverted pattern.
-  if (params.innerRadius >= params.bandWidth && invert) return Code::kDone;
-  const Progress progress = HostProgress();
-  Result<RegionList> groups = StripeGroupsOfSelection();
-  if (!groups) return groups.code();
-  progress.Step();
-  const Result<Box2D> extent = GroupsExtent(*groups);
-  if (!extent) return extent.code();
-  const Point2D centre{params.centreX, params.centreY};
-  const double farthest = FarthestCorner(centre, *extent);
-  if (params.bandWidth > farthest) params.bandWidth = farthest;
-  if (params.innerRadius >= params.bandWidth) return WriteGroupsUnchanged(*groups);
-  const RingPattern ring{centre, params.innerRadius, params.innerRadius + params.bandWidth,
-                         farthest};
-  const Result<RegionList> rings = RingCutters(params, ring, progress);
-  if (!rings) return rings.code();
-  return CutAndWriteGroups(*groups, *rings, TurnBack{});
+double RingGapSize(double band, std::int16_t n, double gap_fraction) {
+  return band * gap_fraction / n;
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT int STP_CircularStripe(host::FuncStatus* status,
-                                       host::CircularStripeParams* params) {
-  using namespace kelvra;
-  return RunCommand(status, [&] {
-    return RunStripeCommand(*status, [&] {
-      params->ratioPercent = ClampPercent(params->ratioPercent);
-      params->gapPercent = ClampPercent(params->gapPercent);
-      return CircularStripeObjects(*params);
-    });
-  });
-}
-
-SARVELLO_EXPORT void CcStripeGetMaxR(double cx, double cy, double x0, double y0, double x1,
-                                     double y1, double* maxR) {
-  const double corners[][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  double farthest = 0.0;
-  for (const auto& corner : corners) {
-    farthest = std::max(farthest, std::hypot(corner[0] - cx, corner[1] - cy));
-  }
-  *maxR = farthest;
-}
-
-SARVELLO_EXPORT double CcStripeGetGapSize(double band, double /*ignored*/, std::int16_t n,
-                                          double gapFraction) {
-  return band * gapFraction / n;
-}

@@ -13,8 +13,8 @@ namespace kelvra {
 namespace {
 
 ParallelStripeOptions OptionsOf(const host::StripeParams& params) {
-  return {params.nStripes,       params.byPercent == 1, params.gapSize, params.gapPercent,
-          params.stripeAxis == 0, params.angle,         params.isinvert, HostProgress()};
+  return {params.nStripes,        params.byPercent == 1, params.gapSize,  params.gapPercent,
+          params.stripeAxis == 0, params.angle,          params.isinvert, HostProgress()};
 }
 
 /// Cuts the selection colour by colour and writes one compound per colour into its layer.

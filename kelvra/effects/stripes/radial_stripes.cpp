@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/messages.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
-#include "kelvra/effects/stripes/stripe_command.h"
-#include "kelvra/kernel/command_frame.h"
+#include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/region_orient.h"
 
@@ -30,7 +28,8 @@ double DistanceSq(Point2D a, Point2D b) {
   return d.x * d.x + d.y * d.y;
 }
 
-Code AddTriangle(Point2D p1, Point2D p2, Point2D apex, RegionList& cutters) {
+Code AddTriangle(Point2D p1, Point2D p2, Point2D apex, const Progress& progress,
+                 RegionList& cutters) {
   if (DistanceSq(p1, p2) < kCornersMeetSq || DistanceSq(p1, apex) < kCornersMeetSq ||
       DistanceSq(p2, apex) < kCornersMeetSq) {
     return Code::kDone;
@@ -38,7 +37,7 @@ Code AddTriangle(Point2D p1, Point2D p2, Point2D apex, RegionList& cutters) {
   Result<std::unique_ptr<RegionRecord>> triangle = TriangleRegion(p1, p2, apex);
   if (!triangle) return triangle.code();
   cutters.push_back(std::move(*triangle));
-  host::SetBusyState(host::BusyState::kStep);
+  progress.Step();
   return Code::kDone;
 }
 
@@ -60,13 +59,14 @@ Whole WholeOrNothing(int n, int percent, bool invert) {
   return kept == Whole::kNothing ? Whole::kEverything : Whole::kNothing;
 }
 
-Result<RegionList> SectorCutters(const SectorPoints& s, bool invert) {
+Result<RegionList> SectorCutters(const SectorPoints& s, bool invert, const Progress& progress) {
   RegionList cutters;
   const std::size_t n = s.inner.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Code code =
-        invert ? AddTriangle(s.outer_start[i], s.outer_end[i], s.inner[i], cutters)
-               : AddTriangle(s.outer_end[i], s.outer_start[(i + 1) % n], s.inner[i], cutters);
+        invert ? AddTriangle(s.outer_start[i], s.outer_end[i], s.inner[i], progress, cutters)
+               : AddTriangle(s.outer_end[i], s.outer_start[(i + 1) % n], s.inner[i], progress,
+                             cutters);
     if (Failed(code)) return code;
   }
   if (const Code code = OrientRegionTree(cutters, Winding::kOutlinesCounterClockwise);
@@ -74,10 +74,6 @@ Result<RegionList> SectorCutters(const SectorPoints& s, bool invert) {
     return code;
   }
   return cutters;
-}
-
-std::int16_t ClampPercent(std::int16_t percent) {
-  return std::clamp<std::int16_t>(percent, 0, kWholePercent);
 }
 
 }  // namespace
@@ -108,41 +104,29 @@ std::optional<SectorPoints> RadialSectorPoints(double w, Box2D extent, Point2D c
   return points;
 }
 
-Code RadialStripeObjects(host::RadialStripeParams& params) {
-  const int n = params.nStripes;
+Code RadialStripeGroups(const RadialStripeOptions& options, RegionList& groups,
+                        const EffectWriter& writer) {
+  const int n = options.stripes;
   if (n < 1) return Code::kBadArgument;
-  Result<RegionList> groups = StripeGroupsOfSelection();
-  if (!groups) return groups.code();
-  const Result<Box2D> extent = GroupsExtent(*groups);
+  const Result<Box2D> extent = GroupsExtent(groups);
   if (!extent) return extent.code();
-  const bool invert = params.invertFlag != 0;
-  switch (WholeOrNothing(n, params.stripePercent, invert)) {
+  const bool invert = options.invert;
+  switch (WholeOrNothing(n, options.stripe_percent, invert)) {
     case Whole::kNothing:
       return Code::kDone;
     case Whole::kEverything:
-      return WriteGroupsUnchanged(*groups);
+      return PassGroupsUncut(groups, writer);
     case Whole::kCut:
       break;
   }
   const double side = std::min(extent->Width(), extent->Height());
   const double w = kInnerShare * side < kInnerOffset ? kInnerShare * side : kInnerOffset;
-  const Point2D centre{params.centreX, params.centreY};
   const std::optional<SectorPoints> sectors =
-      RadialSectorPoints(w, *extent, centre, n, params.stripePercent, invert);
-  if (!sectors) return WriteGroupsUnchanged(*groups);
-  const Result<RegionList> cutters = SectorCutters(*sectors, invert);
+      RadialSectorPoints(w, *extent, options.centre, n, options.stripe_percent, invert);
+  if (!sectors) return PassGroupsUncut(groups, writer);
+  const Result<RegionList> cutters = SectorCutters(*sectors, invert, options.progress);
   if (!cutters) return cutters.code();
-  return CutAndWriteGroups(*groups, *cutters, TurnBack{});
+  return CutGroups(groups, *cutters, TurnBack{}, options.progress, writer);
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT int STP_RadientStripe(host::FuncStatus* status, host::RadialStripeParams* params) {
-  using namespace kelvra;
-  return RunCommand(status, [&] {
-    return RunStripeCommand(*status, [&] {
-      params->stripePercent = ClampPercent(params->stripePercent);
-      return RadialStripeObjects(*params);
-    });
-  });
-}

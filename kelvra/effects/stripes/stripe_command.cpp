@@ -1,5 +1,6 @@
 #include "kelvra/effects/stripes/stripe_command.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "host/layers.h"
@@ -22,6 +23,7 @@ using host::Handle;
 /// The stripe results belong to the command's change and are filled shapes.
 constexpr bool kUndoable = true;
 constexpr int kResultFillWord = 1;
+constexpr std::int16_t kWholePercent = 100;
 
 Code WriteInto(void* /*data*/, std::int32_t key, const RegionList& regions) {
   const Result<Handle> written = WriteRegionsAsPath(
@@ -62,6 +64,10 @@ Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const Turn
 
 Code WriteGroupsUnchanged(RegionList& groups) {
   return PassGroupsUncut(groups, GroupLayerWriter());
+}
+
+std::int16_t ClampPercent(std::int16_t percent) {
+  return std::clamp<std::int16_t>(percent, 0, kWholePercent);
 }
 
 int RunStripeCommand(host::FuncStatus& status, const std::function<Code()>& worker) {

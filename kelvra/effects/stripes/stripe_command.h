@@ -3,6 +3,7 @@
 // per colour layer, the groups written one compound per colour into that colour's layer, and
 // the command's entry, which replaces the selected objects by what its worker wrote.
 
+#include <cstdint>
 #include <functional>
 
 #include "host/records.h"
@@ -25,6 +26,9 @@ Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const Turn
 
 /// Writes every group unchanged.
 Code WriteGroupsUnchanged(RegionList& groups);
+
+/// A percentage of the record held to 0 to 100.
+std::int16_t ClampPercent(std::int16_t percent);
 
 /// The entry of a stripe command: refuses an empty selection, runs the worker inside the
 /// document change and, when it succeeds, deletes the selected objects. A worker's failure

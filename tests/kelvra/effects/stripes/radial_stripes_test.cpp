@@ -9,6 +9,7 @@
 #include "host/params/stripes.h"
 #include "kelvra/effects/stripes/cutter_shapes.h"
 #include "kelvra/effects/stripes/radial_stripes.h"
+#include "kelvra/exports.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/conversion.h"
 #include "tests/kelvra/effects/stripes/stripe_fixture.h"
