@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
-#include "host/guards.h"
-#include "host/messages.h"
-#include "kelvra/effects/stripes/stripe_command.h"
-#include "kelvra/kernel/command_frame.h"
-#include "kelvra/kernel/module.h"
+#include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/primitives/angles.h"
-#include "kelvra/regions/conversion.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
 
 namespace {
 
-constexpr std::int16_t kDirectionUp = 0;
-constexpr std::int16_t kDirectionDown = 1;
 /// Corners this close have no area between them.
 constexpr double kCornersMeet = 1e-8;
 /// The cutters reach this far past the shapes, where cutting changes nothing, so that their
@@ -29,26 +22,6 @@ Code AddRectangle(Point2D min, Point2D max, RegionList& cutters) {
   if (!box) return box.code();
   cutters.push_back(std::move(*box));
   return Code::kDone;
-}
-
-void TraceRecord(const host::GradientStripeParams& p) {
-  host::TraceText("hf para:");
-  host::TraceText("firstOffset=%f", p.firstOffset);
-  host::TraceText("lastOffset=%f", p.lastOffset);
-  host::TraceText("gapSize=%f", p.gapSize);
-  host::TraceText("gapPercent=%f", p.gapPercent);
-  host::TraceText("angle=%f", p.angle);
-  host::TraceText("nStripes=%d", p.nStripes);
-  host::TraceText("gradientDirection=%d", p.gradientDirection);
-  host::TraceText("gradientMode=%d", p.gradientMode);
-  host::TraceText("hStripeFlag=%d", p.hStripeFlag);
-  host::TraceText("byPercent=%d", p.byPercent);
-  host::TraceText("invertFlag=%d", p.invertFlag);
-}
-
-void SetAngleByDirection(host::GradientStripeParams& params) {
-  if (params.gradientDirection == kDirectionUp) params.angle = kGradientUpAngle;
-  if (params.gradientDirection == kDirectionDown) params.angle = -kGradientUpAngle;
 }
 
 }  // namespace
@@ -84,62 +57,19 @@ Result<RegionList> GradientCutters(std::vector<GapBox> gaps, const Box2D& extent
   return cutters;
 }
 
-Code GradientStripeObjects(host::GradientStripeParams& params) {
-  Result<RegionList> groups = StripeGroupsOfSelection();
-  if (!groups) return groups.code();
-  SetAngleByDirection(params);
-  host::SetBusyState(host::BusyState::kStep);
-  const Matrix2 m = RotationMatrix(WrapAngle2Pi(params.angle));
-  if (const Code code = TurnGroups(*groups, m); Failed(code)) return code;
-  const Result<Box2D> extent = GroupsExtent(*groups);
+Code GradientStripeGroups(const GradientStripeOptions& options, RegionList& groups,
+                          const EffectWriter& writer) {
+  options.progress.Step();
+  const Matrix2 m = RotationMatrix(WrapAngle2Pi(options.angle));
+  if (const Code code = TurnGroups(groups, m); Failed(code)) return code;
+  const Result<Box2D> extent = GroupsExtent(groups);
   if (!extent) return extent.code();
-  const GradientBandParams band{params.nStripes,     params.firstOffset,       params.lastOffset,
-                                params.gradientMode, params.gradientDirection, params.gapSize,
-                                params.gapPercent};
-  Result<std::vector<GapBox>> gaps = CuttingGaps(*extent, band);
+  Result<std::vector<GapBox>> gaps = CuttingGaps(*extent, options.band);
   if (!gaps) return gaps.code();
-  const Result<RegionList> cutters =
-      GradientCutters(std::move(*gaps), *extent, params.invertFlag != 0);
+  const Result<RegionList> cutters = GradientCutters(std::move(*gaps), *extent, options.invert);
   if (!cutters) return cutters.code();
-  host::SetBusyState(host::BusyState::kStep);
-  return CutAndWriteGroups(*groups, *cutters, TurnBack{true, m});
+  options.progress.Step();
+  return CutGroups(groups, *cutters, TurnBack{true, m}, options.progress, writer);
 }
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT int STP_GradientStripe(host::FuncStatus* status,
-                                       host::GradientStripeParams* params) {
-  using namespace kelvra;
-  return RunCommand(status, [&] {
-    return RunStripeCommand(*status, [&] {
-      TraceRecord(*params);
-      return GradientStripeObjects(*params);
-    });
-  });
-}
-
-SARVELLO_EXPORT std::int16_t Getlinkrotatedextend(double* centreX, double* centreY, double angle,
-                                                  host::Point2D* extentMin,
-                                                  host::Point2D* extentMax) {
-  using namespace kelvra;
-  constexpr auto kOutOfMemory = static_cast<std::int16_t>(Code::kOutOfMemory);
-  constexpr auto kFailure = static_cast<std::int16_t>(Code::kGeometryError);
-  return host::GuardExport(kOutOfMemory, kFailure, [&]() -> std::int16_t {
-    if (Bound().state->selection_count == 0) return 0;
-    Result<RegionList> groups = StripeGroupsOfSelection();
-    if (!groups) return static_cast<std::int16_t>(groups.code());
-    const Matrix2 m = RotationMatrix(WrapAngle2Pi(angle));
-    if (const Code code = TurnGroups(*groups, m); Failed(code)) {
-      return static_cast<std::int16_t>(code);
-    }
-    const Result<Box2D> extent = GroupsExtent(*groups);
-    if (!extent) return static_cast<std::int16_t>(extent.code());
-    const Result<Point2D> centre = InverseRotatePoint({0.0, 0.0}, m, 1.0, extent->Centre());
-    if (!centre) return static_cast<std::int16_t>(centre.code());
-    *centreX = centre->x;
-    *centreY = centre->y;
-    *extentMin = extent->min;
-    *extentMax = extent->max;
-    return static_cast<std::int16_t>(Code::kDone);
-  });
-}

@@ -1,14 +1,14 @@
 #pragma once
 // Gradient stripes: the selected shapes cut into stripes whose widths change linearly from one
-// side of the selection to the other, in a frame turned by the record's angle.
+// side of the shapes to the other, in a frame turned by an angle.
 
 #include <cstdint>
 #include <vector>
 
-#include "host/export.h"
-#include "host/params/stripes.h"
-#include "host/records.h"
+#include "host/geometry_types.h"
+#include "kelvra/effects/effect_writer.h"
 #include "kelvra/effects/stripes/gradient_layout.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -22,17 +22,18 @@ inline constexpr double kGradientUpAngle = 1.570796327;
 /// them. Rectangles without area are left out; none at all for no gaps.
 Result<RegionList> GradientCutters(std::vector<GapBox> gaps, const Box2D& extent, bool invert);
 
-/// Cuts the selection colour by colour and writes one compound per colour into its layer. Sets
-/// the record's angle for directions 0 and 1.
-Code GradientStripeObjects(host::GradientStripeParams& params);
+/// The layout of the band, the angle of the frame it is laid in (radians), and whether the gaps
+/// are kept instead of the stripes.
+struct GradientStripeOptions {
+  GradientBandParams band;
+  double angle = 0.0;
+  bool invert = false;
+  Progress progress;  // a step after the turn and after the layout, and one per group
+};
+
+/// Cuts the colour groups (each group's members in its children) into the gradient's stripes
+/// and hands each group's remainder to the writer, in the drawing's frame.
+Code GradientStripeGroups(const GradientStripeOptions& options, RegionList& groups,
+                          const EffectWriter& writer);
 
 }  // namespace kelvra
-
-SARVELLO_EXPORT int STP_GradientStripe(host::FuncStatus* status,
-                                       host::GradientStripeParams* params);
-
-/// The selection's extent in the frame turned by minus the angle, and that extent's centre in
-/// the drawing. 0 for an empty selection (nothing written), else 10 or a failure code.
-SARVELLO_EXPORT std::int16_t Getlinkrotatedextend(double* centreX, double* centreY, double angle,
-                                                  host::Point2D* extentMin,
-                                                  host::Point2D* extentMax);

@@ -7,6 +7,7 @@
 #include "host/params/stripes.h"
 #include "kelvra/effects/stripes/gradient_layout.h"
 #include "kelvra/effects/stripes/gradient_stripes.h"
+#include "kelvra/exports.h"
 #include "tests/kelvra/effects/stripes/stripe_fixture.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
