@@ -209,8 +209,8 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
 
 /// A run of points with its segments' notes and runs.
 struct Run {
-  std::vector<Point2D> points;
-  std::vector<SegmentNote> notes;
+  TrimmableArray<Point2D> points;
+  TrimmableArray<SegmentNote> notes;
   std::vector<SegmentRun> runs;
 };
 
@@ -312,6 +312,83 @@ void TakeBefore(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
   run.runs = std::move(runs);
 }
 
+/// Whether more of the piece lies from the place on than before it: then the part from the place
+/// on keeps the piece's storage. A loop comes round to the place again: it keeps its storage
+/// where what it brings round fits after it.
+bool MostlyAfter(const CurveSlot& piece, const Place& place) {
+  const std::size_t first = place.vertex ? place.point / 3 : place.segment;
+  const std::size_t count = piece.notes.size();
+  if (first >= count || count - first <= first) return false;
+  return !piece.closed ||
+         (piece.points.BackRoom() >= 3 * first + 3 && piece.notes.BackRoom() >= first + 1);
+}
+
+/// The piece from the place on, starting exactly on x (a loop comes round to the place again),
+/// in an empty run that takes over the piece's storage: what AppendFrom would give, with only
+/// the loop's head copied. Only the piece's flags and links may be read after it.
+void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+  Run head;
+  if (piece.closed) AppendHead(piece, place, x, true, head);
+  const std::size_t count = piece.notes.size();
+  std::size_t k = place.point;
+  std::size_t first = place.point / 3;
+  if (!place.vertex) {
+    k = place.segment * 3;
+    first = place.segment;
+    const Cubic curve = piece.Segment(place.segment);
+    if (IsStraight(curve)) {
+      piece.points[k + 1] = x;
+      piece.points[k + 2] = curve.p3;
+    } else {
+      const Cubic second = host::SplitCubic(curve, place.t).second;
+      piece.points[k + 1] = second.p1 + (x - second.p0);
+      piece.points[k + 2] = second.p2;
+    }
+  }
+  piece.points[k] = x;
+  // The first one starts exactly on x, and is measured anew.
+  std::vector<SegmentRun> runs;
+  AppendRuns(piece, first, count, true, false, 0, runs);
+  piece.points.DropFront(k);
+  piece.notes.DropFront(first);
+  if (!piece.notes.empty()) piece.notes.front().measured = false;
+  const std::size_t shift = piece.notes.size();
+  piece.points.insert(piece.points.end(), head.points.begin(), head.points.end());
+  piece.notes.insert(piece.notes.end(), head.notes.begin(), head.notes.end());
+  for (const SegmentRun& r : head.runs) {
+    runs.push_back({r.first + shift, r.end + shift, r.box, r.known});
+  }
+  run.points = std::move(piece.points);
+  run.notes = std::move(piece.notes);
+  run.runs = std::move(runs);
+}
+
+/// Continues a run with one that starts on its last point. The longer one keeps its storage
+/// where it can: what comes before it goes into the room its front left.
+void Continue(Run& run, Run& next) {
+  if (next.points.empty()) return;
+  const std::size_t before = run.points.empty() ? 0 : run.points.size() - 1;
+  const std::size_t shift = run.notes.size();
+  if (next.points.FrontRoom() >= before && next.notes.FrontRoom() >= shift &&
+      next.points.size() > run.points.size()) {
+    next.points.Prepend(run.points.begin(), run.points.begin() + static_cast<long>(before));
+    next.notes.Prepend(run.notes.begin(), run.notes.end());
+    for (SegmentRun& r : next.runs) {
+      r.first += shift;
+      r.end += shift;
+    }
+    next.runs.insert(next.runs.begin(), run.runs.begin(), run.runs.end());
+    run = std::move(next);
+    return;
+  }
+  run.points.insert(run.points.end(), next.points.begin() + (run.points.empty() ? 0 : 1),
+                    next.points.end());
+  run.notes.insert(run.notes.end(), next.notes.begin(), next.notes.end());
+  for (const SegmentRun& r : next.runs) {
+    run.runs.push_back({r.first + shift, r.end + shift, r.box, r.known});
+  }
+}
+
 /// Room for a run to grow by this many points and segments, with some to spare.
 void MakeRoom(Run& run, std::size_t points, std::size_t notes) {
   auto room = [](auto& values, std::size_t more) {
@@ -332,16 +409,37 @@ void AppendFrom(const CurveSlot& piece, const Place& place, Point2D x, bool skip
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
               CrossingState& state, CurveSlot& cut_off) {
   // A from the crossing on is cut off; A continues along B from the crossing; B ends there.
+  // Each piece's storage goes with its longer part; the shorter is copied.
   Run cut;
-  cut.points.reserve(a.points.size() + 3);
-  cut.notes.reserve(a.notes.size() + 1);
-  AppendFrom(a, place_a, x, false, cut);
   Run joined;
-  TakeBefore(a, place_a, x, joined);
-  MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
-  AppendFrom(b, place_b, x, true, joined);
+  if (MostlyAfter(a, place_a)) {
+    if (a.closed) {
+      joined.points.assign(1, x);
+    } else {
+      AppendHead(a, place_a, x, false, joined);
+    }
+    TakeFrom(a, place_a, x, cut);
+  } else {
+    cut.points.reserve(a.points.size() + 3);
+    cut.notes.reserve(a.notes.size() + 1);
+    AppendFrom(a, place_a, x, false, cut);
+    TakeBefore(a, place_a, x, joined);
+  }
   Run rest;
-  TakeBefore(b, place_b, x, rest);
+  if (MostlyAfter(b, place_b)) {
+    if (b.closed) {
+      rest.points.assign(1, x);
+    } else {
+      AppendHead(b, place_b, x, false, rest);
+    }
+    Run from_b;
+    TakeFrom(b, place_b, x, from_b);
+    Continue(joined, from_b);
+  } else {
+    MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
+    AppendFrom(b, place_b, x, true, joined);
+    TakeBefore(b, place_b, x, rest);
+  }
   // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
   // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
   // way out along B).

@@ -64,7 +64,7 @@ bool RunsCover(const std::vector<SegmentRun>& runs, std::size_t count) {
 }  // namespace
 
 void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
-                    bool remeasure_last, std::vector<SegmentNote>& notes,
+                    bool remeasure_last, TrimmableArray<SegmentNote>& notes,
                     std::vector<SegmentRun>& runs) {
   if (first >= end) return;
   const std::size_t offset = notes.size();
@@ -72,6 +72,12 @@ void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, b
                from.notes.begin() + static_cast<long>(end));
   if (remeasure_first) notes[offset].measured = false;
   if (remeasure_last) notes[offset + (end - first) - 1].measured = false;
+  AppendRuns(from, first, end, remeasure_first, remeasure_last, offset, runs);
+}
+
+void AppendRuns(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
+                bool remeasure_last, std::size_t offset, std::vector<SegmentRun>& runs) {
+  if (first >= end) return;
   const std::size_t shift = offset - first;  // wraps where first > offset; sums come out right
   if (from.runs.empty() || from.runs.front().first != 0 ||
       from.runs.back().end != from.notes.size()) {
