@@ -25,12 +25,7 @@ constexpr double kBendStep = 1e-3;
 constexpr double kSameBend = 1e-4;
 
 /// A crossing candidate: parameters on A's segment and on B's segment `b_segment`.
-struct Candidate {
-  double ta = 0.0;
-  double tb = 0.0;
-  std::size_t b_segment = 0;
-  Point2D point;
-};
+using Candidate = CrossingState::Candidate;
 
 /// A place on a piece: a vertex (its point index) or inside a segment at t.
 struct Place {
@@ -312,52 +307,66 @@ void TakeBefore(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
   run.runs = std::move(runs);
 }
 
-/// Whether more of the piece lies from the place on than before it: then the part from the place
-/// on keeps the piece's storage. A loop comes round to the place again: it keeps its storage
-/// where what it brings round fits after it.
+/// Whether the part from the place on keeps the piece's storage: where more of an open piece
+/// lies after the place than before it, and where a loop has the room after it for what it
+/// brings round to the place again.
 bool MostlyAfter(const CurveSlot& piece, const Place& place) {
   const std::size_t first = place.vertex ? place.point / 3 : place.segment;
   const std::size_t count = piece.notes.size();
-  if (first >= count || count - first <= first) return false;
-  return !piece.closed ||
-         (piece.points.BackRoom() >= 3 * first + 3 && piece.notes.BackRoom() >= first + 1);
+  if (first >= count) return false;
+  if (!piece.closed) return count - first > first;
+  const std::size_t head_points = place.vertex ? place.point : place.segment * 3 + 3;
+  const std::size_t head_notes = place.vertex ? first : first + 1;
+  return piece.points.BackRoom() >= head_points && piece.notes.BackRoom() >= head_notes;
 }
 
 /// The piece from the place on, starting exactly on x (a loop comes round to the place again),
 /// in an empty run that takes over the piece's storage: what AppendFrom would give, with only
-/// the loop's head copied. Only the piece's flags and links may be read after it.
+/// what a loop brings round copied. Only the piece's flags and links may be read after it.
 void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
-  Run head;
-  if (piece.closed) AppendHead(piece, place, x, true, head);
   const std::size_t count = piece.notes.size();
   std::size_t k = place.point;
   std::size_t first = place.point / 3;
+  std::array<Point2D, 3> start{x, x, x};  // the first points from the place on
+  std::size_t start_size = 1;
+  std::array<Point2D, 3> end{x, x, x};  // a loop's last points, up to the place
+  std::size_t end_size = 1;
   if (!place.vertex) {
     k = place.segment * 3;
     first = place.segment;
+    start_size = end_size = 3;
     const Cubic curve = piece.Segment(place.segment);
     if (IsStraight(curve)) {
-      piece.points[k + 1] = x;
-      piece.points[k + 2] = curve.p3;
+      start[2] = curve.p3;
+      end[0] = curve.p0;
     } else {
-      const Cubic second = host::SplitCubic(curve, place.t).second;
-      piece.points[k + 1] = second.p1 + (x - second.p0);
-      piece.points[k + 2] = second.p2;
+      const auto [before, after] = host::SplitCubic(curve, place.t);
+      start[1] = after.p1 + (x - after.p0);
+      start[2] = after.p2;
+      end[0] = before.p1;
+      end[1] = before.p2 + (x - before.p3);
     }
   }
-  piece.points[k] = x;
-  // The first one starts exactly on x, and is measured anew.
+  // The first one starts exactly on x, and is measured anew; so is a loop's last, which ends
+  // there.
   std::vector<SegmentRun> runs;
   AppendRuns(piece, first, count, true, false, 0, runs);
+  if (piece.closed) {
+    const std::size_t head_notes = place.vertex ? first : first + 1;
+    AppendRuns(piece, 0, head_notes, false, true, count - first, runs);
+    // Round to the place: the points after the start up to it, then its last ones.
+    const std::size_t head_points = place.vertex ? (k == 0 ? 0 : k - 1) : k;
+    if (!place.vertex || k > 0) {
+      piece.points.AppendOwn(1, 1 + head_points);
+      piece.points.insert(piece.points.end(), end.begin(), end.begin() + end_size);
+    }
+    piece.notes.AppendOwn(0, head_notes);
+    if (head_notes > 0) piece.notes.back().measured = false;
+  }
+  std::copy(start.begin(), start.begin() + start_size, piece.points.begin() + k);
   piece.points.DropFront(k);
   piece.notes.DropFront(first);
   if (!piece.notes.empty()) piece.notes.front().measured = false;
-  const std::size_t shift = piece.notes.size();
-  piece.points.insert(piece.points.end(), head.points.begin(), head.points.end());
-  piece.notes.insert(piece.notes.end(), head.notes.begin(), head.notes.end());
-  for (const SegmentRun& r : head.runs) {
-    runs.push_back({r.first + shift, r.end + shift, r.box, r.known});
-  }
   run.points = std::move(piece.points);
   run.notes = std::move(piece.notes);
   run.runs = std::move(runs);
@@ -503,19 +512,13 @@ const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic
   return at->second;
 }
 
-/// The lists that CandidatesOn fills anew for every segment, kept so that their room is taken
-/// once; its result stays valid until it is called again.
-struct CandidateLists {
-  std::vector<Candidate> found;
-  std::vector<double> parameters;
-  std::vector<Candidate> ordered;
-};
-
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const CurveSlot& b,
                                            const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
                                            CrossingState& state) {
-  thread_local CandidateLists lists;
+  // Filled anew for every segment, in lists kept in the state so that their room is taken once;
+  // the result stays valid until the next call.
+  CrossingState& lists = state;
   std::vector<Candidate>& candidates = lists.found;
   candidates.clear();
   lists.ordered.clear();

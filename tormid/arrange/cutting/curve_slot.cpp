@@ -40,6 +40,17 @@ void CurveSlot::Reserve(std::size_t node_count) {
   points.reserve(PointBlockBytes(node_count) / kBytesPerPoint);
 }
 
+CurveSlot CurveSlot::CopyWithRoom(CurveSlot& from) {
+  TrimmableArray<Point2D> points = std::move(from.points);
+  TrimmableArray<SegmentNote> notes = std::move(from.notes);
+  CurveSlot copy = from;
+  from.points = std::move(points);
+  from.notes = std::move(notes);
+  copy.points.AssignWithRoom(from.points);
+  copy.notes.AssignWithRoom(from.notes);
+  return copy;
+}
+
 void CurveSlot::Clear() {
   points.clear();
   notes.clear();

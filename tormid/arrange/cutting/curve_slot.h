@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -142,6 +143,18 @@ class TrimmableArray {
     values_.insert(values_.end(), values);
   }
 
+  /// A copy of the other's elements with room after them for as many again.
+  void AssignWithRoom(const TrimmableArray& other) {
+    values_.clear();
+    start_ = 0;
+    values_.reserve(2 * other.size());
+    values_.insert(values_.end(), other.begin(), other.end());
+  }
+  /// Appends a copy of its own elements `first` up to `last`.
+  void AppendOwn(std::size_t first, std::size_t last) {
+    values_.reserve(values_.size() + (last - first));
+    for (std::size_t k = first; k < last; ++k) values_.push_back(values_[start_ + k]);
+  }
   /// Gives up the first `count` elements; the rest stays where it is.
   void DropFront(std::size_t count) { start_ += std::min(count, size()); }
   /// The room before the first element, given up by DropFront.
@@ -201,6 +214,9 @@ struct CurveSlot {
   /// Reserves room for a piece of this many nodes, in whole point blocks.
   void Reserve(std::size_t node_count);
   void Clear();
+  /// A copy with room after its points and notes for as many again: a loop turned to begin
+  /// elsewhere then copies only what it brings round.
+  static CurveSlot CopyWithRoom(CurveSlot& from);
 };
 
 /// Appends segments `first` up to `end` of a piece, their notes and their runs, to those of a
@@ -229,12 +245,16 @@ void RefreshBox(CurveSlot& slot);
 /// measured.
 void RefreshSlot(CurveSlot& slot);
 
+class FlatteningCache;
+
 /// The slots of one command; `last` is the index of the last used one (-1 when empty).
 struct CurveWorkspace {
   std::vector<CurveSlot> slots;
   /// Operands loaded once and cut many times (a cutter against each island of a subject), by
   /// the numbers of their paths.
   std::map<std::vector<std::uint32_t>, std::vector<CurveSlot>> loaded_operands;
+  /// The curved segments that containment questions flattened, shared by the steps.
+  std::shared_ptr<FlatteningCache> flattenings;
   /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 
