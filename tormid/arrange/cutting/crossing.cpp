@@ -350,6 +350,7 @@ void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
   // The first one starts exactly on x, and is measured anew; so is a loop's last, which ends
   // there.
   std::vector<SegmentRun> runs;
+  runs.reserve(piece.runs.size() + 2);
   AppendRuns(piece, first, count, true, false, 0, runs);
   if (piece.closed) {
     const std::size_t head_notes = place.vertex ? first : first + 1;
@@ -431,6 +432,7 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   } else {
     cut.points.reserve(a.points.size() + 3);
     cut.notes.reserve(a.notes.size() + 1);
+    cut.runs.reserve(a.runs.size() + 2);
     AppendFrom(a, place_a, x, false, cut);
     TakeBefore(a, place_a, x, joined);
   }
