@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -140,13 +139,21 @@ Container::Container(std::span<const Point2D> points, const Box2D& box,
     host::ExtendBBox(boxes_[k], run_boxes_[k / kSegmentsPerRun]);
 }
 
+namespace {
+
+/// A segment's four points as bytes: two keys are the same segment only when every bit agrees.
+std::string_view KeyBytes(const std::array<Point2D, 4>& key) {
+  return {reinterpret_cast<const char*>(key.data()), sizeof(key)};
+}
+
+}  // namespace
+
 std::size_t FlatteningCache::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string_view>()(
-      std::string_view(reinterpret_cast<const char*>(key.data()), sizeof(Key)));
+  return std::hash<std::string_view>()(KeyBytes(key));
 }
 
 bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {
-  return std::memcmp(a.data(), b.data(), sizeof(Key)) == 0;
+  return KeyBytes(a) == KeyBytes(b);
 }
 
 const FlatSegment& FlatteningCache::Get(const Cubic& curve, double tolerance) {
