@@ -170,7 +170,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
-  if (std::string fault = WriteWholeFile(arguments.Text(0), DrawPicture()); !fault.empty()) {
+  if (std::string fault = WritePicture(arguments.Text(0)); !fault.empty()) {
     return StepOutcome::Failed(fault);
   }
   return StepOutcome::Done();

@@ -1,7 +1,10 @@
 #include "runner/path_data.h"
 
-#include <cctype>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "runner/values.h"
 
@@ -9,10 +12,24 @@ namespace runner {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
+// What each character is to the scanner, looked up once: the data is long. The blanks are
+// those of the C locale.
+enum CharacterClass : std::uint8_t { kOther, kSeparator, kNumber };
+
+constexpr std::array<CharacterClass, 256> kCharacterClasses = [] {
+  std::array<CharacterClass, 256> classes{};
+  for (const char c : std::string_view(", \t\n\v\f\r")) {
+    classes[static_cast<unsigned char>(c)] = kSeparator;
+  }
+  for (const char c : std::string_view("0123456789.-+eE")) {
+    classes[static_cast<unsigned char>(c)] = kNumber;
+  }
+  return classes;
+}();
+
+bool IsSeparator(char c) { return kCharacterClasses[static_cast<unsigned char>(c)] == kSeparator; }
 bool IsNumberCharacter(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-         c == 'e' || c == 'E';
+  return kCharacterClasses[static_cast<unsigned char>(c)] == kNumber;
 }
 
 /// A scanner over the data that knows where it is, for faults that say where.
@@ -52,36 +69,43 @@ class PathScanner {
   std::size_t at_ = 0;
 };
 
-ParsedPath Fault(const PathScanner& scanner, std::string_view what) {
-  return {{}, scanner.Where() + ": " + std::string(what)};
+std::string Fault(const PathScanner& scanner, std::string_view what) {
+  return scanner.Where() + ": " + std::string(what);
 }
 
 }  // namespace
 
-ParsedPath ParsePathData(std::string_view data) {
+std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
   constexpr std::string_view kExpectedPoint = "expected two finite numbers, x and y";
   PathScanner scanner(data);
-  ParsedPath path;
-  PathLoop* loop = nullptr;
+  // The loop being read; it goes to `take` when the next M starts or the data ends, and its
+  // room is used again for the next one.
+  PathLoop loop;
+  bool reading = false;
+  bool any = false;
   while (!scanner.AtEnd()) {
     if (scanner.AtNumber()) return Fault(scanner, "expected M, L, C or Z before the numbers");
     const char letter = scanner.TakeLetter();
     switch (letter) {
       case 'M': {
+        if (reading && !take(loop)) return {};
         std::optional<host::Point2D> start = scanner.TakePoint();
         if (!start) return Fault(scanner, kExpectedPoint);
-        loop = &path.loops.emplace_back(PathLoop{*start, {}, false});
+        loop.start = *start;
+        loop.segments.clear();
+        loop.closed = false;
+        reading = any = true;
         // Further pairs after M are lines, as in other path data.
         while (scanner.AtNumber()) {
           std::optional<host::Point2D> end = scanner.TakePoint();
           if (!end) return Fault(scanner, kExpectedPoint);
-          loop->segments.push_back({true, {}, {}, *end});
+          loop.segments.push_back({true, {}, {}, *end});
         }
         break;
       }
       case 'L':
       case 'C': {
-        if (!loop || loop->closed) return Fault(scanner, "a loop must start with M");
+        if (!reading || loop.closed) return Fault(scanner, "a loop must start with M");
         do {
           PathSegment segment;
           segment.is_line = letter == 'L';
@@ -95,19 +119,30 @@ ParsedPath ParsePathData(std::string_view data) {
           std::optional<host::Point2D> end = scanner.TakePoint();
           if (!end) return Fault(scanner, kExpectedPoint);
           segment.end = *end;
-          loop->segments.push_back(segment);
+          loop.segments.push_back(segment);
         } while (scanner.AtNumber());
         break;
       }
       case 'Z':
-        if (!loop || loop->closed) return Fault(scanner, "Z must close a loop that M started");
-        loop->closed = true;
+        if (!reading || loop.closed) return Fault(scanner, "Z must close a loop that M started");
+        loop.closed = true;
         break;
       default:
         return Fault(scanner, "only absolute M, L, C and Z are understood");
     }
   }
-  if (path.loops.empty()) return Fault(scanner, "the path is empty; start it with M x y");
+  if (!any) return Fault(scanner, "the path is empty; start it with M x y");
+  take(loop);
+  return {};
+}
+
+ParsedPath ParsePathData(std::string_view data) {
+  ParsedPath path;
+  path.fault = ReadPathLoops(data, [&](PathLoop& loop) {
+    path.loops.push_back(loop);
+    return true;
+  });
+  if (!path.fault.empty()) path.loops.clear();
   return path;
 }
 

@@ -9,6 +9,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/nesting.h"
@@ -37,7 +38,10 @@ bool IsCompound(Handle object) { return Record(object).IsContainer(SubKind::kCom
 /// and end for each node.
 PathRecord PathOfNodes(Handle path) {
   PathRecord record;
-  record.points.reserve(3 * host::CountChain(path) + 1);
+  const std::size_t nodes = host::CountChain(path);
+  record.points.reserve(3 * nodes + 1);
+  record.codes.reserve(3 * nodes + 1);
+  record.element_boxes.reserve(nodes);
   bool first = true;
   for (Handle node : host::Members(path)) {
     const EntityRecord& n = Record(node);
@@ -84,7 +88,10 @@ Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
     }
   }
   if (mode == ConversionMode::kCompoundsBySize) {
-    if (const Code code = NestRegionsBySize(RegionRelation, own_paths); Failed(code)) return code;
+    if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, own_paths);
+        Failed(code)) {
+      return code;
+    }
   }
   converted.splice(std::move(own_paths));
   return converted;
@@ -153,7 +160,9 @@ Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
   Result<RegionList> regions = ConvertEntityRegions(object, mode);
   if (!regions) return regions;
   if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions(RegionRelation, *regions); Failed(code)) return code;
+    if (const Code code = NestRegions({RegionRelation, HostProgress()}, *regions); Failed(code)) {
+      return code;
+    }
   }
   return regions;
 }

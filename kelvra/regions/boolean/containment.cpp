@@ -24,6 +24,8 @@ namespace {
 
 /// The cubic tolerance of the ray test.
 constexpr double kRayCurveTolerance = 1e-6;
+/// Control points farther than this from a ray's line (inches) keep their cubic off the ray.
+constexpr double kRayMissMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
 
@@ -65,6 +67,21 @@ Cast CheckCurvedHits(const Ray& ray, const std::vector<Hit>& hits, Tangent tange
   return Cast::kCounted;
 }
 
+/// Whether the cubic's control points all lie on one side of the ray's line, well clear of it,
+/// so that the curve, inside their hull, cannot meet the ray.
+bool HullBesideRay(const Ray& ray, const Cubic& curve) {
+  const Point2D along = ray.end - ray.start;
+  const double margin = kRayMissMargin * std::hypot(along.x, along.y);
+  bool all_left = true;
+  bool all_right = true;
+  for (const Point2D p : {curve.p0, curve.p1, curve.p2, curve.p3}) {
+    const double side = Cross2D(along, p - ray.start);
+    all_left = all_left && side > margin;
+    all_right = all_right && side < -margin;
+  }
+  return all_left || all_right;
+}
+
 struct ElementCount {
   Cast cast = Cast::kCounted;
   int crossings = 0;
@@ -92,8 +109,9 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
     }
     case ElementType::kCubic: {
       const Cubic curve = element.cubic();
+      if (HullBesideRay(ray, curve)) return ElementCount{};
       const Result<Hits> found =
-          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance);
+          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance, Progress{});
       if (IsDegenerateApart(found)) return ElementCount{};
       if (!found.ok()) return found.code();
       if (found->size() > static_cast<std::size_t>(kRayCubicCrossingLimit)) {
@@ -194,11 +212,11 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b) {
   return BoxRelationKind::kOverlap;
 }
 
-Result<bool> ContoursCross(const ContourList& a, const ContourList& b) {
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
   CrossingList crossings;
   for (const ContourRecord* on_a : a) {
     for (const ContourRecord* on_b : b) {
-      Result<CrossingList> found = IntersectContours(on_a, on_b);
+      Result<CrossingList> found = IntersectContours(on_a, on_b, progress);
       if (Failed(found.code())) return found.code();
       crossings.splice(std::move(*found));
     }
@@ -216,7 +234,8 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b) {
   return false;
 }
 
-Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b) {
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress) {
   if (a.open || b.open) return Relation::kApart;
   switch (BoxRelation(a.box, b.box)) {
     case BoxRelationKind::kApart:
@@ -226,13 +245,14 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b) {
     case BoxRelationKind::kHolds:
       break;
   }
-  const Result<bool> cross = ContoursCross(a.contours, b.contours);
+  const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
   return RegionInRegion(a, b);
 }
 
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b) {
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& /*progress*/) {
   if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }

@@ -79,6 +79,28 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
   return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
+/// A path whose many stretches are cut over its elements, listed once; when they cannot be
+/// listed, each stretch lists them itself and meets the fault there.
+class StretchSource {
+ public:
+  explicit StretchSource(const PathRecord& path) : path_(path) {
+    Result<std::vector<ElementRef>> listed = ListElements(path);
+    if (listed) elements_ = std::move(*listed);
+  }
+
+  const PathRecord& path() const { return path_; }
+
+  Result<std::optional<PathRecord>> Stretch(bool ordered, PathPosition from, Point2D from_point,
+                                            PathPosition to, Point2D to_point) const {
+    if (!elements_) return kelvra::Stretch(path_, ordered, from, from_point, to, to_point);
+    return ExtractSubPath(path_, *elements_, ordered, from, from_point, to, to_point);
+  }
+
+ private:
+  const PathRecord& path_;
+  std::optional<std::vector<ElementRef>> elements_;
+};
+
 /// True when the stretch has no length: two passages at one point, such as the end of one
 /// element and the start of the next where three strands meet, bound only a point, which in a
 /// loop would become a line of no length.
@@ -93,11 +115,12 @@ bool HasNoLength(const PathRecord& stretch) {
 /// Appends the stretch between two passages to a loop's pieces, unless both lie on one slot at
 /// parameters within the tolerance or the stretch has no length. False when no stretch can be
 /// made there.
-Result<bool> AppendPassageStretch(const PathRecord& path, bool ordered, const CrossingRecord& from,
-                                  const CrossingRecord& to, double tolerance, ContourList& pieces) {
+Result<bool> AppendPassageStretch(const StretchSource& source, bool ordered,
+                                  const CrossingRecord& from, const CrossingRecord& to,
+                                  double tolerance, ContourList& pieces) {
   if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
   Result<std::optional<PathRecord>> stretch =
-      Stretch(path, ordered, from.position_a(), from.point, to.position_a(), to.point);
+      source.Stretch(ordered, from.position_a(), from.point, to.position_a(), to.point);
   if (!stretch.ok()) return stretch.code();
   if (!stretch->has_value()) return false;
   if (HasNoLength(**stretch)) return true;
@@ -116,12 +139,13 @@ bool PiecesClose(const ContourList& pieces) {
 /// Walks the loop that starts at R's passage: from each passage to the next one along the path,
 /// then across to the other passage of the crossing reached, until R is reached again. Each
 /// passage may start and end one piece. None when the walk cannot go on or does not close.
-Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool open,
+Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, bool open,
                                                   double tolerance, CrossingRecord& start,
                                                   const Progress& progress) {
+  const PathRecord& path = source.path();
   CrossingRecord* next = CrossingList::wrap_next(&start);
   ContourList pieces;
-  Result<bool> made = AppendPassageStretch(path, open, start, *next, tolerance, pieces);
+  Result<bool> made = AppendPassageStretch(source, open, start, *next, tolerance, pieces);
   if (!made.ok()) return made.code();
   if (!*made) return std::optional<ContourList>();
   Set(start, kStartedPiece);
@@ -137,7 +161,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
     if (may_start && Sense(*following) == kTurnsAway) {
-      made = AppendPassageStretch(path, false, *at, *following, tolerance, pieces);
+      made = AppendPassageStretch(source, false, *at, *following, tolerance, pieces);
       if (!made.ok()) return made.code();
       if (!*made) return std::optional<ContourList>();
       Set(*at, kStartedPiece);
@@ -172,7 +196,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
 
 /// The loop closed exactly, as a region, or none when it is too small to keep.
 Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tolerance,
-                                                 ContourList pieces) {
+                                                 ContourList pieces, const Progress& progress) {
   ContourRecord* first = pieces.front();
   ContourRecord* last = pieces.back();
   if (first->path->points.empty() || last->path->points.empty()) {
@@ -188,7 +212,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
       std::fabs(area) <= kLoopAreaTolerances * tolerance * tolerance) {
     return std::unique_ptr<RegionRecord>();
   }
-  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
   std::unique_ptr<RegionRecord> region = RegionOf(std::move(pieces), false);
   region->area = area;
   return region;
@@ -199,6 +223,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
 Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
                                       bool open, const PathRecord& path, const Progress& progress) {
   RegionList loops;
+  const StretchSource source(path);
   // A walk that finds no loop, or one too small to keep, hands its passages back as they were:
   // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
   // re-marked passages that the true loop through the knot needs.
@@ -219,14 +244,14 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
     }
     remember();
     Result<std::optional<ContourList>> walked =
-        WalkMarkedLoop(path, open, tolerance, *start, progress);
+        WalkMarkedLoop(source, open, tolerance, *start, progress);
     if (!walked.ok()) return walked.code();
     if (!walked->has_value()) {
       restore();
       continue;
     }
     Result<std::unique_ptr<RegionRecord>> loop =
-        LoopRegion(source_area, tolerance, std::move(**walked));
+        LoopRegion(source_area, tolerance, std::move(**walked), progress);
     if (!loop.ok()) return loop.code();
     if (*loop) {
       loops.push_back(std::move(*loop));
@@ -240,7 +265,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
 /// The stretch of an open path from its start to its end that skips its loops; none when the
 /// path leaves or arrives on the wrong side of a crossing.
 Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
-                                                          CrossingList& crossings) {
+                                                          CrossingList& crossings,
+                                                          const Progress& progress) {
   if (crossings.empty()) {
     ContourList whole;
     if (const Code code = AppendPathAsContour(path, whole); Failed(code)) return code;
@@ -289,7 +315,7 @@ Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathR
   if (!made.ok()) return made.code();
   if (!*made) return std::unique_ptr<RegionRecord>();
   Set(*last, kStartedPiece);
-  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
   return RegionOf(std::move(pieces), true);
 }
 
@@ -385,7 +411,7 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
 
   std::unique_ptr<RegionRecord> stretch;
   if (open) {
-    Result<std::unique_ptr<RegionRecord>> found = CollectOpenPathPart(open, path, list);
+    Result<std::unique_ptr<RegionRecord>> found = CollectOpenPathPart(open, path, list, progress);
     if (!found.ok()) return found.code();
     stretch = std::move(*found);
   }
