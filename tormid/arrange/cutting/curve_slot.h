@@ -8,6 +8,7 @@
 // end (within 1e-8 on each axis).
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -134,12 +135,14 @@ class TrimmableArray {
     start_ = 0;
   }
   void push_back(const T& value) { values_.push_back(value); }
-  /// Appends; the only place an array of pieces grows is its end.
+  /// Inserts at the end, the only place an array of pieces grows; any other place is a fault.
   template <class Iterator>
-  void insert(const T* /*end*/, Iterator first, Iterator last) {
+  void insert([[maybe_unused]] const T* position, Iterator first, Iterator last) {
+    assert(position == end());
     values_.insert(values_.end(), first, last);
   }
-  void insert(const T* /*end*/, std::initializer_list<T> values) {
+  void insert([[maybe_unused]] const T* position, std::initializer_list<T> values) {
+    assert(position == end());
     values_.insert(values_.end(), values);
   }
 
