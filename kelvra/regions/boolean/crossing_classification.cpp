@@ -97,6 +97,24 @@ Result<Relation> PartingRelation(Relation relation, Point2D& on_a, Point2D& on_b
   return relation;
 }
 
+/// Two curves that leave a point along one tangent part by their curvatures, and only chords of
+/// one length show which of them turns further: the first chord long enough to give a direction
+/// has a length that depends on how fast each curve is drawn, and a longer chord of the curve
+/// that turns less can turn further than a shorter one of the other. So the chords of equal
+/// length are compared first. The directions change only where the chords part.
+template <class ChordA, class ChordB>
+Result<Relation> CurvesPartingRelation(Relation relation, Point2D& on_a, Point2D& on_b,
+                                       double tolerance, ChordA chord_a, ChordB chord_b) {
+  Point2D parted_a = on_a, parted_b = on_b;
+  const Result<Relation> parted =
+      PartingRelation(relation, parted_a, parted_b, tolerance, chord_a, chord_b);
+  if (parted.ok() && *parted == Relation::kNotParallel) {
+    on_a = parted_a;
+    on_b = parted_b;
+  }
+  return parted;
+}
+
 /// The same for the side of A on which a branch of B lies, when the nearer looks leave it
 /// undecided. `part` sets A's two directions and B's angle from chords of the given length.
 template <class Part>
@@ -162,6 +180,11 @@ Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation
     const Result<Point2D> second_b = EvalPathAt(*b.path, b.at, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
+    const Result<Relation> parted = CurvesPartingRelation(
+        relation, on_a, on_b, kRefinedRelationFactor * x,
+        [&](double length) { return BranchChord(a, side_a, length); },
+        [&](double length) { return BranchChord(b, side_b, length); });
+    if (parted.ok() && *parted == Relation::kNotParallel) return parted;
   }
   if (!a.is_line()) {
     const Result<Point2D> d =
@@ -423,6 +446,11 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
     const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
+    const Result<Relation> parted = CurvesPartingRelation(
+        relation, on_a, on_b, kRefinedRelationFactor * x,
+        [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); },
+        [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
+    if (parted.ok() && *parted == Relation::kNotParallel) return parted;
   }
   const bool recompute = (a.is_cubic() && (b.is_line() || b.is_cubic())) ||
                          (b.is_cubic() && (a.is_line() || a.is_cubic()));

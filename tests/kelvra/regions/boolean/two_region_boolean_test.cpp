@@ -198,6 +198,34 @@ INSTANTIATE_TEST_SUITE_P(
                                Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
+// The bowls of two letters of one face, laid over each other, share their top node and its
+// level tangent, and the second bowl stays above the first on both sides: a touch, though the
+// first chords long enough to give directions (of different lengths on the two curves) put the
+// second above on one side only. Each result must still follow the upper bowl across the top.
+const char* const kLowerArch =
+    "M 2.6884942230409026 3.5 L 2.6884942230409026 4.117161336235954 "
+    "C 2.8546027294039464 4.324796969189759 3.0696060783657897 4.428614785666662 "
+    "3.3335042699264323 4.428614785666662 C 3.498273191560742 4.428614785666662 "
+    "3.6362504186203672 4.396464752177041 3.747435951105308 4.332164685197798 "
+    "L 3.747435951105308 3.5 Z";
+const char* const kUpperArch =
+    "M 2.9778445244474954 3.6 L 2.9778445244474954 4.386417866711534 "
+    "C 3.09974673476231 4.414549146014952 3.2182999832552888 4.428614785666662 "
+    "3.3335042699264323 4.428614785666662 C 3.6295524949766964 4.428614785666662 "
+    "3.8546027294040464 4.354937625586279 4.008654973208483 4.207583305425515 "
+    "L 4.008654973208483 3.6 Z";
+INSTANTIATE_TEST_SUITE_P(
+    SharedTop, TwoRegionAreas,
+    ::testing::Values(AreaCase{"union", kLowerArch, kUpperArch, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"union the other way", kUpperArch, kLowerArch, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"common", kLowerArch, kUpperArch, BooleanKind::kIntersection,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"difference", kUpperArch, kLowerArch, BooleanKind::kDifference,
+                               Contact::kCombined, std::nan(""), 1}),
+    CaseName);
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
