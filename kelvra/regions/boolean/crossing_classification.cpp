@@ -230,13 +230,30 @@ constexpr RelationPair kRelationPairs[] = {
 /// `refine(side_a, on_a, side_b, on_b, relation)`. Where re-measuring shows two branches that
 /// only share a tangent, `measured` takes their re-measured directions, which the last turn
 /// order test reads.
-template <class Refine>
-Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine) {
+///
+/// Two curves whose directions are not parallel, but closer than the turn order can tell apart,
+/// may run within the tolerance of each other and cross there before they part: their
+/// directions are read where they have parted, from chords of equal length by
+/// `part(side_a, on_a, side_b, on_b, relation)`, which gives kNotParallel with the chords'
+/// directions when they part; when they do not, or cannot be measured, the directions stay.
+template <class Refine, class Part>
+Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine,
+                                   Part part) {
   Relations r = RelationsOf(b, kRelationFactor * x);
   for (const RelationPair& pair : kRelationPairs) {
     Relation& relation = r.*pair.relation;
-    if (relation != pair.refine_when) continue;
     Point2D on_a = measured.*pair.on_a, on_b = measured.*pair.on_b;
+    if (relation == Relation::kNotParallel) {
+      const Relation near = DirectionRelation(on_a, on_b, x);
+      if (near != pair.refine_when) continue;
+      const Result<Relation> parted = part(pair.side_a, on_a, pair.side_b, on_b, near);
+      if (parted.ok() && *parted == Relation::kNotParallel) {
+        measured.*pair.on_a = on_a;
+        measured.*pair.on_b = on_b;
+      }
+      continue;
+    }
+    if (relation != pair.refine_when) continue;
     const Result<Relation> refined = refine(pair.side_a, on_a, pair.side_b, on_b, relation);
     if (!refined.ok()) return refined.code();
     if (*refined != relation) {
@@ -250,12 +267,22 @@ Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measur
 
 Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
                                              double x, Branches& measured) {
-  return RefinedRelations(b, x, measured,
-                          [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b,
-                              Point2D& on_b, Relation relation) {
-                            return RefineCrossingRelation(crossing, relation, side_a, on_a, side_b,
-                                                          on_b, x);
-                          });
+  const CrossingBranch branch_a = BranchOf(crossing, CrossingSide::kA);
+  const CrossingBranch branch_b = BranchOf(crossing, CrossingSide::kB);
+  return RefinedRelations(
+      b, x, measured,
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) {
+        return RefineCrossingRelation(crossing, relation, side_a, on_a, side_b, on_b, x);
+      },
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) -> Result<Relation> {
+        if (branch_a.is_line() || branch_b.is_line()) return Relation::kNotParallel;
+        return CurvesPartingRelation(
+            relation, on_a, on_b, kRefinedRelationFactor * x,
+            [&](double length) { return BranchChord(branch_a, side_a, length); },
+            [&](double length) { return BranchChord(branch_b, side_b, length); });
+      });
 }
 
 /// The turn order of the branches as last measured, with the finer tolerance.
@@ -571,13 +598,23 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   const Result<PieceBranches> branches = PieceBranchesOf(junction);
   if (!branches.ok()) return branches.code();
   Branches measured = b;
-  const Result<Relations> relations =
-      RefinedRelations(b, x, measured,
-                       [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
-                           Relation relation) {
-                         return RefinePieceRelation(branches->on_a(side_a), on_a,
-                                                    branches->on_b(side_b), on_b, relation, x);
-                       });
+  const Result<Relations> relations = RefinedRelations(
+      b, x, measured,
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) {
+        return RefinePieceRelation(branches->on_a(side_a), on_a, branches->on_b(side_b), on_b,
+                                   relation, x);
+      },
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) -> Result<Relation> {
+        const PieceBranch& from_a = branches->on_a(side_a);
+        const PieceBranch& from_b = branches->on_b(side_b);
+        if (!from_a.is_cubic() || !from_b.is_cubic()) return Relation::kNotParallel;
+        return CurvesPartingRelation(
+            relation, on_a, on_b, kRefinedRelationFactor * x,
+            [&](double length) { return PieceChordAtLength(*from_a.piece, from_a.side, length); },
+            [&](double length) { return PieceChordAtLength(*from_b.piece, from_b.side, length); });
+      });
   if (!relations.ok()) return relations.code();
   const Relations& r = *relations;
   if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};

@@ -226,6 +226,33 @@ INSTANTIATE_TEST_SUITE_P(
                                Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
+// The inner edges of the rings of two "@"s of one design in two faces: they cross midway along
+// the first curve, come to a shared node, and leave it a few hundred-thousandths of a radian
+// apart, closer than the turn order tells. The side they leave on is not the side they lie on:
+// within two thousandths of an inch they cross back through a lens some three hundred-millionths
+// thick, which no search resolves, and stay on the side they came from. The node is a touch.
+const char* const kRingEdge =
+    "M 1.465505693235092 1.9202947086403115 "
+    "C 1.3900424201830723 1.8903773163652504 1.3235097119892798 1.8470640768028486 "
+    "1.2659075686537145 1.790354989953106 C 1.2096450100468832 1.734538959589186 "
+    "1.1663317704844813 1.669792364367039 1.135967849966509 1.5961152042866646 "
+    "L 1.135967849966509 1.45 L 1.7 1.45 L 1.7 1.98 Z";
+const char* const kOtherRingEdge =
+    "M 1.466175485599459 1.9202947086403115 "
+    "C 1.3893726278187053 1.889930788122339 1.322616655503457 1.8466175485599372 "
+    "1.2659075686537145 1.790354989953106 C 1.2087519535610605 1.7336459031033633 "
+    "1.165215449877203 1.6688993078812162 1.1352980576021419 1.5961152042866646 "
+    "L 1.1352980576021419 1.5 L 1.65 1.5 L 1.65 2.0 Z";
+INSTANTIATE_TEST_SUITE_P(
+    NearlyParallelAtANode, TwoRegionAreas,
+    ::testing::Values(AreaCase{"union", kRingEdge, kOtherRingEdge, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"common", kRingEdge, kOtherRingEdge, BooleanKind::kIntersection,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"difference", kOtherRingEdge, kRingEdge, BooleanKind::kDifference,
+                               Contact::kCombined, std::nan(""), 2}),
+    CaseName);
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
