@@ -77,14 +77,22 @@ double SideGap(const host::PowerBasis& a, double s, const host::PowerBasis& b, d
 
 }  // namespace
 
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact) {
-  const Parameters beyond{2.0 * hit.t_a - contact.t_a, 2.0 * hit.t_b - contact.t_b};
-  if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
   const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
-  const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
-  return (at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0);
+  const Parameters step{hit.t_a - contact.t_a, hit.t_b - contact.t_b};
+  // As far beyond the hit as the contact lies before it, then twice as far, and so on while
+  // the curves still run within the tolerance there: a hit deep in a lens finds the crossing
+  // that bounds it further on.
+  for (double reach = 1.0;; reach *= 2.0) {
+    const Parameters beyond{hit.t_a + reach * step.s, hit.t_b + reach * step.t};
+    if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+    const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
+    if ((at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0)) return true;
+    const double speed = host::Length(JetAt(basis_b, beyond.t).first);
+    if (!(std::fabs(past_hit) <= tol * speed)) return false;
+  }
 }
 
 std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to) {

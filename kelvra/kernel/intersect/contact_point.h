@@ -22,9 +22,11 @@ using host::Cubic;
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
 
 /// Whether A and B change sides at `hit`: the gap across B has one sign at `contact` and the
-/// other as far beyond the hit. Then the hit is a crossing, and `contact` the middle of the lens
-/// that it bounds. False when that place beyond lies off either curve.
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact);
+/// other as far beyond the hit, or, while the curves run within `tol` of each other there, at
+/// twice, four times ... that distance. Then the hit is a crossing, and `contact` the middle of
+/// the lens that it bounds. False when the curves part first on the contact's side, or a place
+/// beyond lies off either curve.
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol);
 
 /// Where A and B cross once between two hits that bound a shallow crossing: the gap across B
 /// has one sign as far before `from` as `to` lies after it, and the other as far after `to`.
