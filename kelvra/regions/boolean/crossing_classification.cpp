@@ -29,6 +29,9 @@ constexpr double kLastTurnOrderFactor = 0.1;
 constexpr double kCurvatureMinimumSq = 1e-8;
 constexpr double kCurvatureLengthTolerance = 1e-4;
 
+/// Chords of equal length whose directions differ by no more than this agree to rounding.
+constexpr double kRoundingAngle = 1e-9;
+
 /// An undecided side counts as this at a stretch's end, and as the other at its begin.
 constexpr std::int16_t kUndecidedEndSide = 0;
 constexpr std::int16_t kUndecidedBeginSide = 1;
@@ -577,6 +580,19 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
   return StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
 }
 
+/// Where the curves arrive running together and part here, but no junction began the stretch,
+/// the side of A on which B arrived: read from chords of equal length of the arriving pieces,
+/// down to angles far below the tolerance, since the curves came together without a junction
+/// (they cross into a band narrower than the tolerance, or merge into it) and part on one side
+/// or the other. None when the chords agree to rounding (the arriving pieces are one curve) or
+/// cannot be measured; the turn order decides then.
+Result<std::optional<std::int16_t>> UnseenBeginSide(const PieceJunction& junction) {
+  return PartingSide(kRoundingAngle, [&](double length, Point2D& in, Point2D& out, double& third) {
+    return PartingPieceChords(junction.arriving_a, junction.leaving_a, junction.arriving_b,
+                              SideIncoming, length, in, out, third);
+  });
+}
+
 }  // namespace
 
 Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
@@ -627,6 +643,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         PieceStretchSideOfB(junction, *branches, b, ends, x);
     if (!side.ok()) return side.code();
+    if (ends && pending == kNoPendingSide && side->has_value()) {
+      const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);
+      if (begin.ok() && *begin) pending = **begin;
+    }
     return ends ? StretchEnd(*side, pending, measured, x) : StretchBegin(*side, pending);
   }
   return Classification{LastTurnOrder(measured, x), false};

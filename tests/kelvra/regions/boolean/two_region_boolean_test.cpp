@@ -253,6 +253,35 @@ INSTANTIATE_TEST_SUITE_P(
                                Contact::kCombined, std::nan(""), 2}),
     CaseName);
 
+// The same sign in two faces of one design, laid over each other: their outlines run within
+// a hair of each other nearly all the way round, cross at shallow angles and at shared nodes,
+// and in the inner bowl of the "@" cross into a band a ten-millionth of an inch wide that runs
+// into a shared node, where they cross back and part. The weld and the common part must add
+// up to the two letters, and the weld covers what they say.
+TEST(TwoRegionBoolean, WeldsOneSignOfTwoFacesLaidOverEachOther) {
+  for (const double height : {1.0, 0.125}) {
+    const std::vector<RegionList> sans = LetterShapes("@", height, 0, "DejaVu Sans");
+    const std::vector<RegionList> serif = LetterShapes("@", height, 0, "DejaVu Serif");
+    ASSERT_EQ(sans.size(), 1u);
+    ASSERT_EQ(serif.size(), 1u);
+    for (const bool swapped : {false, true}) {
+      const RegionList& a = swapped ? serif.front() : sans.front();
+      const RegionList& b = swapped ? sans.front() : serif.front();
+      const Outcome weld = Apply(BooleanKind::kUnion, a, b);
+      const Outcome common = Apply(BooleanKind::kIntersection, a, b);
+      ASSERT_EQ(weld.code, Code::kDone);
+      ASSERT_EQ(common.code, Code::kDone);
+      // The walk drops regions of less than a millionth of a square inch, such as the lenses.
+      EXPECT_NEAR(CoveredArea(weld.regions) + CoveredArea(common.regions),
+                  CoveredArea(a) + CoveredArea(b), 4 * kWalkedMinimumArea)
+          << height << " " << swapped;
+      EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4 * height),
+                kSampledTolerance)
+          << height << " " << swapped;
+    }
+  }
+}
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
