@@ -4,13 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "bench/tormid_library.h"
 #include "host/params/layers_guides.h"
 #include "host/path_builder.h"
 #include "host/records.h"
@@ -22,16 +21,9 @@ namespace {
 
 using ConnectPaths = int (*)(host::FuncStatus*, host::ConnectPathsParams*);
 
-/// Tormid's connect paths, found by name in its shared library once it has been started.
+/// Tormid's connect paths.
 ConnectPaths LoadedConnectPaths() {
-  static const ConnectPaths connect = []() -> ConnectPaths {
-    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return nullptr;
-    return reinterpret_cast<ConnectPaths>(dlsym(library, "HF_ConnectPaths"));
-  }();
+  static const auto connect = sarvello::bench::TormidExport<ConnectPaths>("HF_ConnectPaths");
   return connect;
 }
 

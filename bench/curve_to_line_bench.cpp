@@ -3,11 +3,10 @@
 // The walk visits every node once, so twice the nodes should cost at most 2.2 times the time.
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/params/node_editing.h"
 #include "host/records.h"
@@ -19,16 +18,9 @@ namespace {
 
 using CurveToLine = int (*)(host::FuncStatus*, host::CurveToLineParams*);
 
-/// Tormid's command, found by name in its shared library once it has been started.
+/// Tormid's command.
 CurveToLine LoadedCurveToLine() {
-  static const CurveToLine command = []() -> CurveToLine {
-    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return nullptr;
-    return reinterpret_cast<CurveToLine>(dlsym(library, "HF_CurveToLine"));
-  }();
+  static const auto command = sarvello::bench::TormidExport<CurveToLine>("HF_CurveToLine");
   return command;
 }
 

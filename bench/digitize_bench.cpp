@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <cmath>
 
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/params/digitize.h"
 #include "host/point_input.h"
@@ -18,14 +18,7 @@ namespace {
 using DigitizeCommand = int (*)(host::FuncStatus*, host::DigitizeParams*);
 
 DigitizeCommand LoadedDigitize() {
-  static void* const library = []() -> void* {
-    void* opened = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!opened) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(opened, "LibMain"));
-    return start && start(nullptr, 0, 0, "") == 1 ? opened : nullptr;
-  }();
-  return library ? reinterpret_cast<DigitizeCommand>(dlsym(library, "HF_Digitize")) : nullptr;
+  return sarvello::bench::TormidExport<DigitizeCommand>("HF_Digitize");
 }
 
 /// A wave of clicks a tenth of an inch apart, the curve key first when asked, then the end.

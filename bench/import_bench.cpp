@@ -3,11 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/layers.h"
 #include "host/state.h"
@@ -29,13 +28,8 @@ struct TormidReaders {
  private:
   static TormidReaders Load() {
     TormidReaders readers;
-    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return readers;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return readers;
-    readers.dxf = reinterpret_cast<Reader>(dlsym(library, "ReadDXF"));
-    readers.hpgl = reinterpret_cast<Reader>(dlsym(library, "LF_ImportHPGL"));
+    readers.dxf = sarvello::bench::TormidExport<Reader>("ReadDXF");
+    readers.hpgl = sarvello::bench::TormidExport<Reader>("LF_ImportHPGL");
     return readers;
   }
 };

@@ -4,8 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/path_builder.h"
@@ -17,16 +16,9 @@ namespace {
 
 using NodeCommand = int (*)(host::FuncStatus*);
 
-/// A Tormid command, found by name in its shared library once it has been started.
+/// A Tormid command by name.
 NodeCommand LoadedCommand(const char* name) {
-  static void* const library = []() -> void* {
-    void* opened = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!opened) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(opened, "LibMain"));
-    return start && start(nullptr, 0, 0, "") == 1 ? opened : nullptr;
-  }();
-  return library ? reinterpret_cast<NodeCommand>(dlsym(library, name)) : nullptr;
+  return sarvello::bench::TormidExport<NodeCommand>(name);
 }
 
 /// A fresh document with one open zigzag of `nodes` nodes, every other inner node marked.

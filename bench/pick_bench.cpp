@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
 #include "bench/sheet/letter_sheet.h"
+#include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/point_input.h"
 #include "host/records.h"
@@ -22,16 +21,9 @@ namespace {
 using sarvello::bench::SheetSpec;
 using Sketch = int (*)(host::FuncStatus*);
 
-/// Tormid's pick tool, found by name in its shared library once it has been started.
+/// Tormid's pick tool.
 Sketch LoadedSketch() {
-  static const Sketch sketch = []() -> Sketch {
-    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return nullptr;
-    return reinterpret_cast<Sketch>(dlsym(library, "HF_Sketch"));
-  }();
+  static const auto sketch = sarvello::bench::TormidExport<Sketch>("HF_Sketch");
   return sketch;
 }
 

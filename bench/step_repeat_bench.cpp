@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
+#include "bench/tormid_library.h"
 #include "host/params/arrange.h"
 #include "host/point_input.h"
 #include "host/records.h"
@@ -16,16 +15,9 @@ namespace {
 
 using StepRepeat = int (*)(host::FuncStatus*, host::StepRepeatParams*);
 
-/// Tormid's step and repeat, found by name in its shared library once it has been started.
+/// Tormid's step and repeat.
 StepRepeat LoadedStepRepeat() {
-  static const StepRepeat step_repeat = []() -> StepRepeat {
-    void* library = dlopen("libtormid.so", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Start = int (*)(void*, int, int, const char*);
-    const auto start = reinterpret_cast<Start>(dlsym(library, "LibMain"));
-    if (!start || start(nullptr, 0, 0, "") != 1) return nullptr;
-    return reinterpret_cast<StepRepeat>(dlsym(library, "HF_StepRepeat"));
-  }();
+  static const auto step_repeat = sarvello::bench::TormidExport<StepRepeat>("HF_StepRepeat");
   return step_repeat;
 }
 

@@ -64,6 +64,23 @@ class Selection {
     return std::nullopt;
   }
 
+  /// Takes every slot that holds the object out, keeping the others in order. A batch takes
+  /// its paths out one by one from the front, so the one slot is found early and the rest
+  /// moves up in one copy.
+  void Remove(Handle object) {
+    if (!Holds(object)) return;
+    if (held_[object] > 1) {
+      Filter([object](Handle held) { return held != object; });
+      return;
+    }
+    const auto end = slots_.begin() + counted_;
+    const auto slot = std::find(slots_.begin(), end, object);
+    std::copy(slot + 1, end, slot);
+    Forget(object);
+    slots_[--counted_] = kNoHandle;
+    GetHostState().selection_count = counted_;
+  }
+
   /// Keeps the slots below the count for which `keep` holds, in order.
   template <class Keep>
   void Filter(Keep keep) {
@@ -138,7 +155,7 @@ void AddToSelection(Handle object) {
 
 void RemoveFromSelection(Handle object) {
   if (!TheSelection().Holds(object)) return;
-  TheSelection().Filter([object](Handle held) { return held != object; });
+  TheSelection().Remove(object);
   ClearMarksOf(object);
 }
 

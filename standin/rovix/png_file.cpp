@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <array>
+
 #include "standin/rovix/image_files.h"
 
 namespace standin::rovix {
@@ -76,27 +78,31 @@ std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
 
 std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int row_bytes,
                                                       const std::vector<std::uint8_t>& bits) {
-  constexpr std::size_t kChannels = 2;  // grey and alpha
-  constexpr png_byte kOpaque = 255;
+  // Two colours, so the file keeps one bit a pixel and deflate sees an eighth of the bytes.
+  constexpr png_byte kTransparent = 0;
+  constexpr png_byte kBlack = 1;
+  constexpr std::array<png_byte, 8> kColours{0, 0, 0, 0, 0, 0, 0, 255};  // RGBA of each index
   if (width <= 0 || height <= 0) return {};
   const auto w = static_cast<std::size_t>(width);
-  std::vector<png_byte> pixels(w * static_cast<std::size_t>(height) * kChannels, 0);
+  std::vector<png_byte> pixels(w * static_cast<std::size_t>(height), kTransparent);
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     const std::uint8_t* row = bits.data() + y * static_cast<std::size_t>(row_bytes);
     for (std::size_t x = 0; x < w; ++x) {
-      if ((row[x / 8] & (0x80u >> (x % 8))) != 0) pixels[(y * w + x) * kChannels + 1] = kOpaque;
+      if ((row[x / 8] & (0x80u >> (x % 8))) != 0) pixels[y * w + x] = kBlack;
     }
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_GA;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = kColours.size() / 4;
   image.flags = PNG_IMAGE_FLAG_FAST;  // a picture is written often; its size matters less
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+  // Room for the image stored without compression, so that it is compressed once.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<std::uint8_t> file(size);
-  if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr)) {
+  if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0,
+                                 kColours.data())) {
     return {};
   }
   file.resize(size);

@@ -34,6 +34,22 @@ TEST_F(SelectionTest, AddsInOrderIgnoresDuplicatesAndClosesGaps) {
   EXPECT_EQ(host::GetSelectionBox(), (host::Box2D{{2, 0}, {5, 2}}));
 }
 
+TEST_F(SelectionTest, RemovingTakesEverySlotOfTheObjectAndKeepsTheOrder) {
+  const Handle a = DrawRectangle({0, 0}, {1, 1});
+  const Handle b = DrawRectangle({2, 0}, {3, 1});
+  const Handle c = DrawRectangle({4, 0}, {5, 2});
+  // Direct slot writes can hold one object twice.
+  for (Handle object : {a, b, c}) host::AddToSelection(object);
+  host::SetSelectionSlot(3, a);
+  host::SetSelectionCount(4);
+  host::RemoveFromSelection(a);
+  EXPECT_EQ(host::GetHostState().selection_count, 2u);
+  EXPECT_EQ(Walk(), (std::vector<Handle>{b, c}));
+  host::RemoveFromSelection(c);
+  EXPECT_EQ(Walk(), std::vector<Handle>{b});
+  EXPECT_EQ(host::GetSelectionSlot(1), 0u);
+}
+
 TEST_F(SelectionTest, DeletingLeavesSlotsButWalksAndBoxesSkipTheDead) {
   const Handle a = DrawRectangle({0, 0}, {1, 1});
   const Handle b = DrawRectangle({2, 0}, {3, 1});

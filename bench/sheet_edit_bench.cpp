@@ -1,0 +1,170 @@
+// Edits that touch every letter of a sheet of 1,000 and 2,000 letters, each letter its own
+// object: the whole sheet through the sphere envelope with a side handle dragged out, and the
+// marked-node batch of DeletePoint taking one node out of every letter drawn as a plain path. Each
+// works on every letter once, so twice the letters should cost at most 2.2 times the time.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/sheet/letter_sheet.h"
+#include "bench/tormid_library.h"
+#include "host/entities.h"
+#include "host/entity_buffer.h"
+#include "host/point_input.h"
+#include "host/records.h"
+#include "host/selection.h"
+#include "host/state.h"
+#include "kelvra/distortion/distort_command.h"
+#include "kelvra/distortion/envelope_handles.h"
+#include "kelvra/kernel/module.h"
+#include "tests/support/shapes.h"
+
+namespace {
+
+using sarvello::bench::SheetSpec;
+using NodeCommand = int (*)(host::FuncStatus*);
+
+constexpr int kSphereType = 26;
+constexpr double kEnvelopeMargin = 0.03;
+/// How far the sphere's left handle is dragged out, as a share of the sheet's width.
+constexpr double kDragShare = 0.1;
+
+std::vector<std::string> SheetPaths(int letters) {
+  SheetSpec spec;
+  spec.letters = letters;
+  spec.tracking = sarvello::bench::kLooseTracking;
+  std::vector<std::string> paths;
+  for (const standin::GlyphOutline& letter : sarvello::bench::LetterSheet(spec)) {
+    paths.push_back(sarvello::bench::PathData(letter));
+  }
+  return paths;
+}
+
+/// A fresh document holding the letters, every one of them selected.
+std::vector<host::Handle> DrawSelected(const std::vector<std::string>& paths) {
+  host::ResetHost();
+  std::vector<host::Handle> drawn;
+  for (const std::string& path : paths) drawn.push_back(sarvello::test::DrawPath(path));
+  for (host::Handle letter : drawn) host::AddToSelection(letter);
+  return drawn;
+}
+
+host::UserInput Input(host::UserInput::Kind kind, host::Point2D at = {}) {
+  host::UserInput input;
+  input.kind = kind;
+  input.point = at;
+  return input;
+}
+
+void BM_DistortSheetThroughTheSphere(benchmark::State& state) {
+  const std::vector<std::string> paths = SheetPaths(static_cast<int>(state.range(0)));
+  kelvra::DistortDialogs dialogs;
+  dialogs.options = [](host::DistortParams&) { return 1; };
+  host::DistortParams params;
+  params.type = kSphereType;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DrawSelected(paths);
+    kelvra::Bound().state = &host::GetHostState();
+    kelvra::Bound().tool = &host::GetToolContext();
+    kelvra::Bound().view = &host::GetViewRecord();
+    const host::Box2D box = host::GetSelectionExtent().Grown(kEnvelopeMargin);
+    const host::Point2D grab = kelvra::StartSphereHandles(box).handles[0];
+    host::QueueInput(Input(host::UserInput::Kind::kDragStart, grab));
+    host::QueueInput(
+        Input(host::UserInput::Kind::kClick, {grab.x - kDragShare * box.Width(), grab.y}));
+    host::QueueInput(Input(host::UserInput::Kind::kEnd));
+    host::BeginCommand();
+    host::FuncStatus status;
+    state.ResumeTiming();
+    const int code = kelvra::Distort(status, params, dialogs);
+    state.PauseTiming();
+    host::EndCommand(code >= 1);
+    if (code < 1) state.SkipWithError("the distortion failed");
+    state.ResumeTiming();
+  }
+  state.counters["letters"] = static_cast<double>(paths.size());
+}
+
+/// A Tormid command by name.
+NodeCommand LoadedCommand(const char* name) {
+  return sarvello::bench::TormidExport<NodeCommand>(name);
+}
+
+/// A letter's outer path: a letter with a counter is a compound, its first member the outline.
+host::Handle OuterPath(host::Handle letter) {
+  for (host::Handle first : host::Members(letter)) {
+    return host::GetEntityRecord(first).kind == host::EntityKind::kContainer ? first : letter;
+  }
+  return letter;
+}
+
+std::size_t OuterNodes(const std::vector<host::Handle>& letters) {
+  std::size_t nodes = 0;
+  for (host::Handle letter : letters)
+    nodes += host::CountChain(host::GetEntityRecord(OuterPath(letter)).child);
+  return nodes;
+}
+
+/// Marks the second node (the end of the first segment) of every letter that is a plain path,
+/// the batch's own objects; gives how many it marked.
+std::size_t MarkSecondNodes(const std::vector<host::Handle>& letters) {
+  std::size_t marked = 0;
+  for (host::Handle letter : letters) {
+    if (OuterPath(letter) != letter) continue;
+    ++marked;
+    int index = 0;
+    for (host::Handle node : host::Members(OuterPath(letter))) {
+      if (index++ == 1 && host::LoadEntity(node)) {
+        host::EntityBuffer().code |= host::node_code::kMark;
+        host::ReplaceEntity(node);
+      }
+    }
+  }
+  return marked;
+}
+
+void BM_DeleteANodeOfEveryLetter(benchmark::State& state) {
+  const NodeCommand delete_point = LoadedCommand("HF_DeletePoint");
+  if (delete_point == nullptr) {
+    state.SkipWithError("libtormid.so has no HF_DeletePoint");
+    return;
+  }
+  const std::vector<std::string> paths = SheetPaths(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<host::Handle> letters = DrawSelected(paths);
+    const std::size_t marked = MarkSecondNodes(letters);
+    const std::size_t before = OuterNodes(letters);
+    host::BeginCommand();
+    host::FuncStatus status;
+    state.ResumeTiming();
+    delete_point(&status);
+    state.PauseTiming();
+    // The batch reports nothing done after its work; what counts is that every mark went.
+    host::EndCommand(true);
+    if (OuterNodes(letters) != before - marked) {
+      state.SkipWithError("the marked nodes were not deleted");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["letters"] = static_cast<double>(paths.size());
+}
+
+// A fixed count of runs: drawing each sheet afresh costs more than most of the edits.
+constexpr int kRuns = 5;
+BENCHMARK(BM_DistortSheetThroughTheSphere)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteANodeOfEveryLetter)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
