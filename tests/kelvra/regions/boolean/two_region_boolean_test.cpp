@@ -214,17 +214,6 @@ const char* const kUpperArch =
     "3.3335042699264323 4.428614785666662 C 3.6295524949766964 4.428614785666662 "
     "3.8546027294040464 4.354937625586279 4.008654973208483 4.207583305425515 "
     "L 4.008654973208483 3.6 Z";
-INSTANTIATE_TEST_SUITE_P(
-    SharedTop, TwoRegionAreas,
-    ::testing::Values(AreaCase{"union", kLowerArch, kUpperArch, BooleanKind::kUnion,
-                               Contact::kCombined, std::nan(""), 1},
-                      AreaCase{"union the other way", kUpperArch, kLowerArch, BooleanKind::kUnion,
-                               Contact::kCombined, std::nan(""), 1},
-                      AreaCase{"common", kLowerArch, kUpperArch, BooleanKind::kIntersection,
-                               Contact::kCombined, std::nan(""), 1},
-                      AreaCase{"difference", kUpperArch, kLowerArch, BooleanKind::kDifference,
-                               Contact::kCombined, std::nan(""), 1}),
-    CaseName);
 
 // The inner edges of the rings of two "@"s of one design in two faces: they cross midway along
 // the first curve, come to a shared node, and leave it a few hundred-thousandths of a radian
@@ -244,13 +233,21 @@ const char* const kOtherRingEdge =
     "1.165215449877203 1.6688993078812162 1.1352980576021419 1.5961152042866646 "
     "L 1.1352980576021419 1.5 L 1.65 1.5 L 1.65 2.0 Z";
 INSTANTIATE_TEST_SUITE_P(
-    NearlyParallelAtANode, TwoRegionAreas,
-    ::testing::Values(AreaCase{"union", kRingEdge, kOtherRingEdge, BooleanKind::kUnion,
+    LettersOfTwoFaces, TwoRegionAreas,
+    ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
                                Contact::kCombined, std::nan(""), 1},
-                      AreaCase{"common", kRingEdge, kOtherRingEdge, BooleanKind::kIntersection,
+                      AreaCase{"bowls union the other way", kUpperArch, kLowerArch,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"bowls common", kLowerArch, kUpperArch, BooleanKind::kIntersection,
                                Contact::kCombined, std::nan(""), 1},
-                      AreaCase{"difference", kOtherRingEdge, kRingEdge, BooleanKind::kDifference,
-                               Contact::kCombined, std::nan(""), 2}),
+                      AreaCase{"bowls difference", kUpperArch, kLowerArch, BooleanKind::kDifference,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings union", kRingEdge, kOtherRingEdge, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings common", kRingEdge, kOtherRingEdge,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings difference", kOtherRingEdge, kRingEdge,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
