@@ -577,7 +577,14 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
                               length, in, out, third);
   };
-  return StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
+  const Result<std::optional<std::int16_t>> side =
+      StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
+  if (!side.ok() || side->has_value()) return side;
+  // Outlines that run closer than the tolerance still lie on one side of each other unless they
+  // are one curve: the same chords, read down to rounding.
+  const Result<std::optional<std::int16_t>> fine = PartingSide(kRoundingAngle, part);
+  if (!fine.ok()) return side;
+  return fine;
 }
 
 /// Where the curves arrive running together and part here, but no junction began the stretch,

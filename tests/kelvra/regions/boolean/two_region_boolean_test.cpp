@@ -253,10 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The same sign in two faces of one design, laid over each other: their outlines run within
 // a hair of each other nearly all the way round, cross at shallow angles and at shared nodes,
 // and in the inner bowl of the "@" cross into a band a ten-millionth of an inch wide that runs
-// into a shared node, where they cross back and part. The weld and the common part must add
-// up to the two letters, and the weld covers what they say.
+// into a shared node, where they cross back and part; at an inch and a half the band begins
+// at a crossing so shallow that the tolerance tells neither side there nor where they part.
+// The weld and the common part must add up to the two letters, and the weld covers what they
+// say.
 TEST(TwoRegionBoolean, WeldsOneSignOfTwoFacesLaidOverEachOther) {
-  for (const double height : {1.0, 0.125}) {
+  for (const double height : {1.5, 1.0, 0.125}) {
     const std::vector<RegionList> sans = LetterShapes("@", height, 0, "DejaVu Sans");
     const std::vector<RegionList> serif = LetterShapes("@", height, 0, "DejaVu Serif");
     ASSERT_EQ(sans.size(), 1u);
