@@ -7,6 +7,8 @@
 Reads DIR/difference-N.txt (the line's contours and the band as path data, written by the
 benchmark), flattens every cubic to within the tolerance (inches), makes the line one even-odd
 region and prints the median and the least time of the line minus the band, in milliseconds.
+DIR/letter-pairs.txt (written by DifferenceAndIntersectOfLetterPairs) gives pairs of letters,
+each with its command: the time is that of all the pairs' differences and intersections.
 """
 import argparse
 import functools
@@ -47,12 +49,45 @@ def flatten(data, tolerance):
     return points
 
 
+def region(paths, tolerance):
+    """The even-odd region of closed paths."""
+    polygons = [Polygon(flatten(data, tolerance)).buffer(0) for data in paths]
+    return functools.reduce(lambda a, b: a.symmetric_difference(b), polygons)
+
+
+def time_letter_pairs(shapes, tolerance, runs):
+    pairs = []
+    for line in shapes.read_text().splitlines():
+        kind, data = line.split(" ", 1)
+        if kind == "pair":
+            pairs.append((data, [], []))
+        else:
+            pairs[-1][1 if kind == "subject" else 2].append(data)
+    operands = [(command, region(subject, tolerance), region(cutter, tolerance))
+                for command, subject, cutter in pairs]
+    totals = []
+    for _ in range(runs):
+        spent = 0.0
+        for command, subject, cutter in operands:
+            start = time.process_time()
+            if command == "intersect":
+                subject.intersection(cutter)
+            else:
+                subject.difference(cutter)
+            spent += time.process_time() - start
+        totals.append(spent * 1000)
+    print(f"letter-pairs: {len(operands)} pairs; differences and intersections CPU median "
+          f"{statistics.median(totals):.1f} ms, least {min(totals):.1f} ms")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder", type=pathlib.Path)
     parser.add_argument("--tolerance", type=float, default=0.001)
     parser.add_argument("--runs", type=int, default=20)
     args = parser.parse_args()
+    if (args.folder / "letter-pairs.txt").exists():
+        time_letter_pairs(args.folder / "letter-pairs.txt", args.tolerance, args.runs)
     for shapes in sorted(args.folder.glob("difference-*.txt"),
                          key=lambda p: int(p.stem.split("-")[1])):
         subject_paths = []

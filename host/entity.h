@@ -203,6 +203,7 @@ struct EntityRecord {
   std::uint16_t flags = 0;
   std::int32_t group = 0;
   Handle owner = kNoHandle;
+  bool dead = false;  // here rather than last, where it would cost a record eight more bytes
   double x0 = 0.0;
   double y0 = 0.0;
   double x1 = 0.0;
@@ -211,7 +212,6 @@ struct EntityRecord {
   Handle child = kNoHandle;
   double angle = 0.0;
   EntityDetail detail;
-  bool dead = false;
 
   SubKind sub_kind() const { return static_cast<SubKind>(flags & entity_flag::kSubKindMask); }
   bool Has(std::uint16_t flag) const { return (flags & flag) != 0; }

@@ -2,9 +2,13 @@
 // line of text. Each builds inside one change of the document, which a failure rolls back, so a
 // failed step leaves nothing half built.
 
+#include <any>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -111,17 +115,17 @@ bool FontMatches(std::string_view asked, std::string_view family) {
 
 }  // namespace
 
-std::string CheckLayer(const StepArguments& arguments) {
+std::string CheckLayer(StepArguments& arguments) {
   const std::size_t given = arguments.positional.size() - kRedArgument;
   if (given != 0 && given != kComponents) return "give all three of R G B, or none";
   return {};
 }
 
-std::string CheckPath(const StepArguments& arguments) {
-  return ParsePathData(arguments.Text(0)).fault;
+std::string CheckPath(StepArguments& arguments) {
+  return ReadPathLoops(arguments.Text(0), [](PathLoop&) { return true; });
 }
 
-std::string CheckText(const StepArguments& arguments) {
+std::string CheckText(StepArguments& arguments) {
   constexpr std::size_t kWords = 3;
   if (!DecodeText(arguments.Text(kWords))) {
     return "the words must be UTF-8 text of printable characters, none beyond U+FFFF";
@@ -150,22 +154,49 @@ StepOutcome RunLayer(StepContext&, const StepArguments& arguments) {
 }
 
 StepOutcome RunPath(StepContext&, const StepArguments& arguments) {
-  const ParsedPath path = ParsePathData(arguments.Text(0));
   const Handle list = host::GetDrawingEntityList();
   const int fill_word = host::GetHostState().fill_word;
   StepChange change;
-  if (path.loops.size() == 1) {
-    if (!BuildLoop(list, path.loops.front(), fill_word)) return Refused("path");
+  // The loops are built as they are read. One loop makes a path; several make one compound,
+  // each loop kept in the direction it was drawn, so the first waits until the second shows
+  // whether it goes into a compound.
+  std::optional<PathLoop> first;
+  std::optional<host::PathBuild> compound;
+  std::string_view refused;
+  auto begin_compound = [&] {
+    compound = host::BeginPathEntity(list, host::SubKind::kCompound, fill_word);
+    if (!compound) refused = "compound path";
+    return compound.has_value();
+  };
+  const std::string fault = ReadPathLoops(arguments.Text(0), [&](PathLoop& loop) {
+    if (!first && !compound) {
+      first = std::move(loop);
+      return true;
+    }
+    if (!compound) {
+      if (!begin_compound()) return false;
+      const bool built = BuildLoop(compound->head, *first, fill_word) != host::kNoHandle;
+      first.reset();
+      if (!built) {
+        refused = "path";
+        return false;
+      }
+    }
+    if (BuildLoop(compound->head, loop, fill_word) == host::kNoHandle) {
+      refused = "path";
+      return false;
+    }
+    return true;
+  });
+  if (!refused.empty()) return Refused(refused);
+  if (first) {
+    if (!BuildLoop(list, *first, fill_word)) return Refused("path");
     return change.Done();
   }
-  // Several loops make one compound, each loop kept in the direction it was drawn.
-  std::optional<host::PathBuild> compound =
-      host::BeginPathEntity(list, host::SubKind::kCompound, fill_word);
-  if (!compound) return Refused("compound path");
-  for (const PathLoop& loop : path.loops) {
-    if (!BuildLoop(compound->head, loop, fill_word)) return Refused("path");
-  }
-  if (!host::FinishEntity(compound->object)) return Refused("compound path");
+  // The job check read the data, so a fault here leaves an empty compound, which the drawing
+  // refuses.
+  if (!compound && !begin_compound()) return Refused(refused);
+  if (!fault.empty() || !host::FinishEntity(compound->object)) return Refused("compound path");
   return change.Done();
 }
 

@@ -118,7 +118,7 @@ std::vector<Choice> FormatChoices() {
   return choices;
 }
 
-std::string CheckOpen(const StepArguments& arguments) {
+std::string CheckOpen(StepArguments& arguments) {
   if (FormatOfStep(arguments)) return {};
   const std::string& file = arguments.Text(0);
   if (file.size() >= 4 && strcasecmp(file.c_str() + file.size() - 4, ".eps") == 0) {
@@ -170,7 +170,7 @@ StepOutcome RunOpen(StepContext& context, const StepArguments& arguments) {
 }
 
 StepOutcome RunPicture(StepContext&, const StepArguments& arguments) {
-  if (std::string fault = WriteWholeFile(arguments.Text(0), DrawPicture()); !fault.empty()) {
+  if (std::string fault = WritePicture(arguments.Text(0)); !fault.empty()) {
     return StepOutcome::Failed(fault);
   }
   return StepOutcome::Done();

@@ -85,8 +85,10 @@ int RunJobFile(std::string_view job_file, bool trace) {
     if (!file) return WrongUse(runner::Join({"cannot read the job ", runner::Quoted(job_file)}));
   }
   const std::string name(from_input ? kStandardInputName : job_file);
-  const runner::JobText text = runner::ReadJobText(from_input ? std::cin : file);
-  const runner::CheckedJob job = runner::CheckJob(text, FullCatalogue());
+  // The checked job holds every value it needs, so the text goes once it is checked: a job with
+  // a long path is not kept twice while it runs.
+  const runner::CheckedJob job =
+      runner::CheckJob(runner::ReadJobText(from_input ? std::cin : file), FullCatalogue());
   runner::Reporter reporter(std::cerr, name);
   if (!job.faults.empty()) {
     for (const runner::JobFault& fault : job.faults)

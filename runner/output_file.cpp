@@ -52,17 +52,6 @@ bool WriteAll(int descriptor, std::string_view content) {
   return true;
 }
 
-std::string WriteDirectly(const std::filesystem::path& target, std::string_view content) {
-  const int descriptor = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (descriptor < 0) return CannotWrite(target, std::strerror(errno));
-  const bool written = WriteAll(descriptor, content);
-  const int write_error = errno;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written) return CannotWrite(target, std::strerror(write_error));
-  if (!closed) return CannotWrite(target, std::strerror(errno));
-  return {};
-}
-
 }  // namespace
 
 std::string CannotWrite(const std::filesystem::path& target, std::string_view reason) {
@@ -150,21 +139,48 @@ void RemoveStagingFileOnTermination() {
   for (int signal_number : {SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
 }
 
-std::string WriteWholeFile(const std::filesystem::path& target, std::string_view content) {
+std::string FileWriter::Open(const std::filesystem::path& target) {
+  target_ = target;
   std::string fault;
   const std::optional<OutputTarget> output = ResolveOutputTarget(target, fault);
   if (!output) return fault;
-  if (output->direct) return WriteDirectly(target, content);
-
-  StagingFile staging(output->path);
-  const int descriptor = staging.Create();
-  if (descriptor < 0) return CannotWrite(target, std::strerror(errno));
-  const bool written = WriteAll(descriptor, content) && ::fsync(descriptor) == 0;
-  const int write_error = errno;
-  const bool closed = ::close(descriptor) == 0;
-  if (!written || !closed) return CannotWrite(target, std::strerror(written ? errno : write_error));
-  if (!staging.Commit()) return CannotWrite(target, std::strerror(errno));
+  if (output->direct) {
+    descriptor_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  } else {
+    staging_.emplace(output->path);
+    descriptor_ = staging_->Create();
+  }
+  if (descriptor_ < 0) return CannotWrite(target, std::strerror(errno));
   return {};
+}
+
+void FileWriter::Write(std::string_view content) {
+  if (descriptor_ < 0 || write_error_ != 0) return;
+  if (!WriteAll(descriptor_, content)) write_error_ = errno;
+}
+
+std::string FileWriter::Finish() {
+  if (descriptor_ < 0) return CannotWrite(target_, std::strerror(EBADF));
+  // A device or FIFO is written in place; a file is written beside the target, made durable
+  // and then put in its place.
+  if (staging_ && write_error_ == 0 && ::fsync(descriptor_) != 0) write_error_ = errno;
+  const bool closed = ::close(descriptor_) == 0;
+  descriptor_ = -1;
+  if (write_error_ != 0) return CannotWrite(target_, std::strerror(write_error_));
+  if (!closed) return CannotWrite(target_, std::strerror(errno));
+  if (staging_ && !staging_->Commit()) return CannotWrite(target_, std::strerror(errno));
+  return {};
+}
+
+FileWriter::~FileWriter() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::string WriteWholeFile(const std::filesystem::path& target, std::string_view content) {
+  FileWriter file;
+  if (std::string fault = file.Open(target); !fault.empty()) return fault;
+  file.Write(content);
+  return file.Finish();
 }
 
 }  // namespace runner

@@ -57,4 +57,27 @@ std::string CannotWrite(const std::filesystem::path& target, std::string_view re
 /// or FIFO may have taken part of the content).
 std::string WriteWholeFile(const std::filesystem::path& target, std::string_view content);
 
+/// A whole file written in pieces, as WriteWholeFile writes it at once: the target changes only
+/// when Finish succeeds (a device or FIFO takes the pieces as they come).
+class FileWriter {
+ public:
+  FileWriter() = default;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+  ~FileWriter();
+
+  /// Empty when the file can be written; otherwise what is wrong.
+  std::string Open(const std::filesystem::path& target);
+  /// Writes on; after a failed write the rest is dropped and Finish tells why.
+  void Write(std::string_view content);
+  /// Empty on success; otherwise what went wrong, and the target is as it was.
+  std::string Finish();
+
+ private:
+  std::filesystem::path target_;
+  std::optional<StagingFile> staging_;  // unless the target is written in place
+  int descriptor_ = -1;
+  int write_error_ = 0;
+};
+
 }  // namespace runner

@@ -1,6 +1,6 @@
 #include "runner/path_data.h"
 
-#include <cctype>
+#include <functional>
 #include <optional>
 
 #include "runner/values.h"
@@ -9,10 +9,12 @@ namespace runner {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
+// The blanks and digits of the C locale, told without a library call: the data is long.
+bool IsSeparator(char c) {
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool IsNumberCharacter(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-         c == 'e' || c == 'E';
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
 /// A scanner over the data that knows where it is, for faults that say where.
@@ -52,36 +54,43 @@ class PathScanner {
   std::size_t at_ = 0;
 };
 
-ParsedPath Fault(const PathScanner& scanner, std::string_view what) {
-  return {{}, scanner.Where() + ": " + std::string(what)};
+std::string Fault(const PathScanner& scanner, std::string_view what) {
+  return scanner.Where() + ": " + std::string(what);
 }
 
 }  // namespace
 
-ParsedPath ParsePathData(std::string_view data) {
+std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
   constexpr std::string_view kExpectedPoint = "expected two finite numbers, x and y";
   PathScanner scanner(data);
-  ParsedPath path;
-  PathLoop* loop = nullptr;
+  // The loop being read; it goes to `take` when the next M starts or the data ends, and its
+  // room is used again for the next one.
+  PathLoop loop;
+  bool reading = false;
+  bool any = false;
   while (!scanner.AtEnd()) {
     if (scanner.AtNumber()) return Fault(scanner, "expected M, L, C or Z before the numbers");
     const char letter = scanner.TakeLetter();
     switch (letter) {
       case 'M': {
+        if (reading && !take(loop)) return {};
         std::optional<host::Point2D> start = scanner.TakePoint();
         if (!start) return Fault(scanner, kExpectedPoint);
-        loop = &path.loops.emplace_back(PathLoop{*start, {}, false});
+        loop.start = *start;
+        loop.segments.clear();
+        loop.closed = false;
+        reading = any = true;
         // Further pairs after M are lines, as in other path data.
         while (scanner.AtNumber()) {
           std::optional<host::Point2D> end = scanner.TakePoint();
           if (!end) return Fault(scanner, kExpectedPoint);
-          loop->segments.push_back({true, {}, {}, *end});
+          loop.segments.push_back({true, {}, {}, *end});
         }
         break;
       }
       case 'L':
       case 'C': {
-        if (!loop || loop->closed) return Fault(scanner, "a loop must start with M");
+        if (!reading || loop.closed) return Fault(scanner, "a loop must start with M");
         do {
           PathSegment segment;
           segment.is_line = letter == 'L';
@@ -95,19 +104,30 @@ ParsedPath ParsePathData(std::string_view data) {
           std::optional<host::Point2D> end = scanner.TakePoint();
           if (!end) return Fault(scanner, kExpectedPoint);
           segment.end = *end;
-          loop->segments.push_back(segment);
+          loop.segments.push_back(segment);
         } while (scanner.AtNumber());
         break;
       }
       case 'Z':
-        if (!loop || loop->closed) return Fault(scanner, "Z must close a loop that M started");
-        loop->closed = true;
+        if (!reading || loop.closed) return Fault(scanner, "Z must close a loop that M started");
+        loop.closed = true;
         break;
       default:
         return Fault(scanner, "only absolute M, L, C and Z are understood");
     }
   }
-  if (path.loops.empty()) return Fault(scanner, "the path is empty; start it with M x y");
+  if (!any) return Fault(scanner, "the path is empty; start it with M x y");
+  take(loop);
+  return {};
+}
+
+ParsedPath ParsePathData(std::string_view data) {
+  ParsedPath path;
+  path.fault = ReadPathLoops(data, [&](PathLoop& loop) {
+    path.loops.push_back(loop);
+    return true;
+  });
+  if (!path.fault.empty()) path.loops.clear();
   return path;
 }
 

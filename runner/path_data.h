@@ -4,6 +4,7 @@
 // of numbers. Each M starts a loop, and Z closes it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,11 @@ struct ParsedPath {
 };
 
 ParsedPath ParsePathData(std::string_view data);
+
+/// Reads the data one loop at a time, so that a long path is never held whole: `take` gets
+/// each loop when it is complete and may move from it; when it gives false the reading stops
+/// there. Gives the fault, empty when the data was read (or `take` stopped it); loops that were
+/// taken before a fault stay taken.
+std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take);
 
 }  // namespace runner

@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/layers.h"
 #include "host/rovix.h"
 #include "host/state.h"
 #include "runner/drawing_order.h"
+#include "runner/output_file.h"
 #include "runner/phrase.h"
 #include "runner/svg_path_text.h"
 #include "runner/values.h"
@@ -29,15 +33,23 @@ constexpr Handle kScratchList = host::lists::kFirstScratch;
 constexpr const char* kGuideColour = "#3c82dc";
 constexpr const char* kFrameColour = "#a0a0a0";
 
-/// The outline of one object as path data, and whether every loop of it is closed.
+/// The outline of one object as path data, and whether every loop of it is closed. With
+/// `spill` set, the text goes there whenever it has grown long, so that a path of millions of
+/// nodes is never held as text; without text, only the box and the loops are gathered.
 struct Outline {
+  explicit Outline(bool with_text = true) : text(with_text) {}
   SvgPathText text;
   host::Box2D box;
   int loops = 0;
   bool all_closed = true;
+  std::function<void(std::string_view)> spill;
 
   void Point(host::Point2D point) { ExtendBBox(point, box); }
   bool closed() const { return loops > 0 && all_closed; }
+  void SpillWhenLong() {
+    constexpr std::size_t kLong = std::size_t{1} << 20;
+    if (spill && text.text().size() >= kLong) spill(text.Take());
+  }
 };
 
 void WritePathNodes(Handle path, Outline& outline) {
@@ -57,6 +69,7 @@ void WritePathNodes(Handle path, Outline& outline) {
       outline.text.LineTo(record.first());
       outline.Point(record.first());
     }
+    outline.SpillWhenLong();
   }
   if (!last) return;
   ++outline.loops;
@@ -222,9 +235,86 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-/// The picture's body, built while the drawing's extent is gathered.
-class PictureBody {
+/// Where the picture's text goes, in order: into memory, or out in pieces of bounded size.
+class PictureSink {
  public:
+  explicit PictureSink(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+  PictureSink(const PictureSink&) = delete;
+  PictureSink& operator=(const PictureSink&) = delete;
+  ~PictureSink() = default;
+
+  void Put(std::string_view text) {
+    if (buffer_.size() + text.size() > kBufferBytes) Flush();
+    if (text.size() >= kBufferBytes) {
+      out_(text);
+    } else {
+      buffer_.append(text);
+    }
+  }
+  void Flush() {
+    if (!buffer_.empty()) out_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  std::function<void(std::string_view)> out_;
+  std::string buffer_;
+};
+
+/// The drawing's extent comes first in the picture, so the picture is made in two passes. The
+/// first gathers the extent and, for each object, whether its outline is closed; the text of an
+/// object that has to be copied as paths is kept from it, so that no object is copied twice.
+/// The second writes the text, reading paths and compounds again.
+class Picture {
+ public:
+  Picture() : layers_(DrawingLayers()) {
+    for (const host::RasterImageRecord* raster = host::GetHostState().first_raster; raster;
+         raster = raster->next) {
+      if (host::ImageHasData(*raster)) Raster(*raster);
+    }
+    for (const LayerObjects& layer : layers_) {
+      for (Handle object : layer.objects) Measure(object);
+    }
+    ForEachGuide([&](Handle guide) { Measure(guide); });
+    ForEachFrame([&](const host::Box2D& frame) { ExtendBBox(frame, box_); });
+  }
+
+  void Write(PictureSink& sink) {
+    const host::Box2D box = box_.IsEmpty() ? kEmptyDrawing : box_.Grown(kMargin);
+    const std::string width = FormatNumber(box.Width());
+    const std::string height = FormatNumber(box.Height());
+    const std::string left = FormatNumber(box.min.x);
+    const std::string top = FormatNumber(-box.max.y);
+    sink.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    sink.Put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" +
+             height + "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n");
+    sink.Put("<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" +
+             height + "\" fill=\"white\"/>\n");
+    sink.Put(images_);
+    sink.Put("<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) + "\">\n");
+    next_ = 0;
+    next_kept_ = 0;
+    for (const LayerObjects& layer : layers_) {
+      const host::ColourDetail* colour = host::GetColorEntry(layer.colour);
+      const std::string rgb = ColourText(colour ? colour->rgb : host::Rgb{});
+      const std::string name = colour ? Escaped(colour->name) : std::string();
+      BeginGroup(sink, Join({"data-layer=\"", name, "\" fill=\"", rgb, "\" stroke=\"", rgb, "\""}));
+      for (Handle object : layer.objects)
+        Object(sink, object, KindWord(host::GetEntityRecord(object)));
+      sink.Put("</g>\n");
+    }
+    BeginGroup(sink, std::string("data-guides=\"\" fill=\"none\" stroke=\"") + kGuideColour + "\"");
+    ForEachGuide([&](Handle guide) { Object(sink, guide, nullptr); });
+    sink.Put("</g>\n");
+    BeginGroup(sink, std::string("data-panels=\"\" fill=\"none\" stroke=\"") + kFrameColour + "\"");
+    ForEachFrame([&](const host::Box2D& frame) { Frame(sink, frame); });
+    sink.Put("</g>\n");
+    sink.Put("</g>\n</svg>\n");
+    sink.Flush();
+  }
+
+ private:
   /// A raster image, as its pixels show: black on transparent, its top-left corner at its
   /// origin. Images come before the layers and are not flipped.
   void Raster(const host::RasterImageRecord& raster) {
@@ -244,102 +334,111 @@ class PictureBody {
                      "\" href=\"data:image/png;base64,", Base64(png), "\"/>\n"});
   }
 
-  void BeginGroup(const std::string& attributes) {
-    body_.append("<g ").append(attributes).append(">\n");
+  /// Guides and registration marks, which are drawn without a kind.
+  template <class Visit>
+  static void ForEachGuide(Visit&& visit) {
+    for (Handle guide : host::Members(host::lists::kGuides)) visit(guide);
+    for (Handle mark : host::Members(host::lists::kRegistrationMarks)) visit(mark);
   }
-  void EndGroup() { body_ += "</g>\n"; }
+  /// The boxes of the panel layouts, which are stroked.
+  template <class Visit>
+  static void ForEachFrame(Visit&& visit) {
+    for (Handle record : host::Members(host::lists::kPanelLayers)) {
+      for (Handle object : host::Members(record)) {
+        if (host::GetEntityRecord(object).IsContainer(SubKind::kPanelLayout)) {
+          const host::Box2D frame = host::GetEntityBox(object);
+          if (!frame.IsEmpty()) visit(frame);
+        }
+      }
+    }
+  }
 
-  /// An object of the drawing, with its kind; a guide or frame has none.
-  void Object(Handle object, const char* kind) {
-    Outline outline;
+  /// Whether the outline is read from the object's own nodes, which can be read again at no
+  /// cost: a path, or a compound of such.
+  static bool ReadAsDrawn(Handle object) {
+    const EntityRecord& record = host::GetEntityRecord(object);
+    if (record.IsContainer(SubKind::kPath)) return true;
+    if (!record.IsContainer(SubKind::kCompound)) return false;
+    for (Handle member : host::Members(object)) {
+      if (!ReadAsDrawn(member)) return false;
+    }
+    return true;
+  }
+
+  void Measure(Handle object) {
+    const bool as_drawn = ReadAsDrawn(object);
+    Outline outline(/*with_text=*/!as_drawn);
     WriteOutline(object, outline);
     ExtendBBox(outline.box, box_);
-    body_ += "<path";
-    if (kind) body_.append(" data-kind=\"").append(kind).append("\"");
-    body_ += outline.closed() ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"";
-    body_.append(" d=\"").append(outline.text.text()).append("\"/>\n");
+    closed_.push_back(outline.closed());
+    if (!as_drawn) kept_.push_back(outline.text.Take());
   }
 
-  /// A panel frame: the box of the layout, stroked.
-  void Frame(const host::Box2D& frame) {
-    if (frame.IsEmpty()) return;
+  void BeginGroup(PictureSink& sink, const std::string& attributes) {
+    sink.Put("<g ");
+    sink.Put(attributes);
+    sink.Put(">\n");
+  }
+
+  /// An object of the drawing, with its kind; a guide or frame has none.
+  void Object(PictureSink& sink, Handle object, const char* kind) {
+    sink.Put("<path");
+    if (kind) {
+      sink.Put(" data-kind=\"");
+      sink.Put(kind);
+      sink.Put("\"");
+    }
+    sink.Put(closed_[next_++] ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"");
+    sink.Put(" d=\"");
+    if (ReadAsDrawn(object)) {
+      Outline outline;
+      outline.spill = [&sink](std::string_view text) { sink.Put(text); };
+      WriteOutline(object, outline);
+      sink.Put(outline.text.text());
+    } else {
+      sink.Put(kept_[next_kept_]);
+      std::string().swap(kept_[next_kept_++]);
+    }
+    sink.Put("\"/>\n");
+  }
+
+  static void Frame(PictureSink& sink, const host::Box2D& frame) {
     SvgPathText text;
     text.MoveTo(frame.min);
     text.LineTo({frame.max.x, frame.min.y});
     text.LineTo(frame.max);
     text.LineTo({frame.min.x, frame.max.y});
     text.Close();
-    ExtendBBox(frame, box_);
-    body_.append("<path fill=\"none\" d=\"").append(text.text()).append("\"/>\n");
+    sink.Put("<path fill=\"none\" d=\"");
+    sink.Put(text.text());
+    sink.Put("\"/>\n");
   }
 
-  const std::string& text() const { return body_; }
-  const std::string& images() const { return images_; }
-  host::Box2D box() const { return box_.IsEmpty() ? kEmptyDrawing : box_.Grown(kMargin); }
-
- private:
-  std::string body_;
+  std::vector<LayerObjects> layers_;
   std::string images_;
   host::Box2D box_;
+  std::vector<bool> closed_;       // of each object, guide and mark, in the order drawn
+  std::vector<std::string> kept_;  // the text of each object that is copied as paths
+  std::size_t next_ = 0;
+  std::size_t next_kept_ = 0;
 };
-
-void DrawLayers(PictureBody& body) {
-  for (const LayerObjects& layer : DrawingLayers()) {
-    const host::ColourDetail* colour = host::GetColorEntry(layer.colour);
-    const std::string rgb = ColourText(colour ? colour->rgb : host::Rgb{});
-    const std::string name = colour ? Escaped(colour->name) : std::string();
-    body.BeginGroup(Join({"data-layer=\"", name, "\" fill=\"", rgb, "\" stroke=\"", rgb, "\""}));
-    for (Handle object : layer.objects)
-      body.Object(object, KindWord(host::GetEntityRecord(object)));
-    body.EndGroup();
-  }
-}
-
-/// Guides, registration marks and the frames of panel layouts, which are not cut.
-void DrawFurniture(PictureBody& body) {
-  body.BeginGroup(std::string("data-guides=\"\" fill=\"none\" stroke=\"") + kGuideColour + "\"");
-  for (Handle guide : host::Members(host::lists::kGuides)) body.Object(guide, nullptr);
-  for (Handle mark : host::Members(host::lists::kRegistrationMarks)) body.Object(mark, nullptr);
-  body.EndGroup();
-  body.BeginGroup(std::string("data-panels=\"\" fill=\"none\" stroke=\"") + kFrameColour + "\"");
-  for (Handle record : host::Members(host::lists::kPanelLayers)) {
-    for (Handle object : host::Members(record)) {
-      if (host::GetEntityRecord(object).IsContainer(SubKind::kPanelLayout)) {
-        body.Frame(host::GetEntityBox(object));
-      }
-    }
-  }
-  body.EndGroup();
-}
 
 }  // namespace
 
-std::string DrawPicture() {
-  PictureBody body;
-  for (const host::RasterImageRecord* raster = host::GetHostState().first_raster; raster;
-       raster = raster->next) {
-    if (host::ImageHasData(*raster)) body.Raster(*raster);
-  }
-  DrawLayers(body);
-  DrawFurniture(body);
-  const host::Box2D box = body.box();
-  const std::string width = FormatNumber(box.Width());
-  const std::string height = FormatNumber(box.Height());
-  const std::string left = FormatNumber(box.min.x);
-  const std::string top = FormatNumber(-box.max.y);
+std::string WritePicture(const std::filesystem::path& target) {
+  Picture picture;
+  FileWriter file;
+  if (std::string fault = file.Open(target); !fault.empty()) return fault;
+  PictureSink sink([&file](std::string_view text) { file.Write(text); });
+  picture.Write(sink);
+  return file.Finish();
+}
 
-  constexpr std::size_t kFrameBytes = 1024;  // room for the header and frame around the body
+std::string DrawPicture() {
+  Picture picture;
   std::string svg;
-  svg.reserve(body.images().size() + body.text().size() + kFrameBytes);
-  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "in\" height=\"" + height +
-         "in\" viewBox=\"" + left + " " + top + " " + width + " " + height + "\">\n";
-  svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
-         "\" fill=\"white\"/>\n";
-  svg += body.images();
-  svg += "<g transform=\"scale(1,-1)\" stroke-width=\"" + FormatNumber(kStrokeWidth) + "\">\n";
-  svg += body.text();
-  svg += "</g>\n</svg>\n";
+  PictureSink sink([&svg](std::string_view text) { svg += text; });
+  picture.Write(sink);
   return svg;
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,8 @@ constexpr int kMaxDepth = 48;
 /// Subdivision stops here, so that curves which share a stretch cannot run away.
 constexpr std::size_t kMaxLeaves = 256;
 constexpr int kNewtonSteps = 40;
+/// How often a cubic is halved to show that a point lies off it before it is sampled.
+constexpr int kHullHalvings = 3;
 /// A polished crossing lies this close to both curves.
 constexpr double kOnBothCurves = 1e-9;
 /// Two ends found on the other curve this close are one.
@@ -62,25 +66,29 @@ double Flatness(const Cubic& c) {
          length;
 }
 
-std::pair<CubicPiece, CubicPiece> Halves(const CubicPiece& piece) {
-  auto [first, second] = piece.curve.SplitAt(0.5);
-  const double middle = 0.5 * (piece.t0 + piece.t1);
-  return {{first, piece.t0, middle}, {second, middle, piece.t1}};
-}
+/// Takes each start as the search finds it; true when no later start can add a crossing.
+using StartSink = bool (*)(void* context, double s, double u);
 
 struct Search {
   const Cubic& first;
   const Cubic& second;
-  double flat_enough;
-  double tolerance;
-  std::vector<std::pair<double, double>> starts;
+  double flat_enough = 0.0;
+  double tolerance = 0.0;
+  StartSink sink = nullptr;
+  void* context = nullptr;
   std::size_t leaves = 0;
+  bool done = false;
 
   SearchPiece Prepared(const CubicPiece& piece) const {
     SearchPiece prepared{piece, ControlBox(piece.curve)};
-    prepared.size = BoxSize(prepared.box);
-    prepared.box = prepared.box.Grown(tolerance);
+    Measure(prepared);
     return prepared;
+  }
+
+  /// The size of a piece's control box, and the box grown by the tolerance.
+  void Measure(SearchPiece& piece) const {
+    piece.size = BoxSize(piece.box);
+    piece.box = piece.box.Grown(tolerance);
   }
 
   bool Flat(const SearchPiece& piece) const {
@@ -88,9 +96,18 @@ struct Search {
     return piece.flat == 1;
   }
 
-  std::pair<SearchPiece, SearchPiece> Halved(const SearchPiece& piece) const {
-    auto [first_half, second_half] = Halves(piece.piece);
-    return {Prepared(first_half), Prepared(second_half)};
+  /// The halves of a piece, made in place.
+  void Halve(const SearchPiece& piece, SearchPiece& first_half, SearchPiece& second_half) const {
+    std::tie(first_half.piece.curve, second_half.piece.curve) = piece.piece.curve.SplitAt(0.5);
+    const double middle = 0.5 * (piece.piece.t0 + piece.piece.t1);
+    first_half.piece.t0 = piece.piece.t0;
+    first_half.piece.t1 = middle;
+    second_half.piece.t0 = middle;
+    second_half.piece.t1 = piece.piece.t1;
+    for (SearchPiece* half : {&first_half, &second_half}) {
+      half->box = ControlBox(half->piece.curve);
+      Measure(*half);
+    }
   }
 
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
@@ -103,24 +120,27 @@ struct Search {
       s = std::clamp(crossing->t_first, 0.0, 1.0);
       u = std::clamp(crossing->t_second, 0.0, 1.0);
     }
-    starts.emplace_back(a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
+    done = sink(context, a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
   }
 
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
-    if (leaves >= kMaxLeaves) return;
+    if (done || leaves >= kMaxLeaves) return;
     if (!BoxesOverlap(a.box, b.box)) return;
-    if ((Flat(a) && Flat(b) && a.size + b.size <= 100 * flat_enough) || depth >= kMaxDepth) {
+    // The sizes first: they are at hand, and the flatness is taken only where they pass.
+    if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
       Leaf(a.piece, b.piece);
       return;
     }
+    SearchPiece first_half;
+    SearchPiece second_half;
     if (a.size >= b.size) {
-      const auto [a0, a1] = Halved(a);
-      Visit(a0, b, depth + 1);
-      Visit(a1, b, depth + 1);
+      Halve(a, first_half, second_half);
+      Visit(first_half, b, depth + 1);
+      Visit(second_half, b, depth + 1);
     } else {
-      const auto [b0, b1] = Halved(b);
-      Visit(a, b0, depth + 1);
-      Visit(a, b1, depth + 1);
+      Halve(b, first_half, second_half);
+      Visit(a, first_half, depth + 1);
+      Visit(a, second_half, depth + 1);
     }
   }
 };
@@ -173,8 +193,79 @@ void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double
 
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
 /// it lies farther. Samples rule out most points at once; Newton's method settles the rest.
+/// True when p lies farther than `near` from the hull of the cubic's control points, measured
+/// across and along its chord, with room for the rounding of the points on the curve.
+bool FarFromHull(const Cubic& curve, Point2D p, double near) {
+  const Point2D chord = curve.p3 - curve.p0;
+  const double length = Length(chord);
+  if (!(length > 0.0) || !std::isfinite(length)) return false;
+  const double magnitude =
+      1.0 +
+      std::max({std::fabs(curve.p0.x), std::fabs(curve.p0.y), std::fabs(curve.p1.x),
+                std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
+                std::fabs(curve.p3.x), std::fabs(curve.p3.y), std::fabs(p.x), std::fabs(p.y)});
+  const double reach = near + 1e-12 * magnitude;
+  const Point2D unit = chord / length;
+  auto across = [&](Point2D q) { return Cross2D(unit, q - curve.p0); };
+  auto along = [&](Point2D q) { return Dot2D(unit, q - curve.p0); };
+  const double side = across(p);
+  if (side > std::max({0.0, across(curve.p1), across(curve.p2)}) + reach) return true;
+  if (side < std::min({0.0, across(curve.p1), across(curve.p2)}) - reach) return true;
+  const double run = along(p);
+  if (run > std::max({length, along(curve.p1), along(curve.p2)}) + reach) return true;
+  return run < std::min({0.0, along(curve.p1), along(curve.p2)}) - reach;
+}
+
+/// True when p lies farther than `near` from every piece of the cubic cut in halves `depth`
+/// times (each piece within its own hull), so from the whole curve.
+bool FarFromCurve(const Cubic& curve, Point2D p, double near, int depth) {
+  if (FarFromHull(curve, p, near)) return true;
+  if (depth == 0) return false;
+  const auto [first_half, second_half] = curve.SplitAt(0.5);
+  return FarFromCurve(first_half, p, near, depth - 1) &&
+         FarFromCurve(second_half, p, near, depth - 1);
+}
+
+bool IsFinite(const Cubic& c) {
+  for (Point2D q : {c.p0, c.p1, c.p2, c.p3}) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+  }
+  return true;
+}
+
+/// False when no sample of the cubic before its end (t at most 1 - 1 / samples) can round to
+/// its end point: the inner control points lie well back along the chord, so the curve does too.
+bool EarlierSampleCanBeTheEnd(const Cubic& curve, int samples) {
+  const Point2D chord = curve.p3 - curve.p0;
+  const double reach = Dot2D(chord, chord);
+  const double back =
+      std::max({0.0, Dot2D(chord, curve.p1 - curve.p0), Dot2D(chord, curve.p2 - curve.p0)});
+  const double magnitude =
+      1.0 + std::max({std::fabs(curve.p0.x), std::fabs(curve.p0.y), std::fabs(curve.p1.x),
+                      std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
+                      std::fabs(curve.p3.x), std::fabs(curve.p3.y)});
+  // Along the chord a point at t lies short of the end by at least (1 - t^3) (reach - back).
+  const double last = 1.0 - 1.0 / samples;
+  const double short_of_end = (1.0 - last * last * last) * (reach - back);
+  return !(short_of_end > 1e-9 * std::sqrt(reach) * magnitude);
+}
+
 std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double near) {
   constexpr int kSamples = 16;
+  if (IsFinite(curve)) {
+    // An end of the curve is where it lies, unless an earlier sample lies there too.
+    if (p == curve.p0) return 0.0;
+    if (p == curve.p3) {
+      if (!EarlierSampleCanBeTheEnd(curve, kSamples)) return 1.0;
+      bool earlier = false;
+      for (int i = 0; i < kSamples && !earlier; ++i) {
+        earlier = VectorLengthSquared(p - curve.At(static_cast<double>(i) / kSamples)) == 0.0;
+      }
+      if (!earlier) return 1.0;
+    } else if (FarFromCurve(curve, p, near, kHullHalvings)) {
+      return std::nullopt;
+    }
+  }
   std::array<Point2D, kSamples + 1> samples;
   double step = 0.0;
   double best = 0.0;
@@ -240,6 +331,131 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
   }
 }
 
+/// The directions from an apex that a cubic's other control points take, as the angle where
+/// they begin (counter-clockwise) and their width; none when the cubic leaves the apex on more
+/// than a half-turn's spread or a point is too close to the apex for its direction to count.
+struct Sector {
+  double start = 0.0;
+  double width = 0.0;
+};
+
+std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& others, double least) {
+  std::array<double, 3> angles{};
+  std::size_t count = 0;
+  for (Point2D p : others) {
+    const Point2D v = p - apex;
+    if (v.x == 0.0 && v.y == 0.0) continue;  // the apex itself adds nothing to the hull
+    if (Length(v) < least) return std::nullopt;
+    angles[count++] = std::atan2(v.y, v.x);
+  }
+  if (count == 0) return std::nullopt;
+  for (std::size_t k = 1; k < count; ++k) {
+    for (std::size_t m = k; m > 0 && angles[m] < angles[m - 1]; --m)
+      std::swap(angles[m], angles[m - 1]);
+  }
+  // The sector is the circle less its largest gap between neighbouring directions.
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  double gap = angles[0] + kTurn - angles[count - 1];
+  double start = angles[0];
+  for (std::size_t k = 1; k < count; ++k) {
+    if (angles[k] - angles[k - 1] > gap) {
+      gap = angles[k] - angles[k - 1];
+      start = angles[k];
+    }
+  }
+  const double width = kTurn - gap;
+  if (width >= 0.5 * kTurn - 1e-3) return std::nullopt;
+  return Sector{start, width};
+}
+
+/// A cubic seen from a point on it (an end, or where it is split): the control points of the
+/// one or two parts that leave that point, other than the point itself.
+struct Arms {
+  Point2D apex;
+  std::array<std::array<Point2D, 3>, 2> others;
+  std::size_t count = 0;
+};
+
+/// The arms of a cubic from its point at t: one from an end, two from inside.
+Arms ArmsAt(const Cubic& c, double t) {
+  if (t == 0.0) return {c.p0, {{{c.p1, c.p2, c.p3}}}, 1};
+  if (t == 1.0) return {c.p3, {{{c.p0, c.p1, c.p2}}}, 1};
+  const auto [before, after] = c.SplitAt(t);
+  return {before.p3, {{{before.p0, before.p1, before.p2}, {after.p1, after.p2, after.p3}}}, 2};
+}
+
+double Magnitude(const Cubic& first, const Cubic& second) {
+  double largest = 0.0;
+  for (const Cubic* c : {&first, &second}) {
+    for (Point2D q : {c->p0, c->p1, c->p2, c->p3}) {
+      largest = std::max({largest, std::fabs(q.x), std::fabs(q.y)});
+    }
+  }
+  return 1.0 + largest;
+}
+
+/// True when every point where the two cubics come within kOnBothCurves * scale of each other
+/// lies within half of `same` of `known`: each arm of one keeps a clear angle to each arm of the
+/// other, so the curves meet only near their apexes, and a point that Newton's method could
+/// polish (and snap to an end) lies so close to `known` that it would be dropped as that crossing.
+bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, double same,
+                  double magnitude) {
+  const double least = 1e-9 * magnitude;
+  std::array<Sector, 2> sectors_a{};
+  std::array<Sector, 2> sectors_b{};
+  for (std::size_t k = 0; k < a.count; ++k) {
+    const std::optional<Sector> sector = SectorFrom(a.apex, a.others[k], least);
+    if (!sector) return false;
+    sectors_a[k] = *sector;
+  }
+  for (std::size_t k = 0; k < b.count; ++k) {
+    const std::optional<Sector> sector = SectorFrom(b.apex, b.others[k], least);
+    if (!sector) return false;
+    sectors_b[k] = *sector;
+  }
+  constexpr double kTurn = 2.0 * std::numbers::pi;
+  double clear = kTurn;
+  for (std::size_t i = 0; i < a.count; ++i) {
+    for (std::size_t j = 0; j < b.count; ++j) {
+      const Sector& sa = sectors_a[i];
+      const Sector& sb = sectors_b[j];
+      const double offset = std::fmod(sb.start - sa.start + 2.0 * kTurn, kTurn);
+      // The clear angles on either side, less a margin for the rounding of the directions.
+      clear = std::min({clear, offset - sa.width, kTurn - (offset + sb.width)});
+    }
+  }
+  clear -= 1e-6;
+  if (clear < 1e-2) return false;
+  // A polished point q on A lies within kOnBothCurves * scale of B, so (B's arms moved onto A's
+  // apex) within that and the gap between the apexes of A's apex's copy of B's sectors: q is at
+  // most that over the sine of the clear angle from A's apex. Snapping it to an end moves it at
+  // most 1e-8 of a parameter along a curve, no more than 12e-8 of its box.
+  const double near = kOnBothCurves * scale;
+  const double sine = std::sin(std::min(clear, 0.5 * std::numbers::pi));
+  const double reach = (near + PointDistance(a.apex, b.apex)) / sine + near +
+                       PointDistance(a.apex, known) + 12.0 * kEqualRealTolerance * scale +
+                       1e-12 * magnitude / sine;
+  return reach <= 0.5 * same;
+}
+
+/// True when the two cubics share an end, that end is already among the hits, and they meet
+/// nowhere else: no search can add a crossing.
+bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
+                         const std::vector<SegmentHit>& hits) {
+  for (const double s : {0.0, 1.0}) {
+    for (const double u : {0.0, 1.0}) {
+      const Point2D apex = s == 0.0 ? first.p0 : first.p3;
+      if (apex != (u == 0.0 ? second.p0 : second.p3)) continue;
+      const bool known = std::any_of(hits.begin(), hits.end(),
+                                     [&](const SegmentHit& hit) { return hit.point == apex; });
+      if (!known) return false;
+      return MeetOnlyNear(apex, ArmsAt(first, s), ArmsAt(second, u), scale, same,
+                          Magnitude(first, second));
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& second,
@@ -253,19 +469,37 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
   hits.reserve(4);
   AddEndHits(first, second, scale, hits);
-  Search search{first, second, 1e-6 * scale, tolerance, {}, 0};
-  search.starts.reserve(16);
-  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
-  for (auto [s, u] : search.starts) {
-    std::optional<SegmentHit> hit = Polish(first, second, s, u, scale);
-    if (!hit) continue;
-    SnapEnds(first, second, *hit);
-    const Point2D da = first.DerivativeAt(hit->t_first);
-    const Point2D db = second.DerivativeAt(hit->t_second);
+  // The least distance under which a polished point is dropped as a known crossing.
+  const double same = std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale);
+  if (MeetOnlyAtSharedEnd(first, second, scale, same, hits)) return hits;
+  // Each start is polished as the search finds it, in the order found; once the curves are
+  // shown to meet only near a crossing found, the rest of the search could add nothing.
+  struct Polishing {
+    const Cubic& first;
+    const Cubic& second;
+    double scale;
+    double tolerance;
+    double same;
+    std::vector<SegmentHit>& hits;
+  } polishing{first, second, scale, tolerance, same, hits};
+  const StartSink polish = [](void* context, double s, double u) {
+    Polishing& p = *static_cast<Polishing*>(context);
+    std::optional<SegmentHit> hit = Polish(p.first, p.second, s, u, p.scale);
+    if (!hit) return false;
+    SnapEnds(p.first, p.second, *hit);
+    const Point2D da = p.first.DerivativeAt(hit->t_first);
+    const Point2D db = p.second.DerivativeAt(hit->t_second);
     const double sine = std::fabs(Cross2D(da, db)) / std::max(1e-300, Length(da) * Length(db));
-    AddUnlessKnown(hits, *hit,
-                   sine < kTouchingSine ? kSameTouch * scale : std::max(tolerance, kSameCrossing));
-  }
+    const std::size_t known = p.hits.size();
+    AddUnlessKnown(
+        p.hits, *hit,
+        sine < kTouchingSine ? kSameTouch * p.scale : std::max(p.tolerance, kSameCrossing));
+    if (p.hits.size() == known) return false;
+    return MeetOnlyNear(hit->point, ArmsAt(p.first, hit->t_first), ArmsAt(p.second, hit->t_second),
+                        p.scale, p.same, Magnitude(p.first, p.second));
+  };
+  Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
+  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
   return hits;
 }
 

@@ -1,9 +1,12 @@
 #include "standin/pallund/document.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
 namespace standin::pallund {
+
+static_assert(sizeof(RecordMeta) == 8, "the meta of every record, most of them nodes, stays small");
 
 namespace {
 
@@ -118,6 +121,7 @@ void Document::Reset() {
     record.kind = EntityKind::kListHead;
     slots_[head].meta.scratch = host::lists::IsScratch(head);
   }
+  sums_.clear();
   stale_.clear();
   depth = 0;
   open_step.reset();
@@ -145,7 +149,7 @@ Handle Document::Allocate(const EntityRecord& record, bool scratch) {
 void Document::SaveCreated(Handle handle) {
   UndoStep& step = RecordingStep();
   RecordMeta& meta = slots_[handle].meta;
-  meta.saved_in_step = step.id;
+  meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = RecordMeta::kCreatedInStep;
   if (!step.created.empty()) {
     CreatedRun& run = step.created.back();
@@ -174,7 +178,7 @@ void Document::Save(Handle handle, Change change) {
     }
     return;
   }
-  meta.saved_in_step = step.id;
+  meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
   JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), nullptr};
   if (change == Change::kAll) {
@@ -283,6 +287,9 @@ UndoStep& Document::OpenRecordingStep() {
     open_step = std::move(history.back());
     history.pop_back();
   } else {
+    // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
+    // be taken for earlier ones.
+    if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
     open_step = UndoStep{next_step_id++, {}, {}, {}, {}};
   }
   return *open_step;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,23 +49,31 @@ struct RecordLinks {
   friend bool operator==(const RecordLinks&, const RecordLinks&) = default;
 };
 
-/// What the store keeps about a record beside the record itself.
+/// What the store keeps about a record beside the record itself: eight bytes, as most records
+/// are the nodes of paths.
 struct RecordMeta {
+  /// Undo steps are numbered in this many bits; the rest hold the marks below.
+  static constexpr std::uint32_t kStepBits = 29;
+  static constexpr std::uint32_t kLastStepId = (std::uint32_t{1} << kStepBits) - 1;
   /// `entry` of a record that the step created: it has no entry of its own.
   static constexpr std::uint32_t kCreatedInStep = UINT32_MAX;
-  std::uint32_t saved_in_step = 0;  // the undo step holding this record's earlier state
-  std::uint32_t entry = 0;          // its entry in that step
-  bool scratch = false;             // in a scratch list: outside undo
-  bool stale = false;               // waits for FinishEntity
-  // Running sums of a path, kept by the appending calls so that finishing stays linear.
-  bool sums_valid = false;
-  bool left_start = false;  // some point of the path lies farther than the closing tolerance
+  std::uint32_t saved_in_step : kStepBits = 0;  // the undo step holding its earlier state
+  std::uint32_t scratch : 1 = 0;                // in a scratch list: outside undo
+  std::uint32_t stale : 1 = 0;                  // waits for FinishEntity
+  std::uint32_t sums_valid : 1 = 0;             // a path's PathSums hold
+  std::uint32_t entry = 0;                      // its entry in that step
+};
+
+/// Running sums of a path, kept by the appending calls so that finishing stays linear. Only
+/// paths have them, so they live beside the store; they hold while the path's `sums_valid` is set.
+struct PathSums {
   double twice_area = 0.0;  // twice the signed area, closed by the chord back to the start
   // The same sums without the last node, so that replacing or dropping a path's last node stays
   // cheap: they hold while `prefix_for` is the path's last node and the sums are valid.
-  Handle prefix_for = host::kNoHandle;
-  Box2D prefix_box;
   double prefix_twice_area = 0.0;
+  Box2D prefix_box;
+  Handle prefix_for = host::kNoHandle;
+  bool left_start = false;  // some point of the path lies farther than the closing tolerance
   bool prefix_left_start = false;
 };
 
@@ -118,6 +127,8 @@ class Document {
     return Exists(handle) ? slots_[handle].record : DeadRecord();
   }
   RecordMeta& Meta(Handle handle) { return slots_[handle].meta; }
+  /// The running sums of a path; whether they hold is its meta's `sums_valid`.
+  PathSums& Sums(Handle path) { return sums_[path]; }
   /// The record for a write; the journal saves it first (unless it is scratch).
   EntityRecord& Write(Handle handle, Change change) {
     Slot& slot = slots_[handle];
@@ -195,6 +206,7 @@ class Document {
     RecordMeta meta;
   };
   StableStore<Slot> slots_;
+  std::unordered_map<Handle, PathSums> sums_;
   std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
 

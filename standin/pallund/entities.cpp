@@ -46,10 +46,13 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   }
   doc.LinkAfter(handle, head, after);
   const standin::pallund::RecordMeta& from = doc.Meta(source);
-  standin::pallund::RecordMeta& to = doc.Meta(handle);
-  to.sums_valid = from.sums_valid;
-  to.left_start = from.left_start;
-  to.twice_area = from.twice_area;
+  doc.Meta(handle).sums_valid = from.sums_valid;
+  if (from.sums_valid) {
+    const standin::pallund::PathSums& sums = doc.Sums(source);
+    standin::pallund::PathSums& to = doc.Sums(handle);
+    to.left_start = sums.left_start;
+    to.twice_area = sums.twice_area;
+  }
   if (from.stale) doc.MarkStale(handle, /*sums_too=*/false);
   return handle;
 }

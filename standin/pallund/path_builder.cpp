@@ -57,15 +57,15 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
     doc.Write(former_last, Change::kAll).flags &=
         static_cast<std::uint16_t>(~entity_flag::kClosing);
   }
-  standin::pallund::RecordMeta& meta = doc.Meta(path);
+  standin::pallund::PathSums& sums = doc.Sums(path);
   const Box2D prefix_box = doc.Read(path).box();
-  const double prefix_twice_area = meta.twice_area;
-  const bool prefix_left_start = meta.left_start;
+  const double prefix_twice_area = sums.twice_area;
+  const bool prefix_left_start = sums.left_start;
   for (Point2D p : points) {
-    meta.left_start = meta.left_start || PointDistance(p, start) > kClosingTolerance;
+    sums.left_start = sums.left_start || PointDistance(p, start) > kClosingTolerance;
   }
   const Point2D end = standin::pallund::NodeEnd(node);
-  if (meta.left_start && PointDistance(end, start) <= kClosingTolerance) {
+  if (sums.left_start && PointDistance(end, start) <= kClosingTolerance) {
     node.flags |= entity_flag::kClosing;
   }
   const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
@@ -78,7 +78,6 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   const Handle handle = doc.Allocate(node, doc.Meta(head).scratch);
   doc.LinkLast(handle, head);
 
-  standin::pallund::RecordMeta& sums = doc.Meta(path);
   sums.prefix_for = handle;
   sums.prefix_box = prefix_box;
   sums.prefix_twice_area = prefix_twice_area;
@@ -177,11 +176,11 @@ bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
   EntityRecord& record = doc.Write(path, Change::kAll);
   record.x0 = record.x1 = point.x;
   record.y0 = record.y1 = point.y;
-  standin::pallund::RecordMeta& meta = doc.Meta(path);
-  meta.sums_valid = true;
-  meta.left_start = false;
-  meta.twice_area = 0.0;
-  meta.prefix_for = kNoHandle;
+  doc.Meta(path).sums_valid = true;
+  standin::pallund::PathSums& sums = doc.Sums(path);
+  sums.left_start = false;
+  sums.twice_area = 0.0;
+  sums.prefix_for = kNoHandle;
   doc.MarkStale(path, /*sums_too=*/false);
   return true;
 }

@@ -80,8 +80,8 @@ void RecomputePathSums(Handle path) {
   Point2D start;
   Point2D end;
   bool first = true;
-  RecordMeta& meta = doc.Meta(path);
-  meta.prefix_for = host::kNoHandle;
+  PathSums& sums = doc.Sums(path);
+  sums.prefix_for = host::kNoHandle;
   for (Handle node : host::Members(head)) {
     const EntityRecord& record = doc.Read(node);
     if (first) {
@@ -90,10 +90,10 @@ void RecomputePathSums(Handle path) {
       first = false;
       continue;
     }
-    meta.prefix_for = node;
-    meta.prefix_box = box;
-    meta.prefix_twice_area = twice_area;
-    meta.prefix_left_start = left_start;
+    sums.prefix_for = node;
+    sums.prefix_box = box;
+    sums.prefix_twice_area = twice_area;
+    sums.prefix_left_start = left_start;
     const Box2D segment = NodeSegmentBox(end, record);
     if (record.kind == EntityKind::kCurveNode) {
       WriteBox(node, segment);
@@ -110,9 +110,9 @@ void RecomputePathSums(Handle path) {
     left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
   }
   WriteBox(path, box);
-  meta.twice_area = twice_area;
-  meta.left_start = left_start;
-  meta.sums_valid = true;
+  sums.twice_area = twice_area;
+  sums.left_start = left_start;
+  doc.Meta(path).sums_valid = true;
 }
 
 namespace {
@@ -120,9 +120,8 @@ namespace {
 /// Whether the sums without `node` are at hand: it is the path's last node, not its start.
 bool HasPrefixFor(Handle path, Handle node) {
   Document& doc = Doc();
-  const RecordMeta& meta = doc.Meta(path);
-  return meta.sums_valid && node != host::kNoHandle && meta.prefix_for == node &&
-         doc.Read(doc.Read(path).child).last == node;
+  return doc.Meta(path).sums_valid && node != host::kNoHandle &&
+         doc.Sums(path).prefix_for == node && doc.Read(doc.Read(path).child).last == node;
 }
 
 }  // namespace
@@ -135,9 +134,9 @@ bool UpdateLastNodeSums(Handle path, Handle node) {
   if (record.kind != EntityKind::kLineNode && record.kind != EntityKind::kCurveNode) return false;
   const Point2D start = NodeEnd(doc.Read(doc.Read(doc.Read(path).child).next));
   const Point2D from = NodeEnd(doc.Read(before));
-  RecordMeta& meta = doc.Meta(path);
-  Box2D box = meta.prefix_box;
-  bool left_start = meta.prefix_left_start;
+  PathSums& sums = doc.Sums(path);
+  Box2D box = sums.prefix_box;
+  bool left_start = sums.prefix_left_start;
   const Box2D segment = NodeSegmentBox(from, record);
   if (record.kind == EntityKind::kCurveNode) {
     WriteBox(node, segment);
@@ -150,19 +149,19 @@ bool UpdateLastNodeSums(Handle path, Handle node) {
   ExtendBBox(segment, box);
   const Point2D end = NodeEnd(doc.Read(node));
   WriteBox(path, box);
-  meta.twice_area = meta.prefix_twice_area + TwiceAreaTerm(from, doc.Read(node));
-  meta.left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
+  sums.twice_area = sums.prefix_twice_area + TwiceAreaTerm(from, doc.Read(node));
+  sums.left_start = left_start || host::PointDistance(end, start) > kClosingTolerance;
   return true;
 }
 
 bool DropLastNodeSums(Handle path, Handle node) {
   if (!IsPath(path) || !HasPrefixFor(path, node)) return false;
   Document& doc = Doc();
-  RecordMeta& meta = doc.Meta(path);
-  WriteBox(path, meta.prefix_box);
-  meta.twice_area = meta.prefix_twice_area;
-  meta.left_start = meta.prefix_left_start;
-  meta.prefix_for = host::kNoHandle;
+  PathSums& sums = doc.Sums(path);
+  WriteBox(path, sums.prefix_box);
+  sums.twice_area = sums.prefix_twice_area;
+  sums.left_start = sums.prefix_left_start;
+  sums.prefix_for = host::kNoHandle;
   return true;
 }
 
@@ -178,7 +177,7 @@ double TwiceSignedArea(Handle object) {
     if (!doc.Exists(head.next)) return 0.0;
     const Point2D start = NodeEnd(doc.Read(head.next));
     const Point2D end = NodeEnd(doc.Read(head.last));
-    return doc.Meta(object).twice_area + host::Cross2D(end, start);
+    return doc.Sums(object).twice_area + host::Cross2D(end, start);
   }
   double sum = 0.0;
   if (IsCompound(object)) {

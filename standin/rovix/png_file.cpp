@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 
 #include "standin/rovix/image_files.h"
@@ -87,8 +88,14 @@ std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int
   std::vector<png_byte> pixels(w * static_cast<std::size_t>(height), kTransparent);
   for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
     const std::uint8_t* row = bits.data() + y * static_cast<std::size_t>(row_bytes);
-    for (std::size_t x = 0; x < w; ++x) {
-      if ((row[x / 8] & (0x80u >> (x % 8))) != 0) pixels[y * w + x] = kBlack;
+    png_byte* out = pixels.data() + y * w;
+    for (std::size_t x = 0; x < w; x += 8) {
+      const unsigned byte = row[x / 8];
+      if (byte == 0) continue;  // eight transparent pixels, as filled
+      const std::size_t count = std::min<std::size_t>(8, w - x);
+      for (std::size_t k = 0; k < count; ++k) {
+        if ((byte & (0x80u >> k)) != 0) out[x + k] = kBlack;
+      }
     }
   }
   png_image image{};

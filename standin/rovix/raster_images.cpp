@@ -1,11 +1,13 @@
 // Raster images: records owned here, chained from HostState::first_raster once loaded.
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "host/messages.h"
 #include "host/rovix.h"
@@ -53,22 +55,50 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) {
   if (error || size > kMaxFileBytes) return std::nullopt;
   std::ifstream in(name, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
-void FillBits(host::RasterImageRecord& raster, const standin::rovix::GreyImage& image) {
+/// The black bits of `count` grey pixels (at most 8), the first pixel in the high bit.
+std::uint8_t BlackOfFew(const std::uint8_t* grey, std::size_t count) {
+  unsigned byte = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    byte |= static_cast<unsigned>(grey[k] < kBlackBelow) << (7 - k);
+  }
+  return static_cast<std::uint8_t>(byte);
+}
+
+/// BlackOfFew of eight pixels at once: a grey value is black when its high bit is clear, and
+/// one multiplication gathers the eight bits, pixel k to bit 7 - k, with no carries.
+std::uint8_t BlackOfEight(const std::uint8_t* grey) {
+  static_assert(kBlackBelow == 0x80, "black is the high bit clear");
+  if constexpr (std::endian::native != std::endian::little) return BlackOfFew(grey, 8);
+  constexpr std::uint64_t kLowBits = 0x0101010101010101;
+  constexpr std::uint64_t kGather = 0x8040201008040201;
+  constexpr int kTopByte = 56;
+  std::uint64_t word = 0;
+  std::memcpy(&word, grey, sizeof word);
+  const std::uint64_t black = (~word >> 7) & kLowBits;  // pixel k's flag in bit 8k
+  return static_cast<std::uint8_t>((black * kGather) >> kTopByte);
+}
+
+void FillBits(host::RasterImageRecord& raster, standin::rovix::GreyImage&& image) {
   raster.width = image.width;
   raster.height = image.height;
   raster.row_bytes = (image.width + 7) / 8;
   raster.resolution = image.resolution > 0.0 ? image.resolution : kDefaultResolution;
-  raster.grey = image.grey;
+  raster.grey = std::move(image.grey);
   raster.bits.assign(static_cast<std::size_t>(raster.row_bytes) * image.height, 0);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::size_t pixel = static_cast<std::size_t>(y) * image.width + x;
-      if (image.grey[pixel] >= kBlackBelow) continue;
-      raster.bits[static_cast<std::size_t>(y) * raster.row_bytes + x / 8] |=
-          static_cast<std::uint8_t>(0x80u >> (x % 8));
+  const auto width = static_cast<std::size_t>(image.width);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+    const std::uint8_t* grey = raster.grey.data() + y * width;
+    std::uint8_t* bits = raster.bits.data() + y * static_cast<std::size_t>(raster.row_bytes);
+    // Eight pixels to a byte, leftmost in the high bit; the last byte of a row may be partial.
+    for (std::size_t x = 0; x < width; x += 8) {
+      const std::size_t count = std::min<std::size_t>(8, width - x);
+      bits[x / 8] = count == 8 ? BlackOfEight(grey + x) : BlackOfFew(grey + x, count);
     }
   }
 }
@@ -81,7 +111,7 @@ bool LoadRaster(const std::string& file_name, host::RasterImageRecord* raster) {
   std::optional<standin::rovix::GreyImage> image = standin::rovix::DecodePng(*file);
   if (!image) image = standin::rovix::DecodeBmp(*file);
   if (!image) return false;
-  FillBits(*raster, *image);
+  FillBits(*raster, std::move(*image));
   raster->file_name = file_name;
   host::HostState& state = host::GetHostState();
   Unchain(raster);

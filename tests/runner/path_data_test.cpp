@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace runner {
 namespace {
 
@@ -29,6 +32,39 @@ TEST(PathData, KeepsEveryDigit) {
   ASSERT_TRUE(path.fault.empty());
   EXPECT_EQ(path.loops[0].start.y, -1e-7);
   EXPECT_EQ(path.loops[0].segments[0].end, (host::Point2D{0.30000000000000004, 2500}));
+}
+
+TEST(PathData, LoopsAreHandedOverOneAtATime) {
+  const char* data = "M 0 0 L 1 0 Z M 5 5 L 6 5 M 9 9 C 1 1 2 2 3 3";
+  std::vector<std::pair<host::Point2D, std::size_t>> taken;
+  auto take_all = [&](PathLoop& loop) {
+    taken.emplace_back(loop.start, loop.segments.size());
+    return true;
+  };
+  EXPECT_EQ(ReadPathLoops(data, take_all), "");
+  const std::vector<std::pair<host::Point2D, std::size_t>> all = {
+      {{0, 0}, 1}, {{5, 5}, 1}, {{9, 9}, 1}};
+  EXPECT_EQ(taken, all);
+
+  // A loop taken away whole leaves room for the next one; false stops the reading.
+  taken.clear();
+  std::vector<PathLoop> kept;
+  EXPECT_EQ(ReadPathLoops(data,
+                          [&](PathLoop& loop) {
+                            kept.push_back(std::move(loop));
+                            return kept.size() < 2;
+                          }),
+            "");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE(kept[0].closed);
+  EXPECT_FALSE(kept[1].closed);
+  EXPECT_EQ(kept[1].segments.size(), 1u);
+  EXPECT_EQ(kept[1].segments[0].end, (host::Point2D{6, 5}));
+
+  // A fault after some loops were read is still a fault.
+  taken.clear();
+  EXPECT_NE(ReadPathLoops("M 0 0 L 1 1 M 2 2 L 3", take_all), "");
+  EXPECT_EQ(taken.size(), 1u);
 }
 
 TEST(PathData, FaultsSayWhere) {

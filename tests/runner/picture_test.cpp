@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -14,6 +19,8 @@
 #include "runner/host_steps.h"
 #include "runner/job_run.h"
 #include "runner/path_data.h"
+#include "runner/svg_path_text.h"
+#include "runner/values.h"
 #include "standin/rovix/image_files.h"
 #include "tests/support/document_test.h"
 
@@ -91,6 +98,54 @@ TEST_F(PictureTest, EachObjectIsOnePathOfItsKindInItsLayer) {
             "M 1 1 L 1.5 1 L 1.5 1.5 L 1 1 Z");
   EXPECT_NE(svg.find("<g data-layer=\"Red\" fill=\"#c81e1e\""), std::string::npos);
   EXPECT_NE(svg.find("transform=\"scale(1,-1)\""), std::string::npos);
+}
+
+TEST_F(PictureTest, APathOfMegabytesIsWrittenAsItsOwnText) {
+  // Far more text than the picture holds at a time, in a compound of two loops with a shape
+  // and a text between them and after them: the pieces join as one text would.
+  SvgPathText expected;
+  std::string data;
+  for (int loop = 0; loop < 2; ++loop) {
+    for (int i = 0; i < 30000; ++i) {
+      const host::Point2D p{loop * 7 + i / 3000.0 + 1e-9, 0.1 * (i % 7) + 1.0 / 3.0};
+      const std::string point = FormatNumber(p.x) + " " + FormatNumber(p.y);
+      data += (i == 0 ? " M " : " L ") + point;
+      if (i == 0) {
+        expected.MoveTo(p);
+      } else {
+        expected.LineTo(p);
+      }
+    }
+  }
+  Draw("ellipse 5 5 1 2\npath \"" + data + "\"\ntext 0 -2 1 \"Ab\"\n");
+  const std::string svg = DrawPicture();
+  // Each object's path element; the regular expressions of ReadPicture are not for lines of
+  // megabytes.
+  std::vector<std::string> elements;
+  for (std::size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at)) {
+    const std::size_t end = svg.find("/>", at);
+    ASSERT_NE(end, std::string::npos);
+    elements.push_back(svg.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_EQ(elements.size(), 3u);
+  EXPECT_TRUE(elements[0].starts_with("<path data-kind=\"ellipse\" fill-rule=\"evenodd\""));
+  EXPECT_TRUE(elements[2].starts_with("<path data-kind=\"text\" fill-rule=\"evenodd\""));
+  const std::string head = "<path data-kind=\"compound\" fill=\"none\" d=\"";
+  ASSERT_TRUE(elements[1].starts_with(head)) << elements[1].substr(0, 80);
+  const std::string d = elements[1].substr(head.size(), elements[1].size() - head.size() - 1);
+  EXPECT_GT(d.size(), std::size_t{2} << 20);
+  EXPECT_TRUE(d == expected.text())
+      << "the text differs, or its size: " << d.size() << " for " << expected.text().size();
+
+  // The file holds the same text as the picture in memory.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("picture-" + std::to_string(::getpid()) + ".svg");
+  ASSERT_EQ(WritePicture(file), "");
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  EXPECT_TRUE(written == svg) << written.size() << " bytes written for " << svg.size();
 }
 
 TEST_F(PictureTest, ShapesAreWrittenAsTheirClosedOutlines) {

@@ -66,6 +66,46 @@ TEST(IntersectCurveSegments, GivesTheEndsOfACurveThatTheOtherRunsAlong) {
   EXPECT_EQ(hits[0].t_second, 1.0);
 }
 
+TEST(IntersectCurveSegments, FindsTheOtherCrossingsOfCurvesThatShareAnEnd) {
+  // An S cut where it first crosses a line, and the line cut there too: pieces on either side
+  // meet at the cut, and the S's second half crosses the line's twice more.
+  const Cubic s{{0, -1}, {1, 3}, {2, -3}, {3, 1}};
+  const auto [s_before, s_after] = s.SplitAt(0.1);
+  const Point2D x = s_after.p0;
+  const Cubic line_before{{0, 0}, {0, 0}, x, x};
+  const Cubic line_after{x, x, {3, 0}, {3, 0}};
+  struct Case {
+    Cubic first;
+    Cubic second;
+    std::size_t crossings;
+  };
+  for (const Case& c :
+       {Case{s_after, line_after, 3}, Case{s_before, line_after, 1}, Case{s_after, line_before, 1},
+        Case{line_after.Reversed(), s_after, 3}, Case{s_before, line_before, 1}}) {
+    const std::vector<host::SegmentHit> hits =
+        host::IntersectCurveSegments(c.first, c.second, 1e-5);
+    ASSERT_EQ(hits.size(), c.crossings);
+    EXPECT_EQ(std::count_if(hits.begin(), hits.end(),
+                            [&](const host::SegmentHit& hit) { return hit.point == x; }),
+              1);
+    for (const host::SegmentHit& hit : hits) {
+      EXPECT_LT(host::PointDistance(c.first.At(hit.t_first), hit.point), 1e-9);
+      EXPECT_LT(host::PointDistance(c.second.At(hit.t_second), hit.point), 1e-9);
+    }
+  }
+}
+
+TEST(IntersectCurveSegments, FindsAnEndThatLiesInsideTheOtherCurve) {
+  const Cubic arc = Quarter({0, 0}, 1);
+  const Point2D middle = arc.At(0.5);
+  const Cubic stem{{2, 2}, {2, 2}, middle, middle};
+  const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(stem, arc, 1e-5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].t_first, 1.0);
+  EXPECT_EQ(hits[0].point, middle);
+  EXPECT_NEAR(hits[0].t_second, 0.5, 1e-9);
+}
+
 TEST(NextCrossingByParameter, TakesTheSmallestLargerParameter) {
   const std::vector<double> parameters{0.5, 0.2, 0.9, 0.2};
   EXPECT_EQ(host::NextCrossingByParameter(parameters, 0, -0.01), 1u);

@@ -51,9 +51,16 @@ class SegmentRules {
       : a_(context.noise_level),
         x_(context.tolerance),
         class_(context.noise_class),
-        outer_(context.chain_kind == ChainKind::kOuter),
-        moves_(moves),
-        p_(p) {
+        outer_(context.chain_kind == ChainKind::kOuter) {
+    const std::int64_t first = p + kFirstOffset;
+    if (first >= 0 && first + static_cast<std::int64_t>(kRunsRead) <= moves.size()) {
+      const ChainMove* at = moves.moves().data() + first;
+      for (std::size_t k = 0; k < kRunsRead; ++k) runs_[k] = at[k].run;
+    } else {
+      for (std::size_t k = 0; k < kRunsRead; ++k) {
+        runs_[k] = moves.run(first + static_cast<std::int64_t>(k));
+      }
+    }
     S = class_ == 3 ? 1 : 2;
     V = class_ == 3 ? 2 : 5;
     Q = 3 * h();
@@ -181,7 +188,13 @@ class SegmentRules {
   bool BumpTests() const { return g() == 1 || h() == 1 || (g() == 2 && h() == 2 && class_ != 1); }
 
  private:
-  Run r(std::int64_t offset) const { return moves_.run(p_ + offset); }
+  /// The runs at p - 2 .. p + 7, all that the tests read.
+  static constexpr std::int64_t kFirstOffset = -2;
+  static constexpr std::size_t kRunsRead = 10;
+
+  Run r(std::int64_t offset) const {
+    return runs_[static_cast<std::size_t>(offset - kFirstOffset)];
+  }
   Run f() const { return r(-1); }
   Run g() const { return r(0); }
   Run h() const { return r(1); }
@@ -192,8 +205,7 @@ class SegmentRules {
   double x_;
   int class_;
   bool outer_;
-  const MoveRing& moves_;
-  std::int64_t p_;
+  std::array<Run, kRunsRead> runs_{};
   Run S = 0, V = 0, Q = 0, U = 0, W = 0, Y = 0;
 };
 
@@ -313,12 +325,6 @@ SegmentDecision TryCase(const SegmentRules& rules, TurnCase c) {
 
 }  // namespace
 
-std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
-  if (n <= 0) return 0;
-  index %= n;
-  return index < 0 ? index + n : index;
-}
-
 std::vector<std::uint8_t> TurnFlags(const std::vector<ChainMove>& moves) {
   std::vector<std::uint8_t> turns(moves.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -338,12 +344,15 @@ TurnWindow TurnWindow::At(const std::vector<std::uint8_t>& turns, std::int64_t f
 
 void TurnWindow::Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
   const auto n = static_cast<std::int64_t>(turns.size());
+  unsigned window = bits;
+  std::int64_t at = next;
   for (std::int64_t k = 0; k < count; ++k) {
-    next = WrapIndex(next, n);
-    bits = static_cast<std::uint16_t>(bits << 1 | turns[static_cast<std::size_t>(next)]);
-    ++next;
+    if (at < 0 || at >= n) at = WrapIndex(at, n);
+    window = window << 1 | turns[static_cast<std::size_t>(at)];
+    ++at;
   }
-  next = WrapIndex(next, n);
+  bits = static_cast<std::uint16_t>(window);
+  next = WrapIndex(at, n);
 }
 
 TurnWindow TurnWindow::Back(std::int64_t count) const {

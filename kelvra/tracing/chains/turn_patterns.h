@@ -16,7 +16,12 @@
 namespace kelvra {
 
 /// Index i brought into 0 .. n - 1, for a closed sequence of n.
-std::int64_t WrapIndex(std::int64_t index, std::int64_t n);
+inline std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
+  if (index >= 0 && index < n) return index;
+  if (n <= 0) return 0;
+  index %= n;
+  return index < 0 ? index + n : index;
+}
 
 /// A closed sequence of axis moves, read cyclically.
 class MoveRing {

@@ -34,7 +34,7 @@ std::int32_t SelectionStep(std::int32_t n) {
 ChordFit ChordFitTest(std::span<const Point2D> points, std::int64_t f, std::int64_t l, double a,
                       double b, std::int32_t wrap) {
   const auto at = [&](std::int64_t k) {
-    if (wrap > 0) k %= wrap;
+    if (wrap > 0 && (k < 0 || k >= wrap)) k %= wrap;
     return points[static_cast<std::size_t>(k)];
   };
   ChordFit result;
@@ -105,7 +105,7 @@ ChordFit ChordFitTest(std::span<const Point2D> points, std::int64_t f, std::int6
 ChordFit JoinRunsTest(std::span<const Point2D> points, std::int64_t before, std::int64_t middle,
                       std::int64_t end, double tolerance, double limit, std::int32_t wrap) {
   const auto at = [&](std::int64_t k) {
-    if (wrap > 0) k %= wrap;
+    if (wrap > 0 && (k < 0 || k >= wrap)) k %= wrap;
     return points[static_cast<std::size_t>(k)];
   };
   const std::array<Point2D, 3> q{at(before), at(middle), at(end)};

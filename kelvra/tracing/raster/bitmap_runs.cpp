@@ -1,6 +1,7 @@
 #include "kelvra/tracing/raster/bitmap_runs.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "kelvra/kernel/trace.h"
 
@@ -21,6 +22,8 @@ class RowScanner {
   void Scan(const std::vector<std::uint8_t>& bytes, std::int32_t left, std::int32_t right) {
     std::int32_t x = left;
     while (x < right) {
+      if (x % kByteBits == 0) x = SkipWholeBytes(bytes, x, right);
+      if (x >= right) break;
       const auto at = static_cast<std::size_t>(x / kByteBits);
       const std::uint8_t byte = at < bytes.size() ? bytes[at] : kAllClear;
       const std::int32_t bit = x % kByteBits;
@@ -30,10 +33,15 @@ class RowScanner {
       } else if (byte == kAllSet) {
         if (start_ < 0) start_ = x;
       } else {
-        for (std::int32_t column = x; column < byte_end; ++column) {
-          const bool set = (byte & (kHighBit >> (column % kByteBits))) != 0;
+        // The byte's pixels from x on, a stretch of equal bits at a time, x's bit highest.
+        auto rest = static_cast<std::uint8_t>(byte << bit);
+        for (std::int32_t column = x; column < byte_end;) {
+          const bool set = (rest & kHighBit) != 0;
+          const int same = set ? std::countl_one(rest) : std::countl_zero(rest);
           if (set && start_ < 0) start_ = column;
           if (!set) End(column);
+          column += same;
+          rest = static_cast<std::uint8_t>(rest << same);
         }
       }
       x = byte_end;
@@ -42,6 +50,19 @@ class RowScanner {
   }
 
  private:
+  /// From a byte boundary x, past the whole bytes that neither end nor start a run: all clear
+  /// outside a run, all set inside one.
+  std::int32_t SkipWholeBytes(const std::vector<std::uint8_t>& bytes, std::int32_t x,
+                              std::int32_t right) const {
+    const std::uint8_t same = start_ < 0 ? kAllClear : kAllSet;
+    auto at = static_cast<std::size_t>(x / kByteBits);
+    while (x + kByteBits <= right && at < bytes.size() && bytes[at] == same) {
+      x += kByteBits;
+      ++at;
+    }
+    return x;
+  }
+
   void End(std::int32_t end) {
     if (start_ < 0) return;
     RunBoundary run;

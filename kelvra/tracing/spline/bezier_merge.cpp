@@ -38,6 +38,68 @@ double CubicSize(const Cubic& c) {
   return size;
 }
 
+/// A cubic's implicit equation, ready to be evaluated at many samples: the terms that depend on
+/// the cubic alone are worked out once.
+class ImplicitCurve {
+ public:
+  explicit ImplicitCurve(const Cubic& candidate)
+      : size_(CubicSize(candidate)), origin_(candidate.p0) {
+    // The implicit equation has degree six in the coordinates and its gradient degree five, so
+    // a fixed bound on the gradient would refuse every sample of a small curve, even one on it.
+    // Measured in units of the candidate's own size, the bound is the same at every scale.
+    if (!(size_ > 0.0)) return;
+    const Cubic c{Local(candidate.p0), Local(candidate.p1), Local(candidate.p2),
+                  Local(candidate.p3)};
+    c0_ = c.p0;
+    a3_ = (c.p3.x - c.p2.x) - 2.0 * (c.p2.x - c.p1.x) + (c.p1.x - c.p0.x);
+    a2_ = 3.0 * ((c.p2.x - c.p1.x) - (c.p1.x - c.p0.x));
+    a1_ = 3.0 * (c.p1.x - c.p0.x);
+    b3_ = (c.p3.y - c.p2.y) - 2.0 * (c.p2.y - c.p1.y) + (c.p1.y - c.p0.y);
+    b2_ = 3.0 * ((c.p2.y - c.p1.y) - (c.p1.y - c.p0.y));
+    b1_ = 3.0 * (c.p1.y - c.p0.y);
+    m12_ = a1_ * b2_ - a2_ * b1_;
+    m13_ = a1_ * b3_ - a3_ * b1_;
+    m23_ = a2_ * b3_ - a3_ * b2_;
+  }
+
+  ImplicitDistance Test(Point2D sample, double tolerance) const {
+    if (!(size_ > 0.0))
+      return {false, std::fabs(origin_.x - sample.x) + std::fabs(origin_.y - sample.y)};
+    const Point2D s = Local(sample);
+    const double a0 = c0_.x - s.x;
+    const double b0 = c0_.y - s.y;
+
+    const double m01 = a0 * b1_ - a1_ * b0;
+    const double m02 = a0 * b2_ - a2_ * b0;
+    const double m03 = a0 * b3_ - a3_ * b0;
+    const double n = m12_ + m03;
+
+    const double k1 = n * m23_ - m13_ * m13_;
+    const double k2 = m02 * m23_ - m03 * m13_;
+    const double k3 = m02 * m13_ - m03 * n;
+    const double k4 = m01 * m23_ - m03 * m03;
+    // The resultant: the curve's implicit equation evaluated at the sample.
+    const double resultant = m01 * k1 - m02 * k2 + m03 * k3;
+    const double gx = a1_ * k1 - 2.0 * a2_ * k2 + 2.0 * a3_ * k3 + a3_ * k4;
+    const double gy = b1_ * k1 - 2.0 * b2_ * k2 + 2.0 * b3_ * k3 + b3_ * k4;
+    const double gradient_sq = gx * gx + gy * gy;
+    if (gradient_sq >= kVanishingGradientSq) {
+      const double distance = std::fabs(resultant) / std::sqrt(gradient_sq) * size_;
+      return {distance <= tolerance, distance};
+    }
+    return {false, (std::fabs(a0) + std::fabs(b0)) * size_};
+  }
+
+ private:
+  Point2D Local(Point2D p) const { return (p - origin_) / size_; }
+
+  double size_;
+  Point2D origin_;
+  Point2D c0_;
+  double a1_ = 0, a2_ = 0, a3_ = 0, b1_ = 0, b2_ = 0, b3_ = 0;
+  double m12_ = 0, m13_ = 0, m23_ = 0;
+};
+
 Cubic PieceOf(std::span<const Point2D> run, std::int32_t piece) {
   const std::size_t k = Index(3 * piece);
   return {run[k], run[k + 1], run[k + 2], run[k + 3]};
@@ -49,10 +111,9 @@ double DegreesBetween(Point2D u, Point2D v) {
 }
 
 /// The joint passes within the tighter tolerance of the two samples beside it.
-bool SamplesPass(const Cubic& candidate, const MergeSamples& samples, std::int32_t count) {
+bool SamplesPass(const ImplicitCurve& candidate, const MergeSamples& samples, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
-    if (!ImplicitDistanceTest(candidate, samples.points[Index(i)], samples.tolerances[Index(i)])
-             .within) {
+    if (!candidate.Test(samples.points[Index(i)], samples.tolerances[Index(i)]).within) {
       return false;
     }
   }
@@ -85,8 +146,8 @@ std::optional<Cubic> CandidateThroughJoint(Point2D q0, Point2D q3, Point2D joint
 }
 
 /// Two pieces: both outer handles near their chords, four samples spread over the pair by knot.
-bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run, std::span<const double> u,
-                  double tolerance, MergeSamples& samples) {
+bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
+                  std::span<const double> u, double tolerance, MergeSamples& samples) {
   if (DegreesBetween(run[1] - run[0], run[6] - run[5]) > kMostRunTurnDegrees) return false;
   const Cubic first = PieceOf(run, 0);
   const Cubic second = PieceOf(run, 1);
@@ -100,7 +161,7 @@ bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run, std::spa
     const double t = on_first ? (k - u[0]) / (u[1] - u[0]) : (k - u[1]) / (u[2] - u[1]);
     samples.points[i] = host::EvalCurvePoint(piece, t);
     samples.tolerances[i] = SampleTolerance(piece.p0, piece.p3, tolerance);
-    if (!ImplicitDistanceTest(candidate, samples.points[i], samples.tolerances[i]).within) {
+    if (!candidate.Test(samples.points[i], samples.tolerances[i]).within) {
       return false;
     }
   }
@@ -109,8 +170,8 @@ bool TwoPiecesFit(const Cubic& candidate, std::span<const Point2D> run, std::spa
 
 /// Three or more pieces: the last piece adds its two samples to the run's; every sample and
 /// every inner joint but the middle one must lie near the candidate.
-bool LongerRunFits(const Cubic& candidate, std::span<const Point2D> run, std::int32_t pieces,
-                   double tolerance, MergeSamples& samples) {
+bool LongerRunFits(const ImplicitCurve& candidate, std::span<const Point2D> run,
+                   std::int32_t pieces, double tolerance, MergeSamples& samples) {
   const std::size_t end = Index(3 * pieces);
   if (DegreesBetween(run[1] - run[0], run[end] - run[end - 1]) > kMostRunTurnDegrees) {
     return false;
@@ -129,7 +190,7 @@ bool LongerRunFits(const Cubic& candidate, std::span<const Point2D> run, std::in
     if (j == middle) continue;
     const double joint_tolerance =
         std::min(samples.tolerances[Index(2 * j - 1)], samples.tolerances[Index(2 * j)]);
-    if (!ImplicitDistanceTest(candidate, run[Index(3 * j)], joint_tolerance).within) return false;
+    if (!candidate.Test(run[Index(3 * j)], joint_tolerance).within) return false;
   }
   return true;
 }
@@ -152,8 +213,9 @@ MergeFit MergeFitTest(std::span<const Point2D> run, std::span<const double> knot
       CandidateThroughJoint(q0, q3, run[Index(3 * middle)], d, start_tangent, end_tangent);
   if (!candidate) return fit;
   fit.candidate = *candidate;
-  const bool fits = pieces == 2 ? TwoPiecesFit(*candidate, run, knots, tolerance, samples)
-                                : LongerRunFits(*candidate, run, pieces, tolerance, samples);
+  const ImplicitCurve curve(*candidate);
+  const bool fits = pieces == 2 ? TwoPiecesFit(curve, run, knots, tolerance, samples)
+                                : LongerRunFits(curve, run, pieces, tolerance, samples);
   if (fits) fit.verdict = MergeVerdict::kAccepted;
   return fit;
 }
@@ -197,46 +259,7 @@ void MergeBezierPieces(std::vector<Point2D>& points, std::span<const double> kno
 }
 
 ImplicitDistance ImplicitDistanceTest(const Cubic& candidate, Point2D sample, double tolerance) {
-  // The implicit equation has degree six in the coordinates and its gradient degree five, so a
-  // fixed bound on the gradient would refuse every sample of a small curve, even one on it.
-  // Measured in units of the candidate's own size, the bound is the same at every scale.
-  const double size = CubicSize(candidate);
-  if (!(size > 0.0))
-    return {false, std::fabs(candidate.p0.x - sample.x) + std::fabs(candidate.p0.y - sample.y)};
-  auto local = [&](Point2D p) { return (p - candidate.p0) / size; };
-  const Cubic c{local(candidate.p0), local(candidate.p1), local(candidate.p2), local(candidate.p3)};
-  const Point2D s = local(sample);
-  const double a3 = (c.p3.x - c.p2.x) - 2.0 * (c.p2.x - c.p1.x) + (c.p1.x - c.p0.x);
-  const double a2 = 3.0 * ((c.p2.x - c.p1.x) - (c.p1.x - c.p0.x));
-  const double a1 = 3.0 * (c.p1.x - c.p0.x);
-  const double a0 = c.p0.x - s.x;
-  const double b3 = (c.p3.y - c.p2.y) - 2.0 * (c.p2.y - c.p1.y) + (c.p1.y - c.p0.y);
-  const double b2 = 3.0 * ((c.p2.y - c.p1.y) - (c.p1.y - c.p0.y));
-  const double b1 = 3.0 * (c.p1.y - c.p0.y);
-  const double b0 = c.p0.y - s.y;
-
-  const double m01 = a0 * b1 - a1 * b0;
-  const double m02 = a0 * b2 - a2 * b0;
-  const double m03 = a0 * b3 - a3 * b0;
-  const double m12 = a1 * b2 - a2 * b1;
-  const double m13 = a1 * b3 - a3 * b1;
-  const double m23 = a2 * b3 - a3 * b2;
-  const double n = m12 + m03;
-
-  const double k1 = n * m23 - m13 * m13;
-  const double k2 = m02 * m23 - m03 * m13;
-  const double k3 = m02 * m13 - m03 * n;
-  const double k4 = m01 * m23 - m03 * m03;
-  // The resultant: the curve's implicit equation evaluated at the sample.
-  const double resultant = m01 * k1 - m02 * k2 + m03 * k3;
-  const double gx = a1 * k1 - 2.0 * a2 * k2 + 2.0 * a3 * k3 + a3 * k4;
-  const double gy = b1 * k1 - 2.0 * b2 * k2 + 2.0 * b3 * k3 + b3 * k4;
-  const double gradient_sq = gx * gx + gy * gy;
-  if (gradient_sq >= kVanishingGradientSq) {
-    const double distance = std::fabs(resultant) / std::sqrt(gradient_sq) * size;
-    return {distance <= tolerance, distance};
-  }
-  return {false, (std::fabs(a0) + std::fabs(b0)) * size};
+  return ImplicitCurve(candidate).Test(sample, tolerance);
 }
 
 double SampleTolerance(Point2D first, Point2D last, double tolerance) {

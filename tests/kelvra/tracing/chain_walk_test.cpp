@@ -77,19 +77,28 @@ TEST(ChainStream, UnpacksMovesInOrder) {
 }
 
 TEST(BitmapRuns, RunsAreCutAtTheRectangleAndStartInsideBytes) {
-  TestBitmap bitmap = TestBitmap::Blank(16, 1);
-  bitmap.rows[0] = {0x3C, 0xFF};
   struct Case {
+    std::vector<std::uint8_t> row;
     PixelRect rect;
     std::vector<std::pair<int, int>> runs;
   };
+  const std::vector<std::uint8_t> short_row = {0x3C, 0xFF};
+  // Clear bytes, a run from the last pixel of a byte over whole set bytes into a partial one,
+  // and a run that ends on a byte boundary.
+  const std::vector<std::uint8_t> long_row = {0x00, 0x01, 0xFF, 0xFF, 0xF0, 0x00, 0xFF, 0x00};
   const std::vector<Case> cases = {
-      {{0, 8, 0, 1}, {{2, 6}}},
-      {{0, 16, 0, 1}, {{2, 6}, {8, 16}}},
-      {{3, 12, 0, 1}, {{3, 6}, {8, 12}}},
-      {{5, 9, 0, 1}, {{5, 6}, {8, 9}}},
+      {short_row, {0, 8, 0, 1}, {{2, 6}}},
+      {short_row, {0, 16, 0, 1}, {{2, 6}, {8, 16}}},
+      {short_row, {3, 12, 0, 1}, {{3, 6}, {8, 12}}},
+      {short_row, {5, 9, 0, 1}, {{5, 6}, {8, 9}}},
+      {long_row, {0, 64, 0, 1}, {{15, 36}, {48, 56}}},
+      {long_row, {16, 64, 0, 1}, {{16, 36}, {48, 56}}},
+      {long_row, {0, 28, 0, 1}, {{15, 28}}},
+      {long_row, {36, 52, 0, 1}, {{48, 52}}},
   };
   for (const Case& c : cases) {
+    TestBitmap bitmap = TestBitmap::Blank(static_cast<int>(8 * c.row.size()), 1);
+    bitmap.rows[0] = c.row;
     Result<RunTable> table = CollectRuns(bitmap.Rows(), c.rect);
     ASSERT_TRUE(table.ok());
     std::vector<std::pair<int, int>> runs;

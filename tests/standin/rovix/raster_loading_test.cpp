@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "host/rovix.h"
 #include "host/state.h"
@@ -36,6 +37,25 @@ std::string TwoRowBmp() {
   return file;
 }
 
+/// A 24-bit BMP of one row of greys.
+std::string OneRowBmp(const std::vector<std::uint8_t>& greys) {
+  const auto width = static_cast<std::uint32_t>(greys.size());
+  const std::uint32_t stride = (3 * width + 3) / 4 * 4;
+  std::string file = "BM";
+  Put(file, 54 + stride, 4);
+  Put(file, 0, 4);
+  Put(file, 54, 4);
+  Put(file, 40, 4);
+  Put(file, width, 4);
+  Put(file, 1, 4);
+  Put(file, 1, 2);
+  Put(file, 24, 2);
+  for (int i = 0; i < 6; ++i) Put(file, 0, 4);
+  for (const std::uint8_t grey : greys) file.append(3, static_cast<char>(grey));
+  file.append(stride - 3 * width, '\0');
+  return file;
+}
+
 std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
   std::ofstream(path, std::ios::binary) << bytes;
@@ -54,6 +74,22 @@ TEST(RasterLoadingTest, BmpBecomesBitsFromTheTop) {
   EXPECT_EQ(raster->bits[0] & 0xE0, 0xA0);  // black, white, black
   EXPECT_EQ(raster->bits[static_cast<std::size_t>(raster->row_bytes)] & 0xE0, 0x00);
   EXPECT_TRUE(host::HasRasterImage());
+}
+
+TEST(RasterLoadingTest, DarkPixelsBecomeBitsAcrossWholeAndPartialBytes) {
+  // Greys either side of the threshold at every position of two whole bytes and a partial one.
+  const std::vector<std::uint8_t> greys = {0,   127, 128, 255, 200, 1,   126, 129, 255, 0,
+                                           127, 127, 128, 128, 0,   255, 64,  130, 90};
+  const std::vector<std::uint8_t> expected = {0b11000110, 0b01110010, 0b10100000};
+  host::ResetHost();
+  const std::filesystem::path path = WriteFile("sarvello-one-row.bmp", OneRowBmp(greys));
+  host::RasterImageRecord* raster = host::NewRasterImage();
+  ASSERT_TRUE(host::LoadRasterImageKind0(path.string(), raster));
+  std::filesystem::remove(path);
+  ASSERT_EQ(raster->width, 19);
+  ASSERT_EQ(raster->row_bytes, 3);
+  EXPECT_EQ(raster->bits, expected);
+  EXPECT_EQ(raster->grey, greys);
 }
 
 TEST(RasterLoadingTest, FileThatIsNoImageIsRefused) {

@@ -405,12 +405,24 @@ const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic
   return at->second;
 }
 
-std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
-                                    const std::vector<std::size_t>& near,
-                                    const std::vector<Box2D>& b_boxes, CrossingState& state) {
-  std::vector<Candidate> candidates;
+/// The lists that CandidatesOn fills anew for every segment, kept so that their room is taken
+/// once; its result stays valid until it is called again.
+struct CandidateLists {
+  std::vector<Candidate> found;
+  std::vector<double> parameters;
+  std::vector<Candidate> ordered;
+};
+
+const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const CurveSlot& b,
+                                           const std::vector<std::size_t>& near,
+                                           const std::vector<Box2D>& b_boxes,
+                                           CrossingState& state) {
+  thread_local CandidateLists lists;
+  std::vector<Candidate>& candidates = lists.found;
+  candidates.clear();
+  lists.ordered.clear();
   const bool a_straight = IsStraight(sa);
-  if (IsPointSegment(sa)) return candidates;  // no crossing of its own
+  if (IsPointSegment(sa)) return lists.ordered;  // no crossing of its own
   const Box2D a_box = ControlBox(sa).Grown(kCurveTolerance);
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t k = near[n];
@@ -433,10 +445,10 @@ std::vector<Candidate> CandidatesOn(const Cubic& sa, const CurveSlot& b,
   }
   // Visited in ascending parameter on A; a second candidate at the same place is the same
   // crossing seen from another segment of B.
-  std::vector<double> parameters;
-  parameters.reserve(candidates.size());
+  std::vector<double>& parameters = lists.parameters;
+  parameters.clear();
   for (const Candidate& candidate : candidates) parameters.push_back(candidate.ta);
-  std::vector<Candidate> ordered;
+  std::vector<Candidate>& ordered = lists.ordered;
   double previous = -0.01;
   while (std::optional<std::size_t> next = host::NextCrossingByParameter(parameters, 0, previous)) {
     ordered.push_back(candidates[*next]);
@@ -494,8 +506,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   RefreshBox(b);
   const Box2D a_reach = a.box.Grown(kCurveTolerance);
   const Box2D b_reach = b.box.Grown(kCurveTolerance);
-  std::vector<std::size_t> near;
-  std::vector<Box2D> b_boxes;
+  std::vector<std::size_t>& near = state.near;
+  std::vector<Box2D>& b_boxes = state.near_boxes;
+  near.clear();
+  b_boxes.clear();
   for (const SegmentRun& run : b.runs) {
     if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
@@ -509,7 +523,7 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
     if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
       if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
-      const std::vector<Candidate> candidates =
+      const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
       if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
         return {false, CutFailure::kTooManyCrossings};

@@ -53,6 +53,10 @@ struct CrossingState {
     bool operator()(const PairKey& a, const PairKey& b) const { return Bytes(a) == Bytes(b); }
   };
   std::unordered_map<PairKey, std::vector<host::SegmentHit>, PairHash, PairEqual> solved;
+  /// B's segments near A and their boxes: filled anew by every scan, kept here so that their
+  /// room is taken once.
+  std::vector<std::size_t> near;
+  std::vector<Box2D> near_boxes;
 };
 
 struct ExchangeResult {
