@@ -16,7 +16,6 @@
 #include "host/state.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
 #include "kelvra/effects/shadows/shadow_colour_layer.h"
-#include "kelvra/exports.h"
 #include "kelvra/kernel/command_frame.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"

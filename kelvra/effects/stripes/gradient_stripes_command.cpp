@@ -50,8 +50,7 @@ Code GradientStripeObjects(host::GradientStripeParams& params) {
   const GradientBandParams band{params.nStripes,     params.firstOffset,       params.lastOffset,
                                 params.gradientMode, params.gradientDirection, params.gapSize,
                                 params.gapPercent};
-  const GradientStripeOptions options{band, params.angle, params.invertFlag != 0,
-                                      HostProgress()};
+  const GradientStripeOptions options{band, params.angle, params.invertFlag != 0, HostProgress()};
   return GradientStripeGroups(options, *groups, GroupLayerWriter());
 }
 
