@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -353,11 +354,16 @@ Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
 }
 
 /// Holes of the A regions that B does not reach stay holes of the region that now holds them.
+/// Each result region's contours are listed once for all the holes.
 Code BooleanRun::PlaceOutsideHoles() {
+  if (outside_.empty()) return Code::kDone;
+  std::vector<ContourElements> listed;
+  for (const RegionRecord* region : result_) listed.emplace_back(region->contours.front());
   while (std::unique_ptr<RegionRecord> hole = outside_.pop_front()) {
     RegionRecord* holder = nullptr;
+    std::size_t at = 0;
     for (RegionRecord* region : result_) {
-      const Result<Relation> relation = RegionInRegion(*hole, *region);
+      const Result<Relation> relation = RegionInRegion(*hole, *region, &listed[at++]);
       if (!relation.ok()) return relation.code();
       if (*relation == Relation::kInside) {
         holder = region;
