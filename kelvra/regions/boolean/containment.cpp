@@ -152,7 +152,6 @@ Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
   ElementCount total;
   const ContourRecord* contour = ring.first();
   std::size_t index = 0;
-  std::vector<std::int32_t> found;
   do {
     const Result<const ContourElements::Listed*> listed = ring.Contour(index++, *contour->path);
     if (!listed.ok()) return listed.code();
@@ -171,6 +170,7 @@ Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
     if (in.index) {
       // The index gives, in order, the elements that lie near enough to the ray's line to
       // meet it: any other counts nothing and is passed over.
+      std::vector<std::int32_t>& found = ring.found();
       in.index->QueryWhere([&](const Box2D& box) { return NearRayLine(ray, box); }, found);
       for (const std::int32_t i : found) {
         const Result<bool> more = cross(static_cast<std::size_t>(i));
@@ -200,14 +200,17 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
                                                                 const PathRecord& path) {
   if (index < listed_.size()) {
     Listed& listed = listed_[index];
-    if (!listed.index && casts_ >= kIndexAfterCasts && listed.finite) {
+    if (!listed.index_tried && casts_ >= kIndexAfterCasts) {
       // Over the exact boxes: a stored box only decides, as for the plain list, which
-      // elements are tried.
+      // elements are tried. Only where every box is finite does the index stand in for it.
+      listed.index_tried = true;
       std::vector<Box2D> exact;
       exact.reserve(listed.elements.size());
       for (const ElementRef& element : listed.elements) exact.push_back(ElementBox(element));
-      if (std::all_of(exact.begin(), exact.end(), FiniteBox))
+      if (std::all_of(listed.boxes.begin(), listed.boxes.end(), FiniteBox) &&
+          std::all_of(exact.begin(), exact.end(), FiniteBox)) {
         listed.index.emplace(std::move(exact));
+      }
     }
     return &listed;
   }
@@ -218,10 +221,12 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
   if (path.has_element_boxes() && path.element_boxes.size() == listed.elements.size()) {
     listed.boxes = path.element_boxes;
   } else {
-    listed.boxes.reserve(listed.elements.size());
-    for (const ElementRef& element : listed.elements) listed.boxes.push_back(ElementBox(element));
+    listed.own_boxes.reserve(listed.elements.size());
+    for (const ElementRef& element : listed.elements) {
+      listed.own_boxes.push_back(ElementBox(element));
+    }
+    listed.boxes = listed.own_boxes;
   }
-  listed.finite = std::all_of(listed.boxes.begin(), listed.boxes.end(), FiniteBox);
   return &listed;
 }
 

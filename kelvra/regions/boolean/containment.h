@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -51,9 +52,10 @@ class ContourElements {
  public:
   struct Listed {
     std::vector<ElementRef> elements;
-    std::vector<Box2D> boxes;
-    bool finite = true;  // every box finite: only then does the index stand in for the list
+    std::span<const Box2D> boxes;  // the path's stored boxes, or own_boxes
+    std::vector<Box2D> own_boxes;
     std::optional<BoxIndex> index;
+    bool index_tried = false;
   };
 
   explicit ContourElements(const ContourRecord* first) : first_(first) {}
@@ -63,12 +65,15 @@ class ContourElements {
   /// `path`: listed now, or as it was kept. The failures of ListElements pass up.
   Result<const Listed*> Contour(std::size_t index, const PathRecord& path);
   void CountCast() { ++casts_; }
+  /// Room for the elements that an index search finds.
+  std::vector<std::int32_t>& found() { return found_; }
 
  private:
   /// The index pays for its building only over many points.
-  static constexpr int kIndexAfterCasts = 4;
+  static constexpr int kIndexAfterCasts = 32;
   const ContourRecord* first_;
   std::vector<Listed> listed_;
+  std::vector<std::int32_t> found_;
   int casts_ = 0;
 };
 
