@@ -198,8 +198,8 @@ bool FiniteBox(const Box2D& b) {
 
 Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t index,
                                                                 const PathRecord& path) {
-  if (index < listed_.size()) {
-    Listed& listed = listed_[index];
+  if (index < listed_count_) {
+    Listed& listed = index == 0 ? first_listed_ : more_listed_[index - 1];
     if (!listed.index_tried && casts_ >= kIndexAfterCasts) {
       // Over the exact boxes: a stored box only decides, as for the plain list, which
       // elements are tried. Only where every box is finite does the index stand in for it.
@@ -216,7 +216,7 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
   }
   Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
-  Listed& listed = listed_.emplace_back();
+  Listed& listed = listed_count_++ == 0 ? first_listed_ : more_listed_.emplace_back();
   listed.elements = std::move(*elements);
   if (path.has_element_boxes() && path.element_boxes.size() == listed.elements.size()) {
     listed.boxes = path.element_boxes;

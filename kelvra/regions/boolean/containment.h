@@ -72,7 +72,10 @@ class ContourElements {
   /// The index pays for its building only over many points.
   static constexpr int kIndexAfterCasts = 32;
   const ContourRecord* first_;
-  std::vector<Listed> listed_;
+  // Most rings are one contour: its list is kept here, those of the others beside it.
+  Listed first_listed_;
+  std::vector<Listed> more_listed_;
+  std::size_t listed_count_ = 0;
   std::vector<std::int32_t> found_;
   int casts_ = 0;
 };
