@@ -28,11 +28,7 @@ using kelvra::testing::TestBitmap;
 class VectorizeTest : public KelvraCommandTest {
  protected:
   int Vectorize(Point2D a, Point2D b, int flags = 0) {
-    host::QueueInput(Press(a, flags));
-    host::QueueInput(Press(b, flags));
-    host::FuncStatus preset;
-    preset.flags = flags;
-    return Run(&HF_Vectorize, params_, preset);
+    return Run(&HF_Vectorize, params_, QueueBox(a, b, flags));
   }
   static double TotalArea() {
     double total = 0;

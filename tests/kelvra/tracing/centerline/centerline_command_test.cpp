@@ -24,11 +24,7 @@ using kelvra::testing::TestBitmap;
 class CenterlineTest : public KelvraCommandTest {
  protected:
   int Centerline(Point2D a, Point2D b, int flags = 0) {
-    host::QueueInput(Press(a, flags));
-    host::QueueInput(Press(b, flags));
-    host::FuncStatus preset;
-    preset.flags = flags;
-    return Run(&HF_Centerlining, params_, preset);
+    return Run(&HF_Centerlining, params_, QueueBox(a, b, flags));
   }
   static bool Said(int number) {
     bool said = false;
