@@ -18,6 +18,7 @@
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
+#include "tests/tormid/editing/node_step_test.h"
 #include "tormid/exports.h"
 
 namespace sarvello::test {
@@ -33,36 +34,8 @@ struct Node {
   Point2D point;
 };
 
-class NodeCommandsTest : public CommandTest {
+class NodeCommandsTest : public NodeStepTest {
  protected:
-  /// One step of a node command on the queued inputs; the program counts a step done when it
-  /// closed a change of the document, or by its status.
-  int Step(int (*command)(host::FuncStatus*), const std::vector<host::UserInput>& inputs = {}) {
-    int result = -1;
-    status_ = {};
-    RunCommand([&] {
-      for (const host::UserInput& input : inputs) host::QueueInput(input);
-      result = command(&status_);
-      return standin::CommandClosedChange() || Succeeded(status_, result);
-    });
-    return result;
-  }
-  static host::UserInput Click(Point2D at) {
-    host::UserInput input;
-    input.point = at;
-    return input;
-  }
-  static std::vector<host::UserInput> Drag(Point2D from, Point2D to) {
-    host::UserInput start = Click(from);
-    start.kind = host::UserInput::Kind::kDragStart;
-    return {start, Click(to)};
-  }
-  static host::UserInput End() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kEnd;
-    return input;
-  }
-
   static std::vector<Point2D> Points(Handle path) {
     std::vector<Point2D> points;
     for (Handle node : host::Members(host::GetEntityRecord(path).child)) {
