@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "host/entities.h"
@@ -14,7 +15,7 @@
 #include "kelvra/distortion/path_mapping.h"
 #include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/kelvra/distortion/worked_box.h"
+#include "tests/kelvra/distortion/worked_nodes.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
@@ -29,23 +30,7 @@ using sarvello::test::DrawCompound;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawPolygon;
 
-constexpr double kWorkedTolerance = 2e-6;
-constexpr const char* kWorkedRectangle = "M 0 0 L 10 0 L 10 2 L 0 2 Z";
-
-struct Node {
-  host::EntityKind kind;
-  Point2D end;
-};
-
-std::vector<Node> NodesOf(Handle path) {
-  std::vector<Node> nodes;
-  for (Handle node : host::Members(path)) {
-    const host::EntityRecord& record = host::GetEntityRecord(node);
-    const auto* control = record.As<host::CurveControl>();
-    nodes.push_back({record.kind, control != nullptr ? control->end : record.first()});
-  }
-  return nodes;
-}
+using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
 
 host::UserInput Input(host::UserInput::Kind kind, Point2D at = {}, bool ctrl = false) {
   host::UserInput input;
@@ -89,6 +74,20 @@ class DistortCommandTest : public sarvello::test::KelvraCommandTest {
     return objects.empty() ? host::kNoHandle : objects.front();
   }
 
+  struct Drag {
+    Point2D from;
+    Point2D to;
+  };
+  /// The worked rectangle through the command with this handle family, after the drag if any
+  /// and an end: the nodes of the one object it becomes.
+  std::vector<Node> Distorted(int type, std::optional<Drag> drag = std::nullopt) {
+    WorkedRectangle();
+    if (drag) QueueDrag(drag->from, drag->to);
+    QueueEnd();
+    EXPECT_EQ(RunDistort(type), 10);
+    return NodesOf(OnlyObject());
+  }
+
   static void ExpectScratchListsEmpty() {
     for (const Handle list : {Handle{23}, Handle{24}, Handle{25}}) {
       EXPECT_EQ(host::CountChain(list), 0U) << list;
@@ -97,11 +96,6 @@ class DistortCommandTest : public sarvello::test::KelvraCommandTest {
 
   host::DistortParams params_;
 };
-
-void ExpectNear(Point2D actual, Point2D expected, double tolerance = kWorkedTolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep) {
   const Handle source = WorkedRectangle();
@@ -124,21 +118,13 @@ TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep)
 }
 
 TEST_F(DistortCommandTest, ADragThatMissesEveryHandleMovesNothing) {
-  WorkedRectangle();
-  QueueDrag({5, 1}, {5, 3});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(1), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(1, Drag{{5, 1}, {5, 3}});
   ASSERT_EQ(nodes.size(), 5U);
   ExpectNear(nodes[2].end, {10, 2}, 1e-12);
 }
 
 TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
-  WorkedRectangle();
-  QueueDrag({10.03, 2.03}, {10.03, 4.09});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(1), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(1, Drag{{10.03, 2.03}, {10.03, 4.09}});
   ASSERT_EQ(nodes.size(), 5U);
   const std::vector<Point2D> expected = {
       {0, 0.000089}, {10, 0.029911}, {10, 4.023946}, {0, 2.006054}, {0, 0.000089}};
@@ -151,11 +137,7 @@ TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
 }
 
 TEST_F(DistortCommandTest, DraggedLeftSideHandleBendsTheLeftSideWithAKneeAtTheHandle) {
-  WorkedRectangle();
-  QueueDrag({-0.03, 1}, {-1.03, 1.5});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(4), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(4, Drag{{-0.03, 1}, {-1.03, 1.5}});
   // Both side lines get the knee at the handles' height, once for each flagged side.
   ASSERT_EQ(nodes.size(), 9U);
   ExpectNear(nodes[0].end, {-0.019549, 0});
@@ -182,11 +164,7 @@ TEST_F(DistortCommandTest, CtrlDragOfASideHandleMovesTheOtherSideOutwardsToo) {
 }
 
 TEST_F(DistortCommandTest, DraggedPerspectiveCornerKeepsTheLinesStraight) {
-  WorkedRectangle();
-  QueueDrag({10.03, 2.03}, {10.03, 3.06});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(6), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(6, Drag{{10.03, 2.03}, {10.03, 3.06}});
   ASSERT_EQ(nodes.size(), 5U);
   ExpectNear(nodes[0].end, {-0.011988, 0.000027});
   ExpectNear(nodes[2].end, {9.980083, 3.009964});
@@ -243,19 +221,12 @@ TEST_F(DistortCommandTest, UntouchedArcBendsTheEdgesOntoTheRingWithinTheToleranc
 }
 
 TEST_F(DistortCommandTest, UntouchedSphereMapsTheWorkedPoints) {
-  WorkedRectangle();
-  QueueEnd();
-  EXPECT_EQ(RunDistort(26), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(26);
   ExpectNear(nodes.front().end, {0.141669, 0.019806});
 }
 
 TEST_F(DistortCommandTest, SphereHandleDraggedOutWidensTheSphere) {
-  WorkedRectangle();
-  QueueDrag({0.0706, 1}, {-1, 1});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(26), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(26, Drag{{0.0706, 1}, {-1, 1}});
   bool found = false;
   for (const Node& node : nodes)
     found = found || host::PointDistance(node.end, {10.919277, 1.980194}) < 1e-5;
@@ -263,10 +234,7 @@ TEST_F(DistortCommandTest, SphereHandleDraggedOutWidensTheSphere) {
 }
 
 TEST_F(DistortCommandTest, UntouchedCornerFoldsTheBottomAndTopAtTheFold) {
-  WorkedRectangle();
-  QueueEnd();
-  EXPECT_EQ(RunDistort(24), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(24);
   ASSERT_EQ(nodes.size(), 7U);
   ExpectNear(nodes[0].end, {-0.003691, -0.002242});
   ExpectNear(nodes[1].end, {7.012, -0.6}, 1e-3);
