@@ -48,12 +48,7 @@ class CornersTest : public NodeStepTest {
     inputs.insert(inputs.end(), more.begin(), more.end());
     return inputs;
   }
-  static host::UserInput Tab() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kKey;
-    input.key = kTabKey;
-    return input;
-  }
+  static host::UserInput Tab() { return Key(kTabKey); }
   /// The error messages shown since the last call.
   static std::vector<int> Errors() {
     std::vector<int> numbers;
@@ -103,7 +98,7 @@ class CornersTest : public NodeStepTest {
     params.radius = 1.0;
     status_ = {};
     RunCommand([&] {
-      host::QueueInput(Click(corner));
+      host::QueueInput(ClickAt(corner));
       return HF_RoundCorner(&status_, &params) == 1;
     });
     return square;

@@ -1,6 +1,6 @@
 #pragma once
-// The harness for the node commands: a step on queued clicks, drags and ends, counted done as
-// the program counts it, and the nodes of a path.
+// The harness for the node commands: a step on queued inputs, counted done as the program
+// counts it, clicks and drags to queue, and the nodes of a path.
 
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "host/point_input.h"
 #include "standin/session.h"
 #include "tests/support/command_test.h"
+#include "tests/support/inputs.h"
 
 namespace sarvello::test {
 
@@ -30,25 +31,13 @@ class NodeStepTest : public CommandTest {
     return NodeStep([&] { return command(&status_); }, inputs);
   }
 
-  static host::UserInput Click(host::Point2D at) {
-    host::UserInput input;
-    input.point = at;
-    return input;
-  }
   static std::vector<host::UserInput> Clicks(const std::vector<host::Point2D>& points) {
     std::vector<host::UserInput> inputs;
-    for (host::Point2D at : points) inputs.push_back(Click(at));
+    for (host::Point2D at : points) inputs.push_back(ClickAt(at));
     return inputs;
   }
   static std::vector<host::UserInput> Drag(host::Point2D from, host::Point2D to) {
-    host::UserInput start = Click(from);
-    start.kind = host::UserInput::Kind::kDragStart;
-    return {start, Click(to)};
-  }
-  static host::UserInput End() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kEnd;
-    return input;
+    return {DragFrom(from), ClickAt(to)};
   }
 
   /// The nodes of a path, first to last.
