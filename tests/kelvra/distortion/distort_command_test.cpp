@@ -44,6 +44,16 @@ void QueueDrag(Point2D from, Point2D to, bool ctrl = false) {
   host::QueueInput(Input(host::UserInput::Kind::kDragStart, from, ctrl));
   host::QueueInput(Input(host::UserInput::Kind::kClick, to, ctrl));
 }
+/// A side-curve envelope whose sides are the unit square's edges, none of them curved.
+SideCurveEnvelope StraightSideCurves() {
+  SideCurveEnvelope record;
+  record.bottom = {{0, 0}, {1, 0}};
+  record.top = {{0, 1}, {1, 1}};
+  record.left = {{0, 0}, {0, 1}};
+  record.right = {{1, 0}, {1, 1}};
+  return record;
+}
+
 void QueueEnd() { host::QueueInput(Input(host::UserInput::Kind::kEnd)); }
 
 DistortDialogs AcceptingDialogs() {
@@ -86,6 +96,17 @@ class DistortCommandTest : public sarvello::test::KelvraCommandTest {
     QueueEnd();
     EXPECT_EQ(RunDistort(type), 10);
     return NodesOf(OnlyObject());
+  }
+
+  /// Applies the envelope to the selection over `box` as one command, in one change.
+  Code ApplyInOneChange(const Envelope& envelope, const host::Box2D& box) {
+    Code code = Code::kDone;
+    RunCommand([&] {
+      host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+      code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
+      change.Close();
+    });
+    return code;
   }
 
   static void ExpectScratchListsEmpty() {
@@ -386,20 +407,9 @@ TEST_F(DistortCommandTest, AConvertedObjectThatFailsLeavesNoneOfItsPaths) {
   ASSERT_NE(text, host::kNoHandle);
   Select({text});
   const host::Box2D extent = host::GetSelectionExtent();
-  SideCurveEnvelope record;
-  record.bottom = {{0, 0}, {1, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
-  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, StraightSideCurves());
   const host::Box2D box{extent.min, {(extent.min.x + extent.max.x) / 2.0, extent.max.y}};
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kBadArgument);
+  EXPECT_EQ(ApplyInOneChange(envelope, box), Code::kBadArgument);
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{text});
   EXPECT_FALSE(host::GetEntityRecord(text).dead);
   ExpectScratchListsEmpty();
@@ -411,20 +421,9 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
   const Handle first = DrawPolygon({{0, 0}, {2, 0}, {2, 2}});
   const Handle compound = DrawCompound({{{0, 0}, {2, 0}, {2, 1}}, {{5, 0}, {6, 0}, {6, 1}}});
   Select({first, compound});
-  SideCurveEnvelope record;
-  record.bottom = {{0, 0}, {1, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
-  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, StraightSideCurves());
   const host::Box2D box{{-0.03, -0.03}, {3, 2.03}};
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kBadArgument);
+  EXPECT_EQ(ApplyInOneChange(envelope, box), Code::kBadArgument);
   const std::vector<Handle> objects = ObjectsIn();
   ASSERT_EQ(objects.size(), 2U);
   EXPECT_EQ(objects[0], compound);
@@ -439,21 +438,12 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
 TEST_F(DistortCommandTest, APointTheEnvelopeCannotPlaceShowsItsMessageAndKeepsTheObject) {
   // A curved bottom that runs backwards: no point along it can be solved.
   const Handle source = WorkedRectangle();
-  SideCurveEnvelope record;
+  SideCurveEnvelope record = StraightSideCurves();
   record.curved_sides = kBottomSide;
   record.bottom = {{0, 0}, {-0.3, 0}, {-0.7, 0}, {-1, 0}, {-1.3, 0}, {-1.7, 0}, {-2, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
   const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
   standin::TakeMessages();
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, worked::kBox);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kDistortion);
+  EXPECT_EQ(ApplyInOneChange(envelope, worked::kBox), Code::kDistortion);
   const std::vector<standin::LoggedMessage> messages = standin::TakeMessages();
   ASSERT_EQ(messages.size(), 1U);
   EXPECT_EQ(messages[0].table, host::MessageTable::kMessage);

@@ -17,6 +17,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/raster_images.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace sarvello::test {
@@ -260,9 +261,7 @@ TEST_F(VectorizeTest, TheOptionsDialogKeepsTheRecordOrIsCancelled) {
   params_.tolerance = 2.5;
   EXPECT_EQ(HDH_Vectorize(&params_), 1);
   EXPECT_EQ(params_.tolerance, 2.5);
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(Cancel());
   EXPECT_EQ(HDH_Vectorize(&params_), 0);
 }
 

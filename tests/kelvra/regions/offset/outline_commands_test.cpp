@@ -25,6 +25,7 @@
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace kelvra {
@@ -91,9 +92,7 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   int Run(int (*command)(host::FuncStatus*, host::OutlineParams*)) {
     return RunStep([&] {
       if (std::exchange(cancel_dialog_, false)) {
-        host::UserInput cancel;
-        cancel.kind = host::UserInput::Kind::kCancel;
-        host::QueueInput(cancel);
+        host::QueueInput(sarvello::test::Cancel());
       }
       return command(&status_, &params_);
     });

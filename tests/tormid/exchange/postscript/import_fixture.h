@@ -12,6 +12,7 @@
 #include "host/entity.h"
 #include "host/layers.h"
 #include "host/point_input.h"
+#include "host/text.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
 #include "tormid/exchange/module.h"
@@ -139,6 +140,19 @@ class PostScriptImportTest : public DocumentTest {
         words.push_back(static_cast<char>(c.code));
     }
     return words;
+  }
+  /// Expects the current layer to hold one object: a text of these words anchored at `anchor`,
+  /// in the font of this name at this size in points.
+  static void ExpectOneText(const std::string& words, host::Point2D anchor,
+                            const std::string& font_name, double points) {
+    const std::vector<host::Handle> texts = MembersOf(CurrentLayer());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), words);
+    const host::EntityRecord& run = TextRun(texts[0]);
+    EXPECT_EQ(run.first(), anchor);
+    const int font = host::FindFontByName(font_name);
+    EXPECT_NEAR(run.As<host::TextDetail>()->height, points / host::GetFontScale(font) / 72.0,
+                1e-12);
   }
 
   std::vector<standin::LoggedMessage> messages_;
