@@ -1,6 +1,7 @@
 #include "runner/job_text.h"
 
 #include <string>
+#include <string_view>
 
 namespace runner {
 
@@ -33,7 +34,18 @@ std::vector<Word> SplitWords(const std::string& line, std::vector<TextFault>& fa
       const std::size_t opened = at++;
       word.quoted = true;
       bool closed = false;
+      // The text up to the next quote or escape goes over at once; each search starts where
+      // the last one ended, so that a long line is read once.
+      const std::string_view text(line);
+      std::size_t quote = text.find(kQuote, at);
       while (at < size) {
+        if (quote != std::string_view::npos && quote < at) quote = text.find(kQuote, at);
+        const std::size_t end = quote == std::string_view::npos ? size : quote;
+        const std::size_t escape = text.substr(at, end - at).find(kEscape);
+        const std::size_t plain = escape == std::string_view::npos ? end : at + escape;
+        word.text.append(text.substr(at, plain - at));
+        at = plain;
+        if (at == size) break;
         const char c = line[at++];
         if (c == kQuote) {
           closed = true;

@@ -1,6 +1,5 @@
 #include "runner/path_data.h"
 
-#include <cctype>
 #include <functional>
 #include <optional>
 
@@ -10,10 +9,12 @@ namespace runner {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); }
+// The blanks and digits of the C locale, told without a library call: the data is long.
+bool IsSeparator(char c) {
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool IsNumberCharacter(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-         c == 'e' || c == 'E';
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
 }
 
 /// A scanner over the data that knows where it is, for faults that say where.

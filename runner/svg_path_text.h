@@ -9,6 +9,12 @@
 
 namespace runner {
 
+/// Writes the value as std::to_chars(first, last, value) does, the shortest text that reads back
+/// as the same double, and returns the end; `last - first` must be at least 32. A number of at
+/// least 1 with at most 15 digits, as most drawing coordinates are, is written without the
+/// general search.
+char* WriteShortestNumber(char* first, char* last, double value);
+
 class SvgPathText {
  public:
   /// Without text, the calls write nothing: for a reader that wants only what it visits.

@@ -46,6 +46,22 @@ Segment StartingAt(const Segment& segment, Point2D start) {
   return arc;
 }
 
+/// Whether the path keeps every element as it stands: none is of no length and writing them
+/// again would give the same slots, so that there is nothing to rewrite.
+bool KeepsEverySlot(const std::vector<Segment>& segments, bool long_form, double tolerance,
+                    std::size_t slots) {
+  Point2D start = segments.front().start();
+  std::size_t written = long_form ? 0 : 1;
+  for (const Segment& segment : segments) {
+    if (long_form) start = segment.start();
+    if (SegmentIsZero(segment, start, tolerance)) return false;
+    start = segment.end();
+    const std::size_t after_start = segment.is_line() ? 1 : segment.is_cubic() ? 3 : 4;
+    written += after_start + (long_form ? 1 : 0);
+  }
+  return written == slots;
+}
+
 }  // namespace
 
 Code JoinContourList(ContourList& contours, const Progress& progress) {
@@ -99,6 +115,9 @@ Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord&
   if (!long_form) return Code::kBadElement;
   const Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments) return Code::kBadElement;
+  if (KeepsEverySlot(*segments, *long_form, tolerance, path.points.size())) {
+    return ZeroLengthOutcome::kNothingRemoved;
+  }
   const bool keep_boxes = path.has_element_boxes();
 
   // The kept elements are written in order, each keeping its box; in the short form a removed

@@ -1,6 +1,7 @@
 #include "kelvra/regions/set_operations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -21,7 +22,8 @@ namespace {
 /// The regions that the weld's walk has accumulated, with their boxes packed apart from them:
 /// finding those that a new region's box meets reads no region record. Each entry keeps the
 /// region's place in the list; regions put in front take places below all others, those put
-/// at the back places above.
+/// at the back places above. The entries lie in order of their boxes' left sides, so that a
+/// search reads only those that begin within the widest box's width of the new one.
 class Accumulator {
  public:
   bool empty() const { return list_.empty(); }
@@ -37,14 +39,24 @@ class Accumulator {
   /// Takes out, in their order, the regions whose boxes meet `box`.
   RegionList TakeMeeting(const Box2D& box) {
     meeting_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].region && BoxesOverlap(entries_[i].box, box)) meeting_.push_back(i);
+    std::size_t i = 0;
+    if (!read_all_) {
+      const double from = box.min.x - (2.0 * widest_ + 1.0);
+      i = static_cast<std::size_t>(
+          std::partition_point(entries_.begin(), entries_.end(),
+                               [&](const Entry& entry) { return entry.box.min.x < from; }) -
+          entries_.begin());
+    }
+    for (; i < entries_.size(); ++i) {
+      const Entry& entry = entries_[i];
+      if (!read_all_ && entry.box.min.x > box.max.x) break;
+      if (entry.region && BoxesOverlap(entry.box, box)) meeting_.push_back(i);
     }
     std::sort(meeting_.begin(), meeting_.end(),
               [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
     RegionList taken;
-    for (const std::size_t i : meeting_) {
-      taken.push_back(list_.remove(std::exchange(entries_[i].region, nullptr)));
+    for (const std::size_t k : meeting_) {
+      taken.push_back(list_.remove(std::exchange(entries_[k].region, nullptr)));
     }
     taken_ += meeting_.size();
     if (taken_ > entries_.size() / 2) Compact();
@@ -55,13 +67,13 @@ class Accumulator {
     const std::int64_t first = front_ - static_cast<std::int64_t>(regions.size());
     front_ = first;
     std::int64_t place = first;
-    for (RegionRecord* region : regions) entries_.push_back({region->box, place++, region});
+    for (RegionRecord* region : regions) Add({region->box, place++, region});
     regions.splice(std::move(list_));
     list_ = std::move(regions);
   }
 
   void PushBack(RegionList regions) {
-    for (RegionRecord* region : regions) entries_.push_back({region->box, back_++, region});
+    for (RegionRecord* region : regions) Add({region->box, back_++, region});
     list_.splice(std::move(regions));
   }
 
@@ -71,6 +83,16 @@ class Accumulator {
     std::int64_t place = 0;
     RegionRecord* region = nullptr;  // null once taken
   };
+  void Add(const Entry& entry) {
+    const Box2D& box = entry.box;
+    // A box that is not finite has no place in the order; every search then reads all.
+    if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x)) read_all_ = true;
+    if (!box.IsEmpty()) widest_ = std::max(widest_, box.max.x - box.min.x);
+    const auto at =
+        std::upper_bound(entries_.begin(), entries_.end(), box.min.x,
+                         [](double left, const Entry& other) { return left < other.box.min.x; });
+    entries_.insert(at, entry);
+  }
   void Compact() {
     std::erase_if(entries_, [](const Entry& entry) { return !entry.region; });
     taken_ = 0;
@@ -82,6 +104,8 @@ class Accumulator {
   std::size_t taken_ = 0;
   std::int64_t front_ = 0;
   std::int64_t back_ = 0;
+  double widest_ = 0.0;
+  bool read_all_ = false;
 };
 
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A

@@ -42,7 +42,9 @@ std::array<double, 2> QuadraticRoots01(double a, double b, double c, int& count)
 
 /// True when `angle` lies on the counter-clockwise sweep from `start`.
 bool IsOnSweep(double angle, double start, double sweep) {
-  double offset = std::fmod(angle - start, kFullTurn);
+  // Within a turn the remainder is the difference itself, exactly as fmod gives it.
+  const double difference = angle - start;
+  double offset = std::fabs(difference) < kFullTurn ? difference : std::fmod(difference, kFullTurn);
   if (offset < 0.0) offset += kFullTurn;
   return offset <= sweep;
 }
@@ -152,9 +154,19 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
   Box2D box = MinMaxOfPoints(at(start), at(start + sweep));
   if (sweep >= kFullTurn)
     return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
+  // The directions of the quarter turns, worked out once as at() would.
+  static const std::array<Point2D, 4> kQuarters = [] {
+    std::array<Point2D, 4> directions;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      directions[static_cast<std::size_t>(quarter)] = AngleToUnitVector(quarter * kQuarterTurn);
+    }
+    return directions;
+  }();
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
-    if (IsOnSweep(angle, start, sweep)) ExtendBBox(at(angle), box);
+    if (IsOnSweep(angle, start, sweep)) {
+      ExtendBBox(centre + kQuarters[static_cast<std::size_t>(quarter)] * radius, box);
+    }
   }
   return box;
 }

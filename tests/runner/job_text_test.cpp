@@ -29,6 +29,8 @@ TEST(JobText, SplitsWordsAndHonoursQuotesAndComments) {
       {"text 0 0 1 \"a # is kept\"", {"text", "0", "0", "1", "a # is kept"}},
       {"text 0 0 1 \"say \\\"hi\\\" \\\\ done\"", {"text", "0", "0", "1", "say \"hi\" \\ done"}},
       {"text 0 0 1 \"\"", {"text", "0", "0", "1", ""}},
+      {"open \"C:\\dir\\a.dxf\"", {"open", "C:\\dir\\a.dxf"}},
+      {"say pre\"in side\"post \"\\\\\"", {"say", "prein sidepost", "\\"}},
       {"# only a comment", {}},
       {"undo\r", {"undo"}},
   };

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "runner/path_data.h"
 
 namespace runner {
@@ -30,6 +37,59 @@ TEST(SvgPathText, NumbersReadBackAsTheSameDoubles) {
   EXPECT_EQ(back.loops[0].start, points[0]);
   EXPECT_EQ(back.loops[0].segments[0].end, points[1]);
   EXPECT_EQ(back.loops[0].segments[1].end, points[2]);
+}
+
+std::string Written(double value) {
+  char text[32];
+  return {text, WriteShortestNumber(text, text + sizeof text, value)};
+}
+
+std::string ToChars(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+TEST(SvgPathText, NumbersAreWrittenAsToCharsWritesThem) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.5,
+                                0.001,
+                                1e-5,
+                                9999.0,
+                                10000.0,
+                                20000.0,
+                                99999.0,
+                                100000.0,
+                                1e14 + 0.5,
+                                999999999999999.9,
+                                1e15,
+                                123.456,
+                                1.0 / 3.0,
+                                77.943359375,
+                                2.3316406249999999,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  // Coordinates of drawings are mostly whole numbers of small binary fractions of an inch;
+  // sweep those, both signs, over every size the short form takes and past its limits.
+  std::mt19937_64 random(7);
+  for (int power = 0; power <= 60; ++power) {
+    for (int i = 0; i < 200; ++i) {
+      const auto whole = static_cast<double>(random() % (std::uint64_t{1} << (i % 53)));
+      values.push_back(std::ldexp(whole, -power));
+      values.push_back(-std::ldexp(whole + 1.0, -power));
+      values.push_back(std::ldexp(whole, power));
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random),
+                                static_cast<int>(random() % 120) - 30));
+  }
+  for (const double value : values) EXPECT_EQ(Written(value), ToChars(value)) << ToChars(value);
 }
 
 }  // namespace

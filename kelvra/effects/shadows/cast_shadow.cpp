@@ -166,7 +166,7 @@ Code CastOneShape(const CastFrame& frame, double theta, CastShape& shape, Box2D&
 
 Code OffsetSources(const RegionList& sources, double distance, OffsetSign sign, RegionList& out) {
   return OffsetRegionList(sources, distance, kCutterFactorLimit, sign, kCutterPasses,
-                          JoinStyle::kMiter, CapStyle::kButt, out);
+                          JoinStyle::kMiter, CapStyle::kButt, out, HostProgress());
 }
 
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the

@@ -3,7 +3,8 @@
 // curve rather than at a few points: even samples, then the worst of them refined to the
 // local maximum between its neighbours.
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/line.h"
@@ -13,10 +14,65 @@ namespace kelvra {
 using host::Cubic;
 using host::Point2D;
 
-/// The largest value of `distance` over the cubic's points, t in 0..1. Found to within about
-/// 1e-6 of the curve's parameter around the worst of 32 even samples; for the smooth distance
-/// of a cubic to a line or circle that is the true maximum for all practical shapes.
-double LargestDistanceAlong(const Cubic& curve, const std::function<double(Point2D)>& distance);
+namespace deviation_detail {
+
+inline constexpr int kSamples = 32;
+/// Golden-section steps: each keeps 0.618 of the bracket, 2/32 wide at first.
+inline constexpr int kRefineSteps = 30;
+inline constexpr double kGoldenShare = 0.6180339887498949;
+
+/// The largest value of f on [low, high], assuming one peak there.
+template <class F>
+double RefinePeak(const F& f, double low, double high) {
+  double a = high - kGoldenShare * (high - low);
+  double b = low + kGoldenShare * (high - low);
+  double fa = f(a);
+  double fb = f(b);
+  double best = std::max(fa, fb);
+  for (int step = 0; step < kRefineSteps; ++step) {
+    if (fa >= fb) {
+      high = b;
+      b = a;
+      fb = fa;
+      a = high - kGoldenShare * (high - low);
+      fa = f(a);
+    } else {
+      low = a;
+      a = b;
+      fa = fb;
+      b = low + kGoldenShare * (high - low);
+      fb = f(b);
+    }
+    best = std::max({best, fa, fb});
+  }
+  return best;
+}
+
+}  // namespace deviation_detail
+
+/// The largest value of `distance` (a function of a point) over the cubic's points, t in 0..1.
+/// Found to within about 1e-6 of the curve's parameter around the worst of 32 even samples; for
+/// the smooth distance of a cubic to a line or circle that is the true maximum for all
+/// practical shapes. A template, as it sits in the inner loops of the fits.
+template <class Distance>
+double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
+  using deviation_detail::kSamples;
+  const auto at = [&](double t) { return distance(curve.At(t)); };
+  double largest = 0.0;
+  int worst = 0;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double value = at(static_cast<double>(i) / kSamples);
+    // NaN never counts as small: it makes the whole measure NaN.
+    if (!(value <= largest)) {
+      largest = value;
+      worst = i;
+    }
+  }
+  if (std::isnan(largest)) return largest;
+  const double low = static_cast<double>(std::max(worst - 1, 0)) / kSamples;
+  const double high = static_cast<double>(std::min(worst + 1, kSamples)) / kSamples;
+  return std::max(largest, deviation_detail::RefinePeak(at, low, high));
+}
 
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius);

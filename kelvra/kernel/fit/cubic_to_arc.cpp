@@ -115,7 +115,7 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
     if (!along_curve) return along_curve.code();
     const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
     if (!along_arc) return along_arc.code();
-    if (!(std::fabs(TurnAngle(*along_curve, *along_arc)) <= kTangentTolerance)) return none;
+    if (!TurnWithin(*along_curve, *along_arc, kTangentTolerance)) return none;
   }
   // The quarter points are where a near-circular cubic usually strays most, but not always:
   // a cubic that passes them can still bulge between them by a good part of the tolerance.

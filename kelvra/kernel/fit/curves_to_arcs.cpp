@@ -104,9 +104,8 @@ Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path) try {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   Result<ConvertedPath> converted = ConvertElements(tolerance, path);
   if (!converted) return converted.code();
-  Result<PathRecord> written = WritePath(converted->segments);
+  Result<PathRecord> written = WritePathWithBoxes(converted->segments, std::move(converted->boxes));
   if (!written) return written.code();
-  written->element_boxes = std::move(converted->boxes);
   // Merged elements are measured against the converted ones, not the source, and merged again
   // in later passes; all of that may only use what the conversion left of the tolerance.
   const double left = std::max(tolerance - converted->deviation, 0.0);

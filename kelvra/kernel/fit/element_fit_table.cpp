@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -27,6 +28,12 @@ constexpr double kSnapToStart = 0.25;
 constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
+
+/// |TurnAngle(u, v)| < limit, told by a cosine where that is clear.
+bool TurnBelow(Point2D u, Point2D v, double limit) {
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
+  return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
+}
 
 /// The unit tangent there, or (0, 0) when the element and all within reach are points.
 Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
@@ -77,6 +84,7 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     record.start_tangent = TangentOrNone(path, (*elements)[i].slot, 0.0);
     record.end_tangent = TangentOrNone(path, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
+    table.search.push_back(MakeNearestSearchEntry(segment));
   }
   for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
     table.records[i].turn =
@@ -142,6 +150,7 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
   const double total = RunLength(table, run);
   if (!(total >= kShortestRun)) return Code::kUndecided;
   RunParameters result;
+  result.params.reserve(static_cast<std::size_t>(run.size()) + 1);
   result.params.push_back(0.0);
   for (std::int32_t i = run.first; i <= run.last; ++i) {
     result.params.push_back((table[i].cumulative_length - base) / total);
@@ -178,13 +187,13 @@ EndTangents RunEndTangents(const ElementFitTable& table, FitRun run) {
   EndTangents tangents{table[run.first].start_tangent, table[run.last].end_tangent};
   if (run.first > 0) {
     const Point2D before = table[run.first - 1].end_tangent;
-    if (std::fabs(TurnAngle(before, tangents.start)) < kSmoothingTurn) {
+    if (TurnBelow(before, tangents.start, kSmoothingTurn)) {
       tangents.start = (before + tangents.start) * kHalf;
     }
   }
   if (!table.is_last(run.last)) {
     const Point2D after = table[run.last + 1].start_tangent;
-    if (std::fabs(TurnAngle(after, tangents.end)) < kSmoothingTurn) {
+    if (TurnBelow(after, tangents.end, kSmoothingTurn)) {
       tangents.end = (after + tangents.end) * kHalf;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -27,6 +28,7 @@ struct ElementFitRecord {
 struct ElementFitTable {
   std::vector<Segment> segments;
   std::vector<ElementFitRecord> records;
+  std::vector<NearestSearchEntry> search;  // for the quick distance to a run
 
   std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
   const ElementFitRecord& operator[](std::int32_t i) const {

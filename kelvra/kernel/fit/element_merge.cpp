@@ -48,7 +48,7 @@ Arc Stretched(const Arc& arc, Point2D start, Point2D end) {
 bool Meet(Point2D a, Point2D b) { return DistSquared(a, b) < kPointsMeetSq; }
 
 bool TangentsAgree(Point2D reference, Point2D tangent) {
-  return std::fabs(TurnAngle(reference, tangent)) <= kTangentTolerance;
+  return TurnWithin(reference, tangent, kTangentTolerance);
 }
 
 /// The arc from s through `through` to e, when its circle passes within the tolerance of the
@@ -60,13 +60,16 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
   const Result<Point2D> u2 = UnitVectorBetween(through, e);
   if (!u1 || !u2) return std::nullopt;
   if (!(std::fabs(Cross2D(*u1, *u2)) > kArmCrossMin && Dot2D(*u1, *u2) < 0.0)) return std::nullopt;
-  const ThreePointArc fit = ArcFromThreePoints(s, through, e);
-  // The sweep limit is signed, as stored paths were reduced with it.
-  if (fit.status != Code::kDone || !(fit.sweep < kLargestMergedSweep)) return std::nullopt;
+  // The circle is tested first: most trials fail there, before the angles are worth taking.
+  ThreePointArc fit = CircleFromThreePoints(s, through, e);
+  if (fit.status != Code::kDone) return std::nullopt;
   for (const Point2D& check : checks) {
     if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
       return std::nullopt;
   }
+  AddArcAngles(s, through, e, fit);
+  // The sweep limit is signed, as stored paths were reduced with it.
+  if (!(fit.sweep < kLargestMergedSweep)) return std::nullopt;
   // The fitted circle's radius, not the distance of s from its centre, is the arc's.
   const Arc arc{fit.centre, fit.radius, fit.start_angle, fit.sweep, s, through, e};
   auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };

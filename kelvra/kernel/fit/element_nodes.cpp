@@ -50,10 +50,9 @@ Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord&
     segments.push_back(node->segment);
     if (keep_boxes) boxes.push_back(node->box);
   }
-  Result<PathRecord> written = WritePath(segments);
-  if (!written) return written.code();
   // The nodes' boxes are kept as they were found or merged, not measured again.
-  written->element_boxes = std::move(boxes);
+  Result<PathRecord> written = WritePathWithBoxes(segments, std::move(boxes));
+  if (!written) return written.code();
   written->box = path.box;
   path = std::move(*written);
   return keep_boxes ? RecomputePathBBox(path) : Code::kDone;

@@ -27,15 +27,17 @@ constexpr double kLastSample = 0.99;
 
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them.
-Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run, double tolerance) {
+Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
+                               std::span<const NearestSearchEntry> search, double tolerance) {
   Code failure = Code::kDone;
+  std::int32_t last_nearest = 0;
   const double deviation = LargestDistanceAlong(cubic, [&](Point2D point) {
-    const Result<PathNearest> nearest = NearestPointOnLineArcRun(point, run, std::nullopt);
-    if (!nearest) {
-      failure = nearest.code();
+    const Result<double> distance = DistanceToLineArcRun(point, run, search, last_nearest);
+    if (!distance) {
+      failure = distance.code();
       return std::numeric_limits<double>::quiet_NaN();
     }
-    return nearest->distance;
+    return *distance;
   });
   if (Failed(failure)) return failure;
   return deviation <= tolerance;
@@ -45,9 +47,10 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
 Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                              const std::vector<double>& params, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(cubic);
+  const auto first = static_cast<std::size_t>(run.first);
+  const auto size = static_cast<std::size_t>(run.size());
   const std::span<const Segment> segments =
-      std::span<const Segment>(table.segments)
-          .subspan(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.size()));
+      std::span<const Segment>(table.segments).subspan(first, size);
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -61,7 +64,9 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       if (!(nearest->distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, segments, tolerance);
+  return CubicStaysNearRun(cubic, segments,
+                           std::span<const NearestSearchEntry>(table.search).subspan(first, size),
+                           tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.

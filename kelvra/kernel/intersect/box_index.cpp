@@ -1,6 +1,7 @@
 #include "kelvra/kernel/intersect/box_index.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace kelvra {
@@ -10,6 +11,9 @@ namespace {
 using host::Point2D;
 
 constexpr std::int32_t kLeafSize = 8;
+/// Each level of the tree halves its boxes, so it is at most 31 levels deep, and a walk keeps
+/// at most one waiting node a level and the one it stands on.
+constexpr std::size_t kWalkDepth = 64;
 
 }  // namespace
 
@@ -60,11 +64,11 @@ std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
 void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const {
   found.clear();
   if (nodes_.empty() || query.IsEmpty()) return;
-  std::vector<std::int32_t> pending{0};
-  while (!pending.empty()) {
-    const Node& node = nodes_[pending.back()];
-    const std::int32_t at = pending.back();
-    pending.pop_back();
+  std::array<std::int32_t, kWalkDepth> pending{0};
+  std::size_t waiting = 1;
+  while (waiting > 0) {
+    const std::int32_t at = pending[--waiting];
+    const Node& node = nodes_[at];
     if (!BoxesOverlap(node.box, query)) continue;
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
@@ -72,8 +76,8 @@ void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const
       }
       continue;
     }
-    pending.push_back(at + 1);
-    pending.push_back(node.first);
+    pending[waiting++] = at + 1;
+    pending[waiting++] = node.first;
   }
   std::sort(found.begin(), found.end());
 }

@@ -1,11 +1,13 @@
 #include "kelvra/kernel/nearest/nearest_arc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 
 namespace kelvra {
@@ -15,6 +17,15 @@ namespace {
 /// Parameters within this of 0 or 1 lie at a segment's start or end.
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
+/// A box passes over its segment only when it lies farther than the nearest so far by this
+/// share of the coordinates' size, far beyond the rounding of any measure.
+constexpr double kBoxSlack = 1e-9;
+/// Directions, and cosines of angles, this near a border between on and off an arc are left
+/// to the measure by angles.
+constexpr double kDirectionSlack = 1e-7;
+/// Points this near the centre, where the measure by angles gives up its direction, are left
+/// to it too.
+constexpr double kNearCentre = 1e-6;
 
 Result<PathNearest> NearestOnSegment(Point2D point, const Segment& segment, std::int32_t index) {
   if (const Line* line = segment.line()) {
@@ -37,6 +48,33 @@ Result<PathNearest> ScanSegments(Point2D point, std::span<const Segment> segment
     if (!best || best->distance > here->distance) best = *here;
   }
   return *best;
+}
+
+/// How far the point lies outside the box, squared; 0 within it.
+double SquaredDistanceToBox(Point2D p, const host::Box2D& box) {
+  const double dx = std::max({box.min.x - p.x, 0.0, p.x - box.max.x});
+  const double dy = std::max({box.min.y - p.y, 0.0, p.y - box.max.y});
+  return dx * dx + dy * dy;
+}
+
+/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
+/// centre lies clearly on the arc or clearly off it on one side; nothing near the borders.
+std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
+                                       const NearestSearchEntry& entry) {
+  const Arc* arc = segment.arc();
+  if (!arc || !entry.sorts_by_direction) return std::nullopt;
+  const Point2D v = point - arc->centre;
+  const double length = host::PointDistance(point, arc->centre);
+  if (!(length > kNearCentre)) return std::nullopt;
+  const double cosine = host::Dot2D(v, entry.middle_direction) / length;
+  if (cosine > entry.half_sweep_cosine + kDirectionSlack) return std::fabs(arc->radius - length);
+  if (!(cosine < entry.half_sweep_cosine - kDirectionSlack)) return std::nullopt;
+  // Off the arc: the start lies behind the middle in the sense of the sweep.
+  const double sine = host::Cross2D(entry.middle_direction, v) / length;
+  if (std::fabs(sine) <= kDirectionSlack) return std::nullopt;
+  const bool before_start = arc->sweep > 0.0 ? sine < 0.0 : sine > 0.0;
+  return before_start ? host::PointDistance(point, arc->start)
+                      : host::PointDistance(point, arc->end);
 }
 
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
@@ -97,6 +135,62 @@ Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segm
     return Code::kBadArgument;
   }
   return WalkSegments(point, segments, *walk_from);
+}
+
+NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
+  NearestSearchEntry entry;
+  entry.box = segment.Bounds();
+  host::ExtendBBox(segment.start(), entry.box);
+  host::ExtendBBox(segment.end(), entry.box);
+  if (const Arc* arc = segment.arc()) {
+    const double half = 0.5 * std::fabs(arc->sweep);
+    const double middle = arc->start_angle + 0.5 * arc->sweep;
+    entry.middle_direction = {std::cos(middle), std::sin(middle)};
+    entry.half_sweep_cosine = std::cos(half);
+    entry.sorts_by_direction = half > kDirectionSlack && half < kPi - kDirectionSlack;
+  }
+  return entry;
+}
+
+Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                    std::span<const NearestSearchEntry> entries,
+                                    std::int32_t& nearest) {
+  if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
+  const auto count = static_cast<std::int32_t>(segments.size());
+  if (nearest < 0 || nearest >= count) nearest = 0;
+  const auto measure = [&](std::int32_t i) -> Result<double> {
+    const auto slot = static_cast<std::size_t>(i);
+    if (const std::optional<double> quick =
+            QuickArcDistance(point, segments[slot], entries[slot])) {
+      return *quick;
+    }
+    const Result<PathNearest> here = NearestOnSegment(point, segments[slot], i);
+    if (!here) return here.code();
+    return here->distance;
+  };
+  // The hint bounds the answer from above; the scan keeps the full scan's rule, the first of
+  // equal distances in path order, so that a NaN in the first segment still answers NaN.
+  const Result<double> hinted = measure(nearest);
+  if (!hinted) return hinted.code();
+  const double slack = kBoxSlack * (1.0 + std::max(std::fabs(point.x), std::fabs(point.y)));
+  const double bound = *hinted;
+  std::optional<double> best;
+  std::int32_t answer = 0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if (best && segments[slot].kind() != SegmentKind::kCubic) {
+      const double reach = std::min(bound, *best) + slack;
+      if (SquaredDistanceToBox(point, entries[slot].box) > reach * reach) continue;
+    }
+    const Result<double> here = i == nearest ? hinted : measure(i);
+    if (!here) return here.code();
+    if (!best || *best > *here) {
+      best = *here;
+      answer = i;
+    }
+  }
+  nearest = answer;
+  return *best;
 }
 
 }  // namespace kelvra

@@ -40,4 +40,25 @@ struct PathNearest {
 Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,
                                              std::optional<std::int32_t> walk_from);
 
+/// What the quick distance to a run keeps of each segment: its box with its stored end points,
+/// and for an arc the direction of its middle and the cosine of half its sweep, which tell
+/// most directions on the arc from those off it without an angle.
+struct NearestSearchEntry {
+  host::Box2D box;
+  Point2D middle_direction;
+  double half_sweep_cosine = 0.0;
+  bool sorts_by_direction = false;  // an arc of some sweep, less than a full turn
+};
+
+NearestSearchEntry MakeNearestSearchEntry(const Segment& segment);
+
+/// The distance of the full scan above, found sooner: a segment whose box lies clearly farther
+/// than the nearest so far is passed over, and an arc is measured without angles where the
+/// direction of the point lies clearly on or off it. `nearest` is a segment to measure first,
+/// the last answer's for points that come in order along a curve; it is set to the segment
+/// that answers. Errors as the full scan's.
+Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                    std::span<const NearestSearchEntry> entries,
+                                    std::int32_t& nearest);
+
 }  // namespace kelvra

@@ -29,24 +29,6 @@ const std::array<ElementCode, kElementCodeCount> LongStartCodeTable = {
 const std::array<std::int16_t, kElementCodeCount> LongElementSlotsTable = {0, 2, 4, 4, 5, 5,
                                                                            5, 5, 2, 4, 5};
 
-std::int16_t StepBetween(ElementCode from, ElementCode to) {
-  if (!IsKnownCode(from) || !IsKnownCode(to)) return -1;
-  return ElementStepTable[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
-}
-
-std::optional<ElementType> ElementTypeOf(ElementCode type_code) {
-  switch (type_code) {
-    case ElementCode::kLineEnd:
-      return ElementType::kLine;
-    case ElementCode::kControl:
-      return ElementType::kCubic;
-    case ElementCode::kArcMiddle:
-      return ElementType::kArc;
-    default:
-      return std::nullopt;
-  }
-}
-
 Result<std::int32_t> StepByElementType(ElementCode type_code, std::int32_t slot) {
   const std::optional<ElementType> type = ElementTypeOf(type_code);
   if (!type) return Code::kBadElement;

@@ -29,10 +29,24 @@ constexpr bool IsKnownCode(ElementCode code) {
 }
 
 /// The table's step between two codes; -1 for a pair that cannot occur or an unknown code.
-std::int16_t StepBetween(ElementCode from, ElementCode to);
+inline std::int16_t StepBetween(ElementCode from, ElementCode to) {
+  if (!IsKnownCode(from) || !IsKnownCode(to)) return -1;
+  return ElementStepTable[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
+}
 
 /// The element type that a type code names (1 line, 3 cubic, 4 arc); none for other codes.
-std::optional<ElementType> ElementTypeOf(ElementCode type_code);
+constexpr std::optional<ElementType> ElementTypeOf(ElementCode type_code) {
+  switch (type_code) {
+    case ElementCode::kLineEnd:
+      return ElementType::kLine;
+    case ElementCode::kControl:
+      return ElementType::kCubic;
+    case ElementCode::kArcMiddle:
+      return ElementType::kArc;
+    default:
+      return std::nullopt;
+  }
+}
 
 /// The slots an element adds in the short form: 1 line, 3 cubic, 4 arc.
 constexpr std::int32_t ShortElementSlots(ElementType type) {

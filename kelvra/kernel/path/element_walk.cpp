@@ -94,23 +94,37 @@ Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t s
 }
 
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
+  // The checks of ElementAt and NextElementStart, made in one pass over the codes: this walk
+  // runs for nearly every path that the engines read.
+  const std::int32_t n = path.slot_count();
+  if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
+  const ElementCode* codes = path.codes.data();
+  const Point2D* points = path.points.data();
   std::vector<ElementRef> elements;
   if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
   std::int32_t slot = 0;
-  while (slot < path.slot_count() - 1) {
-    Result<ElementRef> element = ElementAt(path, slot);
-    if (!element) return element.code();
-    elements.push_back(*element);
-    const Result<std::int32_t> next = NextElementStart(path, slot);
-    if (!next) return next.code();
+  while (slot < n - 1) {
+    const ElementCode first = codes[slot];
+    if (!IsBoundaryCode(first)) return Code::kBadElement;
+    const std::optional<ElementType> type = ElementTypeOf(codes[slot + 1]);
+    if (!type) return Code::kBadElement;
+    const std::int32_t span = ElementSpan(*type);
+    if (slot + span > n) return Code::kBadElement;
+    const std::span<const ElementCode> trailing = TrailingCodes(*type);
+    for (std::size_t i = 1; i < trailing.size(); ++i) {
+      if (codes[static_cast<std::size_t>(slot) + 1 + i] != trailing[i]) return Code::kBadElement;
+    }
     // The table and the element's own length must agree, or the codes are damaged: the next
     // element starts at this one's end (short form) or just after it (long form).
-    if (*next != element->last_slot() && *next != element->last_slot() + 1) {
-      return Code::kBadElement;
-    }
-    slot = *next;
+    const std::int16_t step = ElementStepTable[static_cast<std::size_t>(first)]
+                                              [static_cast<std::size_t>(codes[slot + 1])];
+    const std::int32_t next = slot + step;
+    const std::int32_t last = slot + span - 1;
+    if (step <= 0 || next > n || (next != last && next != last + 1)) return Code::kBadElement;
+    elements.push_back(ElementRef{
+        slot, *type, std::span<const Point2D>(points + slot, static_cast<std::size_t>(span))});
+    slot = next;
   }
-  if (elements.empty()) return Code::kBadArgument;
   return elements;
 }
 

@@ -109,10 +109,19 @@ Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segmen
   return Code::kDone;
 }
 
-void AppendSegment(PathRecord& path, const Segment& segment) {
+namespace {
+
+/// The segment's slots behind the path's, in the short form.
+void AppendShortSlots(PathRecord& path, const Segment& segment) {
   if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
   ForEachSlotAfterStart(segment,
                         [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
+}
+
+}  // namespace
+
+void AppendSegment(PathRecord& path, const Segment& segment) {
+  AppendShortSlots(path, segment);
   CountSegment(path, segment);
 }
 
@@ -135,6 +144,17 @@ Result<PathRecord> WritePath(std::span<const Segment> segments) {
   path.codes.reserve(segments.size() * 3 + 1);
   path.element_boxes.reserve(segments.size());
   for (const Segment& segment : segments) AppendSegment(path, segment);
+  return path;
+}
+
+Result<PathRecord> WritePathWithBoxes(std::span<const Segment> segments, std::vector<Box2D> boxes) {
+  if (segments.empty()) return Code::kBadArgument;
+  PathRecord path;
+  path.points.reserve(segments.size() * 3 + 1);
+  path.codes.reserve(segments.size() * 3 + 1);
+  for (const Segment& segment : segments) AppendShortSlots(path, segment);
+  path.element_count = static_cast<std::int32_t>(segments.size());
+  path.element_boxes = std::move(boxes);
   return path;
 }
 

@@ -83,6 +83,9 @@ Result<Segment> SegmentAt(const PathRecord& path, std::int32_t index);
 /// start is taken as the previous end), with element boxes and the path box.
 /// kBadArgument for no segments.
 Result<PathRecord> WritePath(std::span<const Segment> segments);
+/// The same slots with the element boxes given (the boxes known already, or none) instead of
+/// measured again; the path's box is left for the caller to set.
+Result<PathRecord> WritePathWithBoxes(std::span<const Segment> segments, std::vector<Box2D> boxes);
 
 /// A segment's slots from its start slot on, with the short form's codes: the start (code 0),
 /// then a line's end, a cubic's controls and end, or an arc's middle, centre, angles and end.

@@ -32,7 +32,13 @@ bool IsLongForm(const PathRecord& path) { return path.code(0) != ElementCode::kS
 /// leaves out its first slot, which repeats the last point present.
 class PieceWriter {
  public:
-  explicit PieceWriter(bool long_form) : long_form_(long_form) {}
+  /// Room is made for about `slots` slots, so that the piece is not moved as it grows; its
+  /// elements, lines and arcs mostly, take two slots or more each.
+  PieceWriter(bool long_form, std::size_t slots) : long_form_(long_form) {
+    path_.points.reserve(slots);
+    path_.codes.reserve(slots);
+    path_.element_boxes.reserve(slots / 2 + 1);
+  }
 
   void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
     const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
@@ -70,13 +76,16 @@ Box2D SourceBox(const PathRecord& path, std::int32_t number, const ElementRef& e
                                   : ElementBox(element);
 }
 
-/// Appends the whole elements whose first slots lie in from ... to.
-void AppendRun(PieceWriter& writer, const PathRecord& path, const std::vector<ElementRef>& elements,
+/// Appends the whole elements whose first slots lie in from ... to; the elements stand in
+/// slot order.
+void AppendRun(PieceWriter& writer, const PathRecord& path, std::span<const ElementRef> elements,
                std::int32_t from, std::int32_t to) {
-  for (std::size_t number = 0; number < elements.size(); ++number) {
-    const ElementRef& element = elements[number];
-    if (element.slot < from || element.slot > to) continue;
-    writer.AppendWhole(path, element, SourceBox(path, static_cast<std::int32_t>(number), element));
+  const auto first = std::lower_bound(
+      elements.begin(), elements.end(), from,
+      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  for (auto it = first; it != elements.end() && it->slot <= to; ++it) {
+    const auto number = static_cast<std::int32_t>(it - elements.begin());
+    writer.AppendWhole(path, *it, SourceBox(path, number, *it));
   }
 }
 
@@ -233,8 +242,11 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
 namespace {
 
 /// The piece between two normalised ends that do give one.
-Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends, PathPosition start,
-                                Point2D start_point, PathPosition end, Point2D end_point) {
+/// The elements are the path's, listed by the caller, or none to list them here when needed.
+Result<PathRecord> PieceBetween(const PathRecord& path,
+                                std::optional<std::span<const ElementRef>> listed,
+                                const SubPathEnds& ends, PathPosition start, Point2D start_point,
+                                PathPosition end, Point2D end_point) {
   const bool long_form = IsLongForm(path);
   if (ends.status == Code::kDegenerate) {
     return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
@@ -250,9 +262,19 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
     return piece;
   }
 
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return elements.code();
-  PieceWriter writer(long_form);
+  Result<std::vector<ElementRef>> own = std::vector<ElementRef>();
+  if (!listed) {
+    own = ListElements(path);
+    if (!own) return own.code();
+    listed = *own;
+  }
+  const std::span<const ElementRef> elements = *listed;
+  // The slots from the start's element to the end's, through the path's end when reversed,
+  // and the split elements' own.
+  constexpr std::int32_t kSplitSlots = 12;
+  const std::int32_t spanned = ends.reversed ? path.slot_count() - ends.start_slot + ends.end_slot
+                                             : ends.end_slot - ends.start_slot;
+  PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
     const Result<ElementSplit> split = SplitElementAt(path, from, start.t, start_point);
@@ -274,10 +296,10 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
   }
   const std::int32_t last_slot = path.slot_count() - 1;
   if (!ends.reversed) {
-    if (last_whole && from < last_slot) AppendRun(writer, path, *elements, from, *last_whole);
+    if (last_whole && from < last_slot) AppendRun(writer, path, elements, from, *last_whole);
   } else {
-    if (from < last_slot) AppendRun(writer, path, *elements, from, last_slot);
-    if (last_whole) AppendRun(writer, path, *elements, 0, *last_whole);
+    if (from < last_slot) AppendRun(writer, path, elements, from, last_slot);
+    if (last_whole) AppendRun(writer, path, elements, 0, *last_whole);
   }
 
   if (ends.end_interior) {
@@ -288,19 +310,35 @@ Result<PathRecord> PieceBetween(const PathRecord& path, const SubPathEnds& ends,
   return std::move(writer).Finish();
 }
 
-}  // namespace
-
-Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
-                                                 PathPosition start, Point2D start_point,
-                                                 PathPosition end, Point2D end_point) {
+/// A sub-path over the listed elements, or over elements listed here when there are none.
+Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
+                                              std::optional<std::span<const ElementRef>> listed,
+                                              bool ordered, PathPosition start, Point2D start_point,
+                                              PathPosition end, Point2D end_point) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   const Result<SubPathEnds> normal =
       NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   if (normal->status == Code::kDistortion) return std::optional<PathRecord>();
-  Result<PathRecord> piece = PieceBetween(path, *normal, start, start_point, end, end_point);
+  Result<PathRecord> piece =
+      PieceBetween(path, listed, *normal, start, start_point, end, end_point);
   if (!piece) return piece.code();
   return std::optional<PathRecord>(std::move(*piece));
+}
+
+}  // namespace
+
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point) {
+  return SubPathOver(path, std::nullopt, ordered, start, start_point, end, end_point);
+}
+
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
+                                                 std::span<const ElementRef> elements, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point) {
+  return SubPathOver(path, elements, ordered, start, start_point, end, end_point);
 }
 
 }  // namespace kelvra

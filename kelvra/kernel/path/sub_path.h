@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 
@@ -40,6 +42,13 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
 /// and end, which give the whole path. None when a long-form path does not close where the
 /// piece would cross its end.
 Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point);
+
+/// The same, for a caller that cuts many pieces from one path: `elements` is the path's
+/// ListElements, listed once.
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
+                                                 std::span<const ElementRef> elements, bool ordered,
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point);
 

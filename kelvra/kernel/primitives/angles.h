@@ -2,7 +2,9 @@
 // Angles in radians: guarded arc tangent and arc cosine, normalisation into the ranges the
 // kernel uses, the signed turn between two directions, and a small sort of tagged angles.
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "host/geometry_types.h"
@@ -33,6 +35,22 @@ double NormalizeAngle(double a);
 /// The signed turn from direction u to direction v, in [-pi, pi]; a zero vector stands for
 /// angle 0.
 double TurnAngle(Point2D u, Point2D v);
+/// Whether the size of the turn from u to v, as TurnAngle measures it, lies clearly above
+/// (true) or below (false) a limit in (0, pi) whose cosine is given; none near the limit, or
+/// for vectors too short for TurnAngle's arc tangents. Told by the cosine, without arc
+/// tangents.
+std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit_cosine);
+/// |TurnAngle(u, v)| > limit, told by a cosine where that is clear. Inline, so that the cosine
+/// of a fixed limit is worked out as the program is built.
+inline bool TurnExceeds(Point2D u, Point2D v, double limit) {
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
+  return beyond ? *beyond : std::fabs(TurnAngle(u, v)) > limit;
+}
+/// |TurnAngle(u, v)| <= limit, told by a cosine where that is clear.
+inline bool TurnWithin(Point2D u, Point2D v, double limit) {
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
+  return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) <= limit;
+}
 /// The unsigned angle between u and v, in [0, pi]; kUndecided when either has no length.
 Result<double> AngleBetweenVectors(Point2D u, Point2D v);
 

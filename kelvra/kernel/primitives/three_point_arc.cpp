@@ -22,7 +22,7 @@ double AngleAbout(Point2D centre, Point2D p) {
 
 }  // namespace
 
-ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last) {
   ThreePointArc arc;
   const Result<Point2D> d1 = UnitVectorBetween(middle, first);
   const Result<Point2D> d2 = UnitVectorBetween(middle, last);
@@ -30,7 +30,7 @@ ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
     arc.status = Code::kDegenerate;
     return arc;
   }
-  if (std::fabs(TurnAngle(*d1, *d2)) > kStraightTurn) {
+  if (TurnExceeds(*d1, *d2, kStraightTurn)) {
     arc.status = kCollinearArc;
     return arc;
   }
@@ -46,11 +46,11 @@ ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
   const double offset = Dot2D(last - first, *d2) / (2.0 * cross);
   arc.centre = (first + middle) * 0.5 + host::Perpendicular(*d1) * offset;
   arc.radius = BZ_Distptpt(arc.centre, first);
-  if (arc.radius < kSmallestRadius) {
-    arc.status = Code::kDegenerate;
-    return arc;
-  }
+  if (arc.radius < kSmallestRadius) arc.status = Code::kDegenerate;
+  return arc;
+}
 
+void AddArcAngles(Point2D first, Point2D middle, Point2D last, ThreePointArc& arc) {
   const double theta_first = AngleAbout(arc.centre, first);
   const double to_last = AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, last) - theta_first));
   const double to_middle =
@@ -59,6 +59,11 @@ ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
   arc.sweep = to_middle > to_last ? ShiftAngleByTurn(to_last) : to_last;
   arc.start_angle = theta_first;
   arc.length = std::fabs(arc.sweep * arc.radius);
+}
+
+ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+  ThreePointArc arc = CircleFromThreePoints(first, middle, last);
+  if (arc.status == Code::kDone) AddArcAngles(first, middle, last, arc);
   return arc;
 }
 

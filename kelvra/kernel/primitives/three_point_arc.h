@@ -26,4 +26,10 @@ inline constexpr Code kCollinearArc = static_cast<Code>(101);
 /// The arc from `first` through `middle` to `last`.
 ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last);
 
+/// The circle of that arc alone: the status, centre and radius, without the angles, which cost
+/// the most, for callers that test the circle before they take the arc.
+ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last);
+/// Gives a circle of status kDone its arc's start angle, sweep and length.
+void AddArcAngles(Point2D first, Point2D middle, Point2D last, ThreePointArc& arc);
+
 }  // namespace kelvra

@@ -8,22 +8,6 @@
 
 namespace kelvra {
 
-Code NormalizeVector(Point2D& v) {
-  const double length_sq = VectorLengthSquared(v);
-  if (length_sq > kPointsMeetSq) {
-    v = v / std::sqrt(length_sq);
-    return Code::kDone;
-  }
-  v = {};
-  return Code::kDegenerate;
-}
-
-Result<Point2D> UnitVectorBetween(Point2D a, Point2D b) {
-  Point2D v = VectorBetween(a, b);
-  if (const Code code = NormalizeVector(v); Failed(code)) return code;
-  return v;
-}
-
 UnitDirectionResult UnitDirection(Point2D a, Point2D b) {
   UnitDirectionResult result;
   result.length = host::PointDistance(a, b);

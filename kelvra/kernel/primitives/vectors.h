@@ -2,10 +2,12 @@
 // Differences, unit vectors and direction tests. A vector whose squared length is at or below
 // 1e-13 has no direction.
 
+#include <cmath>
 #include <cstdint>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 
 namespace kelvra {
@@ -16,10 +18,23 @@ using host::Point2D;
 constexpr Point2D VectorBetween(Point2D a, Point2D b) { return b - a; }
 
 /// Divides v by its length; a vector with no direction becomes (0, 0) and gives kDegenerate.
-Code NormalizeVector(Point2D& v);
+/// Inline, as the fits and offsets take unit vectors in their inner loops.
+inline Code NormalizeVector(Point2D& v) {
+  const double length_sq = host::VectorLengthSquared(v);
+  if (length_sq > kPointsMeetSq) {
+    v = v / std::sqrt(length_sq);
+    return Code::kDone;
+  }
+  v = {};
+  return Code::kDegenerate;
+}
 
 /// The unit vector from a towards b; kDegenerate when they meet.
-Result<Point2D> UnitVectorBetween(Point2D a, Point2D b);
+inline Result<Point2D> UnitVectorBetween(Point2D a, Point2D b) {
+  Point2D v = VectorBetween(a, b);
+  if (const Code code = NormalizeVector(v); Failed(code)) return code;
+  return v;
+}
 
 struct UnitDirectionResult {
   Point2D direction;  // (0, 0) when the points are equal

@@ -24,6 +24,8 @@ namespace {
 
 /// The cubic tolerance of the ray test.
 constexpr double kRayCurveTolerance = 1e-6;
+/// Control points farther than this from a ray's line (inches) keep their cubic off the ray.
+constexpr double kRayMissMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
 
@@ -65,6 +67,21 @@ Cast CheckCurvedHits(const Ray& ray, const std::vector<Hit>& hits, Tangent tange
   return Cast::kCounted;
 }
 
+/// Whether the cubic's control points all lie on one side of the ray's line, well clear of it,
+/// so that the curve, inside their hull, cannot meet the ray.
+bool HullBesideRay(const Ray& ray, const Cubic& curve) {
+  const Point2D along = ray.end - ray.start;
+  const double margin = kRayMissMargin * std::hypot(along.x, along.y);
+  bool all_left = true;
+  bool all_right = true;
+  for (const Point2D p : {curve.p0, curve.p1, curve.p2, curve.p3}) {
+    const double side = Cross2D(along, p - ray.start);
+    all_left = all_left && side > margin;
+    all_right = all_right && side < -margin;
+  }
+  return all_left || all_right;
+}
+
 struct ElementCount {
   Cast cast = Cast::kCounted;
   int crossings = 0;
@@ -92,6 +109,7 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
     }
     case ElementType::kCubic: {
       const Cubic curve = element.cubic();
+      if (HullBesideRay(ray, curve)) return ElementCount{};
       const Result<Hits> found =
           IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance);
       if (IsDegenerateApart(found)) return ElementCount{};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/messages.h"
@@ -11,6 +12,7 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
+#include "kelvra/kernel/intersect/box_index.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -110,10 +112,20 @@ Code DeleteSelection() {
 /// a hole: the hole's box meets the other's box grown by the distance. An island inside a hole
 /// is such a shape, and so is a neighbour whose offset runs into the counter.
 bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double distance) {
+  // A sheet of lettering holds thousands of shapes: their grown boxes are looked up, not walked.
+  std::vector<const RegionRecord*> others;
+  std::vector<host::Box2D> grown;
+  for (const RegionRecord* unit : units) {
+    others.push_back(unit);
+    grown.push_back(unit->box.Grown(distance));
+  }
+  const BoxIndex index(std::move(grown));
+  std::vector<std::int32_t> found;
   for (const RegionRecord* unit : units) {
     for (const RegionRecord* hole : unit->children) {
-      for (const RegionRecord* other : units) {
-        if (other != unit && BoxesOverlap(hole->box, other->box.Grown(distance))) return true;
+      index.Query(hole->box, found);
+      for (const std::int32_t other : found) {
+        if (others[static_cast<std::size_t>(other)] != unit) return true;
       }
       for (const RegionRecord* path : open) {
         if (BoxesOverlap(hole->box, path->box.Grown(distance))) return true;

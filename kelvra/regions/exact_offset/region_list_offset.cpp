@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/exact_offset/offset_buffers.h"
 #include "kelvra/regions/exact_offset/offset_input.h"
@@ -115,7 +114,8 @@ Code OffsetContourExact(const ContourList& contours, double distance, double ste
 }
 
 Code OffsetRegionList(const RegionList& list, double distance, double factor_limit, OffsetSign sign,
-                      int count, JoinStyle join_style, CapStyle cap_style, RegionList& result) {
+                      int count, JoinStyle join_style, CapStyle cap_style, RegionList& result,
+                      const Progress& progress) {
   if (list.empty()) return Code::kDone;
   if (host::IsNearlyEqual(distance, 0.0, kNoOffsetDistance)) {
     result.splice(CopyRegionList(CopyDepth::kWholeTree, list));
@@ -129,7 +129,7 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
         Failed(code)) {
       return code;
     }
-    ReportProgress(ProgressKind::kRestart);
+    progress.Step(ProgressKind::kRestart);
   }
   if (working.empty()) return Code::kDone;
   if (const Code code = NestRegionsBySize(RegionRelation, working); Failed(code)) return code;

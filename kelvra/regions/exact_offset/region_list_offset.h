@@ -8,6 +8,7 @@
 #include <span>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/exact_offset/exact_offset.h"
 #include "kelvra/regions/exact_offset/offset_element.h"
 #include "kelvra/regions/region_record.h"
@@ -49,9 +50,11 @@ Code BuildOffsetRegions(std::span<const OffsetElement> results, double curve_tol
 /// Offsets every top-level region of `list` and its direct holes (not their islands), each by
 /// the distance signed by `sign` and in its own direction, `count` times, and appends the
 /// results to `result`, nested two levels by size. A distance within 1e-4 of 0 appends a copy
-/// of the whole tree. The step factor of the passes is min(0.2 d, factor_limit). On failure
-/// nothing is appended; `list` is never changed.
+/// of the whole tree. The step factor of the passes is min(0.2 d, factor_limit). `progress`
+/// starts anew after each top-level region. On failure nothing is appended; `list` is never
+/// changed.
 Code OffsetRegionList(const RegionList& list, double distance, double factor_limit, OffsetSign sign,
-                      int count, JoinStyle join_style, CapStyle cap_style, RegionList& result);
+                      int count, JoinStyle join_style, CapStyle cap_style, RegionList& result,
+                      const Progress& progress);
 
 }  // namespace kelvra

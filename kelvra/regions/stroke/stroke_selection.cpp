@@ -62,7 +62,7 @@ Code KnockOut(ColorRegionTable& table) {
 Code Offset(const RegionList& list, double h, OffsetSign sign, RegionList& into) {
   if (list.empty()) return Code::kDone;
   return OffsetRegionList(list, h, kBandFactorLimit, sign, kBandPasses, JoinStyle::kMiter,
-                          CapStyle::kButt, into);
+                          CapStyle::kButt, into, HostProgress());
 }
 
 /// The layer an entry is written back to: its colour's, or where its objects came from when

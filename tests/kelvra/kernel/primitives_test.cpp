@@ -132,6 +132,38 @@ TEST(Angles, TurnBetweenDirections) {
   EXPECT_EQ(Atan2Guarded(1e-7, 1e-7, 7.0), 7.0);
 }
 
+TEST(Angles, TurnLimitsTellWhatTheTurnAngleTells) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> angle(-kPi, kPi);
+  std::uniform_real_distribution<double> scale(-8.0, 3.0);
+  const double limits[] = {0.087266462, 0.34906585, 3.140719989};
+  // Offsets from the limit: clear, near, at the cosine's slack, and beneath any rounding.
+  const double offsets[] = {0.3, 1e-3, 1e-6, 3e-8, 1e-9, 1e-12, 0.0};
+  int cases = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const double limit = limits[round % 3];
+    const double from = angle(random);
+    const double offset = offsets[random() % std::size(offsets)] * (round % 2 ? 1 : -1);
+    const double turn = (limit + offset) * (round % 4 < 2 ? 1 : -1);
+    // Lengths from far below the arc tangent's guard to well above one.
+    const Point2D u = Point2D{std::cos(from), std::sin(from)} * std::pow(10.0, scale(random));
+    const Point2D v =
+        Point2D{std::cos(from + turn), std::sin(from + turn)} * std::pow(10.0, scale(random));
+    const double exact = std::fabs(TurnAngle(u, v));
+    ASSERT_EQ(TurnExceeds(u, v, limit), exact > limit) << round;
+    ASSERT_EQ(TurnWithin(u, v, limit), exact <= limit) << round;
+    if (TurnClearlyBeyond(u, v, std::cos(limit))) ++cases;
+  }
+  EXPECT_GT(cases, 500);  // the clear ones, most of those long enough, go by the cosine
+  const Point2D none{0.0, 0.0};
+  const Point2D nan{std::nan(""), 1.0};
+  for (const Point2D w : {none, nan}) {
+    EXPECT_FALSE(TurnClearlyBeyond(w, {1, 0}, std::cos(0.1)));
+    EXPECT_EQ(TurnWithin({1, 0}, w, 0.1), std::fabs(TurnAngle({1, 0}, w)) <= 0.1);
+    EXPECT_EQ(TurnExceeds({1, 0}, w, 0.1), std::fabs(TurnAngle({1, 0}, w)) > 0.1);
+  }
+}
+
 TEST(Angles, AngleBetweenVectorsStaysFiniteForParallelVectors) {
   EXPECT_NEAR(*AngleBetweenVectors({1, 0}, {0, 2}), 0.5 * kPi, kTight);
   EXPECT_EQ(AngleBetweenVectors({0, 0}, {1, 0}).code(), Code::kUndecided);

@@ -144,6 +144,13 @@ TEST(PathSegments, ReadAndWriteRoundTripInBothForms) {
   EXPECT_EQ(written.element_count, path.element_count);
   EXPECT_EQ(written.element_boxes, path.element_boxes);
   EXPECT_EQ(written.box, path.box);
+  // With boxes given, the same slots and the boxes as given.
+  const std::vector<Box2D> given(segments.size(), Box2D{{-1, -1}, {1, 1}});
+  const PathRecord boxed = *WritePathWithBoxes(segments, given);
+  EXPECT_EQ(boxed.points, path.points);
+  EXPECT_EQ(boxed.codes, path.codes);
+  EXPECT_EQ(boxed.element_count, path.element_count);
+  EXPECT_EQ(boxed.element_boxes, given);
 
   PathRecord long_form = path;
   ASSERT_EQ(short2long(long_form), Code::kDone);
@@ -188,6 +195,7 @@ TEST(PathSegments, DamagedCodesAndEmptyInputsAreRefused) {
   for (const Segment& segment : damaged.segments()) walked += segment.is_line() ? 1 : 0;
   EXPECT_EQ(walked, 1);
   EXPECT_EQ(WritePath({}).code(), Code::kBadArgument);
+  EXPECT_EQ(WritePathWithBoxes({}, {}).code(), Code::kBadArgument);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "kelvra/kernel/path/cut_join.h"
@@ -177,6 +178,15 @@ TEST(ExtractSubPath, RandomPiecesCoverTheClosedPathOnce) {
     EXPECT_EQ(there.points.front(), pa);
     EXPECT_EQ(there.points.back(), pb);
     EXPECT_EQ(back.points.front(), pb);
+    // Over the elements listed once by the caller, the pieces are the same.
+    for (const auto& [from, from_point, to, to_point, piece] :
+         {std::tuple{a, pa, b, pb, &there}, std::tuple{b, pb, a, pa, &back}}) {
+      const PathRecord listed =
+          **ExtractSubPath(path, elements, false, from, from_point, to, to_point);
+      EXPECT_EQ(listed.points, piece->points);
+      EXPECT_EQ(listed.codes, piece->codes);
+      EXPECT_EQ(listed.element_boxes, piece->element_boxes);
+    }
     // Splitting a cubic changes the length estimate a little; lines add exactly.
     EXPECT_NEAR(PathLength(there) + PathLength(back), total, 0.05 * total);
     EXPECT_FALSE(PathIsInvalid(there));

@@ -7,6 +7,7 @@
 
 #include "host/messages.h"
 #include "kelvra/kernel/progress.h"
+#include "kelvra/regions/exact_offset/region_list_offset.h"
 #include "kelvra/regions/offset/region_offset.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
 #include "kelvra/regions/set_operations.h"
@@ -84,6 +85,32 @@ TEST(EngineProgress, AnOffsetReportsItsStepsToTheCallersProgressAlone) {
   EXPECT_NEAR(-reported->front()->area, 4.5 * 4.5, 1e-9);
   EXPECT_NEAR(-silent->front()->area, 4.5 * 4.5, 1e-9);
   EXPECT_NEAR(-reported->back()->area, 2.5 * 2.5, 1e-9);
+}
+
+TEST(EngineProgress, AnExactOffsetStartsAnewForEachRegionOnTheCallersProgressAlone) {
+  int host_busy_changes = 0;
+  standin::SetBusySink([&](host::BusyState) { ++host_busy_changes; });
+  RegionList squares;
+  squares.push_back(SquareRegion(0, 0, 4));
+  squares.push_back(SquareRegion(6, 0, 2));
+  squares.push_back(SquareRegion(10, 0, 1));
+  std::vector<ProgressKind> reports;
+  RegionList reported;
+  const Code with_progress =
+      OffsetRegionList(squares, 0.25, 0.1, OffsetSign::kAsGiven, 1, JoinStyle::kMiter,
+                       CapStyle::kButt, reported, Recording(reports));
+  RegionList silent;
+  const Code without_progress =
+      OffsetRegionList(squares, 0.25, 0.1, OffsetSign::kAsGiven, 1, JoinStyle::kMiter,
+                       CapStyle::kButt, silent, Progress{});
+  standin::SetBusySink(nullptr);
+
+  ASSERT_EQ(with_progress, Code::kDone);
+  ASSERT_EQ(without_progress, Code::kDone);
+  EXPECT_EQ(reports, std::vector<ProgressKind>(3, ProgressKind::kRestart));
+  EXPECT_EQ(host_busy_changes, 0) << "the engine never reaches the host by itself";
+  EXPECT_EQ(reported.size(), 3u);
+  EXPECT_EQ(silent.size(), 3u);
 }
 
 TEST(EngineProgress, TheListOperationsStepAlikeForEveryKind) {

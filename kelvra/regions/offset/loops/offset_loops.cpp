@@ -79,6 +79,28 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
   return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
+/// A path whose many stretches are cut over its elements, listed once; when they cannot be
+/// listed, each stretch lists them itself and meets the fault there.
+class StretchSource {
+ public:
+  explicit StretchSource(const PathRecord& path) : path_(path) {
+    Result<std::vector<ElementRef>> listed = ListElements(path);
+    if (listed) elements_ = std::move(*listed);
+  }
+
+  const PathRecord& path() const { return path_; }
+
+  Result<std::optional<PathRecord>> Stretch(bool ordered, PathPosition from, Point2D from_point,
+                                            PathPosition to, Point2D to_point) const {
+    if (!elements_) return kelvra::Stretch(path_, ordered, from, from_point, to, to_point);
+    return ExtractSubPath(path_, *elements_, ordered, from, from_point, to, to_point);
+  }
+
+ private:
+  const PathRecord& path_;
+  std::optional<std::vector<ElementRef>> elements_;
+};
+
 /// True when the stretch has no length: two passages at one point, such as the end of one
 /// element and the start of the next where three strands meet, bound only a point, which in a
 /// loop would become a line of no length.
@@ -93,11 +115,12 @@ bool HasNoLength(const PathRecord& stretch) {
 /// Appends the stretch between two passages to a loop's pieces, unless both lie on one slot at
 /// parameters within the tolerance or the stretch has no length. False when no stretch can be
 /// made there.
-Result<bool> AppendPassageStretch(const PathRecord& path, bool ordered, const CrossingRecord& from,
-                                  const CrossingRecord& to, double tolerance, ContourList& pieces) {
+Result<bool> AppendPassageStretch(const StretchSource& source, bool ordered,
+                                  const CrossingRecord& from, const CrossingRecord& to,
+                                  double tolerance, ContourList& pieces) {
   if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
   Result<std::optional<PathRecord>> stretch =
-      Stretch(path, ordered, from.position_a(), from.point, to.position_a(), to.point);
+      source.Stretch(ordered, from.position_a(), from.point, to.position_a(), to.point);
   if (!stretch.ok()) return stretch.code();
   if (!stretch->has_value()) return false;
   if (HasNoLength(**stretch)) return true;
@@ -116,12 +139,13 @@ bool PiecesClose(const ContourList& pieces) {
 /// Walks the loop that starts at R's passage: from each passage to the next one along the path,
 /// then across to the other passage of the crossing reached, until R is reached again. Each
 /// passage may start and end one piece. None when the walk cannot go on or does not close.
-Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool open,
+Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, bool open,
                                                   double tolerance, CrossingRecord& start,
                                                   const Progress& progress) {
+  const PathRecord& path = source.path();
   CrossingRecord* next = CrossingList::wrap_next(&start);
   ContourList pieces;
-  Result<bool> made = AppendPassageStretch(path, open, start, *next, tolerance, pieces);
+  Result<bool> made = AppendPassageStretch(source, open, start, *next, tolerance, pieces);
   if (!made.ok()) return made.code();
   if (!*made) return std::optional<ContourList>();
   Set(start, kStartedPiece);
@@ -137,7 +161,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const PathRecord& path, bool o
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
     if (may_start && Sense(*following) == kTurnsAway) {
-      made = AppendPassageStretch(path, false, *at, *following, tolerance, pieces);
+      made = AppendPassageStretch(source, false, *at, *following, tolerance, pieces);
       if (!made.ok()) return made.code();
       if (!*made) return std::optional<ContourList>();
       Set(*at, kStartedPiece);
@@ -199,6 +223,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
 Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
                                       bool open, const PathRecord& path, const Progress& progress) {
   RegionList loops;
+  const StretchSource source(path);
   // A walk that finds no loop, or one too small to keep, hands its passages back as they were:
   // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
   // re-marked passages that the true loop through the knot needs.
@@ -219,7 +244,7 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
     }
     remember();
     Result<std::optional<ContourList>> walked =
-        WalkMarkedLoop(path, open, tolerance, *start, progress);
+        WalkMarkedLoop(source, open, tolerance, *start, progress);
     if (!walked.ok()) return walked.code();
     if (!walked->has_value()) {
       restore();

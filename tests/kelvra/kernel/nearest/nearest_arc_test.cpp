@@ -141,5 +141,63 @@ TEST(NearestPointOnLineArcRun, CubicsAndBadStartsAreRefused) {
   EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, path, -1).code(), Code::kBadArgument);
 }
 
+Segment ArcSegment(Point2D centre, double radius, double start, double sweep) {
+  const auto at = [&](double angle) { return centre + OnUnitCircle(angle) * radius; };
+  return Arc{centre, radius, start, sweep, at(start), at(start + 0.5 * sweep), at(start + sweep)};
+}
+
+TEST(DistanceToLineArcRun, AnswersTheFullScanExactly) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> angle(-kPi, kPi);
+  // Sweeps of every kind: tiny, a half turn, nearly and exactly a full turn, both ways.
+  const double sweeps[] = {1e-9, 0.3, kPi, 1.7 * kPi, 2.0 * kPi - 1e-8, 2.0 * kPi, 0.0};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<Segment> run;
+    std::vector<Point2D> probes;
+    for (int k = 0; k < 6; ++k) {
+      const Point2D centre = testing::RandomPoint(random, 3.0);
+      if (unit(random) < 0.3) {
+        run.push_back(Line{centre, testing::RandomPoint(random, 3.0)});
+        continue;
+      }
+      const double radius = 0.1 + 2.0 * unit(random);
+      const double start = angle(random);
+      const double sweep = sweeps[random() % std::size(sweeps)] * (unit(random) < 0.5 ? -1 : 1);
+      run.push_back(ArcSegment(centre, radius, start, sweep));
+      // Points on the rays through the start, the end and the far side, and the centre.
+      for (const double ray : {start, start + sweep, start + 0.5 * sweep + kPi}) {
+        probes.push_back(centre + OnUnitCircle(ray) * (radius * 2.0 * unit(random)));
+      }
+      probes.push_back(centre);
+    }
+    for (int i = 0; i < 20; ++i) probes.push_back(testing::RandomPoint(random, 4.0));
+    std::vector<NearestSearchEntry> entries;
+    for (const Segment& segment : run) entries.push_back(MakeNearestSearchEntry(segment));
+    for (const Point2D probe : probes) {
+      const Result<PathNearest> full = NearestPointOnLineArcRun(probe, run, std::nullopt);
+      ASSERT_TRUE(full);
+      for (std::int32_t hint = 0; hint < static_cast<std::int32_t>(run.size()); ++hint) {
+        std::int32_t nearest = hint;
+        const Result<double> quick = DistanceToLineArcRun(probe, run, entries, nearest);
+        ASSERT_TRUE(quick);
+        ASSERT_EQ(*quick, full->distance) << round << " " << probe.x << ", " << probe.y;
+        EXPECT_EQ(nearest, full->segment);
+      }
+    }
+  }
+}
+
+TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
+  const std::vector<Segment> with_cubic =
+      *ReadSegments(TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}));
+  std::vector<NearestSearchEntry> entries;
+  for (const Segment& segment : with_cubic) entries.push_back(MakeNearestSearchEntry(segment));
+  std::int32_t nearest = 0;
+  EXPECT_EQ(DistanceToLineArcRun({0, 1}, with_cubic, entries, nearest).code(), Code::kBadElement);
+  EXPECT_EQ(DistanceToLineArcRun({0, 1}, with_cubic, std::span(entries).first(1), nearest).code(),
+            Code::kBadArgument);
+}
+
 }  // namespace
 }  // namespace kelvra

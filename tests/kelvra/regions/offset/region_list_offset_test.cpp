@@ -29,7 +29,7 @@ constexpr double kAreaTolerance = 0.01;
 Code Offset(const RegionList& list, double distance, RegionList& out,
             JoinStyle join = JoinStyle::kMiter, CapStyle cap = CapStyle::kRound,
             OffsetSign sign = OffsetSign::kAsGiven, int count = 1) {
-  return OffsetRegionList(list, distance, 0.1, sign, count, join, cap, out);
+  return OffsetRegionList(list, distance, 0.1, sign, count, join, cap, out, Progress{});
 }
 
 /// The contour's path of a region: every element a cubic, ends on its start when closed.

@@ -1,0 +1,41 @@
+// The box index finds exactly the boxes that meet a query, as a walk over all of them would.
+#include "kelvra/kernel/intersect/box_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace kelvra {
+namespace {
+
+TEST(BoxIndex, FindsWhatAWalkOverEveryBoxFinds) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> at(0.0, 100.0);
+  std::uniform_real_distribution<double> size(0.0, 6.0);
+  const auto some_box = [&] {
+    const host::Point2D corner{at(random), at(random)};
+    return Box2D{corner, corner + host::Point2D{size(random), size(random)}};
+  };
+  // Enough boxes for a deep tree, with empty ones and ones that share a side.
+  std::vector<Box2D> boxes;
+  for (int i = 0; i < 5000; ++i) boxes.push_back(i % 97 == 0 ? Box2D::Empty() : some_box());
+  boxes.push_back(Box2D{{10, 10}, {20, 20}});
+  boxes.push_back(Box2D{{20, 10}, {30, 20}});
+  const BoxIndex index(boxes);
+  std::vector<std::int32_t> found;
+  for (int round = 0; round < 300; ++round) {
+    const Box2D query = round == 0 ? Box2D{{20, 15}, {20, 15}} : some_box();
+    index.Query(query, found);
+    std::vector<std::int32_t> walked;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (host::BoxesOverlap(boxes[i], query)) walked.push_back(static_cast<std::int32_t>(i));
+    }
+    ASSERT_EQ(found, walked) << round;
+  }
+  index.Query(Box2D::Empty(), found);
+  EXPECT_TRUE(found.empty());
+}
+
+}  // namespace
+}  // namespace kelvra
