@@ -140,4 +140,10 @@ bool IsClosed(host::Handle path) {
 
 std::size_t NodeCount(host::Handle path) { return host::CountChain(path); }
 
+std::vector<host::Handle> MembersOf(host::Handle list) {
+  std::vector<host::Handle> members;
+  for (host::Handle member : host::Members(list)) members.push_back(member);
+  return members;
+}
+
 }  // namespace sarvello::test

@@ -9,6 +9,7 @@
 #include "standin/session.h"
 #include "tests/support/command_test.h"
 #include "tests/support/inputs.h"
+#include "tests/support/measure.h"
 
 namespace sarvello::test {
 
@@ -42,11 +43,7 @@ class NodeStepTest : public CommandTest {
 
   /// The nodes of a path, first to last.
   static std::vector<host::Handle> Nodes(host::Handle path) {
-    std::vector<host::Handle> nodes;
-    for (host::Handle node : host::Members(host::GetEntityRecord(path).child)) {
-      nodes.push_back(node);
-    }
-    return nodes;
+    return MembersOf(host::GetEntityRecord(path).child);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "host/text.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
+#include "tests/support/measure.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exports.h"
 
@@ -93,11 +94,6 @@ class PostScriptImportTest : public DocumentTest {
     if (layer == host::kNoHandle) return objects;
     for (host::Handle object : host::Members(layer)) objects.push_back(object);
     return objects;
-  }
-  static std::vector<host::Handle> MembersOf(host::Handle container) {
-    std::vector<host::Handle> members;
-    for (host::Handle member : host::Members(container)) members.push_back(member);
-    return members;
   }
   /// Every top-level object of the drawing's layers.
   static std::size_t ObjectCount() {
