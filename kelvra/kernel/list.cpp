@@ -1,7 +1,6 @@
 #include "kelvra/kernel/list.h"
 
-using kelvra::ListNode;
-namespace list_code = kelvra::list_code;
+namespace kelvra {
 
 namespace {
 
@@ -30,8 +29,7 @@ void CutBefore(ListNode* head, ListNode* start) {
 
 }  // namespace
 
-std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeFn free, ListNode* source,
-                      ListNode** result) {
+std::int32_t ListCopy(ListCopyFn copy, ListFreeFn free, ListNode* source, ListNode** result) {
   *result = nullptr;
   ListNode* pending = nullptr;
   ListNode* built = nullptr;
@@ -104,7 +102,7 @@ std::int32_t ListRemove(ListNode* node, ListNode** list) {
   return list_code::kDone;
 }
 
-std::int32_t ListInsertSort(kelvra::ListCompareFn compare, ListNode* node, ListNode** list) {
+std::int32_t ListInsertSort(ListCompareFn compare, ListNode* node, ListNode** list) {
   if (!node) return list_code::kDone;
   if (!*list) return ListAppend(node, list);
   ListNode* existing = *list;
@@ -195,3 +193,5 @@ std::int32_t ListSplit(ListNode** first, ListNode** start) {
   CutBefore(*first, *start);
   return list_code::kDone;
 }
+
+}  // namespace kelvra

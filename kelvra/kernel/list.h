@@ -3,16 +3,15 @@
 // typed list that Kelvra's region, contour and work lists are made of.
 //
 // The list is identified by its first node (the head); the head's prev is the tail and the
-// tail's next is the head. A removed node is left pointing to itself both ways. The C library
-// below is the module's exported list library; List<T> is written on top of it.
+// tail's next is the head. A removed node is left pointing to itself both ways. The functions
+// below are the module's list library, which it also exports under the same names
+// (list_exports.cpp); List<T> is written on top of them.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
-
-#include "host/export.h"
 
 namespace kelvra {
 
@@ -41,26 +40,20 @@ inline constexpr std::int32_t kEmpty = -6;
 inline constexpr std::int32_t kTooShort = -4;
 }  // namespace list_code
 
-}  // namespace kelvra
-
-SARVELLO_EXPORT std::int32_t ListCopy(kelvra::ListCopyFn copy, kelvra::ListFreeFn free,
-                                      kelvra::ListNode* source, kelvra::ListNode** result);
-SARVELLO_EXPORT std::int32_t ListReverse(kelvra::ListNode** list);
-SARVELLO_EXPORT std::int32_t FreeEntireList(kelvra::ListNode** list);
-SARVELLO_EXPORT std::int16_t ListRemoveTail(kelvra::ListNode** list, kelvra::ListNode** node);
-SARVELLO_EXPORT std::int32_t ListRemoveHead(kelvra::ListNode** list, kelvra::ListNode** node);
-SARVELLO_EXPORT std::int32_t ListRemove(kelvra::ListNode* node, kelvra::ListNode** list);
-SARVELLO_EXPORT std::int32_t ListInsertSort(kelvra::ListCompareFn compare, kelvra::ListNode* node,
-                                            kelvra::ListNode** list);
-SARVELLO_EXPORT std::int32_t ListInsertHead(kelvra::ListNode* node, kelvra::ListNode** list);
-SARVELLO_EXPORT std::int32_t ListInsertAfter(kelvra::ListNode* node, kelvra::ListNode** anchor);
-SARVELLO_EXPORT std::int32_t ListConnect(kelvra::ListNode* second, kelvra::ListNode** first);
-SARVELLO_EXPORT std::int32_t ListAppend(kelvra::ListNode* node, kelvra::ListNode** list);
-SARVELLO_EXPORT std::int32_t ListNumber(kelvra::ListNode* head);
-SARVELLO_EXPORT std::int32_t ListSplitHalf(kelvra::ListNode* head, kelvra::ListNode** second);
-SARVELLO_EXPORT std::int32_t ListSplit(kelvra::ListNode** first, kelvra::ListNode** start);
-
-namespace kelvra {
+std::int32_t ListCopy(ListCopyFn copy, ListFreeFn free, ListNode* source, ListNode** result);
+std::int32_t ListReverse(ListNode** list);
+std::int32_t FreeEntireList(ListNode** list);
+std::int16_t ListRemoveTail(ListNode** list, ListNode** node);
+std::int32_t ListRemoveHead(ListNode** list, ListNode** node);
+std::int32_t ListRemove(ListNode* node, ListNode** list);
+std::int32_t ListInsertSort(ListCompareFn compare, ListNode* node, ListNode** list);
+std::int32_t ListInsertHead(ListNode* node, ListNode** list);
+std::int32_t ListInsertAfter(ListNode* node, ListNode** anchor);
+std::int32_t ListConnect(ListNode* second, ListNode** first);
+std::int32_t ListAppend(ListNode* node, ListNode** list);
+std::int32_t ListNumber(ListNode* head);
+std::int32_t ListSplitHalf(ListNode* head, ListNode** second);
+std::int32_t ListSplit(ListNode** first, ListNode** start);
 
 /// An owning list of T, a record derived from ListNode. Destroying the list frees its nodes.
 template <class T>

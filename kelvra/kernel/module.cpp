@@ -17,13 +17,11 @@ double GetViewScale(const host::ViewRecord& view) { return view.scale; }
 
 void TraceToHost(const char* line) { host::TraceText("%s", line); }
 
-void StepHostBusyState(ProgressKind kind) {
-  host::SetBusyState(kind == ProgressKind::kRestart ? host::BusyState::kStart
-                                                    : host::BusyState::kStep);
-}
-
 Progress HostProgress() {
-  return {[](void* /*data*/, ProgressKind kind) { StepHostBusyState(kind); },
+  return {[](void* /*data*/, ProgressKind kind) {
+            host::SetBusyState(kind == ProgressKind::kRestart ? host::BusyState::kStart
+                                                              : host::BusyState::kStep);
+          },
           [](void* /*data*/) { return host::IsUserAbort(); }, nullptr};
 }
 
@@ -33,8 +31,6 @@ Progress HostProgress() {
 SARVELLO_EXPORT int LibMain(host::Instance instance, int /*data_segment*/, int /*heap_size*/,
                             const char* command_line) {
   kelvra::SetTraceSink(&kelvra::TraceToHost);
-  kelvra::SetProgressSink(&kelvra::StepHostBusyState);
-  kelvra::SetStopQuery(&host::IsUserAbort);
   const int bound =
       host::BindModule(kelvra::Bound(), instance, command_line, host::FontTableBinding::kNone);
   if (bound != host::kDoneResult) return bound;

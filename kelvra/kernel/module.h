@@ -15,10 +15,8 @@ double GetViewScale(const host::ViewRecord& view);
 /// The engines' trace sink (kelvra/kernel/trace.h) that the module's start installs: each line
 /// goes to the host's trace channel.
 void TraceToHost(const char* line);
-/// The engines' progress sink (kelvra/kernel/progress.h) that the module's start installs: each
-/// step is a step of the host's busy state, a new start starts it again.
-void StepHostBusyState(ProgressKind kind);
-/// What the commands hand the engines: the host's busy state and the user's abort.
+/// What the commands hand the engines: each step is a step of the host's busy state, a new start
+/// starts it again, and the user's abort asks the work to stop.
 Progress HostProgress();
 
 }  // namespace kelvra

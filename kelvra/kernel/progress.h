@@ -22,26 +22,4 @@ struct Progress {
   /// True once the caller has asked the work to stop.
   bool StopRequested() const { return stop != nullptr && stop(data); }
 };
-
-/// Receives each report of the engines that do not take a Progress yet.
-using ProgressSink = void (*)(ProgressKind kind);
-
-/// Where the progress of those engines goes from now on; nullptr drops it.
-void SetProgressSink(ProgressSink sink);
-
-void ReportProgress(ProgressKind kind = ProgressKind::kStep);
-
-/// Answers whether the work should stop.
-using StopQuery = bool (*)();
-
-/// Where those engines ask whether to stop from now on; nullptr never stops.
-void SetStopQuery(StopQuery query);
-
-/// True once the caller has asked the work to stop.
-bool StopRequested();
-
-/// A Progress that reports to the sink and asks the query above: what a routine that takes a
-/// Progress is handed by a caller that does not pass its own yet.
-Progress SinkProgress();
-
 }  // namespace kelvra

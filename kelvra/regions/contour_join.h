@@ -14,10 +14,10 @@ namespace kelvra {
 /// the first adds its slots after its start point (the previous end), in the long form all of
 /// them. The box covers every contour's box. A list of fewer than two contours is left as it is.
 /// One busy step per join.
-Code JoinContourList(ContourList& contours, const Progress& progress = SinkProgress());
+Code JoinContourList(ContourList& contours, const Progress& progress = {});
 
 /// JoinContourList on every region of the tree, depth first.
-Code JoinContoursInRegionTree(RegionList& list, const Progress& progress = SinkProgress());
+Code JoinContoursInRegionTree(RegionList& list, const Progress& progress = {});
 
 enum class ZeroLengthOutcome : std::int16_t {
   kNothingRemoved = 0,

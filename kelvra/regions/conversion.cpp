@@ -9,6 +9,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/nesting.h"
@@ -84,7 +85,10 @@ Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
     }
   }
   if (mode == ConversionMode::kCompoundsBySize) {
-    if (const Code code = NestRegionsBySize(RegionRelation, own_paths); Failed(code)) return code;
+    if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, own_paths);
+        Failed(code)) {
+      return code;
+    }
   }
   converted.splice(std::move(own_paths));
   return converted;
@@ -153,7 +157,9 @@ Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
   Result<RegionList> regions = ConvertEntityRegions(object, mode);
   if (!regions) return regions;
   if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions(RegionRelation, *regions); Failed(code)) return code;
+    if (const Code code = NestRegions({RegionRelation, HostProgress()}, *regions); Failed(code)) {
+      return code;
+    }
   }
   return regions;
 }

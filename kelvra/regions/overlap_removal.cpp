@@ -44,7 +44,7 @@ Result<RegionList> Grown(const RegionList& regions, double width, double toleran
   RegionList grown = std::move(*offset);
   RemoveSmallRegions(kSmallestOverlapArea, grown);
   if (grown.empty()) return grown;
-  if (const Code code = NestRegions(RegionRelation, grown); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, progress}, grown); Failed(code)) return code;
   FlattenRegionTree(grown);
   if (const Code code = UnionRegionList(grown, {progress}); Failed(code)) return code;
   return grown;

@@ -31,12 +31,11 @@ inline constexpr double kSmallestOverlapArea = 1e-4;
 /// each group that stays keeps, in group_position, its place in the given list. kBadArgument
 /// for another mode. On failure the list is as it was.
 Code RemoveRegionOverlaps(OverlapMode mode, double width, RegionList& groups,
-                          const Progress& progress = SinkProgress());
+                          const Progress& progress = {});
 
 /// Masks the second group of the list by the first: the first loses the overlap, and the second
 /// becomes the overlap, or with `spread` the overlap grown by the width into the first group's
 /// shape. On failure the list is as it was.
-Code MaskRegionGroups(bool spread, double width, RegionList& groups,
-                      const Progress& progress = SinkProgress());
+Code MaskRegionGroups(bool spread, double width, RegionList& groups, const Progress& progress = {});
 
 }  // namespace kelvra

@@ -55,11 +55,3 @@ Result<std::unique_ptr<RegionRecord>> PathToRegion(PathRecord path) {
 }
 
 }  // namespace kelvra
-
-std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list) {
-  if (list) {
-    kelvra::RegionList::Adopt(*list).clear();
-    *list = nullptr;
-  }
-  return static_cast<std::int16_t>(kelvra::Code::kDone);
-}

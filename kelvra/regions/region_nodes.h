@@ -1,12 +1,10 @@
 #pragma once
 // Making region nodes: an empty node around given contours and children, a rectangle, and a
-// region around one path. BO_FreeREGLISTall frees a list that crossed the module boundary as a
-// raw chain; inside the module a RegionList frees itself.
+// region around one path.
 
 #include <cstdint>
 #include <memory>
 
-#include "host/export.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
@@ -33,7 +31,3 @@ Result<std::unique_ptr<RegionRecord>> MakeRectangleRegion(Point2D min, Point2D m
 Result<std::unique_ptr<RegionRecord>> PathToRegion(PathRecord path);
 
 }  // namespace kelvra
-
-/// Frees a region list with every contour, path and child beneath it and nulls the variable;
-/// 10, also for an empty list.
-SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list);

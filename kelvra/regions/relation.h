@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -21,7 +22,19 @@ enum class Relation : std::int16_t {
 };
 
 /// Every test answers kApart, without looking further, for two regions whose boxes BoxRelation
-/// finds apart; the nesting walks rely on it to pass such pairs by.
-using RelationTest = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b);
+/// finds apart; the nesting walks rely on it to pass such pairs by. A test reports its steps to
+/// the progress it is handed, and asks it whether to stop.
+using RelationFunction = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b,
+                                              const Progress& progress);
+
+/// A relation test together with the progress of the operation that runs it.
+struct RelationTest {
+  RelationFunction test = nullptr;
+  Progress progress{};
+
+  Result<Relation> operator()(const RegionRecord& a, const RegionRecord& b) const {
+    return test(a, b, progress);
+  }
+};
 
 }  // namespace kelvra

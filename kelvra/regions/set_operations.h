@@ -15,7 +15,7 @@ namespace kelvra {
 /// each stage of the two-region runs is a step of `progress`; its stop test ends a long search
 /// of two curves (kCancelled).
 struct SetOperationOptions {
-  Progress progress = SinkProgress();
+  Progress progress{};
 };
 
 /// Welds all regions of the list together, in place. Regions whose boxes meet no other are set

@@ -16,8 +16,6 @@ class KelvraCommandTest : public CommandTest {
     CommandTest::SetUp();
     host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
     kelvra::SetTraceSink(&kelvra::TraceToHost);
-    kelvra::SetProgressSink(&kelvra::StepHostBusyState);
-    kelvra::SetStopQuery(&host::IsUserAbort);
   }
 };
 

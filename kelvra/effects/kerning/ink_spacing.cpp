@@ -54,11 +54,12 @@ WindowInk InkOfKeptPieces(const RegionList& pieces, double cut_x, Keep keep, dou
 
 /// The ink of one letter on the kept side of the vertical line at cut_x; none when the cut
 /// fails.
-std::optional<WindowInk> InkBesideCut(Letter& letter, double cut_x, Keep keep) {
+std::optional<WindowInk> InkBesideCut(Letter& letter, double cut_x, Keep keep,
+                                      const Progress& progress) {
   const Box2D& box = letter.box;
   const double reach = std::max(kCutReachShare * box.Height(), kCutReachFloor);
-  Result<std::optional<RegionList>> pieces =
-      CutRegionsByLine({cut_x, box.min.y - reach}, {cut_x, box.max.y + reach}, letter.regions);
+  Result<std::optional<RegionList>> pieces = CutRegionsByLine(
+      {cut_x, box.min.y - reach}, {cut_x, box.max.y + reach}, letter.regions, progress);
   if (!pieces) return std::nullopt;
   if (*pieces) return InkOfKeptPieces(**pieces, cut_x, keep, box.Height());
   // A line that crosses no outline leaves every region whole on one side or the other.
@@ -85,15 +86,16 @@ bool IsShare(const std::optional<double>& f) { return f && *f > 0.0 && *f <= 1.0
 
 }  // namespace
 
-std::optional<double> InkFraction(Letter& left, Letter& right, const GapPoints& at, double reach) {
+std::optional<double> InkFraction(Letter& left, Letter& right, const GapPoints& at, double reach,
+                                  const Progress& progress) {
   const double left_cut = at.on_left.x - reach;
-  std::optional<WindowInk> left_ink = left_cut > left.box.min.x
-                                          ? InkBesideCut(left, left_cut, Keep::kRightOfCut)
-                                          : WholeLetter(left);
+  std::optional<WindowInk> left_ink =
+      left_cut > left.box.min.x ? InkBesideCut(left, left_cut, Keep::kRightOfCut, progress)
+                                : WholeLetter(left);
   const double right_cut = at.on_right.x + reach;
-  std::optional<WindowInk> right_ink = right_cut < right.box.max.x
-                                           ? InkBesideCut(right, right_cut, Keep::kLeftOfCut)
-                                           : WholeLetter(right);
+  std::optional<WindowInk> right_ink =
+      right_cut < right.box.max.x ? InkBesideCut(right, right_cut, Keep::kLeftOfCut, progress)
+                                  : WholeLetter(right);
   if (!left_ink || !right_ink) return std::nullopt;
   const double window = left_ink->window + right_ink->window;
   if (!(window > 0.0)) return std::nullopt;
@@ -103,7 +105,7 @@ std::optional<double> InkFraction(Letter& left, Letter& right, const GapPoints& 
 }
 
 double InkSpacing(Letter& left, Letter& right, const GapPoints& at, double reference_size,
-                  KerningMode mode) {
+                  KerningMode mode, const Progress& progress) {
   const double widths = left.box.Width() + right.box.Width();
   const double excess = reference_size - widths / 2.0;
   double reach = widths * kWindowShareOfWidths;
@@ -112,8 +114,8 @@ double InkSpacing(Letter& left, Letter& right, const GapPoints& at, double refer
          (at.on_left.x + reach < left.box.max.x || at.on_right.x - reach > right.box.min.x)) {
     reach *= kWindowGrowth;
   }
-  std::optional<double> f = InkFraction(left, right, at, reach);
-  if (!IsShare(f)) f = InkFraction(left, right, at, reach * kWindowGrowth);
+  std::optional<double> f = InkFraction(left, right, at, reach, progress);
+  if (!IsShare(f)) f = InkFraction(left, right, at, reach * kWindowGrowth, progress);
   if (!IsShare(f)) f = InkOverBoxes(left, right);
   const double spacing = kInkShareOfSize * reference_size * SafeSqrt(*f) + kExcessShare * excess;
   return std::max(spacing, 0.0) * InkSpacingFactor(mode);

@@ -5,6 +5,7 @@
 #include "host/entities.h"
 #include "host/guards.h"
 #include "kelvra/effects/kerning/ink_spacing.h"
+#include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/region_measure.h"
@@ -73,7 +74,7 @@ void AddModeSpacing(std::vector<Letter>& letters, const std::vector<ClosedGap>& 
       const double narrower = std::min(left.box.Width(), right.box.Width());
       gaps[j] -= std::min(kOverlapShare * narrower, kOverlapShare * reference_size);
     } else {
-      gaps[j] += InkSpacing(left, right, closed[j].at, reference_size, mode);
+      gaps[j] += InkSpacing(left, right, closed[j].at, reference_size, mode, HostProgress());
     }
   }
 }

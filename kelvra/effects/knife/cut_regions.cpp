@@ -75,7 +75,7 @@ Result<PathRecord> OutlinePiece(const FillCrossing& from) {
 
 /// A closed piece from its contours: the box of their paths, its signed area, short elements
 /// dropped and the contours joined into one path.
-Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours) {
+Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours, const Progress& progress) {
   Box2D box;
   for (const ContourRecord* contour : contours) ExtendBBox(contour->path->box, box);
   const Result<ContourMeasure> measure = ContourArea(contours);
@@ -83,7 +83,7 @@ Result<std::unique_ptr<RegionRecord>> ClosedPiece(ContourList contours) {
   if (const Code code = RemoveZeroLengthInContours(kKnifeZeroLength, contours); Failed(code)) {
     return code;
   }
-  if (const Code code = JoinContourList(contours); Failed(code)) return code;
+  if (const Code code = JoinContourList(contours, progress); Failed(code)) return code;
   auto region = NewRegionNode(std::move(contours), {}, false);
   region->box = box;
   region->area = measure->area;
@@ -106,7 +106,8 @@ FillCrossing* LineStep(const std::vector<FillCrossing*>& order, FillCrossing& at
 /// Walks one closed piece from its start crossing: line segment, outline piece, and so on
 /// until an outline piece comes back to the start.
 Result<std::unique_ptr<RegionRecord>> TraceOnePiece(const std::vector<FillCrossing*>& order,
-                                                    FillCrossing& start, TraceMode mode) {
+                                                    FillCrossing& start, TraceMode mode,
+                                                    const Progress& progress) {
   ContourList contours;
   bool forward = mode == TraceMode::kForward;
   FillCrossing* at = &start;
@@ -120,15 +121,16 @@ Result<std::unique_ptr<RegionRecord>> TraceOnePiece(const std::vector<FillCrossi
     if (!piece.ok()) return piece.code();
     contours.push_back(NewContourNode(std::move(*piece)));
     at = reached->outline_next;
-    if (at == &start) return ClosedPiece(std::move(contours));
+    if (at == &start) return ClosedPiece(std::move(contours), progress);
   }
   return Code::kUndecided;
 }
 
-Code TraceCutPieces(const std::vector<FillCrossing*>& order, TraceMode mode, RegionList& out) {
+Code TraceCutPieces(const std::vector<FillCrossing*>& order, TraceMode mode, RegionList& out,
+                    const Progress& progress) {
   const std::int16_t start_bit = mode == TraceMode::kForward ? side::kToNext : side::kToPrevious;
   while (FillCrossing* start = FindMarkedCrossing(order, start_bit)) {
-    Result<std::unique_ptr<RegionRecord>> piece = TraceOnePiece(order, *start, mode);
+    Result<std::unique_ptr<RegionRecord>> piece = TraceOnePiece(order, *start, mode, progress);
     if (!piece.ok()) return piece.code();
     out.push_back(std::move(*piece));
   }
@@ -204,18 +206,20 @@ Result<RegionList> ReopenAtSingleCrossing(RegionList region, const FillCrossing&
 
 /// The pieces of the regions, oriented first, cut along pq; the regions whole when the line
 /// misses them.
-Result<RegionList> CutOrientedOrWhole(Point2D p, Point2D q, RegionList region) {
+Result<RegionList> CutOrientedOrWhole(Point2D p, Point2D q, RegionList region,
+                                      const Progress& progress) {
   if (const Code code = OrientRegionTree(region, Winding::kOutlinesCounterClockwise);
       Failed(code)) {
     return code;
   }
-  Result<std::optional<RegionList>> pieces = CutRegionsByLine(p, q, region);
+  Result<std::optional<RegionList>> pieces = CutRegionsByLine(p, q, region, progress);
   if (!pieces) return pieces.code();
   if (*pieces) return std::move(**pieces);
   return region;
 }
 
-Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, RegionList region) {
+Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, RegionList region,
+                                       const Progress& progress) {
   Result<FillCrossingList> crossings = CrossingsOfSegment(p, q, region);
   if (!crossings.ok()) return crossings.code();
   const std::size_t count = crossings->size();
@@ -229,12 +233,13 @@ Result<RegionList> CutWithOneEndInside(Point2D p, Point2D q, bool p_inside, Regi
   } else {
     q = (order[count - 1]->point + order[count - 2]->point) * 0.5;
   }
-  return CutOrientedOrWhole(p, q, std::move(region));
+  return CutOrientedOrWhole(p, q, std::move(region), progress);
 }
 
 }  // namespace
 
-Result<std::optional<RegionList>> CutRegionsByLine(Point2D p, Point2D q, RegionList& region) {
+Result<std::optional<RegionList>> CutRegionsByLine(Point2D p, Point2D q, RegionList& region,
+                                                   const Progress& progress) {
   Result<FillCrossingList> crossings = CrossingsOfSegment(p, q, region);
   if (!crossings.ok()) return crossings.code();
   if (crossings->empty()) return std::optional<RegionList>();
@@ -245,29 +250,30 @@ Result<std::optional<RegionList>> CutRegionsByLine(Point2D p, Point2D q, RegionL
   MarkCrossingSides(order);
   RegionList pieces;
   for (TraceMode mode : {TraceMode::kForward, TraceMode::kBackward}) {
-    if (const Code code = TraceCutPieces(order, mode, pieces); Failed(code)) return code;
+    if (const Code code = TraceCutPieces(order, mode, pieces, progress); Failed(code)) return code;
   }
   if (const Code code = CopyUntouchedRegions(region, pieces); Failed(code)) return code;
-  if (const Code code = NestRegions(RegionInRegion, pieces); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionInRegion, progress}, pieces); Failed(code)) return code;
   return std::optional<RegionList>(std::move(pieces));
 }
 
-Result<RegionList> CutClosedRegion(Point2D p, Point2D q, RegionList region) {
+Result<RegionList> CutClosedRegion(Point2D p, Point2D q, RegionList region,
+                                   const Progress& progress) {
   const std::optional<Containment> p_at = EndAgainst(p, region);
   const std::optional<Containment> q_at = EndAgainst(q, region);
   const bool undecided =
       !p_at || !q_at || *p_at == Containment::kOnContour || *q_at == Containment::kOnContour;
   if (!undecided && *p_at != *q_at) {
-    return CutWithOneEndInside(p, q, *p_at == Containment::kInside, std::move(region));
+    return CutWithOneEndInside(p, q, *p_at == Containment::kInside, std::move(region), progress);
   }
-  return CutOrientedOrWhole(p, q, std::move(region));
+  return CutOrientedOrWhole(p, q, std::move(region), progress);
 }
 
-Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region) {
+Result<RegionList> CutOpenPath(Point2D p, Point2D q, RegionList region, const Progress& progress) {
   if (region.empty() || region.front()->contours.empty()) return Code::kBadArgument;
   const PathRecord& path = *region.front()->contours.front()->path;
   const PathRecord line = MakeLinePath(p, q);
-  Result<std::vector<PathCrossing>> hits = IntersectPaths(path, line);
+  Result<std::vector<PathCrossing>> hits = IntersectPaths(path, line, progress);
   if (!hits.ok()) return hits.code();
   if (hits->empty()) return region;
   // The pieces follow the path, so the meetings are taken in its order.

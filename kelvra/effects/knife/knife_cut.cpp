@@ -1,7 +1,12 @@
 #include "kelvra/effects/knife/knife_cut.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "host/entities.h"
 #include "host/export.h"
 #include "host/guards.h"
+#include "host/layers.h"
 #include "host/messages.h"
 #include "host/point_input.h"
 #include "host/selection.h"
@@ -27,8 +32,39 @@ constexpr int kPieceFillWord = 0;
 constexpr host::FrameSteps kCutSteps{.hide_marks = false, .busy = false};
 
 Result<RegionList> CutOneRegion(host::Point2D p, host::Point2D q, RegionList region, CutKind kind) {
-  return kind == CutKind::kOpenPaths ? CutOpenPath(p, q, std::move(region))
-                                     : CutClosedRegion(p, q, std::move(region));
+  return kind == CutKind::kOpenPaths ? CutOpenPath(p, q, std::move(region), HostProgress())
+                                     : CutClosedRegion(p, q, std::move(region), HostProgress());
+}
+
+bool LayerIsHidden(host::Handle layer) {
+  const host::ColourDetail* colour = host::GetColorEntry(host::GetOwnerList(layer));
+  return colour && colour->state == host::ColorState::kHidden;
+}
+
+/// When nothing is selected: every object that is not a group member on every layer that is
+/// not hidden, and in the drawing the groups too.
+void SelectAllForKnife() {
+  for (host::Handle layer : host::Members(host::lists::kDrawingLayers)) {
+    if (LayerIsHidden(layer)) continue;
+    for (host::Handle object : host::Members(layer)) {
+      if (host::GetEntityRecord(object).group == 0) host::AddToSelection(object);
+    }
+  }
+  if (Bound().state->display_mode != host::DisplayMode::kDrawing) return;
+  for (host::Handle group : host::Members(host::lists::kGroups)) host::AddToSelection(group);
+}
+
+/// Takes out of the selection every object whose box no piece box reaches.
+void DeselectUntouchedObjects(const std::vector<host::Box2D>& pieces) {
+  std::vector<host::Handle> untouched;
+  for (host::Handle object : host::SelectedObjects()) {
+    const host::Box2D box = host::GetEntityBox(object);
+    const bool reached = std::any_of(pieces.begin(), pieces.end(), [&](const host::Box2D& piece) {
+      return !box.IsEmpty() && host::BoxesOverlap(piece, box);
+    });
+    if (!reached) untouched.push_back(object);
+  }
+  for (host::Handle object : untouched) host::RemoveFromSelection(object);
 }
 
 /// An object that gives no region has nothing to cut and nothing to replace it: it stays, and

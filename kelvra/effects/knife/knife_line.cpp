@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "host/entities.h"
 #include "host/geometry.h"
-#include "host/layers.h"
-#include "host/selection.h"
-#include "kelvra/kernel/module.h"
 
 namespace kelvra {
 
@@ -24,11 +20,6 @@ constexpr double kPieceScale = 0.35;
 constexpr double kSlopeRatioLimit = 2.0;
 constexpr double kSlopeFactor = 2.2;
 constexpr double kSpanFloor = 0.001;
-
-bool LayerIsHidden(host::Handle layer) {
-  const host::ColourDetail* colour = host::GetColorEntry(host::GetOwnerList(layer));
-  return colour && colour->state == host::ColorState::kHidden;
-}
 
 }  // namespace
 
@@ -60,29 +51,6 @@ std::vector<host::Box2D> KnifeLinePieces(host::Point2D p, host::Point2D q, doubl
     pieces.push_back(host::MinMaxOfPoints(p + step * i, end));
   }
   return pieces;
-}
-
-void SelectAllForKnife() {
-  for (host::Handle layer : host::Members(host::lists::kDrawingLayers)) {
-    if (LayerIsHidden(layer)) continue;
-    for (host::Handle object : host::Members(layer)) {
-      if (host::GetEntityRecord(object).group == 0) host::AddToSelection(object);
-    }
-  }
-  if (Bound().state->display_mode != host::DisplayMode::kDrawing) return;
-  for (host::Handle group : host::Members(host::lists::kGroups)) host::AddToSelection(group);
-}
-
-void DeselectUntouchedObjects(const std::vector<host::Box2D>& pieces) {
-  std::vector<host::Handle> untouched;
-  for (host::Handle object : host::SelectedObjects()) {
-    const host::Box2D box = host::GetEntityBox(object);
-    const bool reached = std::any_of(pieces.begin(), pieces.end(), [&](const host::Box2D& piece) {
-      return !box.IsEmpty() && host::BoxesOverlap(piece, box);
-    });
-    if (!reached) untouched.push_back(object);
-  }
-  for (host::Handle object : untouched) host::RemoveFromSelection(object);
 }
 
 }  // namespace kelvra

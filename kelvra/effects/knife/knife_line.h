@@ -20,11 +20,4 @@ int KnifePieceCount(host::Point2D p, host::Point2D q, double view_scale);
 /// The boxes of the pieces, in order from p.
 std::vector<host::Box2D> KnifeLinePieces(host::Point2D p, host::Point2D q, double view_scale);
 
-/// When nothing is selected: every object that is not a group member on every layer that is
-/// not hidden, and in the drawing the groups too.
-void SelectAllForKnife();
-
-/// Takes out of the selection every object whose box no piece box reaches.
-void DeselectUntouchedObjects(const std::vector<host::Box2D>& pieces);
-
 }  // namespace kelvra

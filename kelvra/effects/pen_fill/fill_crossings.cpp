@@ -26,10 +26,10 @@ constexpr std::int32_t kLineStepLimit = std::numeric_limits<std::int32_t>::max()
 float Single(double value) { return static_cast<float>(value); }
 
 Code CollectRegionCrossings(const PathRecord& serpentine, RegionRecord& region,
-                            FillCrossingList& list) {
+                            FillCrossingList& list, const Progress& progress) {
   if (region.contours.empty() || !region.contours.front()->path) return Code::kBadArgument;
   const ContourRecord* outline = region.contours.front();
-  Result<std::vector<PathCrossing>> hits = IntersectPaths(serpentine, *outline->path);
+  Result<std::vector<PathCrossing>> hits = IntersectPaths(serpentine, *outline->path, progress);
   if (!hits.ok()) return hits.code();
   const Result<std::vector<std::int32_t>> line_starts =
       hits->empty() ? std::vector<std::int32_t>{} : ElementStartSlots(serpentine);
@@ -48,7 +48,8 @@ Code CollectRegionCrossings(const PathRecord& serpentine, RegionRecord& region,
   }
   region.crossed = !hits->empty();
   for (RegionRecord* child : region.children) {
-    if (const Code code = CollectRegionCrossings(serpentine, *child, list); Failed(code)) {
+    if (const Code code = CollectRegionCrossings(serpentine, *child, list, progress);
+        Failed(code)) {
       return code;
     }
   }
@@ -94,9 +95,10 @@ Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& para
   return std::optional<PathRecord>(std::move(*path));
 }
 
-Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region) {
+Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region,
+                                              const Progress& progress) {
   FillCrossingList list;
-  if (const Code code = CollectRegionCrossings(serpentine, region, list); Failed(code)) {
+  if (const Code code = CollectRegionCrossings(serpentine, region, list, progress); Failed(code)) {
     return code;
   }
   SortFillCrossings(list);
@@ -138,7 +140,7 @@ Result<FillCrossingList> BuildFillCrossings(const FillPathParams& params, Region
   Result<std::optional<PathRecord>> serpentine = BuildSerpentinePath(params, region);
   if (!serpentine.ok()) return serpentine.code();
   if (!*serpentine) return FillCrossingList();
-  Result<FillCrossingList> list = CollectFillCrossings(**serpentine, region);
+  Result<FillCrossingList> list = CollectFillCrossings(**serpentine, region, params.progress);
   if (!list.ok()) return list.code();
   PairCrossings(*list);
   ClassifyCrossingsByNeighbours(*list);

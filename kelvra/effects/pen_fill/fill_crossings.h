@@ -26,8 +26,10 @@ Result<std::optional<PathRecord>> BuildSerpentinePath(const FillPathParams& para
 
 /// The crossings of the serpentine with the outlines of the region and of every region below
 /// it, sorted along the serpentine, one record for each meeting. A region's `crossed` says
-/// whether its outline was met. kBadArgument for a region without an outline path.
-Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region);
+/// whether its outline was met. kBadArgument for a region without an outline path. `progress`
+/// may stop a long search (kCancelled).
+Result<FillCrossingList> CollectFillCrossings(const PathRecord& serpentine, RegionRecord& region,
+                                              const Progress& progress);
 
 /// Keeps the crossings whose outline neighbours lie on both sides of the line, drops those with
 /// both on one side (the line grazes an extreme point) and leaves the rest undecided (free).

@@ -1,9 +1,13 @@
 #pragma once
 // The working record of one pen fill: the pen's half width and how far neighbouring lines
 // overlap (the lines lie half a pen width apart), the inset of each region before it is
-// hatched, the hatch angle and the tolerance of the inset. Lengths are inches, the angle radians.
+// hatched, the hatch angle and the tolerance of the inset, where the fill reports its progress
+// and where it plots. Lengths are inches, the angle radians.
 
 #include <cstdint>
+
+#include "kelvra/effects/pen_fill/plot_contours.h"
+#include "kelvra/kernel/progress.h"
 
 namespace kelvra {
 
@@ -14,6 +18,8 @@ struct FillPathParams {
   double fill_angle = 0.0;
   double tolerance = 0.0;
   std::int16_t frame_word = 0;  // handed to the inset offset as its corner mode
+  Progress progress;            // the steps of the fill, and whether to stop
+  PenPlotter plotter;           // where the strokes and outlines go
 
   /// The distance between neighbouring hatch lines.
   double LineSpacing() const { return 2.0 * half_width - line_overlap; }

@@ -12,13 +12,8 @@
 
 namespace kelvra {
 
-/// The region of a one-region list (with its holes and islands) shrunk by the fill's inset, as
-/// the regions to hatch; the list is left as it was.
-Result<RegionList> InsetFillRegion(const FillPathParams& params, RegionList& region);
-
-/// Hatches and outlines every top-level region in turn; afterwards the list holds the regions
-/// in the order in which they were filled. kCancelled when the user stops it.
-Code FillRegions(const FillPathParams& params, RegionList& regions);
+/// What the fill command plots to: the host's plot driver.
+PenPlotter HostPenPlotter();
 
 /// The whole fill of one object; an object without closed shapes plots its open paths only.
 Code PenFillObject(host::Handle object, double pen_width, double angle);

@@ -7,7 +7,6 @@
 #include "kelvra/effects/pen_fill/plot_contours.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/rotation.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/region_rotation.h"
 
@@ -30,7 +29,8 @@ HatchFrame FrameFor(double angle) {
 }
 
 /// A finished stroke back in the drawing's frame, with its boxes, plotted.
-Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke) {
+Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke,
+                const PenPlotter& plotter) {
   PathRecord& path = *stroke->path;
   if (frame.turned) {
     const Code code =
@@ -39,7 +39,7 @@ Code PlotStroke(const HatchFrame& frame, std::unique_ptr<ContourRecord> stroke) 
   }
   path.element_boxes.resize(static_cast<std::size_t>(path.element_count));
   if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
-  return PlotContourList(ContourList(std::move(stroke)));
+  return PlotContourList(ContourList(std::move(stroke)), plotter);
 }
 
 Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
@@ -49,9 +49,11 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
   while (FillCrossing* start = NextFreeCrossing(from)) {
     Result<std::unique_ptr<ContourRecord>> stroke = AssembleFillStroke(params, start, crossings);
     if (!stroke.ok()) return stroke.code();
-    ReportProgress();
+    params.progress.Step();
     if (*stroke) {
-      if (const Code code = PlotStroke(frame, std::move(*stroke)); Failed(code)) return code;
+      if (const Code code = PlotStroke(frame, std::move(*stroke), params.plotter); Failed(code)) {
+        return code;
+      }
     }
     from = start;
   }
@@ -63,7 +65,9 @@ Code PlotStrokes(const FillPathParams& params, const HatchFrame& frame,
 Code HatchRegion(const FillPathParams& params, std::unique_ptr<RegionRecord> region) {
   RegionList single(std::move(region));
   // The crossings are found on each outline's first contour: one contour holds it all.
-  if (const Code code = JoinContoursInRegionTree(single); Failed(code)) return code;
+  if (const Code code = JoinContoursInRegionTree(single, params.progress); Failed(code)) {
+    return code;
+  }
   const HatchFrame frame = FrameFor(params.fill_angle);
   if (frame.turned) {
     const Code code = RotateRegionTree(RotateDirection::kForward, false, kHatchCentre, frame.matrix,
@@ -72,7 +76,7 @@ Code HatchRegion(const FillPathParams& params, std::unique_ptr<RegionRecord> reg
   }
   Result<FillCrossingList> crossings = BuildFillCrossings(params, *single.front());
   if (!crossings.ok()) return crossings.code();
-  ReportProgress();
+  params.progress.Step();
   // A lone crossing starts no stroke.
   if (crossings->empty() || crossings->front() == crossings->back()) return Code::kDone;
   return PlotStrokes(params, frame, *crossings);

@@ -19,7 +19,7 @@ Code IntersectLineWithRegion(const PathRecord& line, Point2D direction, RegionRe
                              FillCrossingList& out) {
   if (region.contours.empty() || !region.contours.front()->path) return Code::kBadArgument;
   const ContourRecord* outline = region.contours.front();
-  Result<std::vector<PathCrossing>> hits = IntersectPaths(line, *outline->path);
+  Result<std::vector<PathCrossing>> hits = IntersectPaths(line, *outline->path, Progress{});
   if (!hits.ok()) return hits.code();
   const Result<std::vector<std::int32_t>> starts =
       hits->empty() ? std::vector<std::int32_t>{} : ElementStartSlots(*outline->path);

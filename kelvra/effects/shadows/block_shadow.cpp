@@ -79,7 +79,8 @@ double NetArea(const RegionList& list) {
 }
 
 Result<RegionList> OffsetAlone(const RegionList& one, double distance, OffsetSide side) {
-  const OffsetArguments args{distance, kBandTolerance, side, CornerMode::kRound, false, false};
+  const OffsetArguments args{distance, kBandTolerance, side,          CornerMode::kRound,
+                             false,    false,          HostProgress()};
   return OffsetRegionsAndHoles(BandedOffset::kNo, one, args);
 }
 
@@ -155,7 +156,7 @@ Code BuildShadow(const BlockShadowParams& params, Handle shadow_layer) {
     if (!written) return written.code();
   }
   BusyStep();
-  Result<RegionList> shadow = ExtrudeShadow(geometry, has_islands, source);
+  Result<RegionList> shadow = ExtrudeShadow(geometry, has_islands, source, HostProgress());
   if (!shadow) return shadow.code();
   BusyStep();
   if (!shadow->empty()) {

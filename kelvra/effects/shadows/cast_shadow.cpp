@@ -181,11 +181,15 @@ Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
   if (const Code code = OffsetSources(sources, growth, OffsetSign::kNegated, grown); Failed(code)) {
     return code;
   }
-  if (const Code code = NestRegionsBySize(RegionRelation, grown); Failed(code)) return code;
+  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, grown); Failed(code)) {
+    return code;
+  }
   RegionList moved = CopyRegionList(CopyDepth::kWholeTree, sources);
   if (const Code code = Translate(v, moved); Failed(code)) return code;
-  if (const Code code = NestRegionsBySize(RegionRelation, moved); Failed(code)) return code;
-  return UnionOfTwoRegionLists(moved, grown);
+  if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, moved); Failed(code)) {
+    return code;
+  }
+  return UnionOfTwoRegionLists(moved, grown, {HostProgress()});
 }
 
 Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFrame& frame,
@@ -193,7 +197,10 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
   RegionList cutter;
   switch (static_cast<CastType>(params.castType)) {
     case CastType::kBehind:
-      if (const Code code = NestRegionsBySize(RegionRelation, sources); Failed(code)) return code;
+      if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, sources);
+          Failed(code)) {
+        return code;
+      }
       return std::move(sources);
     case CastType::kUnder:
       if (const Code code =
@@ -221,7 +228,7 @@ Result<RegionList> MakeCutter(const host::CastShadowParams& params, const CastFr
 Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const WriteTarget& target) {
   RegionList shadows;
   for (CastShape& shape : shapes) shadows.splice(std::move(shape.shadow));
-  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources);
+  Result<RegionList> welded = UnionOfTwoRegionLists(shadows, sources, {HostProgress()});
   if (!welded) return welded.code();
   while (std::unique_ptr<RegionRecord> region = welded->pop_front()) {
     const Result<host::Handle> written = WriteRegionsAsPath(RegionList(std::move(region)), target);
@@ -233,7 +240,7 @@ Code WriteWelded(std::vector<CastShape>& shapes, RegionList& sources, const Writ
 Code WriteTrimmed(std::vector<CastShape>& shapes, const RegionList& cutter,
                   const WriteTarget& target) {
   for (CastShape& shape : shapes) {
-    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter);
+    const Result<RegionList> trimmed = SubtractRegionLists(shape.shadow, cutter, {HostProgress()});
     if (!trimmed) return trimmed.code();
     const Result<host::Handle> written = WriteRegionsAsPath(*trimmed, target);
     if (!written.ok()) return written.code();

@@ -41,7 +41,8 @@ bool IsStyle(const host::DropShadowParams& params, DropStyle style) {
 
 /// The tree offset by d, its shape kept: grown on the right side, shrunk on the left.
 Result<RegionList> OffsetTree(const RegionList& regions, double d, OffsetSide side) {
-  const OffsetArguments args{d, kShadowOffsetTolerance, side, CornerMode::kMitre, false, false};
+  const OffsetArguments args{d,     kShadowOffsetTolerance, side, CornerMode::kMitre, false,
+                             false, HostProgress()};
   return OffsetRegionTreeCopy(BandedOffset::kNo, regions, args);
 }
 
@@ -68,7 +69,8 @@ Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
 /// outlines shrunk by the width.
 Code MakeOutlineBand(double width, RegionList& regions) {
   const OffsetArguments args{
-      width, kShadowOffsetTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false};
+      width, kShadowOffsetTolerance, OffsetSide::kLeft, CornerMode::kMitre, false,
+      false, HostProgress()};
   Result<RegionList> inner = OffsetRegionTree(BandedOffset::kNo, regions, args);
   if (!inner) return inner.code();
   if (const Code code = ReverseRegionList(*inner); Failed(code)) return code;
@@ -90,9 +92,9 @@ Result<RegionList> AfterMoveShadow(const host::DropShadowParams& params, Point2D
   if (!grown.ok()) return grown.code();
   Result<RegionList> source = MovedCopy(*moved, drop);
   if (!source.ok()) return source.code();
-  Result<RegionList> difference = SubtractRegionLists(*source, *moved);
+  Result<RegionList> difference = SubtractRegionLists(*source, *moved, {HostProgress()});
   if (!difference.ok()) return difference.code();
-  Result<RegionList> shadow = SubtractRegionLists(*difference, *grown);
+  Result<RegionList> shadow = SubtractRegionLists(*difference, *grown, {HostProgress()});
   if (!shadow.ok()) return shadow.code();
   regions = std::move(*difference);
   return shadow;
@@ -103,26 +105,26 @@ Result<RegionList> SpreadShadow(const host::DropShadowParams& params, Point2D dr
   Result<RegionList> grown = Grow(regions, params.spreadWidth);
   if (!grown.ok()) return grown.code();
   if (!grown->empty()) {
-    if (const Code code = UnionRegionList(*grown); Failed(code)) return code;
+    if (const Code code = UnionRegionList(*grown, {HostProgress()}); Failed(code)) return code;
   }
   Result<RegionList> source = MovedCopy(*grown, drop);
   if (!source.ok()) return source.code();
   switch (static_cast<DropStyle>(params.dropStyle)) {
     case DropStyle::kBehind:
-      return SubtractRegionLists(*source, regions);
+      return SubtractRegionLists(*source, regions, {HostProgress()});
     case DropStyle::kWelded:
-      return UnionOfTwoRegionLists(regions, *source);
+      return UnionOfTwoRegionLists(regions, *source, {HostProgress()});
     case DropStyle::kUnder: {
       Result<RegionList> shrunk = Shrink(regions, params.spreadWidth);
       if (!shrunk.ok()) return shrunk.code();
-      return SubtractRegionLists(*source, *shrunk);
+      return SubtractRegionLists(*source, *shrunk, {HostProgress()});
     }
     case DropStyle::kGap:
     case DropStyle::kOutline:
     case DropStyle::kOutlineSources:
-      return SubtractRegionLists(*source, *grown);
+      return SubtractRegionLists(*source, *grown, {HostProgress()});
     case DropStyle::kSpreadWelded:
-      return UnionOfTwoRegionLists(*grown, *source);
+      return UnionOfTwoRegionLists(*grown, *source, {HostProgress()});
     case DropStyle::kAfterMove:
       break;
   }
@@ -178,7 +180,7 @@ Code BuildDropShadow(host::DropShadowParams& params, host::Handle shadow_layer, 
     return code;
   }
   if (groups.size() > 1 && !shadows.empty()) {
-    if (const Code code = UnionRegionList(shadows); Failed(code)) return code;
+    if (const Code code = UnionRegionList(shadows, {HostProgress()}); Failed(code)) return code;
   }
   if (IsStyle(params, DropStyle::kOutline) || IsStyle(params, DropStyle::kOutlineSources)) {
     if (const Code code = MakeOutlineBand(params.outlineWidth, shadows); Failed(code)) return code;

@@ -7,7 +7,6 @@
 
 #include "kelvra/effects/shadows/shadow_extrusion.h"
 #include "kelvra/kernel/path/rotation.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
@@ -40,37 +39,40 @@ enum class Kind : std::int16_t {
   kOutlineCutMoved = 7,
 };
 
-void BusyStep() { ReportProgress(); }
-
-Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side) {
-  const OffsetArguments args{distance, kGrowTolerance, side, CornerMode::kRound, false, false};
+Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side,
+                          const Progress& progress) {
+  const OffsetArguments args{distance, kGrowTolerance, side,    CornerMode::kRound,
+                             false,    false,          progress};
   Result<RegionList> out = OffsetRegionsAndHoles(BandedOffset::kNo, list, args);
   if (!out) return out;
-  if (const Code code = NestRegionsBySize(RegionRelation, *out); Failed(code)) return code;
+  if (const Code code = NestRegionsBySize({RegionRelation, progress}, *out); Failed(code)) {
+    return code;
+  }
   return out;
 }
-Result<RegionList> Grow(const RegionList& list, double d) {
-  return Offset(list, d, OffsetSide::kRight);
+Result<RegionList> Grow(const RegionList& list, double d, const Progress& progress) {
+  return Offset(list, d, OffsetSide::kRight, progress);
 }
-Result<RegionList> Shrink(const RegionList& list, double d) {
-  return Offset(list, d, OffsetSide::kLeft);
+Result<RegionList> Shrink(const RegionList& list, double d, const Progress& progress) {
+  return Offset(list, d, OffsetSide::kLeft, progress);
 }
 
 /// The union of a list; an empty list stays empty.
-Result<RegionList> United(RegionList list) {
+Result<RegionList> United(RegionList list, const Progress& progress) {
   if (list.empty()) return list;
-  if (const Code code = UnionRegionList(list); Failed(code)) return code;
+  if (const Code code = UnionRegionList(list, {progress}); Failed(code)) return code;
   return list;
 }
 
 /// What is cut away from kinds 4, 6 and 7: X grown by the smaller component of the gap along
 /// the offset, with, when `moved`, X translated by that gap vector.
-Result<RegionList> Cutter(const RegionList& x, const ShadowGeometry& g, bool moved) {
+Result<RegionList> Cutter(const RegionList& x, const ShadowGeometry& g, bool moved,
+                          const Progress& progress) {
   const double length = std::hypot(g.offset.x, g.offset.y);
-  if (length <= kShortestOffset) return Grow(x, kCutterGrowth);
+  if (length <= kShortestOffset) return Grow(x, kCutterGrowth, progress);
   const Point2D u = g.offset * (g.gap / length);
   const double smaller = std::fabs(u.x) < std::fabs(u.y) ? u.x : u.y;
-  Result<RegionList> grown = Grow(x, std::max(std::fabs(smaller), kCutterGrowth));
+  Result<RegionList> grown = Grow(x, std::max(std::fabs(smaller), kCutterGrowth), progress);
   if (!grown || !moved) return grown;
   RegionList shifted = CopyRegionList(CopyDepth::kWholeTree, x);
   if (const Code code =
@@ -79,7 +81,7 @@ Result<RegionList> Cutter(const RegionList& x, const ShadowGeometry& g, bool mov
     return code;
   }
   grown->splice(std::move(shifted));
-  return United(std::move(*grown));
+  return United(std::move(*grown), progress);
 }
 
 struct Parts {
@@ -89,16 +91,16 @@ struct Parts {
 
 /// Kind 1 and 3 (without islands): the walls minus the grown shape, the hole parts beside.
 Result<RegionList> BehindShape(Parts parts, const RegionList& s, double growth, bool shrink_holes,
-                               double gap) {
-  Result<RegionList> walls = United(std::move(parts.walls));
+                               double gap, const Progress& progress) {
+  Result<RegionList> walls = United(std::move(parts.walls), progress);
   if (!walls) return walls.code();
   const RegionList bare = CopyRegionList(CopyDepth::kRegionsOnly, s);
-  Result<RegionList> cutter = Grow(bare, growth);
+  Result<RegionList> cutter = Grow(bare, growth, progress);
   if (!cutter) return cutter.code();
-  Result<RegionList> result = SubtractRegionLists(*walls, *cutter);
+  Result<RegionList> result = SubtractRegionLists(*walls, *cutter, {progress});
   if (!result) return result.code();
   if (shrink_holes) {
-    Result<RegionList> holes = Shrink(parts.holes, gap);
+    Result<RegionList> holes = Shrink(parts.holes, gap, progress);
     if (!holes) return holes.code();
     result->splice(std::move(*holes));
   } else {
@@ -108,50 +110,51 @@ Result<RegionList> BehindShape(Parts parts, const RegionList& s, double growth, 
 }
 
 /// The walls and hole parts united, minus a cutter.
-Result<RegionList> UnionMinus(Parts parts, const RegionList& cutter, RegionList extra = {}) {
+Result<RegionList> UnionMinus(Parts parts, const RegionList& cutter, const Progress& progress,
+                              RegionList extra = {}) {
   parts.walls.splice(std::move(parts.holes));
   parts.walls.splice(std::move(extra));
-  Result<RegionList> united = United(std::move(parts.walls));
+  Result<RegionList> united = United(std::move(parts.walls), progress);
   if (!united) return united.code();
-  return SubtractRegionLists(*united, cutter);
+  return SubtractRegionLists(*united, cutter, {progress});
 }
 
 Result<RegionList> CombineByKind(const ShadowGeometry& g, bool islands, Parts parts, RegionList& s,
-                                 const RegionList& source) {
+                                 const RegionList& source, const Progress& progress) {
   switch (static_cast<Kind>(g.kind)) {
     case Kind::kBehind:
     case Kind::kGapped: {
       const bool gapped = g.kind == static_cast<std::int16_t>(Kind::kGapped);
       const double growth = gapped ? g.gap : kClearance;
-      if (!islands) return BehindShape(std::move(parts), s, growth, gapped, g.gap);
-      Result<RegionList> cutter = Grow(s, growth);
+      if (!islands) return BehindShape(std::move(parts), s, growth, gapped, g.gap, progress);
+      Result<RegionList> cutter = Grow(s, growth, progress);
       if (!cutter) return cutter.code();
-      return UnionMinus(std::move(parts), *cutter);
+      return UnionMinus(std::move(parts), *cutter, progress);
     }
     case Kind::kBlock: {
-      Result<RegionList> holes = Grow(parts.holes, kClearance);
+      Result<RegionList> holes = Grow(parts.holes, kClearance, progress);
       if (!holes) return holes.code();
       parts.walls.splice(std::move(*holes));
       parts.walls.splice(std::move(s));
-      return United(std::move(parts.walls));
+      return United(std::move(parts.walls), progress);
     }
     case Kind::kStartedLater: {
-      Result<RegionList> cutter = Cutter(s, g, true);
+      Result<RegionList> cutter = Cutter(s, g, true, progress);
       if (!cutter) return cutter.code();
-      return UnionMinus(std::move(parts), *cutter);
+      return UnionMinus(std::move(parts), *cutter, progress);
     }
     case Kind::kOutlineCut:
     case Kind::kOutlineCutGrown:
     case Kind::kOutlineCutMoved: {
-      Result<RegionList> face = Grow(s, kClearance);
+      Result<RegionList> face = Grow(s, kClearance, progress);
       if (!face) return face.code();
       if (g.kind == static_cast<std::int16_t>(Kind::kOutlineCut)) {
-        return UnionMinus(std::move(parts), source, std::move(*face));
+        return UnionMinus(std::move(parts), source, progress, std::move(*face));
       }
       Result<RegionList> cutter =
-          Cutter(source, g, g.kind == static_cast<std::int16_t>(Kind::kOutlineCutMoved));
+          Cutter(source, g, g.kind == static_cast<std::int16_t>(Kind::kOutlineCutMoved), progress);
       if (!cutter) return cutter.code();
-      return UnionMinus(std::move(parts), *cutter, std::move(*face));
+      return UnionMinus(std::move(parts), *cutter, progress, std::move(*face));
     }
   }
   return RegionList{};
@@ -163,13 +166,13 @@ bool GrowsSource(std::int16_t kind) {
 }
 
 /// Each region grown by the gap on its own, its holes hung unchanged under the first result.
-Result<RegionList> GrownSource(const RegionList& source, double gap) {
+Result<RegionList> GrownSource(const RegionList& source, double gap, const Progress& progress) {
   RegionList copy = CopyRegionList(CopyDepth::kWithChildren, source);
   RegionList grown;
   while (std::unique_ptr<RegionRecord> region = copy.pop_front()) {
     RegionList holes = std::move(region->children);
     const RegionList alone(std::move(region));
-    Result<RegionList> result = Grow(alone, gap);
+    Result<RegionList> result = Grow(alone, gap, progress);
     if (!result) return result.code();
     if (RegionRecord* first = result->front()) first->children.splice(std::move(holes));
     grown.splice(std::move(*result));
@@ -195,22 +198,23 @@ Point2D ExtentCentre(const RegionList& source) {
 }
 
 /// The walls of one region's outline, appended to W, and its hole parts, to H.
-Code ExtrudeRegion(RegionRecord& region, const Viewpoint& view, bool islands, Parts& parts) {
+Code ExtrudeRegion(RegionRecord& region, const Viewpoint& view, bool islands, Parts& parts,
+                   const Progress& progress) {
   if (region.contours.empty()) return Code::kDone;
-  if (const Code code = JoinContourList(region.contours); Failed(code)) return code;
+  if (const Code code = JoinContourList(region.contours, progress); Failed(code)) return code;
   PathRecord& contour = *region.contours.front()->path;
   ExtremePoints points;
   if (const Code code = SilhouettePoints(contour, view, points); Failed(code)) return code;
   if (const Code code = InsertSplitPoints(points, contour); Failed(code)) return code;
-  BusyStep();
+  progress.Step();
   if (!points.empty()) {
-    Result<std::optional<RegionList>> walls = ShadowWalls(contour, points, view, 1);
+    Result<std::optional<RegionList>> walls = ShadowWalls(contour, points, view, 1, progress);
     if (!walls) return walls.code();
     if (!*walls) return Code::kDone;  // no piece to cut: no walls and no hole parts
     parts.walls.splice(std::move(**walls));
   }
-  BusyStep();
-  Result<RegionList> holes = HoleParts(region, view, islands);
+  progress.Step();
+  Result<RegionList> holes = HoleParts(region, view, islands, progress);
   if (!holes) return holes.code();
   parts.holes.splice(std::move(*holes));
   return Code::kDone;
@@ -227,7 +231,8 @@ double KindGap(std::int16_t kind, double gap_distance) {
 
 double ClampedDepth(double depth) { return depth < kSmallestDepth ? 0.0 : depth; }
 
-Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, RegionList& source) {
+Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, RegionList& source,
+                                 const Progress& progress) {
   Viewpoint view;
   view.depth = g.depth;
   if (g.depth > kParallelDepth) {
@@ -239,25 +244,26 @@ Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, Regi
   } else {
     view.point = ExtentCentre(source) + g.offset * (1.0 / (1.0 - g.depth));
   }
-  BusyStep();
+  progress.Step();
   // The outline cuts extrude a grown copy and keep the source as it was for the cut; the
   // other kinds extrude the source itself.
   const bool grows = GrowsSource(g.kind);
   RegionList grown_source;
   if (grows) {
-    Result<RegionList> grown = GrownSource(source, g.gap);
+    Result<RegionList> grown = GrownSource(source, g.gap, progress);
     if (!grown) return grown.code();
     grown_source = std::move(*grown);
   }
   RegionList& s = grows ? grown_source : source;
   Parts parts;
   for (RegionRecord* region : s) {
-    if (const Code code = ExtrudeRegion(*region, view, has_islands, parts); Failed(code)) {
+    if (const Code code = ExtrudeRegion(*region, view, has_islands, parts, progress);
+        Failed(code)) {
       return code;
     }
-    BusyStep();
+    progress.Step();
   }
-  return CombineByKind(g, has_islands, std::move(parts), s, source);
+  return CombineByKind(g, has_islands, std::move(parts), s, source, progress);
 }
 
 }  // namespace kelvra

@@ -14,6 +14,7 @@
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -67,18 +68,22 @@ Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view);
 /// One closed wall region per piece of the contour that starts at a point of the transition;
 /// perspective walls are freed of their self-crossings. Walls of area at most 1e-8 are dropped;
 /// the rest are united. In perspective, kEmpty when every wall was dropped. None when the
-/// contour gives no piece between two of the points.
+/// contour gives no piece between two of the points. The untangling and the union report to
+/// `progress`.
 Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
                                               const ExtremePoints& points, const Viewpoint& view,
-                                              std::int16_t transition);
+                                              std::int16_t transition, const Progress& progress);
 
 /// What is seen of the tunnel wall through each hole of the region, hole by hole: the hole
 /// minus its far face, or, with `islands`, the walls of the reversed hole's pieces that start
-/// at points of transition -1.
-Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands);
+/// at points of transition -1. Each hole is a step of `progress`.
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands,
+                             const Progress& progress);
 
 /// The shadow of the oriented, flattened closed regions, combined by kind. Kinds 1 to 4 use
-/// `source` itself and leave it spent; kinds 5 to 7 leave it as it was.
-Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, RegionList& source);
+/// `source` itself and leave it spent; kinds 5 to 7 leave it as it was. Every stage, region and
+/// hole is a step of `progress`.
+Result<RegionList> ExtrudeShadow(const ShadowGeometry& g, bool has_islands, RegionList& source,
+                                 const Progress& progress);
 
 }  // namespace kelvra

@@ -11,7 +11,6 @@
 #include "kelvra/kernel/path/path_rewrite.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path/sub_path.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/segment/segment_points.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
@@ -127,9 +126,10 @@ double DistanceSq(Point2D a, Point2D b) {
 
 /// A wall that crosses itself becomes its loops; of the loops' holes only the one nearest to V
 /// stays.
-Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, RegionList& out) {
+Code UntangleWall(std::unique_ptr<RegionRecord> wall, const Viewpoint& view, RegionList& out,
+                  const Progress& progress) {
   Result<std::optional<RegionList>> untangled =
-      UntanglePathToRegions(UntangleNesting::kBySize, wall.get());
+      UntanglePathToRegions(UntangleNesting::kBySize, wall.get(), UntangleAt::kCrossings, progress);
   if (!untangled) return untangled.code();
   if (!*untangled) {
     out.push_back(std::move(wall));
@@ -186,7 +186,7 @@ Result<PathRecord> FarFace(const PathRecord& path, const Viewpoint& view) {
 
 Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
                                               const ExtremePoints& points, const Viewpoint& view,
-                                              std::int16_t transition) {
+                                              std::int16_t transition, const Progress& progress) {
   RegionList walls;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ExtremePoint& q = points[i];
@@ -209,7 +209,8 @@ Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
   } else {
     RegionList untangled;
     while (!walls.empty()) {
-      if (const Code code = UntangleWall(walls.pop_front(), view, untangled); Failed(code)) {
+      if (const Code code = UntangleWall(walls.pop_front(), view, untangled, progress);
+          Failed(code)) {
         return code;
       }
     }
@@ -220,14 +221,15 @@ Result<std::optional<RegionList>> ShadowWalls(const PathRecord& contour,
     if (view.parallel) return std::optional<RegionList>(std::move(walls));
     return Code::kEmpty;
   }
-  if (const Code code = UnionRegionList(walls); Failed(code)) return code;
+  if (const Code code = UnionRegionList(walls, {progress}); Failed(code)) return code;
   return std::optional<RegionList>(std::move(walls));
 }
 
 namespace {
 
 /// The hole minus its far face.
-Result<RegionList> HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view) {
+Result<RegionList> HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Viewpoint& view,
+                                    const Progress& progress) {
   if (!view.parallel && view.depth <= kCollapsedDepth) return RegionList(std::move(hole));
   Result<PathRecord> far_path = FarFace(*hole->contours.front()->path, view);
   if (!far_path) return far_path.code();
@@ -235,18 +237,19 @@ Result<RegionList> HoleMinusFarHole(std::unique_ptr<RegionRecord> hole, const Vi
   if (!far) return far.code();
   const RegionList near_list(std::move(hole));
   const RegionList far_list(std::move(*far));
-  return SubtractRegionLists(near_list, far_list);
+  return SubtractRegionLists(near_list, far_list, {progress});
 }
 
 /// The walls of the hole's pieces that face away from the viewpoint: the tunnel walls that the
 /// hole shows, reaching out of it where the hole is not convex. No walls when the hole has no
 /// silhouette; none at all when the outline gives no piece between two of its points.
-Result<std::optional<RegionList>> BackWalls(PathRecord outer, const Viewpoint& view) {
+Result<std::optional<RegionList>> BackWalls(PathRecord outer, const Viewpoint& view,
+                                            const Progress& progress) {
   ExtremePoints points;
   if (const Code code = SilhouettePoints(outer, view, points); Failed(code)) return code;
   if (points.empty()) return std::optional<RegionList>(RegionList{});
   if (const Code code = InsertSplitPoints(points, outer); Failed(code)) return code;
-  return ShadowWalls(outer, points, view, -1);
+  return ShadowWalls(outer, points, view, -1, progress);
 }
 
 /// The area that a list of outlines with their holes covers.
@@ -287,24 +290,24 @@ Result<bool> TurnsOnlyLeft(const PathRecord& contour) {
 /// part of the hole that the far face lies over again; there the walls of the hole's back
 /// pieces, inside the hole, are what is seen.
 Result<RegionList> SeenThroughHole(std::unique_ptr<RegionRecord> hole, const PathRecord& outer,
-                                   const Viewpoint& view) {
+                                   const Viewpoint& view, const Progress& progress) {
   const bool collapsed = !view.parallel && view.depth <= kCollapsedDepth;
   const Result<bool> convex = TurnsOnlyLeft(outer);
   if (!convex) return convex.code();
-  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view);
-  Result<std::optional<RegionList>> back = BackWalls(outer, view);
+  if (collapsed || *convex) return HoleMinusFarHole(std::move(hole), view, progress);
+  Result<std::optional<RegionList>> back = BackWalls(outer, view, progress);
   if (back.code() == Code::kEmpty || (back && *back && (*back)->empty())) {
-    return HoleMinusFarHole(std::move(hole), view);
+    return HoleMinusFarHole(std::move(hole), view, progress);
   }
   if (!back) return back.code();
   if (!*back) return RegionList{};  // no walls to cut: the hole shows nothing
   RegionList& walls = **back;
   std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, *hole);
   const RegionList hole_list(std::move(hole));
-  Result<RegionList> common = IntersectRegionLists(walls, hole_list);
+  Result<RegionList> common = IntersectRegionLists(walls, hole_list, {progress});
   if (!common && common.code() != Code::kEmpty) return common.code();
   RegionList inside = common ? std::move(*common) : RegionList{};
-  Result<RegionList> near_part = HoleMinusFarHole(std::move(copy), view);
+  Result<RegionList> near_part = HoleMinusFarHole(std::move(copy), view, progress);
   if (!near_part) return near_part.code();
   // The walls inside the hole hold all of the hole minus its far face; where they come out
   // smaller, the walls ran along the hole's own outline too closely to cut, and the hole
@@ -316,15 +319,16 @@ Result<RegionList> SeenThroughHole(std::unique_ptr<RegionRecord> hole, const Pat
 
 }  // namespace
 
-Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands) {
+Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, bool islands,
+                             const Progress& progress) {
   RegionList parts;
   for (const RegionRecord* hole : region.children) {
     if (hole->contours.empty()) continue;
-    ReportProgress();
+    progress.Step();
     PathRecord outer = *hole->contours.front()->path;
     if (const Code code = ReversePath(outer); Failed(code)) return code;
     if (islands) {
-      Result<std::optional<RegionList>> walls = BackWalls(outer, view);
+      Result<std::optional<RegionList>> walls = BackWalls(outer, view, progress);
       if (!walls) return walls.code();
       if (!*walls) return parts;  // no piece to cut: the holes before it stand
       if (!(*walls)->empty()) {
@@ -334,7 +338,7 @@ Result<RegionList> HoleParts(const RegionRecord& region, const Viewpoint& view, 
     }
     Result<std::unique_ptr<RegionRecord>> wrapped = PathToRegion(outer);
     if (!wrapped) return wrapped.code();
-    Result<RegionList> seen = SeenThroughHole(std::move(*wrapped), outer, view);
+    Result<RegionList> seen = SeenThroughHole(std::move(*wrapped), outer, view, progress);
     if (!seen) return seen.code();
     parts.splice(std::move(*seen));
   }

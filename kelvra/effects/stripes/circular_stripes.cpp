@@ -9,7 +9,7 @@
 #include "kelvra/effects/stripes/radial_stripes.h"
 #include "kelvra/effects/stripes/stripe_frame.h"
 #include "kelvra/kernel/command_frame.h"
-#include "kelvra/kernel/progress.h"
+#include "kelvra/kernel/module.h"
 
 namespace kelvra {
 
@@ -29,50 +29,54 @@ struct RingPattern {
 };
 
 /// The gaps as rings, or with `invert` the rings around and between them.
-Code GapRings(const RingPattern& ring, std::vector<GapBox> gaps, bool invert, RegionList& rings) {
+Code GapRings(const RingPattern& ring, std::vector<GapBox> gaps, bool invert, RegionList& rings,
+              const Progress& progress) {
   std::sort(gaps.begin(), gaps.end(),
             [](const GapBox& a, const GapBox& b) { return a.lower.y < b.lower.y; });
   if (!invert) {
     for (const GapBox& gap : gaps) {
-      if (const Code code = RingRegion(ring.centre, gap.lower.y, gap.upper.y, true, rings);
+      if (const Code code =
+              RingRegion(ring.centre, gap.lower.y, gap.upper.y, true, rings, progress);
           Failed(code)) {
         return code;
       }
     }
     return Code::kDone;
   }
-  if (const Code code = RingRegion(ring.centre, 0.0, gaps.front().lower.y, false, rings);
+  if (const Code code = RingRegion(ring.centre, 0.0, gaps.front().lower.y, false, rings, progress);
       Failed(code)) {
     return code;
   }
   for (std::size_t i = 1; i < gaps.size(); ++i) {
     if (const Code code =
-            RingRegion(ring.centre, gaps[i - 1].upper.y, gaps[i].lower.y, true, rings);
+            RingRegion(ring.centre, gaps[i - 1].upper.y, gaps[i].lower.y, true, rings, progress);
         Failed(code)) {
       return code;
     }
   }
-  return RingRegion(ring.centre, gaps.back().upper.y, ring.farthest, true, rings);
+  return RingRegion(ring.centre, gaps.back().upper.y, ring.farthest, true, rings, progress);
 }
 
 /// The whole band as one ring (a disk from the centre).
-Code BandRing(const RingPattern& ring, RegionList& rings) {
-  return RingRegion(ring.centre, ring.inner, ring.outer, ring.inner != 0.0, rings);
+Code BandRing(const RingPattern& ring, RegionList& rings, const Progress& progress) {
+  return RingRegion(ring.centre, ring.inner, ring.outer, ring.inner != 0.0, rings, progress);
 }
 
-Result<RegionList> RingCutters(const host::CircularStripeParams& params, const RingPattern& ring) {
+Result<RegionList> RingCutters(const host::CircularStripeParams& params, const RingPattern& ring,
+                               const Progress& progress) {
   RegionList rings;
   const bool invert = params.invertFlag != 0;
   Code code = Code::kDone;
   if (params.gapPercent == kWholePercent) {
     if (invert) {
-      code = RingRegion(ring.centre, 0.0, ring.inner, false, rings);
-      if (Succeeded(code)) code = RingRegion(ring.centre, ring.outer, ring.farthest, true, rings);
+      code = RingRegion(ring.centre, 0.0, ring.inner, false, rings, progress);
+      if (Succeeded(code))
+        code = RingRegion(ring.centre, ring.outer, ring.farthest, true, rings, progress);
     } else {
-      code = BandRing(ring, rings);
+      code = BandRing(ring, rings, progress);
     }
   } else if (params.gapPercent == 0 || params.nStripes <= 1) {
-    if (invert) code = BandRing(ring, rings);
+    if (invert) code = BandRing(ring, rings, progress);
   } else {
     const double band = ring.outer - ring.inner;
     const double gap = CcStripeGetGapSize(band, params.ratioPercent * kPercent, params.nStripes,
@@ -82,7 +86,7 @@ Result<RegionList> RingCutters(const host::CircularStripeParams& params, const R
         GradientGaps(kFixedGapMode, params.ratioPercent * kPercent, direction, gap, params.nStripes,
                      Band{0.0, ring.inner, 0.0, ring.outer});
     if (!gaps) return gaps.code();
-    code = GapRings(ring, std::move(*gaps), invert, rings);
+    code = GapRings(ring, std::move(*gaps), invert, rings, progress);
   }
   if (Failed(code)) return code;
   return rings;
@@ -104,9 +108,10 @@ Code CircularStripeObjects(host::CircularStripeParams& params) {
   const bool invert = params.invertFlag != 0;
   // A band that starts past its own width keeps nothing of an inverted pattern.
   if (params.innerRadius >= params.bandWidth && invert) return Code::kDone;
+  const Progress progress = HostProgress();
   Result<RegionList> groups = StripeGroupsOfSelection();
   if (!groups) return groups.code();
-  ReportProgress();
+  progress.Step();
   const Result<Box2D> extent = GroupsExtent(*groups);
   if (!extent) return extent.code();
   const Point2D centre{params.centreX, params.centreY};
@@ -115,7 +120,7 @@ Code CircularStripeObjects(host::CircularStripeParams& params) {
   if (params.innerRadius >= params.bandWidth) return WriteGroupsUnchanged(*groups);
   const RingPattern ring{centre, params.innerRadius, params.innerRadius + params.bandWidth,
                          farthest};
-  const Result<RegionList> rings = RingCutters(params, ring);
+  const Result<RegionList> rings = RingCutters(params, ring, progress);
   if (!rings) return rings.code();
   return CutAndWriteGroups(*groups, *rings, TurnBack{});
 }

@@ -10,7 +10,6 @@
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
-#include "kelvra/kernel/progress.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -65,7 +64,8 @@ Result<std::unique_ptr<RegionRecord>> TriangleRegion(Point2D p1, Point2D p2, Poi
   return PathToRegion(std::move(*path));
 }
 
-Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings) {
+Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings,
+                const Progress& progress) {
   if (r1 >= r2 - kSameRadius) return Code::kDone;
   const double pi = std::numbers::pi;
   Result<std::unique_ptr<RegionRecord>> disk =
@@ -78,7 +78,7 @@ Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& ri
     (*disk)->children.push_back(std::move(*hole));
   }
   rings.push_back(std::move(*disk));
-  ReportProgress();
+  progress.Step();
   return Code::kDone;
 }
 

@@ -2,6 +2,7 @@
 // The cutters of the stripes about a centre: triangles for sectors, and disks and rings made of
 // four quarter arcs refitted as cubics.
 
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 
@@ -15,7 +16,8 @@ Result<std::unique_ptr<RegionRecord>> TriangleRegion(Point2D p1, Point2D p2, Poi
 
 /// Appends the disk of radius r2 about the centre, counter-clockwise with area -pi r2^2, with
 /// the circle of radius r1 as its clockwise hole when `holed` and r1 is not 0. Nothing when r1
-/// reaches r2: a ring needs room between its circles.
-Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings);
+/// reaches r2: a ring needs room between its circles. Each ring made is a step of `progress`.
+Code RingRegion(Point2D centre, double r1, double r2, bool holed, RegionList& rings,
+                const Progress& progress);
 
 }  // namespace kelvra

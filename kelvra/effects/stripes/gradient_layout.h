@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/export.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 
@@ -52,20 +51,3 @@ struct GradientBandParams {
 Result<std::vector<GapBox>> CuttingGaps(const Box2D& box, const GradientBandParams& params);
 
 }  // namespace kelvra
-
-/// GradientGaps into the caller's arrays, which hold at least n - 1 entries; the gap count in
-/// `count`. 10, or -4 for a layout that does not fit (then nothing is written).
-SARVELLO_EXPORT std::int16_t stp_gethorizontalgapboxes(std::int16_t mode, double ratio,
-                                                       std::int16_t direction, double gap,
-                                                       std::int16_t n, double x0, double y0,
-                                                       double x1, double y1, host::Point2D* lower,
-                                                       host::Point2D* upper, std::int16_t* count);
-
-/// CuttingGaps into the caller's arrays; `hStripeFlag` is not used. 10 or -4.
-SARVELLO_EXPORT std::int16_t GSGetCuttingBox(host::Point2D* boxMin, host::Point2D* boxMax,
-                                             std::int16_t nStripes, double firstOffset,
-                                             double lastOffset, std::int16_t gradientMode,
-                                             std::int16_t gradientDirection,
-                                             std::int16_t hStripeFlag, double gapSize,
-                                             double gapPercent, host::Point2D* lower,
-                                             host::Point2D* upper, std::int16_t* count);

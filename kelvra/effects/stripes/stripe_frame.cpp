@@ -56,7 +56,7 @@ Result<RegionList> PreparedMembers(RegionRecord& group) {
 Result<RegionList> WeldedMembers(RegionRecord& group) {
   Result<RegionList> regions = PreparedMembers(group);
   if (!regions || regions->empty()) return regions;
-  if (const Code code = UnionRegionList(*regions); Failed(code)) return code;
+  if (const Code code = UnionRegionList(*regions, {HostProgress()}); Failed(code)) return code;
   return regions;
 }
 
@@ -113,7 +113,7 @@ Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const Turn
   for (RegionRecord* group : groups) {
     Result<RegionList> regions = WeldedMembers(*group);
     if (!regions) return regions.code();
-    Result<RegionList> rest = SubtractRegionLists(*regions, cutters);
+    Result<RegionList> rest = SubtractRegionLists(*regions, cutters, {HostProgress()});
     if (!rest) return rest.code();
     if (back.turned && !rest->empty()) {
       if (const Code code =

@@ -1,6 +1,7 @@
 // The box tests as the host and Tormid call them; no exception leaves them.
 
 #include "host/guards.h"
+#include "host/shape_tests.h"
 #include "kelvra/kernel/intersect/box_tests.h"
 
 SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1, double y1,

@@ -92,7 +92,8 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const Cubic& curve) {
                                    {Corner(c0.x, c1.y), Corner(c1.x, c1.y)},
                                    {Corner(c0.x, c0.y), Corner(c0.x, c1.y)}}};
   for (const Edge& edge : edges) {
-    const Result<Hits> found = IntersectLineCurve({edge.from, edge.to}, curve, kEdgeTolerance);
+    const Result<Hits> found =
+        IntersectLineCurve({edge.from, edge.to}, curve, kEdgeTolerance, Progress{});
     if (IsDegenerateApart(found)) continue;
     if (!found.ok() || !found->empty()) return BoxMeeting::kCrosses;
   }

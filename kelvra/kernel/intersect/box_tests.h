@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "host/export.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/arc.h"
 #include "kelvra/kernel/segment/line.h"
@@ -42,18 +41,3 @@ BoxMeeting CurveBoxTest(Point2D c0, Point2D c1, const host::Cubic& curve);
 bool ArcBoxTest(Point2D c0, Point2D c1, const Arc& arc);
 
 }  // namespace kelvra
-
-/// The segment from p to q against the rectangle: 0, 4, 5, 6 or 7.
-SARVELLO_EXPORT std::int16_t BZ_LNboxintersected(double x0, double y0, double x1, double y1,
-                                                 double px, double py, double qx, double qy);
-/// The cubic of four control points against the rectangle: 0, 4, 5, 6 or 7.
-SARVELLO_EXPORT std::int16_t BZ_CVboxintersected(double x0, double y0, double x1, double y1,
-                                                 const host::Point2D* controls);
-/// The arc about (cx, cy) from `start` through `sweep` (radians): 1 when it meets the
-/// rectangle, else 0.
-SARVELLO_EXPORT std::int16_t BZ_ARCboxintersected(double x0, double y0, double x1, double y1,
-                                                  double cx, double cy, double radius, double start,
-                                                  double sweep);
-/// Writes (x0, y0) to `first` and (x1, y1) to `second`, as given.
-SARVELLO_EXPORT void AssigAM2DBox(double x0, double y0, double x1, double y1, double* first,
-                                  double* second);

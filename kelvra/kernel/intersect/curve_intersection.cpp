@@ -334,11 +334,12 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol, const P
   return CurvePairSearch(a, b, tol, progress).Run();
 }
 
-Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol) {
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol,
+                                const Progress& progress) {
   const Point2D p0 = line.start;
   const Point2D p1 = line.end;
   const Point2D third = (p1 - p0) / kThirds;
-  return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol);
+  return IntersectCurves({p0, p0 + third, p1 - third, p1}, curve, tol, progress);
 }
 
 }  // namespace kelvra

@@ -27,11 +27,12 @@ using host::Cubic;
 /// (curves too large for double precision), kStackFull after a million piece pairs, and
 /// kCancelled once `progress` asks to stop (it is asked every 1024 piece pairs).
 Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol,
-                             const Progress& progress = SinkProgress());
+                             const Progress& progress = {});
 
 /// A line against a cubic: the line is taken as the straight cubic through its thirds, so t_a
-/// is the line's own linear parameter.
-Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol);
+/// is the line's own linear parameter. `progress` may stop the search, as above.
+Result<Hits> IntersectLineCurve(const Line& line, const Cubic& curve, double tol,
+                                const Progress& progress = {});
 
 /// Whether a result is the kind-2 answer: a degenerate curve apart from the other.
 inline bool IsDegenerateApart(const Result<Hits>& found) {

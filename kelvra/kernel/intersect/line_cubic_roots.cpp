@@ -73,7 +73,7 @@ bool IsPointCubic(const Cubic& cubic) {
 
 /// A cubic along the line: its polynomial means nothing, so the subdivision search decides.
 Result<Hits> AlongTheLine(const Cubic& cubic, const Line& line, double tol) {
-  Result<Hits> found = IntersectLineCurve(line, cubic, tol);
+  Result<Hits> found = IntersectLineCurve(line, cubic, tol, Progress{});
   if (!found.ok()) return found;
   for (Hit& hit : found->hits) std::swap(hit.t_a, hit.t_b);
   return found;

@@ -157,7 +157,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   return crossings;
 }
 
-Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
+Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b, const Progress& progress) {
   if (PathIsInvalid(a) || PathIsInvalid(b) || !host::BoxesOverlap(a.box, b.box)) return false;
   const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
@@ -168,7 +168,7 @@ Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b) {
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, 0.0,
       [&](std::size_t, const Segment& ea, std::size_t, const Segment& eb) -> Result<Walk> {
-        Result<Hits> found = MeetSegments(ea, eb, false, SinkProgress());
+        Result<Hits> found = MeetSegments(ea, eb, false, progress);
         if (!found.ok()) return found.code();
         if (found->empty()) return Walk::kGoOn;
         meet = true;

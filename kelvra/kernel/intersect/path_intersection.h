@@ -31,11 +31,12 @@ struct PathCrossing {
 /// other) count as no meeting; overlaps give their two ends. kCancelled once `progress` asks
 /// the search of two curves to stop.
 Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
-                                                 const Progress& progress = SinkProgress());
+                                                 const Progress& progress = {});
 
 /// Whether some element pair meets, stopping at the first one that does; coincident and
 /// overlapping elements count. An invalid path meets nothing. kBadElement for damaged codes or
-/// a cubic paired with an arc.
-Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b);
+/// a cubic paired with an arc. `progress` may stop a search of two curves (kCancelled).
+Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b,
+                            const Progress& progress = {});
 
 }  // namespace kelvra

@@ -2,11 +2,7 @@
 // Distances, products and lengths. Square roots are guarded: a squared length at or below
 // kPointsMeetSq (1e-13) has length 0, so distances below about 3.2e-7 read as 0.
 
-#include "host/export.h"
 #include "host/geometry_types.h"
-
-/// The distance between two points, 0 when the squared distance is at or below 1e-13.
-SARVELLO_EXPORT double BZ_Distptpt(double x0, double y0, double x1, double y1);
 
 namespace kelvra {
 
@@ -15,7 +11,9 @@ using host::Point2D;
 /// The square root of s when s > 1e-13, else 0.
 double SafeSqrt(double s);
 
-inline double BZ_Distptpt(Point2D a, Point2D b) { return ::BZ_Distptpt(a.x, a.y, b.x, b.y); }
+/// The distance between two points, 0 when the squared distance is at or below 1e-13; the
+/// module exports it under the same name, with the coordinates one by one.
+double BZ_Distptpt(Point2D a, Point2D b);
 
 using host::Cross2D;
 using host::Dot2D;

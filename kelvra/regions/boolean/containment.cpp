@@ -111,7 +111,7 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
       const Cubic curve = element.cubic();
       if (HullBesideRay(ray, curve)) return ElementCount{};
       const Result<Hits> found =
-          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance);
+          IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance, Progress{});
       if (IsDegenerateApart(found)) return ElementCount{};
       if (!found.ok()) return found.code();
       if (found->size() > static_cast<std::size_t>(kRayCubicCrossingLimit)) {
@@ -212,11 +212,11 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b) {
   return BoxRelationKind::kOverlap;
 }
 
-Result<bool> ContoursCross(const ContourList& a, const ContourList& b) {
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
   CrossingList crossings;
   for (const ContourRecord* on_a : a) {
     for (const ContourRecord* on_b : b) {
-      Result<CrossingList> found = IntersectContours(on_a, on_b);
+      Result<CrossingList> found = IntersectContours(on_a, on_b, progress);
       if (Failed(found.code())) return found.code();
       crossings.splice(std::move(*found));
     }
@@ -234,7 +234,8 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b) {
   return false;
 }
 
-Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b) {
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress) {
   if (a.open || b.open) return Relation::kApart;
   switch (BoxRelation(a.box, b.box)) {
     case BoxRelationKind::kApart:
@@ -244,13 +245,14 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b) {
     case BoxRelationKind::kHolds:
       break;
   }
-  const Result<bool> cross = ContoursCross(a.contours, b.contours);
+  const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
   return RegionInRegion(a, b);
 }
 
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b) {
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& /*progress*/) {
   if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }

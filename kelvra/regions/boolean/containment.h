@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "host/export.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
@@ -54,22 +53,20 @@ Result<Containment> PointInRegionList(Point2D point, const RegionList& regions);
 
 BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b);
 
-/// Whether two contour lists truly cross at least once (touching points do not count).
-Result<bool> ContoursCross(const ContourList& a, const ContourList& b);
+/// Whether two contour lists truly cross at least once (touching points do not count). Each
+/// pair of contours searched is a step of `progress`.
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
+                           const Progress& progress = {});
 
-/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion.
-Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b);
+/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion. The crossing
+/// search reports to `progress`.
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress = {});
 
 /// Decides inside, apart or coincident by testing element midpoints of the smaller region (by
 /// absolute area; A on a tie) against the larger; kApart when either is open or the boxes do
-/// not nest.
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b);
+/// not nest. It takes no steps: `progress` is there for the shape of a relation test.
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress = {});
 
 }  // namespace kelvra
-
-/// The ray test for the pick tools: `contours` is the first contour of a region's list, the box
-/// comes maximum corner first, and `*out` receives 1 inside, 0 outside, -1 on the contour (also
-/// on every failure). 10, or the failure code.
-SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
-                                              double max_y, double min_x, double min_y, double x,
-                                              double y, std::int16_t* out);

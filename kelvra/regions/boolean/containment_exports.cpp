@@ -1,6 +1,8 @@
-// The containment test of a point as Tormid's tools call it; no exception leaves it.
+// The containment test of a point as Tormid's tools call it, and the freeing of the region
+// list it was made on; no exception leaves them.
 
 #include "host/guards.h"
+#include "host/shape_tests.h"
 #include "kelvra/regions/boolean/containment.h"
 
 SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* contours, double max_x,
@@ -19,4 +21,12 @@ SARVELLO_EXPORT std::int16_t InterTestelelist(const kelvra::ContourRecord* conto
         *out = static_cast<std::int16_t>(*in);
         return static_cast<std::int16_t>(Code::kDone);
       });
+}
+
+SARVELLO_EXPORT std::int16_t BO_FreeREGLISTall(kelvra::RegionRecord** list) {
+  if (list) {
+    kelvra::RegionList::Adopt(*list).clear();
+    *list = nullptr;
+  }
+  return static_cast<std::int16_t>(kelvra::Code::kDone);
 }

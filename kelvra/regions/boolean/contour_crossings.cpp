@@ -182,34 +182,35 @@ Code LinkPiecesAtCrossings(CrossingList& crossings) {
   return Code::kDone;
 }
 
-Result<CrossingList> CrossContourWithTree(const ContourRecord* contour,
-                                          const RegionRecord* region) {
+Result<CrossingList> CrossContourWithTree(const ContourRecord* contour, const RegionRecord* region,
+                                          const Progress& progress) {
   if (!contour || !region) return Code::kBadArgument;
   CrossingList crossings;
   if (const ContourRecord* own = RegionContour(region)) {
-    Result<CrossingList> found = IntersectContours(contour, own);
+    Result<CrossingList> found = IntersectContours(contour, own, progress);
     if (Failed(found.code())) return found.code();
     Append(crossings, std::move(found));
   }
   for (const RegionRecord* child : region->children) {
-    Result<CrossingList> found = CrossContourWithTree(contour, child);
+    Result<CrossingList> found = CrossContourWithTree(contour, child, progress);
     if (!found.ok()) return found.code();
     Append(crossings, std::move(found));
   }
   return crossings;
 }
 
-Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord* b) {
+Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord* b,
+                                       const Progress& progress) {
   if (!a || !b) return Code::kBadArgument;
   CrossingList crossings;
   if (const ContourRecord* own = RegionContour(a)) {
     if (!host::BoxesOverlap(a->box, b->box)) return crossings;
-    Result<CrossingList> found = CrossContourWithTree(own, b);
+    Result<CrossingList> found = CrossContourWithTree(own, b, progress);
     if (!found.ok()) return found.code();
     Append(crossings, std::move(found));
   }
   for (const RegionRecord* child : a->children) {
-    Result<CrossingList> found = CrossTreeWithTree(child, b);
+    Result<CrossingList> found = CrossTreeWithTree(child, b, progress);
     if (!found.ok()) return found.code();
     Append(crossings, std::move(found));
   }

@@ -28,7 +28,7 @@ inline constexpr double kCoincidentCrossingParameter = 1e-4;
 /// boxes are apart, and for a contour with itself). kEmpty for a
 /// missing contour; kBadArgument for a parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b,
-                                       const Progress& progress = SinkProgress());
+                                       const Progress& progress = {});
 
 /// Orders a list by (slot, t) on contour A or on contour B; equal keys keep their order.
 void SortCrossingList(CrossingSide along, CrossingList& list);
@@ -41,8 +41,7 @@ void SortCrossingsBySide(CrossingList& list);
 /// crossing's piece on that side becomes the piece that ends at it. kBadArgument for an empty
 /// list. Each piece is a step of `progress`.
 Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
-                                          CrossingList& crossings,
-                                          const Progress& progress = SinkProgress());
+                                          CrossingList& crossings, const Progress& progress = {});
 /// The same with each crossing's own side; the pieces hang on the region.
 Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,
                         PieceStore& store);
@@ -52,11 +51,13 @@ Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, R
 Code LinkPiecesAtCrossings(CrossingList& crossings);
 
 /// Crossings of one contour with a region's contour and those of all its descendants, in that
-/// order. kBadArgument for a missing argument.
-Result<CrossingList> CrossContourWithTree(const ContourRecord* contour, const RegionRecord* region);
+/// order. kBadArgument for a missing argument. Each pair searched is a step of `progress`.
+Result<CrossingList> CrossContourWithTree(const ContourRecord* contour, const RegionRecord* region,
+                                          const Progress& progress = {});
 /// Crossings of every contour of tree A with every contour of tree B; subtrees of A whose
 /// region's box misses B's are skipped. kBadArgument for a missing argument.
-Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord* b);
+Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord* b,
+                                       const Progress& progress = {});
 
 /// Cuts every contour of a region tree at the crossings that concern it: each is taken from
 /// `crossings`, given the side of this contour, sorted, thinned, cut by side and moved to

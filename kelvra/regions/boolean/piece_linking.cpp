@@ -248,14 +248,15 @@ Result<KeptDepths> DepthsKeptBy(BooleanKind kind) {
   return Code::kBadArgument;
 }
 
-Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions) {
+Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions, const Progress& progress) {
   const Result<KeptDepths> depths = DepthsKeptBy(kind);
   if (!depths.ok()) return depths.code();
   auto root = NewRegionNode({}, {}, false);
   while (std::unique_ptr<RegionRecord> region = regions.pop_front()) {
     if (!(std::fabs(region->area) > kRebuildMinimumArea)) continue;
-    if (const Code code = JoinContourList(region->contours); Failed(code)) return code;
-    if (const Code code = InsertRegionIntoTree(RegionInRegion, std::move(region), *root);
+    if (const Code code = JoinContourList(region->contours, progress); Failed(code)) return code;
+    if (const Code code =
+            InsertRegionIntoTree({RegionInRegion, progress}, std::move(region), *root);
         Failed(code)) {
       return code;
     }
@@ -265,8 +266,8 @@ Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions) {
   return std::move(root->children);
 }
 
-Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region) {
-  Result<CrossingList> crossings = CrossTreeWithTree(&region, &region);
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region, const Progress& progress) {
+  Result<CrossingList> crossings = CrossTreeWithTree(&region, &region, progress);
   if (!crossings.ok()) return crossings.code();
   if (crossings->empty()) return std::optional<RegionList>();
   PieceStore store;
@@ -277,7 +278,7 @@ Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region) {
   }
   const Code code = LinkPiecesAtCrossings(*crossings);
   Result<RegionList> walked =
-      Failed(code) ? Result<RegionList>(code) : LinkPieces(region, nullptr, store);
+      Failed(code) ? Result<RegionList>(code) : LinkPieces(region, nullptr, store, progress);
   if (walked.ok()) {
     for (RegionRecord* piece_region : *walked) {
       const Result<ContourMeasure> measure = ContourArea(piece_region->contours);
@@ -295,11 +296,11 @@ Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region) {
   return std::optional<RegionList>(std::move(*walked));
 }
 
-Code RemoveSelfOverlaps(RegionList& regions) {
+Code RemoveSelfOverlaps(RegionList& regions, const Progress& progress) {
   if (regions.empty()) return Code::kEmpty;
   RegionList done;
   while (std::unique_ptr<RegionRecord> region = regions.pop_front()) {
-    Result<std::optional<RegionList>> union_of = SelfUnionOfTree(*region);
+    Result<std::optional<RegionList>> union_of = SelfUnionOfTree(*region, progress);
     if (!union_of.ok()) {
       regions.clear();
       regions = std::move(done);
@@ -309,7 +310,8 @@ Code RemoveSelfOverlaps(RegionList& regions) {
       done.push_back(std::move(region));
       continue;
     }
-    Result<RegionList> rebuilt = RebuildByDepth(BooleanKind::kUnion, std::move(**union_of));
+    Result<RegionList> rebuilt =
+        RebuildByDepth(BooleanKind::kUnion, std::move(**union_of), progress);
     if (!rebuilt.ok()) {
       regions.clear();
       regions = std::move(done);

@@ -52,7 +52,7 @@ PieceRecord* FindUnusedPieceInList(RegionList& regions, const PieceStore& store)
 /// kBadElement for a junction that is neither cross nor touch. Nothing is returned on failure.
 /// Each piece walked is a step of `progress`.
 Result<RegionList> LinkPieces(RegionRecord& tree_b, RegionList* list_a, const PieceStore& store,
-                              const Progress& progress = SinkProgress());
+                              const Progress& progress = {});
 
 /// A childless copy of every region of the tree (children included) that carries no piece list
 /// and has contours, in tree order.
@@ -76,16 +76,18 @@ Result<KeptDepths> DepthsKeptBy(BooleanKind kind);
 
 /// Builds the containment tree of walked regions and keeps what the kind keeps (union,
 /// difference or intersection; kBadArgument for loop separation). Regions of area 5e-13 or less
-/// are dropped; contours are joined into one path.
-Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions);
+/// are dropped; contours are joined into one path, each join a step of `progress`.
+Result<RegionList> RebuildByDepth(BooleanKind kind, RegionList regions,
+                                  const Progress& progress = {});
 
 /// Removes the self-overlaps of one region tree: the walked regions with their areas, then
 /// copies of the regions whose contours were not cut. None when no two contours of the tree
-/// cross.
-Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region);
+/// cross. The crossing search and the walk report to `progress`.
+Result<std::optional<RegionList>> SelfUnionOfTree(RegionRecord& region,
+                                                  const Progress& progress = {});
 
 /// SelfUnionOfTree on every region of the list, each result rebuilt in its region's place.
 /// kEmpty for an empty list; on failure the regions not yet handled are freed.
-Code RemoveSelfOverlaps(RegionList& regions);
+Code RemoveSelfOverlaps(RegionList& regions, const Progress& progress = {});
 
 }  // namespace kelvra

@@ -397,7 +397,9 @@ Code BooleanRun::Combine() {
     return Code::kDone;
   }
 
-  if (const Code code = NestRegions(RegionInRegion, result_); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionInRegion, progress_}, result_); Failed(code)) {
+    return code;
+  }
   {
     auto root = NewRegionNode({}, std::move(result_), false);
     const Code code = SettleCoincidentOutlines(*root);
@@ -409,7 +411,7 @@ Code BooleanRun::Combine() {
 
   if (difference) {
     auto root = NewRegionNode({}, std::move(result_), false);
-    const Code code = InsertChildGroupsIntoTree(RegionInRegion, outside_, *root);
+    const Code code = InsertChildGroupsIntoTree({RegionInRegion, progress_}, outside_, *root);
     result_ = std::move(root->children);
     if (Failed(code)) return code;
     outside_.clear();

@@ -54,13 +54,13 @@ Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, Regio
 /// Crossings of one contour with a region's contour and those of its direct children.
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
                                             const RegionRecord* region,
-                                            const Progress& progress = SinkProgress());
+                                            const Progress& progress = {});
 
 /// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
 /// pieces on the region and moves those crossings to `used`; the region is marked kTakesPart when
 /// there were any, else kLeftOut.
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
-                            PieceStore& store, const Progress& progress = SinkProgress());
+                            PieceStore& store, const Progress& progress = {});
 
 /// True when every crossing lies within the squared distance of the next one round the ring
 /// (an empty list too).

@@ -29,7 +29,10 @@ constexpr bool kUndoable = true;
 void BusyStep() { host::SetBusyState(host::BusyState::kStep); }
 
 Code WriteGroup(RegionRecord& group, AutomaticPathObjects& written) {
-  if (const Code code = NestRegions(RegionRelation, group.children); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, HostProgress()}, group.children);
+      Failed(code)) {
+    return code;
+  }
   BusyStep();
   if (const Code code = OrientRegionTree(group.children, Winding::kOutlinesCounterClockwise);
       Failed(code)) {

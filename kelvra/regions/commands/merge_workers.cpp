@@ -51,7 +51,7 @@ Result<bool> AddObjectRegions(Handle object, RegionList& list, MergeOptions opti
   if (!read) return read.code();
   RegionList added = std::move(*read);
   const Result<bool> untangled =
-      UntangleObjectLoops(added, options.nesting ? NestRegions : NestRegionsBySize);
+      UntangleObjectLoops(added, options.nesting ? NestRegions : NestRegionsBySize, HostProgress());
   if (!untangled) return untangled.code();
   if (*untangled && !options.nesting) {
     if (const Code code = OrientRegionTree(added, Winding::kOutlinesCounterClockwise);
@@ -109,7 +109,7 @@ Code CombineTwoObjects(host::MergeKind kind, Handle a, Handle b, Handle layer, M
     if (!*possible) return Code::kGeometryError;
   }
   if (first->tangled || second->tangled) {
-    if (const Code code = UntangleResultLoops(*result); Failed(code)) return code;
+    if (const Code code = UntangleResultLoops(*result, HostProgress()); Failed(code)) return code;
   }
   BusyStep();
   const Result<Handle> written = WriteRegionsAsPath(*result, Into(layer));
@@ -124,7 +124,8 @@ Code WeldGroup(RegionRecord& group, RegionList& open_groups, MergeOptions option
   if (const Code code = Orient(members, options); Failed(code)) return code;
   BusyStep();
   const Code code = UnionRegionList(members, {HostProgress()});
-  const Code untangled = Succeeded(code) && tangled ? UntangleResultLoops(members) : Code::kDone;
+  const Code untangled =
+      Succeeded(code) && tangled ? UntangleResultLoops(members, HostProgress()) : Code::kDone;
   group.children = std::move(members);
   return Failed(untangled) ? untangled : code;
 }
@@ -229,7 +230,7 @@ Code SeparateLoopsOfSelection(Handle layer, MergeOptions options) {
   host::SetBusyState(host::BusyState::kStart);
   if (const Code code = SeparateLoopsInList(list, {HostProgress()}); Failed(code)) return code;
   if (tangled) {
-    if (const Code code = UntangleLoopList(list); Failed(code)) return code;
+    if (const Code code = UntangleLoopList(list, HostProgress()); Failed(code)) return code;
   }
   list.splice(std::move(open));
   BusyStep();

@@ -57,12 +57,16 @@ void ExtendByTopLevel(const RegionList& list, host::Box2D& box) {
 
 /// Holes nested into their shapes and given their direction: outlines counter-clockwise.
 Code NestAndOrient(RegionList& list) {
-  if (const Code code = NestRegions(RegionRelation, list); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, HostProgress()}, list); Failed(code)) {
+    return code;
+  }
   return OrientRegionTree(list, Winding::kOutlinesCounterClockwise);
 }
 
 Code NestAndDropHoles(RegionList& list) {
-  if (const Code code = NestRegions(RegionRelation, list); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, HostProgress()}, list); Failed(code)) {
+    return code;
+  }
   DropRegionChildren(list);
   return Code::kDone;
 }
@@ -145,7 +149,9 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
   RegionList open = SeparateOpenRegions(shapes);
-  if (const Code code = NestRegions(RegionRelation, shapes); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, HostProgress()}, shapes); Failed(code)) {
+    return code;
+  }
   FlattenRegionTree(shapes);
   if (!AnyHoleWithinReach(shapes, open, std::abs(args.distance))) {
     return std::optional<RegionList>{};
@@ -212,7 +218,10 @@ Code RunPasses(host::Handle layer, bool undoable, const Passes& passes, std::uin
         next = std::move(*copy);
       }
       if (const Code code = RefitCurvesInRegions(true, tol, *r1); Failed(code)) return code;
-      if (const Code code = NestRegionsBySize(RegionRelation, *r1); Failed(code)) return code;
+      if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, *r1);
+          Failed(code)) {
+        return code;
+      }
       if (const Code code = WriteTree(*r1, layer, undoable); Failed(code)) return code;
       BusyStep();
     } else {

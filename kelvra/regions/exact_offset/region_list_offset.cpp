@@ -132,7 +132,9 @@ Code OffsetRegionList(const RegionList& list, double distance, double factor_lim
     progress.Step(ProgressKind::kRestart);
   }
   if (working.empty()) return Code::kDone;
-  if (const Code code = NestRegionsBySize(RegionRelation, working); Failed(code)) return code;
+  if (const Code code = NestRegionsBySize({RegionRelation, progress}, working); Failed(code)) {
+    return code;
+  }
   result.splice(std::move(working));
   return Code::kDone;
 }

@@ -99,7 +99,8 @@ Result<std::optional<PathRecord>> MakeEndCap(CapKind kind, PathEnd end, const Pa
 }
 
 Result<PathRecord> JoinBandSides(CornerMode mode, double distance, const PathRecord& reversed,
-                                 PathRecord first_side, PathRecord second_side) {
+                                 PathRecord first_side, PathRecord second_side,
+                                 const Progress& progress) {
   const CapKind cap = CapForCorner(mode);
   // The reversed path starts at the original's far end.
   Result<std::optional<PathRecord>> far_cap = MakeEndCap(cap, PathEnd::kFirst, reversed, distance);
@@ -112,7 +113,7 @@ Result<PathRecord> JoinBandSides(CornerMode mode, double distance, const PathRec
   if (*far_cap) pieces.push_back(NewContourNode(std::move(**far_cap)));
   pieces.push_back(NewContourNode(std::move(second_side)));
   if (*start_cap) pieces.push_back(NewContourNode(std::move(**start_cap)));
-  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
   return std::move(*pieces.front()->path);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/offset/offset_modes.h"
 
@@ -26,8 +27,10 @@ Result<std::optional<PathRecord>> MakeEndCap(CapKind kind, PathEnd end, const Pa
                                              double distance);
 
 /// The band's one path: the first side, the cap at the reversed path's start, the second side,
-/// the cap at the reversed path's end; no caps with corner mode bevel.
+/// the cap at the reversed path's end; no caps with corner mode bevel. The join is a step of
+/// `progress`.
 Result<PathRecord> JoinBandSides(CornerMode mode, double distance, const PathRecord& reversed,
-                                 PathRecord first_side, PathRecord second_side);
+                                 PathRecord first_side, PathRecord second_side,
+                                 const Progress& progress);
 
 }  // namespace kelvra

@@ -40,10 +40,10 @@ bool TouchesSource(const RegionRecord& result, const RegionRecord& source, bool 
   const PathRecord* b = FirstPath(source);
   if (!a || !b) return true;
   if (!source_open) {
-    const Result<bool> meets = PathsIntersect(*a, *b);
+    const Result<bool> meets = PathsIntersect(*a, *b, Progress{});
     return !meets || *meets;
   }
-  const Result<std::vector<PathCrossing>> crossings = IntersectPaths(*a, *b);
+  const Result<std::vector<PathCrossing>> crossings = IntersectPaths(*a, *b, Progress{});
   if (!crossings) return true;
   for (const PathCrossing& crossing : *crossings) {
     if (!AtEndPoint(crossing.point, *b)) return true;

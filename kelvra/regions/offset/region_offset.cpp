@@ -83,8 +83,8 @@ Result<std::optional<PathRecord>> RawOffsetContour(const PathRecord& path, bool 
   Result<std::optional<PathRecord>> second = OffsetOneSide(reversed, open, args);
   if (!second) return second.code();
   if (!*second) return std::optional<PathRecord>{};
-  Result<PathRecord> band =
-      JoinBandSides(args.corner, args.distance, reversed, std::move(**first), std::move(**second));
+  Result<PathRecord> band = JoinBandSides(args.corner, args.distance, reversed, std::move(**first),
+                                          std::move(**second), args.progress);
   if (!band) return band.code();
   return std::optional<PathRecord>{std::move(*band)};
 }

@@ -26,7 +26,7 @@ struct OffsetArguments {
   CornerMode corner = CornerMode::kRound;
   bool skip_arcs = false;   // the caller has already replaced curves by lines and arcs
   bool keep_lines = false;  // keep the result as lines and arcs (merged); else refit curves
-  Progress progress = SinkProgress();  // the steps of the work, and whether to stop
+  Progress progress{};      // the steps of the work, and whether to stop
 };
 
 /// The working tolerance never drops below this.

@@ -40,8 +40,10 @@ Result<RegionList> MergedOffsetOf(BandedOffset banded, std::unique_ptr<RegionRec
   Result<RegionList> offset = OffsetTopRegions(banded, flat, left);
   if (!offset) return offset.code();
   if (offset->empty()) return offset;
-  if (const Code code = NestRegions(RegionRelation, *offset); Failed(code)) return code;
-  if (const Code code = RemoveSelfOverlaps(*offset); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionRelation, args.progress}, *offset); Failed(code)) {
+    return code;
+  }
+  if (const Code code = RemoveSelfOverlaps(*offset, args.progress); Failed(code)) return code;
   if (offset->empty()) return offset;
   if (const Code code = UnionRegionList(*offset, {args.progress}); Failed(code)) return code;
   DropPositiveRegions(*offset);
@@ -136,7 +138,9 @@ Result<RegionList> OffsetAndMergeRegions(BandedOffset banded, const RegionList& 
     if (!offset) return offset.code();
     merged.splice(std::move(*offset));
   }
-  if (const Code code = NestRegions(RegionInRegion, merged); Failed(code)) return code;
+  if (const Code code = NestRegions({RegionInRegion, args.progress}, merged); Failed(code)) {
+    return code;
+  }
   return merged;
 }
 
@@ -179,10 +183,7 @@ Result<std::unique_ptr<RegionRecord>> MakeFrameRegion(Point2D min, Point2D max, 
   path.codes = {ElementCode::kStart, ElementCode::kLineEnd, ElementCode::kLineEnd,
                 ElementCode::kLineEnd, ElementCode::kLineEnd};
   path.element_count = 4;
-  for (std::size_t i = 0; i + 1 < path.points.size(); ++i) {
-    path.element_boxes.push_back(MinMaxOfPoints(path.points[i], path.points[i + 1]));
-  }
-  if (const Code code = RecomputePathBBox(path); Failed(code)) return code;
+  if (const Code code = ComputeElementBBoxes(path); Failed(code)) return code;
   return PathToRegion(std::move(path));
 }
 

@@ -142,7 +142,7 @@ Result<std::optional<WedgeHit>> HitOnElement(Point2D near, Point2D far, const Pa
     found = IntersectLineSegments({near, far}, {element->start(), element->end()},
                                   Overlaps::kIgnore, kRayTolerance);
   } else if (element->type == ElementType::kCubic) {
-    found = IntersectLineCurve({near, far}, element->cubic(), kRayTolerance);
+    found = IntersectLineCurve({near, far}, element->cubic(), kRayTolerance, Progress{});
   }
   if (!found) return found.code();
   if (found->kind != HitKind::kCrossing || found->empty()) return std::optional<WedgeHit>{};
@@ -342,10 +342,10 @@ CrossingKind KindOfCrossing(const CrossingDirections& d) {
 void SnapCrossingsToNodes(double parameter, double distance, const PathRecord& path,
                           CrossingList& crossings) {
   for (CrossingRecord* c : crossings) {
-    const Result<std::int32_t> size = ElementSize(path, c->slot_a);
-    if (!size) continue;
-    const Point2D start = path.point(c->slot_a);
-    const Point2D end = path.point(c->slot_a + *size);
+    const Result<ElementRef> element = ElementAt(path, c->slot_a);
+    if (!element || element->type == ElementType::kArc) continue;
+    const Point2D start = element->start();
+    const Point2D end = element->end();
     if (c->t_a < parameter && host::PointDistance(c->point, start) < distance) {
       c->t_a = 0.0;
       c->point = start;

@@ -63,12 +63,12 @@ CrossingKind KindOfCrossing(const CrossingDirections& d);
 /// anew. kDone, or the first failure, which ends the walk. Each pair of contours is a step of
 /// `progress`.
 Code CutTrapWedges(WedgeMode mode, double width, const RegionList& other, RegionList& cut,
-                   const Progress& progress = SinkProgress());
+                   const Progress& progress = {});
 
 /// One pair of contours: their crossings, classified and snapped, each given its chance of a
 /// wedge. Answers whether any wedge was cut, or the first failure.
 Result<bool> CutWedgesAtCrossings(WedgeMode mode, double width, const ContourRecord& other,
-                                  ContourRecord& cut, const Progress& progress = SinkProgress());
+                                  ContourRecord& cut, const Progress& progress = {});
 
 /// Moves crossings that lie within `distance` of an element's start or end, and within
 /// `parameter` of 0 or 1, exactly onto that node.

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "kelvra/exports.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/curve_points.h"
 #include "kelvra/kernel/primitives/distances.h"

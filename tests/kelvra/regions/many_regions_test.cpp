@@ -68,9 +68,9 @@ struct NamedTest {
   RelationTest test;
 };
 const NamedTest kTests[] = {
-    {"RegionRelation", RegionRelation},
-    {"RegionInRegion", RegionInRegion},
-    {"boxes", BoxRelationForTests},
+    {"RegionRelation", {RegionRelation}},
+    {"RegionInRegion", {RegionInRegion}},
+    {"boxes", {BoxRelationForTests}},
 };
 
 TEST(ManyRegions, NestRegionsBuildsTheTreeOfInsertingOneByOne) {

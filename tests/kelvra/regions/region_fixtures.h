@@ -34,7 +34,8 @@ inline RegionList ListOf(std::vector<std::unique_ptr<RegionRecord>> regions) {
 }
 
 /// The boxes decide: inside when strictly within, coincident when equal, apart otherwise.
-inline Result<Relation> BoxRelationForTests(const RegionRecord& a, const RegionRecord& b) {
+inline Result<Relation> BoxRelationForTests(const RegionRecord& a, const RegionRecord& b,
+                                            const Progress& /*progress*/ = {}) {
   auto within = [](const Box2D& inner, const Box2D& outer) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
            inner.max.y <= outer.max.y;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "kelvra/exports.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"

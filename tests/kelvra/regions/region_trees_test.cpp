@@ -47,7 +47,7 @@ TEST(NestRegions, ConcentricSquaresNestWhateverTheirOrder) {
     std::vector<std::unique_ptr<RegionRecord>> regions;
     for (double side : order) regions.push_back(CentredSquare(side));
     RegionList list = ListOf(std::move(regions));
-    ASSERT_EQ(NestRegions(BoxRelationForTests, list), Code::kDone);
+    ASSERT_EQ(NestRegions({BoxRelationForTests}, list), Code::kDone);
     ASSERT_EQ(Sides(list), std::vector<double>{6});
     ASSERT_EQ(Sides(list.front()->children), std::vector<double>{4});
     EXPECT_EQ(Sides(list.front()->children.front()->children), std::vector<double>{2});
@@ -60,7 +60,7 @@ TEST(NestRegions, SiblingsKeepTheirOrderAndCoincidentOutlinesNestOnlyAgainstADir
   regions.push_back(SquareRegion(3, 1, 2));
   regions.push_back(SquareRegion(0, 0, 6));
   RegionList list = ListOf(std::move(regions));
-  ASSERT_EQ(NestRegions(BoxRelationForTests, list), Code::kDone);
+  ASSERT_EQ(NestRegions({BoxRelationForTests}, list), Code::kDone);
   ASSERT_EQ(Sides(list), std::vector<double>{6});
   EXPECT_EQ(Sides(list.front()->children), (std::vector<double>{1, 2}));
 
@@ -69,7 +69,7 @@ TEST(NestRegions, SiblingsKeepTheirOrderAndCoincidentOutlinesNestOnlyAgainstADir
     RegionList pair;
     pair.push_back(CentredSquare(2, clockwise_first));
     pair.push_back(CentredSquare(2, !clockwise_first));
-    ASSERT_EQ(NestRegions(BoxRelationForTests, pair), Code::kDone);
+    ASSERT_EQ(NestRegions({BoxRelationForTests}, pair), Code::kDone);
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_LT(pair.front()->area, 0);
     ASSERT_EQ(pair.front()->children.size(), 1u);
@@ -78,7 +78,7 @@ TEST(NestRegions, SiblingsKeepTheirOrderAndCoincidentOutlinesNestOnlyAgainstADir
   RegionList same;
   same.push_back(CentredSquare(2));
   same.push_back(CentredSquare(2));
-  ASSERT_EQ(NestRegions(BoxRelationForTests, same), Code::kDone);
+  ASSERT_EQ(NestRegions({BoxRelationForTests}, same), Code::kDone);
   EXPECT_EQ(same.size(), 2u);
 }
 
@@ -90,10 +90,10 @@ TEST(NestRegions, AFailingTestFreesTheList) {
     v.push_back(CentredSquare(6));
     return v;
   }());
-  auto failing = [](const RegionRecord&, const RegionRecord&) -> Result<Relation> {
+  auto failing = [](const RegionRecord&, const RegionRecord&, const Progress&) -> Result<Relation> {
     return Code::kGeometryError;
   };
-  EXPECT_EQ(NestRegions(failing, list), Code::kGeometryError);
+  EXPECT_EQ(NestRegions({failing}, list), Code::kGeometryError);
   EXPECT_TRUE(list.empty());
 }
 
@@ -105,7 +105,7 @@ TEST(NestRegionsBySize, BuildsTwoLevelsAndTheFirstPlacedNodeHolds) {
     v.push_back(CentredSquare(4, true));
     return v;
   }());
-  ASSERT_EQ(NestRegionsBySize(BoxRelationForTests, list), Code::kDone);
+  ASSERT_EQ(NestRegionsBySize({BoxRelationForTests}, list), Code::kDone);
   ASSERT_EQ(Sides(list), std::vector<double>{6});
   EXPECT_EQ(Sides(list.front()->children), (std::vector<double>{4, 2}));
 
@@ -115,10 +115,11 @@ TEST(NestRegionsBySize, BuildsTwoLevelsAndTheFirstPlacedNodeHolds) {
   RegionRecord* first = equal.push_back(CentredSquare(1));
   equal.push_back(CentredSquare(1));
   equal.back()->box = {{-0.6, -0.6}, {0.4, 0.4}};
-  auto holds_later = [](const RegionRecord& a, const RegionRecord& b) -> Result<Relation> {
+  auto holds_later = [](const RegionRecord& a, const RegionRecord& b,
+                        const Progress&) -> Result<Relation> {
     return a.box.min.x < b.box.min.x ? Relation::kHolds : Relation::kInside;
   };
-  ASSERT_EQ(NestRegionsBySize(holds_later, equal), Code::kDone);
+  ASSERT_EQ(NestRegionsBySize({holds_later}, equal), Code::kDone);
   ASSERT_EQ(equal.front(), first);
   EXPECT_EQ(first->box.min.x, -0.6);
   EXPECT_EQ(first->children.front()->box.min.x, -0.5);
@@ -132,7 +133,7 @@ TEST(InsertChildGroupsIntoTree, EachChildLandsInTheRegionThatHoldsIt) {
   wrapper->children.push_back(SquareRegion(-1, -1, 1, true));
   wrapper->children.push_back(SquareRegion(1, 1, 2, true));
   wrappers.push_back(std::move(wrapper));
-  ASSERT_EQ(InsertChildGroupsIntoTree(BoxRelationForTests, wrappers, tree), Code::kDone);
+  ASSERT_EQ(InsertChildGroupsIntoTree({BoxRelationForTests}, wrappers, tree), Code::kDone);
   EXPECT_TRUE(wrappers.front()->children.empty());
   ASSERT_EQ(Sides(tree.children), std::vector<double>{10});
   EXPECT_EQ(Sides(tree.children.front()->children), (std::vector<double>{1, 2}));
@@ -146,7 +147,7 @@ TEST(InsertChildGroupsIntoTree, EachChildLandsInTheRegionThatHoldsIt) {
   wrapped->children.push_back(SquareRegion(1, 1, 1, true));
   wrapped->children.push_back(SquareRegion(11, 1, 2, true));
   holes.push_back(std::move(wrapped));
-  ASSERT_EQ(InsertChildGroupsIntoTree(BoxRelationForTests, holes, parts), Code::kDone);
+  ASSERT_EQ(InsertChildGroupsIntoTree({BoxRelationForTests}, holes, parts), Code::kDone);
   ASSERT_EQ(Sides(parts.children), (std::vector<double>{4, 5}));
   EXPECT_EQ(Sides(parts.children.front()->children), std::vector<double>{1});
   EXPECT_EQ(Sides(parts.children.back()->children), std::vector<double>{2});

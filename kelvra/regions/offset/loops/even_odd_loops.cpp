@@ -36,18 +36,18 @@ Result<bool> MayMeetItself(const RegionRecord& region) {
 
 /// The loops of the region, or none when its path meets itself nowhere. The cut runs on a
 /// copy, since it splits the path's inflected cubics.
-Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region) {
+Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region, const Progress& progress) {
   if (region.open || region.contours.empty()) return std::optional<RegionList>{};
   const Result<bool> may_meet = MayMeetItself(region);
   if (!may_meet) return may_meet.code();
   if (!*may_meet) return std::optional<RegionList>{};
   const std::unique_ptr<RegionRecord> copy = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (copy->contours.size() > 1) {
-    if (const Code code = JoinContourList(copy->contours); Failed(code)) return code;
+    if (const Code code = JoinContourList(copy->contours, progress); Failed(code)) return code;
   }
   if (!copy->contours.front()->path) return std::optional<RegionList>{};
-  Result<std::optional<RegionList>> loops =
-      UntanglePathToRegions(UntangleNesting::kFlat, copy.get(), UntangleAt::kEveryMeeting);
+  Result<std::optional<RegionList>> loops = UntanglePathToRegions(
+      UntangleNesting::kFlat, copy.get(), UntangleAt::kEveryMeeting, progress);
   if (!loops || !*loops) return loops;
   for (RegionRecord* loop : **loops) {
     if (std::abs(loop->area) < kNoLoopArea) {
@@ -59,21 +59,23 @@ Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region) {
   return loops;
 }
 
-Code FindTangles(const RegionList& list, std::vector<Tangle>& found) {
+Code FindTangles(const RegionList& list, std::vector<Tangle>& found, const Progress& progress) {
   for (const RegionRecord* region : list) {
-    Result<std::optional<RegionList>> loops = LoopsOf(*region);
+    Result<std::optional<RegionList>> loops = LoopsOf(*region, progress);
     if (!loops) return loops.code();
     if (*loops) found.push_back({region, std::move(**loops)});
-    if (const Code code = FindTangles(region->children, found); Failed(code)) return code;
+    if (const Code code = FindTangles(region->children, found, progress); Failed(code)) {
+      return code;
+    }
   }
   return Code::kDone;
 }
 
 }  // namespace
 
-Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest) {
+Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest, const Progress& progress) {
   std::vector<Tangle> tangles;
-  if (const Code code = FindTangles(tree, tangles); Failed(code)) return code;
+  if (const Code code = FindTangles(tree, tangles, progress); Failed(code)) return code;
   if (tangles.empty()) return false;
   FlattenRegionList(tree);
   RegionList loops;
@@ -86,16 +88,16 @@ Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest) {
       loops.splice(std::move(tangle->loops));
     }
   }
-  if (const Code code = nest(RegionRelation, loops); Failed(code)) return code;
+  if (const Code code = nest({RegionRelation, progress}, loops); Failed(code)) return code;
   tree = std::move(loops);
   return true;
 }
 
-Code UntangleResultLoops(RegionList& result) {
+Code UntangleResultLoops(RegionList& result, const Progress& progress) {
   RegionList untangled;
   while (std::unique_ptr<RegionRecord> region = result.pop_front()) {
     RegionList own(std::move(region));
-    const Result<bool> changed = UntangleObjectLoops(own, NestRegions);
+    const Result<bool> changed = UntangleObjectLoops(own, NestRegions, progress);
     if (!changed) return changed.code();
     if (*changed) {
       if (const Code code = OrientRegionTree(own, Winding::kOutlinesCounterClockwise);
@@ -110,10 +112,10 @@ Code UntangleResultLoops(RegionList& result) {
   return Code::kDone;
 }
 
-Code UntangleLoopList(RegionList& loops) {
+Code UntangleLoopList(RegionList& loops, const Progress& progress) {
   RegionList untangled;
   while (std::unique_ptr<RegionRecord> loop = loops.pop_front()) {
-    Result<std::optional<RegionList>> parts = LoopsOf(*loop);
+    Result<std::optional<RegionList>> parts = LoopsOf(*loop, progress);
     if (!parts) return parts.code();
     if (*parts) {
       untangled.splice(std::move(**parts));

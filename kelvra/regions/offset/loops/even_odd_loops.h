@@ -23,17 +23,18 @@ inline constexpr double kNoLoopArea = 1e-6;
 /// its simple loops (each with the region's key), drops loops of no area, and nests the whole
 /// list again with `nest` and the quick relation test; true when it did so. A tree in which no
 /// path meets itself is not changed at all (false). A failure leaves the tree in no useful
-/// shape: the caller gives it up.
-Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest);
+/// shape: the caller gives it up. The joins, the walks and the relation tests report to
+/// `progress`.
+Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest, const Progress& progress = {});
 
 /// A Boolean result of outlines with one level of holes: each top-level region of which a loop
 /// meets itself (two lobes of an outline that touch, a hole pinched in two) is replaced, in its
 /// place, by its simple loops nested and oriented again, outlines counter-clockwise. The other
 /// regions are not changed.
-Code UntangleResultLoops(RegionList& result);
+Code UntangleResultLoops(RegionList& result, const Progress& progress = {});
 
 /// A list of loops side by side (loop separation's result): each loop that meets itself is
 /// replaced, in its place, by its simple loops, not nested.
-Code UntangleLoopList(RegionList& loops);
+Code UntangleLoopList(RegionList& loops, const Progress& progress = {});
 
 }  // namespace kelvra

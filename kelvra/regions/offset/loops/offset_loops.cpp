@@ -196,7 +196,7 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, b
 
 /// The loop closed exactly, as a region, or none when it is too small to keep.
 Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tolerance,
-                                                 ContourList pieces) {
+                                                 ContourList pieces, const Progress& progress) {
   ContourRecord* first = pieces.front();
   ContourRecord* last = pieces.back();
   if (first->path->points.empty() || last->path->points.empty()) {
@@ -212,7 +212,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
       std::fabs(area) <= kLoopAreaTolerances * tolerance * tolerance) {
     return std::unique_ptr<RegionRecord>();
   }
-  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
   std::unique_ptr<RegionRecord> region = RegionOf(std::move(pieces), false);
   region->area = area;
   return region;
@@ -251,7 +251,7 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
       continue;
     }
     Result<std::unique_ptr<RegionRecord>> loop =
-        LoopRegion(source_area, tolerance, std::move(**walked));
+        LoopRegion(source_area, tolerance, std::move(**walked), progress);
     if (!loop.ok()) return loop.code();
     if (*loop) {
       loops.push_back(std::move(*loop));
@@ -265,7 +265,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
 /// The stretch of an open path from its start to its end that skips its loops; none when the
 /// path leaves or arrives on the wrong side of a crossing.
 Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathRecord& path,
-                                                          CrossingList& crossings) {
+                                                          CrossingList& crossings,
+                                                          const Progress& progress) {
   if (crossings.empty()) {
     ContourList whole;
     if (const Code code = AppendPathAsContour(path, whole); Failed(code)) return code;
@@ -314,7 +315,7 @@ Result<std::unique_ptr<RegionRecord>> CollectOpenPathPart(bool open, const PathR
   if (!made.ok()) return made.code();
   if (!*made) return std::unique_ptr<RegionRecord>();
   Set(*last, kStartedPiece);
-  if (const Code code = JoinContourList(pieces); Failed(code)) return code;
+  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
   return RegionOf(std::move(pieces), true);
 }
 
@@ -410,7 +411,7 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
 
   std::unique_ptr<RegionRecord> stretch;
   if (open) {
-    Result<std::unique_ptr<RegionRecord>> found = CollectOpenPathPart(open, path, list);
+    Result<std::unique_ptr<RegionRecord>> found = CollectOpenPathPart(open, path, list, progress);
     if (!found.ok()) return found.code();
     stretch = std::move(*found);
   }

@@ -64,7 +64,7 @@ inline constexpr std::int32_t kNeighbourLoopMinimumElements = 4;
 /// Each passage walked is a step of `progress`.
 Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolerance,
                                                ContourList& contours, OffsetSide side, bool open,
-                                               const Progress& progress = SinkProgress());
+                                               const Progress& progress = {});
 
 /// Cuts the wrong-way loops out of the first contour's path in place: loops of two neighbouring
 /// elements are trimmed at their crossing, the others are cut out when two or more remain (a

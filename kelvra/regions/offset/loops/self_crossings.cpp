@@ -157,17 +157,18 @@ Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
                   HitKind::kDegenerate, HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kCubic) {
-    return Unless(IntersectLineCurve({ea.start(), ea.end()}, eb.cubic(), tol), HitKind::kDegenerate,
-                  HitKind::kDegenerate);
+    return Unless(IntersectLineCurve({ea.start(), ea.end()}, eb.cubic(), tol, Progress{}),
+                  HitKind::kDegenerate, HitKind::kDegenerate);
   }
   if (ea.type == T::kCubic && eb.type == T::kLine) {
-    Result<Hits> found = Unless(IntersectLineCurve({eb.start(), eb.end()}, ea.cubic(), tol),
-                                HitKind::kDegenerate, HitKind::kDegenerate);
+    Result<Hits> found =
+        Unless(IntersectLineCurve({eb.start(), eb.end()}, ea.cubic(), tol, Progress{}),
+               HitKind::kDegenerate, HitKind::kDegenerate);
     if (!found.ok()) return found;
     return Swapped(std::move(*found));
   }
   if (ea.type == T::kCubic && eb.type == T::kCubic) {
-    return Unless(IntersectCurves(ea.cubic(), eb.cubic(), tol), HitKind::kDegenerate,
+    return Unless(IntersectCurves(ea.cubic(), eb.cubic(), tol, Progress{}), HitKind::kDegenerate,
                   HitKind::kCoincident);
   }
   if (ea.type == T::kLine && eb.type == T::kArc) {

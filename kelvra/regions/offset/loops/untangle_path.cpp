@@ -143,7 +143,9 @@ Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
   if (!loops.ok()) return loops.code();
   if (const Code code = FinishLoops(*loops, progress); Failed(code)) return code;
   if (nesting == UntangleNesting::kBySize) {
-    if (const Code code = NestRegionsBySize(RegionRelation, *loops); Failed(code)) return code;
+    if (const Code code = NestRegionsBySize({RegionRelation, progress}, *loops); Failed(code)) {
+      return code;
+    }
   }
   return std::optional<RegionList>(std::move(*loops));
 }

@@ -42,7 +42,7 @@ inline constexpr double kLoopClosesSq = kChainClosesSq;
 Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
                                                         RegionRecord* region,
                                                         UntangleAt at = UntangleAt::kCrossings,
-                                                        const Progress& progress = SinkProgress());
+                                                        const Progress& progress = {});
 
 struct PathPieces {
   PieceList pieces;
@@ -59,7 +59,7 @@ Code SetTwinArrivingPieces(CrossingList& crossings);
 
 /// Walks the linked pieces into loops, consuming them. kEmpty for no pieces; kUndecided for a
 /// chain of pieces that breaks off before it closes.
-Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress = SinkProgress());
+Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress = {});
 
 /// From `top`, along the loop-start candidates linked by cross_from, the first piece whose path
 /// begins where `current`'s path ends; null when none does.

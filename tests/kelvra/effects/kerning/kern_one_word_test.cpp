@@ -238,7 +238,7 @@ TEST_F(KernOneWordTest, InkIsTheShareOfEachLetterInAWindowBesideTheGap) {
     Result<std::vector<Letter>> letters = LetterRegionLists(CurrentLayer(), 2);
     ASSERT_TRUE(letters.ok());
     const std::optional<double> share =
-        InkFraction((*letters)[0], (*letters)[1], {{1, 0}, {1.5, 0}}, c.reach);
+        InkFraction((*letters)[0], (*letters)[1], {{1, 0}, {1.5, 0}}, c.reach, Progress{});
     ASSERT_TRUE(share.has_value());
     EXPECT_NEAR(*share, c.share, kExact);
   }

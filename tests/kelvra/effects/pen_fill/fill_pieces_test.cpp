@@ -8,6 +8,7 @@
 
 #include "kelvra/effects/pen_fill/fill_order.h"
 #include "kelvra/effects/pen_fill/fill_stroke.h"
+#include "kelvra/effects/pen_fill/generate_fill_path.h"
 #include "kelvra/effects/pen_fill/line_crossings.h"
 #include "kelvra/effects/pen_fill/plot_contours.h"
 #include "kelvra/kernel/path/path_lifetime.h"
@@ -92,7 +93,8 @@ TEST_F(PlotContourListTest, ArcsAreCutAsCurvesAndTheRunEndsWithTwoPenUpMoves) {
                 ElementCode::kArcCentre, ElementCode::kArcAngles, ElementCode::kArcEnd};
   path.element_count = 2;
   PlotCapture capture;
-  ASSERT_EQ(kelvra::PlotContourList(OneContour(std::move(path))), Code::kDone);
+  ASSERT_EQ(kelvra::PlotContourList(OneContour(std::move(path)), kelvra::HostPenPlotter()),
+            Code::kDone);
   const std::string text = capture.Text();
   const std::vector<PenRun> runs = ReadRuns(text);
   ASSERT_EQ(runs.size(), 1u) << text;
@@ -108,7 +110,8 @@ TEST_F(PlotContourListTest, CodesThatFormNoElementFailInsteadOfDroppingTheRest) 
   path.codes.push_back(kelvra::ElementCode::kArcAngles);
   path.points.push_back({2, 0});
   PlotCapture capture;
-  EXPECT_EQ(kelvra::PlotContourList(OneContour(std::move(path))), Code::kBadElement);
+  EXPECT_EQ(kelvra::PlotContourList(OneContour(std::move(path)), kelvra::HostPenPlotter()),
+            Code::kBadElement);
 }
 
 TEST(IntersectLineWithRegionsTest, OnlyOutlinesThatKeepACrossingAreMarked) {

@@ -10,6 +10,7 @@
 
 #include "kelvra/effects/pen_fill/fill_crossings.h"
 #include "kelvra/effects/pen_fill/fill_params.h"
+#include "kelvra/effects/pen_fill/generate_fill_path.h"
 #include "kelvra/effects/pen_fill/hatch_region.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -70,7 +71,8 @@ class HatchRegionTest : public DocumentTest {
  protected:
   std::vector<PenRun> Hatch(std::unique_ptr<RegionRecord> region, double pen, double angle = 0.0) {
     PlotCapture capture;
-    const FillPathParams params = kelvra::InitFillPathParams(angle, pen, 0.001);
+    FillPathParams params = kelvra::InitFillPathParams(angle, pen, 0.001);
+    params.plotter = kelvra::HostPenPlotter();
     EXPECT_EQ(kelvra::HatchRegion(params, std::move(region)), kelvra::Code::kDone);
     return capture.Runs();
   }

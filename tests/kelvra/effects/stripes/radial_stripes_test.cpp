@@ -177,10 +177,11 @@ TEST_F(AboutACentreTest, ABandPastTheFarthestCornerIsLowered) {
 
 TEST(RingRegion, DisksAndRingsCarryTheirAreas) {
   RegionList rings;
-  ASSERT_EQ(RingRegion({1, 2}, 0.5, 2.0, true, rings), Code::kDone);
-  ASSERT_EQ(RingRegion({1, 2}, 0.0, 1.0, true, rings), Code::kDone);
-  ASSERT_EQ(RingRegion({1, 2}, 2.0, 2.0, true, rings), Code::kDone);  // no room
-  ASSERT_EQ(RingRegion({1, 2}, 3.0, 2.0, true, rings), Code::kDone);  // hole past the disk
+  ASSERT_EQ(RingRegion({1, 2}, 0.5, 2.0, true, rings, Progress{}), Code::kDone);
+  ASSERT_EQ(RingRegion({1, 2}, 0.0, 1.0, true, rings, Progress{}), Code::kDone);
+  ASSERT_EQ(RingRegion({1, 2}, 2.0, 2.0, true, rings, Progress{}), Code::kDone);  // no room
+  ASSERT_EQ(RingRegion({1, 2}, 3.0, 2.0, true, rings, Progress{}),
+            Code::kDone);  // hole past the disk
   ASSERT_EQ(rings.size(), 2u);
   const RegionRecord& ring = *rings.front();
   EXPECT_NEAR(ring.area, -kPi * 4, 1e-12);

@@ -1,5 +1,6 @@
 // The marquee tests of lines, cubics and arcs against a selection rectangle.
 #include "kelvra/kernel/intersect/box_tests.h"
+#include "kelvra/exports.h"
 
 #include <gtest/gtest.h>
 

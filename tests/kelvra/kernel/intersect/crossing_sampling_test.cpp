@@ -217,12 +217,11 @@ TEST(CrossingSampling, ALongSearchStopsWhenTheUserAsksAndAShortOneIsUntouched) {
   const Cubic above{{0, 1e-7}, {1, 1 + 1e-7}, {2, 1 + 1e-7}, {3, 1e-7}};
   const Cubic crossing{{0, 1}, {1, -1}, {2, 2}, {3, 0.5}};
   constexpr double kFine = 1e-9;
+  const Progress stop_now{nullptr, [](void*) { return true; }, nullptr};
   const Result<Hits> long_free = IntersectCurves(arch, above, kFine);
   const Result<Hits> short_free = IntersectCurves(arch, crossing, kTol);
-  SetStopQuery([] { return true; });
-  const Result<Hits> long_stopped = IntersectCurves(arch, above, kFine);
-  const Result<Hits> short_stopped = IntersectCurves(arch, crossing, kTol);
-  SetStopQuery(nullptr);
+  const Result<Hits> long_stopped = IntersectCurves(arch, above, kFine, stop_now);
+  const Result<Hits> short_stopped = IntersectCurves(arch, crossing, kTol, stop_now);
   ASSERT_TRUE(long_free.ok());
   EXPECT_TRUE(long_free->empty());
   EXPECT_EQ(long_stopped.code(), Code::kCancelled);

@@ -150,7 +150,7 @@ RegionList ShapeOf(std::string_view loops) {
   for (const Loop& loop : ParseLoops(loops)) {
     regions.push_back(PathToRegion(LoopPath(loop)).value());
   }
-  EXPECT_EQ(NestRegions(RegionInRegion, regions), Code::kDone);
+  EXPECT_EQ(NestRegions({RegionInRegion}, regions), Code::kDone);
   EXPECT_EQ(OrientRegionTree(regions, Winding::kOutlinesCounterClockwise), Code::kDone);
   return regions;
 }

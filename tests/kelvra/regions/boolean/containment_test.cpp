@@ -1,6 +1,7 @@
 // Points against a region's contours by ray casting, against nested lists, and the relations of
 // two regions: boxes, crossing contours, nesting and coincidence.
 #include "kelvra/regions/boolean/containment.h"
+#include "kelvra/exports.h"
 
 #include <gtest/gtest.h>
 
