@@ -26,12 +26,6 @@ std::vector<Handle> Selection() {
   return selected;
 }
 
-std::vector<Point2D> NodePoints(Handle path) {
-  std::vector<Point2D> points;
-  for (Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
-  return points;
-}
-
 class WholePathTest : public CommandTest {};
 
 TEST_F(WholePathTest, CompoundGroupsByLayerInOrderOfFirstAppearance) {
