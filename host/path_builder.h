@@ -3,13 +3,18 @@
 //
 // A path is closed exactly when its last node carries the closing flag. The appending calls set
 // it: each clears it on the former last node and sets it on the new one when that ends within
-// 1e-6 of the start after the path has been farther away. FinishEntity never sets or clears it.
+// kClosingReach of the start after the path has been farther away. FinishEntity never sets or
+// clears it.
 
 #include <optional>
 
 #include "host/entity.h"
 
 namespace host {
+
+/// How near the start a path's last node must end to close it, and how far the path must have
+/// been from its start before: a path that never goes farther stays open.
+inline constexpr double kClosingReach = 1e-6;
 
 struct PathBuild {
   Handle object = kNoHandle;  // the new path or compound, already linked into its list

@@ -41,7 +41,7 @@ std::vector<Choice> ClipboardFormatChoices() {
           {"script", static_cast<int>(ClipboardKind::kScript)}};
 }
 
-std::string CheckClipboard(StepArguments& arguments) {
+std::string CheckClipboard(const StepArguments& arguments) {
   if (KindOfStep(arguments) != ClipboardKind::kByEnding) return {};
   return "the ending of " + Quoted(arguments.Text(0)) +
          " does not tell what it holds; name it with format=metafile or format=script";

@@ -2,7 +2,6 @@
 // line of text. Each builds inside one change of the document, which a failure rolls back, so a
 // failed step leaves nothing half built.
 
-#include <any>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -115,17 +114,17 @@ bool FontMatches(std::string_view asked, std::string_view family) {
 
 }  // namespace
 
-std::string CheckLayer(StepArguments& arguments) {
+std::string CheckLayer(const StepArguments& arguments) {
   const std::size_t given = arguments.positional.size() - kRedArgument;
   if (given != 0 && given != kComponents) return "give all three of R G B, or none";
   return {};
 }
 
-std::string CheckPath(StepArguments& arguments) {
+std::string CheckPath(const StepArguments& arguments) {
   return ReadPathLoops(arguments.Text(0), [](PathLoop&) { return true; });
 }
 
-std::string CheckText(StepArguments& arguments) {
+std::string CheckText(const StepArguments& arguments) {
   constexpr std::size_t kWords = 3;
   if (!DecodeText(arguments.Text(kWords))) {
     return "the words must be UTF-8 text of printable characters, none beyond U+FFFF";

@@ -118,7 +118,7 @@ std::vector<Choice> FormatChoices() {
   return choices;
 }
 
-std::string CheckOpen(StepArguments& arguments) {
+std::string CheckOpen(const StepArguments& arguments) {
   if (FormatOfStep(arguments)) return {};
   const std::string& file = arguments.Text(0);
   if (file.size() >= 4 && strcasecmp(file.c_str() + file.size() - 4, ".eps") == 0) {

@@ -1,7 +1,10 @@
 #include "runner/path_data.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "runner/values.h"
 
@@ -9,12 +12,24 @@ namespace runner {
 
 namespace {
 
-// The blanks and digits of the C locale, told without a library call: the data is long.
-bool IsSeparator(char c) {
-  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// What each character is to the scanner, looked up once: the data is long. The blanks are
+// those of the C locale.
+enum CharacterClass : std::uint8_t { kOther, kSeparator, kNumber };
+
+constexpr std::array<CharacterClass, 256> kCharacterClasses = [] {
+  std::array<CharacterClass, 256> classes{};
+  for (const char c : std::string_view(", \t\n\v\f\r")) {
+    classes[static_cast<unsigned char>(c)] = kSeparator;
+  }
+  for (const char c : std::string_view("0123456789.-+eE")) {
+    classes[static_cast<unsigned char>(c)] = kNumber;
+  }
+  return classes;
+}();
+
+bool IsSeparator(char c) { return kCharacterClasses[static_cast<unsigned char>(c)] == kSeparator; }
 bool IsNumberCharacter(char c) {
-  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+  return kCharacterClasses[static_cast<unsigned char>(c)] == kNumber;
 }
 
 /// A scanner over the data that knows where it is, for faults that say where.

@@ -46,7 +46,7 @@ void Pick(host::Handle object) {
 
 }  // namespace
 
-std::string CheckSelect(StepArguments& arguments) {
+std::string CheckSelect(const StepArguments& arguments) {
   const std::vector<std::string> words = Words(arguments);
   const std::string& first = words.front();
   if (first == kAll || first == kNone) {

@@ -3,7 +3,6 @@
 // same table form as the module commands. Each step names its words in place, its named values,
 // whether input words may follow, a check of rules that span several words, and its run.
 
-#include <any>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,8 +31,6 @@ struct StepArguments {
   std::vector<Value> positional;
   std::vector<std::pair<std::string_view, Value>> named;
   std::vector<host::UserInput> inputs;
-  /// What the step's check made of its words, kept for the run (a path's parsed data).
-  std::any prepared;
 
   double Number(std::size_t index) const { return std::get<double>(positional[index]); }
   const std::string& Text(std::size_t index) const {
@@ -78,9 +75,8 @@ struct HostStepSpec {
   std::vector<ArgumentSpec> arguments;
   std::vector<FieldSpec> named;
   bool takes_input = false;
-  /// Rules across words; the fault in words, or empty. A check that reads the words into a
-  /// form the run needs may keep it in `arguments.prepared`.
-  std::string (*check)(StepArguments& arguments) = nullptr;
+  /// Rules across words; the fault in words, or empty.
+  std::string (*check)(const StepArguments& arguments) = nullptr;
   /// The export that the step will call, if any, so that a job can be refused before it starts.
   std::optional<NeededExport> (*needs_export)(const StepArguments& arguments) = nullptr;
   StepOutcome (*run)(StepContext& context, const StepArguments& arguments) = nullptr;

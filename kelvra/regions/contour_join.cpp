@@ -77,6 +77,15 @@ Code JoinContourList(ContourList& contours, const Progress& progress) {
   const bool keep_boxes = AllHaveElementBoxes(contours);
 
   PathRecord joined;
+  std::size_t slots = 1;
+  std::size_t elements = 0;
+  for (const ContourRecord* contour : contours) {
+    slots += contour->path->points.size();
+    elements += contour->path->element_boxes.size();
+  }
+  joined.points.reserve(slots);
+  joined.codes.reserve(slots);
+  if (keep_boxes) joined.element_boxes.reserve(elements);
   joined.box = first.box;
   if (short_coded) {
     joined.points.push_back(first.points.front());

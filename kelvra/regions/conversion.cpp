@@ -38,7 +38,10 @@ bool IsCompound(Handle object) { return Record(object).IsContainer(SubKind::kCom
 /// and end for each node.
 PathRecord PathOfNodes(Handle path) {
   PathRecord record;
-  record.points.reserve(3 * host::CountChain(path) + 1);
+  const std::size_t nodes = host::CountChain(path);
+  record.points.reserve(3 * nodes + 1);
+  record.codes.reserve(3 * nodes + 1);
+  record.element_boxes.reserve(nodes);
   bool first = true;
   for (Handle node : host::Members(path)) {
     const EntityRecord& n = Record(node);

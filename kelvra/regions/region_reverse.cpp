@@ -1,9 +1,11 @@
 #include "kelvra/regions/region_reverse.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "kelvra/kernel/path/element_tables.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -36,14 +38,22 @@ Code ReversePath(PathRecord& path) {
   PathRecord reversed;
   reversed.points.reserve(path.points.size());
   reversed.codes.reserve(path.codes.size());
+  // Only the slots are written: the elements keep their boxes, in the new order, and the path
+  // its box, so none is measured again.
   for (auto segment = segments->rbegin(); segment != segments->rend(); ++segment) {
+    const SegmentSlots slots = SlotsOf(Backwards(*segment));
+    const std::span<const Point2D> points = slots.points();
+    const std::span<const ElementCode> codes = slots.codes();
     if (*long_form) {
-      AppendLongSegment(reversed, Backwards(*segment));
-    } else {
-      AppendSegment(reversed, Backwards(*segment));
+      reversed.points.push_back(points[0]);
+      reversed.codes.push_back(LongStartCodeTable[static_cast<std::size_t>(codes[1])]);
+    } else if (reversed.points.empty()) {
+      reversed.points.push_back(points[0]);
+      reversed.codes.push_back(ElementCode::kStart);
     }
+    reversed.points.insert(reversed.points.end(), points.begin() + 1, points.end());
+    reversed.codes.insert(reversed.codes.end(), codes.begin() + 1, codes.end());
   }
-  // The elements keep their boxes, in the new order, and the path its box.
   path.points = std::move(reversed.points);
   path.codes = std::move(reversed.codes);
   std::reverse(path.element_boxes.begin(), path.element_boxes.end());

@@ -76,6 +76,20 @@ bool NothingToWrite(const ContourList& contours) {
   return !path || path->element_count < 1 || path->slot_count() < 2;
 }
 
+/// A closed outline that never goes farther from its start than the host's closing reach would
+/// come out open, and it encloses nothing: such a speck is not written.
+bool IsSpeck(const ContourList& contours) {
+  if (!contours.front()->path) return false;
+  const Point2D start = contours.front()->path->points.front();
+  for (const ContourRecord* contour : contours) {
+    if (!contour->path) return false;
+    for (const Point2D& p : contour->path->points) {
+      if (host::PointDistance(p, start) > host::kClosingReach) return false;
+    }
+  }
+  return true;
+}
+
 /// The builder's closing flag says closed; an open outline whose ends meet must say open.
 void MarkOpen(Handle head) {
   const Handle last = host::GetEntityRecord(head).last;
@@ -130,7 +144,7 @@ WriteTarget GroupLayer(const RegionRecord& group, bool undoable, int fill_word) 
 }  // namespace
 
 Result<Handle> WriteContourPath(const ContourList& contours, const WriteTarget& target, bool open) {
-  if (NothingToWrite(contours)) return host::kNoHandle;
+  if (NothingToWrite(contours) || (!open && IsSpeck(contours))) return host::kNoHandle;
   return WritePieces(contours, target, open);
 }
 

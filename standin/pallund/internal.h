@@ -8,6 +8,7 @@
 #include "host/entity.h"
 #include "host/geometry_types.h"
 #include "host/message_numbers.h"
+#include "host/path_builder.h"
 #include "host/point_input.h"
 #include "host/records.h"
 #include "host/text.h"
@@ -15,7 +16,7 @@
 namespace standin::pallund {
 
 /// Two points this close count as one end: the closing rule and the end snap.
-inline constexpr double kClosingTolerance = 1e-6;
+inline constexpr double kClosingTolerance = host::kClosingReach;
 
 // Records (entities.cpp).
 /// List heads, layers and colours: no object call edits, copies or deletes them.

@@ -11,7 +11,7 @@ namespace {
 
 StepOutcome Nothing(StepContext&, const StepArguments&) { return StepOutcome::Done(); }
 
-std::string EvenCount(StepArguments& arguments) {
+std::string EvenCount(const StepArguments& arguments) {
   return arguments.positional.size() % 2 ? "give the numbers in pairs" : "";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kelvra {
 
@@ -16,6 +17,13 @@ constexpr double kChamferUnit = 3.0;
 constexpr double kProbeStep = 0.25;
 constexpr double kReachLimit = 4.0;
 constexpr double kToEdge = 0.5;
+/// The middle of a stroke's end is followed in steps of a pixel, its direction taken over the
+/// last few steps.
+constexpr double kTrackStep = 1.0;
+constexpr double kTrackSpan = 3.0;
+/// A section runs across a stroke when it is no more than this far from a right angle to it
+/// (the cosine of about 37 degrees).
+constexpr double kSlantCosine = 0.8;
 
 double Distance(host::Point2D a, host::Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -45,9 +53,11 @@ double LengthOf(const std::vector<host::Point2D>& points) {
   return length;
 }
 
-/// How far from `from` along the unit direction the stroke goes on, up to `limit`.
-double StrokeReach(const StrokeRadii& radii, host::Point2D from, host::Point2D unit, double limit) {
-  for (double along = 0.0; along < limit; along += kProbeStep) {
+/// How far from `from` along the unit direction the stroke goes on, up to `limit`, probed from
+/// `first` on.
+double StrokeReach(const StrokeRadii& radii, host::Point2D from, host::Point2D unit, double limit,
+                   double first = 0.0) {
+  for (double along = first; along < limit; along += kProbeStep) {
     const double x = from.x + unit.x * along;
     const double y = from.y + unit.y * along;
     if (radii.At(static_cast<std::int32_t>(std::floor(x)),
@@ -58,34 +68,119 @@ double StrokeReach(const StrokeRadii& radii, host::Point2D from, host::Point2D u
   return limit;
 }
 
-/// Straightens the stretch of `cut` from the first point, along the `lead` before it.
+double RadiusAt(const StrokeRadii& radii, host::Point2D at) {
+  return radii.At(static_cast<std::int32_t>(std::floor(at.x)),
+                  static_cast<std::int32_t>(std::floor(at.y)));
+}
+
+bool InStroke(const StrokeRadii& radii, host::Point2D at) { return RadiusAt(radii, at) > 0.0; }
+
+/// The middle of the cross-section through `at`, across the unit direction, of a stroke whose
+/// half width is `radius`, when the section runs across the stroke rather than along it: no
+/// longer than a section at a right angle would be at the slant `kSlantCosine`. The middle of
+/// any chord across a band lies on the band's centre line, so a direction a little off still
+/// finds the centre.
+std::optional<host::Point2D> SectionMiddle(const StrokeRadii& radii, host::Point2D at,
+                                           host::Point2D unit, double radius, double limit) {
+  // Probing halfway between the steps finds an edge on a pixel boundary as far off on either
+  // side.
+  const host::Point2D normal{-unit.y, unit.x};
+  const double left = StrokeReach(radii, at, normal, limit, kProbeStep / 2.0);
+  const double right = StrokeReach(radii, at, {-normal.x, -normal.y}, limit, kProbeStep / 2.0);
+  const double shift = (left - right) / 2.0;
+  const host::Point2D middle{at.x + normal.x * shift, at.y + normal.y * shift};
+  if (left + right > (2.0 * radius + 1.0) / kSlantCosine || !InStroke(radii, middle))
+    return std::nullopt;
+  return middle;
+}
+
+/// Follows the middle of the stroke in steps of a pixel towards the free end at the polyline's
+/// first point, from `start` along the line until the stroke's end is within its half width
+/// ahead. The direction is taken over the last `span` pixels, so it bends with a curved stroke
+/// and a pixel's stair step hardly turns it; before the middles make up that span, the line's
+/// own points behind them make it up, unless the line turns there (a short end out of a fork),
+/// and the direction is then the end's own stretch of `start` - `cut`. Returns the middles
+/// passed (none when no section runs across the stroke), and leaves the direction at the last
+/// in `unit`.
+std::vector<host::Point2D> FollowMiddle(const std::vector<host::Point2D>& points, double cut,
+                                        double start, double span, const StrokeRadii& radii,
+                                        double radius, double limit, host::Point2D& unit) {
+  const auto heading = [&](host::Point2D from, host::Point2D to) {
+    const double length = Distance(from, to);
+    if (length > 0.0) unit = {(to.x - from.x) / length, (to.y - from.y) / length};
+  };
+  const host::Point2D first = At(points, start).point;
+  heading(At(points, start + span).point, first);
+  std::optional<host::Point2D> middle = SectionMiddle(radii, first, unit, radius, limit);
+  const bool line_behind = middle.has_value();
+  if (!line_behind) {
+    heading(first, At(points, cut).point);
+    middle = SectionMiddle(radii, first, unit, radius, limit);
+    if (!middle) return {};
+  }
+  std::vector<host::Point2D> middles{*middle};
+  const auto reach = static_cast<std::size_t>(std::ceil(span / kTrackStep));
+  const auto own = static_cast<std::size_t>(kTrackSpan / kTrackStep);
+  const auto steps = static_cast<int>(std::ceil(limit / kTrackStep));
+  for (int i = 0; i < steps; ++i) {
+    const host::Point2D centre = middles.back();
+    const double ahead = StrokeReach(radii, centre, unit, limit);
+    if (ahead <= RadiusAt(radii, centre) + kTrackStep) break;
+    const std::optional<host::Point2D> next =
+        SectionMiddle(radii, {centre.x + unit.x * kTrackStep, centre.y + unit.y * kTrackStep}, unit,
+                      radius, limit);
+    if (!next) break;
+    middles.push_back(*next);
+    const std::size_t walked = middles.size() - 1;
+    if (walked >= reach) {
+      heading(middles[walked - reach], *next);
+    } else if (line_behind) {
+      heading(At(points, start + static_cast<double>(reach - walked) * kTrackStep).point, *next);
+    } else if (walked >= own) {
+      heading(middles.front(), *next);
+    }
+  }
+  return middles;
+}
+
+/// Replaces the stretch of `cut` + `lead` from the first point by the middle of the stroke there,
+/// run on in the direction it has at its end. Where no section runs across the stroke, the
+/// stretch of `cut` alone is straightened along the `lead` before it.
 void StraightenStart(std::vector<host::Point2D>& points, double cut, double lead,
                      const StrokeRadii& radii, double radius) {
-  const PlaceOnLine anchor = At(points, cut);
-  const PlaceOnLine behind = At(points, cut + lead);
-  const double dx = anchor.point.x - behind.point.x;
-  const double dy = anchor.point.y - behind.point.y;
-  const double length = std::hypot(dx, dy);
-  if (length <= 0.0) return;
-  // The straight end reaches as far along the line as the bent one did, and on to where a
-  // straight bar's centre line ends: half a pixel short of half the stroke's width before the
-  // stroke's end, which thinning has eaten away.
+  const double start = cut + lead;
+  const PlaceOnLine behind = At(points, start);
+  const double limit = kReachLimit * (radius + 1.0);
+  host::Point2D unit{0.0, 0.0};
+  std::vector<host::Point2D> middles;
+  PlaceOnLine from = behind;
+  if (InStroke(radii, behind.point)) {
+    middles = FollowMiddle(points, cut, start, std::max(kTrackSpan, 2.0 * radius), radii, radius,
+                           limit, unit);
+  }
+  if (middles.empty()) {
+    from = At(points, cut);
+    const double dx = from.point.x - behind.point.x;
+    const double dy = from.point.y - behind.point.y;
+    const double length = std::hypot(dx, dy);
+    if (length <= 0.0) return;
+    unit = {dx / length, dy / length};
+    middles.push_back(from.point);
+  }
+  const host::Point2D last = middles.back();
+  // The end reaches as far along the line as the bent one did, and on to where a straight
+  // bar's centre line ends: half a pixel short of half the stroke's width before the stroke's
+  // end, which thinning has eaten away.
   const host::Point2D end = points.front();
-  const host::Point2D unit{dx / length, dy / length};
-  const double bent = ((end.x - anchor.point.x) * dx + (end.y - anchor.point.y) * dy) / length;
-  const double stroke = StrokeReach(radii, anchor.point, unit, kReachLimit * (radius + 1.0));
+  const double bent = (end.x - last.x) * unit.x + (end.y - last.y) * unit.y;
+  const double stroke = StrokeReach(radii, last, unit, limit);
   // The distance to the nearest white pixel's centre is half a pixel more than the distance to
   // the stroke's edge.
-  const double half_width =
-      std::max(radii.At(static_cast<std::int32_t>(std::floor(anchor.point.x)),
-                        static_cast<std::int32_t>(std::floor(anchor.point.y))) -
-                   kToEdge,
-               kToEdge);
+  const double half_width = std::max(RadiusAt(radii, last) - kToEdge, kToEdge);
   const double reach = std::max({bent, stroke - std::max(half_width - kToEdge, kToEdge), 0.0});
-  const host::Point2D tip{anchor.point.x + dx / length * reach,
-                          anchor.point.y + dy / length * reach};
-  std::vector<host::Point2D> straight{tip, anchor.point};
-  straight.insert(straight.end(), points.begin() + static_cast<std::ptrdiff_t>(anchor.next),
+  std::vector<host::Point2D> straight{{last.x + unit.x * reach, last.y + unit.y * reach}};
+  straight.insert(straight.end(), middles.rbegin(), middles.rend());
+  straight.insert(straight.end(), points.begin() + static_cast<std::ptrdiff_t>(from.next),
                   points.end());
   points = std::move(straight);
 }

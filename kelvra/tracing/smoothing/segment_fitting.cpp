@@ -63,6 +63,12 @@ Code AppendLineRun(const PathRecord& path, double tolerance, const FitRange& run
                                         static_cast<std::size_t>(count));
   Result<PathRecord> fitted = FitLineRun(points, whole_closed_path, tolerance);
   if (!fitted) return fitted.code();
+  // A loop narrower than the tolerance fits down to one open line, which encloses nothing and
+  // would no longer be closed: it keeps its own lines.
+  if (whole_closed_path && !PathEndsMeet(*fitted)) {
+    output = path;
+    return Code::kDone;
+  }
   const std::size_t from = whole_closed_path ? 0 : 1;
   if (whole_closed_path) {
     output.points.clear();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/geometry.h"
 #include "host/plot_driver.h"
 #include "host/state.h"
 #include "standin/pallund/plot/plot_driver_state.h"
@@ -21,6 +22,12 @@ constexpr std::string_view kRelative = "PR;";
 constexpr std::string_view kPenUp = "PU";
 constexpr std::string_view kPenDown = "PD";
 constexpr int kMaxFlatteningSteps = 100000;
+/// The chords of a curve are passed over in runs of this many when their part of the curve lies
+/// off the window.
+constexpr int kStepsPerRun = 64;
+/// How far beyond the window, relative to the coordinates' size, a part of a curve must lie for
+/// its chords to be passed over: far more than the rounding of its points.
+constexpr double kOffWindowShare = 1e-9;
 constexpr double kMinimumTolerance = 1e-6;
 
 /// Where a document point lies on the page, in plotter units.
@@ -127,6 +134,29 @@ int FlatteningSteps(const host::Cubic& c, double tolerance) {
   return static_cast<int>(std::min(steps, static_cast<double>(kMaxFlatteningSteps)));
 }
 
+/// Whether a curve lies wholly beyond one edge of the window, so that every chord of it misses
+/// the window: its control points bound it.
+bool IsOffWindow(const host::Cubic& part) {
+  host::Box2D box;
+  double size = 1.0;
+  for (host::Point2D p : {part.p0, part.p1, part.p2, part.p3}) {
+    host::ExtendBBox(p, box);
+    size = std::max({size, std::abs(p.x), std::abs(p.y)});
+  }
+  const host::Box2D& window = Driver().window;
+  for (host::Point2D p : {window.min, window.max})
+    size = std::max({size, std::abs(p.x), std::abs(p.y)});
+  const double margin = kOffWindowShare * size;
+  return box.max.x < window.min.x - margin || box.min.x > window.max.x + margin ||
+         box.max.y < window.min.y - margin || box.min.y > window.max.y + margin;
+}
+
+/// The part of a curve between two parameters.
+host::Cubic PartOf(const host::Cubic& c, double from, double to) {
+  const host::Cubic head = host::SplitCubic(c, to).first;
+  return host::SplitCubic(head, from / to).second;
+}
+
 }  // namespace
 
 }  // namespace standin::pallund
@@ -166,11 +196,30 @@ bool PlotCubicCurve(const Cubic& curve) {
   const double tolerance =
       std::max(GetHostState().curve_tolerance, standin::pallund::kMinimumTolerance);
   const int steps = standin::pallund::FlatteningSteps(curve, tolerance);
+  const auto point = [&](int i) {
+    return i == steps ? curve.p3 : curve.At(static_cast<double>(i) / steps);
+  };
+  // Runs of chords off the window would write nothing: they are passed over, and the chords
+  // that are cut start from the very points that the whole walk would have reached.
+  if (standin::pallund::IsOffWindow(curve)) {
+    Driver().page.current = curve.p3;
+    return true;
+  }
   Point2D from = curve.p0;
-  for (int i = 1; i <= steps; ++i) {
-    const Point2D to = i == steps ? curve.p3 : curve.At(static_cast<double>(i) / steps);
-    if (!standin::pallund::CutSegment(from, to)) return false;
-    from = to;
+  for (int first = 0; first < steps; first += standin::pallund::kStepsPerRun) {
+    const int last = std::min(first + standin::pallund::kStepsPerRun, steps);
+    if (steps > standin::pallund::kStepsPerRun &&
+        standin::pallund::IsOffWindow(standin::pallund::PartOf(
+            curve, static_cast<double>(first) / steps, static_cast<double>(last) / steps))) {
+      from = point(last);
+      Driver().page.current = from;
+      continue;
+    }
+    for (int i = first + 1; i <= last; ++i) {
+      const Point2D to = point(i);
+      if (!standin::pallund::CutSegment(from, to)) return false;
+      from = to;
+    }
   }
   return true;
 }

@@ -366,6 +366,28 @@ TEST_F(MergeCommandTest, AWriterThatMeetsAGapRemovesWhatItBegan) {
   EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
 }
 
+TEST_F(MergeCommandTest, AClosedSpeckIsNotWrittenAsAnOpenPath) {
+  // The corner of a shadow's gap, as the engine left it: three points within half a millionth
+  // of an inch, which the host could not close.
+  const Point2D start = {3.1253844955261463, -5.8960866098406965};
+  const auto speck = [&] {
+    ContourList contour;
+    contour.push_back(std::make_unique<ContourRecord>());
+    contour.back()->path = std::make_unique<PathRecord>(
+        testing::TestPath(start).Lines({start, {3.1253840559024737, -5.8960869180902575}, start}));
+    return contour;
+  };
+  const Result<Handle> written = WriteContourPath(speck(), {CurrentLayer(), true, 0}, false);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(*written, host::kNoHandle);
+  EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
+
+  // The same points as an open path are written as they are.
+  const Result<Handle> open = WriteContourPath(speck(), {CurrentLayer(), true, 0}, true);
+  ASSERT_TRUE(open.ok());
+  EXPECT_EQ(WrittenIn(CurrentLayer()).size(), 1u);
+}
+
 TEST_F(MergeCommandTest, ATextConvertsThroughAScratchCopyThatIsGone) {
   const Handle text = DrawWord("O", {.height = 2});
   RegionList regions;

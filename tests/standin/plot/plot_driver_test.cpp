@@ -140,6 +140,34 @@ TEST_F(PlotDriverTest, CurvesAreFlattenedWithinTheTolerance) {
   EXPECT_EQ(LineFaults(capture.Text()), "");
 }
 
+TEST_F(PlotDriverTest, ACurveAcrossManyPagesIsCutWholeAndThePenGoesOnFromItsEnd) {
+  // A quarter of a circle of radius 300 as one cubic, cut through pages of 20 inches, most of
+  // which it misses, then a line of 10 inches up from its end, partly on a page that the curve
+  // misses: together the pages cut the curve and the line once each, and nothing else.
+  constexpr double kRadius = 300.0;
+  constexpr double kPage = 20.0;
+  constexpr double kLine = 10.0;
+  constexpr double kArm = 0.5522847498 * kRadius;
+  const host::Cubic quarter{{kRadius, 0.0}, {kRadius, kArm}, {kArm, kRadius}, {0.0, kRadius}};
+  host::SetPlotRotated(true);
+  double length = 0.0;
+  for (double x0 = -15.0; x0 < kRadius + kPage; x0 += kPage) {
+    for (double y0 = -15.0; y0 < kRadius + kPage; y0 += kPage) {
+      SetWindow(x0, x0 + kPage, y0, y0 + kPage);
+      Capture capture;
+      host::ResetPlotPosition(0);
+      ASSERT_TRUE(host::PlotMoveTo(quarter.p0));
+      ASSERT_TRUE(host::PlotCubicCurve(quarter));
+      ASSERT_TRUE(host::PlotPenDownTo(quarter.p3 + host::Point2D{0.0, kLine}));
+      ASSERT_TRUE(host::EndPlotPage());
+      length += CutLength(ReadHpgl(capture.Text()));
+    }
+  }
+  // Each chord's ends are rounded to plotter units; a run of chords lost or cut twice would
+  // be inches.
+  EXPECT_NEAR(length, kRadius * std::numbers::pi / 2.0 + kLine, 0.5);
+}
+
 TEST_F(PlotDriverTest, PlacingRowsAcrossAndCopiesAlongTheMedia) {
   Capture capture;
   host::SetPlotOrigin({1.0, 2.0});

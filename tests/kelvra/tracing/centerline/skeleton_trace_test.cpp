@@ -2,6 +2,8 @@
 // corners, rings, forks and loops, and walks that end on every image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -186,6 +188,94 @@ TEST(StrokeEnds, ABentEndIsStraightenedAlongTheLine) {
   EXPECT_GE(points.back().x, 36.0);
   EXPECT_LE(points.back().x, 36.25);
   EXPECT_EQ(points.front(), (Point2D{9.0, 10.5}));  // the other end is not free
+}
+
+/// Distance from the point to the polyline.
+double DistanceTo(const std::vector<Point2D>& line, Point2D p) {
+  double best = 1e9;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Point2D a = line[i - 1];
+    const Point2D b = line[i];
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double t =
+        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return best;
+}
+
+/// A stroke of the width along the polyline (block coordinates), cut square across at its
+/// ends, in a block of the size.
+BitBlock StrokeAlong(const std::vector<Point2D>& line, double width, std::int32_t size) {
+  BitBlock block = BitBlock::Blank(size, size / 8);
+  const Point2D first = line.front();
+  const Point2D last = line.back();
+  const Point2D start_dir{line[1].x - first.x, line[1].y - first.y};
+  const Point2D end_dir{last.x - line[line.size() - 2].x, last.y - line[line.size() - 2].y};
+  for (std::int32_t y = 8; y < size - 8; ++y) {
+    for (std::int32_t x = 8; x < size / 8 * 8 - 8; ++x) {
+      const Point2D p{x + 0.5, y + 0.5};
+      const bool before = (p.x - first.x) * start_dir.x + (p.y - first.y) * start_dir.y < 0.0;
+      const bool beyond = (p.x - last.x) * end_dir.x + (p.y - last.y) * end_dir.y > 0.0;
+      if (!before && !beyond && DistanceTo(line, p) <= width / 2.0) block.Set(x, y, true);
+    }
+  }
+  return block;
+}
+
+TEST(StrokeEnds, CentreLinesOfSquareEndedStrokesKeepToTheMiddle) {
+  // Thinning runs the skeleton of a square end into a corner, and a curved end must not run
+  // off along a tangent; the traced centre line keeps within a pixel and a half of the stroke's
+  // middle, and reaches to within its half width and a pixel of each end.
+  std::vector<Point2D> arc;
+  for (int i = 0; i <= 40; ++i) {
+    const double angle = 3.4 + 1.4 * i / 40.0;
+    arc.push_back({48.0 + 34.0 * std::cos(angle), 52.0 + 34.0 * std::sin(angle)});
+  }
+  // The end of a stroke eight pixels wide whose skeleton runs off into the lower right corner,
+  // with the curve it was drawn along (block coordinates).
+  const BitBlock hooked = BlockOf({
+      "...#########", "...#########", "...#########", "...#########", "...#########",
+      "...#########", "..#########.", "..#########.", "..#########.", "..#########.",
+      "..#########.", ".##########.", ".#########..", ".#########..", ".#########..",
+      ".#########..", "##########..", "#########...", "#########...", "#########...",
+      "....#####...", "........#...",
+  });
+  struct Case {
+    std::vector<Point2D> line;
+    double width;
+    BitBlock block;
+  };
+  const std::vector<Case> cases = {
+      {{{14.3, 20.2}, {70.6, 41.7}}, 8.0, {}},
+      {{{12.2, 60.4}, {75.1, 12.7}}, 7.0, {}},
+      {{{15.5, 15.5}, {40.0, 70.3}}, 4.0, {}},
+      {arc, 9.0, {}},
+      {{{12.17, 28.33}, {14.36, 17.87}, {15.75, 8.26}}, 8.0, hooked},
+  };
+  for (const Case& c : cases) {
+    BitBlock block = c.block.bits.empty() ? StrokeAlong(c.line, c.width, 96) : c.block;
+    const StrokeRadii radii(block);
+    FillPinholes(block);
+    ThinImage(block, {});
+    Collector collector;
+    ASSERT_EQ(TraceSkeleton(block, nullptr, collector.Sink(), nullptr, &radii), Code::kDone);
+    ASSERT_EQ(collector.lines.size(), 1u) << c.width;
+    const std::vector<Point2D>& points = collector.lines[0].points;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      for (double t = 0.0; t <= 1.0; t += 0.125) {
+        const Point2D p{points[i - 1].x + (points[i].x - points[i - 1].x) * t,
+                        points[i - 1].y + (points[i].y - points[i - 1].y) * t};
+        EXPECT_LE(DistanceTo(c.line, p), 1.5) << c.width << " at " << p.x << ", " << p.y;
+      }
+    }
+    for (const Point2D end : {c.line.front(), c.line.back()}) {
+      const double gap = std::min(std::hypot(points.front().x - end.x, points.front().y - end.y),
+                                  std::hypot(points.back().x - end.x, points.back().y - end.y));
+      EXPECT_LE(gap, c.width / 2.0 + 1.0) << c.width;
+    }
+  }
 }
 
 TEST(CenterlineOutput, ClosedPolylinesSplitAtTheirMarks) {

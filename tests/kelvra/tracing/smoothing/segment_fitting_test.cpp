@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -99,6 +100,27 @@ TEST(FitPathElements, RefitsCubicsWithinTheTolerance) {
       }
     }
   }
+}
+
+TEST(FitPathElements, ALoopNarrowerThanTheToleranceStaysClosed) {
+  // A sliver of four lines left over from a shadow's outline, 0.04 long and under 0.005 wide:
+  // the line fit alone leaves one open line.
+  const Point2D start = {4.914764210935256, 1.8575590245996898};
+  PathRecord path = TestPath(start).Lines({{4.886134195016216, 1.8333499755185967},
+                                           {4.911479735107554, 1.8495723731373739},
+                                           {4.916221863846956, 1.8563709908006787},
+                                           start});
+  const PathRecord source = path;
+  ASSERT_EQ(FitPathElements(0.021, path), Code::kDone);
+  EXPECT_TRUE(PathEndsMeet(path));
+  EXPECT_EQ(path.points, source.points);
+
+  // A loop wide enough to fit keeps being fitted.
+  PathRecord square = TestPath({0, 0}).Lines(
+      {{1, 0}, {2, 0}, {2, 0.001}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}});
+  ASSERT_EQ(FitPathElements(0.021, square), Code::kDone);
+  EXPECT_TRUE(PathEndsMeet(square));
+  EXPECT_LT(square.element_count, 9);
 }
 
 TEST(FitPathElements, RefusesWhatItCannotMeasure) {
