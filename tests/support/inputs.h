@@ -34,6 +34,12 @@ inline host::UserInput End(host::Point2D at = {}) {
   input.point = at;
   return input;
 }
+/// The answer to a question or a dialog.
+inline host::UserInput AnswerWith(host::UserInput::Reply reply) {
+  host::UserInput input = InputOf(host::UserInput::Kind::kAnswer);
+  input.reply = reply;
+  return input;
+}
 inline host::UserInput Cancel() { return InputOf(host::UserInput::Kind::kCancel); }
 
 }  // namespace sarvello::test

@@ -20,6 +20,7 @@
 #include "kelvra/kernel/module.h"
 #include "standin/session.h"
 #include "tests/kelvra/distortion/worked_nodes.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/shapes.h"
 
@@ -56,10 +57,7 @@ void QueuePress(int button) {
   QueueDialog(action);
 }
 void QueueAnswer(host::UserInput::Reply reply) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kAnswer;
-  input.reply = reply;
-  host::QueueInput(input);
+  host::QueueInput(sarvello::test::AnswerWith(reply));
 }
 
 /// The command with its options accepted as they are and the view dialogs as the host runs them.

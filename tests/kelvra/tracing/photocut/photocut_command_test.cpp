@@ -18,6 +18,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/raster_images.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 
@@ -112,12 +113,7 @@ class PhotoCutTest : public KelvraCommandTest {
     input.dialog.control = control;
     host::QueueInput(input);
   }
-  static void Answer(host::UserInput::Reply reply) {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kAnswer;
-    input.reply = reply;
-    host::QueueInput(input);
-  }
+  static void Answer(host::UserInput::Reply reply) { host::QueueInput(AnswerWith(reply)); }
   /// Queues the box's corners and the dialog's spacing and darkness, then OK.
   static void Queue(Point2D a, Point2D b, const std::string& spacing,
                     const std::string& darkness = "50") {

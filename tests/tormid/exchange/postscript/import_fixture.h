@@ -15,6 +15,7 @@
 #include "host/text.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
+#include "tests/support/inputs.h"
 #include "tests/support/measure.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exports.h"
@@ -80,12 +81,7 @@ class PostScriptImportTest : public DocumentTest {
     input.kind = host::UserInput::Kind::kCancel;
     host::QueueInput(input);
   }
-  static void QueueAnswer(host::UserInput::Reply reply) {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kAnswer;
-    input.reply = reply;
-    host::QueueInput(input);
-  }
+  static void QueueAnswer(host::UserInput::Reply reply) { host::QueueInput(AnswerWith(reply)); }
 
   /// The top-level objects of the colour layer with this name; none when there is no layer.
   static std::vector<host::Handle> ObjectsIn(const std::string& layer_name) {
