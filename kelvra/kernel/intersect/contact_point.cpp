@@ -18,6 +18,11 @@ constexpr int kMaxNewtonSteps = 20;
 constexpr double kSettledStep = 1e-12;
 /// A move shorter than this in both parameters leaves the hit where it is.
 constexpr double kNegligibleMove = 1e-8;
+/// An end this near the other curve, as a fraction of the tolerance, lies on it: the rest is
+/// rounding.
+constexpr double kOnCurveFraction = 1e-3;
+/// The first step into a curve from its end, as a parameter; the steps double from there.
+constexpr double kFirstReach = 1e-6;
 /// Halvings that place a crossing between two hits.
 constexpr int kBisections = 52;
 
@@ -77,14 +82,62 @@ double SideGap(const host::PowerBasis& a, double s, const host::PowerBasis& b, d
 
 }  // namespace
 
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact) {
-  const Parameters beyond{2.0 * hit.t_a - contact.t_a, 2.0 * hit.t_b - contact.t_b};
-  if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
   const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
-  const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
-  return (at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0);
+  const Parameters step{hit.t_a - contact.t_a, hit.t_b - contact.t_b};
+  // As far beyond the hit as the contact lies before it, then twice as far, and so on while
+  // the curves still run within the tolerance there: a hit deep in a lens finds the crossing
+  // that bounds it further on.
+  for (double reach = 1.0;; reach *= 2.0) {
+    const Parameters beyond{hit.t_a + reach * step.s, hit.t_b + reach * step.t};
+    if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+    const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
+    if ((at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0)) return true;
+    const double speed = host::Length(JetAt(basis_b, beyond.t).first);
+    if (!(std::fabs(past_hit) <= tol * speed)) return false;
+  }
+}
+
+bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  const double end = hit.t_a < 0.5 ? 0.0 : 1.0;
+  const double inward = end == 0.0 ? 1.0 : -1.0;
+  double t = hit.t_b;
+  // The signed distance from A at `s` to B, from the foot of the perpendicular found from the
+  // last one; none when the foot leaves B.
+  auto gap = [&](double s) -> std::optional<double> {
+    const Point2D p = JetAt(basis_a, s).point;
+    for (int i = 0; i < kMaxNewtonSteps; ++i) {
+      const Jet on_b = JetAt(basis_b, t);
+      const Point2D off = on_b.point - p;
+      const double slope = Dot2D(on_b.first, on_b.first) + Dot2D(off, on_b.second);
+      if (slope == 0.0) return std::nullopt;
+      const double step = Dot2D(off, on_b.first) / slope;
+      t -= step;
+      if (!OnCurve(t)) return std::nullopt;
+      if (std::fabs(step) < kSettledStep) break;
+    }
+    const Jet on_b = JetAt(basis_b, t);
+    const double speed = host::Length(on_b.first);
+    if (speed == 0.0) return std::nullopt;
+    return Cross2D(on_b.first, p - on_b.point) / speed;
+  };
+  const std::optional<double> at_end = gap(end);
+  // An end on B, or farther from it than the tolerance (the hit lies inside A, near its end),
+  // leaves the hit as it is.
+  if (!at_end || std::fabs(*at_end) <= kOnCurveFraction * tol || std::fabs(*at_end) > tol) {
+    return true;
+  }
+  for (double reach = kFirstReach; reach <= 1.0; reach *= 2.0) {
+    const std::optional<double> inside = gap(end + inward * reach);
+    if (!inside) return true;
+    if ((*inside < 0.0) != (*at_end < 0.0)) return true;
+    if (std::fabs(*inside) > tol) return false;
+  }
+  return true;
 }
 
 std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to) {

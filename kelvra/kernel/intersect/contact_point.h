@@ -22,9 +22,18 @@ using host::Cubic;
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
 
 /// Whether A and B change sides at `hit`: the gap across B has one sign at `contact` and the
-/// other as far beyond the hit. Then the hit is a crossing, and `contact` the middle of the lens
-/// that it bounds. False when that place beyond lies off either curve.
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact);
+/// other as far beyond the hit, or, while the curves run within `tol` of each other there, at
+/// twice, four times ... that distance. Then the hit is a crossing, and `contact` the middle of
+/// the lens that it bounds. False when the curves part first on the contact's side, or a place
+/// beyond lies off either curve.
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol);
+
+/// Whether A and B may cross within this pair at a hit on an end of A (t_a 0 or 1): false when
+/// A's end lies within `tol` of B but off it, to one side by more than a thousandth of `tol`,
+/// and A, going into it from that end, stays on that side until the curves are more than `tol`
+/// apart. Then the curves only come near at the end, and whether they cross
+/// there is for A's neighbour to say. True when the side cannot be told.
+bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
 
 /// Where A and B cross once between two hits that bound a shallow crossing: the gap across B
 /// has one sign as far before `from` as `to` lies after it, and the other as far after `to`.

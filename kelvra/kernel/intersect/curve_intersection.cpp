@@ -275,23 +275,54 @@ class CurvePairSearch {
   /// happened to meet within the tolerance band about the touch; hits that come to one contact
   /// are one. A hit at a curve end stays: the curve's neighbour decides there. So does a
   /// crossing that bounds a lens alone, its other crossing lying beyond this pair of curves:
-  /// moved into the lens it would leave that one without its partner.
+  /// moved into the lens it would leave that one without its partner. Of hits that come to one
+  /// contact, those past which the sides change all on one side of it mark such a crossing:
+  /// the farthest of them stays, the others go. A lens bounded on both sides, or a touch, is the
+  /// one contact.
   std::vector<Hit> AtContacts(const std::vector<Hit>& hits) const {
     std::vector<std::optional<Hit>> contacts;
+    std::vector<bool> changes;
     for (const Hit& hit : hits) {
       const bool inside = !AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b);
       contacts.push_back(inside ? ContactNear(a_, b_, hit, tol_) : std::nullopt);
+      changes.push_back(contacts.back() && SidesChangeAt(a_, b_, hit, *contacts.back(), tol_));
     }
-    auto shared = [&contacts](std::size_t i) {
+    auto same_contact = [&contacts](std::size_t i, std::size_t j) {
+      return j != i && contacts[j] && IsSameHit(*contacts[j], *contacts[i]);
+    };
+    auto shared = [&](std::size_t i) {
       for (std::size_t j = 0; j < contacts.size(); ++j) {
-        if (j != i && contacts[j] && IsSameHit(*contacts[j], *contacts[i])) return true;
+        if (same_contact(i, j)) return true;
       }
       return false;
+    };
+    // The hit that stands for the crossing of a shared contact's group, or none when the group
+    // is a touch or a whole lens.
+    auto group_crossing = [&](std::size_t i) -> std::optional<std::size_t> {
+      const double at = contacts[i]->t_a;
+      bool before = false, after = false;
+      std::optional<std::size_t> farthest;
+      for (std::size_t j = 0; j < hits.size(); ++j) {
+        if (j != i && !same_contact(i, j)) continue;
+        if (!changes[j]) continue;
+        (hits[j].t_a < at ? before : after) = true;
+        if (!farthest || std::fabs(hits[j].t_a - at) > std::fabs(hits[*farthest].t_a - at)) {
+          farthest = j;
+        }
+      }
+      if (before == after) return std::nullopt;
+      return farthest;
     };
     std::vector<Hit> settled;
     for (std::size_t i = 0; i < hits.size(); ++i) {
       Hit hit = hits[i];
-      if (contacts[i] && (shared(i) || !SidesChangeAt(a_, b_, hit, *contacts[i]))) {
+      if (contacts[i] && shared(i)) {
+        if (const std::optional<std::size_t> crossing = group_crossing(i)) {
+          if (*crossing != i) continue;
+        } else {
+          hit = *contacts[i];
+        }
+      } else if (contacts[i] && !changes[i]) {
         hit = *contacts[i];
       }
       if (!settled.empty() && IsSameHit(settled.back(), hit)) continue;

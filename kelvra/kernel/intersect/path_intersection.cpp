@@ -5,7 +5,9 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/box_index.h"
+#include "kelvra/kernel/intersect/contact_point.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/intersect/hit_list.h"
 #include "kelvra/kernel/intersect/line_cubic_roots.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -96,6 +98,28 @@ Result<Hits> MeetSegments(const Segment& a, const Segment& b, bool for_search,
 
 bool InWindow(double t) { return t >= -kParameterWindow && t <= 1.0 + kParameterWindow; }
 
+/// Whether the path goes on past an end of its element `i`: the end at `t`.
+bool GoesOn(const SegmentTable& table, bool closed, std::size_t i, double t) {
+  if (closed) return true;
+  return t < 0.5 ? i > 0 : i + 1 < table.elements.size();
+}
+
+/// A hit of two curves at a node of one of them, inside the other, where that curve comes
+/// within the tolerance of the other but does not cross it on this element: a crossing just
+/// past the node is the next element's, which reports it where it lies. Reported here too, it
+/// would count twice.
+bool NearOnlyAtNode(const Segment& ea, const Segment& eb, const Hit& hit, bool a_goes_on,
+                    bool b_goes_on) {
+  const Cubic* a = ea.cubic();
+  const Cubic* b = eb.cubic();
+  if (!a || !b) return false;
+  const bool end_a = AtCurveEnd(hit.t_a), end_b = AtCurveEnd(hit.t_b);
+  if (end_a == end_b) return false;
+  if (end_a) return a_goes_on && !CrossesBeforeEnd(*a, *b, hit, kPathIntersectionTolerance);
+  return b_goes_on &&
+         !CrossesBeforeEnd(*b, *a, Hit{hit.t_b, hit.t_a, hit.point}, kPathIntersectionTolerance);
+}
+
 /// What a visit of a segment pair asks of the walk.
 enum class Walk { kGoOn, kStop };
 
@@ -136,6 +160,7 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
   // Elements that come within the tolerance of each other are met as the element routines
   // meet them: an edge that runs a hair beside the other path's edge, its box just apart,
   // still shows where it joins and leaves that edge, as it would if it lay on it.
+  const bool closed_a = PathEndsMeet(a), closed_b = PathEndsMeet(b);
   const Code code = ForEachCandidatePair(
       *table_a, *table_b, kPathIntersectionTolerance,
       [&](std::size_t i, const Segment& ea, std::size_t j, const Segment& eb) -> Result<Walk> {
@@ -145,6 +170,11 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
           if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
         }
         for (Hit hit : found->hits) {
+          if (found->kind == HitKind::kCrossing &&
+              NearOnlyAtNode(ea, eb, hit, GoesOn(*table_a, closed_a, i, hit.t_a),
+                             GoesOn(*table_b, closed_b, j, hit.t_b))) {
+            continue;
+          }
           ClampToUnit(hit.t_a);
           ClampToUnit(hit.t_b);
           crossings.push_back({{static_cast<std::int32_t>(i), hit.t_a},

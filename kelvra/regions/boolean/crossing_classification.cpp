@@ -29,6 +29,9 @@ constexpr double kLastTurnOrderFactor = 0.1;
 constexpr double kCurvatureMinimumSq = 1e-8;
 constexpr double kCurvatureLengthTolerance = 1e-4;
 
+/// Chords of equal length whose directions differ by no more than this agree to rounding.
+constexpr double kRoundingAngle = 1e-9;
+
 /// An undecided side counts as this at a stretch's end, and as the other at its begin.
 constexpr std::int16_t kUndecidedEndSide = 0;
 constexpr std::int16_t kUndecidedBeginSide = 1;
@@ -97,6 +100,24 @@ Result<Relation> PartingRelation(Relation relation, Point2D& on_a, Point2D& on_b
   return relation;
 }
 
+/// Two curves that leave a point along one tangent part by their curvatures, and only chords of
+/// one length show which of them turns further: the first chord long enough to give a direction
+/// has a length that depends on how fast each curve is drawn, and a longer chord of the curve
+/// that turns less can turn further than a shorter one of the other. So the chords of equal
+/// length are compared first. The directions change only where the chords part.
+template <class ChordA, class ChordB>
+Result<Relation> CurvesPartingRelation(Relation relation, Point2D& on_a, Point2D& on_b,
+                                       double tolerance, ChordA chord_a, ChordB chord_b) {
+  Point2D parted_a = on_a, parted_b = on_b;
+  const Result<Relation> parted =
+      PartingRelation(relation, parted_a, parted_b, tolerance, chord_a, chord_b);
+  if (parted.ok() && *parted == Relation::kNotParallel) {
+    on_a = parted_a;
+    on_b = parted_b;
+  }
+  return parted;
+}
+
 /// The same for the side of A on which a branch of B lies, when the nearer looks leave it
 /// undecided. `part` sets A's two directions and B's angle from chords of the given length.
 template <class Part>
@@ -162,6 +183,11 @@ Result<Relation> RefineCrossingRelation(const CrossingRecord& crossing, Relation
     const Result<Point2D> second_b = EvalPathAt(*b.path, b.at, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
+    const Result<Relation> parted = CurvesPartingRelation(
+        relation, on_a, on_b, kRefinedRelationFactor * x,
+        [&](double length) { return BranchChord(a, side_a, length); },
+        [&](double length) { return BranchChord(b, side_b, length); });
+    if (parted.ok() && *parted == Relation::kNotParallel) return parted;
   }
   if (!a.is_line()) {
     const Result<Point2D> d =
@@ -207,13 +233,30 @@ constexpr RelationPair kRelationPairs[] = {
 /// `refine(side_a, on_a, side_b, on_b, relation)`. Where re-measuring shows two branches that
 /// only share a tangent, `measured` takes their re-measured directions, which the last turn
 /// order test reads.
-template <class Refine>
-Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine) {
+///
+/// Two curves whose directions are not parallel, but closer than the turn order can tell apart,
+/// may run within the tolerance of each other and cross there before they part: their
+/// directions are read where they have parted, from chords of equal length by
+/// `part(side_a, on_a, side_b, on_b, relation)`, which gives kNotParallel with the chords'
+/// directions when they part; when they do not, or cannot be measured, the directions stay.
+template <class Refine, class Part>
+Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine,
+                                   Part part) {
   Relations r = RelationsOf(b, kRelationFactor * x);
   for (const RelationPair& pair : kRelationPairs) {
     Relation& relation = r.*pair.relation;
-    if (relation != pair.refine_when) continue;
     Point2D on_a = measured.*pair.on_a, on_b = measured.*pair.on_b;
+    if (relation == Relation::kNotParallel) {
+      const Relation near = DirectionRelation(on_a, on_b, x);
+      if (near != pair.refine_when) continue;
+      const Result<Relation> parted = part(pair.side_a, on_a, pair.side_b, on_b, near);
+      if (parted.ok() && *parted == Relation::kNotParallel) {
+        measured.*pair.on_a = on_a;
+        measured.*pair.on_b = on_b;
+      }
+      continue;
+    }
+    if (relation != pair.refine_when) continue;
     const Result<Relation> refined = refine(pair.side_a, on_a, pair.side_b, on_b, relation);
     if (!refined.ok()) return refined.code();
     if (*refined != relation) {
@@ -227,12 +270,22 @@ Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measur
 
 Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, const Branches& b,
                                              double x, Branches& measured) {
-  return RefinedRelations(b, x, measured,
-                          [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b,
-                              Point2D& on_b, Relation relation) {
-                            return RefineCrossingRelation(crossing, relation, side_a, on_a, side_b,
-                                                          on_b, x);
-                          });
+  const CrossingBranch branch_a = BranchOf(crossing, CrossingSide::kA);
+  const CrossingBranch branch_b = BranchOf(crossing, CrossingSide::kB);
+  return RefinedRelations(
+      b, x, measured,
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) {
+        return RefineCrossingRelation(crossing, relation, side_a, on_a, side_b, on_b, x);
+      },
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) -> Result<Relation> {
+        if (branch_a.is_line() || branch_b.is_line()) return Relation::kNotParallel;
+        return CurvesPartingRelation(
+            relation, on_a, on_b, kRefinedRelationFactor * x,
+            [&](double length) { return BranchChord(branch_a, side_a, length); },
+            [&](double length) { return BranchChord(branch_b, side_b, length); });
+      });
 }
 
 /// The turn order of the branches as last measured, with the finer tolerance.
@@ -423,6 +476,11 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
     const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
+    const Result<Relation> parted = CurvesPartingRelation(
+        relation, on_a, on_b, kRefinedRelationFactor * x,
+        [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); },
+        [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
+    if (parted.ok() && *parted == Relation::kNotParallel) return parted;
   }
   const bool recompute = (a.is_cubic() && (b.is_line() || b.is_cubic())) ||
                          (b.is_cubic() && (a.is_line() || a.is_cubic()));
@@ -519,7 +577,27 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
                               length, in, out, third);
   };
-  return StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
+  const Result<std::optional<std::int16_t>> side =
+      StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
+  if (!side.ok() || side->has_value()) return side;
+  // Outlines that run closer than the tolerance still lie on one side of each other unless they
+  // are one curve: the same chords, read down to rounding.
+  const Result<std::optional<std::int16_t>> fine = PartingSide(kRoundingAngle, part);
+  if (!fine.ok()) return side;
+  return fine;
+}
+
+/// Where the curves arrive running together and part here, but no junction began the stretch,
+/// the side of A on which B arrived: read from chords of equal length of the arriving pieces,
+/// down to angles far below the tolerance, since the curves came together without a junction
+/// (they cross into a band narrower than the tolerance, or merge into it) and part on one side
+/// or the other. None when the chords agree to rounding (the arriving pieces are one curve) or
+/// cannot be measured; the turn order decides then.
+Result<std::optional<std::int16_t>> UnseenBeginSide(const PieceJunction& junction) {
+  return PartingSide(kRoundingAngle, [&](double length, Point2D& in, Point2D& out, double& third) {
+    return PartingPieceChords(junction.arriving_a, junction.leaving_a, junction.arriving_b,
+                              SideIncoming, length, in, out, third);
+  });
 }
 
 }  // namespace
@@ -543,13 +621,23 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   const Result<PieceBranches> branches = PieceBranchesOf(junction);
   if (!branches.ok()) return branches.code();
   Branches measured = b;
-  const Result<Relations> relations =
-      RefinedRelations(b, x, measured,
-                       [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
-                           Relation relation) {
-                         return RefinePieceRelation(branches->on_a(side_a), on_a,
-                                                    branches->on_b(side_b), on_b, relation, x);
-                       });
+  const Result<Relations> relations = RefinedRelations(
+      b, x, measured,
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) {
+        return RefinePieceRelation(branches->on_a(side_a), on_a, branches->on_b(side_b), on_b,
+                                   relation, x);
+      },
+      [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
+          Relation relation) -> Result<Relation> {
+        const PieceBranch& from_a = branches->on_a(side_a);
+        const PieceBranch& from_b = branches->on_b(side_b);
+        if (!from_a.is_cubic() || !from_b.is_cubic()) return Relation::kNotParallel;
+        return CurvesPartingRelation(
+            relation, on_a, on_b, kRefinedRelationFactor * x,
+            [&](double length) { return PieceChordAtLength(*from_a.piece, from_a.side, length); },
+            [&](double length) { return PieceChordAtLength(*from_b.piece, from_b.side, length); });
+      });
   if (!relations.ok()) return relations.code();
   const Relations& r = *relations;
   if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
@@ -562,6 +650,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<std::int16_t>> side =
         PieceStretchSideOfB(junction, *branches, b, ends, x);
     if (!side.ok()) return side.code();
+    if (ends && pending == kNoPendingSide && side->has_value()) {
+      const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);
+      if (begin.ok() && *begin) pending = **begin;
+    }
     return ends ? StretchEnd(*side, pending, measured, x) : StretchBegin(*side, pending);
   }
   return Classification{LastTurnOrder(measured, x), false};

@@ -241,6 +241,46 @@ TEST(SplitCurvePieces, GivesEveryPieceItMadeOrChangedTheDirectionAndBoxOfItsPoin
   }
 }
 
+TEST(SplitCurvePieces, CutsTheSameWhetherALoopTurnsInItsOwnStorageOrInACopy) {
+  // Pieces copied with room after them are turned to begin at a crossing where they lie; the
+  // pieces cut must be the same, point for point, as those of plain copies.
+  std::vector<Point2D> corners;
+  for (int k = 0; k < 40; ++k) {
+    const double angle = 2.0 * std::numbers::pi * k / 40;
+    corners.push_back({10.0 * std::cos(angle), 10.0 * std::sin(angle)});
+  }
+  for (double degrees : {5.0, 100.0, 200.0, 350.0}) {
+    const double angle = degrees * std::numbers::pi / 180.0;
+    const Point2D rim{10.0 * std::cos(angle), 10.0 * std::sin(angle)};
+    CurveWorkspace plain;
+    plain.slots.push_back(Piece(CirclePoints(rim, 1.5), PieceTag::kSubject));
+    plain.slots.push_back(Piece(PolygonPoints(corners), PieceTag::kCutter));
+    OrientByDepth(plain, 0, false);
+    OrientByDepth(plain, 1, true);
+    CurveWorkspace roomy;
+    for (CurveSlot& slot : plain.slots) roomy.slots.push_back(CurveSlot::CopyWithRoom(slot));
+    const std::vector<Point2D> loaded_outline = plain.slots[1].points;
+    ASSERT_EQ(SplitCurvePieces(plain), CutFailure::kNone) << degrees;
+    ASSERT_EQ(SplitCurvePieces(roomy), CutFailure::kNone) << degrees;
+    ASSERT_EQ(plain.slots.size(), roomy.slots.size()) << degrees;
+    for (const CurveSlot& slot : plain.slots) {
+      EXPECT_FALSE(slot.points == loaded_outline) << degrees << ": the outline was cut";
+    }
+    for (std::size_t k = 0; k < plain.slots.size(); ++k) {
+      const CurveSlot& a = plain.slots[k];
+      const CurveSlot& b = roomy.slots[k];
+      EXPECT_TRUE(b.points == std::vector<Point2D>(a.points)) << degrees << " piece " << k;
+      ASSERT_EQ(a.notes.size(), b.notes.size()) << degrees << " piece " << k;
+      for (std::size_t n = 0; n < a.notes.size(); ++n) {
+        EXPECT_EQ(a.notes[n].origin, b.notes[n].origin) << degrees << " piece " << k;
+        EXPECT_EQ(a.notes[n].ydx, b.notes[n].ydx) << degrees << " piece " << k;
+      }
+      EXPECT_EQ(a.closed, b.closed) << degrees << " piece " << k;
+      EXPECT_EQ(a.direction, b.direction) << degrees << " piece " << k;
+    }
+  }
+}
+
 TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
   std::vector<Point2D> comb{{0, 0}};
   for (int tooth = 0; tooth < 12; ++tooth) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "host/geometry.h"
 
@@ -110,8 +112,12 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
 
 double BoxArea(const Box2D& box) { return box.IsEmpty() ? 0.0 : box.Width() * box.Height(); }
 
-Container::Container(std::span<const Point2D> points, const Box2D& box)
-    : points_(points.begin(), points.end()), box_(box), box_area_(BoxArea(box)) {
+Container::Container(std::span<const Point2D> points, const Box2D& box,
+                     std::shared_ptr<FlatteningCache> cache)
+    : points_(points.begin(), points.end()),
+      cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
+      box_(box),
+      box_area_(BoxArea(box)) {
   const std::size_t count = points_.size() < 4 ? 0 : (points_.size() - 1) / 3;
   boxes_.reserve(count);
   tolerances_.reserve(count);
@@ -127,20 +133,37 @@ Container::Container(std::span<const Point2D> points, const Box2D& box)
     tolerances_.push_back(
         straight ? 0.0 : std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12)));
   }
-  flat_.resize(count);
+  flat_.assign(count, nullptr);
   run_boxes_.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
   for (std::size_t k = 0; k < count; ++k)
     host::ExtendBBox(boxes_[k], run_boxes_[k / kSegmentsPerRun]);
 }
 
-const Container::FlatSegment& Container::Flatten(std::size_t k) const {
-  FlatSegment& flat = flat_[k];
-  if (!flat.points.empty()) return flat;
-  const Cubic curve{points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]};
+namespace {
+
+/// A segment's four points as bytes: two keys are the same segment only when every bit agrees.
+std::string_view KeyBytes(const std::array<Point2D, 4>& key) {
+  return {reinterpret_cast<const char*>(key.data()), sizeof(key)};
+}
+
+}  // namespace
+
+std::size_t FlatteningCache::KeyHash::operator()(const Key& key) const {
+  return std::hash<std::string_view>()(KeyBytes(key));
+}
+
+bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {
+  return KeyBytes(a) == KeyBytes(b);
+}
+
+const FlatSegment& FlatteningCache::Get(const Cubic& curve, double tolerance) {
+  const auto [at, fresh] = flat_.try_emplace(Key{curve.p0, curve.p1, curve.p2, curve.p3});
+  FlatSegment& flat = at->second;
+  if (!fresh) return flat;
   const bool straight =
       host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
   if (!straight) {
-    const int steps = FlatteningSteps(curve, tolerances_[k]);
+    const int steps = FlatteningSteps(curve, tolerance);
     flat.points.reserve(static_cast<std::size_t>(steps));
     for (int step = 1; step < steps; ++step) {
       flat.points.push_back(curve.At(static_cast<double>(step) / steps));
@@ -157,6 +180,15 @@ const Container::FlatSegment& Container::Flatten(std::size_t k) const {
     flat.chunks.push_back(chunk);
   }
   return flat;
+}
+
+const FlatSegment& Container::Flatten(std::size_t k) const {
+  if (!flat_[k]) {
+    flat_[k] =
+        &cache_->Get({points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]},
+                     tolerances_[k]);
+  }
+  return *flat_[k];
 }
 
 Point2D Container::Before(std::size_t k) const {

@@ -3,7 +3,12 @@
 // flattened to within 1e-5 of their own size (never coarser than 1e-4 inch), and a vote of the
 // candidate's points by the even-odd rule.
 
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tormid/arrange/cutting/curve_slot.h"
@@ -21,13 +26,43 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point);
 /// False when a and b lie strictly on opposite sides of the line through the ray from p to r.
 bool SameSideOfRay(Point2D p, Point2D r, Point2D a, Point2D b);
 
+/// A curved segment's polygon points after its start, up to and with its end, and the boxes of
+/// its edges in chunks, so that a ray passes over most of a long flattened curve at once.
+struct FlatSegment {
+  std::vector<Point2D> points;
+  std::vector<Box2D> chunks;
+};
+
+/// Segments flattened before, by their four points: the pieces of one command share most of
+/// their segments, and a segment is flattened the same way wherever it lies. What it hands out
+/// stays where it is until it is cleared.
+class FlatteningCache {
+ public:
+  /// The segment flattened to the tolerance that its points give it.
+  const FlatSegment& Get(const Cubic& curve, double tolerance);
+  std::size_t size() const { return flat_.size(); }
+  void clear() { flat_.clear(); }
+
+ private:
+  using Key = std::array<Point2D, 4>;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  struct KeyEqual {
+    bool operator()(const Key& a, const Key& b) const;
+  };
+  std::unordered_map<Key, FlatSegment, KeyHash, KeyEqual> flat_;
+};
+
 /// A container made ready for many containment questions: the polygon of its points, with each
 /// curved segment flattened when a question first needs it. A segment that the question's ray
 /// cannot reach is never flattened.
 class Container {
  public:
   Container() = default;
-  Container(std::span<const Point2D> points, const Box2D& box);
+  /// With a cache, the segments are flattened through it; without, through one of its own.
+  Container(std::span<const Point2D> points, const Box2D& box,
+            std::shared_ptr<FlatteningCache> cache = nullptr);
   double box_area() const { return box_area_; }
   /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
   /// point within twice the flattening's tolerance of a curved segment is on the outline.
@@ -36,12 +71,6 @@ class Container {
   std::vector<Point2D> Polygon() const;
 
  private:
-  /// A segment's polygon points after its start, up to and with its end, and the boxes of its
-  /// edges in chunks, so that a ray passes over most of a long flattened curve at once.
-  struct FlatSegment {
-    std::vector<Point2D> points;
-    std::vector<Box2D> chunks;
-  };
   const FlatSegment& Flatten(std::size_t k) const;
   const std::vector<Point2D>& Flat(std::size_t k) const { return Flatten(k).points; }
   /// The polygon's point before the start of segment k.
@@ -54,12 +83,14 @@ class Container {
   std::vector<Box2D> boxes_;
   std::vector<Box2D> run_boxes_;    // of each run of kSegmentsPerRun segments
   std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
-  mutable std::vector<FlatSegment> flat_;
+  std::shared_ptr<FlatteningCache> cache_;
+  mutable std::vector<const FlatSegment*> flat_;  // each segment's, once flattened
   Box2D box_;
   double box_area_ = 0.0;
 };
-inline Container MakeContainer(std::span<const Point2D> points, const Box2D& box) {
-  return Container(points, box);
+inline Container MakeContainer(std::span<const Point2D> points, const Box2D& box,
+                               std::shared_ptr<FlatteningCache> cache = nullptr) {
+  return Container(points, box, std::move(cache));
 }
 
 /// What the vote of the candidate's points found.

@@ -25,12 +25,7 @@ constexpr double kBendStep = 1e-3;
 constexpr double kSameBend = 1e-4;
 
 /// A crossing candidate: parameters on A's segment and on B's segment `b_segment`.
-struct Candidate {
-  double ta = 0.0;
-  double tb = 0.0;
-  std::size_t b_segment = 0;
-  Point2D point;
-};
+using Candidate = CrossingState::Candidate;
 
 /// A place on a piece: a vertex (its point index) or inside a segment at t.
 struct Place {
@@ -209,8 +204,8 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
 
 /// A run of points with its segments' notes and runs.
 struct Run {
-  std::vector<Point2D> points;
-  std::vector<SegmentNote> notes;
+  TrimmableArray<Point2D> points;
+  TrimmableArray<SegmentNote> notes;
   std::vector<SegmentRun> runs;
 };
 
@@ -312,6 +307,98 @@ void TakeBefore(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
   run.runs = std::move(runs);
 }
 
+/// Whether the part from the place on keeps the piece's storage: where more of an open piece
+/// lies after the place than before it, and where a loop has the room after it for what it
+/// brings round to the place again.
+bool MostlyAfter(const CurveSlot& piece, const Place& place) {
+  const std::size_t first = place.vertex ? place.point / 3 : place.segment;
+  const std::size_t count = piece.notes.size();
+  if (first >= count) return false;
+  if (!piece.closed) return count - first > first;
+  const std::size_t head_points = place.vertex ? place.point : place.segment * 3 + 3;
+  const std::size_t head_notes = place.vertex ? first : first + 1;
+  return piece.points.BackRoom() >= head_points && piece.notes.BackRoom() >= head_notes;
+}
+
+/// The piece from the place on, starting exactly on x (a loop comes round to the place again),
+/// in an empty run that takes over the piece's storage: what AppendFrom would give, with only
+/// what a loop brings round copied. Only the piece's flags and links may be read after it.
+void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+  const std::size_t count = piece.notes.size();
+  std::size_t k = place.point;
+  std::size_t first = place.point / 3;
+  std::array<Point2D, 3> start{x, x, x};  // the first points from the place on
+  std::size_t start_size = 1;
+  std::array<Point2D, 3> end{x, x, x};  // a loop's last points, up to the place
+  std::size_t end_size = 1;
+  if (!place.vertex) {
+    k = place.segment * 3;
+    first = place.segment;
+    start_size = end_size = 3;
+    const Cubic curve = piece.Segment(place.segment);
+    if (IsStraight(curve)) {
+      start[2] = curve.p3;
+      end[0] = curve.p0;
+    } else {
+      const auto [before, after] = host::SplitCubic(curve, place.t);
+      start[1] = after.p1 + (x - after.p0);
+      start[2] = after.p2;
+      end[0] = before.p1;
+      end[1] = before.p2 + (x - before.p3);
+    }
+  }
+  // The first one starts exactly on x, and is measured anew; so is a loop's last, which ends
+  // there.
+  std::vector<SegmentRun> runs;
+  runs.reserve(piece.runs.size() + 2);
+  AppendRuns(piece, first, count, true, false, 0, runs);
+  if (piece.closed) {
+    const std::size_t head_notes = place.vertex ? first : first + 1;
+    AppendRuns(piece, 0, head_notes, false, true, count - first, runs);
+    // Round to the place: the points after the start up to it, then its last ones.
+    const std::size_t head_points = place.vertex ? (k == 0 ? 0 : k - 1) : k;
+    if (!place.vertex || k > 0) {
+      piece.points.AppendOwn(1, 1 + head_points);
+      piece.points.insert(piece.points.end(), end.begin(), end.begin() + end_size);
+    }
+    piece.notes.AppendOwn(0, head_notes);
+    if (head_notes > 0) piece.notes.back().measured = false;
+  }
+  std::copy(start.begin(), start.begin() + start_size, piece.points.begin() + k);
+  piece.points.DropFront(k);
+  piece.notes.DropFront(first);
+  if (!piece.notes.empty()) piece.notes.front().measured = false;
+  run.points = std::move(piece.points);
+  run.notes = std::move(piece.notes);
+  run.runs = std::move(runs);
+}
+
+/// Continues a run with one that starts on its last point. The longer one keeps its storage
+/// where it can: what comes before it goes into the room its front left.
+void Continue(Run& run, Run& next) {
+  if (next.points.empty()) return;
+  const std::size_t before = run.points.empty() ? 0 : run.points.size() - 1;
+  const std::size_t shift = run.notes.size();
+  if (next.points.FrontRoom() >= before && next.notes.FrontRoom() >= shift &&
+      next.points.size() > run.points.size()) {
+    next.points.Prepend(run.points.begin(), run.points.begin() + static_cast<long>(before));
+    next.notes.Prepend(run.notes.begin(), run.notes.end());
+    for (SegmentRun& r : next.runs) {
+      r.first += shift;
+      r.end += shift;
+    }
+    next.runs.insert(next.runs.begin(), run.runs.begin(), run.runs.end());
+    run = std::move(next);
+    return;
+  }
+  run.points.insert(run.points.end(), next.points.begin() + (run.points.empty() ? 0 : 1),
+                    next.points.end());
+  run.notes.insert(run.notes.end(), next.notes.begin(), next.notes.end());
+  for (const SegmentRun& r : next.runs) {
+    run.runs.push_back({r.first + shift, r.end + shift, r.box, r.known});
+  }
+}
+
 /// Room for a run to grow by this many points and segments, with some to spare.
 void MakeRoom(Run& run, std::size_t points, std::size_t notes) {
   auto room = [](auto& values, std::size_t more) {
@@ -332,16 +419,38 @@ void AppendFrom(const CurveSlot& piece, const Place& place, Point2D x, bool skip
 void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& place_b, Point2D x,
               CrossingState& state, CurveSlot& cut_off) {
   // A from the crossing on is cut off; A continues along B from the crossing; B ends there.
+  // Each piece's storage goes with its longer part; the shorter is copied.
   Run cut;
-  cut.points.reserve(a.points.size() + 3);
-  cut.notes.reserve(a.notes.size() + 1);
-  AppendFrom(a, place_a, x, false, cut);
   Run joined;
-  TakeBefore(a, place_a, x, joined);
-  MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
-  AppendFrom(b, place_b, x, true, joined);
+  if (MostlyAfter(a, place_a)) {
+    if (a.closed) {
+      joined.points.assign(1, x);
+    } else {
+      AppendHead(a, place_a, x, false, joined);
+    }
+    TakeFrom(a, place_a, x, cut);
+  } else {
+    cut.points.reserve(a.points.size() + 3);
+    cut.notes.reserve(a.notes.size() + 1);
+    cut.runs.reserve(a.runs.size() + 2);
+    AppendFrom(a, place_a, x, false, cut);
+    TakeBefore(a, place_a, x, joined);
+  }
   Run rest;
-  TakeBefore(b, place_b, x, rest);
+  if (MostlyAfter(b, place_b)) {
+    if (b.closed) {
+      rest.points.assign(1, x);
+    } else {
+      AppendHead(b, place_b, x, false, rest);
+    }
+    Run from_b;
+    TakeFrom(b, place_b, x, from_b);
+    Continue(joined, from_b);
+  } else {
+    MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
+    AppendFrom(b, place_b, x, true, joined);
+    TakeBefore(b, place_b, x, rest);
+  }
   // The ends that must meet again: B's way in with A's way out at the crossing, and the seam of
   // a loop cut open for the first time (for a loop cut at its seam, that is its way in with the
   // way out along B).
@@ -405,19 +514,13 @@ const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic
   return at->second;
 }
 
-/// The lists that CandidatesOn fills anew for every segment, kept so that their room is taken
-/// once; its result stays valid until it is called again.
-struct CandidateLists {
-  std::vector<Candidate> found;
-  std::vector<double> parameters;
-  std::vector<Candidate> ordered;
-};
-
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const CurveSlot& b,
                                            const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
                                            CrossingState& state) {
-  thread_local CandidateLists lists;
+  // Filled anew for every segment, in lists kept in the state so that their room is taken once;
+  // the result stays valid until the next call.
+  CrossingState& lists = state;
   std::vector<Candidate>& candidates = lists.found;
   candidates.clear();
   lists.ordered.clear();

@@ -57,6 +57,16 @@ struct CrossingState {
   /// room is taken once.
   std::vector<std::size_t> near;
   std::vector<Box2D> near_boxes;
+  /// The crossing candidates of one segment of A: found, their parameters, and in order.
+  struct Candidate {
+    double ta = 0.0;
+    double tb = 0.0;
+    std::size_t b_segment = 0;
+    Point2D point;
+  };
+  std::vector<Candidate> found;
+  std::vector<double> parameters;
+  std::vector<Candidate> ordered;
 };
 
 struct ExchangeResult {

@@ -40,6 +40,17 @@ void CurveSlot::Reserve(std::size_t node_count) {
   points.reserve(PointBlockBytes(node_count) / kBytesPerPoint);
 }
 
+CurveSlot CurveSlot::CopyWithRoom(CurveSlot& from) {
+  TrimmableArray<Point2D> points = std::move(from.points);
+  TrimmableArray<SegmentNote> notes = std::move(from.notes);
+  CurveSlot copy = from;
+  from.points = std::move(points);
+  from.notes = std::move(notes);
+  copy.points.AssignWithRoom(from.points);
+  copy.notes.AssignWithRoom(from.notes);
+  return copy;
+}
+
 void CurveSlot::Clear() {
   points.clear();
   notes.clear();
@@ -64,7 +75,7 @@ bool RunsCover(const std::vector<SegmentRun>& runs, std::size_t count) {
 }  // namespace
 
 void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
-                    bool remeasure_last, std::vector<SegmentNote>& notes,
+                    bool remeasure_last, TrimmableArray<SegmentNote>& notes,
                     std::vector<SegmentRun>& runs) {
   if (first >= end) return;
   const std::size_t offset = notes.size();
@@ -72,6 +83,12 @@ void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, b
                from.notes.begin() + static_cast<long>(end));
   if (remeasure_first) notes[offset].measured = false;
   if (remeasure_last) notes[offset + (end - first) - 1].measured = false;
+  AppendRuns(from, first, end, remeasure_first, remeasure_last, offset, runs);
+}
+
+void AppendRuns(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
+                bool remeasure_last, std::size_t offset, std::vector<SegmentRun>& runs) {
+  if (first >= end) return;
   const std::size_t shift = offset - first;  // wraps where first > offset; sums come out right
   if (from.runs.empty() || from.runs.front().first != 0 ||
       from.runs.back().end != from.notes.size()) {

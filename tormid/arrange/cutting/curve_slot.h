@@ -7,10 +7,15 @@
 // straight segment is a cubic whose first control point is its start and whose second is its
 // end (within 1e-8 on each axis).
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -71,11 +76,116 @@ inline constexpr std::size_t kMaxPiecesAfterCrossing = 101;
 /// rounded up to a whole number of 500-byte units (a whole extra unit on an exact multiple).
 std::size_t PointBlockBytes(std::size_t node_count);
 
+/// A contiguous array that can give up its front without moving the rest, and take it back:
+/// a long piece cut near its start keeps its storage, and what is joined before it may go into
+/// the room it left. A copy holds only the elements in use.
+template <class T>
+class TrimmableArray {
+ public:
+  TrimmableArray() = default;
+  TrimmableArray(std::vector<T> values) : values_(std::move(values)) {}  // NOLINT: a vector is one
+  TrimmableArray(std::initializer_list<T> values) : values_(values) {}
+  TrimmableArray(const TrimmableArray& other) : values_(other.begin(), other.end()) {}
+  TrimmableArray(TrimmableArray&& other) noexcept
+      : values_(std::move(other.values_)), start_(std::exchange(other.start_, 0)) {
+    other.values_.clear();
+  }
+  TrimmableArray& operator=(const TrimmableArray& other) {
+    if (this != &other) {
+      values_.assign(other.begin(), other.end());
+      start_ = 0;
+    }
+    return *this;
+  }
+  TrimmableArray& operator=(TrimmableArray&& other) noexcept {
+    if (this != &other) {
+      values_ = std::move(other.values_);
+      start_ = std::exchange(other.start_, 0);
+      other.values_.clear();
+    }
+    return *this;
+  }
+  ~TrimmableArray() = default;
+  operator std::vector<T>() const { return {begin(), end()}; }  // NOLINT: read as a vector
+
+  std::size_t size() const { return values_.size() - start_; }
+  bool empty() const { return size() == 0; }
+  std::size_t capacity() const { return values_.capacity() - start_; }
+  T* data() { return values_.data() + start_; }
+  const T* data() const { return values_.data() + start_; }
+  T* begin() { return data(); }
+  T* end() { return values_.data() + values_.size(); }
+  const T* begin() const { return data(); }
+  const T* end() const { return values_.data() + values_.size(); }
+  T& operator[](std::size_t k) { return values_[start_ + k]; }
+  const T& operator[](std::size_t k) const { return values_[start_ + k]; }
+  T& front() { return values_[start_]; }
+  const T& front() const { return values_[start_]; }
+  T& back() { return values_.back(); }
+  const T& back() const { return values_.back(); }
+
+  void clear() {
+    values_.clear();
+    start_ = 0;
+  }
+  void reserve(std::size_t count) { values_.reserve(start_ + count); }
+  void resize(std::size_t count) { values_.resize(start_ + count); }
+  void assign(std::size_t count, const T& value) {
+    values_.assign(count, value);
+    start_ = 0;
+  }
+  void push_back(const T& value) { values_.push_back(value); }
+  /// Inserts at the end, the only place an array of pieces grows; any other place is a fault.
+  template <class Iterator>
+  void insert([[maybe_unused]] const T* position, Iterator first, Iterator last) {
+    assert(position == end());
+    values_.insert(values_.end(), first, last);
+  }
+  void insert([[maybe_unused]] const T* position, std::initializer_list<T> values) {
+    assert(position == end());
+    values_.insert(values_.end(), values);
+  }
+
+  /// A copy of the other's elements with room after them for as many again.
+  void AssignWithRoom(const TrimmableArray& other) {
+    values_.clear();
+    start_ = 0;
+    values_.reserve(2 * other.size());
+    values_.insert(values_.end(), other.begin(), other.end());
+  }
+  /// Appends a copy of its own elements `first` up to `last`.
+  void AppendOwn(std::size_t first, std::size_t last) {
+    values_.reserve(values_.size() + (last - first));
+    for (std::size_t k = first; k < last; ++k) values_.push_back(values_[start_ + k]);
+  }
+  /// Gives up the first `count` elements; the rest stays where it is.
+  void DropFront(std::size_t count) { start_ += std::min(count, size()); }
+  /// The room before the first element, given up by DropFront.
+  std::size_t FrontRoom() const { return start_; }
+  /// The room after the last element, taken before the storage must move.
+  std::size_t BackRoom() const { return values_.capacity() - values_.size(); }
+  /// Puts the elements before the first one; they must fit in the room before it.
+  template <class Iterator>
+  void Prepend(Iterator first, Iterator last) {
+    const auto count = static_cast<std::size_t>(last - first);
+    start_ -= count;
+    std::copy(first, last, values_.begin() + static_cast<long>(start_));
+  }
+
+  friend bool operator==(const TrimmableArray& a, const std::vector<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::vector<T> values_;
+  std::size_t start_ = 0;  // the elements before it were given up
+};
+
 struct CurveSlot {
-  std::vector<Point2D> points;
-  std::vector<SegmentNote> notes;  // one for each segment
-  std::vector<SegmentRun> runs;    // the segments in order, in runs; boxed once refreshed
-  bool dirty = true;               // the points changed since the box was taken
+  TrimmableArray<Point2D> points;
+  TrimmableArray<SegmentNote> notes;  // one for each segment
+  std::vector<SegmentRun> runs;       // the segments in order, in runs; boxed once refreshed
+  bool dirty = true;                  // the points changed since the box was taken
   int direction = 0;             // 1 counter-clockwise (an outline), -1 clockwise (a hole), 0 none
   bool direction_known = false;  // `direction` was taken from the points as they are
   PieceTag tag = PieceTag::kChanged;
@@ -107,14 +217,20 @@ struct CurveSlot {
   /// Reserves room for a piece of this many nodes, in whole point blocks.
   void Reserve(std::size_t node_count);
   void Clear();
+  /// A copy with room after its points and notes for as many again: a loop turned to begin
+  /// elsewhere then copies only what it brings round.
+  static CurveSlot CopyWithRoom(CurveSlot& from);
 };
 
 /// Appends segments `first` up to `end` of a piece, their notes and their runs, to those of a
 /// piece being built; `remeasure_first` and `remeasure_last` mark the first and the last of them
 /// to be measured anew (where a cut or a join moved their ends).
 void AppendSegments(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
-                    bool remeasure_last, std::vector<SegmentNote>& notes,
+                    bool remeasure_last, TrimmableArray<SegmentNote>& notes,
                     std::vector<SegmentRun>& runs);
+/// The runs alone of those segments, numbered from `offset` on.
+void AppendRuns(const CurveSlot& from, std::size_t first, std::size_t end, bool remeasure_first,
+                bool remeasure_last, std::size_t offset, std::vector<SegmentRun>& runs);
 
 /// The exact box of a piece's segments.
 Box2D CurveSlotBox(std::span<const Point2D> points);
@@ -132,12 +248,16 @@ void RefreshBox(CurveSlot& slot);
 /// measured.
 void RefreshSlot(CurveSlot& slot);
 
+class FlatteningCache;
+
 /// The slots of one command; `last` is the index of the last used one (-1 when empty).
 struct CurveWorkspace {
   std::vector<CurveSlot> slots;
   /// Operands loaded once and cut many times (a cutter against each island of a subject), by
   /// the numbers of their paths.
   std::map<std::vector<std::uint32_t>, std::vector<CurveSlot>> loaded_operands;
+  /// The curved segments that containment questions flattened, shared by the steps.
+  std::shared_ptr<FlatteningCache> flattenings;
   /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 

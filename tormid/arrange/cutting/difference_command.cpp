@@ -69,7 +69,7 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
       host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
       return false;
     }
-    workspace.slots.insert(workspace.slots.end(), known->second.begin(), known->second.end());
+    for (CurveSlot& slot : known->second) workspace.slots.push_back(CurveSlot::CopyWithRoom(slot));
     return true;
   }
   const std::size_t first = workspace.slots.size();

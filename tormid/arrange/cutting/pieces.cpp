@@ -35,6 +35,15 @@ CutFailure CutAndRefresh(CurveWorkspace& workspace) {
   return CutFailure::kNone;
 }
 
+/// The workspace's flattenings, made on first use; cleared when they have grown large, between
+/// the questions of two steps.
+std::shared_ptr<FlatteningCache> Flattenings(CurveWorkspace& workspace) {
+  constexpr std::size_t kMostFlattenings = 50000;
+  if (!workspace.flattenings) workspace.flattenings = std::make_shared<FlatteningCache>();
+  if (workspace.flattenings->size() > kMostFlattenings) workspace.flattenings->clear();
+  return workspace.flattenings;
+}
+
 /// A closed piece with no area: where two outlines ran together and were cut along both.
 bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClosed(); }
 
@@ -45,11 +54,12 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) 
   for (std::size_t k = first; k < slots.size(); ++k) RefreshSlot(slots[k]);
   std::vector<std::optional<Container>> containers(slots.size() - first);
   std::vector<int> depth(slots.size() - first, 0);
+  const std::shared_ptr<FlatteningCache> flattenings = Flattenings(workspace);
   for (std::size_t k = first; k < slots.size(); ++k) {
     for (std::size_t m = first; m < slots.size(); ++m) {
       if (m == k || !BoxWithin(slots[k].box, slots[m].box)) continue;
       std::optional<Container>& container = containers[m - first];
-      if (!container) container.emplace(slots[m].points, slots[m].box);
+      if (!container) container.emplace(slots[m].points, slots[m].box, flattenings);
       if (VoteInside(*container, slots[k].points, BoxArea(slots[k].box), false) == Vote::kInside) {
         ++depth[k - first];
       }
@@ -70,7 +80,7 @@ std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
   std::vector<bool> built(slots.size(), false);
   auto container = [&](std::size_t k) -> const Container& {
     if (!built[k]) {
-      containers[k] = MakeContainer(slots[k].points, slots[k].box);
+      containers[k] = MakeContainer(slots[k].points, slots[k].box, workspace.flattenings);
       built[k] = true;
     }
     return containers[k];
@@ -100,6 +110,7 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
   if (const CutFailure failure = CutAndRefresh(workspace); failure != CutFailure::kNone) {
     return failure;
   }
+  Flattenings(workspace);
   const std::vector<int> counters = NestingCounters(workspace);
   std::vector<CurveSlot> kept;
   subject_box = Box2D::Empty();
@@ -123,6 +134,7 @@ CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
   if (const CutFailure failure = CutAndRefresh(workspace); failure != CutFailure::kNone) {
     return failure;
   }
+  Flattenings(workspace);
   const std::vector<int> counters = NestingCounters(workspace);
   std::vector<CurveSlot> kept;
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {

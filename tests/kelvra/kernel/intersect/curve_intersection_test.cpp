@@ -177,6 +177,27 @@ TEST(IntersectCurves, ShallowCrossingIsOneHit) {
   }
 }
 
+// The tops of two counters of one face: both come level at one height, the second's top node
+// a little right of the first's. Just past its top the second curve dips below the first by
+// two ten-millionths and crosses back above it at x = 1.050107; the lens begins on the curve
+// before the second's top node, so the pair holds the crossing that closes it and no other.
+// Its chord hits both come to the lens's middle, but the crossing must stay where it is.
+TEST(IntersectCurves, CrossingThatClosesALensFromTheNeighbourStays) {
+  const Cubic first{{1.0495646349631116, 1.0829705291358844},
+                    {1.0577695914265997, 1.0829705291358844},
+                    {1.0637419066755331, 1.0812681402097866},
+                    {1.067481580709912, 1.0778633623575908}};
+  const Cubic second{{1.0497320830542032, 1.0829705291358844},
+                     {1.0569323509711417, 1.0829705291358844},
+                     {1.0624023219468004, 1.0799564634962358},
+                     {1.0661419959811793, 1.0739283322169384}};
+  for (const auto& [a, b] : {std::pair{first, second}, std::pair{second, first}}) {
+    const Hits hits = Curves(a, b);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits.hits[0].point.x, 1.050107, 2e-5);
+  }
+}
+
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);

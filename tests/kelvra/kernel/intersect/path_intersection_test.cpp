@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/kelvra/kernel/intersect/path_fixtures.h"
 
 namespace kelvra {
@@ -75,6 +77,35 @@ TEST(IntersectPaths, IdenticalCurvesAreNoCrossingButDoMeet) {
   ASSERT_EQ(crossing.size(), 1u);
   EXPECT_NEAR(crossing[0].point.x, 1.0, 1e-9);
   EXPECT_NEAR(kArch.At(crossing[0].on_b.t).x, 1.0, 1e-9);
+}
+
+// The left sides of two "e"s of two faces, each a curve down to a node with an upright
+// tangent and a curve on from it. The first's node lies four ten-millionths beside the second,
+// which crosses the first once, at an angle of eight thousandths, five hundred-thousandths below
+// that node: on the curve after it. The curve before the node comes within the tolerance of the
+// second at its end but does not cross it, so the one crossing is reported once.
+TEST(IntersectPaths, CrossingJustPastANodeIsReportedOnce) {
+  const PathRecord first = Cubics({{{1.0186933534743208, 1.0770392749244735},
+                                    {1.009818731117825, 1.069297583081573},
+                                    {1.0047205438066467, 1.0558912386706965},
+                                    {1.0047205438066467, 1.0404078549848954}},
+                                   {{1.0047205438066467, 1.0404078549848954},
+                                    {1.0047205438066467, 1.0143504531722058},
+                                    {1.018315709969789, 0.9981117824773413},
+                                    {1.0400302114803637, 0.9981117824773413}}});
+  const PathRecord second = Cubics({{{1.0255805515239589, 1.0783744557329804},
+                                     {1.0107039187227913, 1.0696661828737604},
+                                     {1.0047169811320775, 1.0585994194485016},
+                                     {1.0047169811320775, 1.0395500725689577}},
+                                    {{1.0047169811320775, 1.0395500725689577},
+                                     {1.0047169811320775, 1.0283018867924651},
+                                     {1.0074383164005838, 1.0185050798258426},
+                                     {1.012336719883895, 1.01161103047896}}});
+  for (const auto& [a, b] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    const std::vector<PathCrossing> crossings = Crossings(*a, *b);
+    ASSERT_EQ(crossings.size(), 1u);
+    EXPECT_NEAR(crossings[0].point.y, 1.04036, 1e-5);
+  }
 }
 
 TEST(IntersectPaths, PathsApartMeetNothing) {

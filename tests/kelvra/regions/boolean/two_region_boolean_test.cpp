@@ -198,6 +198,89 @@ INSTANTIATE_TEST_SUITE_P(
                                Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
+// The bowls of two letters of one face, laid over each other, share their top node and its
+// level tangent, and the second bowl stays above the first on both sides: a touch, though the
+// first chords long enough to give directions (of different lengths on the two curves) put the
+// second above on one side only. Each result must still follow the upper bowl across the top.
+const char* const kLowerArch =
+    "M 2.6884942230409026 3.5 L 2.6884942230409026 4.117161336235954 "
+    "C 2.8546027294039464 4.324796969189759 3.0696060783657897 4.428614785666662 "
+    "3.3335042699264323 4.428614785666662 C 3.498273191560742 4.428614785666662 "
+    "3.6362504186203672 4.396464752177041 3.747435951105308 4.332164685197798 "
+    "L 3.747435951105308 3.5 Z";
+const char* const kUpperArch =
+    "M 2.9778445244474954 3.6 L 2.9778445244474954 4.386417866711534 "
+    "C 3.09974673476231 4.414549146014952 3.2182999832552888 4.428614785666662 "
+    "3.3335042699264323 4.428614785666662 C 3.6295524949766964 4.428614785666662 "
+    "3.8546027294040464 4.354937625586279 4.008654973208483 4.207583305425515 "
+    "L 4.008654973208483 3.6 Z";
+
+// The inner edges of the rings of two "@"s of one design in two faces: they cross midway along
+// the first curve, come to a shared node, and leave it a few hundred-thousandths of a radian
+// apart, closer than the turn order tells. The side they leave on is not the side they lie on:
+// within two thousandths of an inch they cross back through a lens some three hundred-millionths
+// thick, which no search resolves, and stay on the side they came from. The node is a touch.
+const char* const kRingEdge =
+    "M 1.465505693235092 1.9202947086403115 "
+    "C 1.3900424201830723 1.8903773163652504 1.3235097119892798 1.8470640768028486 "
+    "1.2659075686537145 1.790354989953106 C 1.2096450100468832 1.734538959589186 "
+    "1.1663317704844813 1.669792364367039 1.135967849966509 1.5961152042866646 "
+    "L 1.135967849966509 1.45 L 1.7 1.45 L 1.7 1.98 Z";
+const char* const kOtherRingEdge =
+    "M 1.466175485599459 1.9202947086403115 "
+    "C 1.3893726278187053 1.889930788122339 1.322616655503457 1.8466175485599372 "
+    "1.2659075686537145 1.790354989953106 C 1.2087519535610605 1.7336459031033633 "
+    "1.165215449877203 1.6688993078812162 1.1352980576021419 1.5961152042866646 "
+    "L 1.1352980576021419 1.5 L 1.65 1.5 L 1.65 2.0 Z";
+INSTANTIATE_TEST_SUITE_P(
+    LettersOfTwoFaces, TwoRegionAreas,
+    ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"bowls union the other way", kUpperArch, kLowerArch,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"bowls common", kLowerArch, kUpperArch, BooleanKind::kIntersection,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"bowls difference", kUpperArch, kLowerArch, BooleanKind::kDifference,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings union", kRingEdge, kOtherRingEdge, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings common", kRingEdge, kOtherRingEdge,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"rings difference", kOtherRingEdge, kRingEdge,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
+    CaseName);
+
+// The same sign in two faces of one design, laid over each other: their outlines run within
+// a hair of each other nearly all the way round, cross at shallow angles and at shared nodes,
+// and in the inner bowl of the "@" cross into a band a ten-millionth of an inch wide that runs
+// into a shared node, where they cross back and part; at an inch and a half the band begins
+// at a crossing so shallow that the tolerance tells neither side there nor where they part.
+// The weld and the common part must add up to the two letters, and the weld covers what they
+// say.
+TEST(TwoRegionBoolean, WeldsOneSignOfTwoFacesLaidOverEachOther) {
+  for (const double height : {1.5, 1.0, 0.125}) {
+    const std::vector<RegionList> sans = LetterShapes("@", height, 0, "DejaVu Sans");
+    const std::vector<RegionList> serif = LetterShapes("@", height, 0, "DejaVu Serif");
+    ASSERT_EQ(sans.size(), 1u);
+    ASSERT_EQ(serif.size(), 1u);
+    for (const bool swapped : {false, true}) {
+      const RegionList& a = swapped ? serif.front() : sans.front();
+      const RegionList& b = swapped ? sans.front() : serif.front();
+      const Outcome weld = Apply(BooleanKind::kUnion, a, b);
+      const Outcome common = Apply(BooleanKind::kIntersection, a, b);
+      ASSERT_EQ(weld.code, Code::kDone);
+      ASSERT_EQ(common.code, Code::kDone);
+      // The walk drops regions of less than a millionth of a square inch, such as the lenses.
+      EXPECT_NEAR(CoveredArea(weld.regions) + CoveredArea(common.regions),
+                  CoveredArea(a) + CoveredArea(b), 4 * kWalkedMinimumArea)
+          << height << " " << swapped;
+      EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4 * height),
+                kSampledTolerance)
+          << height << " " << swapped;
+    }
+  }
+}
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
