@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "bench/scan_page.h"
 #include "host/params/centerline.h"
 #include "host/point_input.h"
 #include "host/rovix.h"
@@ -24,13 +25,7 @@ constexpr double kRing = 40.0;
 constexpr double kStroke = 8.0;
 
 host::RasterImageRecord& LetteredScan() {
-  host::RasterImageRecord& page = *host::NewRasterImage();
-  page.width = kSide;
-  page.height = kSide;
-  page.row_bytes = (kSide + 7) / 8;
-  page.resolution = kDpi;
-  page.bits.assign(static_cast<std::size_t>(page.row_bytes) * kSide, 0);
-  page.grey.assign(static_cast<std::size_t>(kSide) * kSide, 255);
+  host::RasterImageRecord& page = sarvello::bench::BlankScan(kSide, kDpi);
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
       const int cx = x % kCell - kCell / 2;
@@ -39,8 +34,7 @@ host::RasterImageRecord& LetteredScan() {
       const bool ring = std::abs(std::hypot(cx, cy) - kRing) < kStroke / 2;
       const bool tail = std::abs(cx - kRing) < kStroke / 2 && cy > 0 && cy < kCell / 2 - 4;
       if (!ring && !tail) continue;
-      page.bits[static_cast<std::size_t>(y) * page.row_bytes + x / 8] |=
-          static_cast<std::uint8_t>(0x80u >> (x % 8));
+      sarvello::bench::Ink(page, x, y);
     }
   }
   return page;
@@ -55,20 +49,8 @@ void CenterlineScan(benchmark::State& state, bool loop_first) {
   host::CenterlineParams params;
   params.loop_first = loop_first ? 1 : 0;
   host::FuncStatus status;
-  for (auto _ : state) {
-    host::UserInput corner;
-    corner.point = {-1, 1};
-    host::QueueInput(corner);
-    corner.point = {kSide / kDpi + 1, -kSide / kDpi - 1};
-    host::QueueInput(corner);
-    host::BeginCommand();
-    const int done = HF_Centerlining(&status, &params);
-    host::EndCommand(done == 1);
-    if (done != 1) state.SkipWithError("the centerlining failed");
-    state.PauseTiming();
-    host::Undo();
-    state.ResumeTiming();
-  }
+  sarvello::bench::TimeOverWholeScan(state, scan, 1, "the centerlining failed",
+                                     [&] { return HF_Centerlining(&status, &params); });
 }
 
 void BM_CenterliningScan3000(benchmark::State& state) { CenterlineScan(state, false); }

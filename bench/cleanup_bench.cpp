@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "bench/scan_page.h"
 #include "host/point_input.h"
 #include "host/rovix.h"
 #include "host/state.h"
@@ -21,13 +22,7 @@ constexpr double kDpi = 300.0;
 constexpr int kCell = 100;
 
 host::RasterImageRecord& SpeckledScan() {
-  host::RasterImageRecord& page = *host::NewRasterImage();
-  page.width = kSide;
-  page.height = kSide;
-  page.row_bytes = (kSide + 7) / 8;
-  page.resolution = kDpi;
-  page.bits.assign(static_cast<std::size_t>(page.row_bytes) * kSide, 0);
-  page.grey.assign(static_cast<std::size_t>(kSide) * kSide, 255);
+  host::RasterImageRecord& page = sarvello::bench::BlankScan(kSide, kDpi);
   std::mt19937 random(5);
   std::bernoulli_distribution speck(0.002);
   for (int y = 0; y < kSide; ++y) {
@@ -37,8 +32,7 @@ host::RasterImageRecord& SpeckledScan() {
       const bool ink =
           ((x / kCell + y / kCell) % 2 == 0) ? std::hypot(cx, cy) < 18 : std::abs(cx) < 6;
       if (ink == speck(random)) continue;  // a speck flips the pixel
-      page.bits[static_cast<std::size_t>(y) * page.row_bytes + x / 8] |=
-          static_cast<std::uint8_t>(0x80u >> (x % 8));
+      sarvello::bench::Ink(page, x, y);
     }
   }
   return page;
@@ -47,22 +41,11 @@ host::RasterImageRecord& SpeckledScan() {
 void CleanScan(benchmark::State& state, int (*command)(host::FuncStatus*)) {
   host::ResetHost();
   host::BindHostRecords(kelvra::Bound(), host::FontTableBinding::kNone);
-  host::GetHostState().first_raster = &SpeckledScan();
+  host::RasterImageRecord& scan = SpeckledScan();
+  host::GetHostState().first_raster = &scan;
   host::FuncStatus status;
-  for (auto _ : state) {
-    host::UserInput corner;
-    corner.point = {-1, 1};
-    host::QueueInput(corner);
-    corner.point = {kSide / kDpi + 1, -kSide / kDpi - 1};
-    host::QueueInput(corner);
-    host::BeginCommand();
-    const int done = command(&status);
-    host::EndCommand(done == 10);
-    if (done != 10) state.SkipWithError("the clean-up failed");
-    state.PauseTiming();
-    host::Undo();
-    state.ResumeTiming();
-  }
+  sarvello::bench::TimeOverWholeScan(state, scan, 10, "the clean-up failed",
+                                     [&] { return command(&status); });
 }
 
 void BM_NoiseCleaningScan3000(benchmark::State& state) { CleanScan(state, &HF_NoiseCleaning); }

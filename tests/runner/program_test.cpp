@@ -28,6 +28,14 @@ class ProgramTest : public sarvello::test::ProgramFolderTest {
     const int exit = RunInFolder(Program() + " " + arguments + " <input.txt >out.txt 2>err.txt");
     return {exit, Read("out.txt"), Read("err.txt")};
   }
+
+  /// Writes the job as NAME and runs it; it should end well. Gives the picture it left in out.svg.
+  std::string PictureOf(const std::string& name, const std::string& job) const {
+    Write(name, job);
+    const Ended ended = Run("run " + name);
+    EXPECT_EQ(ended.exit, 0) << ended.err;
+    return ended.exit == 0 ? Read("out.svg") : std::string();
+  }
 };
 
 TEST_F(ProgramTest, ASoundJobWritesItsPicture) {
@@ -159,14 +167,12 @@ std::string LayerGroup(const std::string& svg, const std::string& layer) {
 }
 
 TEST_F(ProgramTest, AnOutlineGoesIntoTheCurrentLayerUnlessAColourIsNamed) {
-  Write("outline.job",
-        "layer Red 200 30 30\nrect 0 0 2 2\nlayer Black\nselect all\n"
-        "DrawOutline distance=0.2 keep=on\nlayer Blue 30 60 160\nselect layer Red\n"
-        "DrawOutline distance=0.2 keep=on\nselect layer Red\n"
-        "DrawOutline distance=0.2 colour=1 keep=off\npicture out.svg\n");
-  const Ended ended = Run("run outline.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  const std::string svg = Read("out.svg");
+  const std::string svg =
+      PictureOf("outline.job",
+                "layer Red 200 30 30\nrect 0 0 2 2\nlayer Black\nselect all\n"
+                "DrawOutline distance=0.2 keep=on\nlayer Blue 30 60 160\nselect layer Red\n"
+                "DrawOutline distance=0.2 keep=on\nselect layer Red\n"
+                "DrawOutline distance=0.2 colour=1 keep=off\npicture out.svg\n");
   // Red is the palette's second colour: the last outline replaced the square there.
   EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
   EXPECT_NE(LayerGroup(svg, "Blue").find("data-kind=\"compound\""), std::string::npos);
@@ -175,12 +181,10 @@ TEST_F(ProgramTest, AnOutlineGoesIntoTheCurrentLayerUnlessAColourIsNamed) {
 }
 
 TEST_F(ProgramTest, ABlockShadowKeepsTheShapesAndGoesIntoTheCurrentLayer) {
-  Write("shadow.job",
-        "layer Red 200 30 30\nrect 0 0 1 1\nlayer Black\nselect all\n"
-        "BlockShadow kind=2 depth=1 x-offset=0.5 y-offset=0.5\npicture out.svg\n");
-  const Ended ended = Run("run shadow.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  const std::string svg = Read("out.svg");
+  const std::string svg =
+      PictureOf("shadow.job",
+                "layer Red 200 30 30\nrect 0 0 1 1\nlayer Black\nselect all\n"
+                "BlockShadow kind=2 depth=1 x-offset=0.5 y-offset=0.5\npicture out.svg\n");
   EXPECT_NE(LayerGroup(svg, "Red").find("data-kind=\"rectangle\""), std::string::npos);
   EXPECT_NE(LayerGroup(svg, "Black").find("data-kind=\"compound\""), std::string::npos);
   EXPECT_EQ(LayerGroup(svg, "Red").find("data-kind=\"compound\""), std::string::npos);
@@ -189,12 +193,10 @@ TEST_F(ProgramTest, ABlockShadowKeepsTheShapesAndGoesIntoTheCurrentLayer) {
 TEST_F(ProgramTest, AnOutlinedDropShadowOfASerifLetterIsMade) {
   // Shrunk for the band, the letter's arcs meet at corners so nearly smooth that a mitre there
   // reaches less than the points-meet distance from the arcs' ends.
-  Write("shadow.job",
-        "text 1 1 2 \"e\" font=\"DejaVu Serif\"\nselect all\n"
-        "DropShadow style=outline spread=0.1\npicture out.svg\n");
-  const Ended ended = Run("run shadow.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  const std::string svg = PictureOf("shadow.job",
+                                    "text 1 1 2 \"e\" font=\"DejaVu Serif\"\nselect all\n"
+                                    "DropShadow style=outline spread=0.1\npicture out.svg\n");
+  const std::string black = LayerGroup(svg, "Black");
   EXPECT_NE(black.find("data-kind=\"text\""), std::string::npos);
   EXPECT_NE(black.find("data-kind=\"compound\""), std::string::npos);
 }
@@ -211,11 +213,10 @@ TEST_F(ProgramTest, TrappingRunsItsDialogAndACancelKeepsTheDrawing) {
   const std::string squares =
       "layer Red 200 30 30\npath \"M 0 0 L 2 0 L 2 2 L 0 2 Z\"\n"
       "layer Blue 40 60 200\npath \"M 1 1 L 3 1 L 3 3 L 1 3 Z\"\nselect all\n";
-  Write("trap.job", squares + "Trapping mode=trap width=0.1\npicture out.svg\n");
-  const Ended ended = Run("run trap.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg =
+      PictureOf("trap.job", squares + "Trapping mode=trap width=0.1\npicture out.svg\n");
   // The band under Blue, chamfered at both ends where Blue's edges cross it.
-  EXPECT_NE(LayerGroup(Read("out.svg"), "Red").find("L 1.9 1.1"), std::string::npos);
+  EXPECT_NE(LayerGroup(svg, "Red").find("L 1.9 1.1"), std::string::npos);
 
   Write("cancel.job", squares + "Trapping cancel\n");
   EXPECT_EQ(Run("run cancel.job").exit, 1);
@@ -239,35 +240,30 @@ TEST_F(ProgramTest, TheNodeCommandsRunTheirOptionsDialogsFirst) {
 }
 
 TEST_F(ProgramTest, TheNodePickToolDragsSegmentsAndHandles) {
-  Write("reshape.job",
-        "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n"
-        "CurveSketch drag@2,0:2,-1\n"
-        "CurveSketch @4,4 ctrl+drag@4,4:5,5\n"
-        "picture out.svg\n");
-  const Ended ended = Run("run reshape.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  const std::string svg = PictureOf("reshape.job",
+                                    "path \"M 0 0 L 4 0 L 4 4 L 0 4 Z\"\n"
+                                    "CurveSketch drag@2,0:2,-1\n"
+                                    "CurveSketch @4,4 ctrl+drag@4,4:5,5\n"
+                                    "picture out.svg\n");
+  const std::string black = LayerGroup(svg, "Black");
   EXPECT_NE(black.find("M 0 -1 L 4 -1 C 4 -1 5 5 4 4 C 3 3 0 4 0 4 L 0 -1"), std::string::npos)
       << black;
 }
 
 TEST_F(ProgramTest, StrokeTakesTheWidthThroughItsDialog) {
-  Write("stroke.job", "rect 0 0 2 2\nselect all\nStroke width=-0.2\npicture out.svg\n");
-  const Ended ended = Run("run stroke.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
+  const std::string svg =
+      PictureOf("stroke.job", "rect 0 0 2 2\nselect all\nStroke width=-0.2\npicture out.svg\n");
   // The shape written back, and the band 0.1 to either side of it.
-  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  const std::string black = LayerGroup(svg, "Black");
   EXPECT_NE(black.find("M 1.9 0.1"), std::string::npos) << black;
   EXPECT_NE(black.find("2.1 2.1"), std::string::npos) << black;
 }
 
 TEST_F(ProgramTest, TheDrawingCommandsTakeTheirKeysAndEndsFromTheJob) {
-  Write("keys.job",
-        "Digitize close-key=Q @0,0 @2,0 @2,2 key:Q\n"
-        "DrawPath @5,0 @9,0 @9,3 @5,0\npicture out.svg\n");
-  const Ended ended = Run("run keys.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  const std::string black = LayerGroup(Read("out.svg"), "Black");
+  const std::string svg = PictureOf("keys.job",
+                                    "Digitize close-key=Q @0,0 @2,0 @2,2 key:Q\n"
+                                    "DrawPath @5,0 @9,0 @9,3 @5,0\npicture out.svg\n");
+  const std::string black = LayerGroup(svg, "Black");
   EXPECT_NE(black.find("d=\"M 0 0 L 2 0 L 2 2 L 0 0 Z\""), std::string::npos) << black;
   EXPECT_NE(black.find("d=\"M 5 0 L 9 0 L 9 3 L 5 0 Z\""), std::string::npos) << black;
 
@@ -280,27 +276,23 @@ TEST_F(ProgramTest, TheDrawingCommandsTakeTheirKeysAndEndsFromTheJob) {
 
 TEST_F(ProgramTest, AlignTakesTheViewExtentFromTheFlagsOfAnEnd) {
   const std::string two = "rect 5 5 6 6\nrect 8 7 9 8\nselect all\n";
-  Write("view.job", two + "Align to=left centre+toggle+end\npicture out.svg\n");
-  ASSERT_EQ(Run("run view.job").exit, 0);
   // Both go to the view extent's left edge, the first selected too.
-  std::string black = LayerGroup(Read("out.svg"), "Black");
+  std::string black = LayerGroup(
+      PictureOf("view.job", two + "Align to=left centre+toggle+end\npicture out.svg\n"), "Black");
   EXPECT_NE(black.find("d=\"M 0 5 L 1 5"), std::string::npos) << black;
   EXPECT_NE(black.find("d=\"M 0 7 L 1 7"), std::string::npos) << black;
 
-  Write("first.job", two + "Align to=left\npicture out.svg\n");
-  ASSERT_EQ(Run("run first.job").exit, 0);
-  black = LayerGroup(Read("out.svg"), "Black");
+  black = LayerGroup(PictureOf("first.job", two + "Align to=left\npicture out.svg\n"), "Black");
   EXPECT_NE(black.find("d=\"M 5 5 L 6 5"), std::string::npos) << black;
   EXPECT_NE(black.find("d=\"M 5 7 L 6 7"), std::string::npos) << black;
 }
 
 TEST_F(ProgramTest, ADimensionTakesItsTextThroughItsDialog) {
-  Write("dim.job",
-        "HorizontalDimension text=\"24 in\" arrow-length=0.5 @0,0 @24,0 @12,2\n"
-        "picture out.svg\n");
-  const Ended ended = Run("run dim.job");
-  ASSERT_EQ(ended.exit, 0) << ended.err;
-  EXPECT_NE(Read("out.svg").find("data-kind=\"dimension\""), std::string::npos);
+  const std::string svg =
+      PictureOf("dim.job",
+                "HorizontalDimension text=\"24 in\" arrow-length=0.5 @0,0 @24,0 @12,2\n"
+                "picture out.svg\n");
+  EXPECT_NE(svg.find("data-kind=\"dimension\""), std::string::npos);
 
   Write("cancel.job", "HorizontalDimension cancel @0,0 @24,0 @12,2\n");
   EXPECT_EQ(Run("run cancel.job").exit, 1) << "a cancelled text dialog makes nothing";

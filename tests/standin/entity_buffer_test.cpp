@@ -8,18 +8,13 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "tests/support/document_test.h"
+#include "tests/support/measure.h"
 
 namespace sarvello::test {
 namespace {
 
 using host::ChangeMark;
 using host::Handle;
-
-std::vector<Handle> Order(Handle list) {
-  std::vector<Handle> order;
-  for (Handle member : host::Members(list)) order.push_back(member);
-  return order;
-}
 
 class EntityBufferTest : public DocumentTest {};
 
@@ -38,11 +33,11 @@ TEST_F(EntityBufferTest, ReplaceKeepsTheHandleAndPlaceAndUndoesWhole) {
     EXPECT_TRUE(host::ReplaceEntity(a));
     host::MarkDocumentChange(ChangeMark::kClose);
   });
-  EXPECT_EQ(Order(CurrentLayer()), (std::vector<Handle>{a, b}));
+  EXPECT_EQ(MembersOf(CurrentLayer()), (std::vector<Handle>{a, b}));
   EXPECT_EQ(host::GetEntityRecord(a).x1, 5.0);
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
   EXPECT_NE(host::GetEntityRecord(a).x1, 5.0);
-  EXPECT_EQ(Order(CurrentLayer()), (std::vector<Handle>{a, b}));
+  EXPECT_EQ(MembersOf(CurrentLayer()), (std::vector<Handle>{a, b}));
 }
 
 TEST_F(EntityBufferTest, CreatesBehindAnObjectFirstOrLastAndRefusesBadRecords) {
@@ -67,11 +62,11 @@ TEST_F(EntityBufferTest, CreatesBehindAnObjectFirstOrLastAndRefusesBadRecords) {
     EXPECT_FALSE(host::ReplaceEntity(a));
     host::MarkDocumentChange(ChangeMark::kClose);
   });
-  EXPECT_EQ(Order(layer), (std::vector<Handle>{first, a, behind_a, b, last}));
+  EXPECT_EQ(MembersOf(layer), (std::vector<Handle>{first, a, behind_a, b, last}));
   EXPECT_FALSE(host::LoadEntity(host::kNoHandle));
   EXPECT_FALSE(host::LoadEntity(layer));  // a layer is not an object
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_EQ(Order(layer), (std::vector<Handle>{a, b}));
+  EXPECT_EQ(MembersOf(layer), (std::vector<Handle>{a, b}));
 }
 
 TEST_F(EntityBufferTest, AContainerFromTheBufferGetsItsOwnEmptyHead) {

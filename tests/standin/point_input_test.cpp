@@ -9,6 +9,7 @@
 #include "host/windowing.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
+#include "tests/support/inputs.h"
 
 namespace sarvello::test {
 namespace {
@@ -33,15 +34,8 @@ int RecordingBand(host::ClientPoint cursor, void*, int mode, int phase) {
 }
 
 UserInput Click(Point2D at, std::vector<Point2D> passed = {}) {
-  UserInput input;
-  input.point = at;
+  UserInput input = ClickAt(at);
   input.passed = std::move(passed);
-  return input;
-}
-
-UserInput Of(UserInput::Kind kind) {
-  UserInput input;
-  input.kind = kind;
   return input;
 }
 
@@ -77,14 +71,14 @@ TEST_F(PointInputTest, TheBandRunsThroughItsPhasesBeforeThePointReturns) {
 TEST_F(PointInputTest, EachInputKindGivesItsStatus) {
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
-  UserInput key = Of(UserInput::Kind::kKey);
+  UserInput key = InputOf(UserInput::Kind::kKey);
   key.key = 9;
   UserInput drag = Click({3, 3});
   drag.kind = UserInput::Kind::kDragStart;
-  UserInput answer = Of(UserInput::Kind::kAnswer);
+  UserInput answer = InputOf(UserInput::Kind::kAnswer);
   answer.reply = UserInput::Reply::kYes;
-  for (const UserInput& input : {key, answer, drag, Click({4, 4}), Of(UserInput::Kind::kEnd),
-                                 Of(UserInput::Kind::kCancel)}) {
+  for (const UserInput& input : {key, answer, drag, Click({4, 4}), InputOf(UserInput::Kind::kEnd),
+                                 InputOf(UserInput::Kind::kCancel)}) {
     host::QueueInput(input);
   }
   host::FuncStatus status;
@@ -116,9 +110,9 @@ TEST_F(PointInputTest, ReadoutAndOptionValuesRunTheirCallbacks) {
   tool.SetReadoutRecord(&values);
   tool.SetOption([](void*, int value) { return option_seen = value; }, nullptr);
   tool.SetReadoutProcess([](int, void*, host::ReadoutValues*) { ++processed; }, nullptr);
-  UserInput option = Of(UserInput::Kind::kOption);
+  UserInput option = InputOf(UserInput::Kind::kOption);
   option.option = 3;
-  UserInput readout = Of(UserInput::Kind::kReadout);
+  UserInput readout = InputOf(UserInput::Kind::kReadout);
   readout.values = {2.5, 4.0};
   host::QueueInput(option);
   host::QueueInput(readout);
@@ -145,7 +139,7 @@ TEST_F(PointInputTest, WaitingForReleaseUsesNoInput) {
 }
 
 TEST_F(PointInputTest, QuestionsTakeTheNextAnswerOrSayNo) {
-  UserInput yes = Of(UserInput::Kind::kAnswer);
+  UserInput yes = InputOf(UserInput::Kind::kAnswer);
   yes.reply = UserInput::Reply::kYes;
   host::QueueInput(Click({1, 1}));
   host::QueueInput(yes);

@@ -7,18 +7,13 @@
 #include "host/path_builder.h"
 #include "host/selection.h"
 #include "tests/support/document_test.h"
+#include "tests/support/measure.h"
 
 namespace sarvello::test {
 namespace {
 
 using host::ChangeMark;
 using host::Handle;
-
-std::vector<Handle> LayerOrder(Handle layer) {
-  std::vector<Handle> order;
-  for (Handle object : host::Members(layer)) order.push_back(object);
-  return order;
-}
 
 class UndoTest : public DocumentTest {
  protected:
@@ -47,11 +42,11 @@ TEST_F(UndoTest, NestedBracketsShareOneDepthAndMakeOneStep) {
     host::MarkDocumentChange(ChangeMark::kClose);  // ignored at depth 0
     EXPECT_EQ(host::DocumentChangeDepth(), 0);
   });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), std::vector<Handle>{drawn[1]});
+  EXPECT_EQ(MembersOf(CurrentLayer()), std::vector<Handle>{drawn[1]});
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty());
+  EXPECT_TRUE(MembersOf(CurrentLayer()).empty());
   RunCommand([] { EXPECT_FALSE(host::Undo()); });
 }
 
@@ -68,7 +63,7 @@ TEST_F(UndoTest, AbortRollsBackToTheOutermostBracket) {
     EXPECT_EQ(host::DocumentChangeDepth(), 0);
     host::AbortDocumentChange();  // nothing open: does nothing
   });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
   EXPECT_DOUBLE_EQ(SignedArea(drawn[1]), area);
   EXPECT_FALSE(host::GetEntityRecord(drawn[0]).dead);
 }
@@ -79,16 +74,16 @@ TEST_F(UndoTest, EndCommandRollsBackAnOpenBracketUnlessTheCommandSucceeded) {
   host::MarkDocumentChange(ChangeMark::kOpen);
   host::DeleteEntity(drawn[1]);
   host::EndCommand(false);
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
   EXPECT_EQ(host::DocumentChangeDepth(), 0);
 
   host::BeginCommand();
   host::MarkDocumentChange(ChangeMark::kOpen);
   host::DeleteEntity(drawn[1]);
   host::EndCommand(true);
-  EXPECT_EQ(LayerOrder(CurrentLayer()), (std::vector<Handle>{drawn[0], drawn[2]}));
+  EXPECT_EQ(MembersOf(CurrentLayer()), (std::vector<Handle>{drawn[0], drawn[2]}));
   RunCommand([] { host::Undo(); });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
 }
 
 TEST_F(UndoTest, EmptyAndMarkOnlyStepsAreDropped) {
@@ -106,7 +101,7 @@ TEST_F(UndoTest, EmptyAndMarkOnlyStepsAreDropped) {
   });
   // The only step left to take back is the drawing itself.
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty());
+  EXPECT_TRUE(MembersOf(CurrentLayer()).empty());
 }
 
 TEST_F(UndoTest, ChangesOutsideBracketsJoinTheStepClosedLast) {
@@ -119,9 +114,9 @@ TEST_F(UndoTest, ChangesOutsideBracketsJoinTheStepClosedLast) {
   });
   RunCommand([&] { host::DeleteEntity(drawn[2]); });  // no bracket: a step of its own
   RunCommand([] { host::Undo(); });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), std::vector<Handle>{drawn[2]});
+  EXPECT_EQ(MembersOf(CurrentLayer()), std::vector<Handle>{drawn[2]});
   RunCommand([] { host::Undo(); });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
 }
 
 TEST_F(UndoTest, ReplaceAndDeleteRestoreHandlesOrderAndNodes) {
@@ -144,7 +139,7 @@ TEST_F(UndoTest, ReplaceAndDeleteRestoreHandlesOrderAndNodes) {
   RunCommand([] { host::Undo(); });
   std::vector<Handle> expected = drawn;
   expected.push_back(compound);
-  EXPECT_EQ(LayerOrder(CurrentLayer()), expected);
+  EXPECT_EQ(MembersOf(CurrentLayer()), expected);
   EXPECT_EQ(host::GetEntityRecord(first_node).x0, x);
   EXPECT_DOUBLE_EQ(SignedArea(compound), area);
   EXPECT_EQ(BoxOf(compound), box);
@@ -179,12 +174,12 @@ TEST_F(UndoTest, ObjectsMadeAmongScratchOnesAreTakenBackTogether) {
   });
   std::vector<Handle> expected = drawn;
   expected.insert(expected.end(), made.begin(), made.end());
-  ASSERT_EQ(LayerOrder(CurrentLayer()), expected);
+  ASSERT_EQ(MembersOf(CurrentLayer()), expected);
   std::vector<Handle> nodes;
   for (Handle object : made) nodes.push_back(host::GetEntityRecord(host::ListHeadOf(object)).next);
 
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_EQ(LayerOrder(CurrentLayer()), drawn);
+  EXPECT_EQ(MembersOf(CurrentLayer()), drawn);
   for (Handle handle : made) EXPECT_TRUE(host::GetEntityRecord(handle).dead);
   for (Handle handle : nodes) EXPECT_TRUE(host::GetEntityRecord(handle).dead);
 
@@ -195,7 +190,7 @@ TEST_F(UndoTest, ObjectsMadeAmongScratchOnesAreTakenBackTogether) {
     host::MarkDocumentChange(ChangeMark::kClose);
   });
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
-  EXPECT_TRUE(LayerOrder(CurrentLayer()).empty()) << "the squares were the step before";
+  EXPECT_TRUE(MembersOf(CurrentLayer()).empty()) << "the squares were the step before";
 }
 
 }  // namespace

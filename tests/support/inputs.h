@@ -6,6 +6,12 @@
 
 namespace sarvello::test {
 
+/// An input of this kind and nothing more.
+inline host::UserInput InputOf(host::UserInput::Kind kind) {
+  host::UserInput input;
+  input.kind = kind;
+  return input;
+}
 inline host::UserInput ClickAt(host::Point2D point, int flags = 0) {
   host::UserInput input;
   input.point = point;
@@ -24,15 +30,16 @@ inline host::UserInput Key(int code) {
   return input;
 }
 inline host::UserInput End(host::Point2D at = {}) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kEnd;
+  host::UserInput input = InputOf(host::UserInput::Kind::kEnd);
   input.point = at;
   return input;
 }
-inline host::UserInput Cancel() {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kCancel;
+/// The answer to a question or a dialog.
+inline host::UserInput AnswerWith(host::UserInput::Reply reply) {
+  host::UserInput input = InputOf(host::UserInput::Kind::kAnswer);
+  input.reply = reply;
   return input;
 }
+inline host::UserInput Cancel() { return InputOf(host::UserInput::Kind::kCancel); }
 
 }  // namespace sarvello::test

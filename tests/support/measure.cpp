@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/entities.h"
+#include "host/path_queries.h"
 
 namespace sarvello::test {
 
@@ -139,5 +140,17 @@ bool IsClosed(host::Handle path) {
 }
 
 std::size_t NodeCount(host::Handle path) { return host::CountChain(path); }
+
+std::vector<host::Point2D> NodePoints(host::Handle path) {
+  std::vector<host::Point2D> points;
+  for (host::Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
+  return points;
+}
+
+std::vector<host::Handle> MembersOf(host::Handle list) {
+  std::vector<host::Handle> members;
+  for (host::Handle member : host::Members(list)) members.push_back(member);
+  return members;
+}
 
 }  // namespace sarvello::test

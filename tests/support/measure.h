@@ -3,6 +3,7 @@
 // integrated exactly, boxes, closure and node counts.
 
 #include <cstddef>
+#include <vector>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
@@ -27,6 +28,10 @@ host::Box2D BoxOf(host::Handle object);
 bool IsClosed(host::Handle path);
 /// The nodes of a path, the start node included.
 std::size_t NodeCount(host::Handle path);
+/// The points of a path's nodes (host::GetNodePoint), the start node first.
+std::vector<host::Point2D> NodePoints(host::Handle path);
+/// The members of a list (a layer, a compound, a group, a path's nodes), first to last.
+std::vector<host::Handle> MembersOf(host::Handle list);
 /// The one object of a layer; 0, and a failed expectation, when it holds none or several.
 host::Handle OnlyObject(host::Handle layer);
 

@@ -3,6 +3,7 @@
 // indexes, so a search that walks candidate pairs through it meets them in the order of a
 // plain double loop. Built in O(n log n); a query costs O(log n) plus the boxes it meets.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,32 @@ class BoxIndex {
   /// The indexes of the boxes that meet `query` (touching counts), ascending, into `found`.
   void Query(const Box2D& query, std::vector<std::int32_t>& found) const;
 
+  /// The indexes of the boxes that `meets` accepts, ascending, into `found`. `meets` must
+  /// accept every box that holds a box it accepts: a group's box that it refuses is not opened.
+  template <class Meets>
+  void QueryWhere(Meets meets, std::vector<std::int32_t>& found) const {
+    found.clear();
+    if (nodes_.empty()) return;
+    std::vector<std::int32_t>& pending = pending_;
+    pending.assign(1, 0);
+    while (!pending.empty()) {
+      const Node& node = nodes_[static_cast<std::size_t>(pending.back())];
+      const std::int32_t at = pending.back();
+      pending.pop_back();
+      if (!meets(node.box)) continue;
+      if (node.count > 0) {
+        for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
+          const std::int32_t index = order_[static_cast<std::size_t>(i)];
+          if (meets(boxes_[static_cast<std::size_t>(index)])) found.push_back(index);
+        }
+        continue;
+      }
+      pending.push_back(at + 1);
+      pending.push_back(node.first);
+    }
+    std::sort(found.begin(), found.end());
+  }
+
  private:
   struct Node {
     Box2D box;
@@ -30,6 +57,7 @@ class BoxIndex {
   std::vector<Box2D> boxes_;
   std::vector<std::int32_t> order_;
   std::vector<Node> nodes_;
+  mutable std::vector<std::int32_t> pending_;  // the walk's waiting nodes, kept between queries
 };
 
 }  // namespace kelvra

@@ -1,7 +1,10 @@
 #include "kelvra/regions/boolean/containment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
@@ -26,6 +29,9 @@ namespace {
 constexpr double kRayCurveTolerance = 1e-6;
 /// Control points farther than this from a ray's line (inches) keep their cubic off the ray.
 constexpr double kRayMissMargin = 1e-3;
+/// The index of a contour's elements passes over those whose box, grown by this part of its
+/// size and by this much (inches), keeps clear of a ray's line.
+constexpr double kRayLineMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
 
@@ -37,7 +43,8 @@ struct Ray {
   Point2D start;  // the point moved back by the back-off
   Point2D end;
   Box2D box;
-  double point_t = 0.0;  // where the point itself lies along the ray
+  double point_t = 0.0;      // where the point itself lies along the ray
+  double miss_margin = 0.0;  // how far beside the ray's line a control point keeps clear of it
 };
 
 /// What one ray found.
@@ -71,7 +78,7 @@ Cast CheckCurvedHits(const Ray& ray, const std::vector<Hit>& hits, Tangent tange
 /// so that the curve, inside their hull, cannot meet the ray.
 bool HullBesideRay(const Ray& ray, const Cubic& curve) {
   const Point2D along = ray.end - ray.start;
-  const double margin = kRayMissMargin * std::hypot(along.x, along.y);
+  const double margin = ray.miss_margin;
   bool all_left = true;
   bool all_right = true;
   for (const Point2D p : {curve.p0, curve.p1, curve.p2, curve.p3}) {
@@ -80,6 +87,20 @@ bool HullBesideRay(const Ray& ray, const Cubic& curve) {
     all_right = all_right && side < -margin;
   }
   return all_left || all_right;
+}
+
+/// Whether a box, grown by a margin far above the tolerances of the element crossings, reaches
+/// the ray's line: an element whose exact box does not lies wholly to one side of it and
+/// cannot meet it, touch it or run along it.
+bool NearRayLine(const Ray& ray, const Box2D& box) {
+  const double half_width = 0.5 * box.Width() + kRayLineMargin * (box.Width() + box.Height());
+  const double half_height = 0.5 * box.Height() + kRayLineMargin * (box.Width() + box.Height());
+  const Point2D along = ray.end - ray.start;
+  const Point2D centre{0.5 * (box.min.x + box.max.x), 0.5 * (box.min.y + box.max.y)};
+  const double side = Cross2D(along, centre - ray.start);
+  const double reach = std::fabs(along.y) * (half_width + kRayLineMargin) +
+                       std::fabs(along.x) * (half_height + kRayLineMargin);
+  return std::fabs(side) <= reach;
 }
 
 struct ElementCount {
@@ -127,36 +148,100 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
 }
 
 /// One ray against every element of every contour of the ring.
-Result<ElementCount> CastRay(const ContourRecord* first, const Ray& ray) {
+Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
   ElementCount total;
-  const ContourRecord* contour = first;
+  const ContourRecord* contour = ring.first();
+  std::size_t index = 0;
   do {
-    const PathRecord& path = *contour->path;
-    const Result<std::vector<ElementRef>> elements = ListElements(path);
-    if (!elements.ok()) return elements.code();
-    const bool stored_boxes =
-        path.has_element_boxes() && path.element_boxes.size() == elements->size();
-    for (std::size_t i = 0; i < elements->size(); ++i) {
-      const ElementRef& element = (*elements)[i];
-      const Box2D box = stored_boxes ? path.element_boxes[i] : ElementBox(element);
-      if (!host::BoxesOverlap(box, ray.box)) continue;
-      const Result<ElementCount> one = CrossElement(ray, element);
+    const Result<const ContourElements::Listed*> listed = ring.Contour(index++, *contour->path);
+    if (!listed.ok()) return listed.code();
+    const ContourElements::Listed& in = **listed;
+    auto cross = [&](std::size_t i) -> Result<bool> {
+      if (!host::BoxesOverlap(in.boxes[i], ray.box)) return true;
+      const Result<ElementCount> one = CrossElement(ray, in.elements[i]);
       if (!one.ok()) return one.code();
-      if (one->cast != Cast::kCounted) return *one;
+      if (one->cast != Cast::kCounted) {
+        total = *one;
+        return false;
+      }
       total.crossings += one->crossings;
+      return true;
+    };
+    if (in.index) {
+      // The index gives, in order, the elements that lie near enough to the ray's line to
+      // meet it: any other counts nothing and is passed over.
+      std::vector<std::int32_t>& found = ring.found();
+      in.index->QueryWhere([&](const Box2D& box) { return NearRayLine(ray, box); }, found);
+      for (const std::int32_t i : found) {
+        const Result<bool> more = cross(static_cast<std::size_t>(i));
+        if (!more.ok()) return more.code();
+        if (!*more) return total;
+      }
+    } else {
+      for (std::size_t i = 0; i < in.elements.size(); ++i) {
+        const Result<bool> more = cross(i);
+        if (!more.ok()) return more.code();
+        if (!*more) return total;
+      }
     }
     contour = static_cast<const ContourRecord*>(contour->next);
-  } while (contour != first);
+  } while (contour != ring.first());
   return total;
+}
+
+bool FiniteBox(const Box2D& b) {
+  return !b.IsEmpty() && std::isfinite(b.min.x) && std::isfinite(b.min.y) &&
+         std::isfinite(b.max.x) && std::isfinite(b.max.y);
 }
 
 }  // namespace
 
+Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t index,
+                                                                const PathRecord& path) {
+  if (index < listed_count_) {
+    Listed& listed = index == 0 ? first_listed_ : more_listed_[index - 1];
+    if (!listed.index_tried && casts_ >= kIndexAfterCasts) {
+      // Over the exact boxes: a stored box only decides, as for the plain list, which
+      // elements are tried. Only where every box is finite does the index stand in for it.
+      listed.index_tried = true;
+      std::vector<Box2D> exact;
+      exact.reserve(listed.elements.size());
+      for (const ElementRef& element : listed.elements) exact.push_back(ElementBox(element));
+      if (std::all_of(listed.boxes.begin(), listed.boxes.end(), FiniteBox) &&
+          std::all_of(exact.begin(), exact.end(), FiniteBox)) {
+        listed.index.emplace(std::move(exact));
+      }
+    }
+    return &listed;
+  }
+  Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements.ok()) return elements.code();
+  Listed& listed = listed_count_++ == 0 ? first_listed_ : more_listed_.emplace_back();
+  listed.elements = std::move(*elements);
+  if (path.has_element_boxes() && path.element_boxes.size() == listed.elements.size()) {
+    listed.boxes = path.element_boxes;
+  } else {
+    listed.own_boxes.reserve(listed.elements.size());
+    for (const ElementRef& element : listed.elements) {
+      listed.own_boxes.push_back(ElementBox(element));
+    }
+    listed.boxes = listed.own_boxes;
+  }
+  return &listed;
+}
+
 Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box, Point2D point) {
+  ContourElements ring(first);
+  return PointInContours(ring, box, point);
+}
+
+Result<Containment> PointInContours(ContourElements& ring, const Box2D& box, Point2D point) {
   if (point.x > box.max.x || point.y > box.max.y || point.x < box.min.x || point.y < box.min.y) {
     return Containment::kOutside;
   }
+  const ContourRecord* first = ring.first();
   if (!first) return Containment::kOutside;
+  ring.CountCast();
   const double reach = kRayLengthFactor * BZ_Distptpt(box.min, box.max);
   const double point_t = kRayBackOff / (kRayBackOff + reach);
   double angle = kFirstRayAngle, step = kFirstRayStep;
@@ -167,7 +252,9 @@ Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box
     ray.start = PointAtAngle(ray.end, angle + kPi, reach + kRayBackOff);
     ray.box = MinMaxOfPoints(ray.start, ray.end);
     ray.point_t = point_t;
-    const Result<ElementCount> cast = CastRay(first, ray);
+    const Point2D along = ray.end - ray.start;
+    ray.miss_margin = kRayMissMargin * std::hypot(along.x, along.y);
+    const Result<ElementCount> cast = CastRay(ring, ray);
     if (!cast.ok()) return cast.code();
     if (cast->cast == Cast::kOnContour) return Containment::kOnContour;
     if (cast->cast == Cast::kCounted) {
@@ -253,12 +340,20 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
 
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& /*progress*/) {
+  return RegionInRegion(a, b, nullptr);
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements) {
   if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }
   const bool a_larger = std::fabs(a.area) >= std::fabs(b.area);
   const RegionRecord& larger = a_larger ? a : b;
   const RegionRecord& smaller = a_larger ? b : a;
+  std::optional<ContourElements> own;
+  ContourElements& ring =
+      !a_larger && b_elements ? *b_elements : own.emplace(larger.contours.front());
   for (const ContourRecord* contour : smaller.contours) {
     const PathRecord& path = *contour->path;
     const Result<std::vector<ElementRef>> elements = ListElements(path);
@@ -270,7 +365,7 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
       if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
       const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
       if (!middle.ok()) return middle.code();
-      const Result<Containment> in = PointInContours(larger.contours, larger.box, *middle);
+      const Result<Containment> in = PointInContours(ring, larger.box, *middle);
       if (!in.ok()) return in.code();
       if (*in == Containment::kOnContour) continue;
       if (*in == Containment::kOutside) return Relation::kApart;

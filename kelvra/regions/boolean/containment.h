@@ -3,8 +3,13 @@
 // a nested region list, and how two closed regions lie to each other.
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/intersect/box_index.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/region_record.h"
 #include "kelvra/regions/relation.h"
@@ -39,6 +44,42 @@ inline constexpr double kBoxRelationTolerance = 1e-8;
 /// except the last of each contour.
 inline constexpr double kSampleElementMinSq = 1e-4;
 
+/// The elements of a ring of contours and their boxes, each contour listed when a ray first
+/// reaches it and kept for the rays after it; once several points have been tested against the
+/// ring, an index of the boxes finds the elements that a ray's box meets. The paths must not
+/// change while it is in use.
+class ContourElements {
+ public:
+  struct Listed {
+    std::vector<ElementRef> elements;
+    std::span<const Box2D> boxes;  // the path's stored boxes, or own_boxes
+    std::vector<Box2D> own_boxes;
+    std::optional<BoxIndex> index;
+    bool index_tried = false;
+  };
+
+  explicit ContourElements(const ContourRecord* first) : first_(first) {}
+
+  const ContourRecord* first() const { return first_; }
+  /// The contour at `index` of the ring (every one before it already listed), whose path is
+  /// `path`: listed now, or as it was kept. The failures of ListElements pass up.
+  Result<const Listed*> Contour(std::size_t index, const PathRecord& path);
+  void CountCast() { ++casts_; }
+  /// Room for the elements that an index search finds.
+  std::vector<std::int32_t>& found() { return found_; }
+
+ private:
+  /// The index pays for its building only over many points.
+  static constexpr int kIndexAfterCasts = 32;
+  const ContourRecord* first_;
+  // Most rings are one contour: its list is kept here, those of the others beside it.
+  Listed first_listed_;
+  std::vector<Listed> more_listed_;
+  std::size_t listed_count_ = 0;
+  std::vector<std::int32_t> found_;
+  int casts_ = 0;
+};
+
 /// Casts rays from the point through the contours of one region, whose box is `box`; a
 /// direction that passes through a node, along an edge or tangent to a curve is replaced by
 /// the next. A point outside the box is outside; a contour within 2e-6 of the point along the
@@ -46,6 +87,8 @@ inline constexpr double kSampleElementMinSq = 1e-4;
 /// failures of the element intersections pass up.
 Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box, Point2D point);
 Result<Containment> PointInContours(const ContourList& contours, const Box2D& box, Point2D point);
+/// The same, through contours listed once for many points.
+Result<Containment> PointInContours(ContourElements& ring, const Box2D& box, Point2D point);
 
 /// The point against a nested list: inside a region and none of its holes, or inside an island
 /// of a hole, recursively. Stops at the first region whose contour it lies on (kOnContour).
@@ -68,5 +111,9 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
 /// not nest. It takes no steps: `progress` is there for the shape of a relation test.
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& progress = {});
+/// The same, with B's contours listed in `b_elements` (when given) and kept for the next test
+/// against B.
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements);
 
 }  // namespace kelvra

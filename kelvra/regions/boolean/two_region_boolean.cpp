@@ -1,7 +1,9 @@
 #include "kelvra/regions/boolean/two_region_boolean.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -98,6 +100,9 @@ class BooleanRun {
   RegionList work_, apart_, nested_;
   CrossingList crossings_;
   RegionList result_, candidates_, outside_;
+  // B's contours listed once for the regions tested against it, while B stays as it is.
+  mutable std::optional<ContourElements> b_listed_;
+  ContourElements* BListed() const { return b_listed_ ? &*b_listed_ : nullptr; }
 };
 
 Result<Contact> BooleanRun::Run() {
@@ -157,6 +162,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
 
 Code BooleanRun::PrepareOperandRegions() {
   RegionList crossed;
+  b_listed_.emplace(b_.contours.front());
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
     progress_.Step();
     CrossingList found;
@@ -166,7 +172,7 @@ Code BooleanRun::PrepareOperandRegions() {
     }
     x->walk_mark = kTakesPart;
     if (found.empty()) {
-      const Result<Relation> relation = RegionInRegion(*x, b_);
+      const Result<Relation> relation = RegionInRegion(*x, b_, BListed());
       if (!relation.ok()) {
         FreeWithPieces(std::move(x));
         return relation.code();
@@ -194,6 +200,7 @@ Code BooleanRun::PrepareOperandRegions() {
     nested_.splice(std::move(holes));
     nested_.push_back(std::move(x));
   }
+  b_listed_.reset();
   work_ = std::move(crossed);
   if (crossings_.empty()) return Code::kDone;
 
@@ -237,7 +244,7 @@ Code BooleanRun::WalkPieces() {
 /// Whether a region lies inside B; one that the crossings cut never does.
 Result<bool> BooleanRun::WholeInsideB(const RegionRecord& region, bool cut) const {
   if (cut) return false;
-  const Result<Relation> relation = RegionInRegion(region, b_);
+  const Result<Relation> relation = RegionInRegion(region, b_, BListed());
   if (!relation.ok()) return relation.code();
   return InsideB(*relation, region, b_);
 }
@@ -255,7 +262,7 @@ Code BooleanRun::SortHoles(RegionRecord& region, bool region_inside_b, Place pla
       candidates_.push_back(std::move(hole));
       continue;
     }
-    const Result<Relation> relation = RegionInRegion(*hole, b_);
+    const Result<Relation> relation = RegionInRegion(*hole, b_, BListed());
     if (!relation.ok()) return relation.code();
     place(*relation, std::move(hole));
   }
@@ -353,11 +360,16 @@ Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
 }
 
 /// Holes of the A regions that B does not reach stay holes of the region that now holds them.
+/// Each result region's contours are listed once for all the holes.
 Code BooleanRun::PlaceOutsideHoles() {
+  if (outside_.empty()) return Code::kDone;
+  std::vector<ContourElements> listed;
+  for (const RegionRecord* region : result_) listed.emplace_back(region->contours.front());
   while (std::unique_ptr<RegionRecord> hole = outside_.pop_front()) {
     RegionRecord* holder = nullptr;
+    std::size_t at = 0;
     for (RegionRecord* region : result_) {
-      const Result<Relation> relation = RegionInRegion(*hole, *region);
+      const Result<Relation> relation = RegionInRegion(*hole, *region, &listed[at++]);
       if (!relation.ok()) return relation.code();
       if (*relation == Relation::kInside) {
         holder = region;
@@ -375,14 +387,17 @@ Code BooleanRun::Combine() {
     case BooleanKind::kUnion:
     case BooleanKind::kIntersection:
     case BooleanKind::kLoopSeparation:
+      b_listed_.emplace(b_.contours.front());
       if (const Code code = SortUncutForUnion(); Failed(code)) return code;
       break;
     case BooleanKind::kDifference:
+      b_listed_.emplace(b_.contours.front());
       if (const Code code = SortUncutForDifference(); Failed(code)) return code;
       break;
     default:
       return Code::kBadArgument;
   }
+  b_listed_.reset();
   candidates_.splice(std::move(nested_));
   candidates_.splice(CopyUnmarkedRegions(b_, store_));
   result_.splice(std::move(candidates_));

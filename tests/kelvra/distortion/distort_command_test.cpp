@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "host/entities.h"
@@ -14,7 +15,7 @@
 #include "kelvra/distortion/path_mapping.h"
 #include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/kelvra/distortion/worked_box.h"
+#include "tests/kelvra/distortion/worked_nodes.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
@@ -29,23 +30,7 @@ using sarvello::test::DrawCompound;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawPolygon;
 
-constexpr double kWorkedTolerance = 2e-6;
-constexpr const char* kWorkedRectangle = "M 0 0 L 10 0 L 10 2 L 0 2 Z";
-
-struct Node {
-  host::EntityKind kind;
-  Point2D end;
-};
-
-std::vector<Node> NodesOf(Handle path) {
-  std::vector<Node> nodes;
-  for (Handle node : host::Members(path)) {
-    const host::EntityRecord& record = host::GetEntityRecord(node);
-    const auto* control = record.As<host::CurveControl>();
-    nodes.push_back({record.kind, control != nullptr ? control->end : record.first()});
-  }
-  return nodes;
-}
+using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
 
 host::UserInput Input(host::UserInput::Kind kind, Point2D at = {}, bool ctrl = false) {
   host::UserInput input;
@@ -59,6 +44,16 @@ void QueueDrag(Point2D from, Point2D to, bool ctrl = false) {
   host::QueueInput(Input(host::UserInput::Kind::kDragStart, from, ctrl));
   host::QueueInput(Input(host::UserInput::Kind::kClick, to, ctrl));
 }
+/// A side-curve envelope whose sides are the unit square's edges, none of them curved.
+SideCurveEnvelope StraightSideCurves() {
+  SideCurveEnvelope record;
+  record.bottom = {{0, 0}, {1, 0}};
+  record.top = {{0, 1}, {1, 1}};
+  record.left = {{0, 0}, {0, 1}};
+  record.right = {{1, 0}, {1, 1}};
+  return record;
+}
+
 void QueueEnd() { host::QueueInput(Input(host::UserInput::Kind::kEnd)); }
 
 DistortDialogs AcceptingDialogs() {
@@ -89,6 +84,31 @@ class DistortCommandTest : public sarvello::test::KelvraCommandTest {
     return objects.empty() ? host::kNoHandle : objects.front();
   }
 
+  struct Drag {
+    Point2D from;
+    Point2D to;
+  };
+  /// The worked rectangle through the command with this handle family, after the drag if any
+  /// and an end: the nodes of the one object it becomes.
+  std::vector<Node> Distorted(int type, std::optional<Drag> drag = std::nullopt) {
+    WorkedRectangle();
+    if (drag) QueueDrag(drag->from, drag->to);
+    QueueEnd();
+    EXPECT_EQ(RunDistort(type), 10);
+    return NodesOf(OnlyObject());
+  }
+
+  /// Applies the envelope to the selection over `box` as one command, in one change.
+  Code ApplyInOneChange(const Envelope& envelope, const host::Box2D& box) {
+    Code code = Code::kDone;
+    RunCommand([&] {
+      host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
+      code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
+      change.Close();
+    });
+    return code;
+  }
+
   static void ExpectScratchListsEmpty() {
     for (const Handle list : {Handle{23}, Handle{24}, Handle{25}}) {
       EXPECT_EQ(host::CountChain(list), 0U) << list;
@@ -97,11 +117,6 @@ class DistortCommandTest : public sarvello::test::KelvraCommandTest {
 
   host::DistortParams params_;
 };
-
-void ExpectNear(Point2D actual, Point2D expected, double tolerance = kWorkedTolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep) {
   const Handle source = WorkedRectangle();
@@ -124,21 +139,13 @@ TEST_F(DistortCommandTest, QuadEnvelopeEndedAtOnceGivesThePathBackAsOneUndoStep)
 }
 
 TEST_F(DistortCommandTest, ADragThatMissesEveryHandleMovesNothing) {
-  WorkedRectangle();
-  QueueDrag({5, 1}, {5, 3});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(1), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(1, Drag{{5, 1}, {5, 3}});
   ASSERT_EQ(nodes.size(), 5U);
   ExpectNear(nodes[2].end, {10, 2}, 1e-12);
 }
 
 TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
-  WorkedRectangle();
-  QueueDrag({10.03, 2.03}, {10.03, 4.09});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(1), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(1, Drag{{10.03, 2.03}, {10.03, 4.09}});
   ASSERT_EQ(nodes.size(), 5U);
   const std::vector<Point2D> expected = {
       {0, 0.000089}, {10, 0.029911}, {10, 4.023946}, {0, 2.006054}, {0, 0.000089}};
@@ -151,11 +158,7 @@ TEST_F(DistortCommandTest, DraggedQuadCornerMovesThePointsBilinearly) {
 }
 
 TEST_F(DistortCommandTest, DraggedLeftSideHandleBendsTheLeftSideWithAKneeAtTheHandle) {
-  WorkedRectangle();
-  QueueDrag({-0.03, 1}, {-1.03, 1.5});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(4), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(4, Drag{{-0.03, 1}, {-1.03, 1.5}});
   // Both side lines get the knee at the handles' height, once for each flagged side.
   ASSERT_EQ(nodes.size(), 9U);
   ExpectNear(nodes[0].end, {-0.019549, 0});
@@ -182,11 +185,7 @@ TEST_F(DistortCommandTest, CtrlDragOfASideHandleMovesTheOtherSideOutwardsToo) {
 }
 
 TEST_F(DistortCommandTest, DraggedPerspectiveCornerKeepsTheLinesStraight) {
-  WorkedRectangle();
-  QueueDrag({10.03, 2.03}, {10.03, 3.06});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(6), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(6, Drag{{10.03, 2.03}, {10.03, 3.06}});
   ASSERT_EQ(nodes.size(), 5U);
   ExpectNear(nodes[0].end, {-0.011988, 0.000027});
   ExpectNear(nodes[2].end, {9.980083, 3.009964});
@@ -243,19 +242,12 @@ TEST_F(DistortCommandTest, UntouchedArcBendsTheEdgesOntoTheRingWithinTheToleranc
 }
 
 TEST_F(DistortCommandTest, UntouchedSphereMapsTheWorkedPoints) {
-  WorkedRectangle();
-  QueueEnd();
-  EXPECT_EQ(RunDistort(26), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(26);
   ExpectNear(nodes.front().end, {0.141669, 0.019806});
 }
 
 TEST_F(DistortCommandTest, SphereHandleDraggedOutWidensTheSphere) {
-  WorkedRectangle();
-  QueueDrag({0.0706, 1}, {-1, 1});
-  QueueEnd();
-  EXPECT_EQ(RunDistort(26), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(26, Drag{{0.0706, 1}, {-1, 1}});
   bool found = false;
   for (const Node& node : nodes)
     found = found || host::PointDistance(node.end, {10.919277, 1.980194}) < 1e-5;
@@ -263,10 +255,7 @@ TEST_F(DistortCommandTest, SphereHandleDraggedOutWidensTheSphere) {
 }
 
 TEST_F(DistortCommandTest, UntouchedCornerFoldsTheBottomAndTopAtTheFold) {
-  WorkedRectangle();
-  QueueEnd();
-  EXPECT_EQ(RunDistort(24), 10);
-  const std::vector<Node> nodes = NodesOf(OnlyObject());
+  const std::vector<Node> nodes = Distorted(24);
   ASSERT_EQ(nodes.size(), 7U);
   ExpectNear(nodes[0].end, {-0.003691, -0.002242});
   ExpectNear(nodes[1].end, {7.012, -0.6}, 1e-3);
@@ -418,20 +407,9 @@ TEST_F(DistortCommandTest, AConvertedObjectThatFailsLeavesNoneOfItsPaths) {
   ASSERT_NE(text, host::kNoHandle);
   Select({text});
   const host::Box2D extent = host::GetSelectionExtent();
-  SideCurveEnvelope record;
-  record.bottom = {{0, 0}, {1, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
-  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, StraightSideCurves());
   const host::Box2D box{extent.min, {(extent.min.x + extent.max.x) / 2.0, extent.max.y}};
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kBadArgument);
+  EXPECT_EQ(ApplyInOneChange(envelope, box), Code::kBadArgument);
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{text});
   EXPECT_FALSE(host::GetEntityRecord(text).dead);
   ExpectScratchListsEmpty();
@@ -443,20 +421,9 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
   const Handle first = DrawPolygon({{0, 0}, {2, 0}, {2, 2}});
   const Handle compound = DrawCompound({{{0, 0}, {2, 0}, {2, 1}}, {{5, 0}, {6, 0}, {6, 1}}});
   Select({first, compound});
-  SideCurveEnvelope record;
-  record.bottom = {{0, 0}, {1, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
-  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
+  const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, StraightSideCurves());
   const host::Box2D box{{-0.03, -0.03}, {3, 2.03}};
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, box);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kBadArgument);
+  EXPECT_EQ(ApplyInOneChange(envelope, box), Code::kBadArgument);
   const std::vector<Handle> objects = ObjectsIn();
   ASSERT_EQ(objects.size(), 2U);
   EXPECT_EQ(objects[0], compound);
@@ -471,21 +438,12 @@ TEST_F(DistortCommandTest, AnObjectThatFailsPartWayIsKeptWholeAndEarlierOnesStay
 TEST_F(DistortCommandTest, APointTheEnvelopeCannotPlaceShowsItsMessageAndKeepsTheObject) {
   // A curved bottom that runs backwards: no point along it can be solved.
   const Handle source = WorkedRectangle();
-  SideCurveEnvelope record;
+  SideCurveEnvelope record = StraightSideCurves();
   record.curved_sides = kBottomSide;
   record.bottom = {{0, 0}, {-0.3, 0}, {-0.7, 0}, {-1, 0}, {-1.3, 0}, {-1.7, 0}, {-2, 0}};
-  record.top = {{0, 1}, {1, 1}};
-  record.left = {{0, 0}, {0, 1}};
-  record.right = {{1, 0}, {1, 1}};
   const Envelope envelope = worked::Of(EnvelopeKind::kSideCurve, record);
   standin::TakeMessages();
-  Code code = Code::kDone;
-  RunCommand([&] {
-    host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
-    code = ApplyDistortion(params_, envelope, ApplyTarget::kSelection, worked::kBox);
-    change.Close();
-  });
-  EXPECT_EQ(code, Code::kDistortion);
+  EXPECT_EQ(ApplyInOneChange(envelope, worked::kBox), Code::kDistortion);
   const std::vector<standin::LoggedMessage> messages = standin::TakeMessages();
   ASSERT_EQ(messages.size(), 1U);
   EXPECT_EQ(messages[0].table, host::MessageTable::kMessage);

@@ -19,6 +19,7 @@
 #include "kelvra/resources/distortion_dialogs.h"
 #include "standin/dialogs/dialog_answers.h"
 #include "tests/support/document_test.h"
+#include "tests/support/inputs.h"
 
 namespace kelvra {
 namespace {
@@ -145,10 +146,7 @@ class DistortOptionsDialogTest : public sarvello::test::DocumentTest {
     Queue(action);
   }
   static void Answer(host::UserInput::Reply reply) {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kAnswer;
-    input.reply = reply;
-    host::QueueInput(input);
+    host::QueueInput(sarvello::test::AnswerWith(reply));
   }
 
   /// Runs the dialog on the words; the paint log of the run is kept in `screen_`.

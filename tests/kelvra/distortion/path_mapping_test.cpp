@@ -26,23 +26,13 @@ constexpr double kTolerance = 0.01006;  // the coarse tolerance: 0.001 of the la
 
 // The records as the editors build them from their handles.
 Envelope RaisedCorner() {
-  return Of(EnvelopeKind::kQuadrilateral, QuadEnvelope{{Local({kX0, kY0}), Local({kX1, kY0}),
-                                                        Local({kX1, 4.09}), Local({kX0, kY1})}});
+  return Of(EnvelopeKind::kQuadrilateral,
+            QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, 4.09}, {kX0, kY1}));
 }
 
 Envelope LeftSideOut(Point2D h1 = {-1.03, 1.5}) {  // handles h1 left, h3 top, h5 right, h7 bottom
   const Point2D h3{kXm, kY1}, h5{kX1, h1.y}, h7{kXm, kY0};
-  SideEnvelope s;
-  s.sides = kLeftSide | kRightSide;
-  s.left_v = Local(h1).y;
-  s.left_u = Local(h1).x;
-  s.top_u = Local(h3).x;
-  s.top_inset = 1.0 - Local(h3).y;
-  s.right_v = Local(h5).y;
-  s.right_inset = 1.0 - Local(h5).x;
-  s.bottom_u = Local(h7).x;
-  s.bottom_v = Local(h7).y;
-  return Of(EnvelopeKind::kSide, s);
+  return Of(EnvelopeKind::kSide, SideFromHandles(kLeftSide | kRightSide, h1, h3, h5, h7));
 }
 
 Envelope UntouchedArc() {
@@ -294,9 +284,8 @@ TEST(PathMapping, SmoothJointRoundsSmallTurnsOnly) {
 }
 
 TEST(PathMapping, JointsBetweenCubicsComeOutSmoothButLineJointsStay) {
-  const Envelope untouched = Of(
-      EnvelopeKind::kQuadrilateral,
-      QuadEnvelope{{Local({kX0, kY0}), Local({kX1, kY0}), Local({kX1, kY1}), Local({kX0, kY1})}});
+  const Envelope untouched = Of(EnvelopeKind::kQuadrilateral,
+                                QuadFromCorners({kX0, kY0}, {kX1, kY0}, {kX1, kY1}, {kX0, kY1}));
   const Point2D joint{5, 1};
   const Point2D b1 = joint + 1.5 * Direction(20);
   const std::vector<Segment> path = {Line{{0, 0}, {2, 1}}, Cubic{{2, 1}, {3, 0.5}, {4, 1}, joint},

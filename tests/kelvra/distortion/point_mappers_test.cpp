@@ -25,26 +25,6 @@ using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
 
 // The records below are built from the handles as the editors and view dialogs build them.
 
-QuadEnvelope QuadFromCorners(Point2D bottom_left, Point2D bottom_right, Point2D top_right,
-                             Point2D top_left) {
-  return {{Local(bottom_left), Local(bottom_right), Local(top_right), Local(top_left)}};
-}
-
-// The side handles: h1 left, h3 top, h5 right, h7 bottom.
-SideEnvelope SideFromHandles(unsigned sides, Point2D h1, Point2D h3, Point2D h5, Point2D h7) {
-  SideEnvelope s;
-  s.sides = sides;
-  s.left_v = Local(h1).y;
-  s.left_u = Local(h1).x;
-  s.top_u = Local(h3).x;
-  s.top_inset = 1.0 - Local(h3).y;
-  s.right_v = Local(h5).y;
-  s.right_inset = 1.0 - Local(h5).x;
-  s.bottom_u = Local(h7).x;
-  s.bottom_v = Local(h7).y;
-  return s;
-}
-
 SideEnvelope UntouchedSides(unsigned sides) {
   return SideFromHandles(sides, {kX0, kYm}, {kXm, kY1}, {kX1, kYm}, {kXm, kY0});
 }

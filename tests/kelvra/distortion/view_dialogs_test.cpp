@@ -19,7 +19,8 @@
 #include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
 #include "standin/session.h"
-#include "tests/kelvra/distortion/worked_box.h"
+#include "tests/kelvra/distortion/worked_nodes.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/shapes.h"
 
@@ -31,30 +32,10 @@ using host::Handle;
 using host::Point2D;
 using host::StatusWord;
 
-constexpr double kWorkedTolerance = 2e-6;
-constexpr const char* kWorkedRectangle = "M 0 0 L 10 0 L 10 2 L 0 2 Z";
+using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
+
 constexpr int kPerspectiveType = 8;
 constexpr int kCylinderType = 25;
-
-struct Node {
-  host::EntityKind kind;
-  Point2D end;
-};
-
-std::vector<Node> NodesOf(Handle path) {
-  std::vector<Node> nodes;
-  for (Handle node : host::Members(path)) {
-    const host::EntityRecord& record = host::GetEntityRecord(node);
-    const auto* control = record.As<host::CurveControl>();
-    nodes.push_back({record.kind, control != nullptr ? control->end : record.first()});
-  }
-  return nodes;
-}
-
-void ExpectNear(Point2D actual, Point2D expected, double tolerance = kWorkedTolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 void QueueDialog(DialogAction action) {
   host::UserInput input;
@@ -76,10 +57,7 @@ void QueuePress(int button) {
   QueueDialog(action);
 }
 void QueueAnswer(host::UserInput::Reply reply) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kAnswer;
-  input.reply = reply;
-  host::QueueInput(input);
+  host::QueueInput(sarvello::test::AnswerWith(reply));
 }
 
 /// The command with its options accepted as they are and the view dialogs as the host runs them.

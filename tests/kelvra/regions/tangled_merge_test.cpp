@@ -28,6 +28,7 @@ using host::MergeKind;
 using sarvello::test::AbsoluteArea;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
+using sarvello::test::MembersOf;
 
 /// A bow tie of two triangles of area 1 that cross at (1,1).
 constexpr const char* kBowTie = "M 0 0 L 2 2 L 2 0 L 0 2 Z";
@@ -43,12 +44,6 @@ bool MeetsItself(Handle path) {
   const Result<std::optional<RegionList>> loops =
       UntanglePathToRegions(UntangleNesting::kFlat, region->front(), UntangleAt::kEveryMeeting);
   return !loops.ok() || loops->has_value();
-}
-
-std::vector<Handle> MembersOf(Handle list) {
-  std::vector<Handle> members;
-  for (const Handle member : host::Members(list)) members.push_back(member);
-  return members;
 }
 
 class TangledMergeTest : public sarvello::test::KelvraCommandTest {

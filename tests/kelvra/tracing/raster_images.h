@@ -46,4 +46,14 @@ inline host::UserInput Press(host::Point2D at, int flags = 0) {
   return input;
 }
 
+/// Queues the presses at the two corners of a box, both with `flags`, and gives the status a
+/// command picking that box starts from: the same flags.
+inline host::FuncStatus QueueBox(host::Point2D a, host::Point2D b, int flags = 0) {
+  host::QueueInput(Press(a, flags));
+  host::QueueInput(Press(b, flags));
+  host::FuncStatus preset;
+  preset.flags = flags;
+  return preset;
+}
+
 }  // namespace sarvello::test

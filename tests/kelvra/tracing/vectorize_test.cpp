@@ -17,6 +17,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/raster_images.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace sarvello::test {
@@ -28,11 +29,7 @@ using kelvra::testing::TestBitmap;
 class VectorizeTest : public KelvraCommandTest {
  protected:
   int Vectorize(Point2D a, Point2D b, int flags = 0) {
-    host::QueueInput(Press(a, flags));
-    host::QueueInput(Press(b, flags));
-    host::FuncStatus preset;
-    preset.flags = flags;
-    return Run(&HF_Vectorize, params_, preset);
+    return Run(&HF_Vectorize, params_, QueueBox(a, b, flags));
   }
   static double TotalArea() {
     double total = 0;
@@ -264,9 +261,7 @@ TEST_F(VectorizeTest, TheOptionsDialogKeepsTheRecordOrIsCancelled) {
   params_.tolerance = 2.5;
   EXPECT_EQ(HDH_Vectorize(&params_), 1);
   EXPECT_EQ(params_.tolerance, 2.5);
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(Cancel());
   EXPECT_EQ(HDH_Vectorize(&params_), 0);
 }
 

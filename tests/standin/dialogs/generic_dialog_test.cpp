@@ -8,6 +8,7 @@
 #include "host/windowing.h"
 #include "standin/dialogs/dialog_answers.h"
 #include "tests/support/document_test.h"
+#include "tests/support/inputs.h"
 
 namespace sarvello::test {
 namespace {
@@ -88,13 +89,6 @@ host::UserInput Action(DialogAction::Kind kind, int control, std::string text = 
   return input;
 }
 
-host::UserInput Reply(host::UserInput::Reply reply) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kAnswer;
-  input.reply = reply;
-  return input;
-}
-
 class GenericDialogTest : public DocumentTest {
  protected:
   void SetUp() override {
@@ -158,7 +152,7 @@ TEST_F(GenericDialogTest, CancelAndUnreadableNumbersKeepTheItems) {
   EXPECT_EQ(items_[1].number, 2.5) << "no number in the edit";
 
   host::QueueInput(Action(DialogAction::Kind::kSet, 100, "Closed"));
-  host::QueueInput(Reply(host::UserInput::Reply::kCancel));
+  host::QueueInput(AnswerWith(host::UserInput::Reply::kCancel));
   RecordingDialog dialog(items_);
   EXPECT_EQ(Run(dialog), host::kIdCancel);
   EXPECT_EQ(items_[0].text, "Sign");
@@ -254,7 +248,7 @@ TEST_F(GenericDialogTest, InputsNotMeantForTheDialogStayQueued) {
   host::UserInput click;
   click.kind = host::UserInput::Kind::kClick;
   host::QueueInput(Action(DialogAction::Kind::kSet, 100, "First"));
-  host::QueueInput(Reply(host::UserInput::Reply::kOk));
+  host::QueueInput(AnswerWith(host::UserInput::Reply::kOk));
   host::QueueInput(Action(DialogAction::Kind::kSet, 100, "Second"));
   host::QueueInput(click);
   {
@@ -273,7 +267,7 @@ TEST_F(GenericDialogTest, TheColourChooserTakesThePickedColour) {
   host::QueueInput(pick);
   EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), (host::Rgb{10, 20, 30}));
   EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), std::nullopt) << "nothing picked";
-  host::QueueInput(Reply(host::UserInput::Reply::kCancel));
+  host::QueueInput(AnswerWith(host::UserInput::Reply::kCancel));
   EXPECT_EQ(host::ChooseColor({1, 2, 3}, nullptr), std::nullopt);
   EXPECT_EQ(host::PendingInputCount(), 0u) << "the cancel was the chooser's";
 }

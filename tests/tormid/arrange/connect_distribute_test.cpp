@@ -42,15 +42,6 @@ constexpr double kTolerance = 1e-6;
 
 constexpr int kTab = 9;
 
-/// The points of a path's nodes, the start node first.
-std::vector<Point2D> NodePoints(Handle path) {
-  std::vector<Point2D> points;
-  for (Handle node : host::Members(host::GetEntityRecord(path).child)) {
-    points.push_back(host::GetNodePoint(node));
-  }
-  return points;
-}
-
 void ExpectPoints(const std::vector<Point2D>& points, const std::vector<Point2D>& expected,
                   double tolerance) {
   ASSERT_EQ(points.size(), expected.size());

@@ -20,6 +20,7 @@
 #include "standin/dialogs/dialog_answers.h"
 #include "tests/support/command_test.h"
 #include "tests/support/document_dump.h"
+#include "tests/support/inputs.h"
 #include "tests/support/measure.h"
 #include "tormid/arrange/dimension_shape.h"
 #include "tormid/exchange/module.h"
@@ -179,14 +180,8 @@ TEST(DimensionShape, VerticalAndObliqueDimensionsAreTheHorizontalOneTurned) {
 }
 
 UserInput Click(Point2D point, bool ctrl = false) {
-  UserInput input;
-  input.point = point;
+  UserInput input = ClickAt(point);
   input.ctrl = ctrl;
-  return input;
-}
-UserInput Ending(UserInput::Kind kind) {
-  UserInput input;
-  input.kind = kind;
   return input;
 }
 
@@ -295,8 +290,8 @@ TEST_F(LabelCommandsTest, RefusedSizesAndCancelledPointsLeaveTheDrawingAsItWas) 
       // A ratio of 0 is refused only once all three points are given.
       {"ratio 0", no_ratio, three, {77, 78, 41}},
       {"height 0", no_height, three, {41}},
-      {"cancelled", {}, {Click({0, 0}), Ending(UserInput::Kind::kCancel)}, {77, 78}},
-      {"ended early", {}, {Click({0, 0}), Click({4, 0}), Ending(UserInput::Kind::kEnd)}, {77, 78}},
+      {"cancelled", {}, {Click({0, 0}), Cancel()}, {77, 78}},
+      {"ended early", {}, {Click({0, 0}), Click({4, 0}), End()}, {77, 78}},
   };
   MessagesShown();
   for (const Case& c : cases) {
@@ -366,7 +361,7 @@ TEST_F(LabelCommandsTest, ALabelsTextStartsOrEndsAtItsLeader) {
        {{-0.075, -0.1}, {-3, -4}},
        -3 - text.x},
       {"polyline",
-       {Click({0, 0}), Click({2, 2}), Click({1, 3}), Click({4, 3}), Ending(UserInput::Kind::kEnd)},
+       {Click({0, 0}), Click({2, 2}), Click({1, 3}), Click({4, 3}), End()},
        open,
        true,
        {{0, 0}, {2, 2}, {1, 3}, {4, 3}},
@@ -409,7 +404,7 @@ TEST_F(LabelCommandsTest, TheTextDialogTakesTheTextOfAnyLengthOrIsCancelled) {
   host::DimensionParams params;
   EXPECT_EQ(HDH_LineLabel(&params), 1);
   standin::SetTextInputAnswer("B");
-  host::QueueInput(Ending(UserInput::Kind::kCancel));
+  host::QueueInput(Cancel());
   EXPECT_EQ(HDH_PolylineLabel(&params), 0) << "cancelled: the text stays";
   Queue({Click({0, 0}), Click({30, 0}), Click({15, 1})});
   params.text_height = 0.05;

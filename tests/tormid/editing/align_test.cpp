@@ -13,6 +13,7 @@
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
+#include "tests/tormid/editing/node_step_test.h"
 #include "tormid/editing/nodes/align.h"
 #include "tormid/exports.h"
 
@@ -27,7 +28,7 @@ constexpr int kHorizontal = 0;
 constexpr int kVertical = 1;
 constexpr int kPerpendicular = 2;
 
-class AlignTest : public CommandTest {
+class AlignTest : public NodeStepTest {
  protected:
   /// One step on the queued clicks (a click then its move, in pairs) and a final `end`.
   int Step(int (*command)(host::FuncStatus*, host::NodeAlignParams*), int mode,
@@ -37,23 +38,12 @@ class AlignTest : public CommandTest {
     host::NodeAlignParams params;
     params.mode = static_cast<std::int16_t>(mode);
     RunCommand([&] {
-      for (Point2D at : clicks) {
-        host::UserInput input;
-        input.point = at;
-        host::QueueInput(input);
-      }
-      host::UserInput end;
-      end.kind = host::UserInput::Kind::kEnd;
-      host::QueueInput(end);
+      for (const host::UserInput& input : Clicks(clicks)) host::QueueInput(input);
+      host::QueueInput(End());
       result = command(&status_, &params);
       return Succeeded(status_, result);
     });
     return result;
-  }
-  static std::vector<Handle> Nodes(Handle path) {
-    std::vector<Handle> nodes;
-    for (Handle node : host::Members(host::GetEntityRecord(path).child)) nodes.push_back(node);
-    return nodes;
   }
   static std::vector<Point2D> Points(Handle path) {
     std::vector<Point2D> points;

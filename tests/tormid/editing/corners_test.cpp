@@ -19,6 +19,7 @@
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
+#include "tests/tormid/editing/node_step_test.h"
 #include "tormid/editing/nodes/sharp_corner.h"
 #include "tormid/exports.h"
 
@@ -40,49 +41,14 @@ struct NodeShape {
   bool operator==(const NodeShape&) const = default;
 };
 
-class CornersTest : public CommandTest {
+class CornersTest : public NodeStepTest {
  protected:
-  int Step(int (*command)(host::FuncStatus*), const std::vector<host::UserInput>& inputs) {
-    int result = -1;
-    status_ = {};
-    RunCommand([&] {
-      for (const host::UserInput& input : inputs) host::QueueInput(input);
-      result = command(&status_);
-      return standin::CommandClosedChange() || Succeeded(status_, result);
-    });
-    return result;
-  }
-  static host::UserInput Click(Point2D at) {
-    host::UserInput input;
-    input.point = at;
-    return input;
-  }
-  static std::vector<host::UserInput> Clicks(const std::vector<Point2D>& points) {
-    std::vector<host::UserInput> inputs;
-    for (Point2D at : points) inputs.push_back(Click(at));
-    return inputs;
-  }
   static std::vector<host::UserInput> Then(std::vector<host::UserInput> inputs,
                                            const std::vector<host::UserInput>& more) {
     inputs.insert(inputs.end(), more.begin(), more.end());
     return inputs;
   }
-  static std::vector<host::UserInput> Drag(Point2D from, Point2D to) {
-    host::UserInput start = Click(from);
-    start.kind = host::UserInput::Kind::kDragStart;
-    return {start, Click(to)};
-  }
-  static host::UserInput End() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kEnd;
-    return input;
-  }
-  static host::UserInput Tab() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kKey;
-    input.key = kTabKey;
-    return input;
-  }
+  static host::UserInput Tab() { return Key(kTabKey); }
   /// The error messages shown since the last call.
   static std::vector<int> Errors() {
     std::vector<int> numbers;
@@ -92,11 +58,6 @@ class CornersTest : public CommandTest {
     return numbers;
   }
 
-  static std::vector<Handle> Nodes(Handle path) {
-    std::vector<Handle> nodes;
-    for (Handle node : host::Members(host::GetEntityRecord(path).child)) nodes.push_back(node);
-    return nodes;
-  }
   static std::vector<NodeShape> Shapes(Handle path) {
     std::vector<NodeShape> shapes;
     for (Handle node : Nodes(path)) {
@@ -137,7 +98,7 @@ class CornersTest : public CommandTest {
     params.radius = 1.0;
     status_ = {};
     RunCommand([&] {
-      host::QueueInput(Click(corner));
+      host::QueueInput(ClickAt(corner));
       return HF_RoundCorner(&status_, &params) == 1;
     });
     return square;

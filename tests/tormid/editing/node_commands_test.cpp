@@ -18,6 +18,7 @@
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
+#include "tests/tormid/editing/node_step_test.h"
 #include "tormid/exports.h"
 
 namespace sarvello::test {
@@ -33,36 +34,8 @@ struct Node {
   Point2D point;
 };
 
-class NodeCommandsTest : public CommandTest {
+class NodeCommandsTest : public NodeStepTest {
  protected:
-  /// One step of a node command on the queued inputs; the program counts a step done when it
-  /// closed a change of the document, or by its status.
-  int Step(int (*command)(host::FuncStatus*), const std::vector<host::UserInput>& inputs = {}) {
-    int result = -1;
-    status_ = {};
-    RunCommand([&] {
-      for (const host::UserInput& input : inputs) host::QueueInput(input);
-      result = command(&status_);
-      return standin::CommandClosedChange() || Succeeded(status_, result);
-    });
-    return result;
-  }
-  static host::UserInput Click(Point2D at) {
-    host::UserInput input;
-    input.point = at;
-    return input;
-  }
-  static std::vector<host::UserInput> Drag(Point2D from, Point2D to) {
-    host::UserInput start = Click(from);
-    start.kind = host::UserInput::Kind::kDragStart;
-    return {start, Click(to)};
-  }
-  static host::UserInput End() {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kEnd;
-    return input;
-  }
-
   static std::vector<Point2D> Points(Handle path) {
     std::vector<Point2D> points;
     for (Handle node : host::Members(host::GetEntityRecord(path).child)) {
@@ -122,7 +95,7 @@ class NodeCommandsTest : public CommandTest {
 
 TEST_F(NodeCommandsTest, AddingOnACurveSplitsItIntoItsTwoHalvesAtTheClick) {
   const Handle arch = Arch();
-  EXPECT_EQ(Step(HF_AddPoint, {Click({0.5, 0.75})}), 1);
+  EXPECT_EQ(Step(HF_AddPoint, {ClickAt({0.5, 0.75})}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   ASSERT_EQ(Kinds(arch),
             (std::vector{EntityKind::kStartNode, EntityKind::kCurveNode, EntityKind::kCurveNode}));
@@ -138,7 +111,7 @@ TEST_F(NodeCommandsTest, AddingOnACurveSplitsItIntoItsTwoHalvesAtTheClick) {
 
 TEST_F(NodeCommandsTest, AddingOnALineInsertsALineNodeAndKeepsTheArea) {
   const Handle square = Square();
-  EXPECT_EQ(Step(HF_AddPoint, {Click({4, 1})}), 1);
+  EXPECT_EQ(Step(HF_AddPoint, {ClickAt({4, 1})}), 1);
   EXPECT_EQ(Points(square), (std::vector<Point2D>{{0, 0}, {4, 0}, {4, 1}, {4, 4}, {0, 4}, {0, 0}}));
   EXPECT_TRUE(IsClosed(square));
   EXPECT_DOUBLE_EQ(SignedArea(square), 16.0);
@@ -147,7 +120,7 @@ TEST_F(NodeCommandsTest, AddingOnALineInsertsALineNodeAndKeepsTheArea) {
 TEST_F(NodeCommandsTest, AddingOnAnExistingNodeBeepsAndChangesNothing) {
   const Handle arch = Arch();
   standin::TakeBeepCount();
-  EXPECT_EQ(Step(HF_AddPoint, {Click({1, 0})}), 1);
+  EXPECT_EQ(Step(HF_AddPoint, {ClickAt({1, 0})}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   EXPECT_EQ(standin::TakeBeepCount(), 1);
   EXPECT_EQ(NodeCount(arch), 2u);
@@ -155,10 +128,10 @@ TEST_F(NodeCommandsTest, AddingOnAnExistingNodeBeepsAndChangesNothing) {
 
 TEST_F(NodeCommandsTest, AClickOffEveryPathAsksAgainWithMessage43) {
   const Handle square = Square();
-  EXPECT_EQ(Step(HF_AddPoint, {Click({9, 9}), Click({2, 0})}), 1);
+  EXPECT_EQ(Step(HF_AddPoint, {ClickAt({9, 9}), ClickAt({2, 0})}), 1);
   EXPECT_EQ(MessagesShown(), (std::vector<int>{47, 43, 47}));  // prompt, message, prompt
   EXPECT_EQ(NodeCount(square), 6u);
-  EXPECT_EQ(Step(HF_AddPoint, {Click({9, 9})}), 0);
+  EXPECT_EQ(Step(HF_AddPoint, {ClickAt({9, 9})}), 0);
   EXPECT_EQ(NodeCount(square), 6u);
 }
 
@@ -173,7 +146,7 @@ TEST_F(NodeCommandsTest, DeletingAClickedNodeMergesItsSegments) {
                         Case{{0, 0}, {{4, 0}, {4, 4}, {0, 4}, {4, 0}}}}) {
     host::ResetHost();
     const Handle square = Square();
-    EXPECT_EQ(Step(HF_DeletePoint, {Click(c.click)}), 1);
+    EXPECT_EQ(Step(HF_DeletePoint, {ClickAt(c.click)}), 1);
     EXPECT_EQ(status_.status, StatusWord::kDone);
     EXPECT_EQ(Points(square), c.points);
     EXPECT_TRUE(IsClosed(square));
@@ -185,7 +158,7 @@ TEST_F(NodeCommandsTest, DeletingAClickedNodeMergesItsSegments) {
 
 TEST_F(NodeCommandsTest, DeletingANodeOfAOneSegmentPathDeletesThePath) {
   const Handle line = DrawPath("M 0 0 L 2 0");
-  EXPECT_EQ(Step(HF_DeletePoint, {Click({2, 0})}), 1);
+  EXPECT_EQ(Step(HF_DeletePoint, {ClickAt({2, 0})}), 1);
   EXPECT_TRUE(host::GetEntityRecord(line).dead);
   ASSERT_TRUE(host::Undo());
   EXPECT_FALSE(host::GetEntityRecord(line).dead);
@@ -225,7 +198,7 @@ TEST_F(NodeCommandsTest, DeletingWithNothingMarkedAsksForANodeAndBeepsOffOne) {
   const Handle square = Square();
   Select({square});
   standin::TakeBeepCount();
-  EXPECT_EQ(Step(HF_DeletePoint, {Click({2, 0})}), 1);
+  EXPECT_EQ(Step(HF_DeletePoint, {ClickAt({2, 0})}), 1);
   EXPECT_EQ(standin::TakeBeepCount(), 1);
   EXPECT_EQ(NodeCount(square), 5u);
 }
@@ -270,7 +243,7 @@ TEST_F(NodeCommandsTest, AKnifeCutsEveryCrossingOfAPath) {
 TEST_F(NodeCommandsTest, AKnifeBuiltInStepsCutsAlongTheLineItEndsWith) {
   // A click off the paths, the second end, then a drag that takes the nearer end along.
   Square();
-  std::vector<host::UserInput> inputs{Click({1, -1}), Click({1, 2})};
+  std::vector<host::UserInput> inputs{ClickAt({1, -1}), ClickAt({1, 2})};
   for (const host::UserInput& input : Drag({1, 2}, {1, 5})) inputs.push_back(input);
   inputs.push_back(End());
   EXPECT_EQ(Step(HF_BreakPath, inputs), 1);
@@ -282,14 +255,14 @@ TEST_F(NodeCommandsTest, AKnifeBuiltInStepsCutsAlongTheLineItEndsWith) {
 
 TEST_F(NodeCommandsTest, BreakingAClosedPathAtItsStartOnlyOpensIt) {
   const Handle square = Square();
-  EXPECT_EQ(Step(HF_BreakPath, {Click({0, 0})}), 1);
+  EXPECT_EQ(Step(HF_BreakPath, {ClickAt({0, 0})}), 1);
   EXPECT_EQ(Points(square), (std::vector<Point2D>{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}));
   EXPECT_FALSE(IsClosed(square));
 }
 
 TEST_F(NodeCommandsTest, ABreakNearANodeBreaksOnTheNodeSoThePiecesStillMeet) {
   const Handle path = DrawPath("M 0 0 L 2 0 L 4 0");
-  EXPECT_EQ(Step(HF_BreakPath, {Click({1.97, 0})}), 1);
+  EXPECT_EQ(Step(HF_BreakPath, {ClickAt({1.97, 0})}), 1);
   const std::vector<Handle> pieces = ObjectsIn();
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(Points(path), (std::vector<Point2D>{{0, 0}, {2, 0}}));
@@ -299,7 +272,7 @@ TEST_F(NodeCommandsTest, ABreakNearANodeBreaksOnTheNodeSoThePiecesStillMeet) {
 
 TEST_F(NodeCommandsTest, BreakingAnOpenPathAtAnEndChangesNothing) {
   const Handle path = DrawPath("M 0 0 L 2 0 L 4 0");
-  EXPECT_EQ(Step(HF_BreakPath, {Click({4, 0})}), 1);
+  EXPECT_EQ(Step(HF_BreakPath, {ClickAt({4, 0})}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{path});
   EXPECT_EQ(NodeCount(path), 3u);
@@ -307,7 +280,7 @@ TEST_F(NodeCommandsTest, BreakingAnOpenPathAtAnEndChangesNothing) {
 
 TEST_F(NodeCommandsTest, BreakingACurveKeepsItsShapeInBothPieces) {
   const Handle arch = Arch();
-  EXPECT_EQ(Step(HF_BreakPath, {Click({0.5, 0.75})}), 1);
+  EXPECT_EQ(Step(HF_BreakPath, {ClickAt({0.5, 0.75})}), 1);
   const std::vector<Handle> pieces = ObjectsIn();
   ASSERT_EQ(pieces.size(), 2u);
   ExpectCubic(host::GetCurveNodePoints(NodeAt(arch, 1)),
@@ -395,7 +368,7 @@ TEST_F(NodeCommandsTest, AKnifeThatCrossesAPathFourTimesLeavesItAlone) {
 
 TEST_F(NodeCommandsTest, SplittingAtTwoClickedPointsWithAnEndMovedAlongThePath) {
   Square();
-  EXPECT_EQ(Step(HF_SplitPath, {Click({4, 1}), Click({0, 1}), Drag({0, 1}, {0, 2})[0],
+  EXPECT_EQ(Step(HF_SplitPath, {ClickAt({4, 1}), ClickAt({0, 1}), Drag({0, 1}, {0, 2})[0],
                                 Drag({0, 1}, {0, 2})[1], End()}),
             1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
@@ -411,7 +384,7 @@ TEST_F(NodeCommandsTest, SplittingOnOneCurveGivesThePartBetweenClosedByTheChord)
   const double area = std::abs(SignedArea(DrawCircle({0, 0}, 1.0)));
   const Point2D a{std::cos(0.3), std::sin(0.3)};
   const Point2D b{std::cos(1.2), std::sin(1.2)};
-  EXPECT_EQ(Step(HF_SplitPath, {Click(a), Click(b), End()}), 1);
+  EXPECT_EQ(Step(HF_SplitPath, {ClickAt(a), ClickAt(b), End()}), 1);
   const std::vector<Handle> pieces = ObjectsIn();
   ASSERT_EQ(pieces.size(), 2u);
   EXPECT_EQ(Kinds(pieces[1]),
@@ -422,7 +395,7 @@ TEST_F(NodeCommandsTest, SplittingOnOneCurveGivesThePartBetweenClosedByTheChord)
 
 TEST_F(NodeCommandsTest, SplittingAnOpenPathSaysItIsNotClosed) {
   const Handle path = DrawPath("M 0 0 L 4 0 L 4 3");
-  EXPECT_EQ(Step(HF_SplitPath, {Click({2, 0})}), 1);
+  EXPECT_EQ(Step(HF_SplitPath, {ClickAt({2, 0})}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   EXPECT_EQ(MessagesShown(), (std::vector<int>{43, 40}));
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{path});
@@ -467,7 +440,8 @@ TEST_F(NodeCommandsTest, StraighteningMarkedNodesOfTheSelection) {
 
 TEST_F(NodeCommandsTest, StraighteningBetweenTwoClickedPointsReplacesThePath) {
   const Handle zigzag = DrawPath("M 0 0 L 1 1 L 2 0 L 3 1 L 4 0");
-  EXPECT_EQ(Step(HF_Linearize, {Click({0.5, 0.5}), Click({9, 9}), Click({3.5, 0.5}), End()}), 1);
+  EXPECT_EQ(Step(HF_Linearize, {ClickAt({0.5, 0.5}), ClickAt({9, 9}), ClickAt({3.5, 0.5}), End()}),
+            1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   EXPECT_EQ(MessagesShown(), (std::vector<int>{43, 44, 44, 44, 45}));
   const std::vector<Handle> objects = ObjectsIn();
@@ -481,7 +455,7 @@ TEST_F(NodeCommandsTest, StraighteningBetweenTwoClickedPointsReplacesThePath) {
 TEST_F(NodeCommandsTest, StraighteningWithinOneLineKeepsTheSelectedPathSelected) {
   const Handle zigzag = DrawPath("M 0 0 L 1 1 L 2 0 L 3 1 L 4 0");
   Select({zigzag});
-  EXPECT_EQ(Step(HF_Linearize, {Click({0.2, 0.2}), Click({0.8, 0.8}), End()}), 1);
+  EXPECT_EQ(Step(HF_Linearize, {ClickAt({0.2, 0.2}), ClickAt({0.8, 0.8}), End()}), 1);
   EXPECT_EQ(status_.status, StatusWord::kDone);
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{zigzag});
   EXPECT_EQ(Selection(), std::vector<Handle>{zigzag});

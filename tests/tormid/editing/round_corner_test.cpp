@@ -17,6 +17,7 @@
 #include "tests/support/command_test.h"
 #include "tests/support/measure.h"
 #include "tests/support/shapes.h"
+#include "tests/tormid/editing/node_step_test.h"
 #include "tormid/editing/nodes/round_corner.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exports.h"
@@ -29,10 +30,10 @@ using host::Handle;
 using host::Point2D;
 using host::StatusWord;
 
-class RoundCornerTest : public CommandTest {
+class RoundCornerTest : public NodeStepTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    NodeStepTest::SetUp();
     // The too-large question runs through the module's object.
     if (tormid::Bound().module == nullptr) {
       ASSERT_EQ(LibMain(nullptr, 0, 0, ""), 1);
@@ -40,26 +41,11 @@ class RoundCornerTest : public CommandTest {
   }
   int Step(double radius, const std::vector<Point2D>& clicks = {},
            const std::vector<host::UserInput>& answers = {}) {
-    int result = -1;
-    status_ = {};
     host::RoundCornerParams params;
     params.radius = radius;
-    RunCommand([&] {
-      for (Point2D at : clicks) {
-        host::UserInput input;
-        input.point = at;
-        host::QueueInput(input);
-      }
-      for (const host::UserInput& input : answers) host::QueueInput(input);
-      result = HF_RoundCorner(&status_, &params);
-      return standin::CommandClosedChange() || Succeeded(status_, result);
-    });
-    return result;
-  }
-  static std::vector<Handle> Nodes(Handle path) {
-    std::vector<Handle> nodes;
-    for (Handle node : host::Members(host::GetEntityRecord(path).child)) nodes.push_back(node);
-    return nodes;
+    std::vector<host::UserInput> inputs = Clicks(clicks);
+    inputs.insert(inputs.end(), answers.begin(), answers.end());
+    return NodeStep([&] { return HF_RoundCorner(&status_, &params); }, inputs);
   }
   static void MarkAll(Handle path) {
     for (Handle node : Nodes(path)) {

@@ -4,6 +4,7 @@
 #include "host/layers.h"
 #include "host/point_input.h"
 #include "host/state.h"
+#include "tests/support/inputs.h"
 #include "tests/tormid/exchange/import_test.h"
 #include "tormid/exchange/designcad/dc2_ellipse.h"
 #include "tormid/exports.h"
@@ -52,9 +53,7 @@ TEST_F(DesignCadReaderTest, PlacementMovesEverything) {
 
 TEST_F(DesignCadReaderTest, CancelledPlacementLeavesTheDocumentAsItWas) {
   const std::size_t colours = host::GetColorCount();
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(sarvello::test::Cancel());
   EXPECT_EQ(Read(ReadDesignCADdc2, "0 0 128 64\n1 2 0 0 0 1\n0 0\n128 0\n"), 0);
   EXPECT_EQ(host::GetColorCount(), colours);
   EXPECT_TRUE(AllObjects().empty());

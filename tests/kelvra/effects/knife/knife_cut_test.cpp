@@ -14,6 +14,7 @@
 #include "kelvra/effects/knife/knife_line.h"
 #include "kelvra/exports.h"
 #include "kelvra/kernel/module.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace kelvra {
@@ -168,9 +169,7 @@ TEST_F(KnifeCutTest, ACancelledSecondClickChangesNothing) {
   const Handle rectangle = DrawRectangle({0, 0}, {2, 1});
   Select({rectangle});
   host::QueueInput(Click({0.5, -1}));
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(sarvello::test::Cancel());
   EXPECT_EQ(Run(HF_GinsuCut), 0);
   EXPECT_EQ(ObjectsIn(), std::vector<Handle>{rectangle});
   EXPECT_TRUE(host::IsInSelection(rectangle));

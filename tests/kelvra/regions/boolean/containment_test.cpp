@@ -81,6 +81,45 @@ TEST(PointInRegionList, AgreesWithTheOutlinesEverywhere) {
   EXPECT_GT(tested, 3000);
 }
 
+// A ring listed once and searched through its index answers every point as a fresh cast does:
+// points anywhere, on nodes, on edges and a hair beside them, where the rays are retried.
+TEST(PointInContours, ListedOnceAnswersAsAFreshCast) {
+  std::vector<RegionList> shapes;
+  for (RegionList& letter : LetterShapes("Sw@", 3.0, 0)) shapes.push_back(std::move(letter));
+  shapes.push_back(ShapeOf("M 0 0 L 4 0 L 4 4 L 2 1 L 0 4 Z"));
+  std::mt19937 random(7);
+  int indexed = 0;
+  int rings = 0;
+  for (const RegionList& shape : shapes) {
+    for (const RegionRecord* region : shape) {
+      ++rings;
+      ContourElements ring(region->contours.front());
+      std::vector<Point2D> points;
+      std::uniform_real_distribution<double> x(region->box.min.x, region->box.max.x);
+      std::uniform_real_distribution<double> y(region->box.min.y, region->box.max.y);
+      for (int i = 0; i < 300; ++i) points.push_back({x(random), y(random)});
+      for (const Point2D node : region->contours.front()->path->points) {
+        for (const Point2D step : {Point2D{0, 0}, Point2D{1e-7, 0}, Point2D{0, -3e-6}}) {
+          points.push_back(node + step);
+        }
+      }
+      for (const Point2D p : points) {
+        const Result<Containment> fresh = PointInContours(region->contours, region->box, p);
+        const Result<Containment> kept = PointInContours(ring, region->box, p);
+        ASSERT_EQ(fresh.ok(), kept.ok());
+        if (fresh.ok()) {
+          EXPECT_EQ(*fresh, *kept) << p.x << "," << p.y;
+        }
+      }
+      const Result<const ContourElements::Listed*> listed =
+          ring.Contour(0, *region->contours.front()->path);
+      ASSERT_TRUE(listed.ok());
+      if ((*listed)->index) ++indexed;
+    }
+  }
+  EXPECT_EQ(indexed, rings);
+}
+
 TEST(PointInRegionList, CountsHolesAndIslands) {
   const RegionList tree =
       ShapeOf("M 0 0 L 10 0 L 10 10 L 0 10 Z M 2 2 L 8 2 L 8 8 L 2 8 Z M 4 4 L 6 4 L 6 6 L 4 6 Z");

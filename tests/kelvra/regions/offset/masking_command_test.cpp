@@ -14,7 +14,7 @@
 #include "host/state.h"
 #include "kelvra/exports.h"
 #include "standin/session.h"
-#include "tests/support/kelvra_command_test.h"
+#include "tests/kelvra/regions/two_colour_squares.h"
 
 namespace kelvra {
 namespace {
@@ -32,26 +32,13 @@ constexpr double kPi = std::numbers::pi;
 /// The wedge cut off where a band of 0.1 meets the other colour's edge at a right angle.
 constexpr double kCornerWedge = 0.1 * 0.1 / 2.0;
 
-class MaskingCommandTest : public sarvello::test::KelvraCommandTest {
+class MaskingCommandTest : public sarvello::test::TwoColourSquaresTest {
  protected:
-  void SetUp() override {
-    KelvraCommandTest::SetUp();
-    const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
-    red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
-    black_ = CurrentLayer();
-    p_ = DrawRectangle({0, 0}, {2, 2}, black_);
-    q_ = DrawRectangle({1, 1}, {3, 3}, red_);
-  }
-
   int Merge(MergeKind kind, std::initializer_list<Handle> selected) {
     params_.fKind = kind;
     return RunOn(selected, HF_MergeObjects, params_);
   }
 
-  Handle black_ = 0;
-  Handle red_ = 0;
-  Handle p_ = 0;
-  Handle q_ = 0;
   host::MergeObjectsParams params_;
 };
 

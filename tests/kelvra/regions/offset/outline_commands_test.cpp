@@ -25,6 +25,7 @@
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/regions/conversion.h"
 #include "standin/session.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 
 namespace kelvra {
@@ -91,15 +92,31 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
   int Run(int (*command)(host::FuncStatus*, host::OutlineParams*)) {
     return RunStep([&] {
       if (std::exchange(cancel_dialog_, false)) {
-        host::UserInput cancel;
-        cancel.kind = host::UserInput::Kind::kCancel;
-        host::QueueInput(cancel);
+        host::QueueInput(sarvello::test::Cancel());
       }
       return command(&status_, &params_);
     });
   }
 
   static void SelectOnly(Handle object) { Select({object}); }
+
+  /// Runs the selection out (or in) by `distance` as welded contours with mitred corners,
+  /// expects one object whose paths' areas, sorted, are `areas`, and undoes the run.
+  void ExpectWeldedMitreContour(bool inward, double distance, const std::vector<double>& areas) {
+    params_ = {};
+    params_.distance = distance;
+    params_.corner = kMitre;
+    params_.contour_only = true;
+    params_.weld = true;
+    ASSERT_EQ(inward ? Inline() : Outline(), 1);
+    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written[0].size(), areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      EXPECT_NEAR(written[0][i], areas[i], 1e-6);
+    }
+    ASSERT_TRUE(host::Undo());
+  }
 
   /// The objects written beside the source square, which is kept.
   std::vector<std::vector<double>> Written() {
@@ -274,19 +291,7 @@ TEST_F(OutlineCommandTest, AnIslandInACounterKeepsItsOffset) {
     SCOPED_TRACE(c.name);
     const Handle frame = DrawPath(kDottedFrame);
     SelectOnly(frame);
-    params_ = {};
-    params_.distance = c.distance;
-    params_.corner = kMitre;
-    params_.contour_only = true;
-    params_.weld = true;
-    ASSERT_EQ(c.inward ? Inline() : Outline(), 1);
-    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
-    ASSERT_EQ(written.size(), 1u);
-    ASSERT_EQ(written[0].size(), c.areas.size());
-    for (std::size_t i = 0; i < c.areas.size(); ++i) {
-      EXPECT_NEAR(written[0][i], c.areas[i], 1e-6);
-    }
-    ASSERT_TRUE(host::Undo());
+    ExpectWeldedMitreContour(c.inward, c.distance, c.areas);
     host::DeleteEntity(frame);
   }
 }
@@ -319,19 +324,7 @@ TEST_F(OutlineCommandTest, ANeighbourReachingIntoACounterLeavesTheRestOfItOpen) 
     host::ClearSelection();
     host::AddToSelection(first);
     host::AddToSelection(second);
-    params_ = {};
-    params_.distance = 0.2;
-    params_.corner = kMitre;
-    params_.contour_only = true;
-    params_.weld = true;
-    ASSERT_EQ(Outline(), 1);
-    const std::vector<std::vector<double>> written = WrittenAreas(CurrentLayer());
-    ASSERT_EQ(written.size(), 1u);
-    ASSERT_EQ(written[0].size(), c.areas.size());
-    for (std::size_t i = 0; i < c.areas.size(); ++i) {
-      EXPECT_NEAR(written[0][i], c.areas[i], 1e-6);
-    }
-    ASSERT_TRUE(host::Undo());
+    ExpectWeldedMitreContour(false, 0.2, c.areas);
     host::DeleteEntity(first);
     host::DeleteEntity(second);
   }

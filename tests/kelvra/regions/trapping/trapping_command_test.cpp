@@ -12,7 +12,7 @@
 #include "host/state.h"
 #include "kelvra/exports.h"
 #include "standin/session.h"
-#include "tests/support/kelvra_command_test.h"
+#include "tests/kelvra/regions/two_colour_squares.h"
 
 namespace kelvra {
 namespace {
@@ -27,24 +27,10 @@ using sarvello::test::OnlyObject;
 
 constexpr int kDone = 10;
 
-/// P = (0,0)-(2,2) in Black, the palette's first colour; Q = (1,1)-(3,3) in Red, the second.
-class TrappingCommandTest : public sarvello::test::KelvraCommandTest {
+class TrappingCommandTest : public sarvello::test::TwoColourSquaresTest {
  protected:
-  void SetUp() override {
-    KelvraCommandTest::SetUp();
-    const Handle red = host::CreateColorLayer("Red", {200, 30, 30});
-    red_ = host::GetLayerForColor(host::lists::kDrawingLayers, red);
-    black_ = CurrentLayer();
-    p_ = DrawRectangle({0, 0}, {2, 2}, black_);
-    q_ = DrawRectangle({1, 1}, {3, 3}, red_);
-  }
-
   int Trap(const std::vector<Handle>& selected) { return RunOn(selected, HF_Trapping, params_); }
 
-  Handle black_ = 0;
-  Handle red_ = 0;
-  Handle p_ = 0;
-  Handle q_ = 0;
   host::TrappingParams params_;
 };
 

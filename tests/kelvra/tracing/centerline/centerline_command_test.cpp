@@ -12,6 +12,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/raster_images.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 
@@ -24,11 +25,7 @@ using kelvra::testing::TestBitmap;
 class CenterlineTest : public KelvraCommandTest {
  protected:
   int Centerline(Point2D a, Point2D b, int flags = 0) {
-    host::QueueInput(Press(a, flags));
-    host::QueueInput(Press(b, flags));
-    host::FuncStatus preset;
-    preset.flags = flags;
-    return Run(&HF_Centerlining, params_, preset);
+    return Run(&HF_Centerlining, params_, QueueBox(a, b, flags));
   }
   static bool Said(int number) {
     bool said = false;
@@ -167,9 +164,7 @@ TEST_F(CenterlineTest, TheOptionsDialogKeepsTheRecordOrIsCancelled) {
   params_.thinning_limit = 7;
   EXPECT_EQ(HDH_Centerlining(&params_), 1);
   EXPECT_EQ(params_.thinning_limit, 7);
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(Cancel());
   EXPECT_EQ(HDH_Centerlining(&params_), 0);
 }
 

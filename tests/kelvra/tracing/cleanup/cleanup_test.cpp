@@ -39,8 +39,8 @@ TestBitmap Cleaned(const TestBitmap& bitmap, Cleanup kind) {
 struct ShapeCase {
   std::string name;
   std::vector<std::string> before;
-  std::vector<std::string> filled;   // after hole filling
-  std::vector<std::string> cleaned;  // after noise cleaning
+  std::vector<std::string> filled;   // after hole filling; empty where the pass leaves it alone
+  std::vector<std::string> cleaned;  // after noise cleaning; empty where it leaves it alone
 };
 
 TEST(CleanupPasses, SmallHolesFillAndSmallSpecksGo) {
@@ -54,37 +54,31 @@ TEST(CleanupPasses, SmallHolesFillAndSmallSpecksGo) {
        {"..........", ".########.", ".########.", ".###.####.", ".########.", ".########.",
         ".########.", ".........."},
        solid,
-       {"..........", ".########.", ".########.", ".###.####.", ".########.", ".########.",
-        ".########.", ".........."}},
+       {}},
       {"hole of two pixels",
        {"..........", ".########.", ".########.", ".###..###.", ".########.", ".########.",
         ".########.", ".........."},
        solid,
-       {"..........", ".########.", ".########.", ".###..###.", ".########.", ".########.",
-        ".########.", ".........."}},
+       {}},
       {"crack one pixel wide",
        {"..........", ".###.####.", ".###.####.", ".###.####.", ".###.####.", ".###.####.",
         ".###.####.", ".........."},
        solid,
-       {"..........", ".###.####.", ".###.####.", ".###.####.", ".###.####.", ".###.####.",
-        ".###.####.", ".........."}},
+       {}},
       {"lone pixel",
        {"..........", "..........", "..........", "....#.....", "..........", "..........",
         "..........", ".........."},
-       {"..........", "..........", "..........", "....#.....", "..........", "..........",
-        "..........", ".........."},
+       {},
        blank},
       {"speck of 2 x 2",
        {"..........", "..........", "...##.....", "...##.....", "..........", "..........",
         "..........", ".........."},
-       {"..........", "..........", "...##.....", "...##.....", "..........", "..........",
-        "..........", ".........."},
+       {},
        blank},
       {"line one pixel wide",
        {"..........", "..........", "..........", ".########.", "..........", "..........",
         "..........", ".........."},
-       {"..........", "..........", "..........", ".########.", "..........", "..........",
-        "..........", ".........."},
+       {},
        blank},
   };
   for (const ShapeCase& c : cases) {
@@ -92,8 +86,8 @@ TEST(CleanupPasses, SmallHolesFillAndSmallSpecksGo) {
     const TestBitmap before = TestBitmap::FromText(c.before);
     const TestBitmap filled = Cleaned(before, Cleanup::kHoleFilling);
     const TestBitmap cleaned = Cleaned(before, Cleanup::kNoiseCleaning);
-    EXPECT_EQ(filled.rows, TestBitmap::FromText(c.filled).rows);
-    EXPECT_EQ(cleaned.rows, TestBitmap::FromText(c.cleaned).rows);
+    EXPECT_EQ(filled.rows, TestBitmap::FromText(c.filled.empty() ? c.before : c.filled).rows);
+    EXPECT_EQ(cleaned.rows, TestBitmap::FromText(c.cleaned.empty() ? c.before : c.cleaned).rows);
   }
 }
 
@@ -175,9 +169,7 @@ TEST(ImageBoxToPixels, TruncatesTowardZeroAndClamps) {
 class CleanupCommandTest : public KelvraCommandTest {
  protected:
   int Clean(int (*command)(host::FuncStatus*), Point2D a, Point2D b) {
-    host::QueueInput(Press(a));
-    host::QueueInput(Press(b));
-    return Run(command);
+    return Run(command, QueueBox(a, b));
   }
   static TestBitmap Fixture() {
     TestBitmap bitmap = TestBitmap::Blank(100, 100);

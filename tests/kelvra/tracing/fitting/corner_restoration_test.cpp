@@ -6,16 +6,12 @@
 
 #include <vector>
 
+#include "tests/kelvra/tracing/fitting/fit_shapes.h"
+
 namespace kelvra {
 namespace {
 
-constexpr unsigned kAll = kEdgeLengths | kVertexAngles | kDirectionCodes | kTurnSenses;
-
-VertexList AttributesOf(const std::vector<Point2D>& points, bool closed) {
-  VertexList list(static_cast<std::int32_t>(points.size()));
-  ComputeVertexAttributes(list, points, kAll, closed);
-  return list;
-}
+using testing::AttributesOf;
 
 /// A square of 20-pixel sides with a one-pixel chamfer at each corner.
 const std::vector<Point2D> kChamfered{{1, 0},   {19, 0}, {20, 1}, {20, 19},

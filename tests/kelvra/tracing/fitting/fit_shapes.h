@@ -9,9 +9,19 @@
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/tracing/fitting/vertex_list.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 
 namespace kelvra::testing {
+
+/// The vertex list of a polyline with every attribute computed: edge lengths, angles,
+/// direction codes and turn senses.
+inline VertexList AttributesOf(const std::vector<Point2D>& points, bool closed) {
+  VertexList list(static_cast<std::int32_t>(points.size()));
+  ComputeVertexAttributes(list, points,
+                          kEdgeLengths | kVertexAngles | kDirectionCodes | kTurnSenses, closed);
+  return list;
+}
 
 /// `count` points round a circle, counter-clockwise from angle 0, without repeating the first.
 inline std::vector<Point2D> CirclePolygon(Point2D centre, double radius, int count) {

@@ -12,13 +12,7 @@
 namespace kelvra {
 namespace {
 
-constexpr unsigned kAll = kEdgeLengths | kVertexAngles | kDirectionCodes | kTurnSenses;
-
-VertexList AttributesOf(const std::vector<Point2D>& points, bool closed) {
-  VertexList list(static_cast<std::int32_t>(points.size()));
-  ComputeVertexAttributes(list, points, kAll, closed);
-  return list;
-}
+using testing::AttributesOf;
 
 SpanRecord Span(SpanKind kind, std::int32_t first, std::int32_t last) {
   SpanRecord span;

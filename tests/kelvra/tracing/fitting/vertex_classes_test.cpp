@@ -105,12 +105,7 @@ TEST(SpanStart, PrefersABreakBesideABreakAndACurve) {
   EXPECT_EQ(DirectionDistance(-6), 2);
 }
 
-VertexList AttributesOf(const std::vector<Point2D>& points, bool closed) {
-  VertexList list(static_cast<std::int32_t>(points.size()));
-  ComputeVertexAttributes(list, points,
-                          kEdgeLengths | kVertexAngles | kDirectionCodes | kTurnSenses, closed);
-  return list;
-}
+using testing::AttributesOf;
 
 TEST(Spans, ACircleIsOneCurvedSpan) {
   const std::vector<Point2D> circle = testing::CirclePolygon({0, 0}, 50, 40);

@@ -18,6 +18,7 @@
 #include "standin/session.h"
 #include "tests/kelvra/tracing/bitmaps.h"
 #include "tests/kelvra/tracing/raster_images.h"
+#include "tests/support/inputs.h"
 #include "tests/support/kelvra_command_test.h"
 #include "tests/support/measure.h"
 
@@ -112,17 +113,11 @@ class PhotoCutTest : public KelvraCommandTest {
     input.dialog.control = control;
     host::QueueInput(input);
   }
-  static void Answer(host::UserInput::Reply reply) {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kAnswer;
-    input.reply = reply;
-    host::QueueInput(input);
-  }
+  static void Answer(host::UserInput::Reply reply) { host::QueueInput(AnswerWith(reply)); }
   /// Queues the box's corners and the dialog's spacing and darkness, then OK.
   static void Queue(Point2D a, Point2D b, const std::string& spacing,
                     const std::string& darkness = "50") {
-    host::QueueInput(Press(a));
-    host::QueueInput(Press(b));
+    QueueBox(a, b);
     Set(id::kSpacing, spacing);
     Set(id::kDarkness, darkness);
     Answer(host::UserInput::Reply::kOk);
@@ -266,13 +261,11 @@ TEST_F(PhotoCutTest, RefusalsLeaveTheDrawingAsItWas) {
     EXPECT_TRUE(ObjectsIn().empty());
   }
   // The same corner twice: nothing, no dialog.
-  host::QueueInput(Press({0.5, 0.5}));
-  host::QueueInput(Press({0.5, 0.5}));
+  QueueBox({0.5, 0.5}, {0.5, 0.5});
   EXPECT_EQ(PhotoCut(), 10);
   EXPECT_EQ(status_.status, host::StatusWord::kPoint);
   // A spacing of 0 shows message 41 and the dialog again; cancelled, nothing is done.
-  host::QueueInput(Press({0, 0}));
-  host::QueueInput(Press({1, 1}));
+  QueueBox({0, 0}, {1, 1});
   Set(id::kSpacing, "0");
   Answer(host::UserInput::Reply::kOk);
   Answer(host::UserInput::Reply::kCancel);
@@ -314,8 +307,7 @@ TEST_F(PhotoCutTest, ImagesTheBoxMissesAreSkippedAndEachImageIsOneUndoStep) {
 TEST_F(PhotoCutTest, TheDialogKeepsTheResultInProportionAndClampsTheDarkness) {
   AddWhiteImage({0, 1});
   // A box of 1 by 0.5: typing a result height of 0.25 makes the width 0.5.
-  host::QueueInput(Press({0, 0.5}));
-  host::QueueInput(Press({1, 1}));
+  QueueBox({0, 0.5}, {1, 1});
   Set(id::kResultHeight, "0.25");
   Set(id::kDarkness, "150");
   PressControl(id::kVertical);
@@ -324,8 +316,7 @@ TEST_F(PhotoCutTest, TheDialogKeepsTheResultInProportionAndClampsTheDarkness) {
   EXPECT_EQ(params_.result_scale, 1.0);  // cancelled: the record keeps its values
   EXPECT_EQ(params_.lightness, 50);
 
-  host::QueueInput(Press({0, 0.5}));
-  host::QueueInput(Press({1, 1}));
+  QueueBox({0, 0.5}, {1, 1});
   Set(id::kSpacing, "0.2");
   Set(id::kResultHeight, "0.25");
   Set(id::kDarkness, "150");
@@ -338,8 +329,7 @@ TEST_F(PhotoCutTest, TheDialogKeepsTheResultInProportionAndClampsTheDarkness) {
   EXPECT_EQ(params_.direction, 1);
   EXPECT_EQ(params_.invert, 1);
   // And typing the width sets the height; a result width of 0 is refused with message 41.
-  host::QueueInput(Press({0, 0.5}));
-  host::QueueInput(Press({1, 1}));
+  QueueBox({0, 0.5}, {1, 1});
   Set(id::kResultWidth, "0");
   Answer(host::UserInput::Reply::kOk);
   Answer(host::UserInput::Reply::kCancel);

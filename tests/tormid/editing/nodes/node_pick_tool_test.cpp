@@ -17,6 +17,7 @@
 #include "host/windowing.h"
 #include "standin/windowing/posted_messages.h"
 #include "tests/support/command_test.h"
+#include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/exports.h"
 
@@ -32,12 +33,6 @@ std::vector<Handle> Selection() {
   std::vector<Handle> selected;
   for (Handle object : host::SelectedObjects()) selected.push_back(object);
   return selected;
-}
-
-std::vector<Point2D> NodePoints(Handle path) {
-  std::vector<Point2D> points;
-  for (Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
-  return points;
 }
 
 std::vector<Point2D> MarkedPoints(Handle path) {

@@ -12,6 +12,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "tests/support/command_test.h"
+#include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/exports.h"
 
@@ -26,12 +27,6 @@ void MarkAllNodes(Handle path) {
   for (Handle node : host::Members(path)) {
     host::EditEntityRecord(node)->code |= host::node_code::kMark;
   }
-}
-
-std::vector<Point2D> NodePoints(Handle path) {
-  std::vector<Point2D> points;
-  for (Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
-  return points;
 }
 
 std::vector<EntityKind> NodeKinds(Handle path) {

@@ -10,6 +10,7 @@
 #include "host/selection.h"
 #include "host/state.h"
 #include "tests/support/command_test.h"
+#include "tests/support/measure.h"
 #include "tests/support/shapes.h"
 #include "tormid/exports.h"
 
@@ -23,18 +24,6 @@ std::vector<Handle> Selection() {
   std::vector<Handle> selected;
   for (Handle object : host::SelectedObjects()) selected.push_back(object);
   return selected;
-}
-
-std::vector<Handle> MembersOf(Handle list) {
-  std::vector<Handle> members;
-  for (Handle member : host::Members(list)) members.push_back(member);
-  return members;
-}
-
-std::vector<Point2D> NodePoints(Handle path) {
-  std::vector<Point2D> points;
-  for (Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
-  return points;
 }
 
 class WholePathTest : public CommandTest {};

@@ -8,6 +8,7 @@
 #include "host/module_start.h"
 #include "host/params/digitize.h"
 #include "host/state.h"
+#include "tests/support/inputs.h"
 #include "tests/support/measure.h"
 #include "tests/tormid/editing/pen/pen_test_support.h"
 #include "tormid/exports.h"
@@ -110,9 +111,7 @@ TEST_F(DigitizeTest, TheDialogKeepsTheRecordOrIsCancelled) {
   params_.outline_distance = 0.5;
   EXPECT_EQ(HDH_Digitize(&params_), 1);
   EXPECT_EQ(params_.outline_distance, 0.5);
-  host::UserInput cancel;
-  cancel.kind = host::UserInput::Kind::kCancel;
-  host::QueueInput(cancel);
+  host::QueueInput(Cancel());
   EXPECT_EQ(HDH_Digitize(&params_), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "tests/support/command_test.h"
+#include "tests/support/measure.h"
 
 namespace sarvello::test {
 
@@ -45,11 +46,6 @@ class DrawingTest : public CommandTest {
     host::QueueInput(end);
   }
   /// The points of a path's nodes, in order.
-  static std::vector<host::Point2D> NodePoints(host::Handle path) {
-    std::vector<host::Point2D> points;
-    for (host::Handle node : host::Members(path)) points.push_back(host::GetNodePoint(node));
-    return points;
-  }
   static host::Handle LastNode(host::Handle path) {
     return host::GetEntityRecord(host::GetEntityRecord(path).child).last;
   }

@@ -112,13 +112,7 @@ TEST_F(CorelDrawReaderTest, AFileThatEndsRightAfterAReadLineIsWhole) {
 TEST_F(CorelDrawReaderTest, TextIsPlacedThroughTheTextMatrix) {
   const std::string body = "/_R-Helvetica 12 z\n[1 0 0 1 36 72] @tm\n(Hi) 36 72 @t\nT\n";
   ASSERT_EQ(Read(ReadCorelDraw, CorelFile(body)), 1);
-  const std::vector<host::Handle> texts = MembersOf(CurrentLayer());
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(TextOf(texts[0]), "Hi");
-  const host::EntityRecord& run = TextRun(texts[0]);
-  EXPECT_EQ(run.first(), (host::Point2D{1, 2}));
-  const int font = host::FindFontByName("Helvetica");
-  EXPECT_NEAR(run.As<host::TextDetail>()->height, 12.0 / host::GetFontScale(font) / 72.0, 1e-12);
+  ExpectOneText("Hi", {1, 2}, "Helvetica", 12.0);
 }
 
 }  // namespace

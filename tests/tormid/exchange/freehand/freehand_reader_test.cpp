@@ -95,13 +95,7 @@ TEST_F(FreehandReaderTest, PaintWithoutALivePathDoesNothing) {
 TEST_F(FreehandReaderTest, TextIsShownWithTheFontMatrixAtThePathStart) {
   const std::string body = "[12 0 0 12 0 0] makesetfont\n72 144 moveto\n(Hi) 0 0 32 0 0 ts\n";
   ASSERT_EQ(Read(ReadFreehand, FreehandFile("%%IncludeFont: Helvetica\n" + body)), 1);
-  const std::vector<host::Handle> texts = MembersOf(CurrentLayer());
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(TextOf(texts[0]), "Hi");
-  const host::EntityRecord& run = TextRun(texts[0]);
-  EXPECT_EQ(run.first(), (host::Point2D{1, 2}));
-  const int font = host::FindFontByName("Helvetica");
-  EXPECT_NEAR(run.As<host::TextDetail>()->height, 12.0 / host::GetFontScale(font) / 72.0, 1e-12);
+  ExpectOneText("Hi", {1, 2}, "Helvetica", 12.0);
 }
 
 TEST_F(FreehandReaderTest, RefusedFilesSayWhy) {

@@ -12,8 +12,11 @@
 #include "host/entity.h"
 #include "host/layers.h"
 #include "host/point_input.h"
+#include "host/text.h"
 #include "standin/session.h"
 #include "tests/support/document_test.h"
+#include "tests/support/inputs.h"
+#include "tests/support/measure.h"
 #include "tormid/exchange/module.h"
 #include "tormid/exports.h"
 
@@ -78,12 +81,7 @@ class PostScriptImportTest : public DocumentTest {
     input.kind = host::UserInput::Kind::kCancel;
     host::QueueInput(input);
   }
-  static void QueueAnswer(host::UserInput::Reply reply) {
-    host::UserInput input;
-    input.kind = host::UserInput::Kind::kAnswer;
-    input.reply = reply;
-    host::QueueInput(input);
-  }
+  static void QueueAnswer(host::UserInput::Reply reply) { host::QueueInput(AnswerWith(reply)); }
 
   /// The top-level objects of the colour layer with this name; none when there is no layer.
   static std::vector<host::Handle> ObjectsIn(const std::string& layer_name) {
@@ -92,11 +90,6 @@ class PostScriptImportTest : public DocumentTest {
     if (layer == host::kNoHandle) return objects;
     for (host::Handle object : host::Members(layer)) objects.push_back(object);
     return objects;
-  }
-  static std::vector<host::Handle> MembersOf(host::Handle container) {
-    std::vector<host::Handle> members;
-    for (host::Handle member : host::Members(container)) members.push_back(member);
-    return members;
   }
   /// Every top-level object of the drawing's layers.
   static std::size_t ObjectCount() {
@@ -139,6 +132,19 @@ class PostScriptImportTest : public DocumentTest {
         words.push_back(static_cast<char>(c.code));
     }
     return words;
+  }
+  /// Expects the current layer to hold one object: a text of these words anchored at `anchor`,
+  /// in the font of this name at this size in points.
+  static void ExpectOneText(const std::string& words, host::Point2D anchor,
+                            const std::string& font_name, double points) {
+    const std::vector<host::Handle> texts = MembersOf(CurrentLayer());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), words);
+    const host::EntityRecord& run = TextRun(texts[0]);
+    EXPECT_EQ(run.first(), anchor);
+    const int font = host::FindFontByName(font_name);
+    EXPECT_NEAR(run.As<host::TextDetail>()->height, points / host::GetFontScale(font) / 72.0,
+                1e-12);
   }
 
   std::vector<standin::LoggedMessage> messages_;

@@ -1,4 +1,5 @@
 #include "tests/tormid/output/colours/colour_test.h"
+#include "tests/support/inputs.h"
 
 #include <fstream>
 #include <ostream>
@@ -22,12 +23,7 @@ host::UserInput DialogInput(host::DialogAction::Kind kind, int control) {
   return input;
 }
 
-void Reply(host::UserInput::Reply reply) {
-  host::UserInput input;
-  input.kind = host::UserInput::Kind::kAnswer;
-  input.reply = reply;
-  host::QueueInput(input);
-}
+void Reply(host::UserInput::Reply reply) { host::QueueInput(sarvello::test::AnswerWith(reply)); }
 
 }  // namespace
 
