@@ -58,14 +58,6 @@ Result<RegionList> StripeGroupsOfSelection() {
 
 EffectWriter GroupLayerWriter() { return {&WriteInto, nullptr}; }
 
-Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const TurnBack& back) {
-  return CutGroups(groups, cutters, back, HostProgress(), GroupLayerWriter());
-}
-
-Code WriteGroupsUnchanged(RegionList& groups) {
-  return PassGroupsUncut(groups, GroupLayerWriter());
-}
-
 std::int16_t ClampPercent(std::int16_t percent) {
   return std::clamp<std::int16_t>(percent, 0, kWholePercent);
 }

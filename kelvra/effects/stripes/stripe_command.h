@@ -1,6 +1,6 @@
 #pragma once
 // The stripe commands' share of the document: the selection read as one group of region trees
-// per colour layer, the groups written one compound per colour into that colour's layer, and
+// per colour layer, the writer that puts each group as one compound into its layer, and
 // the command's entry, which replaces the selected objects by what its worker wrote.
 
 #include <cstdint>
@@ -19,13 +19,6 @@ Result<RegionList> StripeGroupsOfSelection();
 
 /// Writes each group's regions as one compound into the group's layer.
 EffectWriter GroupLayerWriter();
-
-/// The groups cut by the cutters (CutGroups) into their layers, each group a step of the
-/// host's busy state.
-Code CutAndWriteGroups(RegionList& groups, const RegionList& cutters, const TurnBack& back);
-
-/// Writes every group unchanged.
-Code WriteGroupsUnchanged(RegionList& groups);
 
 /// A percentage of the record held to 0 to 100.
 std::int16_t ClampPercent(std::int16_t percent);
