@@ -2,6 +2,7 @@
 // and a file that is no image is refused and chains nothing.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +58,9 @@ std::string OneRowBmp(const std::vector<std::uint8_t>& greys) {
 }
 
 std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  // Named by the process too, so that test runs side by side never share a file.
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }

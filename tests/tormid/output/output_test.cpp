@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "host/layers.h"
 #include "host/state.h"
 #include "standin/dialogs/file_dialog_answer.h"
@@ -29,9 +31,10 @@ void OutputTest::SetUp() {
   standin::StopMonitor();
   standin::RefuseMonitorStart(false);
   standin::TakeMonitorJobs();
+  // One folder a process, so that test runs side by side on one machine never share files.
   folder_ = std::filesystem::temp_directory_path() /
-            ("output_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("output_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_ / "tmp");
   // Temporary files of this test go to its own folder, so that nothing else's are counted.

@@ -1,6 +1,7 @@
 #include "tormid/exchange/postscript/font_lookup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ class AtmIniTest : public sarvello::test::DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     folder_ = fs::temp_directory_path() /
-              ("atm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("atm-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
     setenv("SARVELLO_WINDOWS_DIR", folder_.c_str(), 1);
