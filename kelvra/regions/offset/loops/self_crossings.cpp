@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
@@ -134,6 +136,42 @@ Code SplitInflectedCubics(PathRecord& path) {
   return Code::kDone;
 }
 
+/// Below this many elements every pair is simply tried.
+constexpr std::size_t kFewElementsToSweep = 64;
+/// More pairs than this (128 MB of them) are not gathered: the plain loop tries them in place.
+constexpr std::size_t kMostSweptPairs = 8'000'000;
+
+/// For a long contour (the offset of a huge curve holds hundreds of thousands of elements), the
+/// pairs i < j of elements whose boxes overlap across x, found by a sweep over the boxes' left
+/// edges and given in the order of a plain double loop over i and then j, so that every later
+/// step sees them as that loop would. None for a short contour, one with a box that is not a
+/// finite, ordered interval, or one whose boxes nearly all overlap: such a contour tries every
+/// pair.
+std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
+    const std::vector<Box2D>& boxes) {
+  const std::size_t count = boxes.size();
+  const bool sweepable =
+      count > kFewElementsToSweep && std::all_of(boxes.begin(), boxes.end(), [](const Box2D& box) {
+        return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
+      });
+  if (!sweepable) return std::nullopt;
+  std::vector<std::size_t> by_left(count);
+  for (std::size_t k = 0; k < count; ++k) by_left[k] = k;
+  std::sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) {
+    return boxes[a].min.x < boxes[b].min.x || (boxes[a].min.x == boxes[b].min.x && a < b);
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t p = 0; p < count; ++p) {
+    const double right = boxes[by_left[p]].max.x;
+    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= right; ++q) {
+      if (pairs.size() == kMostSweptPairs) return std::nullopt;
+      pairs.emplace_back(std::min(by_left[p], by_left[q]), std::max(by_left[p], by_left[q]));
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
 bool BoxesOverlapStrictly(const Box2D& a, const Box2D& b) {
   return a.max.x - kStrictOverlapMargin >= b.min.x && b.max.x - kStrictOverlapMargin >= a.min.x &&
          a.max.y - kStrictOverlapMargin >= b.min.y && b.max.y - kStrictOverlapMargin >= a.min.y;
@@ -199,30 +237,41 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   }
 
   CrossingList crossings;
-  for (std::size_t i = 0; i < elements->size(); ++i) {
+  // Any failure ends the search at the pair where it arises, as a plain double loop would.
+  auto try_pair = [&](std::size_t i, std::size_t j) -> Code {
+    // Neighbours' boxes always touch at their shared node; only a true overlap counts.
+    const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
+                                    : host::BoxesOverlap(boxes[i], boxes[j]);
+    if (!overlap) return Code::kDone;
     const std::int32_t slot_i = (*elements)[i].slot;
-    for (std::size_t j = i + 1; j < elements->size(); ++j) {
-      // Neighbours' boxes always touch at their shared node; only a true overlap counts.
-      const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
-                                      : host::BoxesOverlap(boxes[i], boxes[j]);
-      if (!overlap) continue;
-      const std::int32_t slot_j = (*elements)[j].slot;
-      const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
-      if (!found.ok()) return found.code();
-      for (const Hit& hit : found->hits) {
-        if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
-        const PathPosition on_i{slot_i, Clamped(hit.t_a)};
-        const PathPosition on_j{slot_j, Clamped(hit.t_b)};
-        if (PositionsCoincide(path, on_i, on_j, kSamePointParameter)) continue;
-        auto crossing = std::make_unique<CrossingRecord>();
-        crossing->slot_a = on_i.slot;
-        crossing->t_a = on_i.t;
-        crossing->slot_b = on_j.slot;
-        crossing->t_b = on_j.t;
-        crossing->point = hit.point;
-        crossing->contour_a = contour;
-        crossing->contour_b = contour;
-        crossings.push_back(std::move(crossing));
+    const std::int32_t slot_j = (*elements)[j].slot;
+    const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
+    if (!found.ok()) return found.code();
+    for (const Hit& hit : found->hits) {
+      if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
+      const PathPosition on_i{slot_i, Clamped(hit.t_a)};
+      const PathPosition on_j{slot_j, Clamped(hit.t_b)};
+      if (PositionsCoincide(path, on_i, on_j, kSamePointParameter)) continue;
+      auto crossing = std::make_unique<CrossingRecord>();
+      crossing->slot_a = on_i.slot;
+      crossing->t_a = on_i.t;
+      crossing->slot_b = on_j.slot;
+      crossing->t_b = on_j.t;
+      crossing->point = hit.point;
+      crossing->contour_a = contour;
+      crossing->contour_b = contour;
+      crossings.push_back(std::move(crossing));
+    }
+    return Code::kDone;
+  };
+  if (const auto swept = SweptPairs(boxes)) {
+    for (const auto& [i, j] : *swept) {
+      if (const Code code = try_pair(i, j); Failed(code)) return code;
+    }
+  } else {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        if (const Code code = try_pair(i, j); Failed(code)) return code;
       }
     }
   }

@@ -249,6 +249,34 @@ TEST(FindSelfCrossings, ArcsOfOneCircleCoveringEachOtherDoNotMeet) {
   EXPECT_TRUE(found->empty());
 }
 
+TEST(FindSelfCrossings, ALongStarGivesEveryCrossingInPathOrder) {
+  // The star {101/3}: each of its 101 edges crosses four others, 202 crossings in all, on a
+  // contour long enough to be swept by its boxes rather than tried pair by pair.
+  constexpr int kPoints = 101;
+  constexpr int kStep = 3;
+  auto corner = [](int k) {
+    const double angle = 2.0 * std::numbers::pi * (k % kPoints) / kPoints;
+    return Point2D{std::cos(angle), std::sin(angle)};
+  };
+  TestPath star(corner(0));
+  for (int k = 1; k <= kPoints; ++k) star.Line(corner(k * kStep));
+  ContourList contours = ContoursOf(star);
+  const Result<CrossingList> found = FindSelfCrossings(contours.front());
+  ASSERT_TRUE(found.ok());
+  ASSERT_EQ(found->size(), static_cast<std::size_t>(kPoints * (kStep - 1)));
+  // As a plain loop over the first element and then the second finds them.
+  const CrossingRecord* before = nullptr;
+  for (const CrossingRecord* after : *found) {
+    if (before) {
+      EXPECT_TRUE(before->slot_a < after->slot_a ||
+                  (before->slot_a == after->slot_a && before->slot_b < after->slot_b))
+          << before->slot_a << " " << before->slot_b << " then " << after->slot_a << " "
+          << after->slot_b;
+    }
+    before = after;
+  }
+}
+
 // ---- Two-sided offset loop resolution -------------------------------------------------------
 
 /// The raw offset of a path, joined by the corner mode.
