@@ -44,7 +44,6 @@ constexpr int kRedrawMode = 5;
 constexpr double kDegenerate = 1e-8;
 using Handles = std::array<Point2D, host::kFrameHandleCount>;
 
-bool Has(const FuncStatus& status, int flag) { return (status.flags & flag) != 0; }
 bool IsDrag(const FuncStatus& status) {
   return status.event == static_cast<int>(host::InputEvent::kDrag);
 }
@@ -210,7 +209,7 @@ std::optional<HandleScale> DragCorner(Handle object, const Handles& handles, int
   record.first_corner = n1;
   record.aspect = AspectRatio(frame.box);
   record.object = static_cast<double>(object);
-  record.from_centre = Has(status, host::status_flag::kFromCentre) ? 1.0 : 0.0;
+  record.from_centre = status.Has(host::status_flag::kFromCentre) ? 1.0 : 0.0;
   record.first_distance = host::PointDistance(a, n1);
   record.second_distance = host::PointDistance(a, n2);
   record.anchor_handle = anchor;
@@ -240,7 +239,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
   record.beyond = handles[Wrap(handle + 1)];
   record.aspect = across_height ? -AspectRatio(frame.box) : AspectRatio(frame.box);
   record.object = static_cast<double>(object);
-  record.from_centre = Has(status, host::status_flag::kFromCentre) ? 1.0 : 0.0;
+  record.from_centre = status.Has(host::status_flag::kFromCentre) ? 1.0 : 0.0;
   const std::array<Point2D, 3> references =
       across_height ? std::array<Point2D, 3>{handles[Wrap(handle - 3)], handles[Wrap(handle + 3)],
                                              handles[Wrap(handle - 1)]}
@@ -259,7 +258,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
   const Point2D point = host::GetUserPoint(status);
   if (status.status != StatusWord::kPoint) return std::nullopt;
 
-  if (!Has(status, host::status_flag::kToggle)) {
+  if (!status.Has(host::status_flag::kToggle)) {
     const double factor = FactorAlong(a, n1, point);
     if (!across_height) return HandleScale{a, n1, references[2], factor, 1.0, false};
     const Point2D turned{a.x + (n1.y - a.y), a.y - (n1.x - a.x)};
@@ -282,7 +281,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
 void ScalePathTextObject(Handle object, const HandleScale& scale, const HandleFrame& frame,
                          const FuncStatus& status) {
   const Handle scaled =
-      Has(status, host::status_flag::kFromCentre)
+      status.Has(host::status_flag::kFromCentre)
           ? host::TransformEntity(object, scale.anchor, scale.axis, scale.third, scale.along,
                                   scale.across)
           : host::ScalePathText(object, scale.anchor, scale.axis, scale.along, scale.across,
@@ -403,7 +402,7 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
     }
   }
   const bool was_selected = object != host::kNoHandle && host::IsInSelection(object);
-  if (!Has(status, host::status_flag::kToggle)) {
+  if (!status.Has(host::status_flag::kToggle)) {
     if (object == host::kNoHandle || !was_selected || IsClick(status)) {
       host::HideSelectionMarks();
       host::ClearSelection();
@@ -448,7 +447,7 @@ void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
   status.status = StatusWord::kNothingDone;
   const panel_layout::PanelEditResult edit = panel_layout::EditPanelLayout(layout, status);
   if (edit.ran) {
-    if (static_cast<int>(status.status) < 0 && !Has(status, host::status_flag::kToggle)) {
+    if (static_cast<int>(status.status) < 0 && !status.Has(host::status_flag::kToggle)) {
       host::HideSelectionMarks();
       host::ClearSelection();
     } else if (static_cast<int>(status.status) != kLayoutDiscarded) {
@@ -461,7 +460,7 @@ void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
 
 /// The panel view's gestures: select by rectangle, move, or pick panel layouts and compounds.
 int PanelGesture(Handle object, Point2D point, FuncStatus& status) {
-  const bool toggle = Has(status, host::status_flag::kToggle);
+  const bool toggle = status.Has(host::status_flag::kToggle);
   if (object == host::kNoHandle) {
     if (IsDrag(status)) {
       if (!SelectEntitiesInBox(point, status, {false, true, false})) return host::kNotDoneResult;
@@ -499,7 +498,7 @@ bool MoveSelectionByDrag(Point2D anchor, FuncStatus& status) {
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
   tool.SetFlag2();
-  CopyConstrainFlags(tool, status, !Has(status, host::status_flag::kFromCentre));
+  CopyConstrainFlags(tool, status, !status.Has(host::status_flag::kFromCentre));
   tool.SetRubberBand(&host::RubSketchDrag, &anchor);
   tool.SetReadout(&host::ReadoutLine, &anchor);
   const Point2D released = host::GetUserPoint(status);
@@ -509,8 +508,8 @@ bool MoveSelectionByDrag(Point2D anchor, FuncStatus& status) {
   }
   if (host::IsSamePoint(released, anchor)) return true;
   const Point2D offset = released - anchor;
-  return Has(status, host::status_flag::kFromCentre) ? host::MoveSelectionCopy(offset)
-                                                     : host::MoveSelection(offset);
+  return status.Has(host::status_flag::kFromCentre) ? host::MoveSelectionCopy(offset)
+                                                    : host::MoveSelection(offset);
 }
 
 bool DragFrameHandle(Handle object, host::ClientPoint handle, FuncStatus& status) {

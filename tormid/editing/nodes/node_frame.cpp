@@ -6,6 +6,7 @@
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
+#include "host/layers.h"
 #include "host/message_numbers.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -14,6 +15,7 @@
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/curve_node_box.h"
 
 namespace tormid::nodes {
 
@@ -39,15 +41,6 @@ bool EditNode(Handle node, Edit&& edit) {
   edit(host::EntityBuffer());
   if (!host::ReplaceEntity(node)) return false;
   return host::UpdateNode(node);
-}
-
-void WriteCurve(EntityRecord& buffer, const host::Cubic& curve) {
-  buffer.detail = host::CurveControl{curve.p1, curve.p2, curve.p3};
-  const host::Box2D box = host::GetCurveBox(curve);
-  buffer.x0 = box.min.x;
-  buffer.y0 = box.min.y;
-  buffer.x1 = box.max.x;
-  buffer.y1 = box.max.y;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ bool SetNodePoint(Handle node, Point2D point) {
 }
 
 bool SetCurveNode(Handle node, const host::Cubic& curve) {
-  return EditNode(node, [&](EntityRecord& buffer) { WriteCurve(buffer, curve); });
+  return EditNode(node, [&](EntityRecord& buffer) { WriteCurveNode(buffer, curve); });
 }
 
 Handle CreateLineNodeAfter(Handle head, Handle after, Point2D point, bool closing) {
@@ -120,7 +113,7 @@ Handle CreateLineNodeAfter(Handle head, Handle after, Point2D point, bool closin
 Handle CreateCurveNodeAfter(Handle head, Handle after, const host::Cubic& curve) {
   host::LoadNodeAs(head, EntityKind::kCurveNode, host::node_code::kCurve);
   EntityRecord& buffer = host::EntityBuffer();
-  WriteCurve(buffer, curve);
+  WriteCurveNode(buffer, curve);
   buffer.flags &= static_cast<std::uint16_t>(~kCreatedClearBits);
   const Handle made = host::CreateEntityFromBuffer(head, after);
   if (made == host::kNoHandle || !host::UpdateNode(made)) return host::kNoHandle;
@@ -224,6 +217,25 @@ void ReleaseWait(FuncStatus& status) {
   tool.SetFlag2();
   FuncStatus wait = status;
   static_cast<void>(host::GetUserPoint(wait));
+}
+
+std::vector<Handle> PathsOfUsableLayers(bool closed_only) {
+  std::vector<Handle> paths;
+  for (Handle layer = host::GetFirstLayer(); layer != host::kNoHandle;
+       layer = host::GetEntityRecord(layer).next) {
+    if (host::GetLayerState(layer) == host::ColorState::kHidden) continue;
+    for (Handle object : host::Members(layer)) {
+      if (host::IsPathEntity(object) && (!closed_only || host::IsClosedPath(object))) {
+        paths.push_back(object);
+      }
+    }
+  }
+  return paths;
+}
+
+bool KnifeMeetsBox(const host::KnifeLineRecord& knife, Handle path) {
+  return host::IsPathEntity(path) &&
+         host::LineMeetsBox(knife.first, knife.second, host::GetEntityBox(path));
 }
 
 std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D first) {

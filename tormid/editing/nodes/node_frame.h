@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
@@ -110,6 +111,11 @@ void ReleaseWait(host::FuncStatus& status);
 /// it in steps (a second point, then ends moved by drags until the input ends). None when the
 /// input ended otherwise. `record` holds the line as the knife's bands left it.
 std::optional<host::KnifeLineRecord> ReadKnifeLine(host::FuncStatus& status, host::Point2D first);
+/// What a knife may cut: every path of the layers that are not hidden, in layer and list order,
+/// only the closed ones when `closed_only`.
+std::vector<host::Handle> PathsOfUsableLayers(bool closed_only);
+/// Whether `path` is still a path and the knife line meets its box.
+bool KnifeMeetsBox(const host::KnifeLineRecord& knife, host::Handle path);
 
 /// Two points on one path in path order, with the nodes whose segments hold them.
 struct PathSection {
@@ -144,6 +150,14 @@ class BatchWalk {
   host::Box2D box_;
   bool finished_ = false;
 };
+
+/// Whether a band's phase asks for its construction to be drawn again: the pointer moved, or
+/// the band ends.
+inline bool RedrawsAtPhase(int phase) {
+  constexpr int kMoved = 1;
+  constexpr int kEnd = 4;
+  return phase == kMoved || phase == kEnd;
+}
 
 /// Ends a command with a status word and a result.
 int EndWith(host::FuncStatus& status, host::StatusWord word, int result);

@@ -17,6 +17,7 @@
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/editing/curve_node_box.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
 #include "tormid/editing/nodes/reshape_drags.h"
@@ -39,7 +40,6 @@ constexpr int kRedrawMode = 5;
 constexpr int kNodeTestMode = 1;
 constexpr int kToggleTestMode = 0;
 
-bool Has(const FuncStatus& status, int flag) { return (status.flags & flag) != 0; }
 bool IsDrag(const FuncStatus& status) {
   return status.event == static_cast<int>(host::InputEvent::kDrag);
 }
@@ -86,7 +86,7 @@ Handle SelectedUnderDrag(host::ClientPoint client) {
 /// A gesture with the toggle switch: a path or one of its nodes joins or leaves.
 void ToggleGesture(Handle object, Point2D point, host::ClientPoint client,
                    const FuncStatus& status) {
-  const bool whole = Has(status, host::status_flag::kFromCentre);
+  const bool whole = status.Has(host::status_flag::kFromCentre);
   if (host::IsInSelection(object)) {
     if ((HitTest(object, client, kToggleTestMode) != static_cast<int>(EntityHit::kNode) &&
          !host::HasMarkedNodes(object)) ||
@@ -112,7 +112,7 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
     return;
   }
   const bool selected = host::IsInSelection(object);
-  if (Has(status, host::status_flag::kFromCentre)) {
+  if (status.Has(host::status_flag::kFromCentre)) {
     if (!selected || IsClick(status)) {
       host::HideSelectionMarks();
       host::ClearSelection();
@@ -148,7 +148,7 @@ bool DragOnPath(Handle object, Point2D point, host::ClientPoint client, FuncStat
 /// A click on a node of a path, without the toggle or whole-path switch, goes on to the
 /// reshape of one of the node's control handles.
 bool ClickOnPath(Handle object, host::ClientPoint client, FuncStatus& status) {
-  if (Has(status, host::status_flag::kToggle) || Has(status, host::status_flag::kFromCentre) ||
+  if (status.Has(host::status_flag::kToggle) || status.Has(host::status_flag::kFromCentre) ||
       HitTest(object, client, kNodeTestMode) != static_cast<int>(EntityHit::kNode)) {
     return true;
   }
@@ -172,22 +172,13 @@ Point2D MoveNodeInBuffer(Point2D to) {
 }
 
 /// Brings a curve node's box in the buffer up to date with its segment from `from`.
-void RefreshCurveBox(Point2D from) {
-  EntityRecord& node = host::EntityBuffer();
-  if (const auto* curve = node.As<host::CurveControl>()) {
-    const host::Box2D box = host::GetCurveBox({from, curve->control1, curve->control2, curve->end});
-    node.x0 = box.min.x;
-    node.y0 = box.min.y;
-    node.x1 = box.max.x;
-    node.y1 = box.max.y;
-  }
-}
+void RefreshBufferCurveBox(Point2D from) { RefreshCurveBox(host::EntityBuffer(), from); }
 
 bool MoveNode(Handle node, Point2D to, Point2D& offset) {
   if (!host::LoadEntity(node)) return false;
   offset = MoveNodeInBuffer(to);
   const Handle previous = host::GetEntityRecord(node).previous;
-  if (previous != host::kNoHandle) RefreshCurveBox(host::GetNodePoint(previous));
+  if (previous != host::kNoHandle) RefreshBufferCurveBox(host::GetNodePoint(previous));
   return host::ReplaceEntity(node);
 }
 
@@ -197,7 +188,7 @@ bool ShiftFirstControl(Handle node, Point2D offset, Point2D from) {
   }
   if (!host::LoadEntity(node)) return false;
   host::EntityBuffer().As<host::CurveControl>()->control1 += offset;
-  RefreshCurveBox(from);
+  RefreshBufferCurveBox(from);
   return host::ReplaceEntity(node);
 }
 
@@ -273,9 +264,9 @@ int CurveSketch(FuncStatus& status) {
     }
     object = host::kNoHandle;
   }
-  if (Has(status, host::status_flag::kToggle) && object != host::kNoHandle) {
+  if (status.Has(host::status_flag::kToggle) && object != host::kNoHandle) {
     ToggleGesture(object, point, client, status);
-  } else if (!Has(status, host::status_flag::kToggle)) {
+  } else if (!status.Has(host::status_flag::kToggle)) {
     SelectGesture(object, point, status);
   }
   if (object != host::kNoHandle) {

@@ -458,12 +458,9 @@ SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int /*mode*/, 
 }
 
 SARVELLO_EXPORT int RubRect1(host::ClientPoint /*cursor*/, void* data, int /*mode*/, int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawSampleRectangle(*static_cast<SampleRectangle*>(data),
                                        tormid::nodes::kBandStyle);
-  }
   return phase;
 }
 

@@ -20,6 +20,7 @@
 #include "host/point_input.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/nodes/node_frame.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
@@ -308,12 +309,9 @@ SARVELLO_EXPORT int RubLineCurve11(host::ClientPoint cursor, void* data, int /*m
 
 SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint /*cursor*/, void* data, int /*mode*/,
                                    int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawSmoothCandidate(*static_cast<SmoothenRecord*>(data),
                                        tormid::nodes::kBandStyle);
-  }
   return phase;
 }
 
