@@ -219,6 +219,29 @@ void ReleaseWait(FuncStatus& status) {
   static_cast<void>(host::GetUserPoint(wait));
 }
 
+bool AdjustByDrags(FuncStatus& status, const DragAdjustment& steps,
+                   const std::function<void(Point2D)>& pick) {
+  host::ToolContext& tool = host::GetToolContext();
+  for (;;) {
+    host::ShowPrompt(steps.pick_prompt);
+    tool.Init();
+    tool.SetRubberBand(steps.pick_band, steps.record);
+    tool.SetFlag30();
+    tool.SetFlag44();
+    const Point2D point = host::GetUserPoint(status);
+    if (status.status == StatusWord::kEnded) return true;
+    if (status.status != StatusWord::kPoint) return false;
+    pick(point);
+    host::ShowPrompt(steps.drag_prompt);
+    tool.Init();
+    tool.SetRubberBand(steps.drag_band, steps.record);
+    if (steps.readout != nullptr) tool.SetReadout(steps.readout, steps.readout_data);
+    tool.SetFlag2();
+    static_cast<void>(host::GetUserPoint(status));
+    if (status.status != StatusWord::kPoint) return false;
+  }
+}
+
 std::vector<Handle> PathsOfUsableLayers(bool closed_only) {
   std::vector<Handle> paths;
   for (Handle layer = host::GetFirstLayer(); layer != host::kNoHandle;
@@ -264,29 +287,19 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
   tool.SetRubberBand(&host::RubPathPick, &knife.first);
   knife.second = host::GetUserPoint(status);
   if (status.status != StatusWord::kPoint) return std::nullopt;
-  for (;;) {
-    host::ShowPrompt(kPromptPickOrFinish);
-    tool.Init();
-    tool.SetRubberBand(&host::RubBreakPath, &knife);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
-    if (status.status == StatusWord::kEnded) {
-      status.status = StatusWord::kDone;
-      return knife;
-    }
-    if (status.status != StatusWord::kPoint) return std::nullopt;
+  const DragAdjustment steps{.record = &knife,
+                             .pick_band = &host::RubBreakPath,
+                             .drag_band = &host::RubBreakPath1,
+                             .readout = &host::ReadoutBreakPath,
+                             .readout_data = &knife};
+  const bool ended = AdjustByDrags(status, steps, [&](Point2D point) {
     knife.moving_end =
         host::PointPairValue(point, knife.first) > host::PointPairValue(point, knife.second) ? 2.0
                                                                                              : 1.0;
-    host::ShowPrompt(kPromptDragIt);
-    tool.Init();
-    tool.SetRubberBand(&host::RubBreakPath1, &knife);
-    tool.SetReadout(&host::ReadoutBreakPath, &knife);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-  }
+  });
+  if (!ended) return std::nullopt;
+  status.status = StatusWord::kDone;
+  return knife;
 }
 
 bool OrderSectionPoints(PathSection& section) {

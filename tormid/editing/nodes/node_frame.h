@@ -8,6 +8,7 @@
 // the geometry for that.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,6 +112,23 @@ void ReleaseWait(host::FuncStatus& status);
 /// it in steps (a second point, then ends moved by drags until the input ends). None when the
 /// input ended otherwise. `record` holds the line as the knife's bands left it.
 std::optional<host::KnifeLineRecord> ReadKnifeLine(host::FuncStatus& status, host::Point2D first);
+/// How a construction is adjusted by drags: the prompt and band while the user picks the part
+/// to move, then the prompt, band and readout (none unless set) while it is dragged. The bands
+/// draw from `record`.
+struct DragAdjustment {
+  void* record = nullptr;
+  host::RubberBandFn pick_band = nullptr;
+  host::RubberBandFn drag_band = nullptr;
+  int pick_prompt = kPromptPickOrFinish;
+  int drag_prompt = kPromptDragIt;
+  host::RubberBandFn readout = nullptr;
+  void* readout_data = nullptr;
+};
+/// Lets the user pick a part of the construction (`pick` is told the point) and drag it, again
+/// and again until the input ends (true, the status left ended) or ends otherwise (false).
+bool AdjustByDrags(host::FuncStatus& status, const DragAdjustment& steps,
+                   const std::function<void(host::Point2D)>& pick);
+
 /// What a knife may cut: every path of the layers that are not hidden, in layer and list order,
 /// only the closed ones when `closed_only`.
 std::vector<host::Handle> PathsOfUsableLayers(bool closed_only);

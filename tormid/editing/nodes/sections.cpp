@@ -236,23 +236,10 @@ std::optional<Handle> StraightenSection(const PathSection& section) {
 
 std::optional<PathSection> AdjustSection(FuncStatus& status, PathSection section) {
   PathSectionRecord record = ToRecord(section);
-  host::ToolContext& tool = host::GetToolContext();
-  for (;;) {
-    host::ShowPrompt(kPromptPickOrFinish);
-    tool.Init();
-    tool.SetRubberBand(&RubLinearHandle1, &record);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status == StatusWord::kEnded) return FromRecord(record);
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-    host::ShowPrompt(kPromptDragIt);
-    tool.Init();
-    tool.SetRubberBand(&RubLinearHandle, &record);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-  }
+  const DragAdjustment steps{
+      .record = &record, .pick_band = &RubLinearHandle1, .drag_band = &RubLinearHandle};
+  if (!AdjustByDrags(status, steps, [](Point2D) {})) return std::nullopt;
+  return FromRecord(record);
 }
 
 namespace {
