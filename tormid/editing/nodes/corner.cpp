@@ -194,10 +194,11 @@ int Corner(FuncStatus& status) {
   record.head = pair->nodes.head;
   TestCornerPoint(record);
   for (;;) {
-    const Point2D point = AskClickOrEnd(status, &RubLineCurve1, &record, false);
+    const Point2D point = AskClickOrEnd(status, kPromptFinishOrPick, &RubLineCurve1, &record);
     if (status.status == StatusWord::kPoint) {
       record.moving_end = PickNearerEnd(point, record);
-      if (!DragWithBand(status, &RubLineCurve, &record)) return host::kNotDoneResult;
+      if (!DragWithBand(status, kPromptDragEnd, &RubLineCurve, &record))
+        return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;

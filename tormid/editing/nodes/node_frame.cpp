@@ -219,26 +219,41 @@ void ReleaseWait(FuncStatus& status) {
   static_cast<void>(host::GetUserPoint(wait));
 }
 
+Point2D AskClickOrEnd(FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                      bool accept_tab) {
+  host::ShowPrompt(prompt);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  tool.SetFlag30();
+  if (accept_tab) tool.AcceptTab();
+  tool.SetFlag44();
+  return host::GetUserPoint(status);
+}
+
+bool DragWithBand(FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                  host::RubberBandFn readout, void* readout_data) {
+  host::ShowPrompt(prompt);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  if (readout != nullptr) tool.SetReadout(readout, readout_data);
+  tool.SetFlag2();
+  static_cast<void>(host::GetUserPoint(status));
+  return status.status == StatusWord::kPoint;
+}
+
 bool AdjustByDrags(FuncStatus& status, const DragAdjustment& steps,
                    const std::function<void(Point2D)>& pick) {
-  host::ToolContext& tool = host::GetToolContext();
   for (;;) {
-    host::ShowPrompt(steps.pick_prompt);
-    tool.Init();
-    tool.SetRubberBand(steps.pick_band, steps.record);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
+    const Point2D point = AskClickOrEnd(status, steps.pick_prompt, steps.pick_band, steps.record);
     if (status.status == StatusWord::kEnded) return true;
     if (status.status != StatusWord::kPoint) return false;
     pick(point);
-    host::ShowPrompt(steps.drag_prompt);
-    tool.Init();
-    tool.SetRubberBand(steps.drag_band, steps.record);
-    if (steps.readout != nullptr) tool.SetReadout(steps.readout, steps.readout_data);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return false;
+    if (!DragWithBand(status, steps.drag_prompt, steps.drag_band, steps.record, steps.readout,
+                      steps.readout_data)) {
+      return false;
+    }
   }
 }
 

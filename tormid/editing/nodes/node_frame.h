@@ -112,6 +112,15 @@ void ReleaseWait(host::FuncStatus& status);
 /// it in steps (a second point, then ends moved by drags until the input ends). None when the
 /// input ended otherwise. `record` holds the line as the knife's bands left it.
 std::optional<host::KnifeLineRecord> ReadKnifeLine(host::FuncStatus& status, host::Point2D first);
+/// Asks for a click or the end of input with `prompt` while `band` draws the record; Tab ends
+/// the request too when `accept_tab`. Gives the point; the status says what came.
+host::Point2D AskClickOrEnd(host::FuncStatus& status, int prompt, host::RubberBandFn band,
+                            void* record, bool accept_tab = false);
+/// Moves what a click picked, with `prompt` shown and the moving `band` drawing the record (and
+/// the readout, unless none), until the button rises; false when the input ended otherwise.
+bool DragWithBand(host::FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                  host::RubberBandFn readout = nullptr, void* readout_data = nullptr);
+
 /// How a construction is adjusted by drags: the prompt and band while the user picks the part
 /// to move, then the prompt, band and readout (none unless set) while it is dragged. The bands
 /// draw from `record`.

@@ -275,7 +275,8 @@ int Smoothen(FuncStatus& status) {
     ReflectSmoothHandles(record);
   }
   for (;;) {
-    const Point2D point = AskClickOrEnd(status, &RubLineCurve12, &record, true);
+    const Point2D point =
+        AskClickOrEnd(status, kPromptFinishOrPick, &RubLineCurve12, &record, true);
     if (status.status == StatusWord::kKey) {
       if (record.closed) {
         record.wrapped = !record.wrapped;
@@ -285,7 +286,8 @@ int Smoothen(FuncStatus& status) {
     }
     if (status.status == StatusWord::kPoint) {
       record.dragged = PickSmoothHandle(point, record);
-      if (!DragWithBand(status, &RubLineCurve11, &record)) return host::kNotDoneResult;
+      if (!DragWithBand(status, kPromptDragEnd, &RubLineCurve11, &record))
+        return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;
