@@ -1,9 +1,13 @@
-// PNG through libpng's simplified reader: any colour type, composed over white.
+// PNG through libpng: read by its simplified reader (any colour type, composed over white),
+// written row by row from one-bit rows.
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <csetjmp>
+#include <new>
+#include <utility>
 
 #include "standin/rovix/image_files.h"
 
@@ -23,6 +27,7 @@ constexpr std::size_t kPhysBytes = 9;
 constexpr std::size_t kPhysUnitAt = 8;
 constexpr std::uint8_t kUnitMetre = 1;
 constexpr png_byte kWhite = 255;
+constexpr int kFastCompression = 3;  // zlib's level
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -47,6 +52,75 @@ double Resolution(const std::vector<std::uint8_t>& file) {
     at += static_cast<std::size_t>(length) + kChunkOverhead;
   }
   return 0.0;
+}
+
+/// Where the writer puts the file as it makes it.
+struct PngSink {
+  std::vector<std::uint8_t> file;
+};
+
+[[noreturn]] void StopOnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+
+void AppendToSink(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    sink->file.insert(sink->file.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp /*png*/) {}
+
+/// One-bit rows as the raster records keep them.
+struct OneBitRows {
+  png_uint_32 width;
+  png_uint_32 height;
+  const std::uint8_t* bits;
+  std::size_t row_bytes;
+};
+
+/// Writes the rows as a PNG of a two-colour palette into the sink, with `row` as room for one
+/// row; false when libpng stopped. An error in libpng comes back here by longjmp, so this frame
+/// holds no object with a destructor.
+bool WriteTwoColourPng(const OneBitRows& rows, png_byte* row, PngSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, AppendToSink, FlushNothing);
+  png_set_IHDR(png, info, rows.width, rows.height, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  // Index 0 is transparent, index 1 black.
+  std::array<png_color, 2> palette{};
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::array<png_byte, 1> alpha{0};
+  png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  // A picture is written often and its size matters less: no filters, fast compression.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
+  png_set_compression_level(png, kFastCompression);
+  png_write_info(png, info);
+  // The rows go out as they are stored, one bit a pixel, the first pixel in the high bit: that
+  // is the PNG's own layout for this palette, so nothing is unpacked or repacked. Only the bits
+  // past a row's last pixel are cleared, as the format wants them.
+  const std::size_t out_bytes = (rows.width + 7) / 8;
+  const unsigned tail_bits = rows.width % 8;
+  const auto last_mask = static_cast<png_byte>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  for (png_uint_32 y = 0; y < rows.height; ++y) {
+    const std::uint8_t* stored = rows.bits + y * rows.row_bytes;
+    std::copy(stored, stored + out_bytes, row);
+    row[out_bytes - 1] &= last_mask;
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
@@ -79,41 +153,16 @@ std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
 
 std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int row_bytes,
                                                       const std::vector<std::uint8_t>& bits) {
-  // Two colours, so the file keeps one bit a pixel and deflate sees an eighth of the bytes.
-  constexpr png_byte kTransparent = 0;
-  constexpr png_byte kBlack = 1;
-  constexpr std::array<png_byte, 8> kColours{0, 0, 0, 0, 0, 0, 0, 255};  // RGBA of each index
-  if (width <= 0 || height <= 0) return {};
-  const auto w = static_cast<std::size_t>(width);
-  std::vector<png_byte> pixels(w * static_cast<std::size_t>(height), kTransparent);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-    const std::uint8_t* row = bits.data() + y * static_cast<std::size_t>(row_bytes);
-    png_byte* out = pixels.data() + y * w;
-    for (std::size_t x = 0; x < w; x += 8) {
-      const unsigned byte = row[x / 8];
-      if (byte == 0) continue;  // eight transparent pixels, as filled
-      const std::size_t count = std::min<std::size_t>(8, w - x);
-      for (std::size_t k = 0; k < count; ++k) {
-        if ((byte & (0x80u >> k)) != 0) out[x + k] = kBlack;
-      }
-    }
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA_COLORMAP;
-  image.colormap_entries = kColours.size() / 4;
-  image.flags = PNG_IMAGE_FLAG_FAST;  // a picture is written often; its size matters less
-  // Room for the image stored without compression, so that it is compressed once.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> file(size);
-  if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0,
-                                 kColours.data())) {
+  if (width <= 0 || height <= 0 || row_bytes < (width + 7) / 8 ||
+      bits.size() < static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(height)) {
     return {};
   }
-  file.resize(size);
-  return file;
+  const OneBitRows rows{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                        bits.data(), static_cast<std::size_t>(row_bytes)};
+  std::vector<png_byte> row(static_cast<std::size_t>(width + 7) / 8);
+  PngSink sink;
+  if (!WriteTwoColourPng(rows, row.data(), sink)) return {};
+  return std::move(sink.file);
 }
 
 }  // namespace standin::rovix
