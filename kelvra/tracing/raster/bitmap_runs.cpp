@@ -82,6 +82,24 @@ class RowScanner {
   std::int32_t start_ = -1;
 };
 
+/// How many runs columns left .. right - 1 of a row hold: the set pixels whose left neighbour
+/// in the range is clear, counted a byte at a time; left is at least 0.
+std::int64_t CountRuns(const std::vector<std::uint8_t>& bytes, std::int32_t left,
+                       std::int32_t right) {
+  std::int64_t count = 0;
+  unsigned before = 0;  // the last pixel of the byte before, in bit 0
+  for (std::int32_t x = left / kByteBits * kByteBits; x < right; x += kByteBits) {
+    const auto at = static_cast<std::size_t>(x / kByteBits);
+    unsigned byte = at < bytes.size() ? bytes[at] : kAllClear;
+    if (x < left) byte &= kAllSet >> (left - x);
+    if (x + kByteBits > right) byte &= kAllSet & (kAllSet << (x + kByteBits - right));
+    // A pixel's left neighbour is the next higher bit, or for the highest the byte before's last.
+    count += std::popcount(byte & ~(byte >> 1 | before << 7) & kAllSet);
+    before = byte & 1u;
+  }
+  return count;
+}
+
 void LinkAbove(RunBoundary& lower, std::int32_t upper_position) {
   lower.last_upper = upper_position;
   if (lower.first_upper == 0) lower.first_upper = upper_position;
@@ -145,15 +163,26 @@ Result<RunTable> CollectRuns(const BitmapRows& image, PixelRect rect) {
   RunTable table;
   table.rows.resize(static_cast<std::size_t>(std::max(image.height, 0)));
   table.runs.emplace_back();  // index 0 stands for no run
+  rect.left = std::max(rect.left, 0);
   rect.top = std::max(rect.top, 0);
   rect.bottom = std::min(rect.bottom, image.height);
   std::vector<std::uint8_t> bytes;
-  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+  const auto read = [&](std::int32_t y) {
     bytes.clear();
-    if (!image.read(y, bytes)) {
-      Trace("GetRow failed in vectorization");
-      return Code::kUndecided;
-    }
+    if (image.read(y, bytes)) return true;
+    Trace("GetRow failed in vectorization");
+    return false;
+  };
+  // The runs are counted first so that the pool, the largest table of a noisy scan, is made
+  // at its size and not grown into twice the room.
+  std::int64_t count = 0;
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    if (!read(y)) return Code::kUndecided;
+    count += CountRuns(bytes, rect.left, rect.right);
+  }
+  table.runs.reserve(static_cast<std::size_t>(count) + 1);
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    if (!read(y)) return Code::kUndecided;
     RowScanner(table, y).Scan(bytes, rect.left, rect.right);
   }
   return table;
