@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "kelvra/kernel/trace.h"
 
@@ -82,20 +83,37 @@ class RowScanner {
   std::int32_t start_ = -1;
 };
 
+/// The eight bytes of a row from `at` as one word, the first pixel in the highest bit; bytes
+/// past the row's end are clear.
+std::uint64_t RowWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (at + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      return __builtin_bswap64(word);
+    }
+  }
+  for (std::size_t k = 0; k < sizeof word; ++k) {
+    word = word << kByteBits | (at + k < bytes.size() ? bytes[at + k] : kAllClear);
+  }
+  return word;
+}
+
 /// How many runs columns left .. right - 1 of a row hold: the set pixels whose left neighbour
-/// in the range is clear, counted a byte at a time; left is at least 0.
+/// in the range is clear, counted 64 pixels at a time; left is at least 0.
 std::int64_t CountRuns(const std::vector<std::uint8_t>& bytes, std::int32_t left,
                        std::int32_t right) {
+  constexpr std::int32_t kWordBits = 64;
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
   std::int64_t count = 0;
-  unsigned before = 0;  // the last pixel of the byte before, in bit 0
-  for (std::int32_t x = left / kByteBits * kByteBits; x < right; x += kByteBits) {
-    const auto at = static_cast<std::size_t>(x / kByteBits);
-    unsigned byte = at < bytes.size() ? bytes[at] : kAllClear;
-    if (x < left) byte &= kAllSet >> (left - x);
-    if (x + kByteBits > right) byte &= kAllSet & (kAllSet << (x + kByteBits - right));
-    // A pixel's left neighbour is the next higher bit, or for the highest the byte before's last.
-    count += std::popcount(byte & ~(byte >> 1 | before << 7) & kAllSet);
-    before = byte & 1u;
+  std::uint64_t before = 0;  // the last pixel of the word before, in bit 0
+  for (std::int32_t x = left / kByteBits * kByteBits; x < right; x += kWordBits) {
+    std::uint64_t word = RowWord(bytes, static_cast<std::size_t>(x / kByteBits));
+    if (x < left) word &= kAll >> (left - x);
+    if (right - x < kWordBits) word &= kAll << (kWordBits - (right - x));
+    // A pixel's left neighbour is the next higher bit, or for the highest the word before's last.
+    if (word != 0) count += std::popcount(word & ~(word >> 1 | before << (kWordBits - 1)));
+    before = word & 1u;
   }
   return count;
 }
