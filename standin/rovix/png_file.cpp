@@ -1,12 +1,15 @@
-// PNG through libpng: read by its simplified reader (any colour type, composed over white),
-// written row by row from one-bit rows.
+// PNG through libpng: grey files of one or eight bits read as stored, any other by its
+// simplified reader (any colour type, composed over white); written row by row from one-bit rows.
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
+#include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "standin/rovix/image_files.h"
@@ -74,6 +77,153 @@ void AppendToSink(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp /*png*/) {}
 
+/// A PNG file in memory, read from `at` on.
+struct PngSource {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t at = 0;
+};
+
+void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->size - source->at) png_error(png, "truncated");
+  std::copy_n(source->data + source->at, length, out);
+  source->at += length;
+}
+
+/// libpng's reading state, freed however the reading ends.
+class PngReader {
+ public:
+  explicit PngReader(PngSource& source)
+      : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr)) {
+    if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    if (info_ != nullptr) png_set_read_fn(png_, &source, ReadFromSource);
+  }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() {
+    if (png_ != nullptr) png_destroy_read_struct(&png_, &info_, nullptr);
+  }
+
+  bool ok() const { return info_ != nullptr; }
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+/// The size and depth of a grey PNG of one or eight bits that needs no conversion: no
+/// transparency, no colour or gamma information, not interlaced.
+struct PlainGrey {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 0;
+};
+
+/// Reads the header; false for any other kind of PNG, or when libpng stopped. An error in
+/// libpng comes back here by longjmp, so this frame holds no object with a destructor.
+bool ReadPlainGreyHeader(png_structp png, png_infop info, PlainGrey& header) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_read_info(png, info);
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 0;
+  int colour = 0;
+  int interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  constexpr png_uint_32 kConverted =
+      PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP | PNG_INFO_sRGB | PNG_INFO_sBIT;
+  if (colour != PNG_COLOR_TYPE_GRAY || (depth != 1 && depth != 8) ||
+      interlace != PNG_INTERLACE_NONE || png_get_valid(png, info, kConverted) != 0) {
+    return false;
+  }
+  header = {width, height, depth};
+  return true;
+}
+
+/// Reads every row as stored, `stride` bytes apart from `rows` on, and the file's end; false
+/// when libpng stopped. Like ReadPlainGreyHeader, this frame holds no object with a destructor.
+bool ReadStoredRows(png_structp png, png_infop info, png_byte* rows, std::size_t stride,
+                    png_uint_32 height) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rows + y * stride, nullptr);
+  png_read_end(png, info);
+  return true;
+}
+
+/// The grey bytes of eight one-bit pixels (set for black), the first in the lowest byte, so
+/// that on a little-endian machine the word is the eight bytes in order.
+constexpr std::array<std::uint64_t, 256> kGreyOfBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned byte = 0; byte < table.size(); ++byte) {
+    std::uint64_t grey = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((byte & (0x80u >> k)) == 0) grey |= std::uint64_t{kWhite} << (8 * k);
+    }
+    table[byte] = grey;
+  }
+  return table;
+}();
+
+/// A grey PNG that needs no conversion, read without the simplified reader's conversions: an
+/// eight-bit one straight into its grey bytes, a one-bit one into black bits and grey bytes
+/// made from them. None when the file is of another kind or cannot be read this way.
+std::optional<GreyImage> DecodePlainGreyPng(const std::vector<std::uint8_t>& file) {
+  PngSource source{file.data(), file.size()};
+  PngReader reader(source);
+  PlainGrey header;
+  if (!reader.ok() || !ReadPlainGreyHeader(reader.png(), reader.info(), header)) {
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(header.width) * header.height > kMaxPixels || header.width == 0 ||
+      header.height == 0) {
+    return std::nullopt;
+  }
+  GreyImage image;
+  image.width = static_cast<int>(header.width);
+  image.height = static_cast<int>(header.height);
+  const std::size_t width = header.width;
+  const std::size_t height = header.height;
+  if (header.depth == 8) {
+    image.grey.resize(width * height);
+    if (!ReadStoredRows(reader.png(), reader.info(), image.grey.data(), width, header.height)) {
+      return std::nullopt;
+    }
+    return image;
+  }
+  // One bit a pixel, set for white: the raster's rows, but for the sense of the bits.
+  const std::size_t row_bytes = (width + 7) / 8;
+  image.bits.resize(row_bytes * height);
+  if (!ReadStoredRows(reader.png(), reader.info(), image.bits.data(), row_bytes, header.height)) {
+    return std::nullopt;
+  }
+  const unsigned tail_bits = header.width % 8;
+  const auto last_mask =
+      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  const std::size_t whole_bytes = width / 8;
+  image.grey.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* bits = image.bits.data() + y * row_bytes;
+    std::uint8_t* grey = image.grey.data() + y * width;
+    for (std::size_t at = 0; at < row_bytes; ++at) {
+      bits[at] = static_cast<std::uint8_t>(~bits[at]);
+      const std::uint64_t eight = kGreyOfBits[bits[at]];
+      if (at < whole_bytes && std::endian::native == std::endian::little) {
+        std::memcpy(grey + 8 * at, &eight, sizeof eight);
+        continue;
+      }
+      if (at + 1 == row_bytes) bits[at] &= last_mask;
+      const std::size_t count = std::min<std::size_t>(8, width - 8 * at);
+      for (std::size_t k = 0; k < count; ++k) {
+        grey[8 * at + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+      }
+    }
+  }
+  return image;
+}
+
 /// One-bit rows as the raster records keep them.
 struct OneBitRows {
   png_uint_32 width;
@@ -128,6 +278,10 @@ bool WriteTwoColourPng(const OneBitRows& rows, png_byte* row, PngSink& sink) {
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
   if (file.size() < kSignatureBytes || png_sig_cmp(file.data(), 0, kSignatureBytes) != 0) {
     return std::nullopt;
+  }
+  if (std::optional<GreyImage> plain = DecodePlainGreyPng(file)) {
+    plain->resolution = Resolution(file);
+    return plain;
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
