@@ -79,8 +79,8 @@ void FlushNothing(png_structp /*png*/) {}
 
 /// A PNG file in memory, read from `at` on.
 struct PngSource {
-  const std::uint8_t* data;
-  std::size_t size;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
   std::size_t at = 0;
 };
 
