@@ -44,13 +44,6 @@ constexpr int kRedrawMode = 5;
 constexpr double kDegenerate = 1e-8;
 using Handles = std::array<Point2D, host::kFrameHandleCount>;
 
-bool IsDrag(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
-bool IsClick(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kClick);
-}
-
 int Wrap(int handle) {
   return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) % host::kFrameHandleCount;
 }
@@ -393,7 +386,7 @@ bool DragObject(Handle object, Point2D point, host::ClientPoint client, FuncStat
 
 /// The drawing's gestures: select, toggle, marquee, move or scale.
 int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncStatus& status) {
-  if (IsDrag(status) && object == host::kNoHandle) {
+  if (status.IsDrag() && object == host::kNoHandle) {
     for (Handle selected : host::SelectedObjects()) {
       if (host::HitTestEntity(selected, client, 0) != 0) {
         object = selected;
@@ -403,11 +396,11 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
   }
   const bool was_selected = object != host::kNoHandle && host::IsInSelection(object);
   if (!status.Has(host::status_flag::kToggle)) {
-    if (object == host::kNoHandle || !was_selected || IsClick(status)) {
+    if (object == host::kNoHandle || !was_selected || status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
     }
-    if (object != host::kNoHandle && (!was_selected || IsClick(status))) {
+    if (object != host::kNoHandle && (!was_selected || status.IsClick())) {
       host::AddToSelection(object);
       host::ClearNodeMarks(object);
       host::ToggleSelectionMarks(object);
@@ -422,8 +415,8 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
     }
   }
   if (object == host::kNoHandle) {
-    if (IsDrag(status) && !StartMarquee(point, status)) return host::kNotDoneResult;
-  } else if (IsDrag(status) && !DragObject(object, point, client, status)) {
+    if (status.IsDrag() && !StartMarquee(point, status)) return host::kNotDoneResult;
+  } else if (status.IsDrag() && !DragObject(object, point, client, status)) {
     return host::kNotDoneResult;
   }
   return host::Done(status);
@@ -462,13 +455,13 @@ void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
 int PanelGesture(Handle object, Point2D point, FuncStatus& status) {
   const bool toggle = status.Has(host::status_flag::kToggle);
   if (object == host::kNoHandle) {
-    if (IsDrag(status)) {
+    if (status.IsDrag()) {
       if (!SelectEntitiesInBox(point, status, {false, true, false})) return host::kNotDoneResult;
     } else if (!toggle) {
       host::HideSelectionMarks();
       host::ClearSelection();
     }
-  } else if (host::IsInSelection(object) && IsDrag(status)) {
+  } else if (host::IsInSelection(object) && status.IsDrag()) {
     if (!MoveSelectionByDrag(point, status)) return host::kNotDoneResult;
   } else if (const EntityRecord& record = host::GetEntityRecord(object);
              record.kind == EntityKind::kContainer) {
@@ -542,7 +535,7 @@ int Sketch(FuncStatus& status) {
     }
   }
   host::ShowPrompt(kPickPrompt);
-  if (IsDrag(status)) {
+  if (status.IsDrag()) {
     host::PeekMessage();
     tool.SetFlag44();
   }
@@ -556,7 +549,7 @@ int Sketch(FuncStatus& status) {
     return host::kNotDoneResult;
   }
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
-  if (IsClick(status)) {
+  if (status.IsClick()) {
     const Handle first = host::GetSelectionSlot(0);
     if (host::GetHostState().selection_count > 0 && host::TestHandOver(first)) {
       status.status = static_cast<StatusWord>(kHandOverCommand);

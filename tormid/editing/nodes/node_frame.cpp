@@ -285,7 +285,7 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
   tool.SetRubberBand(&host::RubLine, &knife.first);
   tool.SetFlag4();
   tool.SetFlag2();
-  if (status.event == static_cast<int>(host::InputEvent::kClick)) {
+  if (status.IsClick()) {
     knife.second = first;  // a click rises where it was pressed
   } else {
     knife.second = host::GetUserPoint(status);

@@ -40,12 +40,6 @@ constexpr int kRedrawMode = 5;
 constexpr int kNodeTestMode = 1;
 constexpr int kToggleTestMode = 0;
 
-bool IsDrag(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
-bool IsClick(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kClick);
-}
 int HitTest(Handle object, host::ClientPoint client, int mode) {
   return host::HitTestEntity(object, client, mode);
 }
@@ -113,7 +107,7 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
   }
   const bool selected = host::IsInSelection(object);
   if (status.Has(host::status_flag::kFromCentre)) {
-    if (!selected || IsClick(status)) {
+    if (!selected || status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
       host::AddToSelection(object);
@@ -129,7 +123,7 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
   const std::optional<PathPlace> snapped = ClosestPointOnThePath(point, object);
   const bool on_node =
       snapped && host::FindNodeNearPoint(snapped->point, snapped->node) != host::kNoHandle;
-  if (IsClick(status) || on_node) SelectAlone(object);
+  if (status.IsClick() || on_node) SelectAlone(object);
 }
 
 /// A drag that starts on a path: its node, the segment under it, or the selection.
@@ -247,7 +241,7 @@ int CurveSketch(FuncStatus& status) {
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
   host::ShowPrompt(kPickPrompt);
-  if (IsDrag(status)) {
+  if (status.IsDrag()) {
     host::PeekMessage();
     tool.SetFlag44();
   }
@@ -255,9 +249,9 @@ int CurveSketch(FuncStatus& status) {
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
   const host::ClientPoint client = host::WorldToScreen(point);
   Handle object = SelectEntity(point, ViewTolerances(), {true, false});
-  if (IsDrag(status) && object == host::kNoHandle) object = SelectedUnderDrag(client);
+  if (status.IsDrag() && object == host::kNoHandle) object = SelectedUnderDrag(client);
   if (object != host::kNoHandle && !host::IsPathEntity(object)) {
-    if (IsClick(status)) {
+    if (status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
       return host::Done(status);
@@ -270,10 +264,10 @@ int CurveSketch(FuncStatus& status) {
     SelectGesture(object, point, status);
   }
   if (object != host::kNoHandle) {
-    const bool handled = IsDrag(status) ? DragOnPath(object, point, client, status)
-                                        : ClickOnPath(object, client, status);
+    const bool handled = status.IsDrag() ? DragOnPath(object, point, client, status)
+                                         : ClickOnPath(object, client, status);
     if (!handled) return host::kNotDoneResult;
-  } else if (IsDrag(status)) {
+  } else if (status.IsDrag()) {
     const bool marked = host::GetKeyState(host::VirtualKey::kControl)
                             ? SelectEntitiesInSlant(point, status, {true, false, false})
                             : SelectEntitiesInBox(point, status, {true, false, true});

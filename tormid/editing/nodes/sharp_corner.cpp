@@ -368,7 +368,7 @@ std::optional<SampleRectangle> ReadSampleRectangle(FuncStatus& status) {
   tool.SetRubberBand(&host::RubPlacePoint, &first);
   tool.SetFlag2();
   Point2D second = first;  // a click rises where it was pressed
-  if (status.event != static_cast<int>(host::InputEvent::kClick)) {
+  if (!status.IsClick()) {
     second = host::GetUserPoint(status);
     if (status.status != StatusWord::kPoint) return std::nullopt;
   }
