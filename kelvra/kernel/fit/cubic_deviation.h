@@ -48,6 +48,35 @@ double RefinePeak(const F& f, double low, double high) {
   return best;
 }
 
+/// The worst of the even samples, t = i / kSamples.
+struct EvenSamples {
+  double largest = 0.0;
+  int worst = 0;
+};
+
+template <class F>
+EvenSamples SampleEvenly(const F& at) {
+  EvenSamples found;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double value = at(static_cast<double>(i) / kSamples);
+    // NaN never counts as small.
+    if (!(value <= found.largest)) {
+      found.largest = value;
+      found.worst = i;
+    }
+  }
+  return found;
+}
+
+/// The worst sample refined to the local maximum between its neighbours.
+template <class F>
+double RefineWorst(const F& at, const EvenSamples& found) {
+  if (std::isnan(found.largest)) return found.largest;
+  const double low = static_cast<double>(std::max(found.worst - 1, 0)) / kSamples;
+  const double high = static_cast<double>(std::min(found.worst + 1, kSamples)) / kSamples;
+  return std::max(found.largest, RefinePeak(at, low, high));
+}
+
 }  // namespace deviation_detail
 
 /// The largest value of `distance` (a function of a point) over the cubic's points, t in 0..1.
@@ -56,22 +85,20 @@ double RefinePeak(const F& f, double low, double high) {
 /// practical shapes. A template, as it sits in the inner loops of the fits.
 template <class Distance>
 double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
-  using deviation_detail::kSamples;
   const auto at = [&](double t) { return distance(curve.At(t)); };
-  double largest = 0.0;
-  int worst = 0;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double value = at(static_cast<double>(i) / kSamples);
-    // NaN never counts as small: it makes the whole measure NaN.
-    if (!(value <= largest)) {
-      largest = value;
-      worst = i;
-    }
-  }
-  if (std::isnan(largest)) return largest;
-  const double low = static_cast<double>(std::max(worst - 1, 0)) / kSamples;
-  const double high = static_cast<double>(std::min(worst + 1, kSamples)) / kSamples;
-  return std::max(largest, deviation_detail::RefinePeak(at, low, high));
+  return deviation_detail::RefineWorst(at, deviation_detail::SampleEvenly(at));
+}
+
+/// LargestDistanceAlong(curve, distance) <= tolerance, the same answer for less work: when the
+/// worst of the even samples already lies beyond the tolerance, the refined peak, never below
+/// it, is not looked for. Every sample is still taken, as the worst is the one that the full
+/// measure picks.
+template <class Distance>
+bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double tolerance) {
+  const auto at = [&](double t) { return distance(curve.At(t)); };
+  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(at);
+  if (found.largest > tolerance) return false;
+  return deviation_detail::RefineWorst(at, found) <= tolerance;
 }
 
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
