@@ -75,11 +75,12 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
   auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
-  const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
-  if (!t0 || !t1 || !middle) return std::nullopt;
+  if (!t0 || !t1) return std::nullopt;
   if (!TangentsAgree(start_reference, *t0) || !TangentsAgree(end_reference, *t1)) {
     return std::nullopt;
   }
+  const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
+  if (!middle) return std::nullopt;
   return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);
 }
 
