@@ -132,17 +132,29 @@ void ExpectSameHits(const std::vector<Hit>& expected, const std::vector<Hit>& fo
   }
 }
 
+/// Points in a square about the origin and arcs of any start, sweep and radius about them.
+class RandomShapes {
+ public:
+  RandomShapes(unsigned seed, double half_width)
+      : random_(seed), coordinate_(-half_width, half_width) {}
+  Point2D Point() { return {coordinate_(random_), coordinate_(random_)}; }
+  double Angle() { return angle_(random_); }
+  Arc ArcAbout(Point2D centre, double radius) { return ArcOf(centre, radius, Angle(), Angle()); }
+  Arc AnyArc() { return ArcAbout(Point(), radius_(random_)); }
+
+ private:
+  std::mt19937 random_;
+  std::uniform_real_distribution<double> coordinate_;
+  std::uniform_real_distribution<double> angle_{-2.0 * kPi, 2.0 * kPi};
+  std::uniform_real_distribution<double> radius_{0.1, 3.0};
+};
+
 TEST(IntersectLineArc, IsTheCircleRootsThatLieOnBothElements) {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
-  std::uniform_real_distribution<double> angle(-2.0 * kPi, 2.0 * kPi);
-  std::uniform_real_distribution<double> radius(0.1, 3.0);
+  RandomShapes shapes(7, 3.0);
   int met = 0;
   for (int i = 0; i < 2000; ++i) {
-    const Line line{{coordinate(random), coordinate(random)},
-                    {coordinate(random), coordinate(random)}};
-    const Arc arc = ArcOf({coordinate(random), coordinate(random)}, radius(random), angle(random),
-                          angle(random));
+    const Line line{shapes.Point(), shapes.Point()};
+    const Arc arc = shapes.AnyArc();
     const ArcHits found = IntersectLineArc(line, arc);
     const std::vector<Hit> expected = OnBoth(IntersectLineCircle(line, arc));
     ExpectSameHits(expected, found.hits);
@@ -153,18 +165,12 @@ TEST(IntersectLineArc, IsTheCircleRootsThatLieOnBothElements) {
 }
 
 TEST(IntersectArcArc, IsTheCircleCrossingsThatLieOnBothArcs) {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> coordinate(-2.0, 2.0);
-  std::uniform_real_distribution<double> angle(-2.0 * kPi, 2.0 * kPi);
-  std::uniform_real_distribution<double> radius(0.1, 3.0);
+  RandomShapes shapes(11, 2.0);
   int met = 0;
   for (int i = 0; i < 2000; ++i) {
-    const Arc a = ArcOf({coordinate(random), coordinate(random)}, radius(random), angle(random),
-                        angle(random));
+    const Arc a = shapes.AnyArc();
     // Every tenth pair shares a's circle, so that the overlap of one circle is in the table.
-    const Arc b = i % 10 == 0 ? ArcOf(a.centre, a.radius, angle(random), angle(random))
-                              : ArcOf({coordinate(random), coordinate(random)}, radius(random),
-                                      angle(random), angle(random));
+    const Arc b = i % 10 == 0 ? shapes.ArcAbout(a.centre, a.radius) : shapes.AnyArc();
     const ArcHits circles = IntersectArcCircles(a, b);
     const ArcHits found = IntersectArcArc(a, b);
     if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
