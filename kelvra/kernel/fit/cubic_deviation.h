@@ -4,7 +4,9 @@
 // local maximum between its neighbours.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/line.h"
@@ -54,11 +56,33 @@ struct EvenSamples {
   int worst = 0;
 };
 
+/// The weights of the control points at each even sample, t = i / kSamples, worked out as
+/// Cubic::At works them out, so that a sample is the curve's own point there.
+struct SampleWeights {
+  double w0, w1, w2, w3;
+};
+inline constexpr std::array<SampleWeights, kSamples + 1> kSampleWeights = [] {
+  std::array<SampleWeights, kSamples + 1> weights{};
+  for (int i = 0; i <= kSamples; ++i) {
+    const double t = static_cast<double>(i) / kSamples;
+    const double s = 1.0 - t;
+    weights[static_cast<std::size_t>(i)] = {s * s * s, 3.0 * s * s * t, 3.0 * s * t * t, t * t * t};
+  }
+  return weights;
+}();
+
+/// The curve's point at the even sample i: Cubic::At(i / kSamples).
+inline Point2D SamplePoint(const Cubic& curve, int i) {
+  const SampleWeights& w = kSampleWeights[static_cast<std::size_t>(i)];
+  return curve.p0 * w.w0 + curve.p1 * w.w1 + curve.p2 * w.w2 + curve.p3 * w.w3;
+}
+
+/// `sample(i)` is the value at t = i / kSamples.
 template <class F>
-EvenSamples SampleEvenly(const F& at) {
+EvenSamples SampleEvenly(const F& sample) {
   EvenSamples found;
   for (int i = 0; i <= kSamples; ++i) {
-    const double value = at(static_cast<double>(i) / kSamples);
+    const double value = sample(i);
     // NaN never counts as small.
     if (!(value <= found.largest)) {
       found.largest = value;
@@ -86,7 +110,8 @@ double RefineWorst(const F& at, const EvenSamples& found) {
 template <class Distance>
 double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
   const auto at = [&](double t) { return distance(curve.At(t)); };
-  return deviation_detail::RefineWorst(at, deviation_detail::SampleEvenly(at));
+  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
+  return deviation_detail::RefineWorst(at, deviation_detail::SampleEvenly(sample));
 }
 
 /// LargestDistanceAlong(curve, distance) <= tolerance, the same answer for less work: when the
@@ -96,7 +121,8 @@ double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
 template <class Distance>
 bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double tolerance) {
   const auto at = [&](double t) { return distance(curve.At(t)); };
-  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(at);
+  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
+  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
   if (found.largest > tolerance) return false;
   return deviation_detail::RefineWorst(at, found) <= tolerance;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace kelvra {
 namespace {
@@ -14,6 +15,20 @@ namespace {
 constexpr Cubic kQuarter{{1, 0}, {1, 0.5523}, {0.5523, 1}, {0, 1}};
 
 double FromUnitCircle(Point2D p) { return std::fabs(std::hypot(p.x, p.y) - 1.0); }
+
+TEST(LargestDistanceAlong, EvenSamplesAreTheCurvesOwnPoints) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+  auto point = [&] { return Point2D{coordinate(random), coordinate(random)}; };
+  for (int n = 0; n < 200; ++n) {
+    const Cubic curve{point(), point(), point(), point()};
+    for (int i = 0; i <= deviation_detail::kSamples; ++i) {
+      // Bit for bit, as the fits compare the measure with their tolerances exactly.
+      const double t = static_cast<double>(i) / deviation_detail::kSamples;
+      EXPECT_EQ(deviation_detail::SamplePoint(curve, i), curve.At(t)) << n << " " << i;
+    }
+  }
+}
 
 TEST(DistanceStaysWithin, AnswersAsTheFullMeasureAtItsVeryValue) {
   const Cubic bulging{{1, 0}, {1, 0.7}, {0.7, 1}, {0, 1}};
