@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace standin::pallund {
 
 static_assert(sizeof(RecordMeta) == 8, "the meta of every record, most of them nodes, stays small");
+static_assert(sizeof(EntityRecord) == 80, "most records are nodes: a record stays small");
 
 namespace {
 
@@ -42,10 +45,6 @@ bool SameCharacters(const std::vector<host::TextCharRecord>& a,
 }
 
 struct SameDetail {
-  template <class Detail>
-  bool operator()(const host::HeldDetail<Detail>& a, const host::HeldDetail<Detail>& b) const {
-    return (*this)(a.get(), b.get());
-  }
   bool operator()(const std::monostate&, const std::monostate&) const { return true; }
   bool operator()(const host::CurveControl& a, const host::CurveControl& b) const {
     return a.control1 == b.control1 && a.control2 == b.control2 && a.end == b.end;
@@ -77,11 +76,19 @@ struct SameDetail {
     return std::tie(a.name, a.rgb, a.information, a.state) ==
            std::tie(b.name, b.rgb, b.information, b.state);
   }
-  template <class A, class B>
-  bool operator()(const A&, const B&) const {
-    return false;
-  }
 };
+
+bool SameDetailOf(const host::EntityDetail& a, const host::EntityDetail& b) {
+  if (a.index() != b.index()) return false;
+  return a.Visit([&](const auto& mine) {
+    using Detail = std::remove_cvref_t<decltype(mine)>;
+    if constexpr (std::is_same_v<Detail, std::monostate>) {
+      return true;
+    } else {
+      return SameDetail{}(mine, *b.As<Detail>());
+    }
+  });
+}
 
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
@@ -303,7 +310,7 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
   };
   return fields(a) == fields(b) && (a.code & ~kMarkCodeBits) == (b.code & ~kMarkCodeBits) &&
          (a.flags & ~kMarkFlagBits) == (b.flags & ~kMarkFlagBits) &&
-         a.detail.index() == b.detail.index() && std::visit(SameDetail{}, a.detail, b.detail);
+         SameDetailOf(a.detail, b.detail);
 }
 
 bool Document::IsUnchanged(const JournalEntry& entry) const {
