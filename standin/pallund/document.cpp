@@ -128,7 +128,7 @@ void Document::Reset() {
     record.kind = EntityKind::kListHead;
     slots_[head].meta.scratch = host::lists::IsScratch(head);
   }
-  sums_.clear();
+  sums_.Clear();
   stale_.clear();
   depth = 0;
   open_step.reset();
@@ -141,14 +141,14 @@ Handle Document::AddListHead(Handle owner, bool scratch) {
   EntityRecord head;
   head.kind = EntityKind::kListHead;
   head.owner = owner;
-  const Handle handle = Allocate(head, scratch);
+  const Handle handle = Allocate(std::move(head), scratch);
   Write(owner, Change::kAll).child = handle;
   return handle;
 }
 
-Handle Document::Allocate(const EntityRecord& record, bool scratch) {
+Handle Document::Allocate(EntityRecord record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
-  slots_.emplace_back(record, scratch);
+  slots_.emplace_back(std::move(record), scratch);
   if (!scratch) SaveCreated(handle);
   return handle;
 }
@@ -212,20 +212,17 @@ Handle Document::TopLevel(Handle handle) const {
 void Document::LinkLast(Handle object, Handle head) { LinkAfter(object, head, host::kNoHandle); }
 
 void Document::LinkAfter(Handle object, Handle head, Handle after) {
-  if (slots_[object].meta.scratch != slots_[head].meta.scratch)
-    SetDomain(object, slots_[head].meta.scratch);
-  if (after == host::kNoHandle) after = Read(head).last;
+  const bool scratch = slots_[head].meta.scratch;
+  if (slots_[object].meta.scratch != scratch) SetDomain(object, scratch);
+  const EntityRecord& list = slots_[head].record;
+  if (after == host::kNoHandle) after = list.last;
   const bool first = after == head || after == host::kNoHandle;
-  const Handle before = first ? Read(head).next : Read(after).next;
+  const Handle before = first ? list.next : slots_[after].record.next;
   EntityRecord& record = Write(object, Change::kLinks);
   record.owner = head;
   record.previous = first ? host::kNoHandle : after;
   record.next = before;
-  if (first) {
-    Write(head, Change::kLinks).next = object;
-  } else {
-    Write(after, Change::kLinks).next = object;
-  }
+  Write(first ? head : after, Change::kLinks).next = object;
   if (before == host::kNoHandle) {
     Write(head, Change::kLinks).last = object;
   } else {
