@@ -91,7 +91,8 @@ TEST_F(LastNodeSumsTest, PathsBuiltSideBySideEndAsPathsBuiltAlone) {
   // first round finds its path's sums gone and works them out again.
   constexpr int kPaths = 6000;
   auto start = [](int i) {
-    return Point2D{static_cast<double>(i % 100), static_cast<double>(i / 100)};
+    const int row = i / 100;
+    return Point2D{static_cast<double>(i % 100), static_cast<double>(row)};
   };
   auto corners = [&](int i) {
     const auto [x, y] = start(i);
