@@ -98,12 +98,17 @@ std::uint64_t EightBytes(const char* at) {
   return bytes;
 }
 
-/// True when all eight bytes are ASCII digits: each high half is 3 and stays so when 6 is added.
-bool AreEightDigits(std::uint64_t bytes) {
-  constexpr std::uint64_t kHighHalves = 0xF0 * kEveryByte;
-  return ((bytes & kHighHalves) | (((bytes + 6 * kEveryByte) & kHighHalves) >> 4)) ==
-         0x33 * kEveryByte;
+/// The bytes that are not ASCII digits, as the top bit of each: a byte less '0' is a digit when
+/// it is below 10, so adding 118 leaves its top bit clear. A byte of 128 or more less '0' may
+/// carry into the byte after it, so only the first byte marked is sure to be right, and only it
+/// is used.
+std::uint64_t NonDigitBytes(std::uint64_t bytes) {
+  const std::uint64_t less_zero = bytes ^ ('0' * kEveryByte);
+  return ((less_zero + (127 - 9) * kEveryByte) | less_zero) & (0x80 * kEveryByte);
 }
+
+constexpr std::array<std::uint64_t, 9> kPowersOfTenUpToEight = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 /// The number that eight ASCII digits name, the first one (lowest byte) the most significant:
 /// neighbouring digits, pairs and quads combined at once.
@@ -118,8 +123,10 @@ std::uint64_t EightDigitsValue(std::uint64_t bytes) {
          32;
 }
 
-/// Reads a run of digits onto `value` and returns its end: eight at a time while eight are
-/// left. A value that overflows is of no use, and the caller counts the digits to know it.
+/// Reads a run of digits onto `value` and returns its end. By eights, for a long run, eight
+/// bytes are read at a time while eight are left, and the digits before the first byte that is
+/// none are read at once, moved to the top of the word behind zeros; a short run is read digit
+/// by digit. A value that overflows is of no use, and the caller counts the digits to know it.
 template <bool kByEights>
 const char* TakeDigits(const char* at, const char* end, std::uint64_t& value) {
   constexpr std::uint64_t kHundredMillion = 100'000'000;
@@ -127,9 +134,22 @@ const char* TakeDigits(const char* at, const char* end, std::uint64_t& value) {
   if constexpr (kByEights) {
     while (end - at >= 8) {
       const std::uint64_t bytes = EightBytes(at);
-      if (!AreEightDigits(bytes)) break;
-      read = read * kHundredMillion + EightDigitsValue(bytes);
-      at += 8;
+      const std::uint64_t others = NonDigitBytes(bytes);
+      if (others == 0) {
+        read = read * kHundredMillion + EightDigitsValue(bytes);
+        at += 8;
+        continue;
+      }
+      const int digits = std::countr_zero(others) / 8;
+      if (digits > 0) {
+        const int pad = 8 * (8 - digits);
+        const std::uint64_t padded = (bytes << pad) | (('0' * kEveryByte) >> (64 - pad));
+        read = read * kPowersOfTenUpToEight[static_cast<std::size_t>(digits)] +
+               EightDigitsValue(padded);
+        at += digits;
+      }
+      value = read;
+      return at;
     }
   }
   for (unsigned digit = 0; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
