@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace runner {
 
@@ -165,8 +164,14 @@ const char* SkipZeros(const char* at, const char* end) {
   return at;
 }
 
-/// The plain decimal at the front of the text, taken as far as it goes, and where it ends.
-std::optional<std::pair<Decimal, const char*>> ScanDecimal(std::string_view text) {
+/// The plain decimal at the front of the text, taken as far as it goes, and where it ends: no
+/// end where the front is not of that form.
+struct Scanned {
+  Decimal decimal;
+  const char* end = nullptr;
+};
+
+Scanned ScanDecimal(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
   Decimal decimal;
@@ -188,22 +193,22 @@ std::optional<std::pair<Decimal, const char*>> ScanDecimal(std::string_view text
     at = TakeDigits<true>(at, end, decimal.digits);
     significant += at - significant_start;
     any_digit = any_digit || at != fraction_start;
-    if (at - fraction_start > kMostExponent) return std::nullopt;
+    if (at - fraction_start > kMostExponent) return {};
     decimal.exponent = -static_cast<int>(at - fraction_start);
   }
-  if (!any_digit || significant > kMostDigits) return std::nullopt;
-  if (at == end || (*at != 'e' && *at != 'E')) return std::pair{decimal, at};
+  if (!any_digit || significant > kMostDigits) return {};
+  if (at == end || (*at != 'e' && *at != 'E')) return {decimal, at};
   ++at;
   const bool negative_power = at != end && *at == '-';
   if (at != end && (*at == '-' || *at == '+')) ++at;
-  if (at == end || !IsDigit(*at)) return std::nullopt;
+  if (at == end || !IsDigit(*at)) return {};
   int power = 0;
   for (; at != end && IsDigit(*at); ++at) {
     power = power * 10 + (*at - '0');
-    if (power > kMostExponent) return std::nullopt;
+    if (power > kMostExponent) return {};
   }
   decimal.exponent += negative_power ? -power : power;
-  return std::pair{decimal, at};
+  return {decimal, at};
 }
 
 double WithSign(double magnitude, bool negative) { return negative ? -magnitude : magnitude; }
@@ -260,10 +265,10 @@ std::optional<double> ReadGeneral(std::string_view text) {
 }  // namespace
 
 std::optional<LeadingDecimal> ReadLeadingDecimal(std::string_view text) {
-  const std::optional<std::pair<Decimal, const char*>> scanned = ScanDecimal(text);
-  if (!scanned) return std::nullopt;
-  const auto [decimal, end] = *scanned;
-  const auto length = static_cast<std::size_t>(end - text.data());
+  const Scanned scanned = ScanDecimal(text);
+  if (scanned.end == nullptr) return std::nullopt;
+  const Decimal& decimal = scanned.decimal;
+  const auto length = static_cast<std::size_t>(scanned.end - text.data());
   if (decimal.digits == 0) return LeadingDecimal{WithSign(0.0, decimal.negative), length};
   if (decimal.digits <= kExactDigitsLimit && decimal.exponent >= -kExactPowers &&
       decimal.exponent <= kExactPowers) {
