@@ -59,7 +59,8 @@ constexpr std::array<ScaledPower, 2 * kTablePowers + 1> kPowersOfFive = [] {
   Wide five = 1;
   for (int q = 0; q <= kTablePowers; ++q) {
     const int width = BitWidth(five);
-    table[static_cast<std::size_t>(kTablePowers + q)] = {five << (128 - width), width - 128};
+    const int above = kTablePowers + q;
+    table[static_cast<std::size_t>(above)] = {five << (128 - width), width - 128};
     if (q > 0) {
       // floor(2^(127 + width) / 5^q), by long division.
       Wide quotient = 0;
@@ -217,7 +218,8 @@ double WithSign(double magnitude, bool negative) { return negative ? -magnitude 
 /// to a halfway point to be sure of from 128 bits of the power.
 std::optional<double> RoundScaled(std::uint64_t digits, int exponent) {
   if (exponent < -kTablePowers || exponent > kTablePowers) return std::nullopt;
-  const ScaledPower& power = kPowersOfFive[static_cast<std::size_t>(kTablePowers + exponent)];
+  const int entry = kTablePowers + exponent;
+  const ScaledPower& power = kPowersOfFive[static_cast<std::size_t>(entry)];
   const int shift = std::countl_zero(digits);
   const std::uint64_t normal = digits << shift;
   // The product normal * factor, 192 bits in three words; the true product lies below it by
