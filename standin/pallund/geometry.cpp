@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "host/state.h"
@@ -181,21 +183,34 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
       std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
   const double step = sweep / pieces;
   const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
-  auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
-  auto tangent = [&](double angle) { return Perpendicular(AngleToUnitVector(angle)); };
+  // Each angle's direction gives both its point and its tangent; the angles that the pieces
+  // share, bit for bit, share it too.
+  struct Direction {
+    double angle;
+    Point2D unit;
+  };
+  auto direction = [](double angle, const Direction& known) {
+    return std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(known.angle)
+               ? known
+               : Direction{angle, AngleToUnitVector(angle)};
+  };
+  auto at = [&](const Direction& d) { return centre + d.unit * radius; };
+  auto tangent = [](const Direction& d) { return Perpendicular(d.unit); };
 
   std::vector<Point2D> points;
   points.reserve(3 * static_cast<std::size_t>(pieces) + 3);
-  points.push_back(at(start));  // unused
-  points.push_back(at(start));
+  const Direction first{start, AngleToUnitVector(start)};
+  points.push_back(at(first));  // unused
+  points.push_back(at(first));
+  Direction to = first;
   for (int piece = 0; piece < pieces; ++piece) {
-    const double from = start + piece * step;
-    const double to = piece + 1 == pieces ? start + sweep : from + step;
+    const Direction from = direction(start + piece * step, to);
+    to = direction(piece + 1 == pieces ? start + sweep : from.angle + step, from);
     points.push_back(at(from) + tangent(from) * handle);
     points.push_back(at(to) - tangent(to) * handle);
     points.push_back(at(to));
   }
-  points.push_back(at(start + sweep));  // unused
+  points.push_back(at(direction(start + sweep, to)));  // unused
   return points;
 }
 
