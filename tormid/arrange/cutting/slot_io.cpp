@@ -1,6 +1,7 @@
 #include "tormid/arrange/cutting/slot_io.h"
 
 #include <optional>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/entity_buffer.h"
@@ -32,9 +33,9 @@ struct Contour {
   Container container;
 };
 
-Contour ReadContour(Handle path) {
+Contour ReadContour(Handle path, std::shared_ptr<FlatteningCache> flattenings = nullptr) {
   Contour contour{path, EntityToBezierPoints(path), host::GetEntityBox(path), {}};
-  contour.container = MakeContainer(contour.points, contour.box);
+  contour.container = MakeContainer(contour.points, contour.box, std::move(flattenings));
   return contour;
 }
 
@@ -74,17 +75,19 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   return points;
 }
 
-bool IsClosedContour(Handle path) {
-  const std::vector<Point2D> points = EntityToBezierPoints(path);
+bool IsClosedContour(Handle path) { return IsClosedContour(EntityToBezierPoints(path)); }
+
+bool IsClosedContour(std::span<const Point2D> points) {
   return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
 }
 
-bool LoadCurveSlot(Handle path, PieceTag tag, CurveWorkspace& workspace) {
+bool LoadCurveSlot(Handle path, std::vector<Point2D> points, PieceTag tag,
+                   CurveWorkspace& workspace) {
   if (workspace.Full()) return false;
   const EntityRecord& record = host::GetEntityRecord(path);
   CurveSlot slot;
   slot.Reserve(host::CountChain(record.child));
-  slot.points = EntityToBezierPoints(path);
+  slot.points = std::move(points);
   slot.notes.assign(slot.SegmentCount(),
                     SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
   slot.tag = tag;
@@ -126,11 +129,12 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
   return Inside(ReadContour(container), ReadContour(candidate));
 }
 
-bool GroupContoursByNesting(Handle compound, Handle target) {
+bool GroupContoursByNesting(Handle compound, Handle target,
+                            std::shared_ptr<FlatteningCache> flattenings) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
-    if (IsPlainPath(child)) contours.push_back(ReadContour(child));
+    if (IsPlainPath(child)) contours.push_back(ReadContour(child, flattenings));
   }
   std::vector<bool> marked(contours.size(), false);
   auto next_unmarked = [&](std::size_t from) {
