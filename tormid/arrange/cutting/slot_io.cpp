@@ -130,7 +130,7 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
 }
 
 bool GroupContoursByNesting(Handle compound, Handle target,
-                            std::shared_ptr<FlatteningCache> flattenings) {
+                            const std::shared_ptr<FlatteningCache>& flattenings) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);

@@ -39,7 +39,7 @@ bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 /// inside it, the inner ones first. With `flattenings`, the contours' curves are flattened
 /// through it, so that later questions about the same contours find them flattened.
 bool GroupContoursByNesting(host::Handle compound, host::Handle target,
-                            std::shared_ptr<FlatteningCache> flattenings = nullptr);
+                            const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);
