@@ -1,5 +1,7 @@
 #include "tormid/arrange/cutting/slot_io.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -39,16 +41,61 @@ Contour ReadContour(Handle path, std::shared_ptr<FlatteningCache> flattenings = 
   return contour;
 }
 
+/// Whether the inner box may lie in the outer one: a candidate outside the container's box is
+/// never inside it.
+bool MayLieWithin(const Box2D& inner, const Box2D& outer) {
+  return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.max.x > outer.max.x ||
+           inner.max.y > outer.max.y);
+}
+
 bool Inside(const Contour& container, const Contour& candidate) {
   if (container.path == candidate.path) return false;
-  const Box2D& inner = candidate.box;
-  const Box2D& outer = container.box;
-  if (inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.max.x > outer.max.x ||
-      inner.max.y > outer.max.y) {
-    return false;
-  }
+  if (!MayLieWithin(candidate.box, container.box)) return false;
   return VoteInside(container.container, candidate.points, BoxArea(candidate.box), true) ==
          Vote::kInside;
+}
+
+/// For every contour, in ascending order, the others whose boxes may lie in its box or hold it:
+/// the only ones that a containment question between the two can find inside. Boxes that are
+/// not plain finite ones are taken as related to every other.
+std::vector<std::vector<std::size_t>> RelatedContours(const std::vector<Contour>& contours) {
+  const std::size_t n = contours.size();
+  std::vector<std::vector<std::size_t>> related(n);
+  auto plain = [&](std::size_t k) {
+    const Box2D& box = contours[k].box;
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y) && box.min.x <= box.max.x && box.min.y <= box.max.y;
+  };
+  auto relate = [&](std::size_t a, std::size_t b) {
+    if (MayLieWithin(contours[a].box, contours[b].box) ||
+        MayLieWithin(contours[b].box, contours[a].box)) {
+      related[a].push_back(b);
+      related[b].push_back(a);
+    }
+  };
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> odd;
+  for (std::size_t k = 0; k < n; ++k) (plain(k) ? order : odd).push_back(k);
+  // Plain boxes of which one holds the other overlap along x: a sweep finds every such pair.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return contours[a].box.min.x < contours[b].box.min.x;
+  });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const double reach = contours[order[i]].box.max.x;
+    for (std::size_t j = i + 1; j < order.size() && contours[order[j]].box.min.x <= reach; ++j) {
+      relate(order[i], order[j]);
+    }
+  }
+  for (std::size_t k : odd) {
+    for (std::size_t m = 0; m < n; ++m) {
+      if (m != k && (plain(m) || m < k)) {
+        related[k].push_back(m);
+        related[m].push_back(k);
+      }
+    }
+  }
+  for (std::vector<std::size_t>& list : related) std::sort(list.begin(), list.end());
+  return related;
 }
 
 }  // namespace
@@ -141,6 +188,16 @@ bool GroupContoursByNesting(Handle compound, Handle target,
     while (from < contours.size() && marked[from]) ++from;
     return from;
   };
+  // The contours that can answer a question about the outer one, from an index on: any other
+  // would answer no both ways.
+  const std::vector<std::vector<std::size_t>> related = RelatedContours(contours);
+  auto next_related = [&](std::size_t outer, std::size_t from) {
+    const std::vector<std::size_t>& list = related[outer];
+    for (auto at = std::lower_bound(list.begin(), list.end(), from); at != list.end(); ++at) {
+      if (!marked[*at]) return *at;
+    }
+    return contours.size();
+  };
   std::size_t outer = next_unmarked(0);
   while (outer < contours.size()) {
     std::optional<host::PathBuild> island;
@@ -150,18 +207,18 @@ bool GroupContoursByNesting(Handle compound, Handle target,
       marked[k] = true;
       return island && host::CopyEntity(contours[k].path, island->object) != host::kNoHandle;
     };
-    std::size_t inner = next_unmarked(outer + 1);
+    std::size_t inner = next_related(outer, outer + 1);
     while (inner < contours.size()) {
       if (inner != outer && Inside(contours[outer], contours[inner])) {
         if (!copy_into_island(inner)) return false;
-        inner = next_unmarked(inner + 1);
+        inner = next_related(outer, inner + 1);
       } else if (inner != outer && Inside(contours[inner], contours[outer])) {
         if (!copy_into_island(outer)) return false;
         outer = inner;
         exchanged = true;
-        inner = next_unmarked(0);
+        inner = next_related(outer, 0);
       } else {
-        inner = next_unmarked(inner + 1);
+        inner = next_related(outer, inner + 1);
       }
     }
     marked[outer] = true;
