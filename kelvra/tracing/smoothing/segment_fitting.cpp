@@ -54,6 +54,20 @@ bool JoinsSection(const PathMeasures& measures, double t, std::int32_t p, std::i
   return std::fabs(mp.curvature - average) <= 0.6 * (mp.curvature + average);
 }
 
+/// Appends the run's own lines unchanged; a path that is this one run replaces the output.
+Code KeepRunLines(const PathRecord& path, const FitRange& run, bool whole_path,
+                  PathRecord& output) {
+  if (whole_path) {
+    output = path;
+    return Code::kDone;
+  }
+  const auto from = static_cast<std::size_t>(run.first_slot) + 1;
+  const auto slots = static_cast<std::size_t>(run.last_start - run.first_slot) + 1;
+  return AppendSlotsToPath(output, std::span<const Point2D>(path.points).subspan(from, slots),
+                           std::span<const ElementCode>(path.codes).subspan(from, slots), {},
+                           run.last_element - run.first_element + 1);
+}
+
 /// Appends a run of lines fitted by the tracer's point-list fitter. A path that is this one
 /// closed run is fitted closed, without its repeated closing point, and replaces the output.
 Code AppendLineRun(const PathRecord& path, double tolerance, const FitRange& run,
@@ -66,8 +80,13 @@ Code AppendLineRun(const PathRecord& path, double tolerance, const FitRange& run
   // A loop narrower than the tolerance fits down to one open line, which encloses nothing and
   // would no longer be closed: it keeps its own lines.
   if (whole_closed_path && !PathEndsMeet(*fitted)) {
-    output = path;
-    return Code::kDone;
+    return KeepRunLines(path, run, true, output);
+  }
+  // Lines long beside the tolerance come back one cubic each, with a rounding cubic of their
+  // own at every corner between spans: a polygon of few long edges would gain nodes. The pass
+  // is to rebuild with fewer elements, so such a run keeps its own lines.
+  if (fitted->element_count > run.last_element - run.first_element + 1) {
+    return KeepRunLines(path, run, whole_closed_path, output);
   }
   const std::size_t from = whole_closed_path ? 0 : 1;
   if (whole_closed_path) {

@@ -2,7 +2,8 @@
 // The second pass of path smoothing: a path of lines and cubics rebuilt with fewer elements.
 // The path is cut into sections: a run of at least four lines goes to the point-list fitter of
 // the tracer; any other section holds up to 30 elements of similar curvature and is refitted
-// by ranges (range_fitting.h).
+// by ranges (range_fitting.h). A run of lines keeps its own lines where the fit would give it
+// more elements than it had.
 
 #include <cstdint>
 #include <vector>

@@ -123,6 +123,37 @@ TEST(FitPathElements, ALoopNarrowerThanTheToleranceStaysClosed) {
   EXPECT_LT(square.element_count, 9);
 }
 
+TEST(FitPathElements, APolygonOfLongEdgesGainsNoElements) {
+  // The outline of a block letter L a quarter inch high, at the finest smoothing: the line fit
+  // gives each edge a cubic and each corner between its spans a rounding cubic of its own, more
+  // elements than the lines it was handed. The lines stay as they are.
+  const std::initializer_list<Point2D> corners = {
+      {0.6, 0}, {0.6, 0.05}, {0.1, 0.05}, {0.1, 0.6}, {0.14, 0.6}, {0.14, 0.65}, {0, 0.65}};
+  PathRecord closed = TestPath({0, 0}).Lines(corners).Line({0, 0});
+  const PathRecord source = closed;
+  ASSERT_EQ(FitPathElements(0.002, closed), Code::kDone);
+  EXPECT_EQ(closed.points, source.points);
+  EXPECT_EQ(closed.element_count, source.element_count);
+
+  // The same edges as a run inside an open path: the cubic after them is fitted on its own.
+  PathRecord open = TestPath({0, 0}).Lines(corners).Cubic({0, 0.55}, {0.02, 0.5}, {0.05, 0.45});
+  const PathRecord open_source = open;
+  ASSERT_EQ(FitPathElements(0.002, open), Code::kDone);
+  EXPECT_EQ(open.points, open_source.points);
+  EXPECT_EQ(open.codes, open_source.codes);
+
+  // A run that a fit does shorten keeps its fit.
+  PathRecord bend = TestPath({1, 0});
+  for (int i = 1; i <= 24; ++i) {
+    const double a = kPi / 2 * i / 24;
+    bend.points.push_back({std::cos(a), std::sin(a)});
+    bend.codes.push_back(ElementCode::kLineEnd);
+    ++bend.element_count;
+  }
+  ASSERT_EQ(FitPathElements(0.002, bend), Code::kDone);
+  EXPECT_LT(bend.element_count, 24);
+}
+
 TEST(FitPathElements, RefusesWhatItCannotMeasure) {
   struct Case {
     const char* name;
