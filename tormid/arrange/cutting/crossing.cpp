@@ -511,7 +511,7 @@ Box2D SegmentReach(const CurveSlot& piece, std::size_t segment) {
   const SegmentNote& note = piece.notes[segment];
   const Box2D box = note.measured ? note.box : ControlBox(piece.Segment(segment));
   const double size = std::max({1.0, box.Width(), box.Height()});
-  return box.Grown(kCurveTolerance + 1e-7 * size);
+  return box.Grown(kCurveTolerance + 1e-6 * size);
 }
 
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
