@@ -169,6 +169,57 @@ std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& fr
   return Hit{at.s, at.t, (JetAt(basis_a, at.s).point + JetAt(basis_b, at.t).point) * 0.5};
 }
 
+std::optional<Hit> CrossingInsideStretch(const Cubic& a, const Cubic& b, const Hit& from,
+                                         const Hit& to, double tol) {
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  // The gap from B to A at `s` on A, in length and signed by the side, across B at the foot of
+  // the perpendicular from A(s), found from `t`, which it updates; none when the foot leaves B.
+  auto gap = [&](double s, double& t) -> std::optional<double> {
+    const Point2D p = JetAt(basis_a, s).point;
+    for (int i = 0; i < kMaxNewtonSteps; ++i) {
+      const Jet on_b = JetAt(basis_b, t);
+      const Point2D off = on_b.point - p;
+      const double slope = Dot2D(on_b.first, on_b.first) + Dot2D(off, on_b.second);
+      if (slope == 0.0) return std::nullopt;
+      const double step = Dot2D(off, on_b.first) / slope;
+      t -= step;
+      if (!OnCurve(t)) return std::nullopt;
+      if (std::fabs(step) < kSettledStep) break;
+    }
+    const Jet on_b = JetAt(basis_b, t);
+    const double speed = host::Length(on_b.first);
+    if (speed == 0.0) return std::nullopt;
+    return Cross2D(on_b.first, p - on_b.point) / speed;
+  };
+  double low = from.t_a, high = to.t_a;
+  double t_low = from.t_b, t_high = to.t_b;
+  const std::optional<double> at_low = gap(low, t_low), at_high = gap(high, t_high);
+  if (!at_low || !at_high) return std::nullopt;
+  const double near = kOnCurveFraction * tol;
+  if (!((*at_low<-near&& * at_high> near) || (*at_low > near && *at_high < -near))) {
+    return std::nullopt;
+  }
+  double t = 0.5 * (t_low + t_high);
+  for (int i = 0; i < kBisections; ++i) {
+    const double middle = 0.5 * (low + high);
+    t = 0.5 * (t_low + t_high);
+    const std::optional<double> at_middle = gap(middle, t);
+    if (!at_middle) return std::nullopt;
+    if ((*at_middle < 0.0) == (*at_low < 0.0)) {
+      low = middle;
+      t_low = t;
+    } else {
+      high = middle;
+      t_high = t;
+    }
+  }
+  const double s = 0.5 * (low + high);
+  t = 0.5 * (t_low + t_high);
+  if (!gap(s, t)) return std::nullopt;
+  return Hit{s, t, (JetAt(basis_a, s).point + JetAt(basis_b, t).point) * 0.5};
+}
+
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
