@@ -305,7 +305,7 @@ TurnWindow TurnWindow::At(const std::vector<std::uint8_t>& turns, std::int64_t f
   return window;
 }
 
-void TurnWindow::Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
+void TurnWindow::ShiftRound(const std::vector<std::uint8_t>& turns, std::int64_t count) {
   const auto n = static_cast<std::int64_t>(turns.size());
   unsigned window = bits;
   std::int64_t at = next;
