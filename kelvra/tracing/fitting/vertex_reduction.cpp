@@ -205,7 +205,9 @@ ReducedVertices ReduceVertices(double tolerance, int noise_class, bool closed,
     result.lengths.assign(points.size(), 0.0);
     return result;
   }
-  std::vector<Point2D> work(points.begin(), points.end());
+  std::vector<Point2D> work;
+  work.reserve(points.size() + 3);
+  work.assign(points.begin(), points.end());
   work.resize(points.size() + 3);
   KeptVertices kept = SelectKeptVertices(work, n, NoiseScaledTolerance(tolerance, noise_class),
                                          kReductionLimit, closed);
