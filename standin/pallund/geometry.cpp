@@ -91,16 +91,6 @@ std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0
   return crossing;
 }
 
-std::pair<Cubic, Cubic> Cubic::SplitAt(double t) const {
-  const Point2D p01 = Lerp(p0, p1, t);
-  const Point2D p12 = Lerp(p1, p2, t);
-  const Point2D p23 = Lerp(p2, p3, t);
-  const Point2D p012 = Lerp(p01, p12, t);
-  const Point2D p123 = Lerp(p12, p23, t);
-  const Point2D middle = Lerp(p012, p123, t);
-  return {{p0, p01, p012, middle}, {middle, p123, p23, p3}};
-}
-
 Box2D Cubic::Bounds() const {
   const Interval x = CubicCoordinateRange(p0.x, p1.x, p2.x, p3.x);
   const Interval y = CubicCoordinateRange(p0.y, p1.y, p2.y, p3.y);
