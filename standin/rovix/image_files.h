@@ -14,6 +14,9 @@ struct GreyImage {
   int height = 0;
   double resolution = 0.0;  // pixels per inch; 0 when the file does not say
   std::vector<std::uint8_t> grey;
+  /// One bit a pixel, set for black, rows of (width + 7) / 8 bytes from the top, when the file
+  /// held them so; else empty.
+  std::vector<std::uint8_t> bits;
 };
 
 /// The largest image accepted, in pixels, so that a damaged header cannot ask for all memory.

@@ -1,9 +1,16 @@
-// PNG through libpng's simplified reader: any colour type, composed over white.
+// PNG through libpng: grey files of one or eight bits read as stored, any other by its
+// simplified reader (any colour type, composed over white); written row by row from one-bit rows.
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <utility>
 
 #include "standin/rovix/image_files.h"
 
@@ -23,6 +30,7 @@ constexpr std::size_t kPhysBytes = 9;
 constexpr std::size_t kPhysUnitAt = 8;
 constexpr std::uint8_t kUnitMetre = 1;
 constexpr png_byte kWhite = 255;
+constexpr int kFastCompression = 3;  // zlib's level
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -49,11 +57,231 @@ double Resolution(const std::vector<std::uint8_t>& file) {
   return 0.0;
 }
 
+/// Where the writer puts the file as it makes it.
+struct PngSink {
+  std::vector<std::uint8_t> file;
+};
+
+[[noreturn]] void StopOnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+
+void AppendToSink(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    sink->file.insert(sink->file.end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp /*png*/) {}
+
+/// A PNG file in memory, read from `at` on.
+struct PngSource {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t at = 0;
+};
+
+void ReadFromSource(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->size - source->at) png_error(png, "truncated");
+  std::copy_n(source->data + source->at, length, out);
+  source->at += length;
+}
+
+/// libpng's reading state, freed however the reading ends.
+class PngReader {
+ public:
+  explicit PngReader(PngSource& source)
+      : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr)) {
+    if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    if (info_ != nullptr) png_set_read_fn(png_, &source, ReadFromSource);
+  }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() {
+    if (png_ != nullptr) png_destroy_read_struct(&png_, &info_, nullptr);
+  }
+
+  bool ok() const { return info_ != nullptr; }
+  png_structp png() const { return png_; }
+  png_infop info() const { return info_; }
+
+ private:
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+};
+
+/// The size and depth of a grey PNG of one or eight bits that needs no conversion: no
+/// transparency, no colour or gamma information, not interlaced.
+struct PlainGrey {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 0;
+};
+
+/// Reads the header; false for any other kind of PNG, or when libpng stopped. An error in
+/// libpng comes back here by longjmp, so this frame holds no object with a destructor.
+bool ReadPlainGreyHeader(png_structp png, png_infop info, PlainGrey& header) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_read_info(png, info);
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 0;
+  int colour = 0;
+  int interlace = 0;
+  png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+  constexpr png_uint_32 kConverted =
+      PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP | PNG_INFO_sRGB | PNG_INFO_sBIT;
+  if (colour != PNG_COLOR_TYPE_GRAY || (depth != 1 && depth != 8) ||
+      interlace != PNG_INTERLACE_NONE || png_get_valid(png, info, kConverted) != 0) {
+    return false;
+  }
+  header = {width, height, depth};
+  return true;
+}
+
+/// Reads every row as stored, `stride` bytes apart from `rows` on, and the file's end; false
+/// when libpng stopped. Like ReadPlainGreyHeader, this frame holds no object with a destructor.
+bool ReadStoredRows(png_structp png, png_infop info, png_byte* rows, std::size_t stride,
+                    png_uint_32 height) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, rows + y * stride, nullptr);
+  png_read_end(png, info);
+  return true;
+}
+
+/// The grey bytes of eight one-bit pixels (set for black), the first in the lowest byte, so
+/// that on a little-endian machine the word is the eight bytes in order.
+constexpr std::array<std::uint64_t, 256> kGreyOfBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned byte = 0; byte < table.size(); ++byte) {
+    std::uint64_t grey = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((byte & (0x80u >> k)) == 0) grey |= std::uint64_t{kWhite} << (8 * k);
+    }
+    table[byte] = grey;
+  }
+  return table;
+}();
+
+/// A grey PNG that needs no conversion, read without the simplified reader's conversions: an
+/// eight-bit one straight into its grey bytes, a one-bit one into black bits and grey bytes
+/// made from them. None when the file is of another kind or cannot be read this way.
+std::optional<GreyImage> DecodePlainGreyPng(const std::vector<std::uint8_t>& file) {
+  PngSource source{file.data(), file.size()};
+  PngReader reader(source);
+  PlainGrey header;
+  if (!reader.ok() || !ReadPlainGreyHeader(reader.png(), reader.info(), header)) {
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(header.width) * header.height > kMaxPixels || header.width == 0 ||
+      header.height == 0) {
+    return std::nullopt;
+  }
+  GreyImage image;
+  image.width = static_cast<int>(header.width);
+  image.height = static_cast<int>(header.height);
+  const std::size_t width = header.width;
+  const std::size_t height = header.height;
+  if (header.depth == 8) {
+    image.grey.resize(width * height);
+    if (!ReadStoredRows(reader.png(), reader.info(), image.grey.data(), width, header.height)) {
+      return std::nullopt;
+    }
+    return image;
+  }
+  // One bit a pixel, set for white: the raster's rows, but for the sense of the bits.
+  const std::size_t row_bytes = (width + 7) / 8;
+  image.bits.resize(row_bytes * height);
+  if (!ReadStoredRows(reader.png(), reader.info(), image.bits.data(), row_bytes, header.height)) {
+    return std::nullopt;
+  }
+  const unsigned tail_bits = header.width % 8;
+  const auto last_mask =
+      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  const std::size_t whole_bytes = width / 8;
+  image.grey.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* bits = image.bits.data() + y * row_bytes;
+    std::uint8_t* grey = image.grey.data() + y * width;
+    for (std::size_t at = 0; at < row_bytes; ++at) {
+      bits[at] = static_cast<std::uint8_t>(~bits[at]);
+      const std::uint64_t eight = kGreyOfBits[bits[at]];
+      if (at < whole_bytes && std::endian::native == std::endian::little) {
+        std::memcpy(grey + 8 * at, &eight, sizeof eight);
+        continue;
+      }
+      if (at + 1 == row_bytes) bits[at] &= last_mask;
+      const std::size_t count = std::min<std::size_t>(8, width - 8 * at);
+      for (std::size_t k = 0; k < count; ++k) {
+        grey[8 * at + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+      }
+    }
+  }
+  return image;
+}
+
+/// One-bit rows as the raster records keep them.
+struct OneBitRows {
+  png_uint_32 width;
+  png_uint_32 height;
+  const std::uint8_t* bits;
+  std::size_t row_bytes;
+};
+
+/// Writes the rows as a PNG of a two-colour palette into the sink, with `row` as room for one
+/// row; false when libpng stopped. An error in libpng comes back here by longjmp, so this frame
+/// holds no object with a destructor.
+bool WriteTwoColourPng(const OneBitRows& rows, png_byte* row, PngSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, AppendToSink, FlushNothing);
+  png_set_IHDR(png, info, rows.width, rows.height, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  // Index 0 is transparent, index 1 black.
+  std::array<png_color, 2> palette{};
+  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::array<png_byte, 1> alpha{0};
+  png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  // A picture is written often and its size matters less: no filters, fast compression.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
+  png_set_compression_level(png, kFastCompression);
+  png_write_info(png, info);
+  // The rows go out as they are stored, one bit a pixel, the first pixel in the high bit: that
+  // is the PNG's own layout for this palette, so nothing is unpacked or repacked. Only the bits
+  // past a row's last pixel are cleared, as the format wants them.
+  const std::size_t out_bytes = (rows.width + 7) / 8;
+  const unsigned tail_bits = rows.width % 8;
+  const auto last_mask = static_cast<png_byte>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  for (png_uint_32 y = 0; y < rows.height; ++y) {
+    const std::uint8_t* stored = rows.bits + y * rows.row_bytes;
+    std::copy(stored, stored + out_bytes, row);
+    row[out_bytes - 1] &= last_mask;
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
   if (file.size() < kSignatureBytes || png_sig_cmp(file.data(), 0, kSignatureBytes) != 0) {
     return std::nullopt;
+  }
+  if (std::optional<GreyImage> plain = DecodePlainGreyPng(file)) {
+    plain->resolution = Resolution(file);
+    return plain;
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -79,41 +307,16 @@ std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
 
 std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int row_bytes,
                                                       const std::vector<std::uint8_t>& bits) {
-  // Two colours, so the file keeps one bit a pixel and deflate sees an eighth of the bytes.
-  constexpr png_byte kTransparent = 0;
-  constexpr png_byte kBlack = 1;
-  constexpr std::array<png_byte, 8> kColours{0, 0, 0, 0, 0, 0, 0, 255};  // RGBA of each index
-  if (width <= 0 || height <= 0) return {};
-  const auto w = static_cast<std::size_t>(width);
-  std::vector<png_byte> pixels(w * static_cast<std::size_t>(height), kTransparent);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-    const std::uint8_t* row = bits.data() + y * static_cast<std::size_t>(row_bytes);
-    png_byte* out = pixels.data() + y * w;
-    for (std::size_t x = 0; x < w; x += 8) {
-      const unsigned byte = row[x / 8];
-      if (byte == 0) continue;  // eight transparent pixels, as filled
-      const std::size_t count = std::min<std::size_t>(8, w - x);
-      for (std::size_t k = 0; k < count; ++k) {
-        if ((byte & (0x80u >> k)) != 0) out[x + k] = kBlack;
-      }
-    }
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA_COLORMAP;
-  image.colormap_entries = kColours.size() / 4;
-  image.flags = PNG_IMAGE_FLAG_FAST;  // a picture is written often; its size matters less
-  // Room for the image stored without compression, so that it is compressed once.
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::vector<std::uint8_t> file(size);
-  if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0,
-                                 kColours.data())) {
+  if (width <= 0 || height <= 0 || row_bytes < (width + 7) / 8 ||
+      bits.size() < static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(height)) {
     return {};
   }
-  file.resize(size);
-  return file;
+  const OneBitRows rows{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                        bits.data(), static_cast<std::size_t>(row_bytes)};
+  std::vector<png_byte> row(static_cast<std::size_t>(width + 7) / 8);
+  PngSink sink;
+  if (!WriteTwoColourPng(rows, row.data(), sink)) return {};
+  return std::move(sink.file);
 }
 
 }  // namespace standin::rovix

@@ -90,6 +90,10 @@ void FillBits(host::RasterImageRecord& raster, standin::rovix::GreyImage&& image
   raster.row_bytes = (image.width + 7) / 8;
   raster.resolution = image.resolution > 0.0 ? image.resolution : kDefaultResolution;
   raster.grey = std::move(image.grey);
+  if (image.bits.size() == static_cast<std::size_t>(raster.row_bytes) * image.height) {
+    raster.bits = std::move(image.bits);
+    return;
+  }
   raster.bits.assign(static_cast<std::size_t>(raster.row_bytes) * image.height, 0);
   const auto width = static_cast<std::size_t>(image.width);
   for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {

@@ -82,6 +82,8 @@ ChainCodeStream::Read ChainCodeStream::ReadMove(std::int64_t offset) const {
 std::vector<ChainMove> ChainCodeStream::Unpack(std::int64_t offset, std::int64_t length) const {
   std::vector<ChainMove> moves;
   const std::int64_t end = std::min(offset + length, size());
+  if (end > offset)
+    moves.reserve(static_cast<std::size_t>(end - offset));  // each move takes a byte at least
   for (std::int64_t at = offset; at < end;) {
     const Read read = ReadMove(at);
     moves.push_back(read.move);

@@ -47,14 +47,15 @@ PixelPoint StepChainPoint(ChainDirection direction, PixelPoint from, std::int32_
 /// run forks into two runs below.
 enum class ChainKind : std::uint8_t { kHole = 1, kOuter = 2 };
 
-/// Where one chain's moves lie in the stream.
+/// Where one chain's moves lie in the stream. A noisy scan has one for every few pixels, so it
+/// is kept small.
 struct ChainRecord {
-  PixelPoint start;  // the right end of the top edge of the run where the walk began
+  PixelPoint start;         // the right end of the top edge of the run where the walk began
+  std::int64_t offset = 0;  // of the first move's first byte
+  std::int32_t length = 0;  // bytes of its moves
   ChainKind kind = ChainKind::kOuter;
   /// Bits 0 and 1 of the selection; a chain with either set counts as selected.
   std::uint8_t selection = 0;
-  std::int64_t offset = 0;  // of the first move's first byte
-  std::int64_t length = 0;  // bytes of its moves
 
   bool selected() const { return selection != 0; }
 };
@@ -91,6 +92,8 @@ class ChainCodeStream {
 
   std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  /// Gives back the room that the stream grew into and will not fill.
+  void ShrinkToFit() { bytes_.shrink_to_fit(); }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -192,9 +192,14 @@ Result<TracedChains> TraceChains(RunTable& table) {
       if (here.row == first.row && at.x == first.right && here.visits > 1) break;
     }
     if (Code code = writer.Flush(); Failed(code)) return code;
-    record.length = traced.stream.size() - record.offset;
+    const std::int64_t length = traced.stream.size() - record.offset;
+    if (length > std::numeric_limits<std::int32_t>::max()) return Code::kGeometryError;
+    record.length = static_cast<std::int32_t>(length);
     traced.chains.push_back(record);
   }
+  // The tables live on through the fit, beside the paths it makes.
+  traced.chains.shrink_to_fit();
+  traced.stream.ShrinkToFit();
   return traced;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "kelvra/kernel/trace.h"
 
@@ -82,6 +83,41 @@ class RowScanner {
   std::int32_t start_ = -1;
 };
 
+/// The eight bytes of a row from `at` as one word, the first pixel in the highest bit; bytes
+/// past the row's end are clear.
+std::uint64_t RowWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (at + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      return __builtin_bswap64(word);
+    }
+  }
+  for (std::size_t k = 0; k < sizeof word; ++k) {
+    word = word << kByteBits | (at + k < bytes.size() ? bytes[at + k] : kAllClear);
+  }
+  return word;
+}
+
+/// How many runs columns left .. right - 1 of a row hold: the set pixels whose left neighbour
+/// in the range is clear, counted 64 pixels at a time; left is at least 0.
+std::int64_t CountRuns(const std::vector<std::uint8_t>& bytes, std::int32_t left,
+                       std::int32_t right) {
+  constexpr std::int32_t kWordBits = 64;
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  std::int64_t count = 0;
+  std::uint64_t before = 0;  // the last pixel of the word before, in bit 0
+  for (std::int32_t x = left / kByteBits * kByteBits; x < right; x += kWordBits) {
+    std::uint64_t word = RowWord(bytes, static_cast<std::size_t>(x / kByteBits));
+    if (x < left) word &= kAll >> (left - x);
+    if (right - x < kWordBits) word &= kAll << (kWordBits - (right - x));
+    // A pixel's left neighbour is the next higher bit, or for the highest the word before's last.
+    if (word != 0) count += std::popcount(word & ~(word >> 1 | before << (kWordBits - 1)));
+    before = word & 1u;
+  }
+  return count;
+}
+
 void LinkAbove(RunBoundary& lower, std::int32_t upper_position) {
   lower.last_upper = upper_position;
   if (lower.first_upper == 0) lower.first_upper = upper_position;
@@ -145,15 +181,26 @@ Result<RunTable> CollectRuns(const BitmapRows& image, PixelRect rect) {
   RunTable table;
   table.rows.resize(static_cast<std::size_t>(std::max(image.height, 0)));
   table.runs.emplace_back();  // index 0 stands for no run
+  rect.left = std::max(rect.left, 0);
   rect.top = std::max(rect.top, 0);
   rect.bottom = std::min(rect.bottom, image.height);
   std::vector<std::uint8_t> bytes;
-  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+  const auto read = [&](std::int32_t y) {
     bytes.clear();
-    if (!image.read(y, bytes)) {
-      Trace("GetRow failed in vectorization");
-      return Code::kUndecided;
-    }
+    if (image.read(y, bytes)) return true;
+    Trace("GetRow failed in vectorization");
+    return false;
+  };
+  // The runs are counted first so that the pool, the largest table of a noisy scan, is made
+  // at its size and not grown into twice the room.
+  std::int64_t count = 0;
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    if (!read(y)) return Code::kUndecided;
+    count += CountRuns(bytes, rect.left, rect.right);
+  }
+  table.runs.reserve(static_cast<std::size_t>(count) + 1);
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    if (!read(y)) return Code::kUndecided;
     RowScanner(table, y).Scan(bytes, rect.left, rect.right);
   }
   return table;

@@ -106,6 +106,19 @@ TEST(BitmapRuns, RunsAreCutAtTheRectangleAndStartInsideBytes) {
       runs.emplace_back(table->runs[i].left, table->runs[i].right);
     }
     EXPECT_EQ(runs, c.runs) << c.rect.left << ".." << c.rect.right;
+    // The pool is counted before it is filled, so it holds no room beyond its runs.
+    EXPECT_EQ(table->runs.capacity(), table->runs.size()) << c.rect.left << ".." << c.rect.right;
+  }
+}
+
+TEST(BitmapRuns, ThePoolOfANoisyScanIsMadeAtItsSize) {
+  const TestBitmap noise = TestBitmap::Noise(203, 61, 0.5, 7);
+  for (const PixelRect rect : {PixelRect{0, 203, 0, 61}, PixelRect{-5, 250, 3, 58},
+                               PixelRect{3, 197, 0, 61}, PixelRect{9, 10, 0, 61}}) {
+    Result<RunTable> table = CollectRuns(noise.Rows(), rect);
+    ASSERT_TRUE(table.ok());
+    EXPECT_GT(table->runs.size(), 1u);
+    EXPECT_EQ(table->runs.capacity(), table->runs.size()) << rect.left << ".." << rect.right;
   }
 }
 

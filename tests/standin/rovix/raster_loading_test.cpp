@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/rovix.h"
@@ -93,6 +95,111 @@ TEST(RasterLoadingTest, DarkPixelsBecomeBitsAcrossWholeAndPartialBytes) {
   ASSERT_EQ(raster->row_bytes, 3);
   EXPECT_EQ(raster->bits, expected);
   EXPECT_EQ(raster->grey, greys);
+}
+
+/// A PNG checksum: CRC-32 of the chunk's type and data, or Adler-32 of the zlib stream's data.
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<std::uint8_t>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+std::uint32_t Adler32(const std::string& bytes) {
+  std::uint32_t a = 1, b = 0;
+  for (const char c : bytes) {
+    a = (a + static_cast<std::uint8_t>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  return b << 16 | a;
+}
+
+void PutBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  PutBigEndian(chunk, static_cast<std::uint32_t>(data.size()));
+  chunk += type + data;
+  PutBigEndian(chunk, Crc32(type + data));
+  return chunk;
+}
+
+/// A grey PNG of the given depth (1 or 8) whose pixels are black where `black` says, in one
+/// stored (uncompressed) deflate block; `extra` chunks come before the image data.
+std::string GreyPng(int width, int height, int depth, const std::vector<bool>& black,
+                    const std::string& extra) {
+  std::string rows;
+  for (int y = 0; y < height; ++y) {
+    rows.push_back('\0');  // no filter
+    if (depth == 8) {
+      for (int x = 0; x < width; ++x) rows.push_back(black[y * width + x] ? '\0' : '\xff');
+      continue;
+    }
+    for (int x0 = 0; x0 < width; x0 += 8) {
+      unsigned byte = 0;  // the bits past the row's last pixel stay clear, which reads as black
+      for (int x = x0; x < std::min(width, x0 + 8); ++x) {
+        if (!black[y * width + x]) byte |= 0x80u >> (x - x0);
+      }
+      rows.push_back(static_cast<char>(byte));
+    }
+  }
+  std::string stream = "\x78\x01\x01";  // zlib header, one final stored block
+  stream.push_back(static_cast<char>(rows.size() & 0xFF));
+  stream.push_back(static_cast<char>(rows.size() >> 8));
+  stream.push_back(static_cast<char>(~rows.size() & 0xFF));
+  stream.push_back(static_cast<char>((~rows.size() >> 8) & 0xFF));
+  stream += rows;
+  PutBigEndian(stream, Adler32(rows));
+  std::string header;
+  PutBigEndian(header, static_cast<std::uint32_t>(width));
+  PutBigEndian(header, static_cast<std::uint32_t>(height));
+  header += {static_cast<char>(depth), 0, 0, 0, 0};
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + extra + Chunk("IDAT", stream) +
+         Chunk("IEND", "");
+}
+
+TEST(RasterLoadingTest, GreyPngsOfEveryKindGiveTheSameBitsAndGreys) {
+  // 11 x 3 pixels, so that each row ends inside a byte: a diagonal and a full bottom row.
+  constexpr int kWidth = 11, kHeight = 3;
+  std::vector<bool> black(kWidth * kHeight);
+  for (int x = 0; x < kWidth; ++x) {
+    black[x] = x % 3 == 0;
+    black[kWidth + x] = x % 4 == 1;
+    black[2 * kWidth + x] = true;
+  }
+  std::vector<std::uint8_t> bits(2 * kHeight), greys;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (black[y * kWidth + x]) bits[y * 2 + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+      greys.push_back(black[y * kWidth + x] ? 0 : 255);
+    }
+  }
+  std::string gamma;
+  PutBigEndian(gamma, 45455);
+  struct Case {
+    const char* name;
+    int depth;
+    std::string extra;
+  };
+  // The one- and eight-bit files are read as stored; one with a gamma goes through conversion.
+  const std::vector<Case> cases = {{"one bit", 1, ""},
+                                   {"eight bits", 8, ""},
+                                   {"eight bits with a gamma", 8, Chunk("gAMA", gamma)}};
+  for (const Case& c : cases) {
+    host::ResetHost();
+    const std::filesystem::path path =
+        WriteFile("sarvello-grey.png", GreyPng(kWidth, kHeight, c.depth, black, c.extra));
+    host::RasterImageRecord* raster = host::NewRasterImage();
+    ASSERT_TRUE(host::LoadRasterImageKind0(path.string(), raster)) << c.name;
+    std::filesystem::remove(path);
+    EXPECT_EQ(raster->width, kWidth) << c.name;
+    EXPECT_EQ(raster->height, kHeight) << c.name;
+    EXPECT_EQ(raster->bits, bits) << c.name;
+    EXPECT_EQ(raster->grey, greys) << c.name;
+  }
 }
 
 TEST(RasterLoadingTest, FileThatIsNoImageIsRefused) {
