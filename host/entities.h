@@ -11,7 +11,9 @@
 
 namespace host {
 
-/// Read-only. Handle 0 and handles never given out read as a dead record.
+/// Read-only. Handle 0 and handles never given out read as a dead record. Records never move:
+/// the reference stays valid until the document is reset, and a pointer into its detail while
+/// the detail keeps its kind (see EntityDetail).
 const EntityRecord& GetEntityRecord(Handle handle);
 /// The record for a direct write: saved for undo and marked stale. Null for a dead handle.
 EntityRecord* EditEntityRecord(Handle handle);

@@ -2,9 +2,11 @@
 // The records of the host's document: every object, node, list head, layer and colour is an
 // EntityRecord addressed by a 32-bit handle. Handles are never reused and records never move.
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -158,38 +160,120 @@ struct ColourDetail {
   ColorState state = ColorState::kNormal;
 };
 
-/// A detail that few records carry and that is large: it lives on the heap, so that the nodes
-/// of paths, which are most records, stay small. Copies copy the value.
-template <class Detail>
-class HeldDetail {
+/// What a record carries beyond the fields that every record has: nothing, or one detail of
+/// the kinds above. The value lives on the heap, so that a record stays small: most records are
+/// the nodes of paths, and only a curve node among them carries a detail. Copies copy the
+/// value. A reference to the value stays valid while the record lives and its detail keeps its
+/// kind: assigning a detail (or a whole record) of the same kind writes the value in place.
+class EntityDetail {
  public:
-  HeldDetail(Detail value) : value_(std::make_unique<Detail>(std::move(value))) {}  // NOLINT
-  HeldDetail(const HeldDetail& other)
-      : value_(other.value_ ? std::make_unique<Detail>(*other.value_) : nullptr) {}
-  HeldDetail(HeldDetail&&) noexcept = default;
-  HeldDetail& operator=(const HeldDetail& other) {
-    if (this != &other) *this = HeldDetail(other);
+  /// The kinds, in the order of index(); index 0 is none.
+  using Kinds = std::tuple<CurveControl, ArcDetail, RectangleDetail, TextDetail, PanelDetail,
+                           StripDetail, ColourDetail>;
+  template <class Detail>
+  static constexpr std::size_t kIndexOf = [] {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      std::size_t index = 0;
+      ((std::is_same_v<Detail, std::tuple_element_t<I, Kinds>> ? (index = I + 1) : 0), ...);
+      return index;
+    }
+    (std::make_index_sequence<std::tuple_size_v<Kinds>>{});
+  }();
+
+  EntityDetail() = default;
+  EntityDetail(std::monostate /*none*/) {}  // NOLINT(google-explicit-constructor)
+  template <class Value, class Detail = std::remove_cvref_t<Value>,
+            class = std::enable_if_t<(kIndexOf < Detail >> 0)>>
+  EntityDetail(
+      Value&& value)  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
+      : held_(new Held<Detail>{{kIndexOf<Detail>}, std::forward<Value>(value)}) {}
+  EntityDetail(const EntityDetail& other) {
+    if (other.held_ == nullptr) return;
+    other.Dispatch([&]<class Detail>() {
+      held_ = new Held<Detail>{{kIndexOf<Detail>}, *other.As<Detail>()};
+    });
+  }
+  EntityDetail(EntityDetail&& other) noexcept : held_(std::exchange(other.held_, nullptr)) {}
+  EntityDetail& operator=(const EntityDetail& other) {
+    if (this == &other) return *this;
+    if (held_ != nullptr && other.index() == index()) {
+      Dispatch([&]<class Detail>() { *As<Detail>() = *other.As<Detail>(); });
+      return *this;
+    }
+    return *this = EntityDetail(other);
+  }
+  EntityDetail& operator=(EntityDetail&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      held_ = std::exchange(other.held_, nullptr);
+    }
     return *this;
   }
-  HeldDetail& operator=(HeldDetail&&) noexcept = default;
-  ~HeldDetail() = default;
+  EntityDetail& operator=(std::monostate /*none*/) {
+    Reset();
+    return *this;
+  }
+  template <class Value, class Detail = std::remove_cvref_t<Value>,
+            class = std::enable_if_t<(kIndexOf < Detail >> 0)>>
+  EntityDetail& operator=(Value&& value) {
+    if (Detail* mine = As<Detail>()) {
+      *mine = std::forward<Value>(value);
+    } else {
+      *this = EntityDetail(std::forward<Value>(value));
+    }
+    return *this;
+  }
+  ~EntityDetail() { Reset(); }
 
-  Detail& get() { return *value_; }
-  const Detail& get() const { return *value_; }
+  /// Which kind it holds: 0 for none, else one more than its place in Kinds.
+  std::size_t index() const { return held_ == nullptr ? 0 : held_->kind; }
+  template <class Detail>
+  const Detail* As() const {
+    if (held_ == nullptr || held_->kind != kIndexOf<Detail>) return nullptr;
+    return &static_cast<const Held<Detail>*>(held_)->value;
+  }
+  template <class Detail>
+  Detail* As() {
+    return const_cast<Detail*>(std::as_const(*this).As<Detail>());
+  }
+  /// Calls `visit` with the value it holds, or with std::monostate when it holds none.
+  template <class Visitor>
+  auto Visit(Visitor&& visit) const {
+    using Result = decltype(visit(std::monostate{}));
+    if (held_ == nullptr) return visit(std::monostate{});
+    std::optional<Result> answer;
+    Dispatch([&]<class Detail>() { answer.emplace(visit(*As<Detail>())); });
+    return *std::move(answer);
+  }
 
  private:
-  std::unique_ptr<Detail> value_;
+  struct Base {
+    std::uint8_t kind;
+  };
+  template <class Detail>
+  struct Held : Base {
+    Detail value;
+  };
+
+  /// Calls `call.template operator()<Detail>()` for the kind held; holds one.
+  template <class Call>
+  void Dispatch(Call&& call) const {
+    const std::size_t kind = held_->kind;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (void)((kind == I + 1 &&
+              (call.template operator()<std::tuple_element_t<I, Kinds>>(), true)) ||
+             ...);
+    }
+    (std::make_index_sequence<std::tuple_size_v<Kinds>>{});
+  }
+  void Reset() {
+    if (held_ == nullptr) return;
+    Dispatch([&]<class Detail>() { delete static_cast<Held<Detail>*>(held_); });
+    held_ = nullptr;
+  }
+
+  Base* held_ = nullptr;
 };
-
-using EntityDetail =
-    std::variant<std::monostate, CurveControl, ArcDetail, RectangleDetail, HeldDetail<TextDetail>,
-                 HeldDetail<PanelDetail>, StripDetail, HeldDetail<ColourDetail>>;
-
-/// Whether a kind of detail is held on the heap.
-template <class Detail>
-inline constexpr bool kIsHeldDetail =
-    std::is_same_v<Detail, TextDetail> || std::is_same_v<Detail, PanelDetail> ||
-    std::is_same_v<Detail, ColourDetail>;
 
 /// One record of the document. What x0..y1 mean depends on the kind:
 ///   line: start, end;  ellipse, box, rectangle, panel: centre, half sizes (or radii);
@@ -228,16 +312,11 @@ struct EntityRecord {
   Box2D box() const { return {{x0, y0}, {x1, y1}}; }
   template <class Detail>
   const Detail* As() const {
-    if constexpr (kIsHeldDetail<Detail>) {
-      const auto* held = std::get_if<HeldDetail<Detail>>(&detail);
-      return held ? &held->get() : nullptr;
-    } else {
-      return std::get_if<Detail>(&detail);
-    }
+    return detail.As<Detail>();
   }
   template <class Detail>
   Detail* As() {
-    return const_cast<Detail*>(std::as_const(*this).As<Detail>());
+    return detail.As<Detail>();
   }
 };
 

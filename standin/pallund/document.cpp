@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <tuple>
+#include <type_traits>
+#include <variant>
 
 namespace standin::pallund {
 
 static_assert(sizeof(RecordMeta) == 8, "the meta of every record, most of them nodes, stays small");
+static_assert(sizeof(EntityRecord) == 80, "most records are nodes: a record stays small");
 
 namespace {
 
@@ -42,10 +45,6 @@ bool SameCharacters(const std::vector<host::TextCharRecord>& a,
 }
 
 struct SameDetail {
-  template <class Detail>
-  bool operator()(const host::HeldDetail<Detail>& a, const host::HeldDetail<Detail>& b) const {
-    return (*this)(a.get(), b.get());
-  }
   bool operator()(const std::monostate&, const std::monostate&) const { return true; }
   bool operator()(const host::CurveControl& a, const host::CurveControl& b) const {
     return a.control1 == b.control1 && a.control2 == b.control2 && a.end == b.end;
@@ -77,11 +76,19 @@ struct SameDetail {
     return std::tie(a.name, a.rgb, a.information, a.state) ==
            std::tie(b.name, b.rgb, b.information, b.state);
   }
-  template <class A, class B>
-  bool operator()(const A&, const B&) const {
-    return false;
-  }
 };
+
+bool SameDetailOf(const host::EntityDetail& a, const host::EntityDetail& b) {
+  if (a.index() != b.index()) return false;
+  return a.Visit([&](const auto& mine) {
+    using Detail = std::remove_cvref_t<decltype(mine)>;
+    if constexpr (std::is_same_v<Detail, std::monostate>) {
+      return true;
+    } else {
+      return SameDetail{}(mine, *b.As<Detail>());
+    }
+  });
+}
 
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
@@ -121,7 +128,7 @@ void Document::Reset() {
     record.kind = EntityKind::kListHead;
     slots_[head].meta.scratch = host::lists::IsScratch(head);
   }
-  sums_.clear();
+  sums_.Clear();
   stale_.clear();
   depth = 0;
   open_step.reset();
@@ -134,14 +141,14 @@ Handle Document::AddListHead(Handle owner, bool scratch) {
   EntityRecord head;
   head.kind = EntityKind::kListHead;
   head.owner = owner;
-  const Handle handle = Allocate(head, scratch);
+  const Handle handle = Allocate(std::move(head), scratch);
   Write(owner, Change::kAll).child = handle;
   return handle;
 }
 
-Handle Document::Allocate(const EntityRecord& record, bool scratch) {
+Handle Document::Allocate(EntityRecord record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
-  slots_.emplace_back(record, scratch);
+  slots_.emplace_back(std::move(record), scratch);
   if (!scratch) SaveCreated(handle);
   return handle;
 }
@@ -205,20 +212,17 @@ Handle Document::TopLevel(Handle handle) const {
 void Document::LinkLast(Handle object, Handle head) { LinkAfter(object, head, host::kNoHandle); }
 
 void Document::LinkAfter(Handle object, Handle head, Handle after) {
-  if (slots_[object].meta.scratch != slots_[head].meta.scratch)
-    SetDomain(object, slots_[head].meta.scratch);
-  if (after == host::kNoHandle) after = Read(head).last;
+  const bool scratch = slots_[head].meta.scratch;
+  if (slots_[object].meta.scratch != scratch) SetDomain(object, scratch);
+  const EntityRecord& list = slots_[head].record;
+  if (after == host::kNoHandle) after = list.last;
   const bool first = after == head || after == host::kNoHandle;
-  const Handle before = first ? Read(head).next : Read(after).next;
+  const Handle before = first ? list.next : slots_[after].record.next;
   EntityRecord& record = Write(object, Change::kLinks);
   record.owner = head;
   record.previous = first ? host::kNoHandle : after;
   record.next = before;
-  if (first) {
-    Write(head, Change::kLinks).next = object;
-  } else {
-    Write(after, Change::kLinks).next = object;
-  }
+  Write(first ? head : after, Change::kLinks).next = object;
   if (before == host::kNoHandle) {
     Write(head, Change::kLinks).last = object;
   } else {
@@ -303,7 +307,7 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
   };
   return fields(a) == fields(b) && (a.code & ~kMarkCodeBits) == (b.code & ~kMarkCodeBits) &&
          (a.flags & ~kMarkFlagBits) == (b.flags & ~kMarkFlagBits) &&
-         a.detail.index() == b.detail.index() && std::visit(SameDetail{}, a.detail, b.detail);
+         SameDetailOf(a.detail, b.detail);
 }
 
 bool Document::IsUnchanged(const JournalEntry& entry) const {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/entity.h"
 #include "host/rovix.h"
+#include "standin/pallund/path_sums_cache.h"
 #include "standin/pallund/stable_store.h"
 
 namespace standin::pallund {
@@ -60,21 +60,8 @@ struct RecordMeta {
   std::uint32_t saved_in_step : kStepBits = 0;  // the undo step holding its earlier state
   std::uint32_t scratch : 1 = 0;                // in a scratch list: outside undo
   std::uint32_t stale : 1 = 0;                  // waits for FinishEntity
-  std::uint32_t sums_valid : 1 = 0;             // a path's PathSums hold
+  std::uint32_t sums_valid : 1 = 0;             // a path's box and its kept PathSums hold
   std::uint32_t entry = 0;                      // its entry in that step
-};
-
-/// Running sums of a path, kept by the appending calls so that finishing stays linear. Only
-/// paths have them, so they live beside the store; they hold while the path's `sums_valid` is set.
-struct PathSums {
-  double twice_area = 0.0;  // twice the signed area, closed by the chord back to the start
-  // The same sums without the last node, so that replacing or dropping a path's last node stays
-  // cheap: they hold while `prefix_for` is the path's last node and the sums are valid.
-  double prefix_twice_area = 0.0;
-  Box2D prefix_box;
-  Handle prefix_for = host::kNoHandle;
-  bool left_start = false;  // some point of the path lies farther than the closing tolerance
-  bool prefix_left_start = false;
 };
 
 /// One record's state before the step changed it.
@@ -127,8 +114,12 @@ class Document {
     return Exists(handle) ? slots_[handle].record : DeadRecord();
   }
   RecordMeta& Meta(Handle handle) { return slots_[handle].meta; }
-  /// The running sums of a path; whether they hold is its meta's `sums_valid`.
-  PathSums& Sums(Handle path) { return sums_[path]; }
+  /// The running sums of a path, kept for it from now on; they hold while its meta's
+  /// `sums_valid` is set and FindSums finds them. A reference stays valid until the next call
+  /// of Sums or FindSums.
+  PathSums& Sums(Handle path) { return sums_.Keep(path); }
+  /// The running sums kept for a path; null when they have made room for others.
+  PathSums* FindSums(Handle path) { return sums_.Find(path); }
   /// The record for a write; the journal saves it first (unless it is scratch).
   EntityRecord& Write(Handle handle, Change change) {
     Slot& slot = slots_[handle];
@@ -140,7 +131,7 @@ class Document {
     return slot.record;
   }
   /// A new record; scratch when it will live in a scratch list.
-  Handle Allocate(const EntityRecord& record, bool scratch);
+  Handle Allocate(EntityRecord record, bool scratch);
   /// A new empty list head, owned by `owner` and hung below it as its child.
   Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }
@@ -201,12 +192,12 @@ class Document {
 
   /// A record with what the store keeps beside it, side by side for the cache's sake.
   struct Slot {
-    Slot(const EntityRecord& from, bool scratch) : record(from) { meta.scratch = scratch; }
+    Slot(EntityRecord from, bool scratch) : record(std::move(from)) { meta.scratch = scratch; }
     EntityRecord record;
     RecordMeta meta;
   };
   StableStore<Slot> slots_;
-  std::unordered_map<Handle, PathSums> sums_;
+  PathSumsCache sums_;
   std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
 

@@ -3,6 +3,7 @@
 #include "host/entities.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "standin/pallund/document.h"
@@ -38,7 +39,7 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   copy.flags &= static_cast<std::uint16_t>(~entity_flag::kScratchMarks);
   copy.next = copy.previous = copy.owner = copy.last = copy.child = kNoHandle;
   const bool scratch = doc.Meta(head).scratch;
-  const Handle handle = doc.Allocate(copy, scratch);
+  const Handle handle = doc.Allocate(std::move(copy), scratch);
   const Handle source_head = doc.Read(source).child;
   if (doc.Read(source_head).kind == EntityKind::kListHead) {
     const Handle new_head = doc.AddListHead(handle, scratch);
@@ -47,11 +48,11 @@ Handle CopyTree(Handle source, Handle head, Handle after) {
   doc.LinkAfter(handle, head, after);
   const standin::pallund::RecordMeta& from = doc.Meta(source);
   doc.Meta(handle).sums_valid = from.sums_valid;
-  if (from.sums_valid) {
-    const standin::pallund::PathSums& sums = doc.Sums(source);
-    standin::pallund::PathSums& to = doc.Sums(handle);
-    to.left_start = sums.left_start;
-    to.twice_area = sums.twice_area;
+  if (const standin::pallund::PathSums* sums = doc.FindSums(source); from.sums_valid && sums) {
+    standin::pallund::PathSums copied;
+    copied.left_start = sums->left_start;
+    copied.twice_area = sums->twice_area;
+    doc.Sums(handle) = copied;
   }
   if (from.stale) doc.MarkStale(handle, /*sums_too=*/false);
   return handle;

@@ -12,6 +12,7 @@
 #include "host/point_input.h"
 #include "host/records.h"
 #include "host/text.h"
+#include "standin/pallund/path_sums_cache.h"
 
 namespace standin::pallund {
 
@@ -38,7 +39,9 @@ host::Box2D PathPointsBox(host::Handle object);
 bool IsCompound(host::Handle object);
 /// Brings a path's running sums, its curve nodes' boxes and its own box up to date.
 void RecomputePathSums(host::Handle path);
-void EnsurePathSums(host::Handle path);
+/// The running sums of a path, recomputed first when they do not hold or are not kept; the
+/// reference stays valid until the sums of another path are asked for.
+PathSums& EnsurePathSums(host::Handle path);
 /// Keeps a path's running sums across an edit of its last node, from the sums without it: after
 /// the node's record was rewritten in place, or before the node leaves the path. False (and
 /// nothing changed) when those sums are not at hand; the caller then lets them be recomputed.

@@ -3,6 +3,7 @@
 #include "host/path_builder.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -49,7 +50,7 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
   Document& doc = Doc();
   const Handle former_last = doc.Read(head).last;
   if (!doc.Exists(former_last)) return false;  // a path starts with AddFirstNode
-  standin::pallund::EnsurePathSums(path);
+  standin::pallund::PathSums& sums = standin::pallund::EnsurePathSums(path);
 
   const Point2D start = standin::pallund::NodeEnd(doc.Read(doc.Read(head).next));
   const Point2D from = standin::pallund::NodeEnd(doc.Read(former_last));
@@ -57,7 +58,6 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
     doc.Write(former_last, Change::kAll).flags &=
         static_cast<std::uint16_t>(~entity_flag::kClosing);
   }
-  standin::pallund::PathSums& sums = doc.Sums(path);
   const Box2D prefix_box = doc.Read(path).box();
   const double prefix_twice_area = sums.twice_area;
   const bool prefix_left_start = sums.left_start;
@@ -75,14 +75,14 @@ bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> p
     node.x1 = segment.max.x;
     node.y1 = segment.max.y;
   }
-  const Handle handle = doc.Allocate(node, doc.Meta(head).scratch);
+  const Handle handle = doc.Allocate(std::move(node), doc.Meta(head).scratch);
   doc.LinkLast(handle, head);
 
   sums.prefix_for = handle;
   sums.prefix_box = prefix_box;
   sums.prefix_twice_area = prefix_twice_area;
   sums.prefix_left_start = prefix_left_start;
-  sums.twice_area += standin::pallund::TwiceAreaTerm(from, node);
+  sums.twice_area += standin::pallund::TwiceAreaTerm(from, doc.Read(handle));
   Box2D box = doc.Read(path).box();
   ExtendBBox(segment, box);
   EntityRecord& record = doc.Write(path, Change::kAll);
@@ -117,7 +117,7 @@ Handle InsertNode(Handle node, EntityRecord inserted, std::initializer_list<Poin
     inserted.x1 = segment.max.x;
     inserted.y1 = segment.max.y;
   }
-  const Handle handle = doc.Allocate(inserted, doc.Meta(head).scratch);
+  const Handle handle = doc.Allocate(std::move(inserted), doc.Meta(head).scratch);
   doc.LinkAfter(handle, head, node);
   doc.MarkStale(path);
   doc.touched_this_command.push_back(doc.TopLevel(path));

@@ -120,8 +120,9 @@ namespace {
 /// Whether the sums without `node` are at hand: it is the path's last node, not its start.
 bool HasPrefixFor(Handle path, Handle node) {
   Document& doc = Doc();
-  return doc.Meta(path).sums_valid && node != host::kNoHandle &&
-         doc.Sums(path).prefix_for == node && doc.Read(doc.Read(path).child).last == node;
+  if (!doc.Meta(path).sums_valid || node == host::kNoHandle) return false;
+  const PathSums* sums = doc.FindSums(path);
+  return sums != nullptr && sums->prefix_for == node && doc.Read(doc.Read(path).child).last == node;
 }
 
 }  // namespace
@@ -165,19 +166,24 @@ bool DropLastNodeSums(Handle path, Handle node) {
   return true;
 }
 
-void EnsurePathSums(Handle path) {
-  if (!Doc().Meta(path).sums_valid) RecomputePathSums(path);
+PathSums& EnsurePathSums(Handle path) {
+  Document& doc = Doc();
+  if (doc.Meta(path).sums_valid) {
+    if (PathSums* kept = doc.FindSums(path)) return *kept;
+  }
+  RecomputePathSums(path);
+  return doc.Sums(path);
 }
 
 double TwiceSignedArea(Handle object) {
   Document& doc = Doc();
   if (IsPath(object)) {
-    EnsurePathSums(object);
+    const double twice_area = EnsurePathSums(object).twice_area;
     const EntityRecord& head = doc.Read(doc.Read(object).child);
     if (!doc.Exists(head.next)) return 0.0;
     const Point2D start = NodeEnd(doc.Read(head.next));
     const Point2D end = NodeEnd(doc.Read(head.last));
-    return doc.Sums(object).twice_area + host::Cross2D(end, start);
+    return twice_area + host::Cross2D(end, start);
   }
   double sum = 0.0;
   if (IsCompound(object)) {

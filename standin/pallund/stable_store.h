@@ -1,9 +1,10 @@
 #pragma once
 // A growing sequence whose elements never move: it grows by whole chunks, so a reference to an
-// element stays valid until the store is cleared. Appending is constant time. Chunks double in
-// size up to a limit, so a small document allocates little and a large one allocates rarely;
-// the kernel is asked to back large chunks with large pages, which saves most of the cost of
-// touching fresh memory in a drawing of a million objects.
+// element stays valid until the store is cleared. Appending is constant time. All chunks hold
+// the same power of two of elements, some megabytes, so that finding an element is a shift and
+// a mask; a chunk's memory is only touched as elements arrive, so a small document costs
+// little. The kernel is asked to back the chunks with large pages, which saves most of the cost
+// of touching fresh memory in a drawing of a million objects.
 
 #include <algorithm>
 #include <bit>
@@ -21,20 +22,17 @@ class StableStore {
  public:
   std::size_t size() const { return size_; }
 
-  T& operator[](std::size_t index) {
-    const Place place = PlaceOf(index);
-    return chunks_[place.chunk][place.offset];
-  }
+  T& operator[](std::size_t index) { return chunks_[index >> kChunkBits][index & kOffsetMask]; }
   const T& operator[](std::size_t index) const {
-    const Place place = PlaceOf(index);
-    return chunks_[place.chunk][place.offset];
+    return chunks_[index >> kChunkBits][index & kOffsetMask];
   }
 
   template <class... Arguments>
   T& emplace_back(Arguments&&... arguments) {
-    if (chunks_.empty() || chunks_.back().size() == chunks_.back().capacity()) AddChunk();
+    if ((size_ & kOffsetMask) == 0) AddChunk();
+    T& added = chunks_.back().emplace_back(std::forward<Arguments>(arguments)...);
     ++size_;
-    return chunks_.back().emplace_back(std::forward<Arguments>(arguments)...);
+    return added;
   }
 
   void clear() {
@@ -43,44 +41,18 @@ class StableStore {
   }
 
  private:
-  // The first chunk holds 2^kFirstBits elements, each further one as many as all before it,
-  // until a chunk takes some 16 MB; from there on all are of that size.
-  static constexpr std::size_t kFirstBits = 10;
-  static constexpr std::size_t kLargestBytes = std::size_t{16} << 20;
-  static constexpr std::size_t kLargestBits =
-      std::max(kFirstBits, static_cast<std::size_t>(std::bit_width(kLargestBytes / sizeof(T))));
-  static constexpr std::size_t kLargest = std::size_t{1} << kLargestBits;
-  static constexpr std::size_t kGrowingChunks = kLargestBits - kFirstBits + 1;
-  static constexpr std::size_t kLargePageWorthy = std::size_t{4} << 20;  // bytes
-
-  struct Place {
-    std::size_t chunk;
-    std::size_t offset;
-  };
-
-  static Place PlaceOf(std::size_t index) {
-    if (index < kLargest) {
-      const std::size_t chunk = static_cast<std::size_t>(std::bit_width(index >> kFirstBits));
-      const std::size_t start = chunk == 0 ? 0 : std::size_t{1} << (kFirstBits + chunk - 1);
-      return {chunk, index - start};
-    }
-    const std::size_t beyond = index - kLargest;
-    return {kGrowingChunks + (beyond >> kLargestBits), beyond & (kLargest - 1)};
-  }
-
-  static std::size_t CapacityOf(std::size_t chunk) {
-    if (chunk == 0) return std::size_t{1} << kFirstBits;
-    if (chunk < kGrowingChunks) return std::size_t{1} << (kFirstBits + chunk - 1);
-    return kLargest;
-  }
+  // Each chunk takes up to 8 MB, and at least a thousand elements.
+  static constexpr std::size_t kChunkBytes = std::size_t{8} << 20;
+  static constexpr std::size_t kChunkBits = std::max(
+      std::size_t{10}, static_cast<std::size_t>(std::bit_width(kChunkBytes / sizeof(T))) - 1);
+  static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
+  static constexpr std::size_t kOffsetMask = kChunk - 1;
 
   void AddChunk() {
-    const std::size_t capacity = CapacityOf(chunks_.size());
     // A chunk never grows past the room it was given, so its elements never move.
     std::vector<T>& chunk = chunks_.emplace_back();
-    chunk.reserve(capacity);
-    const std::size_t bytes = capacity * sizeof(T);
-    if (bytes >= kLargePageWorthy) AdviseLargePages(chunk.data(), bytes);
+    chunk.reserve(kChunk);
+    AdviseLargePages(chunk.data(), kChunk * sizeof(T));
   }
 
   std::vector<std::vector<T>> chunks_;

@@ -1,5 +1,6 @@
 // A path's running sums across edits of its last node: rewriting it in place or deleting it
-// leaves the same box, signed area and closing behaviour as building the path anew.
+// leaves the same box, signed area and closing behaviour as building the path anew. So do paths
+// built side by side, more of them than the running sums are kept for.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,63 @@ TEST_F(LastNodeSumsTest, DeletingLastNodesOneByOneGivesTheSumsOfTheShorterPath) 
     // Appending after the deletions closes on the start as a fresh path does.
     EXPECT_TRUE(host::AddLineNode(host::GetEntityRecord(edited).child, {0, 0}));
     EXPECT_TRUE(host::IsClosedPath(edited));
+    return true;
+  });
+}
+
+TEST_F(LastNodeSumsTest, PathsBuiltSideBySideEndAsPathsBuiltAlone) {
+  // More paths than sums are kept for, each grown by one node in turn: every append after the
+  // first round finds its path's sums gone and works them out again.
+  constexpr int kPaths = 6000;
+  auto start = [](int i) {
+    const int row = i / 100;
+    return Point2D{static_cast<double>(i % 100), static_cast<double>(row)};
+  };
+  auto corners = [&](int i) {
+    const auto [x, y] = start(i);
+    // Every other triangle runs clockwise; each closes on its start.
+    const double turn = i % 2 == 0 ? 1.0 : -1.0;
+    return std::vector<Point2D>{{x + 0.5, y}, {x + 0.5, y + 0.25 * turn}, {x, y}};
+  };
+  RunCommand([&]() -> bool {
+    std::vector<host::PathBuild> side_by_side;
+    for (int i = 0; i < kPaths; ++i) {
+      side_by_side.push_back(*host::BeginPathEntity(CurrentList(), host::SubKind::kPath, 0));
+      host::AddFirstNode(side_by_side.back().head, start(i));
+    }
+    for (std::size_t corner = 0; corner < 3; ++corner) {
+      for (int i = 0; i < kPaths; ++i) {
+        const Point2D at = corners(i)[corner];
+        const Point2D bulge = at + Point2D{0.1, 0.3};
+        if (corner == 1) {
+          host::AddCurveNode(side_by_side[i].head, bulge, bulge, at);
+        } else {
+          host::AddLineNode(side_by_side[i].head, at);
+        }
+      }
+    }
+    for (const host::PathBuild& path : side_by_side) host::FinishEntity(path.object);
+    for (int i = 0; i < kPaths; i += 97) {
+      const auto alone = host::BeginPathEntity(CurrentList(), host::SubKind::kPath, 0);
+      host::AddFirstNode(alone->head, start(i));
+      const std::vector<Point2D> at = corners(i);
+      host::AddLineNode(alone->head, at[0]);
+      const Point2D bulge = at[1] + Point2D{0.1, 0.3};
+      host::AddCurveNode(alone->head, bulge, bulge, at[1]);
+      host::AddLineNode(alone->head, at[2]);
+      host::FinishEntity(alone->object);
+      const Handle built = side_by_side[i].object;
+      ExpectSameSums(built, alone->object);
+      EXPECT_TRUE(host::IsClosedPath(built)) << "path " << i;
+      EXPECT_EQ(host::GetEntityRecord(built).Has(host::entity_flag::kSolid), i % 2 == 0)
+          << "path " << i;
+    }
+    // The first path's sums are long gone: dropping its last node still gives the shorter path.
+    EXPECT_TRUE(host::DeleteEntity(LastNode(side_by_side[0].object)));
+    host::FinishEntity(side_by_side[0].object);
+    const std::vector<Point2D> at = corners(0);
+    const Point2D bulge = at[1] + Point2D{0.1, 0.3};
+    ExpectSameSums(side_by_side[0].object, Build({at[0]}, Cubic{at[0], bulge, bulge, at[1]}));
     return true;
   });
 }

@@ -1,5 +1,5 @@
 // The record store: every element keeps its place and its address while the store grows
-// through chunks of every size.
+// through many chunks.
 
 #include "standin/pallund/stable_store.h"
 
@@ -12,14 +12,14 @@
 namespace standin::pallund {
 namespace {
 
-/// As wide as a record, so that the chunks reach their largest size early.
+/// Wide, so that a chunk holds fewer elements and the test crosses many chunks.
 struct Wide {
   std::size_t index = 0;
   std::array<char, 248> payload{};
 };
 
 TEST(StableStoreTest, ElementsKeepTheirIndexAndAddressAcrossChunks) {
-  // Through the doubling chunks and into the second of the largest ones (16 MB or more each).
+  // Across some ten chunks of 8 MB.
   constexpr std::size_t kCount = 300'000;
   StableStore<Wide> store;
   std::vector<const Wide*> addresses;

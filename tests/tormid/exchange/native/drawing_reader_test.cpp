@@ -75,8 +75,8 @@ TEST_F(NativeReaderTest, PanelLayoutKeepsItsPanelAndStrips) {
   ASSERT_EQ(strip.kind, host::EntityKind::kStrip);
   EXPECT_DOUBLE_EQ(strip.x0, 2.0);
   // A step of 0 is kept as the smallest step, which the layout can divide by.
-  EXPECT_EQ(std::get<host::StripDetail>(strip.detail).panel_steps,
-            (std::vector<float>{3.0f, 1e-8f}));
+  ASSERT_NE(strip.As<host::StripDetail>(), nullptr);
+  EXPECT_EQ(strip.As<host::StripDetail>()->panel_steps, (std::vector<float>{3.0f, 1e-8f}));
 }
 
 TEST_F(NativeReaderTest, RectangleIsPlacedByTheOffset) {

@@ -89,8 +89,9 @@ TEST_F(ScriptReaderTest, StripStoresDisabledPanelsNegated) {
   ASSERT_EQ(members.size(), 2u);
   // The panel is not moved by the placement.
   ExpectNear(host::GetEntityRecord(members[0]).first(), {5, 5});
-  const auto& strip = std::get<host::StripDetail>(host::GetEntityRecord(members[1]).detail);
-  EXPECT_EQ(strip.panel_steps, (std::vector<float>{-2.5f, 1.0f, 1e-8f}));
+  const auto* strip = host::GetEntityRecord(members[1]).As<host::StripDetail>();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->panel_steps, (std::vector<float>{-2.5f, 1.0f, 1e-8f}));
 }
 
 TEST_F(ScriptReaderTest, ScriptsThatFailOrEndEarly) {
