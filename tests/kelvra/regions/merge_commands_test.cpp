@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -219,6 +220,107 @@ TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
     if (c.area == 0.0) {
       EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
     }
+    ASSERT_TRUE(host::Undo());
+  }
+}
+
+/// The chords of an object's paths, each curve cut into many, for a sampled measure of area that
+/// owes nothing to the engine.
+std::vector<std::pair<host::Point2D, host::Point2D>> Chords(Handle object) {
+  constexpr int kPieces = 64;
+  std::vector<std::pair<host::Point2D, host::Point2D>> chords;
+  for (const Handle path : sarvello::test::MembersOf(object)) {
+    const std::vector<Handle> nodes = sarvello::test::MembersOf(path);
+    if (nodes.empty()) continue;
+    host::Point2D start = host::GetEntityRecord(nodes.front()).first();
+    host::Point2D from = start;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+      const host::EntityRecord& node = host::GetEntityRecord(nodes[i]);
+      if (const auto* control = node.As<host::CurveControl>()) {
+        const host::Cubic curve{from, control->control1, control->control2, control->end};
+        for (int piece = 1; piece <= kPieces; ++piece) {
+          const host::Point2D to = curve.At(static_cast<double>(piece) / kPieces);
+          chords.emplace_back(from, to);
+          from = to;
+        }
+      } else {
+        chords.emplace_back(from, node.first());
+        from = node.first();
+      }
+    }
+    chords.emplace_back(from, start);
+  }
+  return chords;
+}
+
+bool InsideChords(const std::vector<std::pair<host::Point2D, host::Point2D>>& chords,
+                  host::Point2D point) {
+  bool inside = false;
+  for (const auto& [p, q] : chords) {
+    if ((p.y > point.y) != (q.y > point.y) &&
+        point.x < p.x + (point.y - p.y) * (q.x - p.x) / (q.y - p.y)) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
+double SampledCommonArea(Handle a, Handle b) {
+  constexpr int kSteps = 600;
+  const host::Box2D box_a = BoxOf(a), box_b = BoxOf(b);
+  const host::Point2D min{std::max(box_a.min.x, box_b.min.x), std::max(box_a.min.y, box_b.min.y)};
+  const host::Point2D max{std::min(box_a.max.x, box_b.max.x), std::min(box_a.max.y, box_b.max.y)};
+  if (min.x >= max.x || min.y >= max.y) return 0.0;
+  const auto chords_a = Chords(a), chords_b = Chords(b);
+  const double dx = (max.x - min.x) / kSteps, dy = (max.y - min.y) / kSteps;
+  int hits = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const host::Point2D point{min.x + (i + 0.5) * dx, min.y + (j + 0.5) * dy};
+      if (InsideChords(chords_a, point) && InsideChords(chords_b, point)) ++hits;
+    }
+  }
+  return hits * dx * dy;
+}
+
+// A serif "e" laid a sixty-fourth of an inch above a serif "o" of its size: the sides of their
+// counters run close together, and the e's bar crosses the o's counter. The common part, the
+// weld and the cutouts must agree with the areas sampled over the two letters.
+TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
+  auto letter = [&](const char* text, double y) {
+    const Handle drawn =
+        DrawWord(text, {"DejaVu Serif", 1.125, {65.0 / 64, y}}, host::lists::kFirstScratch);
+    EXPECT_TRUE(host::CopyEntityAsPaths(drawn, CurrentLayer()));
+    host::ClearEntityList(host::lists::kFirstScratch);
+    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+  };
+  const Handle e = letter("e", 65.0 / 64);
+  const Handle o = letter("o", 1.0);
+  const double e_area = AbsoluteArea(e), o_area = AbsoluteArea(o);
+  const double common = SampledCommonArea(e, o);
+  struct Case {
+    const char* name;
+    Handle first, second;
+    MergeKind kind;
+    double area;
+  };
+  const Case cases[] = {
+      {"weld", e, o, MergeKind::kWeld, e_area + o_area - common},
+      {"weld the other way", o, e, MergeKind::kWeld, e_area + o_area - common},
+      {"common", e, o, MergeKind::kCommon, common},
+      {"common the other way", o, e, MergeKind::kCommon, common},
+      {"e less o", e, o, MergeKind::kCutout, e_area - common},
+      {"o less e", o, e, MergeKind::kCutout, o_area - common},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select({c.first, c.second});
+    ASSERT_EQ(Merge(c.kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    double area = 0.0;
+    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    EXPECT_NEAR(area, c.area, 2e-3) << common;
     ASSERT_TRUE(host::Undo());
   }
 }
