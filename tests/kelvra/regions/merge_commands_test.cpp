@@ -57,6 +57,25 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
 
   int AutomaticPaths() { return Run(HF_AutomaticPaths); }
 
+  /// A one-letter text drawn and copied into the layer as paths: the copy's object.
+  Handle LetterPaths(const char* letter, const sarvello::test::Lettering& lettering) {
+    const Handle text = DrawWord(letter, lettering, host::lists::kFirstScratch);
+    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
+    host::ClearEntityList(host::lists::kFirstScratch);
+    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+  }
+
+  /// The area that a merge of the two objects writes, the first selected first; then undone.
+  double MergedArea(MergeKind kind, Handle first, Handle second) {
+    Select({first, second});
+    EXPECT_EQ(Merge(kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    double area = 0.0;
+    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    EXPECT_TRUE(host::Undo());
+    return area;
+  }
+
   host::MergeObjectsParams params_;
 };
 
@@ -177,11 +196,7 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
 // sans sign and the common part the serif one, each with both counters open.
 TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
   auto percent = [&](const char* font) {
-    const Handle text =
-        DrawWord("%", {font, 0.5, {65.0 / 64, 110.0 / 64}}, host::lists::kFirstScratch);
-    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
-    host::ClearEntityList(host::lists::kFirstScratch);
-    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+    return LetterPaths("%", {font, 0.5, {65.0 / 64, 110.0 / 64}});
   };
   const Handle serif = percent("DejaVu Serif");
   const Handle sans = percent("DejaVu Sans");
@@ -288,40 +303,26 @@ double SampledCommonArea(Handle a, Handle b) {
 // counters run close together, and the e's bar crosses the o's counter. The common part, the
 // weld and the cutouts must agree with the areas sampled over the two letters.
 TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
-  auto letter = [&](const char* text, double y) {
-    const Handle drawn =
-        DrawWord(text, {"DejaVu Serif", 1.125, {65.0 / 64, y}}, host::lists::kFirstScratch);
-    EXPECT_TRUE(host::CopyEntityAsPaths(drawn, CurrentLayer()));
-    host::ClearEntityList(host::lists::kFirstScratch);
-    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
-  };
-  const Handle e = letter("e", 65.0 / 64);
-  const Handle o = letter("o", 1.0);
+  const Handle e = LetterPaths("e", {"DejaVu Serif", 1.125, {65.0 / 64, 65.0 / 64}});
+  const Handle o = LetterPaths("o", {"DejaVu Serif", 1.125, {65.0 / 64, 1.0}});
   const double e_area = AbsoluteArea(e), o_area = AbsoluteArea(o);
   const double common = SampledCommonArea(e, o);
-  struct Case {
+  const struct {
     const char* name;
-    Handle first, second;
     MergeKind kind;
+    bool e_first;
     double area;
+  } cases[] = {
+      {"weld", MergeKind::kWeld, true, e_area + o_area - common},
+      {"weld the other way", MergeKind::kWeld, false, e_area + o_area - common},
+      {"common", MergeKind::kCommon, true, common},
+      {"common the other way", MergeKind::kCommon, false, common},
+      {"e less o", MergeKind::kCutout, true, e_area - common},
+      {"o less e", MergeKind::kCutout, false, o_area - common},
   };
-  const Case cases[] = {
-      {"weld", e, o, MergeKind::kWeld, e_area + o_area - common},
-      {"weld the other way", o, e, MergeKind::kWeld, e_area + o_area - common},
-      {"common", e, o, MergeKind::kCommon, common},
-      {"common the other way", o, e, MergeKind::kCommon, common},
-      {"e less o", e, o, MergeKind::kCutout, e_area - common},
-      {"o less e", o, e, MergeKind::kCutout, o_area - common},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Select({c.first, c.second});
-    ASSERT_EQ(Merge(c.kind), 1);
-    EXPECT_EQ(status_.status, StatusWord::kDone);
-    double area = 0.0;
-    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
-    EXPECT_NEAR(area, c.area, 2e-3) << common;
-    ASSERT_TRUE(host::Undo());
+  for (const auto& c : cases) {
+    EXPECT_NEAR(MergedArea(c.kind, c.e_first ? e : o, c.e_first ? o : e), c.area, 2e-3)
+        << c.name << ", sampled common part " << common;
   }
 }
 
