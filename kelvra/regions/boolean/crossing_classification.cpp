@@ -505,6 +505,52 @@ struct PieceJunction {
   const PieceRecord& leaving_b;
 };
 
+/// A crossing closer than this to a node of one contour is read at the node: that contour's
+/// pieces end there, while the other's end at the crossing itself.
+constexpr double kNodeReachSq = 1e-12;
+/// Below this the two ends are one point to rounding.
+constexpr double kSamePointSq = 1e-18;
+/// How far the gap between the ends may turn off an element's direction and still run along it.
+constexpr double kAlongElementSine = 1e-3;
+
+/// Whether `gap` runs along the unit direction `direction`.
+bool RunsAlong(Point2D gap, Point2D direction) {
+  const double length = host::Length(gap);
+  return Dot2D(gap, direction) > 0 &&
+         std::fabs(Cross2D(gap, direction)) < kAlongElementSine * length;
+}
+
+/// One contour's directions at a node near which the other crosses it: where the crossing lies
+/// on the element that leaves the node (`gap` runs from the node to it along `out`), the
+/// contour runs straight along that element through the crossing, and the same for the element
+/// that arrives. The other contour passes the node on that element's side however close to the
+/// neighbouring element it runs there, and the corner's directions would put it on the wrong
+/// side of the node when it runs nearly along that neighbour.
+void StraightenAtCrossing(Point2D gap, Point2D& in, Point2D& out) {
+  if (RunsAlong(gap, out)) {
+    in = out;
+  } else if (RunsAlong(gap, -in)) {
+    out = in;
+  }
+}
+
+/// The four directions at a junction read where the crossing lies: when one contour's pieces
+/// end at its node and the other's a hair away on an element of the first, the first contour's
+/// directions are those of that element.
+Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
+  const Point2D a_end = junction.arriving_a.shape->points.back();
+  const Point2D b_end = junction.arriving_b.shape->points.back();
+  if (DistSquared(a_end, junction.leaving_a.shape->points.front()) > kSamePointSq ||
+      DistSquared(b_end, junction.leaving_b.shape->points.front()) > kSamePointSq) {
+    return b;
+  }
+  const double gap_sq = DistSquared(a_end, b_end);
+  if (gap_sq <= kSamePointSq || gap_sq >= kNodeReachSq) return b;
+  StraightenAtCrossing(b_end - a_end, b.a_in, b.a_out);
+  StraightenAtCrossing(a_end - b_end, b.b_in, b.b_out);
+  return b;
+}
+
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
 /// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
 /// they cross.
@@ -611,8 +657,9 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (!tiny.ok()) return tiny.code();
   if (*tiny) return **tiny;
 
-  const Branches b{arriving_a.end_tangent, leaving_a.start_tangent, arriving_b.end_tangent,
-                   leaving_b.start_tangent};
+  const Branches b =
+      BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
+                                    arriving_b.end_tangent, leaving_b.start_tangent});
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     return Classification{MeetingKind::kCross, false};
   }

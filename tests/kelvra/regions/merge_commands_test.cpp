@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -55,6 +56,25 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
   }
 
   int AutomaticPaths() { return Run(HF_AutomaticPaths); }
+
+  /// A one-letter text drawn and copied into the layer as paths: the copy's object.
+  Handle LetterPaths(const char* letter, const sarvello::test::Lettering& lettering) {
+    const Handle text = DrawWord(letter, lettering, host::lists::kFirstScratch);
+    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
+    host::ClearEntityList(host::lists::kFirstScratch);
+    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+  }
+
+  /// The area that a merge of the two objects writes, the first selected first; then undone.
+  double MergedArea(MergeKind kind, Handle first, Handle second) {
+    Select({first, second});
+    EXPECT_EQ(Merge(kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    double area = 0.0;
+    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    EXPECT_TRUE(host::Undo());
+    return area;
+  }
 
   host::MergeObjectsParams params_;
 };
@@ -176,11 +196,7 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
 // sans sign and the common part the serif one, each with both counters open.
 TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
   auto percent = [&](const char* font) {
-    const Handle text =
-        DrawWord("%", {font, 0.5, {65.0 / 64, 110.0 / 64}}, host::lists::kFirstScratch);
-    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
-    host::ClearEntityList(host::lists::kFirstScratch);
-    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+    return LetterPaths("%", {font, 0.5, {65.0 / 64, 110.0 / 64}});
   };
   const Handle serif = percent("DejaVu Serif");
   const Handle sans = percent("DejaVu Sans");
@@ -220,6 +236,93 @@ TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
       EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
     }
     ASSERT_TRUE(host::Undo());
+  }
+}
+
+/// The chords of an object's paths, each curve cut into many, for a sampled measure of area that
+/// owes nothing to the engine.
+std::vector<std::pair<host::Point2D, host::Point2D>> Chords(Handle object) {
+  constexpr int kPieces = 64;
+  std::vector<std::pair<host::Point2D, host::Point2D>> chords;
+  for (const Handle path : sarvello::test::MembersOf(object)) {
+    const std::vector<Handle> nodes = sarvello::test::MembersOf(path);
+    if (nodes.empty()) continue;
+    host::Point2D start = host::GetEntityRecord(nodes.front()).first();
+    host::Point2D from = start;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+      const host::EntityRecord& node = host::GetEntityRecord(nodes[i]);
+      if (const auto* control = node.As<host::CurveControl>()) {
+        const host::Cubic curve{from, control->control1, control->control2, control->end};
+        for (int piece = 1; piece <= kPieces; ++piece) {
+          const host::Point2D to = curve.At(static_cast<double>(piece) / kPieces);
+          chords.emplace_back(from, to);
+          from = to;
+        }
+      } else {
+        chords.emplace_back(from, node.first());
+        from = node.first();
+      }
+    }
+    chords.emplace_back(from, start);
+  }
+  return chords;
+}
+
+bool InsideChords(const std::vector<std::pair<host::Point2D, host::Point2D>>& chords,
+                  host::Point2D point) {
+  bool inside = false;
+  for (const auto& [p, q] : chords) {
+    if ((p.y > point.y) != (q.y > point.y) &&
+        point.x < p.x + (point.y - p.y) * (q.x - p.x) / (q.y - p.y)) {
+      inside = !inside;
+    }
+  }
+  return inside;
+}
+
+/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
+double SampledCommonArea(Handle a, Handle b) {
+  constexpr int kSteps = 600;
+  const host::Box2D box_a = BoxOf(a), box_b = BoxOf(b);
+  const host::Point2D min{std::max(box_a.min.x, box_b.min.x), std::max(box_a.min.y, box_b.min.y)};
+  const host::Point2D max{std::min(box_a.max.x, box_b.max.x), std::min(box_a.max.y, box_b.max.y)};
+  if (min.x >= max.x || min.y >= max.y) return 0.0;
+  const auto chords_a = Chords(a), chords_b = Chords(b);
+  const double dx = (max.x - min.x) / kSteps, dy = (max.y - min.y) / kSteps;
+  int hits = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const host::Point2D point{min.x + (i + 0.5) * dx, min.y + (j + 0.5) * dy};
+      if (InsideChords(chords_a, point) && InsideChords(chords_b, point)) ++hits;
+    }
+  }
+  return hits * dx * dy;
+}
+
+// A serif "e" laid a sixty-fourth of an inch above a serif "o" of its size: the sides of their
+// counters run close together, and the e's bar crosses the o's counter. The common part, the
+// weld and the cutouts must agree with the areas sampled over the two letters.
+TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
+  const Handle e = LetterPaths("e", {"DejaVu Serif", 1.125, {65.0 / 64, 65.0 / 64}});
+  const Handle o = LetterPaths("o", {"DejaVu Serif", 1.125, {65.0 / 64, 1.0}});
+  const double e_area = AbsoluteArea(e), o_area = AbsoluteArea(o);
+  const double common = SampledCommonArea(e, o);
+  const struct {
+    const char* name;
+    MergeKind kind;
+    bool e_first;
+    double area;
+  } cases[] = {
+      {"weld", MergeKind::kWeld, true, e_area + o_area - common},
+      {"weld the other way", MergeKind::kWeld, false, e_area + o_area - common},
+      {"common", MergeKind::kCommon, true, common},
+      {"common the other way", MergeKind::kCommon, false, common},
+      {"e less o", MergeKind::kCutout, true, e_area - common},
+      {"o less e", MergeKind::kCutout, false, o_area - common},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(MergedArea(c.kind, c.e_first ? e : o, c.e_first ? o : e), c.area, 2e-3)
+        << c.name << ", sampled common part " << common;
   }
 }
 
