@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runner/decimal_reader.h"
 #include "runner/values.h"
 
 namespace runner {
@@ -51,6 +52,15 @@ class PathScanner {
   char TakeLetter() { return data_[at_++]; }
   std::optional<double> TakeNumber() {
     SkipSeparators();
+    // Most numbers are plain decimals, read in one pass; the number ends where its characters
+    // do, so one followed by more of them is read as a whole below, as the rest are.
+    if (const std::optional<LeadingDecimal> leading = ReadLeadingDecimal(data_.substr(at_))) {
+      const std::size_t end = at_ + leading->length;
+      if (end == data_.size() || !IsNumberCharacter(data_[end])) {
+        at_ = end;
+        return leading->value;
+      }
+    }
     const std::size_t start = at_;
     while (at_ < data_.size() && IsNumberCharacter(data_[at_])) ++at_;
     return ParseNumber(data_.substr(start, at_ - start));

@@ -1,5 +1,6 @@
 #include "runner/svg_path_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -43,32 +44,61 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+constexpr std::array<std::uint64_t, 20> kUnsignedPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+/// How many decimal digits the number has: its bit width times log10(2), as 1233 / 4096, is
+/// the count or one more.
+int DigitCount(std::uint64_t number) {
+  const int guess = (static_cast<int>(std::bit_width(number | 1)) * 1233) >> 12;
+  return guess + 1 - (number < kUnsignedPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+/// Writes the last two digits of `number` just before `end`, and returns where they start.
+char* WritePairBefore(char* end, std::uint64_t pair) {
+  end -= 2;
+  std::memcpy(end, &kDigitPairs[2 * static_cast<std::size_t>(pair)], 2);
+  return end;
+}
+
+/// Writes the whole of `number`, right to left, ending just before `end`.
+void WriteWholeBefore(char* end, std::uint64_t number) {
+  while (number >= 100) {
+    end = WritePairBefore(end, number % 100);
+    number /= 100;
+  }
+  if (number >= 10) {
+    WritePairBefore(end, number);
+  } else {
+    *--end = static_cast<char>('0' + number);
+  }
+}
+
 /// Writes `digits` (more of them than `fraction`) with a decimal point `fraction` digits from
 /// its right end.
 char* WriteDigits(char* at, std::uint64_t digits, int fraction) {
-  char text[24];
-  char* const end = text + sizeof text;
-  char* start = end;
-  while (digits >= 100) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100);
+  const int count = DigitCount(digits);
+  char* const end = at + count + (fraction > 0 ? 1 : 0);
+  char* cursor = end;
+  int left = fraction;
+  for (; left >= 2; left -= 2) {
+    cursor = WritePairBefore(cursor, digits % 100);
     digits /= 100;
-    *--start = kDigitPairs[pair + 1];
-    *--start = kDigitPairs[pair];
   }
-  if (digits >= 10) {
-    const std::size_t pair = 2 * static_cast<std::size_t>(digits);
-    *--start = kDigitPairs[pair + 1];
-    *--start = kDigitPairs[pair];
-  } else {
-    *--start = static_cast<char>('0' + digits);
+  if (left == 1) {
+    *--cursor = static_cast<char>('0' + digits % 10);
+    digits /= 10;
   }
-  const auto whole = static_cast<std::size_t>(end - start - fraction);
-  std::memcpy(at, start, whole);
-  at += whole;
-  if (fraction == 0) return at;
-  *at++ = '.';
-  std::memcpy(at, start + whole, static_cast<std::size_t>(fraction));
-  return at + fraction;
+  if (fraction > 0) *--cursor = '.';
+  WriteWholeBefore(cursor, digits);
+  return end;
 }
 
 /// The value's shortest text written in place, or null where the general search must decide:
@@ -103,10 +133,77 @@ char* WriteShortDecimal(char* at, double value) {
   return WriteDigits(at, digits, fraction);
 }
 
+// Values in this range whose shortest text has digits after the point are written in place:
+// there the plain form is never longer than the exponent form.
+constexpr double kLeastPlain = 1e-3;
+constexpr double kMostPlain = 1e15;
+// Enough significant digits for any double to read back: the search starts from as many.
+constexpr int kRoundTripDigits = 17;
+// The places after the point at which a value below 1 (and at least 10^-3) is started.
+constexpr int kFractionPlacesBelowOne = kRoundTripDigits + 2;
+/// The shortest text of a value in [10^-3, 10^15) that has digits after the point, found
+/// exactly, or null where it is a whole number or out of that range. The decimals that read
+/// back as the double are the integers n with n / 10^m inside the value's rounding interval;
+/// from m with 17 significant digits, m falls while an integer is left, and the one nearest the
+/// value (the even one at a tie) is written.
+char* WritePlainShortest(char* at, double value) {
+  using Wide = unsigned __int128;
+  const double magnitude = value < 0 ? -value : value;
+  if (!(magnitude >= kLeastPlain && magnitude < kMostPlain)) return nullptr;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto exponent_field = static_cast<int>((bits >> kMantissaBits) & kExponentMask);
+  const std::uint64_t hidden = std::uint64_t{1} << kMantissaBits;
+  const std::uint64_t mantissa = (bits & (hidden - 1)) | hidden;
+  // value = mantissa / 2^places, and the bounds of the values that read back as it, scaled by
+  // 2^(places + 2): 4 mantissa - 2 and + 2, the lower gap halved just above a power of two.
+  // Reading rounds a tie to the even mantissa, so the bounds belong to an even one.
+  const int places = kExponentBias - exponent_field;
+  const std::uint64_t lower = 4 * mantissa - (mantissa == hidden ? 1 : 2);
+  const std::uint64_t upper = 4 * mantissa + 2;
+  const bool bounds_read_back = mantissa % 2 == 0;
+  // The whole part below 10^15 converts exactly.
+  int fraction = magnitude >= 1.0
+                     ? kRoundTripDigits - DigitCount(static_cast<std::uint64_t>(magnitude))
+                     : kFractionPlacesBelowOne;
+  if (fraction < 1) return nullptr;
+  const int shift = places + 2 - fraction;
+  if (shift <= 0 || shift >= 64) return nullptr;
+  const Wide five = kPowersOfFive[static_cast<std::size_t>(fraction)];
+  const Wide low = lower * five;
+  const Wide high = upper * five;
+  std::uint64_t least = static_cast<std::uint64_t>(low >> shift);
+  if ((static_cast<Wide>(least) << shift) != low || !bounds_read_back) ++least;
+  std::uint64_t most = static_cast<std::uint64_t>(high >> shift);
+  if ((static_cast<Wide>(most) << shift) == high && !bounds_read_back) --most;
+  if (least > most) return nullptr;
+  // One place fewer keeps the multiples of ten among them.
+  while (fraction > 0 && (least + 9) / 10 <= most / 10) {
+    least = (least + 9) / 10;
+    most /= 10;
+    --fraction;
+  }
+  if (fraction == 0) return nullptr;
+  const int nearest_shift = places + 2 - fraction;
+  const Wide scaled =
+      static_cast<Wide>(4 * mantissa) * kPowersOfFive[static_cast<std::size_t>(fraction)];
+  std::uint64_t digits = static_cast<std::uint64_t>(scaled >> nearest_shift);
+  const Wide rest = scaled - (static_cast<Wide>(digits) << nearest_shift);
+  const Wide half = Wide{1} << (nearest_shift - 1);
+  if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
+  digits = std::clamp(digits, least, most);
+  if (value < 0) *at++ = '-';
+  if (magnitude >= 1.0) return WriteDigits(at, digits, fraction);
+  *at++ = '0';
+  *at++ = '.';
+  for (int zero = DigitCount(digits); zero < fraction; ++zero) *at++ = '0';
+  return WriteDigits(at, digits, 0);
+}
+
 }  // namespace
 
 char* WriteShortestNumber(char* first, char* last, double value) {
   if (char* end = WriteShortDecimal(first, value)) return end;
+  if (char* end = WritePlainShortest(first, value)) return end;
   return std::to_chars(first, last, value).ptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "runner/decimal_reader.h"
 #include "runner/nearest_name.h"
 #include "runner/phrase.h"
 
@@ -105,13 +106,7 @@ ParsedValue ParseSize(const ValueSpec& spec, std::string_view text) {
 
 std::optional<double> ParseNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double number = 0.0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, number);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(number)) {
-    return std::nullopt;
-  }
-  return number;
+  return ReadDecimal(text);
 }
 
 ParsedValue ParseValue(const ValueSpec& spec, std::string_view text) {

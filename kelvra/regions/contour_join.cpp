@@ -1,5 +1,6 @@
 #include "kelvra/regions/contour_join.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,16 +49,22 @@ Segment StartingAt(const Segment& segment, Point2D start) {
 
 /// Whether the path keeps every element as it stands: none is of no length and writing them
 /// again would give the same slots, so that there is nothing to rewrite.
-bool KeepsEverySlot(const std::vector<Segment>& segments, bool long_form, double tolerance,
+/// The elements are read as they stand: the points away from a start are those after an
+/// element's first slot (a line's end, a cubic's controls and end, an arc's middle first).
+bool KeepsEverySlot(const std::vector<ElementRef>& elements, bool long_form, double tolerance,
                     std::size_t slots) {
-  Point2D start = segments.front().start();
+  auto near = [&](Point2D start, Point2D at) { return BZ_Distptpt(start, at) < tolerance; };
+  Point2D start = elements.front().start();
   std::size_t written = long_form ? 0 : 1;
-  for (const Segment& segment : segments) {
-    if (long_form) start = segment.start();
-    if (SegmentIsZero(segment, start, tolerance)) return false;
-    start = segment.end();
-    const std::size_t after_start = segment.is_line() ? 1 : segment.is_cubic() ? 3 : 4;
-    written += after_start + (long_form ? 1 : 0);
+  for (const ElementRef& element : elements) {
+    if (long_form) start = element.start();
+    const std::span<const Point2D> p = element.points;
+    const bool zero = element.type == ElementType::kCubic
+                          ? near(start, p[1]) && near(start, p[2]) && near(start, p[3])
+                          : near(start, p[1]);
+    if (zero) return false;
+    start = element.end();
+    written += p.size() - 1 + (long_form ? 1 : 0);
   }
   return written == slots;
 }
@@ -122,21 +129,24 @@ Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord&
   }
   const Result<bool> long_form = PathIsLongForm(path);
   if (!long_form) return Code::kBadElement;
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Code::kBadElement;
-  if (KeepsEverySlot(*segments, *long_form, tolerance, path.points.size())) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return Code::kBadElement;
+  if (KeepsEverySlot(*elements, *long_form, tolerance, path.points.size())) {
     return ZeroLengthOutcome::kNothingRemoved;
   }
+  std::vector<Segment> segments;
+  segments.reserve(elements->size());
+  for (const ElementRef& element : *elements) segments.push_back(SegmentOf(element));
   const bool keep_boxes = path.has_element_boxes();
 
   // The kept elements are written in order, each keeping its box; in the short form a removed
   // element's start point stays and becomes the start of the element after it.
   PathRecord kept;
   std::vector<Box2D> boxes;
-  Point2D start = segments->front().start();
+  Point2D start = segments.front().start();
   std::int32_t count = 0;
-  for (std::size_t element = 0; element < segments->size(); ++element) {
-    const Segment& segment = (*segments)[element];
+  for (std::size_t element = 0; element < segments.size(); ++element) {
+    const Segment& segment = segments[element];
     if (*long_form) start = segment.start();
     if (SegmentIsZero(segment, start, tolerance)) continue;
     if (*long_form) {

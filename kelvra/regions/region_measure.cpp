@@ -52,17 +52,23 @@ void AddArc(Point2D p, const Arc& arc, AreaSums& sums) {
 /// Adds one path's segments, starting from the running point p, which moves to each end.
 Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
   if (path.slot_count() < 2) return Code::kDone;
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Failed(segments.code()) ? Code::kBadElement : segments.code();
-  for (const Segment& segment : *segments) {
-    if (const Line* line = segment.line()) {
-      sums.lines += ChordMeasure(p, line->end);
-    } else if (const Cubic* cubic = segment.cubic()) {
-      AddCubic(p, cubic->p1, cubic->p2, cubic->p3, sums);
-    } else {
-      AddArc(p, *segment.arc(), sums);
+  // The elements as they stand: a line and a cubic are their points, and only an arc is made
+  // into its segment.
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return Failed(elements.code()) ? Code::kBadElement : elements.code();
+  for (const ElementRef& element : *elements) {
+    switch (element.type) {
+      case ElementType::kLine:
+        sums.lines += ChordMeasure(p, element.end());
+        break;
+      case ElementType::kCubic:
+        AddCubic(p, element.points[1], element.points[2], element.points[3], sums);
+        break;
+      default:
+        AddArc(p, *SegmentOf(element).arc(), sums);
+        break;
     }
-    p = segment.end();
+    p = element.end();
   }
   return Code::kDone;
 }

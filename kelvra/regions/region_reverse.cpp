@@ -23,6 +23,27 @@ Segment Backwards(const Segment& segment) {
                       NormalizeAngle(arc->start_angle + arc->sweep), -arc->sweep, arc->start);
 }
 
+/// The slots of the element run the other way: a line's or a cubic's points in reverse order,
+/// an arc's those of its segment backwards.
+SegmentSlots BackwardSlots(const ElementRef& element) {
+  const std::span<const Point2D> p = element.points;
+  SegmentSlots slots;
+  switch (element.type) {
+    case ElementType::kLine:
+      slots.Add(p[1], ElementCode::kStart);
+      slots.Add(p[0], ElementCode::kLineEnd);
+      return slots;
+    case ElementType::kCubic:
+      slots.Add(p[3], ElementCode::kStart);
+      slots.Add(p[2], ElementCode::kControl);
+      slots.Add(p[1], ElementCode::kControl);
+      slots.Add(p[0], ElementCode::kCubicEnd);
+      return slots;
+    default:
+      return SlotsOf(Backwards(SegmentOf(element)));
+  }
+}
+
 }  // namespace
 
 Code ReversePath(PathRecord& path) {
@@ -33,15 +54,15 @@ Code ReversePath(PathRecord& path) {
   }
   const Result<bool> long_form = PathIsLongForm(path);
   if (!long_form) return Code::kBadElement;
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Code::kBadElement;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return Code::kBadElement;
   PathRecord reversed;
   reversed.points.reserve(path.points.size());
   reversed.codes.reserve(path.codes.size());
   // Only the slots are written: the elements keep their boxes, in the new order, and the path
   // its box, so none is measured again.
-  for (auto segment = segments->rbegin(); segment != segments->rend(); ++segment) {
-    const SegmentSlots slots = SlotsOf(Backwards(*segment));
+  for (auto element = elements->rbegin(); element != elements->rend(); ++element) {
+    const SegmentSlots slots = BackwardSlots(*element);
     const std::span<const Point2D> points = slots.points();
     const std::span<const ElementCode> codes = slots.codes();
     if (*long_form) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,20 @@ TEST(PathData, KeepsEveryDigit) {
   ASSERT_TRUE(path.fault.empty());
   EXPECT_EQ(path.loops[0].start.y, -1e-7);
   EXPECT_EQ(path.loops[0].segments[0].end, (host::Point2D{0.30000000000000004, 2500}));
+}
+
+TEST(PathData, ANumberEndsWhereItsCharactersDo) {
+  ParsedPath path = ParsePathData("M+1 -2L1E2,3 5. .5L-.5 -0 L 007 2.50e-1C1 2 3 4 5 6");
+  ASSERT_TRUE(path.fault.empty()) << path.fault;
+  const std::vector<PathSegment>& segments = path.loops[0].segments;
+  ASSERT_EQ(segments.size(), 5u);
+  EXPECT_EQ(path.loops[0].start, (host::Point2D{1, -2}));
+  EXPECT_EQ(segments[0].end, (host::Point2D{100, 3}));
+  EXPECT_EQ(segments[1].end, (host::Point2D{5, 0.5}));
+  EXPECT_EQ(segments[2].end, (host::Point2D{-0.5, 0}));
+  EXPECT_TRUE(std::signbit(segments[2].end.y));
+  EXPECT_EQ(segments[3].end, (host::Point2D{7, 0.25}));
+  EXPECT_EQ(segments[4].end, (host::Point2D{5, 6}));
 }
 
 TEST(PathData, LoopsAreHandedOverOneAtATime) {
@@ -79,7 +94,13 @@ TEST(PathData, FaultsSayWhere) {
                        "M nan 0",
                        "M 0 0 L 1 inf",
                        "1 2",
-                       "M 0 0 H 3"};
+                       "M 0 0 H 3",
+                       "M 1-2 3",
+                       "M +1-2 3",
+                       "M 1e5-3 0",
+                       "M 1.5.5 0",
+                       "M 1.5e 2",
+                       "M 0 1e999"};
   for (const char* data : bad) {
     ParsedPath path = ParsePathData(data);
     EXPECT_FALSE(path.fault.empty()) << data;

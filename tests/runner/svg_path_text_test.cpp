@@ -92,5 +92,43 @@ TEST(SvgPathText, NumbersAreWrittenAsToCharsWritesThem) {
   for (const double value : values) EXPECT_EQ(Written(value), ToChars(value)) << ToChars(value);
 }
 
+TEST(SvgPathText, AnyDoubleWithAFractionIsWrittenAsToCharsWritesIt) {
+  // Results of geometry have all 17 digits or close to it; short decimals read in, and their
+  // neighbours, have few; a power of two has a closer neighbour below than above.
+  std::mt19937_64 random(13);
+  std::vector<double> values;
+  for (int i = 0; i < 200000; ++i) {
+    const double value = std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random),
+                                    static_cast<int>(random() % 64) - 12);
+    values.push_back(i % 2 ? value : -value);
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    for (int i = 0; i < 2000; ++i) {
+      const auto whole = static_cast<double>(random() % 1'000'000'000'000'000'000);
+      const double value = whole / std::pow(10.0, static_cast<double>(digits + i % 6));
+      for (const double near : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+        values.push_back(near);
+      }
+    }
+  }
+  for (int power = -12; power <= 52; ++power) {
+    const double two = std::ldexp(1.0, power);
+    values.push_back(two);
+    values.push_back(std::nextafter(two, 0.0));
+    values.push_back(std::nextafter(two, 1e300));
+  }
+  for (const double value : {0.1, 0.2, 0.3, 0.001, 0.005, 0.0015, 1.1, 9.95, 123.456, 1e-3,
+                             999999999999999.9, 99999999999999.99, 0.99999999999999989}) {
+    values.push_back(value);
+  }
+  int differ = 0;
+  for (const double value : values) {
+    if (Written(value) != ToChars(value) && ++differ <= 20) {
+      ADD_FAILURE() << Written(value) << " is not " << ToChars(value);
+    }
+  }
+  EXPECT_EQ(differ, 0) << "of " << values.size();
+}
+
 }  // namespace
 }  // namespace runner

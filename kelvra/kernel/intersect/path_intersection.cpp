@@ -1,6 +1,8 @@
 #include "kelvra/kernel/intersect/path_intersection.h"
 
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
@@ -25,8 +27,17 @@ constexpr double kParameterWindow = 1e-4;
 /// A path's elements with their boxes, read and checked once. A segment is made only for an
 /// element whose box meets one of the other path's: most never do.
 struct SegmentTable {
+  SegmentTable() = default;
+  // The boxes may lie in own_boxes, whose storage a move hands on and a copy would not.
+  SegmentTable(SegmentTable&&) = default;
+  SegmentTable& operator=(SegmentTable&&) = default;
+  SegmentTable(const SegmentTable&) = delete;
+  SegmentTable& operator=(const SegmentTable&) = delete;
+  ~SegmentTable() = default;
+
   std::vector<ElementRef> elements;
-  std::vector<Box2D> boxes;
+  std::span<const Box2D> boxes;  // the path's stored boxes, or own_boxes
+  std::vector<Box2D> own_boxes;
 
   Segment segment(std::size_t i) const { return SegmentOf(elements[i]); }
 };
@@ -34,14 +45,18 @@ struct SegmentTable {
 Result<SegmentTable> ReadTable(const PathRecord& path) {
   Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
-  SegmentTable table{std::move(*elements), {}};
+  SegmentTable table;
+  table.elements = std::move(*elements);
   if (path.has_element_boxes()) {
     if (table.elements.size() != path.element_boxes.size()) return Code::kBadElement;
     table.boxes = path.element_boxes;
   } else {
     // A path kept without element boxes is valid: its boxes are made here.
-    table.boxes.reserve(table.elements.size());
-    for (const ElementRef& element : table.elements) table.boxes.push_back(ElementBox(element));
+    table.own_boxes.reserve(table.elements.size());
+    for (const ElementRef& element : table.elements) {
+      table.own_boxes.push_back(ElementBox(element));
+    }
+    table.boxes = table.own_boxes;
   }
   return table;
 }
@@ -129,7 +144,7 @@ enum class Walk { kGoOn, kStop };
 template <class Visit>
 Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
-  const BoxIndex index_b(b.boxes);
+  const BoxIndex index_b(std::vector<Box2D>(b.boxes.begin(), b.boxes.end()));
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
     index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);

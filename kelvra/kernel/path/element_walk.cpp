@@ -93,9 +93,59 @@ Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t s
   return slot - step;
 }
 
+namespace {
+
+/// What the codes of an element's first two slots say, once for every pair: whether they can
+/// start an element, its type, its slots and the step to the next element's start, which must
+/// land on the element's end (short form) or just after it (long form).
+struct ElementStart {
+  bool valid = false;
+  ElementType type = ElementType::kLine;
+  std::int32_t span = 0;
+  std::int32_t step = 0;
+};
+
+using ElementStartRow = std::array<ElementStart, kElementCodeCount>;
+
+std::array<ElementStartRow, kElementCodeCount> BuildElementStarts() {
+  std::array<ElementStartRow, kElementCodeCount> starts{};
+  for (int first = 0; first < kElementCodeCount; ++first) {
+    for (int second = 0; second < kElementCodeCount; ++second) {
+      const auto first_code = static_cast<ElementCode>(first);
+      const std::optional<ElementType> type = ElementTypeOf(static_cast<ElementCode>(second));
+      if (!IsBoundaryCode(first_code) || !type) continue;
+      const std::int32_t span = ElementSpan(*type);
+      const std::int16_t step =
+          ElementStepTable[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)];
+      const std::int32_t last = span - 1;
+      if (step <= 0 || (step != last && step != last + 1)) continue;
+      starts[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)] = {true, *type,
+                                                                                   span, step};
+    }
+  }
+  return starts;
+}
+
+/// Whether the codes after an element's type code are those of its type.
+bool TrailingCodesMatch(const ElementCode* codes, ElementType type) {
+  switch (type) {
+    case ElementType::kLine:
+      return true;
+    case ElementType::kCubic:
+      return codes[2] == ElementCode::kControl && codes[3] == ElementCode::kCubicEnd;
+    default:
+      return codes[2] == ElementCode::kArcCentre && codes[3] == ElementCode::kArcAngles &&
+             codes[4] == ElementCode::kArcEnd;
+  }
+}
+
+}  // namespace
+
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
-  // The checks of ElementAt and NextElementStart, made in one pass over the codes: this walk
-  // runs for nearly every path that the engines read.
+  // The checks of ElementAt and NextElementStart, made in one pass over the codes with what
+  // each pair of leading codes allows looked up once: this walk runs for nearly every path that
+  // the engines read.
+  static const std::array<ElementStartRow, kElementCodeCount> kStarts = BuildElementStarts();
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
   const ElementCode* codes = path.codes.data();
@@ -104,26 +154,18 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
   std::int32_t slot = 0;
   while (slot < n - 1) {
-    const ElementCode first = codes[slot];
-    if (!IsBoundaryCode(first)) return Code::kBadElement;
-    const std::optional<ElementType> type = ElementTypeOf(codes[slot + 1]);
-    if (!type) return Code::kBadElement;
-    const std::int32_t span = ElementSpan(*type);
-    if (slot + span > n) return Code::kBadElement;
-    const std::span<const ElementCode> trailing = TrailingCodes(*type);
-    for (std::size_t i = 1; i < trailing.size(); ++i) {
-      if (codes[static_cast<std::size_t>(slot) + 1 + i] != trailing[i]) return Code::kBadElement;
+    const auto first = static_cast<std::uint16_t>(codes[slot]);
+    const auto second = static_cast<std::uint16_t>(codes[slot + 1]);
+    if (first >= kElementCodeCount || second >= kElementCodeCount) return Code::kBadElement;
+    const ElementStart& start = kStarts[first][second];
+    if (!start.valid || slot + start.span > n || slot + start.step > n ||
+        !TrailingCodesMatch(codes + slot, start.type)) {
+      return Code::kBadElement;
     }
-    // The table and the element's own length must agree, or the codes are damaged: the next
-    // element starts at this one's end (short form) or just after it (long form).
-    const std::int16_t step = ElementStepTable[static_cast<std::size_t>(first)]
-                                              [static_cast<std::size_t>(codes[slot + 1])];
-    const std::int32_t next = slot + step;
-    const std::int32_t last = slot + span - 1;
-    if (step <= 0 || next > n || (next != last && next != last + 1)) return Code::kBadElement;
-    elements.push_back(ElementRef{
-        slot, *type, std::span<const Point2D>(points + slot, static_cast<std::size_t>(span))});
-    slot = next;
+    elements.push_back(
+        ElementRef{slot, start.type,
+                   std::span<const Point2D>(points + slot, static_cast<std::size_t>(start.span))});
+    slot += start.step;
   }
   return elements;
 }

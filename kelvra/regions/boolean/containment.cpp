@@ -1,8 +1,10 @@
 #include "kelvra/regions/boolean/containment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,6 +91,50 @@ bool HullBesideRay(const Ray& ray, const Cubic& curve) {
   return all_left || all_right;
 }
 
+/// How far, as a part of the curve, a clear crossing keeps from the curve's ends: ten times the
+/// node window of the full test.
+constexpr double kClearEndPart = 10.0 * kRayNodeWindow;
+/// The least squared sine of the angle between a clear crossing's tangent and the ray (about
+/// six degrees), far above the parallel tolerance of the full test.
+constexpr double kClearSineSq = 0.01;
+
+/// Whether the cubic surely crosses the ray once, well inside both and at a clear angle, so
+/// that it counts one crossing without the search. The control points' distances from the
+/// ray's line rise strictly from one side of it to the other, so the curve crosses the line
+/// once, with a slope no less than the least rise; the points lie along the ray between the
+/// tested point's surroundings and the ray's end, and so does the crossing, inside their hull.
+bool CrossesOnceClearly(const Ray& ray, const Cubic& curve) {
+  const Point2D along = ray.end - ray.start;
+  const double length_sq = Dot2D(along, along);
+  if (!(length_sq > 0.0)) return false;
+  const std::array<Point2D, 4> points{curve.p0, curve.p1, curve.p2, curve.p3};
+  std::array<double, 4> side{};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point2D from_start = points[i] - ray.start;
+    const double at = Dot2D(along, from_start) / length_sq;
+    if (!(at > 4.0 * ray.point_t && at < 1.0 - kClearEndPart)) return false;
+    side[i] = Cross2D(along, from_start);
+  }
+  const double sense = side[3] > side[0] ? 1.0 : -1.0;
+  double least_rise = std::numeric_limits<double>::infinity();
+  double most_rise = 0.0;
+  double longest_step_sq = 0.0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double rise = sense * (side[i + 1] - side[i]);
+    least_rise = std::min(least_rise, rise);
+    most_rise = std::max(most_rise, rise);
+    const Point2D step = points[i + 1] - points[i];
+    longest_step_sq = std::max(longest_step_sq, Dot2D(step, step));
+  }
+  if (!(least_rise > 0.0)) return false;
+  // The distance moves by at most three times the largest rise over a unit of the parameter,
+  // so ends this far from the line keep the crossing clear of them.
+  const double end_clearance = kClearEndPart * 3.0 * most_rise;
+  if (!(sense * side[0] < -end_clearance && sense * side[3] > end_clearance)) return false;
+  const double sine_sq = least_rise * least_rise / (length_sq * longest_step_sq);
+  return sine_sq > kClearSineSq;
+}
+
 /// Whether a box, grown by a margin far above the tolerances of the element crossings, reaches
 /// the ray's line: an element whose exact box does not lies wholly to one side of it and
 /// cannot meet it, touch it or run along it.
@@ -131,6 +177,7 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
     case ElementType::kCubic: {
       const Cubic curve = element.cubic();
       if (HullBesideRay(ray, curve)) return ElementCount{};
+      if (CrossesOnceClearly(ray, curve)) return ElementCount{Cast::kCounted, 1};
       const Result<Hits> found =
           IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance, Progress{});
       if (IsDegenerateApart(found)) return ElementCount{};

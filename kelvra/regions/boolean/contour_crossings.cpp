@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
@@ -49,12 +50,18 @@ CrossingSide SideA(const CrossingRecord&) { return CrossingSide::kA; }
 CrossingSide SideB(const CrossingRecord&) { return CrossingSide::kB; }
 CrossingSide OwnSide(const CrossingRecord& crossing) { return crossing.side; }
 
-/// The piece from crossing q to crossing r along the contour.
-Result<PathRecord> PiecePath(const PathRecord& path, const CrossingRecord& q, CrossingSide q_side,
-                             const CrossingRecord& r, CrossingSide r_side) {
+/// The piece from crossing q to crossing r along the contour, cut over the path's elements
+/// when they are listed.
+Result<PathRecord> PiecePath(const PathRecord& path,
+                             const Result<std::vector<ElementRef>>& elements,
+                             const CrossingRecord& q, CrossingSide q_side, const CrossingRecord& r,
+                             CrossingSide r_side) {
   if (&q == &r) return CutPathBetween(path, q.position(q_side), q.point);
   Result<std::optional<PathRecord>> piece =
-      ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
+      elements.ok()
+          ? ExtractSubPath(path, *elements, false, q.position(q_side), q.point, r.position(r_side),
+                           r.point)
+          : ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
   if (!piece) return piece.code();
   if (!*piece) return Code::kBadArgument;  // no piece at all
   return std::move(**piece);
@@ -84,12 +91,15 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
                                SideOf side_of, const Progress& progress) {
   if (crossings.empty()) return Code::kBadArgument;
   const PathRecord& path = *contour.path;
+  // Listed once for all the pieces; a path whose elements do not list is cut as it stands, and
+  // only a piece that needs them says so.
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
     progress.Step();
     CrossingRecord* r = CrossingList::wrap_next(q);
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
-    Result<PathRecord> piece_path = PiecePath(path, *q, q_side, *r, r_side);
+    Result<PathRecord> piece_path = PiecePath(path, elements, *q, q_side, *r, r_side);
     if (!piece_path.ok()) return piece_path.code();
     const Result<Point2D> start_tangent =
         EvalPathAtSide(path, q->position(q_side), q->point, SideOutgoing);
