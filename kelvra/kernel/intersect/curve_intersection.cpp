@@ -254,8 +254,37 @@ class CurvePairSearch {
     } else {
       for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    found.hits = AtContacts(AtSingleCrossings(found.hits));
+    found.hits = AtContacts(WithoutBandEnds(AtSingleCrossings(found.hits)));
     return found;
+  }
+
+  /// Curves that leave a shared end along one tangent run within the tolerance of each other for
+  /// a while, and the chords of the subdivision may meet anywhere along that band. A hit inside
+  /// both curves that no contact point of its own explains, reached from a hit at both curves'
+  /// ends with the curves running together all the way, past which the curves stay on the side
+  /// they part to, is the band's far end and no crossing: it goes, and the end hit stands for
+  /// the meeting.
+  std::vector<Hit> WithoutBandEnds(const std::vector<Hit>& hits) const {
+    auto at_ends = [](const Hit& hit) { return AtCurveEnd(hit.t_a) && AtCurveEnd(hit.t_b); };
+    auto band_end = [&](const Hit& hit) {
+      if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b) || ContactNear(a_, b_, hit, tol_)) {
+        return false;
+      }
+      for (const Hit& end : hits) {
+        if (!at_ends(end)) continue;
+        const bool forward = end.t_a <= hit.t_a;
+        if (!RunTogether(forward ? end : hit, forward ? hit : end)) continue;
+        const Hit between{0.5 * (end.t_a + hit.t_a), 0.5 * (end.t_b + hit.t_b),
+                          (end.point + hit.point) * 0.5};
+        if (!SidesChangeAt(a_, b_, hit, between, tol_)) return true;
+      }
+      return false;
+    };
+    std::vector<Hit> kept;
+    for (const Hit& hit : hits) {
+      if (!band_end(hit)) kept.push_back(hit);
+    }
+    return kept;
   }
 
   /// Two hits inside both curves between which the curves run together and past which they

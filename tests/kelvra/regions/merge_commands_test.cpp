@@ -225,12 +225,14 @@ TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
 
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
-// on along the stem's top, and small letters whose crossings fall a hair off their nodes. The weld
-// and the common part cover the two letters' areas between them, and the cutout is the first
-// letter less the common part.
+// on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
+// bowls that leave a shared node along one tangent, one inside the other. The weld and the
+// common part cover the two letters' areas between them, and the cutout is the first letter
+// less the common part.
 TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie) {
   struct Letter {
     const char* glyph;
+    const char* font;
     double height;
     host::Point2D corner;
   };
@@ -239,12 +241,18 @@ TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie
     Letter first, second;
   };
   const Case cases[] = {
-      {"K over B, two inches", {"K", 2.0, {58.0 / 64, 1}}, {"B", 2.0, {31.0 / 64, 1}}},
-      {"R beside D, a sixteenth", {"R", 1.0 / 16, {0, 0}}, {"D", 1.0 / 16, {1.0 / 32, 0}}},
+      {"K over B, two inches",
+       {"K", "DejaVu Sans", 2.0, {58.0 / 64, 1}},
+       {"B", "DejaVu Sans", 2.0, {31.0 / 64, 1}}},
+      {"R beside D, a sixteenth",
+       {"R", "DejaVu Sans", 1.0 / 16, {0, 0}},
+       {"D", "DejaVu Sans", 1.0 / 16, {1.0 / 32, 0}}},
+      {"O on Q, half an inch",
+       {"Q", "DejaVu Serif", 0.5, {1.0 / 32, 0}},
+       {"O", "DejaVu Serif", 0.5, {1.0 / 32, 0}}},
   };
   auto letter = [&](const Letter& l) {
-    const Handle text =
-        DrawWord(l.glyph, {"DejaVu Sans", l.height, l.corner}, host::lists::kFirstScratch);
+    const Handle text = DrawWord(l.glyph, {l.font, l.height, l.corner}, host::lists::kFirstScratch);
     EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
     host::ClearEntityList(host::lists::kFirstScratch);
     return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
