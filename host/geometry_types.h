@@ -121,7 +121,15 @@ struct Cubic {
   }
   constexpr Cubic Reversed() const { return {p3, p2, p1, p0}; }
   /// The halves at t by de Casteljau's construction; both share the point at t exactly.
-  std::pair<Cubic, Cubic> SplitAt(double t) const;
+  constexpr std::pair<Cubic, Cubic> SplitAt(double t) const {
+    const Point2D p01 = Lerp(p0, p1, t);
+    const Point2D p12 = Lerp(p1, p2, t);
+    const Point2D p23 = Lerp(p2, p3, t);
+    const Point2D p012 = Lerp(p01, p12, t);
+    const Point2D p123 = Lerp(p12, p23, t);
+    const Point2D middle = Lerp(p012, p123, t);
+    return {{p0, p01, p012, middle}, {middle, p123, p23, p3}};
+  }
   /// The exact box, axis by axis.
   Box2D Bounds() const;
   friend constexpr bool operator==(const Cubic&, const Cubic&) = default;

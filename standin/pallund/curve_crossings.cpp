@@ -123,25 +123,38 @@ struct Search {
     done = sink(context, a.t0 + (a.t1 - a.t0) * s, b.t0 + (b.t1 - b.t0) * u);
   }
 
+  /// Whether the search goes on into a pair: it is not over, and the pieces' boxes meet.
+  bool Enters(const SearchPiece& a, const SearchPiece& b) const {
+    return !done && leaves < kMaxLeaves && BoxesOverlap(a.box, b.box);
+  }
+
+  /// A pair that the search entered: a leaf, or the halves of the larger piece against the
+  /// other, the first half first.
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
-    if (done || leaves >= kMaxLeaves) return;
-    if (!BoxesOverlap(a.box, b.box)) return;
     // The sizes first: they are at hand, and the flatness is taken only where they pass.
     if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
       Leaf(a.piece, b.piece);
       return;
     }
-    SearchPiece first_half;
-    SearchPiece second_half;
+    // The pairs that the boxes rule out are passed over here, without a visit of their own.
+    std::array<SearchPiece, 2> halves;
     if (a.size >= b.size) {
-      Halve(a, first_half, second_half);
-      Visit(first_half, b, depth + 1);
-      Visit(second_half, b, depth + 1);
+      Halve(a, halves[0], halves[1]);
+      for (const SearchPiece& half : halves) {
+        if (Enters(half, b)) Visit(half, b, depth + 1);
+      }
     } else {
-      Halve(b, first_half, second_half);
-      Visit(a, first_half, depth + 1);
-      Visit(a, second_half, depth + 1);
+      Halve(b, halves[0], halves[1]);
+      for (const SearchPiece& half : halves) {
+        if (Enters(a, half)) Visit(a, half, depth + 1);
+      }
     }
+  }
+
+  void Run() {
+    const SearchPiece first_piece = Prepared({first, 0.0, 1.0});
+    const SearchPiece second_piece = Prepared({second, 0.0, 1.0});
+    if (Enters(first_piece, second_piece)) Visit(first_piece, second_piece, 0);
   }
 };
 
@@ -499,7 +512,7 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
                         p.scale, p.same, Magnitude(p.first, p.second));
   };
   Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
-  search.Visit(search.Prepared({first, 0.0, 1.0}), search.Prepared({second, 0.0, 1.0}), 0);
+  search.Run();
   return hits;
 }
 

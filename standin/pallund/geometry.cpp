@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "host/state.h"
@@ -89,16 +91,6 @@ std::optional<LineCrossing> IntersectSegments(Point2D a0, Point2D a1, Point2D b0
   return crossing;
 }
 
-std::pair<Cubic, Cubic> Cubic::SplitAt(double t) const {
-  const Point2D p01 = Lerp(p0, p1, t);
-  const Point2D p12 = Lerp(p1, p2, t);
-  const Point2D p23 = Lerp(p2, p3, t);
-  const Point2D p012 = Lerp(p01, p12, t);
-  const Point2D p123 = Lerp(p12, p23, t);
-  const Point2D middle = Lerp(p012, p123, t);
-  return {{p0, p01, p012, middle}, {middle, p123, p23, p3}};
-}
-
 Box2D Cubic::Bounds() const {
   const Interval x = CubicCoordinateRange(p0.x, p1.x, p2.x, p3.x);
   const Interval y = CubicCoordinateRange(p0.y, p1.y, p2.y, p3.y);
@@ -181,21 +173,34 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
       std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
   const double step = sweep / pieces;
   const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
-  auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
-  auto tangent = [&](double angle) { return Perpendicular(AngleToUnitVector(angle)); };
+  // Each angle's direction gives both its point and its tangent; the angles that the pieces
+  // share, bit for bit, share it too.
+  struct Direction {
+    double angle;
+    Point2D unit;
+  };
+  auto direction = [](double angle, const Direction& known) {
+    return std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(known.angle)
+               ? known
+               : Direction{angle, AngleToUnitVector(angle)};
+  };
+  auto at = [&](const Direction& d) { return centre + d.unit * radius; };
+  auto tangent = [](const Direction& d) { return Perpendicular(d.unit); };
 
   std::vector<Point2D> points;
   points.reserve(3 * static_cast<std::size_t>(pieces) + 3);
-  points.push_back(at(start));  // unused
-  points.push_back(at(start));
+  const Direction first{start, AngleToUnitVector(start)};
+  points.push_back(at(first));  // unused
+  points.push_back(at(first));
+  Direction to = first;
   for (int piece = 0; piece < pieces; ++piece) {
-    const double from = start + piece * step;
-    const double to = piece + 1 == pieces ? start + sweep : from + step;
+    const Direction from = direction(start + piece * step, to);
+    to = direction(piece + 1 == pieces ? start + sweep : from.angle + step, from);
     points.push_back(at(from) + tangent(from) * handle);
     points.push_back(at(to) - tangent(to) * handle);
     points.push_back(at(to));
   }
-  points.push_back(at(start + sweep));  // unused
+  points.push_back(at(direction(start + sweep, to)));  // unused
   return points;
 }
 

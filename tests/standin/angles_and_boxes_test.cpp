@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "host/geometry.h"
@@ -136,6 +137,42 @@ TEST(CornerHelpersTest, EachEndSaysWhetherTheCornerLiesAheadOfIt) {
   const host::CornerSides wrapped = host::ChooseCornerSide({2, 4}, {-1, 0}, {4, 2}, {0, 1}, {4, 4});
   EXPECT_FALSE(wrapped.first);
   EXPECT_TRUE(wrapped.second);
+}
+
+/// The cubics of an arc as the header describes them: each piece's ends on the circle, its
+/// handles along the tangents there, every point from its own angle.
+std::vector<Point2D> CurvePointsByAngle(Point2D centre, double radius, double start, double sweep) {
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9)));
+  const double step = sweep / pieces;
+  const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
+  auto at = [&](double angle) { return centre + host::AngleToUnitVector(angle) * radius; };
+  auto tangent = [](double angle) { return host::Perpendicular(host::AngleToUnitVector(angle)); };
+  std::vector<Point2D> points{at(start), at(start)};
+  for (int piece = 0; piece < pieces; ++piece) {
+    const double from = start + piece * step;
+    const double to = piece + 1 == pieces ? start + sweep : from + step;
+    points.push_back(at(from) + tangent(from) * handle);
+    points.push_back(at(to) - tangent(to) * handle);
+    points.push_back(at(to));
+  }
+  points.push_back(at(start + sweep));
+  return points;
+}
+
+TEST(ArcToCurvePointsTest, EveryPointIsTheOneItsAngleGives) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> angle(-7.0, 7.0);
+  std::vector<std::array<double, 2>> arcs = {{-0.0, -1.0}, {0.0, kPi / 2}, {1e-300, 2 * kPi}};
+  for (int i = 0; i < 300; ++i) arcs.push_back({angle(random), angle(random)});
+  for (const auto& [start, sweep] : arcs) {
+    const std::vector<Point2D> found = host::ArcToCurvePoints({0.3, -0.2}, 1.7, start, sweep);
+    const std::vector<Point2D> expected = CurvePointsByAngle({0.3, -0.2}, 1.7, start, sweep);
+    ASSERT_EQ(found.size(), expected.size()) << start << " " << sweep;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      EXPECT_EQ(std::signbit(found[k].x), std::signbit(expected[k].x));
+      EXPECT_EQ(found[k], expected[k]) << start << " " << sweep << " point " << k;
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // local maximum between its neighbours.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/line.h"
@@ -48,6 +50,57 @@ double RefinePeak(const F& f, double low, double high) {
   return best;
 }
 
+/// The worst of the even samples, t = i / kSamples.
+struct EvenSamples {
+  double largest = 0.0;
+  int worst = 0;
+};
+
+/// The weights of the control points at each even sample, t = i / kSamples, worked out as
+/// Cubic::At works them out, so that a sample is the curve's own point there.
+struct SampleWeights {
+  double w0, w1, w2, w3;
+};
+inline constexpr std::array<SampleWeights, kSamples + 1> kSampleWeights = [] {
+  std::array<SampleWeights, kSamples + 1> weights{};
+  for (int i = 0; i <= kSamples; ++i) {
+    const double t = static_cast<double>(i) / kSamples;
+    const double s = 1.0 - t;
+    weights[static_cast<std::size_t>(i)] = {s * s * s, 3.0 * s * s * t, 3.0 * s * t * t, t * t * t};
+  }
+  return weights;
+}();
+
+/// The curve's point at the even sample i: Cubic::At(i / kSamples).
+inline Point2D SamplePoint(const Cubic& curve, int i) {
+  const SampleWeights& w = kSampleWeights[static_cast<std::size_t>(i)];
+  return curve.p0 * w.w0 + curve.p1 * w.w1 + curve.p2 * w.w2 + curve.p3 * w.w3;
+}
+
+/// `sample(i)` is the value at t = i / kSamples.
+template <class F>
+EvenSamples SampleEvenly(const F& sample) {
+  EvenSamples found;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double value = sample(i);
+    // NaN never counts as small.
+    if (!(value <= found.largest)) {
+      found.largest = value;
+      found.worst = i;
+    }
+  }
+  return found;
+}
+
+/// The worst sample refined to the local maximum between its neighbours.
+template <class F>
+double RefineWorst(const F& at, const EvenSamples& found) {
+  if (std::isnan(found.largest)) return found.largest;
+  const double low = static_cast<double>(std::max(found.worst - 1, 0)) / kSamples;
+  const double high = static_cast<double>(std::min(found.worst + 1, kSamples)) / kSamples;
+  return std::max(found.largest, RefinePeak(at, low, high));
+}
+
 }  // namespace deviation_detail
 
 /// The largest value of `distance` (a function of a point) over the cubic's points, t in 0..1.
@@ -56,22 +109,22 @@ double RefinePeak(const F& f, double low, double high) {
 /// practical shapes. A template, as it sits in the inner loops of the fits.
 template <class Distance>
 double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
-  using deviation_detail::kSamples;
   const auto at = [&](double t) { return distance(curve.At(t)); };
-  double largest = 0.0;
-  int worst = 0;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double value = at(static_cast<double>(i) / kSamples);
-    // NaN never counts as small: it makes the whole measure NaN.
-    if (!(value <= largest)) {
-      largest = value;
-      worst = i;
-    }
-  }
-  if (std::isnan(largest)) return largest;
-  const double low = static_cast<double>(std::max(worst - 1, 0)) / kSamples;
-  const double high = static_cast<double>(std::min(worst + 1, kSamples)) / kSamples;
-  return std::max(largest, deviation_detail::RefinePeak(at, low, high));
+  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
+  return deviation_detail::RefineWorst(at, deviation_detail::SampleEvenly(sample));
+}
+
+/// LargestDistanceAlong(curve, distance) <= tolerance, the same answer for less work: when the
+/// worst of the even samples already lies beyond the tolerance, the refined peak, never below
+/// it, is not looked for. Every sample is still taken, as the worst is the one that the full
+/// measure picks.
+template <class Distance>
+bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double tolerance) {
+  const auto at = [&](double t) { return distance(curve.At(t)); };
+  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
+  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
+  if (found.largest > tolerance) return false;
+  return deviation_detail::RefineWorst(at, found) <= tolerance;
 }
 
 /// The largest distance of the cubic from the circle about `centre` with `radius`.

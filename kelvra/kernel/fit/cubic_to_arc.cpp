@@ -100,14 +100,18 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(c);
   const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
   if (!middle) return middle.code();
-  const ThreePointArc arc = ArcFromThreePoints(c.p0, *middle, c.p3);
+  // The circle is tested at the quarter points before its angles are taken, which a piece that
+  // strays from it never needs.
+  ThreePointArc arc = CircleFromThreePoints(c.p0, *middle, c.p3);
   std::optional<ArcFit> none;
-  if (arc.status != Code::kDone || !(std::fabs(arc.sweep) <= kLargestSweep)) return none;
+  if (arc.status != Code::kDone) return none;
   for (double t : {kFirstCheck, kSecondCheck}) {
     const Result<Point2D> point = EvalCubicSegment(c, &basis, t, EvalOrder::kPoint);
     if (!point) return point.code();
     if (!(std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre)) <= tolerance)) return none;
   }
+  AddArcAngles(c.p0, *middle, c.p3, arc);
+  if (!(std::fabs(arc.sweep) <= kLargestSweep)) return none;
   // The arc of the fitted circle through the cubic's ends and middle.
   const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, *middle, c.p3};
   for (double t : {0.0, 1.0}) {

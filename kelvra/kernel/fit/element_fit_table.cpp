@@ -6,6 +6,7 @@
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -35,8 +36,12 @@ bool TurnBelow(Point2D u, Point2D v, double limit) {
   return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
 }
 
-/// The unit tangent there, or (0, 0) when the element and all within reach are points.
-Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t) {
+/// The unit tangent there, or (0, 0) when the element and all within reach are points: the
+/// path's own, as EvalPathAt gives it, read from the element at hand unless that has none.
+Point2D TangentOrNone(const PathRecord& path, bool valid, const Segment& element, std::int32_t slot,
+                      double t) {
+  if (!valid) return Point2D{};
+  if (const Result<Point2D> own = EvalSegment(element, t, EvalOrder::kTangent)) return *own;
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
 }
 
@@ -61,10 +66,10 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
   // The end tangents are the path's own, which look past elements that are points.
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
-  Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Code::kBadElement;
   ElementFitTable table;
-  table.segments = std::move(*segments);
+  table.segments.reserve(elements->size());
+  for (const ElementRef& element : *elements) table.segments.push_back(SegmentOf(element));
+  const bool valid = !PathIsInvalid(path);
   double cumulative = 0.0;
   for (std::size_t i = 0; i < table.segments.size(); ++i) {
     const Segment& segment = table.segments[i];
@@ -81,8 +86,8 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     }
     cumulative += record.length;
     record.cumulative_length = cumulative;
-    record.start_tangent = TangentOrNone(path, (*elements)[i].slot, 0.0);
-    record.end_tangent = TangentOrNone(path, (*elements)[i].slot, 1.0);
+    record.start_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 0.0);
+    record.end_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
     table.search.push_back(MakeNearestSearchEntry(segment));
   }

@@ -75,11 +75,12 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
   auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };
   const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
   const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
-  const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
-  if (!t0 || !t1 || !middle) return std::nullopt;
+  if (!t0 || !t1) return std::nullopt;
   if (!TangentsAgree(start_reference, *t0) || !TangentsAgree(end_reference, *t1)) {
     return std::nullopt;
   }
+  const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
+  if (!middle) return std::nullopt;
   return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);
 }
 
@@ -114,8 +115,12 @@ MergeResult MergeLines(const Line& a, const Line& b, double tolerance) {
   return std::optional<Segment>{Line{p0, p2}};
 }
 
+ArcEndTangents MergeTangentsOf(const Arc& arc) {
+  return {TangentAt(arc, 0.0), TangentAt(arc, 1.0)};
+}
+
 MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
-                            bool allow_line) {
+                            bool allow_line, const ArcEndTangents* arc_tangents) {
   const bool line_first = first.is_line();
   const Point2D junction = first.end();
   if (!Meet(junction, second.start())) return Code::kBadArgument;
@@ -132,7 +137,9 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
     return std::optional<Segment>{line_first ? Stretched(arc, s, arc.end)
                                              : Stretched(arc, arc.start, e)};
   }
-  const Result<Point2D> arc_tangent = TangentAt(arc, line_first ? 1.0 : 0.0);
+  const Result<Point2D> arc_tangent = arc_tangents
+                                          ? (line_first ? arc_tangents->end : arc_tangents->start)
+                                          : TangentAt(arc, line_first ? 1.0 : 0.0);
   if (!arc_tangent) {
     if (allow_line) return std::optional<Segment>{Line{s, e}};
     return arc_tangent.code();
@@ -149,22 +156,25 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   return TryLine(s, e, line_checks, start_reference, end_reference, tolerance);
 }
 
-MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line) {
+MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line,
+                      const ArcEndTangents* a_tangents, const ArcEndTangents* b_tangents) {
   const Point2D junction = a.end;
   if (!Meet(junction, b.start)) return Code::kBadArgument;
   // An arc of no radius gives way to its neighbour, stretched over it.
   if (MergeRadius(a) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(b, a.start, b.end)};
   }
-  const Result<Point2D> ta0 = TangentAt(a, 0.0);
-  const Result<Point2D> ta1 = TangentAt(a, 1.0);
+  const ArcEndTangents at_a = a_tangents ? *a_tangents : MergeTangentsOf(a);
+  const Result<Point2D>& ta0 = at_a.start;
+  const Result<Point2D>& ta1 = at_a.end;
   if (!ta0) return ta0.code();
   if (!ta1) return ta1.code();
   if (MergeRadius(b) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(a, a.start, b.end)};
   }
-  const Result<Point2D> tb0 = TangentAt(b, 0.0);
-  const Result<Point2D> tb1 = TangentAt(b, 1.0);
+  const ArcEndTangents at_b = b_tangents ? *b_tangents : MergeTangentsOf(b);
+  const Result<Point2D>& tb0 = at_b.start;
+  const Result<Point2D>& tb1 = at_b.end;
   if (!tb0) return tb0.code();
   if (!tb1) return tb1.code();
 
@@ -182,12 +192,14 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   return TryLine(s, e, line_checks, *ta0, *tb1, tolerance);
 }
 
-MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance,
-                             bool allow_line) {
+MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance, bool allow_line,
+                             const ArcEndTangents* a_tangents, const ArcEndTangents* b_tangents) {
   if (a.is_cubic() || b.is_cubic()) return Code::kBadElement;
   if (a.is_line() && b.is_line()) return MergeLines(*a.line(), *b.line(), tolerance);
-  if (a.is_arc() && b.is_arc()) return MergeArcs(*a.arc(), *b.arc(), tolerance, allow_line);
-  return MergeLineAndArc(a, b, tolerance, allow_line);
+  if (a.is_arc() && b.is_arc()) {
+    return MergeArcs(*a.arc(), *b.arc(), tolerance, allow_line, a_tangents, b_tangents);
+  }
+  return MergeLineAndArc(a, b, tolerance, allow_line, a.is_arc() ? a_tangents : b_tangents);
 }
 
 }  // namespace kelvra

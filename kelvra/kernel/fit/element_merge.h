@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "host/geometry_types.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
 
@@ -16,6 +17,15 @@ namespace kelvra {
 /// The merged line or arc; none when the pair cannot be merged.
 using MergeResult = Result<std::optional<Segment>>;
 
+/// The unit tangents at an arc's ends as the merges measure them, on the circle through its start
+/// about its centre. An element tried with both its neighbours may have them worked out once and
+/// handed to each merge; the merge then answers as it would have without them.
+struct ArcEndTangents {
+  Result<host::Point2D> start;
+  Result<host::Point2D> end;
+};
+ArcEndTangents MergeTangentsOf(const Arc& arc);
+
 /// Two lines that continue each other within 5 degrees and whose joint lies within the
 /// tolerance of the line between their outer ends; a line of no length always merges.
 MergeResult MergeLines(const Line& a, const Line& b, double tolerance);
@@ -23,13 +33,18 @@ MergeResult MergeLines(const Line& a, const Line& b, double tolerance);
 /// A line and an arc, in either order. An arc through the outer ends and the joint is tried
 /// first; with `allow_line`, a line between the outer ends after it.
 MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
-                            bool allow_line);
+                            bool allow_line, const ArcEndTangents* arc_tangents = nullptr);
 
 /// Two arcs: an arc through the outer ends and a blend of the joint with the arcs' middles,
 /// then, with `allow_line`, a line between the outer ends.
-MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line);
+MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line,
+                      const ArcEndTangents* a_tangents = nullptr,
+                      const ArcEndTangents* b_tangents = nullptr);
 
-/// Dispatches by the pair of kinds: lines and arcs in any order; kBadElement for a cubic.
-MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance, bool allow_line);
+/// Dispatches by the pair of kinds: lines and arcs in any order; kBadElement for a cubic. The
+/// tangents, when given, are those of the element beside them that is an arc.
+MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance, bool allow_line,
+                             const ArcEndTangents* a_tangents = nullptr,
+                             const ArcEndTangents* b_tangents = nullptr);
 
 }  // namespace kelvra

@@ -6,10 +6,12 @@
 // node merged away stays in the block, out of the list, until the list is destroyed.
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/list.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
@@ -24,6 +26,8 @@ struct ElementNode : ListNode {
   Segment segment = Line{};  // a line or an arc
   bool changed = true;       // made or merged since it was last tried
   Box2D box;
+  /// An arc's end tangents for its merges, once worked out; cleared when the segment changes.
+  std::optional<ArcEndTangents> tangents;
 
   Point2D start() const { return segment.start(); }
   Point2D end() const { return segment.end(); }

@@ -31,16 +31,21 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
                                std::span<const NearestSearchEntry> search, double tolerance) {
   Code failure = Code::kDone;
   std::int32_t last_nearest = 0;
-  const double deviation = LargestDistanceAlong(cubic, [&](Point2D point) {
-    const Result<double> distance = DistanceToLineArcRun(point, run, search, last_nearest);
-    if (!distance) {
-      failure = distance.code();
-      return std::numeric_limits<double>::quiet_NaN();
-    }
-    return *distance;
-  });
+  // The run's lines and arcs fail the distance for every point or for none, so a search that
+  // stops early reports the same failure.
+  const bool within = DistanceStaysWithin(
+      cubic,
+      [&](Point2D point) {
+        const Result<double> distance = DistanceToLineArcRun(point, run, search, last_nearest);
+        if (!distance) {
+          failure = distance.code();
+          return std::numeric_limits<double>::quiet_NaN();
+        }
+        return *distance;
+      },
+      tolerance);
   if (Failed(failure)) return failure;
-  return deviation <= tolerance;
+  return within;
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.

@@ -9,13 +9,24 @@ namespace {
 
 constexpr bool kAllowLine = true;
 
+/// The node's arc tangents, worked out on first use and kept while its segment stays; none for a
+/// line.
+const ArcEndTangents* TangentsOf(ElementNode& node) {
+  const Arc* arc = node.segment.arc();
+  if (!arc) return nullptr;
+  if (!node.tangents) node.tangents = MergeTangentsOf(*arc);
+  return &*node.tangents;
+}
+
 }  // namespace
 
-Result<bool> TryMergeNodes(ElementNode& first, const ElementNode& second, double tolerance) {
-  const MergeResult merged = MergeElementPair(first.segment, second.segment, tolerance, kAllowLine);
+Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double tolerance) {
+  const MergeResult merged = MergeElementPair(first.segment, second.segment, tolerance, kAllowLine,
+                                              TangentsOf(first), TangentsOf(second));
   if (!merged) return merged.code();
   if (!*merged) return false;
   first.segment = **merged;
+  first.tangents.reset();
   first.box = first.segment.Bounds();
   return true;
 }

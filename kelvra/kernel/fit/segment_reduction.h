@@ -33,6 +33,6 @@ Code ReduceSegmentsInRegions(double tolerance, RegionList& list);
 Result<bool> MergePass(double tolerance, ElementNodeList& list);
 
 /// Merges `second` into `first` when the pair allows it; true when it did.
-Result<bool> TryMergeNodes(ElementNode& first, const ElementNode& second, double tolerance);
+Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double tolerance);
 
 }  // namespace kelvra

@@ -22,9 +22,12 @@ double ParameterAt(const Arc& arc, Point2D point) {
   return ArcParameterOfAngle(arc.start_angle, arc.sweep, std::atan2(from_centre.y, from_centre.x));
 }
 
-}  // namespace
-
-ArcHits IntersectLineCircle(const Line& line, const Arc& arc) {
+/// The roots of the infinite line through the line's ends with the arc's full circle, in the
+/// order of the line parameter, each kept when `keep` takes its line parameter and then its arc
+/// parameter. The arc parameter, an angle's worth of work, is only taken for a root whose line
+/// parameter was kept.
+template <class Keep>
+ArcHits LineCircleRoots(const Line& line, const Arc& arc, const Keep& keep) {
   const Point2D p0 = line.start;
   const Point2D d = line.end - p0;
   const double length_sq = VectorLengthSquared(d);
@@ -39,22 +42,18 @@ ArcHits IntersectLineCircle(const Line& line, const Arc& arc) {
   const double s = SafeSqrt(disc);
   ArcHits roots{{}, CircleMeeting::kCrossing};
   for (const double t : {(-b - s) / length_sq, (s - b) / length_sq}) {
+    if (!keep(t)) continue;
     const Point2D point = p0 + t * d;
-    roots.hits.push_back({t, ParameterAt(arc, point), point});
+    const double on_arc = ParameterAt(arc, point);
+    if (keep(on_arc)) roots.hits.push_back({t, on_arc, point});
   }
   return roots;
 }
 
-ArcHits IntersectLineArc(const Line& line, const Arc& arc) {
-  ArcHits kept;
-  for (const Hit& root : IntersectLineCircle(line, arc).hits) {
-    if (OnElement(root.t_a) && OnElement(root.t_b)) kept.hits.push_back(root);
-  }
-  kept.found = kept.hits.empty() ? CircleMeeting::kNothing : CircleMeeting::kCrossing;
-  return kept;
-}
-
-ArcHits IntersectArcCircles(const Arc& a, const Arc& b) {
+/// The crossing points of the two full circles, each kept when `keep` takes its parameter on
+/// the first arc and then on the second, or for arcs of one circle their whole overlap.
+template <class Keep>
+ArcHits CircleCrossings(const Arc& a, const Arc& b, const Keep& keep) {
   const double ra = a.radius;
   const double rb = b.radius;
   if (ra < kCircleZero || rb < kCircleZero) return {};
@@ -72,10 +71,29 @@ ArcHits IntersectArcCircles(const Arc& a, const Arc& b) {
   const Point2D second = first - 2.0 * k * normal;
   ArcHits crossings{{}, CircleMeeting::kCrossing};
   for (const Point2D point : {first, second}) {
-    crossings.hits.push_back({ParameterAt(a, point), ParameterAt(b, point), point});
+    const double on_a = ParameterAt(a, point);
+    if (!keep(on_a)) continue;
+    const double on_b = ParameterAt(b, point);
+    if (keep(on_b)) crossings.hits.push_back({on_a, on_b, point});
   }
   return crossings;
 }
+
+bool Always(double /*t*/) { return true; }
+
+}  // namespace
+
+ArcHits IntersectLineCircle(const Line& line, const Arc& arc) {
+  return LineCircleRoots(line, arc, Always);
+}
+
+ArcHits IntersectLineArc(const Line& line, const Arc& arc) {
+  ArcHits kept = LineCircleRoots(line, arc, OnElement);
+  kept.found = kept.hits.empty() ? CircleMeeting::kNothing : CircleMeeting::kCrossing;
+  return kept;
+}
+
+ArcHits IntersectArcCircles(const Arc& a, const Arc& b) { return CircleCrossings(a, b, Always); }
 
 ArcHits OverlapCocircularArcs(const Arc& a, const Arc& b) {
   const double ua0 = ArcParameterOfAngle(a.start_angle, a.sweep, b.start_angle);
@@ -102,7 +120,7 @@ ArcHits OverlapCocircularArcs(const Arc& a, const Arc& b) {
 }
 
 ArcHits IntersectArcArc(const Arc& a, const Arc& b) {
-  const ArcHits circles = IntersectArcCircles(a, b);
+  const ArcHits circles = CircleCrossings(a, b, OnElement);
   if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
     return {};
   }

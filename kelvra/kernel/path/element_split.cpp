@@ -20,6 +20,29 @@ ElementPiece MakePiece(std::span<const Point2D> points, std::span<const ElementC
           std::vector<ElementCode>(codes.begin(), codes.end()), box};
 }
 
+/// The element's halves at t, with the element's codes for their slots.
+struct SplitHalves {
+  std::span<const ElementCode> codes;
+  Segment head;
+  Segment tail;
+};
+
+Result<SplitHalves> SplitHalvesAt(const PathRecord& path, std::int32_t slot, double t,
+                                  Point2D point) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  const std::span<const ElementCode> codes =
+      std::span<const ElementCode>(path.codes)
+          .subspan(static_cast<std::size_t>(slot), element->points.size());
+  const Segment segment = SegmentOf(*element);
+  const auto [head, tail] = segment.SplitAt(segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t, point);
+  return SplitHalves{codes, head, tail};
+}
+
+ElementPiece PieceOf(const Segment& half, std::span<const ElementCode> codes) {
+  return MakePiece(SlotsOf(half).points(), codes, half.Bounds());
+}
+
 }  // namespace
 
 Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> parameters) {
@@ -63,15 +86,16 @@ Code MovePathEnd(PathRecord& path, Point2D end) {
 
 Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, double t,
                                     Point2D point) {
-  const Result<ElementRef> element = ElementAt(path, slot);
-  if (!element) return element.code();
-  const std::span<const ElementCode> codes =
-      std::span<const ElementCode>(path.codes)
-          .subspan(static_cast<std::size_t>(slot), element->points.size());
-  const Segment segment = SegmentOf(*element);
-  const auto [head, tail] = segment.SplitAt(segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t, point);
-  return ElementSplit{MakePiece(SlotsOf(head).points(), codes, head.Bounds()),
-                      MakePiece(SlotsOf(tail).points(), codes, tail.Bounds())};
+  const Result<SplitHalves> halves = SplitHalvesAt(path, slot, t, point);
+  if (!halves) return halves.code();
+  return ElementSplit{PieceOf(halves->head, halves->codes), PieceOf(halves->tail, halves->codes)};
+}
+
+Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
+                                       Point2D point, SplitHalf half) {
+  const Result<SplitHalves> halves = SplitHalvesAt(path, slot, t, point);
+  if (!halves) return halves.code();
+  return PieceOf(half == SplitHalf::kHead ? halves->head : halves->tail, halves->codes);
 }
 
 }  // namespace kelvra

@@ -38,4 +38,9 @@ struct ElementSplit {
 Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, double t,
                                     Point2D point);
 
+/// One piece of that split, the same as SplitElementAt's, for a caller that keeps only one.
+enum class SplitHalf { kHead, kTail };
+Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
+                                       Point2D point, SplitHalf half);
+
 }  // namespace kelvra

@@ -193,6 +193,23 @@ Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D 
   return EvalPathAt(path, at.slot, at.t, EvalOrder::kTangent);
 }
 
+SideTangents EvalPathAtBothSides(const PathRecord& path, PathPosition at, Point2D point) {
+  const bool inside =
+      std::fabs(at.t) >= kPositionTolerance && std::fabs(at.t - 1.0) >= kPositionTolerance;
+  if (!inside) {
+    return {EvalPathAtSide(path, at, point, SideIncoming),
+            EvalPathAtSide(path, at, point, SideOutgoing)};
+  }
+  // Away from the element's ends neither side looks past it.
+  Result<Point2D> tangent = Code::kBadArgument;
+  if (!PathIsInvalid(path)) {
+    const Result<ElementRef> element = ElementAt(path, at.slot);
+    tangent = element ? EvalPathAt(path, at.slot, at.t, EvalOrder::kTangent)
+                      : Result<Point2D>(element.code());
+  }
+  return {tangent, tangent};
+}
+
 Result<Point2D> EvalPlace(std::span<const Segment> segments, bool closed, PathPlace at,
                           EvalOrder order) {
   if (!InSegments(segments, at) || !IsOrder(order) || !InParameterWindow(at.t)) {

@@ -59,6 +59,14 @@ inline Result<Point2D> EvalPathAt(const PathRecord& path, PathPosition at, EvalO
 Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D point,
                                ApproachSide side);
 
+/// The unit tangents at a position seen from both sides, each as EvalPathAtSide gives it; a
+/// position inside an element has one tangent, worked out once.
+struct SideTangents {
+  Result<Point2D> incoming;
+  Result<Point2D> outgoing;
+};
+SideTangents EvalPathAtBothSides(const PathRecord& path, PathPosition at, Point2D point);
+
 /// A place on a path given by its segments, at the place's parameter; `closed` when the path's
 /// ends join (the long form, or ends that meet). A tangent of a segment that is a point is taken
 /// from its neighbours as EvalPathAt takes it. kBadArgument for a place outside the segments.

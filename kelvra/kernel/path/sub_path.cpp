@@ -277,9 +277,10 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
-    const Result<ElementSplit> split = SplitElementAt(path, from, start.t, start_point);
-    if (!split) return split.code();
-    writer.Append(split->tail);
+    const Result<ElementPiece> tail =
+        SplitElementPiece(path, from, start.t, start_point, SplitHalf::kTail);
+    if (!tail) return tail.code();
+    writer.Append(*tail);
     const Result<std::int32_t> next = NextElementStart(path, from);
     if (!next) return next.code();
     from = *next;
@@ -303,9 +304,10 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   }
 
   if (ends.end_interior) {
-    const Result<ElementSplit> split = SplitElementAt(path, ends.end_slot, end.t, end_point);
-    if (!split) return split.code();
-    writer.Append(split->head);
+    const Result<ElementPiece> head =
+        SplitElementPiece(path, ends.end_slot, end.t, end_point, SplitHalf::kHead);
+    if (!head) return head.code();
+    writer.Append(*head);
   }
   return std::move(writer).Finish();
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -31,6 +35,31 @@ constexpr int kChordHalvings = 24;
 
 constexpr std::int16_t kTagA = 1;
 constexpr std::int16_t kTagB = 2;
+
+/// Points on the elements of one path for a search that samples an element many times: each
+/// element is read once, and every point and failure is the one EvalPathAt gives.
+class ElementSampler {
+ public:
+  explicit ElementSampler(const PathRecord& path) : path_(path), valid_(!PathIsInvalid(path)) {}
+
+  Result<Point2D> PointAt(std::int32_t slot, double t) {
+    const bool in_window = t >= -kPositionTolerance && t - 1.0 <= kPositionTolerance;
+    if (!valid_ || !in_window) return Code::kBadArgument;
+    if (!segment_ || slot != slot_) {
+      const Result<ElementRef> element = ElementAt(path_, slot);
+      if (!element.ok()) return element.code();
+      segment_ = SegmentOf(*element);
+      slot_ = slot;
+    }
+    return EvalSegment(*segment_, std::clamp(t, 0.0, 1.0), EvalOrder::kPoint);
+  }
+
+ private:
+  const PathRecord& path_;
+  bool valid_;
+  std::int32_t slot_ = 0;
+  std::optional<Segment> segment_;
+};
 
 /// The angle of an arriving direction turned round, so that it points back along the branch.
 double Reversed(double angle) { return angle < 0 ? angle + kPi : angle - kPi; }
@@ -200,8 +229,9 @@ Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, Approac
   const Result<Point2D> origin = EvalPathAt(path, from, EvalOrder::kPoint);
   if (!origin.ok()) return origin.code();
   const double length_sq = length * length;
+  ElementSampler sampler(path);
   auto far_enough = [&](std::int32_t slot, double t) -> Result<bool> {
-    const Result<Point2D> at = EvalPathAt(path, slot, t, EvalOrder::kPoint);
+    const Result<Point2D> at = sampler.PointAt(slot, t);
     if (!at.ok()) return at.code();
     return DistSquared(*at, *origin) >= length_sq;
   };
@@ -226,7 +256,7 @@ Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, Approac
         if (!middle_far.ok()) return middle_far.code();
         (*middle_far ? far_t : near) = middle;
       }
-      const Result<Point2D> at = EvalPathAt(path, slot, far_t, EvalOrder::kPoint);
+      const Result<Point2D> at = sampler.PointAt(slot, far_t);
       if (!at.ok()) return at.code();
       Point2D chord = incoming ? *origin - *at : *at - *origin;
       if (const Code code = NormalizeVector(chord); Failed(code)) return code;

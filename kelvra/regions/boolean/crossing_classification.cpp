@@ -378,19 +378,18 @@ Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
   Branches b;
   struct Want {
     CrossingSide side;
-    ApproachSide approach;
-    Point2D* into;
+    Point2D* in;
+    Point2D* out;
   };
-  const Want wants[] = {{CrossingSide::kA, SideIncoming, &b.a_in},
-                        {CrossingSide::kA, SideOutgoing, &b.a_out},
-                        {CrossingSide::kB, SideIncoming, &b.b_in},
-                        {CrossingSide::kB, SideOutgoing, &b.b_out}};
+  const Want wants[] = {{CrossingSide::kA, &b.a_in, &b.a_out},
+                        {CrossingSide::kB, &b.b_in, &b.b_out}};
   for (const Want& want : wants) {
-    const Result<Point2D> d =
-        EvalPathAtSide(*crossing.contour(want.side)->path, crossing.position(want.side),
-                       crossing.point, want.approach);
-    if (!d.ok()) return d.code();
-    *want.into = *d;
+    const SideTangents d = EvalPathAtBothSides(*crossing.contour(want.side)->path,
+                                               crossing.position(want.side), crossing.point);
+    if (!d.incoming.ok()) return d.incoming.code();
+    if (!d.outgoing.ok()) return d.outgoing.code();
+    *want.in = *d.incoming;
+    *want.out = *d.outgoing;
   }
   return b;
 }

@@ -101,24 +101,34 @@ bool IsZeroLengthOffsetElement(const Segment& segment, double threshold) {
          PointDistance(start, arc.end) <= threshold;
 }
 
-/// The raw offset without its elements of no length. None when nothing is left of it.
-Result<std::optional<PathRecord>> RemoveZeroLengthOffsetElements(const PathRecord& raw,
-                                                                 double threshold) {
+/// Takes the raw offset's elements of no length out of it; false when nothing is left of it.
+Result<bool> RemoveZeroLengthOffsetElements(PathRecord& raw, double threshold) {
   // The slots are checked for the long form first, so that a path of any other shape fails as
   // before; the segments are read once, in the same order.
   std::vector<std::size_t> starts;
+  starts.reserve(static_cast<std::size_t>(std::max(raw.element_count, 0)));
   for (std::size_t slot = 0; slot < raw.points.size();) {
     const Result<OffsetElementShape> shape = OffsetElementAt(raw, slot);
     if (!shape) return shape.code();
     starts.push_back(slot);
     slot += SlotsOf(*shape);
   }
-  if (starts.empty()) return std::optional<PathRecord>{};
+  if (starts.empty()) return false;
   const Result<std::vector<Segment>> segments = ReadSegments(raw);
   if (!segments) return segments.code();
-  PathRecord kept;
+  std::vector<bool> dropped(segments->size());
+  bool any_dropped = false;
   for (std::size_t element = 0; element < segments->size(); ++element) {
-    if (IsZeroLengthOffsetElement((*segments)[element], threshold)) continue;
+    dropped[element] = IsZeroLengthOffsetElement((*segments)[element], threshold);
+    any_dropped = any_dropped || dropped[element];
+  }
+  // A path with every element kept stays as it is.
+  if (!any_dropped && segments->size() == starts.size()) return !segments->empty();
+  PathRecord kept;
+  kept.points.reserve(raw.points.size());
+  kept.codes.reserve(raw.codes.size());
+  for (std::size_t element = 0; element < segments->size(); ++element) {
+    if (dropped[element]) continue;
     const std::size_t slot = starts[element];
     const std::size_t slots = (*segments)[element].is_line() ? kLineSlots : kArcSlots;
     const auto first = static_cast<std::ptrdiff_t>(slot);
@@ -128,22 +138,21 @@ Result<std::optional<PathRecord>> RemoveZeroLengthOffsetElements(const PathRecor
     if (raw.has_element_boxes()) kept.element_boxes.push_back(raw.element_boxes[element]);
     ++kept.element_count;
   }
-  if (kept.element_count == 0) return std::optional<PathRecord>{};
-  if (kept.points.size() == raw.points.size()) return std::optional<PathRecord>{raw};
+  if (kept.element_count == 0) return false;
+  if (kept.points.size() == raw.points.size()) return true;
   const Code boxed =
       kept.has_element_boxes() ? RecomputePathBBox(kept) : ComputeElementBBoxes(kept);
   if (Failed(boxed)) return boxed;
-  return std::optional<PathRecord>{std::move(kept)};
+  raw = std::move(kept);
+  return true;
 }
 
 /// The raw offset with its zero-length elements gone and its corners joined.
 Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tolerance, bool open,
                                                       const OffsetArguments& args) {
-  Result<std::optional<PathRecord>> cleaned =
-      RemoveZeroLengthOffsetElements(raw, kZeroLengthShare * tolerance);
-  if (!cleaned) return cleaned.code();
-  if (!*cleaned) return std::optional<PathRecord>{};
-  raw = std::move(**cleaned);
+  const Result<bool> left = RemoveZeroLengthOffsetElements(raw, kZeroLengthShare * tolerance);
+  if (!left) return left.code();
+  if (!*left) return std::optional<PathRecord>{};
   Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner}, raw);
   if (!joined) return joined.code();
   return std::optional<PathRecord>{std::move(*joined)};

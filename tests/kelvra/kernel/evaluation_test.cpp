@@ -116,6 +116,37 @@ TEST(Evaluation, SideOfAPositionAtANode) {
   ExpectNear(*EvalPathAtSide(open, {0, 0.0}, {0, 0}, SideIncoming), {1, 0});
 }
 
+TEST(Evaluation, BothSidesAreEachSidesOwn) {
+  // Positions inside elements, within the position tolerance of their ends, on nodes and just
+  // off them, on a closed square and an open path with a point-like piece; and a slot where no
+  // element starts.
+  const PathRecord square = testing::SquareA();
+  const PathRecord open = TestPath({0, 0}).Lines({{2, 0}, {2, 0}, {2, 2}});
+  struct Case {
+    const PathRecord& path;
+    PathPosition at;
+    Point2D point;
+  };
+  const Case cases[] = {
+      {square, {1, 0.5}, {2, 1}},    {square, {1, 0.0}, {2, 0}},    {square, {1, 0.00005}, {2, 0}},
+      {square, {1, 0.0002}, {2, 0}}, {square, {3, 1.0}, {0, 0}},    {square, {0, 0.0}, {0, 0}},
+      {square, {1, 0.0}, {2, 1e-6}}, {square, {2, 0.9999}, {0, 2}}, {open, {1, 0.5}, {2, 0}},
+      {open, {0, 1.0}, {2, 0}},      {open, {2, 0.3}, {2, 0.6}},    {square, {7, 0.5}, {0, 0}},
+      {square, {1, 1.5}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    const SideTangents both = EvalPathAtBothSides(c.path, c.at, c.point);
+    for (const auto& [side, found] :
+         {std::pair{SideIncoming, both.incoming}, std::pair{SideOutgoing, both.outgoing}}) {
+      const Result<Point2D> own = EvalPathAtSide(c.path, c.at, c.point, side);
+      ASSERT_EQ(found.code(), own.code()) << c.at.slot << " " << c.at.t;
+      if (own.ok()) {
+        EXPECT_EQ(*found, *own) << c.at.slot << " " << c.at.t;
+      }
+    }
+  }
+}
+
 /// Every segment of paths with point-like pieces, closed and open, in both forms: evaluated by
 /// segment index it gives what the element gives by its start slot, from either side.
 TEST(Evaluation, PlacesEvaluateAsTheirElements) {

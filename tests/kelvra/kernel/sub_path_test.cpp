@@ -64,6 +64,29 @@ TEST(SplitElementAt, HalvesAQuarterCircle) {
   EXPECT_EQ(SplitElementAt(quarter, 1, 0.5, at).code(), Code::kBadElement);
 }
 
+TEST(SplitElementPiece, IsTheSplitsOwnPiece) {
+  const PathRecord quarter = TestPath({1, 0}).Arc({0, 0}, kPi / 2);
+  const PathRecord arch = TestPath(Arch().p0).Cubic(Arch().p1, Arch().p2, Arch().p3).Line({3, -1});
+  struct Case {
+    const PathRecord& path;
+    std::int32_t slot;
+    double t;
+  };
+  for (const Case& c : {Case{quarter, 0, 0.3}, Case{arch, 0, 0.6}, Case{arch, 3, 0.25}}) {
+    const Point2D at = *EvalPathAt(c.path, c.slot, c.t, EvalOrder::kPoint);
+    const ElementSplit both = *SplitElementAt(c.path, c.slot, c.t, at);
+    const ElementPiece head = *SplitElementPiece(c.path, c.slot, c.t, at, SplitHalf::kHead);
+    const ElementPiece tail = *SplitElementPiece(c.path, c.slot, c.t, at, SplitHalf::kTail);
+    EXPECT_EQ(head.points, both.head.points) << c.slot;
+    EXPECT_EQ(head.codes, both.head.codes) << c.slot;
+    EXPECT_EQ(head.box, both.head.box) << c.slot;
+    EXPECT_EQ(tail.points, both.tail.points) << c.slot;
+    EXPECT_EQ(tail.codes, both.tail.codes) << c.slot;
+    EXPECT_EQ(tail.box, both.tail.box) << c.slot;
+  }
+  EXPECT_EQ(SplitElementPiece(quarter, 1, 0.5, {}, SplitHalf::kTail).code(), Code::kBadElement);
+}
+
 TEST(MovePathEnd, ALastArcTurnsToItsNewEnd) {
   // A quarter circle whose end moves a little further round: the sweep, the middle and the box
   // follow the end.

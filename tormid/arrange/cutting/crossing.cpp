@@ -503,6 +503,17 @@ Box2D ControlBox(const Cubic& c) {
   return box;
 }
 
+/// Where a segment's crossings can lie: its exact box once measured (else its control points'
+/// box), grown by the solver's tolerance and by room for the distance, a share of the curves'
+/// size, within which the solver takes a point to lie on both and snaps it to an end. Segments
+/// whose reaches miss have no crossing.
+Box2D SegmentReach(const CurveSlot& piece, std::size_t segment) {
+  const SegmentNote& note = piece.notes[segment];
+  const Box2D box = note.measured ? note.box : ControlBox(piece.Segment(segment));
+  const double size = std::max({1.0, box.Width(), box.Height()});
+  return box.Grown(kCurveTolerance + 1e-6 * size);
+}
+
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
 /// segment's end is its own, too: the next segment's solver may not see it.
 /// The crossings of two curved segments, solved once for each pair of points.
@@ -514,7 +525,7 @@ const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic
   return at->second;
 }
 
-const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const CurveSlot& b,
+const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
                                            const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
                                            CrossingState& state) {
@@ -526,7 +537,6 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const CurveSlot& b,
   lists.ordered.clear();
   const bool a_straight = IsStraight(sa);
   if (IsPointSegment(sa)) return lists.ordered;  // no crossing of its own
-  const Box2D a_box = ControlBox(sa).Grown(kCurveTolerance);
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t k = near[n];
     if (!host::BoxesOverlap(a_box, b_boxes[n])) continue;
@@ -616,7 +626,7 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   for (const SegmentRun& run : b.runs) {
     if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      const Box2D box = ControlBox(b.Segment(k)).Grown(kCurveTolerance);
+      const Box2D box = SegmentReach(b, k);
       if (!host::BoxesOverlap(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
@@ -625,9 +635,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
     if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
-      if (!host::BoxesOverlap(ControlBox(a.Segment(sa)), b_reach)) continue;
+      const Box2D a_box = SegmentReach(a, sa);
+      if (!host::BoxesOverlap(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
-          CandidatesOn(a.Segment(sa), b, near, b_boxes, state);
+          CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
       if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
         return {false, CutFailure::kTooManyCrossings};
       }
@@ -681,6 +692,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
   std::size_t j = 1;
   bool pass_changed = false;
   CrossingState state;
+  for (CurveSlot& slot : slots) slot.stamp = state.NewStamp();
   while (true) {
     if (++steps > bound) {
       workspace.Trace("the crossing step ran out of passes");
@@ -707,11 +719,17 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
       ++j;
       continue;
     }
+    // The exchange depends on the two pieces alone.
+    if (state.unchanged_pairs.count({a.stamp, b.stamp}) > 0) {
+      ++j;
+      continue;
+    }
     const PieceTag tag_a = a.tag;
     CurveSlot cut_off;
     const ExchangeResult result = ExchangeAtFirstCrossing(a, b, state, cut_off);
     if (result.failure != CutFailure::kNone) return result.failure;
     if (!result.changed) {
+      state.unchanged_pairs.insert({a.stamp, b.stamp});
       ++j;
       continue;
     }
@@ -719,6 +737,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     for (CurveSlot* piece : {&a, &b, &cut_off}) {
       if (piece->NodeCount() < 2) piece->Clear();
       if (!piece->Empty()) RefreshBox(*piece);
+      piece->stamp = state.NewStamp();
     }
     a.tag = PieceTag::kChanged;
     if (!cut_off.Empty()) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
@@ -67,6 +69,17 @@ struct CrossingState {
   std::vector<Candidate> found;
   std::vector<double> parameters;
   std::vector<Candidate> ordered;
+
+  /// The pairs of pieces, by their stamps, in which an exchange found no crossing and no join:
+  /// until one of the two changes, it would find none again.
+  std::uint64_t next_stamp = 1;
+  std::uint64_t NewStamp() { return next_stamp++; }
+  struct StampPairHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
+      return std::hash<std::uint64_t>()(pair.first * 0x9E3779B97F4A7C15ULL ^ pair.second);
+    }
+  };
+  std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, StampPairHash> unchanged_pairs;
 };
 
 struct ExchangeResult {

@@ -197,6 +197,9 @@ struct CurveSlot {
   /// several ends lie at one point the right two are joined.
   std::uint32_t start_link = 0;
   std::uint32_t end_link = 0;
+  /// Given anew by the crossing step whenever it changes the piece, so that it knows a pair of
+  /// pieces that it found apart before.
+  std::uint64_t stamp = 0;
   Box2D box;
 
   std::size_t NodeCount() const { return points.empty() ? 0 : (points.size() - 1) / 3 + 1; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/command_frame.h"
@@ -75,8 +76,9 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
   const std::size_t first = workspace.slots.size();
   for (Handle path : paths) {
     host::SetBusyState(host::BusyState::kStep);
-    if (!IsClosedContour(path)) continue;
-    if (!LoadCurveSlot(path, tag, workspace)) {
+    std::vector<Point2D> points = EntityToBezierPoints(path);
+    if (!IsClosedContour(points)) continue;
+    if (!LoadCurveSlot(path, std::move(points), tag, workspace)) {
       host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
       return false;
     }
@@ -157,12 +159,13 @@ bool DifferenceIsland(Handle result, const std::vector<Handle>& paths, Handle cu
 
 /// The islands of a compound of paths: each outer contour with the contours inside it.
 template <class PerIsland>
-bool ForEachIsland(Handle compound, const std::vector<Handle>& children, PerIsland&& per_island) {
+bool ForEachIsland(Handle compound, const std::vector<Handle>& children, CurveWorkspace& workspace,
+                   PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
   const std::optional<host::PathBuild> grouped =
       host::BeginPathEntity(kIslandList, SubKind::kCompound, 0);
   if (!grouped) return false;
-  bool done = GroupContoursByNesting(compound, grouped->object);
+  bool done = GroupContoursByNesting(compound, grouped->object, Flattenings(workspace));
   for (Handle island : MembersOf(grouped->head)) {
     if (!done) break;
     host::SetBusyState(host::BusyState::kStep);
@@ -181,7 +184,7 @@ bool DifferenceEntity(Handle result, Handle subject, Handle cutter, CurveWorkspa
     const std::vector<Handle> children = MembersOf(record.child);
     if (children.empty()) return true;
     if (std::all_of(children.begin(), children.end(), IsPlainPath)) {
-      return ForEachIsland(subject, children, [&](const std::vector<Handle>& paths) {
+      return ForEachIsland(subject, children, workspace, [&](const std::vector<Handle>& paths) {
         return DifferenceIsland(result, paths, cutter, workspace);
       });
     }
@@ -282,7 +285,7 @@ bool IntersectEntity(Handle result, Handle subject, Handle other, CurveWorkspace
     const std::vector<Handle> children = MembersOf(record.child);
     if (children.empty()) return true;
     if (std::all_of(children.begin(), children.end(), IsPlainPath)) {
-      return ForEachIsland(subject, children, per_island);
+      return ForEachIsland(subject, children, workspace, per_island);
     }
     for (Handle child : children) {
       host::SetBusyState(host::BusyState::kStep);

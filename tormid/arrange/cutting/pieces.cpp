@@ -35,19 +35,17 @@ CutFailure CutAndRefresh(CurveWorkspace& workspace) {
   return CutFailure::kNone;
 }
 
-/// The workspace's flattenings, made on first use; cleared when they have grown large, between
-/// the questions of two steps.
+/// A closed piece with no area: where two outlines ran together and were cut along both.
+bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClosed(); }
+
+}  // namespace
+
 std::shared_ptr<FlatteningCache> Flattenings(CurveWorkspace& workspace) {
   constexpr std::size_t kMostFlattenings = 50000;
   if (!workspace.flattenings) workspace.flattenings = std::make_shared<FlatteningCache>();
   if (workspace.flattenings->size() > kMostFlattenings) workspace.flattenings->clear();
   return workspace.flattenings;
 }
-
-/// A closed piece with no area: where two outlines ran together and were cut along both.
-bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClosed(); }
-
-}  // namespace
 
 void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) {
   std::vector<CurveSlot>& slots = workspace.slots;

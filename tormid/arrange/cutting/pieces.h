@@ -3,12 +3,17 @@
 // count for each piece the outlines and holes around it, and keep what the operation keeps.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "tormid/arrange/cutting/crossing.h"
 #include "tormid/arrange/cutting/curve_slot.h"
 
 namespace tormid::cutting {
+
+/// The workspace's flattenings, made on first use; cleared when they have grown large, so only
+/// between the questions of two steps, while no container holds on to them.
+std::shared_ptr<FlatteningCache> Flattenings(CurveWorkspace& workspace);
 
 /// Turns the pieces from `first` on (one operand's contours) as their even-odd depth among them
 /// says: outlines counter-clockwise, holes clockwise, islands in holes counter-clockwise; with

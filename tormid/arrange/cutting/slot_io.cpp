@@ -1,6 +1,9 @@
 #include "tormid/arrange/cutting/slot_io.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/entity_buffer.h"
@@ -32,22 +35,67 @@ struct Contour {
   Container container;
 };
 
-Contour ReadContour(Handle path) {
+Contour ReadContour(Handle path, std::shared_ptr<FlatteningCache> flattenings = nullptr) {
   Contour contour{path, EntityToBezierPoints(path), host::GetEntityBox(path), {}};
-  contour.container = MakeContainer(contour.points, contour.box);
+  contour.container = MakeContainer(contour.points, contour.box, std::move(flattenings));
   return contour;
+}
+
+/// Whether the inner box may lie in the outer one: a candidate outside the container's box is
+/// never inside it.
+bool MayLieWithin(const Box2D& inner, const Box2D& outer) {
+  return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.max.x > outer.max.x ||
+           inner.max.y > outer.max.y);
 }
 
 bool Inside(const Contour& container, const Contour& candidate) {
   if (container.path == candidate.path) return false;
-  const Box2D& inner = candidate.box;
-  const Box2D& outer = container.box;
-  if (inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.max.x > outer.max.x ||
-      inner.max.y > outer.max.y) {
-    return false;
-  }
+  if (!MayLieWithin(candidate.box, container.box)) return false;
   return VoteInside(container.container, candidate.points, BoxArea(candidate.box), true) ==
          Vote::kInside;
+}
+
+/// For every contour, in ascending order, the others whose boxes may lie in its box or hold it:
+/// the only ones that a containment question between the two can find inside. Boxes that are
+/// not plain finite ones are taken as related to every other.
+std::vector<std::vector<std::size_t>> RelatedContours(const std::vector<Contour>& contours) {
+  const std::size_t n = contours.size();
+  std::vector<std::vector<std::size_t>> related(n);
+  auto plain = [&](std::size_t k) {
+    const Box2D& box = contours[k].box;
+    return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y) && box.min.x <= box.max.x && box.min.y <= box.max.y;
+  };
+  auto relate = [&](std::size_t a, std::size_t b) {
+    if (MayLieWithin(contours[a].box, contours[b].box) ||
+        MayLieWithin(contours[b].box, contours[a].box)) {
+      related[a].push_back(b);
+      related[b].push_back(a);
+    }
+  };
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> odd;
+  for (std::size_t k = 0; k < n; ++k) (plain(k) ? order : odd).push_back(k);
+  // Plain boxes of which one holds the other overlap along x: a sweep finds every such pair.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return contours[a].box.min.x < contours[b].box.min.x;
+  });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const double reach = contours[order[i]].box.max.x;
+    for (std::size_t j = i + 1; j < order.size() && contours[order[j]].box.min.x <= reach; ++j) {
+      relate(order[i], order[j]);
+    }
+  }
+  for (std::size_t k : odd) {
+    for (std::size_t m = 0; m < n; ++m) {
+      if (m != k && (plain(m) || m < k)) {
+        related[k].push_back(m);
+        related[m].push_back(k);
+      }
+    }
+  }
+  for (std::vector<std::size_t>& list : related) std::sort(list.begin(), list.end());
+  return related;
 }
 
 }  // namespace
@@ -74,17 +122,19 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   return points;
 }
 
-bool IsClosedContour(Handle path) {
-  const std::vector<Point2D> points = EntityToBezierPoints(path);
+bool IsClosedContour(Handle path) { return IsClosedContour(EntityToBezierPoints(path)); }
+
+bool IsClosedContour(std::span<const Point2D> points) {
   return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
 }
 
-bool LoadCurveSlot(Handle path, PieceTag tag, CurveWorkspace& workspace) {
+bool LoadCurveSlot(Handle path, std::vector<Point2D> points, PieceTag tag,
+                   CurveWorkspace& workspace) {
   if (workspace.Full()) return false;
   const EntityRecord& record = host::GetEntityRecord(path);
   CurveSlot slot;
   slot.Reserve(host::CountChain(record.child));
-  slot.points = EntityToBezierPoints(path);
+  slot.points = std::move(points);
   slot.notes.assign(slot.SegmentCount(),
                     SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
   slot.tag = tag;
@@ -126,16 +176,27 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
   return Inside(ReadContour(container), ReadContour(candidate));
 }
 
-bool GroupContoursByNesting(Handle compound, Handle target) {
+bool GroupContoursByNesting(Handle compound, Handle target,
+                            const std::shared_ptr<FlatteningCache>& flattenings) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
-    if (IsPlainPath(child)) contours.push_back(ReadContour(child));
+    if (IsPlainPath(child)) contours.push_back(ReadContour(child, flattenings));
   }
   std::vector<bool> marked(contours.size(), false);
   auto next_unmarked = [&](std::size_t from) {
     while (from < contours.size() && marked[from]) ++from;
     return from;
+  };
+  // The contours that can answer a question about the outer one, from an index on: any other
+  // would answer no both ways.
+  const std::vector<std::vector<std::size_t>> related = RelatedContours(contours);
+  auto next_related = [&](std::size_t outer, std::size_t from) {
+    const std::vector<std::size_t>& list = related[outer];
+    for (auto at = std::lower_bound(list.begin(), list.end(), from); at != list.end(); ++at) {
+      if (!marked[*at]) return *at;
+    }
+    return contours.size();
   };
   std::size_t outer = next_unmarked(0);
   while (outer < contours.size()) {
@@ -146,18 +207,18 @@ bool GroupContoursByNesting(Handle compound, Handle target) {
       marked[k] = true;
       return island && host::CopyEntity(contours[k].path, island->object) != host::kNoHandle;
     };
-    std::size_t inner = next_unmarked(outer + 1);
+    std::size_t inner = next_related(outer, outer + 1);
     while (inner < contours.size()) {
       if (inner != outer && Inside(contours[outer], contours[inner])) {
         if (!copy_into_island(inner)) return false;
-        inner = next_unmarked(inner + 1);
+        inner = next_related(outer, inner + 1);
       } else if (inner != outer && Inside(contours[inner], contours[outer])) {
         if (!copy_into_island(outer)) return false;
         outer = inner;
         exchanged = true;
-        inner = next_unmarked(0);
+        inner = next_related(outer, 0);
       } else {
-        inner = next_unmarked(inner + 1);
+        inner = next_related(outer, inner + 1);
       }
     }
     marked[outer] = true;

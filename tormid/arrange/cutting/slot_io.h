@@ -3,6 +3,7 @@
 // back as paths, the cutter copied against its sense, and the contours of a compound gathered
 // into islands.
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,10 +18,12 @@ std::vector<Point2D> EntityToBezierPoints(host::Handle path);
 
 /// Whether a path's first and last points agree: only closed paths take part.
 bool IsClosedContour(host::Handle path);
+bool IsClosedContour(std::span<const Point2D> points);
 
-/// Appends a slot for the path with its points, the tag's origin and the path's box; false
-/// when the workspace is full.
-bool LoadCurveSlot(host::Handle path, PieceTag tag, CurveWorkspace& workspace);
+/// Appends a slot for the path with its points (as EntityToBezierPoints reads them), the tag's
+/// origin and the path's box; false when the workspace is full.
+bool LoadCurveSlot(host::Handle path, std::vector<Point2D> points, PieceTag tag,
+                   CurveWorkspace& workspace);
 
 /// Writes one piece as a new path at the end of the list. A piece of fewer than 4 points is
 /// dropped with a trace line, a single segment whose ends meet silently. False when a building
@@ -33,8 +36,10 @@ bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 
 /// Copies the contours of a compound of paths into the target compound: each contour that lies
 /// inside no other alone, and each outer contour as a compound of its own with every contour
-/// inside it, the inner ones first.
-bool GroupContoursByNesting(host::Handle compound, host::Handle target);
+/// inside it, the inner ones first. With `flattenings`, the contours' curves are flattened
+/// through it, so that later questions about the same contours find them flattened.
+bool GroupContoursByNesting(host::Handle compound, host::Handle target,
+                            const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);

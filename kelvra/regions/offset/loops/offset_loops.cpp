@@ -105,6 +105,11 @@ class StretchSource {
 /// element and the start of the next where three strands meet, bound only a point, which in a
 /// loop would become a line of no length.
 bool HasNoLength(const PathRecord& stretch) {
+  // Lengths only add up: a first element already longer than a point settles it.
+  if (const Result<ElementRef> first = ElementAt(stretch, 0); first.ok()) {
+    const double length = SegmentLength(SegmentOf(*first));
+    if (length * length > kPointsMeetSq) return false;
+  }
   const Result<std::vector<Segment>> segments = ReadSegments(stretch);
   if (!segments.ok()) return false;
   double length = 0.0;

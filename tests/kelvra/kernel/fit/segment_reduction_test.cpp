@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -66,6 +67,25 @@ TEST(ReduceSegments, MergedArcsLieOnTheirCircle) {
   EXPECT_NEAR(host::PointDistance(arc.centre, {0, 0}), 0.0, 1e-9);
   EXPECT_NEAR(host::PointDistance(arc.middle, Polar(1, 80 * kDegree)), 0.0, 1e-9);
   EXPECT_NEAR(path.box.max.y, 1.0, 1e-9);
+}
+
+TEST(ReduceSegments, AChainOfArcsMergesOneAfterAnotherOnTheirCircle) {
+  // Arcs merged in one pass meet again in the next with their own new ends.
+  PathRecord path = TestPath({1, 0})
+                        .Arc({0, 0}, 30 * kDegree)
+                        .Arc({0, 0}, 30 * kDegree)
+                        .Arc({0, 0}, 30 * kDegree)
+                        .Arc({0, 0}, 30 * kDegree)
+                        .Arc({0, 0}, 30 * kDegree)
+                        .Arc({0, 0}, 30 * kDegree);
+  ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
+  ASSERT_EQ(path.element_count, 2);
+  for (std::int32_t i = 0; i < path.element_count; ++i) {
+    const Arc arc = *SegmentAt(path, i)->arc();
+    EXPECT_NEAR(host::PointDistance(arc.centre, {0, 0}), 0.0, 1e-9) << i;
+    EXPECT_NEAR(host::PointDistance(arc.middle, {0, 0}), 1.0, 1e-9) << i;
+  }
+  EXPECT_NEAR(SegmentAt(path, 0)->arc()->sweep, 120 * kDegree, 1e-9);
 }
 
 TEST(ReduceSegments, LineContinuingAnArcMergesInEitherOrder) {
@@ -143,6 +163,61 @@ TEST(ReduceSegments, AnArcOfNoRadiusGivesWayToItsNeighbourStretchedOverIt) {
   EXPECT_EQ(arc.sweep, quarter.sweep);
   EXPECT_EQ(arc.radius, host::PointDistance(speck_start, quarter.centre));
   EXPECT_NE(arc.radius, quarter.radius);
+}
+
+/// The arc from `start` about `centre` that sweeps `sweep`.
+Arc ArcFrom(Point2D start, Point2D centre, double sweep) {
+  const double radius = host::PointDistance(start, centre);
+  const double angle = std::atan2(start.y - centre.y, start.x - centre.x);
+  return Arc::Through(start, centre + Polar(radius, angle + 0.5 * sweep), centre, angle, sweep,
+                      centre + Polar(radius, angle + sweep));
+}
+
+TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int merges = 0;
+  for (int i = 0; i < 3000; ++i) {
+    // An arc, then a neighbour that nearly continues it: an arc about a centre near its own
+    // (some of rounding size), or a line along its end tangent; in either order.
+    const double radius = i % 50 == 0 ? 1e-7 : 0.2 + unit(random) * 0.1;
+    const Point2D start{unit(random), unit(random)};
+    const Arc arc = ArcFrom(start, start + Polar(radius, unit(random) * kPi), unit(random) * 1.5);
+    const Point2D drift{1e-3 * unit(random), 1e-3 * unit(random)};
+    const Arc next = ArcFrom(arc.end, arc.centre + drift, unit(random) * 1.5);
+    const Point2D heading = arc.end - arc.centre;
+    const double turn = arc.sweep > 0.0 ? 1.0 : -1.0;
+    const Line line{arc.end,
+                    arc.end + Point2D{-heading.y, heading.x} * (turn * (0.5 + unit(random)))};
+    const double tolerance = i % 3 == 0 ? 1e-4 : 0.01;
+    const bool allow_line = i % 2 == 0;
+    const ArcEndTangents arc_tangents = MergeTangentsOf(arc);
+    const ArcEndTangents next_tangents = MergeTangentsOf(next);
+    const Line back{line.end, line.start};
+    const Arc reversed = arc.Reversed();
+    const ArcEndTangents reversed_tangents = MergeTangentsOf(reversed);
+    struct Pair {
+      Segment a, b;
+      const ArcEndTangents *ta, *tb;
+    };
+    const Pair pairs[] = {{arc, next, &arc_tangents, &next_tangents},
+                          {arc, line, &arc_tangents, nullptr},
+                          {back, reversed, nullptr, &reversed_tangents}};
+    for (const Pair& pair : pairs) {
+      const MergeResult plain = MergeElementPair(pair.a, pair.b, tolerance, allow_line);
+      const MergeResult given =
+          MergeElementPair(pair.a, pair.b, tolerance, allow_line, pair.ta, pair.tb);
+      ASSERT_EQ(given.code(), plain.code()) << i;
+      if (!plain.ok()) continue;
+      ASSERT_EQ(given->has_value(), plain->has_value()) << i;
+      if (!*plain) continue;
+      EXPECT_TRUE(**given == **plain) << i;
+      ++merges;
+    }
+  }
+  // The table holds merges and refusals, not only one kind.
+  EXPECT_GT(merges, 500);
+  EXPECT_LT(merges, 8000);
 }
 
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {

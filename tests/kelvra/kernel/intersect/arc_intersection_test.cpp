@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
 
@@ -107,6 +109,81 @@ TEST(IntersectArcArc, ArcsOfOneCircleWhoseRadiiDifferByRounding) {
   Arc b = ArcOf({0, 0}, 1 + 1e-10, kPi / 2, kPi);
   EXPECT_EQ(IntersectArcArc(a, b).found, CircleMeeting::kOverlap);
   EXPECT_TRUE(IntersectArcArc(a, ArcOf({0, 0}, 2, 0, kPi)).hits.empty());  // concentric
+}
+
+bool OnElement(double t) { return t >= 0.0 && t <= 1.0; }
+
+/// The hits of the full circles that lie on both elements, in their order.
+std::vector<Hit> OnBoth(const ArcHits& circles) {
+  std::vector<Hit> kept;
+  for (const Hit& hit : circles.hits) {
+    if (OnElement(hit.t_a) && OnElement(hit.t_b)) kept.push_back(hit);
+  }
+  return kept;
+}
+
+void ExpectSameHits(const std::vector<Hit>& expected, const std::vector<Hit>& found) {
+  ASSERT_EQ(found.size(), expected.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    // Bit for bit: the elements' meetings are the full circles' meetings, not recomputed.
+    EXPECT_EQ(found[i].t_a, expected[i].t_a);
+    EXPECT_EQ(found[i].t_b, expected[i].t_b);
+    EXPECT_EQ(found[i].point, expected[i].point);
+  }
+}
+
+/// Points in a square about the origin and arcs of any start, sweep and radius about them.
+class RandomShapes {
+ public:
+  RandomShapes(unsigned seed, double half_width)
+      : random_(seed), coordinate_(-half_width, half_width) {}
+  Point2D Point() { return {coordinate_(random_), coordinate_(random_)}; }
+  double Angle() { return angle_(random_); }
+  Arc ArcAbout(Point2D centre, double radius) { return ArcOf(centre, radius, Angle(), Angle()); }
+  Arc AnyArc() { return ArcAbout(Point(), radius_(random_)); }
+
+ private:
+  std::mt19937 random_;
+  std::uniform_real_distribution<double> coordinate_;
+  std::uniform_real_distribution<double> angle_{-2.0 * kPi, 2.0 * kPi};
+  std::uniform_real_distribution<double> radius_{0.1, 3.0};
+};
+
+TEST(IntersectLineArc, IsTheCircleRootsThatLieOnBothElements) {
+  RandomShapes shapes(7, 3.0);
+  int met = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Line line{shapes.Point(), shapes.Point()};
+    const Arc arc = shapes.AnyArc();
+    const ArcHits found = IntersectLineArc(line, arc);
+    const std::vector<Hit> expected = OnBoth(IntersectLineCircle(line, arc));
+    ExpectSameHits(expected, found.hits);
+    EXPECT_EQ(found.found, expected.empty() ? CircleMeeting::kNothing : CircleMeeting::kCrossing);
+    met += expected.empty() ? 0 : 1;
+  }
+  EXPECT_GT(met, 200);  // the table holds meetings, not only misses
+}
+
+TEST(IntersectArcArc, IsTheCircleCrossingsThatLieOnBothArcs) {
+  RandomShapes shapes(11, 2.0);
+  int met = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Arc a = shapes.AnyArc();
+    // Every tenth pair shares a's circle, so that the overlap of one circle is in the table.
+    const Arc b = i % 10 == 0 ? shapes.ArcAbout(a.centre, a.radius) : shapes.AnyArc();
+    const ArcHits circles = IntersectArcCircles(a, b);
+    const ArcHits found = IntersectArcArc(a, b);
+    if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
+      EXPECT_TRUE(found.hits.empty());
+      EXPECT_EQ(found.found, CircleMeeting::kNothing);
+      continue;
+    }
+    const std::vector<Hit> expected = OnBoth(circles);
+    ExpectSameHits(expected, found.hits);
+    EXPECT_EQ(found.found, expected.empty() ? CircleMeeting::kNothing : circles.found);
+    met += expected.empty() ? 0 : 1;
+  }
+  EXPECT_GT(met, 200);
 }
 
 }  // namespace
