@@ -25,6 +25,8 @@ using host::Box2D;
 constexpr std::size_t kCoincidenceCheckDepth = 20;
 /// A crossing this close, in both parameters, to one already held is the same crossing.
 constexpr double kKnownHitTolerance = 1e-4;
+/// Curves closer than this fraction of the tolerance at a place lie on one another there.
+constexpr double kPartedFraction = 1e-3;
 /// Below this a piece's range can no longer be split in double precision: it counts as flat.
 constexpr double kNarrowestRange = 1e-15;
 constexpr double kThirds = 3.0;
@@ -254,8 +256,42 @@ class CurvePairSearch {
     } else {
       for (const BufferedHit& held : buffer_) found.hits.push_back(held.hit);
     }
-    found.hits = AtContacts(AtSingleCrossings(found.hits));
+    found.hits = AtContacts(WithoutBandEnds(AtSingleCrossings(found.hits)));
     return found;
+  }
+
+  /// Curves that leave a shared end along one tangent run within the tolerance of each other for
+  /// a while, and the chords of the subdivision may meet anywhere along that band. A hit inside
+  /// both curves that no contact point of its own explains, reached from a hit at both curves'
+  /// ends with the curves running together all the way, where they have parted (they are no one
+  /// curve there, sharing a stretch), and past which they stay on the side they part to, is the
+  /// band's far end and no crossing: it goes, and the end hit stands for the meeting.
+  std::vector<Hit> WithoutBandEnds(const std::vector<Hit>& hits) const {
+    auto parted = [this](const Hit& at) {
+      const Point2D on_a = host::EvalCurvePoint(a_, at.t_a);
+      return host::NearestPointOnCurve(b_, on_a).distance > kPartedFraction * tol_;
+    };
+    auto at_ends = [](const Hit& hit) { return AtCurveEnd(hit.t_a) && AtCurveEnd(hit.t_b); };
+    auto band_end = [&](const Hit& hit) {
+      if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b) || ContactNear(a_, b_, hit, tol_)) {
+        return false;
+      }
+      for (const Hit& end : hits) {
+        if (!at_ends(end)) continue;
+        const bool forward = end.t_a <= hit.t_a;
+        if (!RunTogether(forward ? end : hit, forward ? hit : end)) continue;
+        const Hit between{0.5 * (end.t_a + hit.t_a), 0.5 * (end.t_b + hit.t_b),
+                          (end.point + hit.point) * 0.5};
+        if (!parted(between) || !parted(hit)) continue;  // one curve: a shared stretch
+        if (!SidesChangeAt(a_, b_, hit, between, tol_)) return true;
+      }
+      return false;
+    };
+    std::vector<Hit> kept;
+    for (const Hit& hit : hits) {
+      if (!band_end(hit)) kept.push_back(hit);
+    }
+    return kept;
   }
 
   /// Two hits inside both curves between which the curves run together and past which they

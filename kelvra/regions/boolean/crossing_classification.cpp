@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
@@ -23,6 +25,14 @@ constexpr double kRelationFactor = 0.3;
 constexpr double kRefinedRelationFactor = 0.5;
 constexpr double kSideAngleFactor = 5.0;
 constexpr double kLastTurnOrderFactor = 0.1;
+
+/// At a junction whose pieces end apart or start on a stub shorter than kOffsetJunctionStub
+/// (inches), branches of the two contours closer than kOffsetJunctionAngle (radians) are read
+/// again from chords, and only from chords at least kOffsetJunctionReach times as long as the
+/// gap or stub.
+constexpr double kOffsetJunctionStub = 1e-5;
+constexpr double kOffsetJunctionAngle = 1e-2;
+constexpr double kOffsetJunctionReach = 20.0;
 
 /// Second-order vectors count as one curvature when the first is longer than this (squared)
 /// and their lengths agree within kCurvatureLengthTolerance.
@@ -551,6 +561,74 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   return b;
 }
 
+/// A piece's end at a junction, and the point next to it along the piece.
+std::pair<Point2D, Point2D> EndAndNeighbour(const PieceRecord& piece, ApproachSide side) {
+  const std::vector<Point2D>& points = piece.shape->points;
+  if (side == SideIncoming) return {points.back(), points[points.size() - 2]};
+  return {points.front(), points[1]};
+}
+
+/// Where a crossing was taken a hair off a node of one contour, the pieces at the junction do not
+/// start where the contours' tangents were read: the pieces of the two contours end apart, or one
+/// piece runs a stub from the crossing to its node. A branch that leaves nearly along a branch of
+/// the other contour may then lie on the other side of it than the tangents show, since over a
+/// short run the branches part by less than the stub is long. The order is read again from chords
+/// that all start at one point, shorter than every piece, so that they end before the branches
+/// meet again. None where no piece is so cut, no two branches run that close, or a piece is too
+/// short beside the gap.
+Result<std::optional<MeetingKind>> OffsetJunctionTurnOrder(const PieceJunction& junction,
+                                                           const Branches& b, double x) {
+  const std::array<std::pair<const PieceRecord*, ApproachSide>, 4> branches = {
+      {{&junction.arriving_a, SideIncoming},
+       {&junction.leaving_a, SideOutgoing},
+       {&junction.arriving_b, SideIncoming},
+       {&junction.leaving_b, SideOutgoing}}};
+  const Point2D on_a = junction.leaving_a.shape->points.front();
+  const Point2D on_b = junction.leaving_b.shape->points.front();
+  const double gap = std::sqrt(DistSquared(on_a, on_b));
+  double stub = gap;
+  for (const auto& [piece, side] : branches) {
+    if (piece->shape->points.size() < 2) return std::optional<MeetingKind>{};
+    const auto [end, neighbour] = EndAndNeighbour(*piece, side);
+    const double step = std::sqrt(DistSquared(end, neighbour));
+    if (step < kOffsetJunctionStub) stub = std::fmax(stub, step);
+  }
+  if (stub == 0.0) return std::optional<MeetingKind>{};
+  const double angles_a[] = {Backward(b.a_in), DirectionAngle(b.a_out)};
+  const double angles_b[] = {Backward(b.b_in), DirectionAngle(b.b_out)};
+  bool close = false;
+  for (const double angle_a : angles_a) {
+    for (const double angle_b : angles_b) {
+      const double apart = AngleTo0To2Pi(angle_a - angle_b);
+      close = close || std::fmin(apart, 2 * kPi - apart) < kOffsetJunctionAngle;
+    }
+  }
+  if (!close) return std::optional<MeetingKind>{};
+  double length = kPartingChords[0];
+  for (const auto& [piece, side] : branches) {
+    const Box2D& box = piece->shape->box;
+    length = std::fmin(length, 0.5 * std::fmax(box.max.x - box.min.x, box.max.y - box.min.y));
+  }
+  if (length < kOffsetJunctionReach * stub) return std::optional<MeetingKind>{};
+  const Point2D middle{0.5 * (on_a.x + on_b.x), 0.5 * (on_a.y + on_b.y)};
+  std::array<Point2D, 4> chords{};
+  for (std::size_t i = 0; i < branches.size(); ++i) {
+    const auto& [piece, side] = branches[i];
+    const Result<Point2D> chord = PieceChordAtLength(*piece, side, length);
+    if (chord.code() == Code::kDegenerate) return std::optional<MeetingKind>{};
+    if (!chord.ok()) return chord.code();
+    const bool incoming = side == SideIncoming;
+    const Point2D end = EndAndNeighbour(*piece, side).first;
+    const Point2D far = incoming ? end - *chord * length : end + *chord * length;
+    const Result<Point2D> from_middle =
+        incoming ? UnitVectorBetween(far, middle) : UnitVectorBetween(middle, far);
+    if (!from_middle.ok()) return std::optional<MeetingKind>{};
+    chords[i] = *from_middle;
+  }
+  return std::optional<MeetingKind>{
+      TurnOrderTest(chords[0], chords[1], chords[2], chords[3], kLastTurnOrderFactor * x)};
+}
+
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
 /// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
 /// they cross.
@@ -702,6 +780,9 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     }
     return ends ? StretchEnd(*side, pending, measured, x) : StretchBegin(*side, pending);
   }
+  const Result<std::optional<MeetingKind>> offset = OffsetJunctionTurnOrder(junction, b, x);
+  if (!offset.ok()) return offset.code();
+  if (*offset) return Classification{**offset, false};
   return Classification{LastTurnOrder(measured, x), false};
 }
 

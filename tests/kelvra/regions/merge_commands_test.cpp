@@ -326,6 +326,66 @@ TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
   }
 }
 
+// Letters laid over each other where an outline of one passes a hair beside a corner of the
+// other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
+// on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
+// bowls that leave a shared node along one tangent, one inside the other. The weld and the
+// common part cover the two letters' areas between them, and the cutout is the first letter
+// less the common part.
+TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie) {
+  struct Letter {
+    const char* glyph;
+    const char* font;
+    double height;
+    host::Point2D corner;
+  };
+  struct Case {
+    const char* name;
+    Letter first, second;
+  };
+  const Case cases[] = {
+      {"K over B, two inches",
+       {"K", "DejaVu Sans", 2.0, {58.0 / 64, 1}},
+       {"B", "DejaVu Sans", 2.0, {31.0 / 64, 1}}},
+      {"R beside D, a sixteenth",
+       {"R", "DejaVu Sans", 1.0 / 16, {0, 0}},
+       {"D", "DejaVu Sans", 1.0 / 16, {1.0 / 32, 0}}},
+      {"O on Q, half an inch",
+       {"Q", "DejaVu Serif", 0.5, {1.0 / 32, 0}},
+       {"O", "DejaVu Serif", 0.5, {1.0 / 32, 0}}},
+  };
+  auto letter = [&](const Letter& l) {
+    const Handle text = DrawWord(l.glyph, {l.font, l.height, l.corner}, host::lists::kFirstScratch);
+    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
+    host::ClearEntityList(host::lists::kFirstScratch);
+    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+  };
+  auto covered = [&](MergeKind kind, Handle first, Handle second) {
+    Select({first, second});
+    EXPECT_EQ(Merge(kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    double area = 0.0;
+    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    EXPECT_TRUE(host::Undo());
+    return area;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle first = letter(c.first);
+    const Handle second = letter(c.second);
+    const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
+    const double weld = covered(MergeKind::kWeld, first, second);
+    const double common = covered(MergeKind::kCommon, first, second);
+    const double cutout = covered(MergeKind::kCutout, first, second);
+    // Where outlines run closer than the junction tolerance a sliver may fall either way.
+    const double slack = 1e-6 * (first_area + second_area) + 2e-6;
+    EXPECT_GT(common, 0.0);
+    EXPECT_NEAR(weld + common, first_area + second_area, slack);
+    EXPECT_NEAR(cutout, first_area - common, slack);
+  }
+}
+
 // A small circle inside a large one, touching it at one point, adds nothing to a weld with a
 // third circle that crosses the large one: in whatever order they come, the weld covers just
 // the two large circles. The touch falls on the circles' shared bottom point, where their

@@ -85,6 +85,27 @@ TEST(IntersectCurves, TangentContactAtASharedEndIsOneHit) {
   }
 }
 
+// The lower left of two bowls of one face, from their shared leftmost node down along one
+// tangent: the second curves away a little faster and stays inside the first, running within
+// a millionth of an inch of it only over the first 0.008 below the node. The chords in that band
+// meet, but the curves never cross: one hit, at the node, either way round.
+TEST(IntersectCurves, BowlsPartingFromASharedNodeAlongOneTangentMeetOnlyThere) {
+  const Cubic outer{{0.069763060951105543, 0.24949765572672469},
+                    {0.069763060951105543, 0.17068542085286895},
+                    {0.092424369278857499, 0.10772493860236658},
+                    {0.13774698593436141, 0.060616208975217682}};
+  const Cubic inner{{0.069763060951105543, 0.24949765572672469},
+                    {0.069763060951105543, 0.20908684974324626},
+                    {0.075791192230409005, 0.17302969412815358},
+                    {0.087847454789015955, 0.14132618888144674}};
+  for (const auto& [a, b] : {std::pair{outer, inner}, std::pair{inner, outer}}) {
+    const Hits hits = Curves(a, b);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits.hits[0].t_a, 0.0);
+    EXPECT_EQ(hits.hits[0].t_b, 0.0);
+  }
+}
+
 // Quarter circles of radius 2 about (4, 4) and a smaller circle's quarter that touches them from
 // inside, halfway along (at 315 degrees) or near it (at 224 degrees, where the cubics pass
 // within 5e-7 of each other without meeting). Within the tolerance they run together over a
