@@ -242,11 +242,11 @@ bool AddNodeRun(Handle head, std::span<const NodeStep> steps) {
   NodeRun run(ListHeadOf(head));
   for (const NodeStep& step : steps) {
     const bool added =
-        step.curve ? run.Append(CurveNode(step.control1, step.control2, step.end),
-                                {step.control1, step.control2, step.end})
-                   : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step.end,
-                                         step.end),
-                                {step.end});
+        step.curve
+            ? run.Append(CurveNode(step.control1, step.control2, step.end),
+                         {step.control1, step.control2, step.end})
+            : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step.end, step.end),
+                         {step.end});
     if (!added) return false;
   }
   return true;
