@@ -80,6 +80,28 @@ double SideGap(const host::PowerBasis& a, double s, const host::PowerBasis& b, d
   return Cross2D(on_b.first, JetAt(a, s).point - on_b.point);
 }
 
+/// The distance from A at `s` to B, signed by the side of B on which A lies, measured at the
+/// foot of the perpendicular from A(s) that Newton's method finds from `t`, which it updates.
+/// None when the foot leaves B.
+std::optional<double> GapFromFoot(const host::PowerBasis& a, double s, const host::PowerBasis& b,
+                                  double& t) {
+  const Point2D p = JetAt(a, s).point;
+  for (int i = 0; i < kMaxNewtonSteps; ++i) {
+    const Jet on_b = JetAt(b, t);
+    const Point2D off = on_b.point - p;
+    const double slope = Dot2D(on_b.first, on_b.first) + Dot2D(off, on_b.second);
+    if (slope == 0.0) return std::nullopt;
+    const double step = Dot2D(off, on_b.first) / slope;
+    t -= step;
+    if (!OnCurve(t)) return std::nullopt;
+    if (std::fabs(step) < kSettledStep) break;
+  }
+  const Jet on_b = JetAt(b, t);
+  const double speed = host::Length(on_b.first);
+  if (speed == 0.0) return std::nullopt;
+  return Cross2D(on_b.first, p - on_b.point) / speed;
+}
+
 }  // namespace
 
 bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol) {
@@ -107,24 +129,8 @@ bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol
   const double inward = end == 0.0 ? 1.0 : -1.0;
   double t = hit.t_b;
   // The signed distance from A at `s` to B, from the foot of the perpendicular found from the
-  // last one; none when the foot leaves B.
-  auto gap = [&](double s) -> std::optional<double> {
-    const Point2D p = JetAt(basis_a, s).point;
-    for (int i = 0; i < kMaxNewtonSteps; ++i) {
-      const Jet on_b = JetAt(basis_b, t);
-      const Point2D off = on_b.point - p;
-      const double slope = Dot2D(on_b.first, on_b.first) + Dot2D(off, on_b.second);
-      if (slope == 0.0) return std::nullopt;
-      const double step = Dot2D(off, on_b.first) / slope;
-      t -= step;
-      if (!OnCurve(t)) return std::nullopt;
-      if (std::fabs(step) < kSettledStep) break;
-    }
-    const Jet on_b = JetAt(basis_b, t);
-    const double speed = host::Length(on_b.first);
-    if (speed == 0.0) return std::nullopt;
-    return Cross2D(on_b.first, p - on_b.point) / speed;
-  };
+  // last one.
+  auto gap = [&](double s) { return GapFromFoot(basis_a, s, basis_b, t); };
   const std::optional<double> at_end = gap(end);
   // An end on B, or farther from it than the tolerance (the hit lies inside A, near its end),
   // leaves the hit as it is.
@@ -167,6 +173,41 @@ std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& fr
   const double u = 0.5 * (low + high);
   const Parameters at{before.s + u * (after.s - before.s), before.t + u * (after.t - before.t)};
   return Hit{at.s, at.t, (JetAt(basis_a, at.s).point + JetAt(basis_b, at.t).point) * 0.5};
+}
+
+std::optional<Hit> CrossingInsideStretch(const Cubic& a, const Cubic& b, const Hit& from,
+                                         const Hit& to, double tol) {
+  const host::PowerBasis basis_a = host::CopyCubic(a);
+  const host::PowerBasis basis_b = host::CopyCubic(b);
+  auto gap = [&](double s, double& t) { return GapFromFoot(basis_a, s, basis_b, t); };
+  double low = from.t_a, high = to.t_a;
+  double t_low = from.t_b, t_high = to.t_b;
+  const std::optional<double> at_low = gap(low, t_low), at_high = gap(high, t_high);
+  if (!at_low || !at_high) return std::nullopt;
+  // Which side of B a gap puts A on: 0 within a thousandth of the tolerance, where it lies on B.
+  auto side = [near = kOnCurveFraction * tol](double gap_across) {
+    if (gap_across < -near) return -1;
+    return gap_across > near ? 1 : 0;
+  };
+  if (side(*at_low) * side(*at_high) != -1) return std::nullopt;
+  double t = 0.0;
+  for (int i = 0; i < kBisections; ++i) {
+    const double middle = 0.5 * (low + high);
+    t = 0.5 * (t_low + t_high);
+    const std::optional<double> at_middle = gap(middle, t);
+    if (!at_middle) return std::nullopt;
+    if ((*at_middle < 0.0) == (*at_low < 0.0)) {
+      low = middle;
+      t_low = t;
+    } else {
+      high = middle;
+      t_high = t;
+    }
+  }
+  const double s = 0.5 * (low + high);
+  t = 0.5 * (t_low + t_high);
+  if (!gap(s, t)) return std::nullopt;
+  return Hit{s, t, (JetAt(basis_a, s).point + JetAt(basis_b, t).point) * 0.5};
 }
 
 std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {

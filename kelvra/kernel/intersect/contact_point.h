@@ -41,4 +41,12 @@ bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol
 /// None when the sides agree or either place lies off a curve.
 std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to);
 
+/// Where A and B cross once inside a stretch along which they run within the tolerance, such as
+/// one that the curves seem to share near their ends: A lies on one side of B at `from` and on
+/// the other at `to`, by more than a thousandth of `tol` at each (nearer, an end lies on the
+/// other curve and the stretch may be shared). The crossing is where A's distance across B
+/// changes sign. None when the sides agree or a perpendicular from A misses B.
+std::optional<Hit> CrossingInsideStretch(const Cubic& a, const Cubic& b, const Hit& from,
+                                         const Hit& to, double tol);
+
 }  // namespace kelvra

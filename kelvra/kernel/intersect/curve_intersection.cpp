@@ -216,6 +216,13 @@ class CurvePairSearch {
       return;
     }
     if (Hits shared = FindEndOverlap(a_, b_, tol_); !shared.empty()) {
+      // Ends that lie off the other curve on opposite sides bound no shared stretch but a
+      // shallow crossing: read as a stretch, each end would count as a crossing of its own.
+      if (const std::optional<Hit> crossing =
+              CrossingInsideStretch(a_, b_, shared.hits.front(), shared.hits.back(), tol_)) {
+        Settle(Hits{{*crossing}, HitKind::kCrossing});
+        return;
+      }
       Settle(std::move(shared));
       return;
     }

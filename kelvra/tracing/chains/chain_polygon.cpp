@@ -17,6 +17,7 @@ constexpr int kFourTurnMode = 4;
 constexpr int kTraceLevel = 2;
 /// Staircase and long-step tests call each other; a decision makes at most this many.
 constexpr int kMostNestedTests = 4;
+constexpr std::size_t kSpareVertices = 6;
 
 // Segment kinds that this stage places.
 constexpr MoveKind kPlain = 0;
@@ -66,6 +67,8 @@ class PolygonTracer {
                                       : 5),
         context_{options.noise_level, options.tolerance, options.noise_class, ChainKind::kOuter,
                  kTraceLevel} {
+    // Room for about a vertex per move, so that the outline rarely grows.
+    vertices_.reserve(static_cast<std::size_t>(n_) + kSpareVertices);
     vertices_.push_back(start);
   }
 

@@ -42,6 +42,46 @@ TurnCase Match(const std::array<Pattern, N>& patterns, unsigned window, unsigned
   return TurnCase::kNone;
 }
 
+/// What the cascade reads of a case: the most turns it may have at a level (it is allowed while
+/// level < limit), where it hands over when its tests fail (kNone ends the cascade), and whether
+/// it leads its pair (odd cases, and 13, whose partner is 12).
+struct CaseStep {
+  std::int8_t limit = 0;
+  TurnCase fallback = TurnCase::kNone;
+  bool leader = false;
+};
+
+constexpr std::array<CaseStep, 22> kCaseSteps = [] {
+  std::array<CaseStep, 22> steps{};
+  const auto set = [&](TurnCase c, int limit, TurnCase fallback, bool leader) {
+    steps[static_cast<std::size_t>(c)] = {static_cast<std::int8_t>(limit), fallback, leader};
+  };
+  set(TurnCase::k1, 9, TurnCase::k6, true);  // e <= 8
+  set(TurnCase::k2, 9, TurnCase::k7, false);
+  set(TurnCase::k3, 6, TurnCase::k13, true);  // e <= 5
+  set(TurnCase::k4, 6, TurnCase::k12, false);
+  set(TurnCase::k6, 5, TurnCase::k14, true);
+  set(TurnCase::k7, 5, TurnCase::k15, false);
+  set(TurnCase::k8, 5, TurnCase::k13, true);
+  set(TurnCase::k9, 5, TurnCase::k12, false);
+  set(TurnCase::k10, 5, TurnCase::k17, true);
+  set(TurnCase::k11, 5, TurnCase::k16, false);
+  set(TurnCase::k12, 4, TurnCase::k19, false);
+  set(TurnCase::k13, 4, TurnCase::k18, true);
+  set(TurnCase::k14, 4, TurnCase::k18, false);
+  set(TurnCase::k15, 4, TurnCase::k19, false);
+  set(TurnCase::k16, 4, TurnCase::k21, false);
+  set(TurnCase::k17, 4, TurnCase::k20, false);
+  set(TurnCase::k18, 3, TurnCase::kNone, false);  // e < 3, that is e <= 2
+  set(TurnCase::k19, 3, TurnCase::kNone, false);
+  set(TurnCase::k20, 3, TurnCase::kNone, false);
+  set(TurnCase::k21, 3, TurnCase::kNone, false);
+  return steps;
+}();
+
+const CaseStep& StepOf(TurnCase c) { return kCaseSteps[static_cast<std::size_t>(c)]; }
+bool IsLeader(TurnCase c) { return StepOf(c).leader; }
+
 using Run = std::int64_t;
 
 /// The cascade's tests over the runs at one move.
@@ -54,12 +94,13 @@ class SegmentRules {
         outer_(context.chain_kind == ChainKind::kOuter) {
     const std::int64_t first = p + kFirstOffset;
     if (first >= 0 && first + static_cast<std::int64_t>(kRunsRead) <= moves.size()) {
-      const ChainMove* at = moves.moves().data() + first;
-      for (std::size_t k = 0; k < kRunsRead; ++k) runs_[k] = at[k].run;
+      runs_ = moves.moves().data() + first;
     } else {
+      // Round the seam the runs are gathered; elsewhere they are read where they lie.
       for (std::size_t k = 0; k < kRunsRead; ++k) {
-        runs_[k] = moves.run(first + static_cast<std::int64_t>(k));
+        wrapped_[k] = moves.at(first + static_cast<std::int64_t>(k));
       }
+      runs_ = wrapped_.data();
     }
     S = class_ == 3 ? 1 : 2;
     V = class_ == 3 ? 2 : 5;
@@ -71,11 +112,7 @@ class SegmentRules {
 
   /// The first rule set applies to odd cases (and 13, whose partner is 12) on an outer chain
   /// and to their partners on a hole; the second set otherwise.
-  bool FirstSet(TurnCase c) const {
-    const bool leader = c == TurnCase::k1 || c == TurnCase::k3 || c == TurnCase::k6 ||
-                        c == TurnCase::k8 || c == TurnCase::k10 || c == TurnCase::k13;
-    return leader == outer_;
-  }
+  bool FirstSet(TurnCase c) const { return IsLeader(c) == outer_; }
 
   MoveKind Case1And2(bool first) const {
     if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return 0;
@@ -192,9 +229,7 @@ class SegmentRules {
   static constexpr std::int64_t kFirstOffset = -2;
   static constexpr std::size_t kRunsRead = 10;
 
-  Run r(std::int64_t offset) const {
-    return runs_[static_cast<std::size_t>(offset - kFirstOffset)];
-  }
+  Run r(std::int64_t offset) const { return runs_[offset - kFirstOffset].run; }
   Run f() const { return r(-1); }
   Run g() const { return r(0); }
   Run h() const { return r(1); }
@@ -205,82 +240,10 @@ class SegmentRules {
   double x_;
   int class_;
   bool outer_;
-  std::array<Run, kRunsRead> runs_{};
+  const ChainMove* runs_ = nullptr;
+  std::array<ChainMove, kRunsRead> wrapped_;
   Run S = 0, V = 0, Q = 0, U = 0, W = 0, Y = 0;
 };
-
-/// The most turns a case may have at a level: a case is allowed while level < limit.
-int LevelLimit(TurnCase c) {
-  switch (c) {
-    case TurnCase::k1:
-    case TurnCase::k2:
-      return 9;  // e <= 8
-    case TurnCase::k3:
-    case TurnCase::k4:
-      return 6;  // e <= 5
-    case TurnCase::k6:
-    case TurnCase::k7:
-    case TurnCase::k8:
-    case TurnCase::k9:
-    case TurnCase::k10:
-    case TurnCase::k11:
-      return 5;
-    case TurnCase::k12:
-    case TurnCase::k13:
-    case TurnCase::k14:
-    case TurnCase::k15:
-    case TurnCase::k16:
-    case TurnCase::k17:
-      return 4;
-    case TurnCase::k18:
-    case TurnCase::k19:
-    case TurnCase::k20:
-    case TurnCase::k21:
-      return 3;  // e < 3, that is e <= 2
-    default:
-      return 0;
-  }
-}
-
-/// Where a case hands over when its tests fail; kNone ends the cascade.
-TurnCase Fallback(TurnCase c) {
-  switch (c) {
-    case TurnCase::k1:
-      return TurnCase::k6;
-    case TurnCase::k2:
-      return TurnCase::k7;
-    case TurnCase::k3:
-      return TurnCase::k13;
-    case TurnCase::k4:
-      return TurnCase::k12;
-    case TurnCase::k6:
-      return TurnCase::k14;
-    case TurnCase::k7:
-      return TurnCase::k15;
-    case TurnCase::k8:
-      return TurnCase::k13;
-    case TurnCase::k9:
-      return TurnCase::k12;
-    case TurnCase::k10:
-      return TurnCase::k17;
-    case TurnCase::k11:
-      return TurnCase::k16;
-    case TurnCase::k13:
-      return TurnCase::k18;
-    case TurnCase::k12:
-      return TurnCase::k19;
-    case TurnCase::k14:
-      return TurnCase::k18;
-    case TurnCase::k15:
-      return TurnCase::k19;
-    case TurnCase::k16:
-      return TurnCase::k21;
-    case TurnCase::k17:
-      return TurnCase::k20;
-    default:
-      return TurnCase::kNone;
-  }
-}
 
 /// The kind and moves that a case decides when its tests pass; kind 0 when they fail.
 SegmentDecision TryCase(const SegmentRules& rules, TurnCase c) {
@@ -342,7 +305,7 @@ TurnWindow TurnWindow::At(const std::vector<std::uint8_t>& turns, std::int64_t f
   return window;
 }
 
-void TurnWindow::Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
+void TurnWindow::ShiftRound(const std::vector<std::uint8_t>& turns, std::int64_t count) {
   const auto n = static_cast<std::int64_t>(turns.size());
   unsigned window = bits;
   std::int64_t at = next;
@@ -376,8 +339,8 @@ TurnCase ClassifyTurnPattern(std::uint16_t window, int mode) {
 SegmentDecision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern,
                                    const MoveRing& moves, std::int64_t p) {
   const SegmentRules rules(context, moves, p);
-  for (TurnCase c = pattern; c != TurnCase::kNone; c = Fallback(c)) {
-    if (context.level >= LevelLimit(c)) break;
+  for (TurnCase c = pattern; c != TurnCase::kNone; c = StepOf(c).fallback) {
+    if (context.level >= StepOf(c).limit) break;
     const SegmentDecision decided = TryCase(rules, c);
     if (decided.kind != 0) return decided;
   }

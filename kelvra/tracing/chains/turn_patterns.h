@@ -53,7 +53,21 @@ struct TurnWindow {
   /// The window of the eight turns from move `from`.
   static TurnWindow At(const std::vector<std::uint8_t>& turns, std::int64_t from);
   /// Reads `count` more turns.
-  void Shift(const std::vector<std::uint8_t>& turns, std::int64_t count);
+  void Shift(const std::vector<std::uint8_t>& turns, std::int64_t count) {
+    const auto n = static_cast<std::int64_t>(turns.size());
+    if (next < 0 || count < 0 || next + count > n) {
+      ShiftRound(turns, count);
+      return;
+    }
+    unsigned window = bits;
+    for (std::int64_t at = next; at < next + count; ++at) {
+      window = window << 1 | turns[static_cast<std::size_t>(at)];
+    }
+    bits = static_cast<std::uint16_t>(window);
+    next = next + count == n ? 0 : next + count;
+  }
+  /// Shift for reads that pass the end of the turns and start again at the first.
+  void ShiftRound(const std::vector<std::uint8_t>& turns, std::int64_t count);
   /// The window `count` turns back: the register shifted right, older turns in view again.
   TurnWindow Back(std::int64_t count) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "host/messages.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -60,14 +61,13 @@ void StepProgress(bool show, double& value, double& shown, double step) {
 }
 
 Result<std::optional<PathRecord>> FitTracedChain(const FitOptions& options, ChainKind kind,
-                                                 PixelPoint start,
-                                                 const std::vector<ChainMove>& moves,
+                                                 PixelPoint start, std::vector<ChainMove> moves,
                                                  const PixelMapping& mapping,
                                                  const FitProgress& progress) {
   if (IsTrivialChain(moves)) return std::optional<PathRecord>();
   const ChainSmoothingOptions smoothing{options.noise_level, options.tolerance,
                                         options.straight_only};
-  const SmoothedChain smoothed = SmoothChainRuns(smoothing, moves, kind, AsPoint(start));
+  const SmoothedChain smoothed = SmoothChainRuns(smoothing, std::move(moves), kind, AsPoint(start));
   progress.Advance(kAfterSmoothing);
 
   const ChainPolygonOptions polygon_options{options.noise_level, options.tolerance,
@@ -109,9 +109,8 @@ Code FitBitmapChains(const TracedChains& chains, const PixelMapping& mapping,
     const ChainRecord& chain = chains.chains[i];
     progress.weight =
         total > 0 ? std::min(static_cast<double>(chain.length) * weight_step / total, 1.0) : 1.0;
-    const std::vector<ChainMove> moves = chains.Moves(i);
     Result<std::optional<PathRecord>> path =
-        FitTracedChain(options.fit, chain.kind, chain.start, moves, mapping, shares);
+        FitTracedChain(options.fit, chain.kind, chain.start, chains.Moves(i), mapping, shares);
     if (!path) {
       result = path.code();
       break;

@@ -38,8 +38,7 @@ bool IsTrivialChain(const std::vector<ChainMove>& moves);
 /// coordinates; none for a trivial chain. `progress` receives the shares of the chain's fit in
 /// percent (100 in all, the path's creation aside).
 Result<std::optional<PathRecord>> FitTracedChain(const FitOptions& options, ChainKind kind,
-                                                 PixelPoint start,
-                                                 const std::vector<ChainMove>& moves,
+                                                 PixelPoint start, std::vector<ChainMove> moves,
                                                  const PixelMapping& mapping,
                                                  const FitProgress& progress = {});
 

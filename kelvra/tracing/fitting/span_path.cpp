@@ -85,6 +85,11 @@ class SpanPathBuilder {
   Point2D Current() const { return path_.points.back(); }
   void MoveTo(Point2D p) {
     path_ = PathRecord{};
+    // Room for a cubic at every vertex, so that the path rarely grows.
+    const std::size_t room = 3 * static_cast<std::size_t>(n_) + 4;
+    path_.points.reserve(room);
+    path_.codes.reserve(room);
+    path_.element_boxes.reserve(static_cast<std::size_t>(n_) + 4);
     path_.points.push_back(p);
     path_.codes.push_back(ElementCode::kStart);
   }

@@ -93,7 +93,9 @@ void RefitSpans(double tolerance, int noise_class, std::span<const TurnSense> se
   if (spans.empty() || n < 2) return;
   senses = senses.first(static_cast<std::size_t>(n));
   const double t = NoiseScaledTolerance(tolerance, noise_class);
-  std::vector<Point2D> work(points);
+  std::vector<Point2D> work;
+  work.reserve(static_cast<std::size_t>(n) + 3);
+  work.assign(points.begin(), points.end());
   work.resize(static_cast<std::size_t>(n) + 3);
   work[static_cast<std::size_t>(n)] = work[0];
   std::vector<std::int32_t> kept;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "host/geometry.h"
 
@@ -204,13 +205,15 @@ ReducedVertices ReduceVertices(double tolerance, int noise_class, bool closed,
     result.lengths.assign(points.size(), 0.0);
     return result;
   }
-  std::vector<Point2D> work(points.begin(), points.end());
+  std::vector<Point2D> work;
+  work.reserve(points.size() + 3);
+  work.assign(points.begin(), points.end());
   work.resize(points.size() + 3);
-  const KeptVertices kept = SelectKeptVertices(
-      work, n, NoiseScaledTolerance(tolerance, noise_class), kReductionLimit, closed);
+  KeptVertices kept = SelectKeptVertices(work, n, NoiseScaledTolerance(tolerance, noise_class),
+                                         kReductionLimit, closed);
   result.points.reserve(kept.kept.size());
   for (const std::int32_t k : kept.kept) result.points.push_back(work[static_cast<std::size_t>(k)]);
-  result.lengths = kept.chords;
+  result.lengths = std::move(kept.chords);
   return result;
 }
 

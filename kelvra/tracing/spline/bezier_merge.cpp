@@ -154,13 +154,18 @@ bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
   if (!HandleAngleOk(first, HandleEnd::kStart) || !HandleAngleOk(second, HandleEnd::kEnd)) {
     return false;
   }
+  // Each piece's allowance is measured once, when its first sample needs it.
+  std::optional<double> first_allowed;
+  std::optional<double> second_allowed;
   for (std::size_t i = 0; i < 4; ++i) {
     const double k = u[0] + static_cast<double>(i + 1) / 5.0 * (u[2] - u[0]);
     const bool on_first = k <= u[1];
     const Cubic& piece = on_first ? first : second;
     const double t = on_first ? (k - u[0]) / (u[1] - u[0]) : (k - u[1]) / (u[2] - u[1]);
     samples.points[i] = host::EvalCurvePoint(piece, t);
-    samples.tolerances[i] = SampleTolerance(piece.p0, piece.p3, tolerance);
+    std::optional<double>& allowed = on_first ? first_allowed : second_allowed;
+    if (!allowed) allowed = SampleTolerance(piece.p0, piece.p3, tolerance);
+    samples.tolerances[i] = *allowed;
     if (!candidate.Test(samples.points[i], samples.tolerances[i]).within) {
       return false;
     }

@@ -23,26 +23,24 @@ bool Vanishes(double value) { return host::IsNearlyEqual(value, 0.0, kSingular);
 
 std::size_t Index(std::int32_t i) { return static_cast<std::size_t>(i); }
 
-/// The tridiagonal system over the unknowns C[1] .. C[L + 1]: row r reads
-/// sub[r] C[r] + diagonal[r] C[r + 1] + super[r] C[r + 2] = D[r + 1].
-struct SplineSystem {
-  std::vector<double> sub;
-  std::vector<double> diagonal;
-  std::vector<double> super;
-  std::vector<double> pivot;       // of the elimination
-  std::vector<double> multiplier;  // of the elimination
+/// One row r of the tridiagonal system over the unknowns C[1] .. C[L + 1]:
+/// sub C[r] + diagonal C[r + 1] + super C[r + 2] = D[r + 1], with the pivot and multiplier of
+/// its elimination.
+struct SplineRow {
+  double sub = 0.0;
+  double diagonal = 0.0;
+  double super = 0.0;
+  double pivot = 0.0;
+  double multiplier = 0.0;
 };
+using SplineSystem = std::vector<SplineRow>;
 
 Result<SplineSystem> SetUpSplineSystem(std::span<const double> knots) {
   const auto intervals = static_cast<std::int32_t>(knots.size()) - 1;
-  const std::size_t rows = knots.size();
-  SplineSystem system;
-  system.sub.assign(rows, 0.0);
-  system.diagonal.assign(rows, 0.0);
-  system.super.assign(rows, 0.0);
+  SplineSystem system(knots.size());
   // The ends are the given slots themselves.
-  system.diagonal.front() = 1.0;
-  system.diagonal.back() = 1.0;
+  system.front().diagonal = 1.0;
+  system.back().diagonal = 1.0;
   auto delta = [&](std::int32_t i) {
     return i < 0 || i >= intervals ? 0.0 : knots[Index(i + 1)] - knots[Index(i)];
   };
@@ -51,45 +49,83 @@ Result<SplineSystem> SetUpSplineSystem(std::span<const double> knots) {
     if (Vanishes(s)) return Code::kBadArgument;
     const double before = delta(i - 2) + delta(i - 1) + delta(i);
     const double after = delta(i - 1) + delta(i) + delta(i + 1);
-    system.sub[Index(i)] = delta(i) * delta(i) / before / s;
-    system.diagonal[Index(i)] = (delta(i) * (delta(i - 2) + delta(i - 1)) / before +
-                                 delta(i - 1) * (delta(i) + delta(i + 1)) / after) /
-                                s;
-    system.super[Index(i)] = delta(i - 1) * delta(i - 1) / after / s;
+    SplineRow& row = system[Index(i)];
+    row.sub = delta(i) * delta(i) / before / s;
+    row.diagonal = (delta(i) * (delta(i - 2) + delta(i - 1)) / before +
+                    delta(i - 1) * (delta(i) + delta(i + 1)) / after) /
+                   s;
+    row.super = delta(i - 1) * delta(i - 1) / after / s;
   }
   return system;
 }
 
 Code FactorSplineSystem(SplineSystem& system) {
-  const std::size_t rows = system.diagonal.size();
-  system.pivot.assign(rows, 0.0);
-  system.multiplier.assign(rows, 0.0);
-  system.pivot[0] = system.diagonal[0];
+  const std::size_t rows = system.size();
+  system[0].pivot = system[0].diagonal;
   for (std::size_t i = 1; i < rows; ++i) {
-    if (Vanishes(system.pivot[i - 1])) return Code::kBadArgument;
-    system.multiplier[i] = system.sub[i] / system.pivot[i - 1];
-    system.pivot[i] = system.diagonal[i] - system.multiplier[i] * system.super[i - 1];
+    if (Vanishes(system[i - 1].pivot)) return Code::kBadArgument;
+    system[i].multiplier = system[i].sub / system[i - 1].pivot;
+    system[i].pivot = system[i].diagonal - system[i].multiplier * system[i - 1].super;
   }
-  if (Vanishes(system.pivot[rows - 1])) return Code::kBadArgument;
+  if (Vanishes(system[rows - 1].pivot)) return Code::kBadArgument;
   return Code::kDone;
 }
 
 std::vector<double> SolveSplineSystem(const SplineSystem& system, std::span<const double> data) {
-  const std::size_t last_row = system.pivot.size() - 1;  // L
+  const std::size_t last_row = system.size() - 1;  // L
+  // The forward sweep's value of row i waits in controls[i + 1] until the back substitution
+  // replaces it.
   std::vector<double> controls(data.size(), 0.0);
-  std::vector<double> forward(last_row + 1, 0.0);
   controls[0] = data[0];
   controls[1] = data[1];
-  forward[0] = data[1];
   for (std::size_t i = 1; i <= last_row; ++i) {
-    forward[i] = data[i + 1] - system.multiplier[i] * forward[i - 1];
+    controls[i + 1] = data[i + 1] - system[i].multiplier * controls[i];
   }
-  controls[last_row + 1] = forward[last_row] / system.pivot[last_row];
+  controls[last_row + 1] = controls[last_row + 1] / system[last_row].pivot;
   for (std::size_t i = last_row - 1; i >= 1; --i) {
-    controls[i + 1] = (forward[i] - system.super[i] * controls[i + 2]) / system.pivot[i];
+    controls[i + 1] = (controls[i + 1] - system[i].super * controls[i + 2]) / system[i].pivot;
   }
   controls[last_row + 2] = data[last_row + 2];
   return controls;
+}
+
+/// One coordinate's Bezier values, written through `at(i)` (see SplineToBezier).
+template <class Slot>
+void WriteBezierValues(std::span<const double> controls, std::span<const double> knots, Slot at) {
+  const auto intervals = static_cast<std::int32_t>(knots.size()) - 1;  // L
+  const auto& c = controls;
+  auto u = [&](std::int32_t i) { return knots[Index(i)]; };
+  const auto l = intervals;
+
+  at(0) = c[0];
+  at(1) = c[1];
+  if (l >= 2) at(2) = ((u(2) - u(1)) * c[1] + (u(1) - u(0)) * c[2]) / (u(2) - u(0));
+  if (l >= 3) {
+    at(4) = ((u(3) - u(1)) * c[2] + (u(1) - u(0)) * c[3]) / (u(3) - u(0));
+    at(3) = ((u(2) - u(1)) * at(2) + (u(1) - u(0)) * at(4)) / (u(2) - u(0));
+  }
+  for (std::int32_t i = 2; i <= l - 2; ++i) {
+    const std::size_t k = Index(i);
+    at(3 * i - 1) =
+        ((u(i + 1) - u(i)) * c[k] + (u(i) - u(i - 2)) * c[k + 1]) / (u(i + 1) - u(i - 2));
+    at(3 * i + 1) =
+        ((u(i + 2) - u(i)) * c[k + 1] + (u(i) - u(i - 1)) * c[k + 2]) / (u(i + 2) - u(i - 1));
+    at(3 * i) = ((u(i + 1) - u(i)) * at(3 * i - 1) + (u(i) - u(i - 1)) * at(3 * i + 1)) /
+                (u(i + 1) - u(i - 1));
+  }
+  const std::size_t k = Index(l);
+  if (l >= 3) {
+    at(3 * l - 4) =
+        ((u(l) - u(l - 1)) * c[k - 1] + (u(l - 1) - u(l - 3)) * c[k]) / (u(l) - u(l - 3));
+  }
+  if (l >= 2) {
+    at(3 * l - 2) =
+        ((u(l) - u(l - 1)) * c[k] + (u(l - 1) - u(l - 2)) * c[k + 1]) / (u(l) - u(l - 2));
+    at(3 * l - 3) = ((u(l) - u(l - 1)) * at(3 * l - 4) + (u(l - 1) - u(l - 2)) * at(3 * l - 2)) /
+                    (u(l) - u(l - 2));
+  }
+  at(3 * l - 1) = c[k + 1];
+  at(3 * l) = c[k + 2];
 }
 
 }  // namespace
@@ -155,42 +191,8 @@ Result<SplineControls> SolveSplineControlPoints(std::span<const double> data_x,
 
 std::vector<double> SplineToBezier(std::span<const double> controls,
                                    std::span<const double> knots) {
-  const auto intervals = static_cast<std::int32_t>(knots.size()) - 1;  // L
-  const auto& c = controls;
-  auto u = [&](std::int32_t i) { return knots[Index(i)]; };
-  std::vector<double> b(Index(3 * intervals + 1), 0.0);
-  auto at = [&](std::int32_t i) -> double& { return b[Index(i)]; };
-  const auto l = intervals;
-
-  at(0) = c[0];
-  at(1) = c[1];
-  if (l >= 2) at(2) = ((u(2) - u(1)) * c[1] + (u(1) - u(0)) * c[2]) / (u(2) - u(0));
-  if (l >= 3) {
-    at(4) = ((u(3) - u(1)) * c[2] + (u(1) - u(0)) * c[3]) / (u(3) - u(0));
-    at(3) = ((u(2) - u(1)) * at(2) + (u(1) - u(0)) * at(4)) / (u(2) - u(0));
-  }
-  for (std::int32_t i = 2; i <= l - 2; ++i) {
-    const std::size_t k = Index(i);
-    at(3 * i - 1) =
-        ((u(i + 1) - u(i)) * c[k] + (u(i) - u(i - 2)) * c[k + 1]) / (u(i + 1) - u(i - 2));
-    at(3 * i + 1) =
-        ((u(i + 2) - u(i)) * c[k + 1] + (u(i) - u(i - 1)) * c[k + 2]) / (u(i + 2) - u(i - 1));
-    at(3 * i) = ((u(i + 1) - u(i)) * at(3 * i - 1) + (u(i) - u(i - 1)) * at(3 * i + 1)) /
-                (u(i + 1) - u(i - 1));
-  }
-  const std::size_t k = Index(l);
-  if (l >= 3) {
-    at(3 * l - 4) =
-        ((u(l) - u(l - 1)) * c[k - 1] + (u(l - 1) - u(l - 3)) * c[k]) / (u(l) - u(l - 3));
-  }
-  if (l >= 2) {
-    at(3 * l - 2) =
-        ((u(l) - u(l - 1)) * c[k] + (u(l - 1) - u(l - 2)) * c[k + 1]) / (u(l) - u(l - 2));
-    at(3 * l - 3) = ((u(l) - u(l - 1)) * at(3 * l - 4) + (u(l - 1) - u(l - 2)) * at(3 * l - 2)) /
-                    (u(l) - u(l - 2));
-  }
-  at(3 * l - 1) = c[k + 1];
-  at(3 * l) = c[k + 2];
+  std::vector<double> b(Index(3 * (static_cast<std::int32_t>(knots.size()) - 1) + 1), 0.0);
+  WriteBezierValues(controls, knots, [&](std::int32_t i) -> double& { return b[Index(i)]; });
   return b;
 }
 
@@ -220,11 +222,12 @@ Result<BezierChain> SplineThroughVertices(std::span<const Point2D> vertices,
 
   Result<SplineControls> controls = SolveSplineControlPoints(data_x, data_y, *knots);
   if (!controls) return controls.code();
-  const std::vector<double> bx = SplineToBezier(controls->x, *knots);
-  const std::vector<double> by = SplineToBezier(controls->y, *knots);
   BezierChain chain;
-  chain.points.reserve(bx.size());
-  for (std::size_t i = 0; i < bx.size(); ++i) chain.points.push_back({bx[i], by[i]});
+  chain.points.resize(Index(3 * intervals + 1));
+  WriteBezierValues(controls->x, *knots,
+                    [&](std::int32_t i) -> double& { return chain.points[Index(i)].x; });
+  WriteBezierValues(controls->y, *knots,
+                    [&](std::int32_t i) -> double& { return chain.points[Index(i)].y; });
   chain.knots = std::move(*knots);
   return chain;
 }

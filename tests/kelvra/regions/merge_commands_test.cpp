@@ -21,6 +21,8 @@
 #include "standin/session.h"
 #include "tests/kelvra/kernel/test_paths.h"
 #include "tests/support/kelvra_command_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
 
 namespace kelvra {
 namespace {
@@ -28,6 +30,7 @@ namespace {
 using host::Handle;
 using host::MergeKind;
 using host::StatusWord;
+using sarvello::test::AbsoluteArea;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
 using sarvello::test::DrawWord;
@@ -164,6 +167,59 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
       ASSERT_EQ(written.size(), 1u);
       ExpectAreas(written[0].areas, c.areas);
     }
+  }
+}
+
+// The percent sign of a serif face laid over that of its sans face, half an inch high: the rings'
+// outlines coincide, and the counters, of one width, cross in lenses a few millionths wide at
+// their sides. The serif sign lies inside the sans one but for the lenses, so a weld gives the
+// sans sign and the common part the serif one, each with both counters open.
+TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
+  auto percent = [&](const char* font) {
+    const Handle text =
+        DrawWord("%", {font, 0.5, {65.0 / 64, 110.0 / 64}}, host::lists::kFirstScratch);
+    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
+    host::ClearEntityList(host::lists::kFirstScratch);
+    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
+  };
+  const Handle serif = percent("DejaVu Serif");
+  const Handle sans = percent("DejaVu Sans");
+  const double serif_area = AbsoluteArea(serif), sans_area = AbsoluteArea(sans);
+  struct Case {
+    const char* name;
+    Handle first, second;
+    MergeKind kind;
+    double area;  // 0: nothing written
+  };
+  const Case cases[] = {
+      {"weld", serif, sans, MergeKind::kWeld, sans_area},
+      {"weld the other way", sans, serif, MergeKind::kWeld, sans_area},
+      {"common", serif, sans, MergeKind::kCommon, serif_area},
+      {"common the other way", sans, serif, MergeKind::kCommon, serif_area},
+      {"serif less sans", serif, sans, MergeKind::kCutout, 0.0},
+      {"sans less serif", sans, serif, MergeKind::kCutout, sans_area - serif_area},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select({c.first, c.second});
+    ASSERT_EQ(Merge(c.kind), 1);
+    EXPECT_EQ(status_.status, StatusWord::kDone);
+    double area = 0.0;
+    for (const Written& written : WrittenIn(CurrentLayer())) {
+      area += AbsoluteArea(written.object);
+      if (c.kind == MergeKind::kCutout) continue;
+      // Two rings, each with its counter as a hole, and the stroke.
+      EXPECT_EQ(
+          std::count_if(written.areas.begin(), written.areas.end(), [](double a) { return a < 0; }),
+          2);
+      EXPECT_EQ(written.areas.size(), 5u);
+    }
+    // The lenses, less than a millionth of a square inch, may fall to either side.
+    EXPECT_NEAR(area, c.area, 1e-6);
+    if (c.area == 0.0) {
+      EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
+    }
+    ASSERT_TRUE(host::Undo());
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
+#include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/progress.h"
 
 namespace kelvra {
@@ -195,6 +196,36 @@ TEST(IntersectCurves, CrossingThatClosesALensFromTheNeighbourStays) {
     const Hits hits = Curves(a, b);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits.hits[0].point.x, 1.050107, 2e-5);
+  }
+}
+
+// The sides of two counters of one sign in two faces, half an inch high: both come to their
+// leftmost point at one x, the second's a little higher, so that between the two nodes each
+// curve's end lies within a few millionths of the other curve, on opposite sides. That is no
+// shared stretch but a crossing at a hundredth of a radian, and it counts once, where it lies:
+// read as a shared stretch, each of its ends would count as a crossing.
+TEST(IntersectCurves, ShallowCrossingBetweenTheCurvesEndsIsOneHit) {
+  const Cubic rising{{0.09109176155391828, 0.3724045545880777},
+                     {0.09109176155391828, 0.4056709086849743},
+                     {0.096561732529582486, 0.43156954677383347},
+                     {0.10750167448091091, 0.45010046885465504}};
+  const Cubic arriving{{0.10750167448091091, 0.30408573342263895},
+                       {0.096561732529582486, 0.32060727841035946},
+                       {0.09109176155391828, 0.34360348292029469},
+                       {0.09109176155391828, 0.37307434695244474}};
+  for (const auto& [a, b] : {std::pair{rising, arriving}, std::pair{arriving, rising}}) {
+    const Result<Hits> found = IntersectCurves(a, b, kPathIntersectionTolerance);
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->kind, HitKind::kCrossing);
+    ASSERT_EQ(found->size(), 1u);
+    const Hit& hit = found->hits[0];
+    EXPECT_GT(hit.t_a, 0.0);
+    EXPECT_LT(hit.t_a, 1.0);
+    EXPECT_GT(hit.t_b, 0.0);
+    EXPECT_LT(hit.t_b, 1.0);
+    EXPECT_LT(host::PointDistance(a.At(hit.t_a), b.At(hit.t_b)), 1e-9);
+    EXPECT_GT(hit.point.y, rising.p0.y);
+    EXPECT_LT(hit.point.y, arriving.p3.y);
   }
 }
 

@@ -281,6 +281,40 @@ TEST(TwoRegionBoolean, WeldsOneSignOfTwoFacesLaidOverEachOther) {
   }
 }
 
+// The percent sign of a serif face over the same sign of its sans face, whose rings share their
+// outlines and whose counters, of one width, touch each other's sides near their leftmost and
+// rightmost points, where they cross twice in lenses a few millionths wide. The serif sign lies
+// inside the sans one, but for the lenses: the weld is the sans sign, the common part the serif.
+TEST(TwoRegionBoolean, WeldsCountersThatCrossInShallowLensesAtTheirSides) {
+  for (const double height : {0.5, 1.0}) {
+    const std::vector<RegionList> serif = LetterShapes("%", height, 0, "DejaVu Serif");
+    const std::vector<RegionList> sans = LetterShapes("%", height, 0, "DejaVu Sans");
+    ASSERT_EQ(serif.size(), 1u);
+    ASSERT_EQ(sans.size(), 1u);
+    for (const bool swapped : {false, true}) {
+      const RegionList& a = swapped ? sans.front() : serif.front();
+      const RegionList& b = swapped ? serif.front() : sans.front();
+      const Outcome weld = Apply(BooleanKind::kUnion, a, b);
+      const Outcome common = Apply(BooleanKind::kIntersection, a, b);
+      ASSERT_EQ(weld.code, Code::kDone);
+      ASSERT_EQ(common.code, Code::kDone);
+      EXPECT_NEAR(CoveredArea(weld.regions), CoveredArea(sans.front()), 4 * kWalkedMinimumArea)
+          << height << " " << swapped;
+      EXPECT_NEAR(CoveredArea(common.regions), CoveredArea(serif.front()), 4 * kWalkedMinimumArea)
+          << height << " " << swapped;
+      EXPECT_EQ(CountRegions(weld.regions), 5) << height << " " << swapped;
+      EXPECT_EQ(CountRegions(common.regions), 5) << height << " " << swapped;
+      EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4 * height),
+                kSampledTolerance)
+          << height << " " << swapped;
+      EXPECT_LT(
+          MismatchArea(a, b, common.regions, RuleOf(BooleanKind::kIntersection), 2e-4 * height),
+          kSampledTolerance)
+          << height << " " << swapped;
+    }
+  }
+}
+
 // Three outlines through one point: A holds a circle and a square that touch where B's edge
 // passes. The walk must leave the square for the circle there.
 TEST(TwoRegionBoolean, WeldsThroughAPointWhereThreeOutlinesMeet) {
