@@ -49,7 +49,7 @@ class NodeRun {
   NodeRun& operator=(const NodeRun&) = delete;
   ~NodeRun() { Finish(); }
 
-  bool Append(EntityRecord node, std::initializer_list<Point2D> points) {
+  bool Append(EntityRecord&& node, std::initializer_list<Point2D> points) {
     for (Point2D p : points) {
       if (!IsFinite(p)) return false;
     }
