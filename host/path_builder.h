@@ -7,6 +7,7 @@
 // clears it.
 
 #include <optional>
+#include <span>
 
 #include "host/entity.h"
 
@@ -27,6 +28,16 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
 bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle = {});
 bool AddLineNode(Handle head, Point2D point);
 bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end);
+/// One node of a run: a line to `end`, or a curve to it through two control points.
+struct NodeStep {
+  bool curve = false;
+  Point2D control1;
+  Point2D control2;
+  Point2D end;
+};
+/// Appends the nodes in order, each as AddLineNode or AddCurveNode would, with the same records,
+/// flags, sums and undo. Stops at the first node that they would refuse, keeping those before.
+bool AddNodeRun(Handle head, std::span<const NodeStep> steps);
 /// Appends cubics of at most 90 degrees from the current end, without a joining line.
 bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep);
 /// Appends the nodes of the source path to the target path in reverse: the source's last point

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/guards.h"
@@ -78,12 +79,12 @@ Handle BuildLoop(Handle list, const PathLoop& loop, int fill_word) {
   std::optional<host::PathBuild> build =
       host::BeginPathEntity(list, host::SubKind::kPath, fill_word);
   if (!build || !host::AddFirstNode(build->head, loop.start)) return host::kNoHandle;
+  std::vector<host::NodeStep> steps;
+  steps.reserve(loop.segments.size());
   for (const PathSegment& segment : loop.segments) {
-    const bool added = segment.is_line ? host::AddLineNode(build->head, segment.end)
-                                       : host::AddCurveNode(build->head, segment.control1,
-                                                            segment.control2, segment.end);
-    if (!added) return host::kNoHandle;
+    steps.push_back({!segment.is_line, segment.control1, segment.control2, segment.end});
   }
+  if (!host::AddNodeRun(build->head, steps)) return host::kNoHandle;
   const Handle last = host::GetEntityRecord(build->head).last;
   if (loop.closed && !HasClosingFlag(last) && NodeEnd(last) != loop.start) {
     if (!host::AddLineNode(build->head, loop.start)) return host::kNoHandle;

@@ -35,10 +35,9 @@ bool IsPlainPath(Handle object) { return Record(object).IsContainer(SubKind::kPa
 bool IsCompound(Handle object) { return Record(object).IsContainer(SubKind::kCompound); }
 
 /// The path record along the nodes: a start point, then a line end or a cubic's two controls
-/// and end for each node.
-PathRecord PathOfNodes(Handle path) {
+/// and end for each of its `nodes` nodes.
+PathRecord PathOfNodes(Handle path, std::size_t nodes) {
   PathRecord record;
-  const std::size_t nodes = host::CountChain(path);
   record.points.reserve(3 * nodes + 1);
   record.codes.reserve(3 * nodes + 1);
   record.element_boxes.reserve(nodes);
@@ -120,8 +119,10 @@ Result<RegionList> ConvertCopyAsPaths(Handle object, ConversionMode mode) {
 AttributeKey KeyOf(Handle layer) { return static_cast<AttributeKey>(layer); }
 
 Result<RegionList> LinkPathRegion(Handle path) {
-  if (!IsPlainPath(path) || host::CountChain(path) == 0) return Code::kBadArgument;
-  PathRecord record = PathOfNodes(path);
+  if (!IsPlainPath(path)) return Code::kBadArgument;
+  const std::size_t nodes = host::CountChain(path);
+  if (nodes == 0) return Code::kBadArgument;
+  PathRecord record = PathOfNodes(path, nodes);
   const Box2D box = record.box;
   const Point2D first = record.points.front();
   const Point2D last = record.points.back();

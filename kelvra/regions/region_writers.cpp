@@ -1,5 +1,7 @@
 #include "kelvra/regions/region_writers.h"
 
+#include <vector>
+
 #include "host/entities.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -39,30 +41,54 @@ class PendingObject {
   bool undoable_;
 };
 
-bool AddElementNodes(Handle head, const ElementRef& element) {
-  switch (element.type) {
-    case ElementType::kLine:
-      return host::AddLineNode(head, element.end());
-    case ElementType::kCubic:
-      return host::AddCurveNode(head, element.points[1], element.points[2], element.end());
-    case ElementType::kArc: {
-      const Point2D middle = element.points[1];
-      const Point2D centre = element.points[2];
-      const Point2D angles = element.points[3];
-      return host::AddArcNodes(head, centre, BZ_Distptpt(middle, centre), angles.x, angles.y);
-    }
-  }
-  return false;
-}
+/// The nodes of a path being written, appended to the host in runs: an arc, which the host
+/// turns into curves itself, ends a run.
+class NodeWriter {
+ public:
+  explicit NodeWriter(Handle head) : head_(head) {}
 
-/// Appends the path's elements; the pen is where the previous piece ended.
-Code AppendPieceNodes(Handle head, const PathRecord& path, Point2D& pen) {
+  bool Add(const ElementRef& element) {
+    switch (element.type) {
+      case ElementType::kLine:
+        run_.push_back({false, {}, {}, element.end()});
+        return true;
+      case ElementType::kCubic:
+        run_.push_back({true, element.points[1], element.points[2], element.end()});
+        return true;
+      case ElementType::kArc: {
+        if (!Flush()) return false;
+        const Point2D middle = element.points[1];
+        const Point2D centre = element.points[2];
+        const Point2D angles = element.points[3];
+        return host::AddArcNodes(head_, centre, BZ_Distptpt(middle, centre), angles.x, angles.y);
+      }
+    }
+    return false;
+  }
+
+  /// Appends the nodes still waiting.
+  bool Flush() {
+    const bool added = run_.empty() || host::AddNodeRun(head_, run_);
+    run_.clear();
+    return added;
+  }
+
+  /// The code to return, once the nodes before the end are appended as they stand.
+  Code Finish(Code code) { return Flush() ? code : Code::kHostCallFailed; }
+
+ private:
+  Handle head_;
+  std::vector<host::NodeStep> run_;
+};
+
+/// Adds the path's elements to the writer; the pen is where the previous piece ended.
+Code AppendPieceNodes(NodeWriter& writer, const PathRecord& path, Point2D& pen) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   if (DistSquared(pen, path.points.front()) >= kContoursMeetSq) return Code::kBadArgument;
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
   for (const ElementRef& element : *elements) {
-    if (!AddElementNodes(head, element)) return Code::kHostCallFailed;
+    if (!writer.Add(element)) return Code::kHostCallFailed;
   }
   pen = path.points.back();
   return Code::kDone;
@@ -106,12 +132,14 @@ Result<Handle> WritePieces(const ContourList& contours, const WriteTarget& targe
   const Point2D start = contours.front()->path->points.front();
   if (!host::AddFirstNode(build->head, start, start)) return path.Fail(Code::kHostCallFailed);
   Point2D pen = start;
+  NodeWriter writer(build->head);
   for (const ContourRecord* contour : contours) {
-    if (!contour->path) return path.Fail(Code::kBadArgument);
-    if (const Code code = AppendPieceNodes(build->head, *contour->path, pen); Failed(code)) {
-      return path.Fail(code);
+    if (!contour->path) return path.Fail(writer.Finish(Code::kBadArgument));
+    if (const Code code = AppendPieceNodes(writer, *contour->path, pen); Failed(code)) {
+      return path.Fail(writer.Finish(code));
     }
   }
+  if (const Code code = writer.Finish(Code::kDone); Failed(code)) return path.Fail(code);
   if (open) MarkOpen(build->head);
   if (!host::FinishEntity(build->object)) return path.Fail(Code::kHostCallFailed);
   return path.Keep();

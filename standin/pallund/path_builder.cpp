@@ -39,59 +39,102 @@ EntityRecord MakeNode(EntityKind kind, std::uint8_t code, Point2D point, Point2D
   return node;
 }
 
-/// Appends a line or curve node to a path that has a start node, keeping the closing flag and
-/// the running box and area.
+/// Appends line and curve nodes to a path that has a start node, keeping the closing flag and
+/// the running box and area. What every append needs of the path (its record, its start and
+/// its sums) is read at the first; the path's record takes the grown box when the run ends.
+class NodeRun {
+ public:
+  explicit NodeRun(Handle head) : head_(head) {}
+  NodeRun(const NodeRun&) = delete;
+  NodeRun& operator=(const NodeRun&) = delete;
+  ~NodeRun() { Finish(); }
+
+  bool Append(EntityRecord&& node, std::initializer_list<Point2D> points) {
+    for (Point2D p : points) {
+      if (!IsFinite(p)) return false;
+    }
+    if (path_ == kNoHandle && !Open()) return false;
+    Document& doc = Doc();
+    const Point2D from = standin::pallund::NodeEnd(doc.Read(last_));
+    if (doc.Read(last_).Has(entity_flag::kClosing)) {
+      doc.Write(last_, Change::kAll).flags &= static_cast<std::uint16_t>(~entity_flag::kClosing);
+    }
+    const Box2D prefix_box = box_;
+    const double prefix_twice_area = sums_->twice_area;
+    const bool prefix_left_start = sums_->left_start;
+    for (Point2D p : points) {
+      sums_->left_start = sums_->left_start || PointDistance(p, start_) > kClosingTolerance;
+    }
+    const Point2D end = standin::pallund::NodeEnd(node);
+    if (sums_->left_start && PointDistance(end, start_) <= kClosingTolerance) {
+      node.flags |= entity_flag::kClosing;
+    }
+    const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
+    if (node.kind == EntityKind::kCurveNode) {
+      node.x0 = segment.min.x;
+      node.y0 = segment.min.y;
+      node.x1 = segment.max.x;
+      node.y1 = segment.max.y;
+    }
+    const Handle handle = doc.Allocate(std::move(node), scratch_);
+    doc.LinkLast(handle, head_);
+    last_ = handle;
+
+    sums_->prefix_for = handle;
+    sums_->prefix_box = prefix_box;
+    sums_->prefix_twice_area = prefix_twice_area;
+    sums_->prefix_left_start = prefix_left_start;
+    sums_->twice_area += standin::pallund::TwiceAreaTerm(from, doc.Read(handle));
+    ExtendBBox(segment, box_);
+    appended_ = true;
+    return true;
+  }
+
+ private:
+  bool Open() {
+    const Handle path = PathOfHead(head_);
+    if (path == kNoHandle) return false;
+    Document& doc = Doc();
+    last_ = doc.Read(head_).last;
+    if (!doc.Exists(last_)) return false;  // a path starts with AddFirstNode
+    sums_ = &standin::pallund::EnsurePathSums(path);
+    start_ = standin::pallund::NodeEnd(doc.Read(doc.Read(head_).next));
+    box_ = doc.Read(path).box();
+    scratch_ = doc.Meta(head_).scratch;
+    path_ = path;
+    return true;
+  }
+
+  void Finish() {
+    if (!appended_) return;
+    appended_ = false;
+    Document& doc = Doc();
+    EntityRecord& record = doc.Write(path_, Change::kAll);
+    record.x0 = box_.min.x;
+    record.y0 = box_.min.y;
+    record.x1 = box_.max.x;
+    record.y1 = box_.max.y;
+    doc.MarkStale(path_, /*sums_too=*/false);
+  }
+
+  Handle head_;
+  Handle path_ = kNoHandle;
+  Handle last_ = kNoHandle;
+  standin::pallund::PathSums* sums_ = nullptr;
+  Point2D start_;
+  Box2D box_;
+  bool scratch_ = false;
+  bool appended_ = false;
+};
+
 bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> points) {
-  for (Point2D p : points) {
-    if (!IsFinite(p)) return false;
-  }
-  const Handle path = PathOfHead(head);
-  if (path == kNoHandle) return false;
-  Document& doc = Doc();
-  const Handle former_last = doc.Read(head).last;
-  if (!doc.Exists(former_last)) return false;  // a path starts with AddFirstNode
-  standin::pallund::PathSums& sums = standin::pallund::EnsurePathSums(path);
+  return NodeRun(head).Append(std::move(node), points);
+}
 
-  const Point2D start = standin::pallund::NodeEnd(doc.Read(doc.Read(head).next));
-  const Point2D from = standin::pallund::NodeEnd(doc.Read(former_last));
-  if (doc.Read(former_last).Has(entity_flag::kClosing)) {
-    doc.Write(former_last, Change::kAll).flags &=
-        static_cast<std::uint16_t>(~entity_flag::kClosing);
-  }
-  const Box2D prefix_box = doc.Read(path).box();
-  const double prefix_twice_area = sums.twice_area;
-  const bool prefix_left_start = sums.left_start;
-  for (Point2D p : points) {
-    sums.left_start = sums.left_start || PointDistance(p, start) > kClosingTolerance;
-  }
-  const Point2D end = standin::pallund::NodeEnd(node);
-  if (sums.left_start && PointDistance(end, start) <= kClosingTolerance) {
-    node.flags |= entity_flag::kClosing;
-  }
-  const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
-  if (node.kind == EntityKind::kCurveNode) {
-    node.x0 = segment.min.x;
-    node.y0 = segment.min.y;
-    node.x1 = segment.max.x;
-    node.y1 = segment.max.y;
-  }
-  const Handle handle = doc.Allocate(std::move(node), doc.Meta(head).scratch);
-  doc.LinkLast(handle, head);
-
-  sums.prefix_for = handle;
-  sums.prefix_box = prefix_box;
-  sums.prefix_twice_area = prefix_twice_area;
-  sums.prefix_left_start = prefix_left_start;
-  sums.twice_area += standin::pallund::TwiceAreaTerm(from, doc.Read(handle));
-  Box2D box = doc.Read(path).box();
-  ExtendBBox(segment, box);
-  EntityRecord& record = doc.Write(path, Change::kAll);
-  record.x0 = box.min.x;
-  record.y0 = box.min.y;
-  record.x1 = box.max.x;
-  record.y1 = box.max.y;
-  doc.MarkStale(path, /*sums_too=*/false);
-  return true;
+EntityRecord CurveNode(Point2D control1, Point2D control2, Point2D end) {
+  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
+  node.detail = CurveControl{control1, control2, end};
+  return node;
 }
 
 /// Links a new node behind `node` of its path; the closing flag moves to it from a flagged
@@ -191,9 +234,22 @@ bool AddLineNode(Handle head, Point2D point) {
 }
 
 bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end) {
-  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
-  node.detail = CurveControl{control1, control2, end};
-  return AppendNode(ListHeadOf(head), std::move(node), {control1, control2, end});
+  return AppendNode(ListHeadOf(head), CurveNode(control1, control2, end),
+                    {control1, control2, end});
+}
+
+bool AddNodeRun(Handle head, std::span<const NodeStep> steps) {
+  NodeRun run(ListHeadOf(head));
+  for (const NodeStep& step : steps) {
+    const bool added =
+        step.curve
+            ? run.Append(CurveNode(step.control1, step.control2, step.end),
+                         {step.control1, step.control2, step.end})
+            : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step.end, step.end),
+                         {step.end});
+    if (!added) return false;
+  }
+  return true;
 }
 
 bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep) {

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/path_builder.h"
 #include "tests/support/document_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
 
 namespace sarvello::test {
 namespace {
@@ -138,6 +141,87 @@ TEST_F(ClosingRules, ACompoundIsSolidOnlyWhileItsMembersAreWhenTheCommandEnds) {
   });
   EXPECT_FALSE(host::GetEntityRecord(compound).Has(host::entity_flag::kSolid))
       << "reversing its paths one by one turns the compound into holes";
+}
+
+/// A path from (0, 0), its nodes appended one call each or as one run.
+host::Handle BuildPath(const std::vector<host::NodeStep>& steps, bool as_run) {
+  const auto path = host::BeginPathEntity(CurrentList(), host::SubKind::kPath, 0);
+  EXPECT_TRUE(host::AddFirstNode(path->head, {0.0, 0.0}));
+  if (as_run) {
+    EXPECT_TRUE(host::AddNodeRun(path->head, steps));
+  } else {
+    for (const host::NodeStep& step : steps) {
+      EXPECT_TRUE(step.curve
+                      ? host::AddCurveNode(path->head, step.control1, step.control2, step.end)
+                      : host::AddLineNode(path->head, step.end));
+    }
+  }
+  return path->object;
+}
+
+void ExpectSameNodes(host::Handle run, host::Handle single, const char* name) {
+  const std::vector<host::Handle> run_nodes = MembersOf(run);
+  const std::vector<host::Handle> single_nodes = MembersOf(single);
+  ASSERT_EQ(run_nodes.size(), single_nodes.size()) << name;
+  for (std::size_t i = 0; i < run_nodes.size(); ++i) {
+    const host::EntityRecord& a = host::GetEntityRecord(run_nodes[i]);
+    const host::EntityRecord& b = host::GetEntityRecord(single_nodes[i]);
+    EXPECT_EQ(a.kind, b.kind) << name << " node " << i;
+    EXPECT_EQ(a.flags, b.flags) << name << " node " << i;
+    EXPECT_EQ(a.box(), b.box()) << name << " node " << i;
+    const host::CurveControl* curve_a = a.As<host::CurveControl>();
+    const host::CurveControl* curve_b = b.As<host::CurveControl>();
+    ASSERT_EQ(curve_a == nullptr, curve_b == nullptr) << name << " node " << i;
+    if (curve_a) {
+      EXPECT_EQ(curve_a->control1, curve_b->control1) << name << " node " << i;
+      EXPECT_EQ(curve_a->control2, curve_b->control2) << name << " node " << i;
+      EXPECT_EQ(curve_a->end, curve_b->end) << name << " node " << i;
+    }
+  }
+  EXPECT_EQ(host::GetEntityRecord(run).box(), host::GetEntityRecord(single).box()) << name;
+  EXPECT_EQ(SignedArea(run), SignedArea(single)) << name;
+  EXPECT_EQ(IsClosed(run), IsClosed(single)) << name;
+}
+
+TEST_F(ClosingRules, ARunOfNodesAppendsAsNodeByNode) {
+  using Step = host::NodeStep;
+  struct RunCase {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const RunCase cases[] = {
+      {"closed lines and a curve",
+       {{false, {}, {}, {2, 0}}, {true, {3, 0}, {3, 2}, {2, 2}}, {false, {}, {}, {0, 0}}}},
+      {"passes through its start and goes on",
+       {{false, {}, {}, {1, 0}}, {false, {}, {}, {0, 0}}, {true, {0, 1}, {1, 1}, {1, 2}}}},
+      {"open", {{true, {1, 1}, {2, -1}, {3, 0}}, {false, {}, {}, {3, 3}}}},
+      {"curve whose controls alone leave the start", {{true, {1, 0}, {1, 1}, {0, 0}}}},
+  };
+  for (const RunCase& c : cases) {
+    const host::Handle single = BuildPath(c.steps, false);
+    const host::Handle run = BuildPath(c.steps, true);
+    ExpectSameNodes(run, single, c.name);
+    // The running sums hold for what is appended after the run, and for the finish.
+    ASSERT_TRUE(host::AddLineNode(single, {-1.0, 5.0}));
+    ASSERT_TRUE(host::AddLineNode(run, {-1.0, 5.0}));
+    host::FinishEntity(single);
+    host::FinishEntity(run);
+    ExpectSameNodes(run, single, c.name);
+  }
+}
+
+TEST_F(ClosingRules, ARunStopsAtARefusedNodeAndUndoesAsOneStep) {
+  host::Handle path = 0;
+  RunCommand([&] { path = DrawPath("M 0 0 L 1 0"); });
+  const host::Box2D before = BoxOf(path);
+  const std::vector<host::NodeStep> steps = {
+      {false, {}, {}, {1, 1}}, {true, {0, 1}, {NAN, 1}, {0, 0}}, {false, {}, {}, {5, 5}}};
+  RunCommand([&] { EXPECT_FALSE(host::AddNodeRun(path, steps)); });
+  EXPECT_EQ(NodeCount(path), 3u);
+  EXPECT_EQ(host::GetEntityRecord(path).box().max.y, 1.0);
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_EQ(NodeCount(path), 2u);
+  EXPECT_EQ(host::GetEntityRecord(path).box(), before);
 }
 
 }  // namespace
