@@ -322,8 +322,11 @@ bool MostlyAfter(const CurveSlot& piece, const Place& place) {
 
 /// The piece from the place on, starting exactly on x (a loop comes round to the place again),
 /// in an empty run that takes over the piece's storage: what AppendFrom would give, with only
-/// what a loop brings round copied. Only the piece's flags and links may be read after it.
-void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+/// what a loop brings round copied. A loop whose storage is shared is copied once, already
+/// turned, with room before it for `front_points` points and `front_notes` notes. Only the
+/// piece's flags and links may be read after it.
+void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run,
+              std::size_t front_points = 0, std::size_t front_notes = 0) {
   const std::size_t count = piece.notes.size();
   std::size_t k = place.point;
   std::size_t first = place.point / 3;
@@ -357,6 +360,29 @@ void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
     AppendRuns(piece, 0, head_notes, false, true, count - first, runs);
     // Round to the place: the points after the start up to it, then its last ones.
     const std::size_t head_points = place.vertex ? (k == 0 ? 0 : k - 1) : k;
+    if (piece.points.Shared() && piece.notes.Shared()) {
+      const TrimmableArray<Point2D>& points = std::as_const(piece.points);
+      const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
+      const std::size_t size = points.size();
+      const bool round = !place.vertex || k > 0;
+      const std::span<const Point2D> all(points.data(), size);
+      TrimmableArray<Point2D> turned;
+      turned.AssignParts(
+          {std::span<const Point2D>(start.data(), start_size), all.subspan(k + start_size),
+           round ? all.subspan(1, head_points) : std::span<const Point2D>(),
+           std::span<const Point2D>(end.data(), round ? end_size : 0)},
+          front_points, size - (round ? head_points + end_size : 0));
+      const std::span<const SegmentNote> all_notes(notes.data(), count);
+      TrimmableArray<SegmentNote> turned_notes;
+      turned_notes.AssignParts({all_notes.subspan(first), all_notes.first(head_notes)}, front_notes,
+                               count - head_notes);
+      if (head_notes > 0) turned_notes.back().measured = false;
+      turned_notes.front().measured = false;
+      run.points = std::move(turned);
+      run.notes = std::move(turned_notes);
+      run.runs = std::move(runs);
+      return;
+    }
     if (!place.vertex || k > 0) {
       piece.points.AppendOwn(1, 1 + head_points);
       piece.points.insert(piece.points.end(), end.begin(), end.begin() + end_size);
@@ -444,7 +470,9 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
       AppendHead(b, place_b, x, false, rest);
     }
     Run from_b;
-    TakeFrom(b, place_b, x, from_b);
+    // Room before it for the run that it continues.
+    TakeFrom(b, place_b, x, from_b, joined.points.empty() ? 0 : joined.points.size() - 1,
+             joined.notes.size());
     Continue(joined, from_b);
   } else {
     MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
