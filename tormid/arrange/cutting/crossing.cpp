@@ -535,9 +535,14 @@ Box2D ControlBox(const Cubic& c) {
 /// box), grown by the solver's tolerance and by room for the distance, a share of the curves'
 /// size, within which the solver takes a point to lie on both and snaps it to an end. Segments
 /// whose reaches miss have no crossing.
-Box2D SegmentReach(const CurveSlot& piece, std::size_t segment) {
-  const SegmentNote& note = piece.notes[segment];
-  const Box2D box = note.measured ? note.box : ControlBox(piece.Segment(segment));
+/// The piece's points and notes are read as spans, taken once for all its segments.
+Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote> notes,
+                   std::size_t segment) {
+  const SegmentNote& note = notes[segment];
+  const std::size_t k = 3 * segment;
+  const Box2D box = note.measured
+                        ? note.box
+                        : ControlBox({points[k], points[k + 1], points[k + 2], points[k + 3]});
   const double size = std::max({1.0, box.Width(), box.Height()});
   return box.Grown(kCurveTolerance + 1e-6 * size);
 }
@@ -651,19 +656,23 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   std::vector<Box2D>& b_boxes = state.near_boxes;
   near.clear();
   b_boxes.clear();
+  const std::span<const Point2D> b_points(std::as_const(b.points).data(), b.points.size());
+  const std::span<const SegmentNote> b_notes(std::as_const(b.notes).data(), b.notes.size());
   for (const SegmentRun& run : b.runs) {
     if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      const Box2D box = SegmentReach(b, k);
+      const Box2D box = SegmentReach(b_points, b_notes, k);
       if (!host::BoxesOverlap(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
   }
+  const std::span<const Point2D> a_points(std::as_const(a.points).data(), a.points.size());
+  const std::span<const SegmentNote> a_notes(std::as_const(a.notes).data(), a.notes.size());
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
     if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
-      const Box2D a_box = SegmentReach(a, sa);
+      const Box2D a_box = SegmentReach(a_points, a_notes, sa);
       if (!host::BoxesOverlap(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
@@ -680,9 +689,9 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
         const Cubic segment_a = a.Segment(sa);
         const Cubic segment_b = b.Segment(candidate.b_segment);
         if (place_a.vertex) {
-          x = a.points[place_a.point];
+          x = std::as_const(a.points)[place_a.point];
         } else if (place_b.vertex) {
-          x = b.points[place_b.point];
+          x = std::as_const(b.points)[place_b.point];
         } else if (IsStraight(segment_a)) {
           x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
         } else if (IsStraight(segment_b)) {
