@@ -120,6 +120,7 @@ struct TextDetail {
   double line_advance = 0.0;
   ArcTextRecord layout;
   std::vector<TextCharRecord> characters;
+  friend bool operator==(const TextDetail&, const TextDetail&) = default;
 };
 
 struct PanelDetail {

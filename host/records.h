@@ -108,6 +108,10 @@ struct FuncStatus {
   StatusWord status = StatusWord::kNone;
   int flags = 0;
   int event = 0;  // InputEvent, or the key code with kKey
+
+  bool Has(int flag) const { return (flags & flag) != 0; }
+  bool IsClick() const { return event == static_cast<int>(InputEvent::kClick); }
+  bool IsDrag() const { return event == static_cast<int>(InputEvent::kDrag); }
 };
 
 struct ReadoutValues {

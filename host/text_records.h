@@ -28,6 +28,7 @@ struct ArcTextRecord {
   bool mirrored = false;
   double line_advance = 0.0;
   double word_spacing = 0.0;
+  friend bool operator==(const ArcTextRecord&, const ArcTextRecord&) = default;
 };
 
 inline constexpr std::uint16_t kEndOfText = 0;
@@ -42,6 +43,7 @@ struct TextCharRecord {
   double size = 0.0;  // 0 takes the layout's height
   double slant = 0.0;
   double rise = 0.0;
+  friend bool operator==(const TextCharRecord&, const TextCharRecord&) = default;
 };
 
 }  // namespace host

@@ -10,6 +10,7 @@
 //     });
 //   }
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,11 @@ class CommandFrame {
   /// by its policy, except after a failed document call (-12), which is neither closed nor
   /// aborted; the status is nothing done (-3, result 0).
   int Finish(Code code, Report report = Report::kYes);
+  /// Ends a command that replaces its source objects by what it wrote, giving the code as its
+  /// result. A failure clears the selection and keeps the sources, its message shown as
+  /// `report` says; success deletes the sources (`delete_sources` is false when the host
+  /// refuses one), and a refusal ends as a failed host call, silently.
+  int FinishReplacing(Code code, Report report, const std::function<bool()>& delete_sources);
   /// Done, with the objects `made` selected.
   int Done(const std::vector<host::Handle>& made) { return frame_.Done(made); }
 

@@ -17,8 +17,10 @@ void LinkBefore(ListNode* node, ListNode* before) {
   before->prev = node;
 }
 
-/// Cuts a circular list into head..before(start) and start..tail.
-void CutBefore(ListNode* head, ListNode* start) {
+/// Exchanges the predecessors of two nodes of circular lists. On one list this cuts it into
+/// head..before(start) and start..tail; on two lists it joins them, the second behind the
+/// first's tail.
+void ExchangePredecessors(ListNode* head, ListNode* start) {
   ListNode* tail = head->prev;
   ListNode* before = start->prev;
   before->next = head;
@@ -142,13 +144,7 @@ std::int32_t ListConnect(ListNode* second, ListNode** first) {
     *first = second;
     return list_code::kDone;
   }
-  ListNode* head_a = *first;
-  ListNode* tail_a = head_a->prev;
-  ListNode* tail_b = second->prev;
-  tail_a->next = second;
-  second->prev = tail_a;
-  tail_b->next = head_a;
-  head_a->prev = tail_b;
+  ExchangePredecessors(*first, second);
   return list_code::kDone;
 }
 
@@ -179,7 +175,7 @@ std::int32_t ListSplitHalf(ListNode* head, ListNode** second) {
   if (count < 2) return list_code::kTooShort;
   ListNode* start = head;
   for (std::int32_t step = 0; step < count / 2; ++step) start = start->next;
-  CutBefore(head, start);
+  ExchangePredecessors(head, start);
   *second = start;
   return list_code::kDone;
 }
@@ -190,7 +186,7 @@ std::int32_t ListSplit(ListNode** first, ListNode** start) {
     *first = nullptr;
     return list_code::kDone;
   }
-  CutBefore(*first, *start);
+  ExchangePredecessors(*first, *start);
   return list_code::kDone;
 }
 

@@ -9,6 +9,17 @@
 #include "standin/pallund/shape_outline.h"
 #include "standin/text/text_outlines.h"
 
+namespace standin::pallund {
+
+Handle FirstTextRun(Handle text) {
+  for (Handle member : host::Members(Doc().Read(text).child)) {
+    if (Doc().Read(member).kind == EntityKind::kTextRun) return member;
+  }
+  return host::kNoHandle;
+}
+
+}  // namespace standin::pallund
+
 namespace host {
 
 using standin::pallund::Change;
@@ -23,14 +34,6 @@ Box2D EllipseBox(const EntityRecord& ellipse) {
   const Point2D half{std::hypot(ellipse.x1 * c, ellipse.y1 * s),
                      std::hypot(ellipse.x1 * s, ellipse.y1 * c)};
   return {ellipse.first() - half, ellipse.first() + half};
-}
-
-/// The run of text inside a text object; 0 when it has none.
-Handle TextRunOf(Handle text) {
-  for (Handle member : Members(Doc().Read(text).child)) {
-    if (Doc().Read(member).kind == EntityKind::kTextRun) return member;
-  }
-  return kNoHandle;
 }
 
 Box2D PathBox(Handle path) {
@@ -204,7 +207,7 @@ Box2D GetEntityBox(Handle object) {
     case EntityKind::kContainer:
       if (record.IsContainer(SubKind::kPath)) return PathBox(object);
       if (record.IsContainer(SubKind::kText)) {
-        const Handle run = TextRunOf(object);
+        const Handle run = standin::pallund::FirstTextRun(object);
         return run ? standin::TextBox(doc.Read(run)) : Box2D::Empty();
       }
       return GetListBox(object);

@@ -52,6 +52,8 @@ double TwiceSignedArea(host::Handle object);
 
 // Finishing (entity_boxes.cpp).
 void FinishStaleObjects();
+/// The run of text whose glyphs give a text object its box; 0 when it has none.
+host::Handle FirstTextRun(host::Handle text);
 
 // Moves (selection_moves.cpp).
 /// Moves every point of one record by the offset; lengths and angles stay.

@@ -39,6 +39,7 @@ class FontTable {
     return index;
   }
 
+  std::size_t size() const { return fonts_.size(); }
   const Font& At(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= fonts_.size()) return *fonts_.front();
     return *fonts_[static_cast<std::size_t>(index)];
@@ -75,5 +76,7 @@ FontTable& Table() {
 int FindFont(const std::string& name) { return Table().Find(name); }
 
 const Font& FontAt(int index) { return Table().At(index); }
+
+std::size_t FontsInUse() { return Table().size(); }
 
 }  // namespace standin::text

@@ -2,6 +2,7 @@
 // The fonts in use, numbered in the order of their first use; 0 is the default font. FreeType and
 // Fontconfig are started the first time a font is asked for.
 
+#include <cstddef>
 #include <string>
 
 #include "standin/text/font.h"
@@ -14,5 +15,7 @@ namespace standin::text {
 int FindFont(const std::string& name);
 /// The font with a number; the default font for a number never handed out.
 const Font& FontAt(int index);
+/// How many numbers have been handed out: a number's font changes only when it is first handed.
+std::size_t FontsInUse();
 
 }  // namespace standin::text

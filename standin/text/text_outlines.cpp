@@ -30,9 +30,11 @@ std::vector<GlyphOutline> TextOutlines(const host::EntityRecord& run) {
   return glyphs;
 }
 
-host::Box2D TextBox(const host::EntityRecord& run) {
+host::Box2D TextBox(const host::EntityRecord& run) { return GlyphsBox(TextOutlines(run)); }
+
+host::Box2D GlyphsBox(const std::vector<GlyphOutline>& glyphs) {
   host::Box2D box;
-  for (const GlyphOutline& glyph : TextOutlines(run)) {
+  for (const GlyphOutline& glyph : glyphs) {
     for (const OutlineContour& contour : glyph.contours) ExtendBBox(text::ContourBox(contour), box);
   }
   return box;

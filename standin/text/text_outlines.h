@@ -35,5 +35,7 @@ struct GlyphOutline {
 std::vector<GlyphOutline> TextOutlines(const host::EntityRecord& run);
 /// The exact box of those outlines; the empty box for a text without glyphs.
 host::Box2D TextBox(const host::EntityRecord& run);
+/// The exact box of glyphs' outlines; the empty box for none.
+host::Box2D GlyphsBox(const std::vector<GlyphOutline>& glyphs);
 
 }  // namespace standin

@@ -10,6 +10,7 @@
 #include "host/path_queries.h"
 #include "host/point_input.h"
 #include "host/selection.h"
+#include "tormid/editing/curve_node_box.h"
 
 namespace tormid::arrange {
 
@@ -71,12 +72,7 @@ void MirrorCurveNode(EntityRecord& node, const Mirror& mirror) {
     MirrorSecond(node, mirror);
     return;
   }
-  const host::Box2D box = host::GetCurveBox(
-      {host::GetNodePoint(node.previous), control->control1, control->control2, control->end});
-  node.x0 = box.min.x;
-  node.y0 = box.min.y;
-  node.x1 = box.max.x;
-  node.y1 = box.max.y;
+  RefreshCurveBox(node, host::GetNodePoint(node.previous));
 }
 
 void MirrorText(EntityRecord& run, const Mirror& mirror) {

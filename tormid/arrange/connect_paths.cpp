@@ -30,6 +30,7 @@
 #include "host/path_queries.h"
 #include "host/selection.h"
 #include "host/state.h"
+#include "tormid/editing/curve_node_box.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
@@ -447,13 +448,7 @@ bool WriteSegment(Handle head, const Segment& segment) {
   node.x0 = node.x1 = segment.to.x;
   node.y0 = node.y1 = segment.to.y;
   if (segment.curve) {
-    const host::Box2D box =
-        host::GetCurveBox({segment.from, segment.control1, segment.control2, segment.to});
-    node.x0 = box.min.x;
-    node.y0 = box.min.y;
-    node.x1 = box.max.x;
-    node.y1 = box.max.y;
-    node.detail = host::CurveControl{segment.control1, segment.control2, segment.to};
+    WriteCurveNode(node, {segment.from, segment.control1, segment.control2, segment.to});
   }
   return host::AddEntityFromBuffer(head) != kNoHandle;
 }

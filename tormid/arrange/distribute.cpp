@@ -396,7 +396,7 @@ bool EditArcRun(FuncStatus& status, ArcRun& arc) {
       if (host::PointDistance(click, handles[i]) <= pick) hit = i;
     }
     // A handle only moves when it is dragged; a click on it lets go where it was.
-    if (!hit || status.event != static_cast<int>(host::InputEvent::kDrag)) continue;
+    if (!hit || !status.IsDrag()) continue;
     const auto handle = static_cast<ArcHandle>(*hit);
     tool.Init();
     tool.SetFlag2();

@@ -221,8 +221,8 @@ bool AlignOneObject(Point2D reference, AlignModes modes, Handle object) {
 int Align(FuncStatus& status, const host::AlignParams& params) {
   const std::uint32_t count = host::GetHostState().selection_count;
   if (count == 0) return host::Done(status);
-  const bool to_view = count == 1 || ((status.flags & host::status_flag::kFromCentre) != 0 &&
-                                      (status.flags & host::status_flag::kToggle) != 0);
+  const bool to_view = count == 1 || (status.Has(host::status_flag::kFromCentre) &&
+                                      status.Has(host::status_flag::kToggle));
   const AlignModes modes = ModesOf(params.code);
   if (modes.horizontal == Horizontal::kNone && modes.vertical == Vertical::kNone) {
     return host::Done(status);

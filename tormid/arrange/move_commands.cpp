@@ -118,7 +118,7 @@ std::optional<Turn> TwoPointTurn(FuncStatus& status, host::RotateParams& params,
   tool.SetFlag44();
   const std::optional<Point2D> first = AskPoint(status, kPromptCentre);
   if (!first) return std::nullopt;
-  const bool from_centre = (status.flags & host::status_flag::kFromCentre) != 0;
+  const bool from_centre = status.Has(host::status_flag::kFromCentre);
   const Point2D anchor = from_centre ? box.Centre() : *first;
   host::RotateRecord band{
       box.Centre(), {std::abs(box.Width()) * 0.5, std::abs(box.Height()) * 0.5}, anchor, *first};

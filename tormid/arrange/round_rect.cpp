@@ -188,7 +188,7 @@ int DragBox(FuncStatus& status, host::RoundRectParams& params) {
     const double radius = params.rounded ? params.radius : 0.0;
     box.radii = {radius, radius};
   }
-  box.centre = (status.flags & host::status_flag::kFromCentre) != 0
+  box.centre = status.Has(host::status_flag::kFromCentre)
                    ? first
                    : Point2D{(first.x + second.x) * 0.5, (first.y + second.y) * 0.5};
   box.half_sizes = {std::fabs(second.x - box.centre.x), std::fabs(second.y - box.centre.y)};

@@ -9,6 +9,7 @@
 #include "host/geometry.h"
 #include "host/path_queries.h"
 #include "host/text.h"
+#include "tormid/editing/curve_node_box.h"
 
 namespace tormid {
 
@@ -63,17 +64,6 @@ void MapCurveControls(EntityRecord& node, const PointMap& map) {
       control->end = map(control->end);
       break;
   }
-}
-
-void RecomputeCurveBox(EntityRecord& node) {
-  const auto* control = node.As<host::CurveControl>();
-  if (control == nullptr) return;
-  const host::Box2D box = host::GetCurveBox(
-      {host::GetNodePoint(node.previous), control->control1, control->control2, control->end});
-  node.x0 = box.min.x;
-  node.y0 = box.min.y;
-  node.x1 = box.max.x;
-  node.y1 = box.max.y;
 }
 
 /// A height or width ratio that a text can take.
@@ -192,7 +182,7 @@ void ApplyToBuffer(const PointMap& map, double x_factor, double y_factor, bool s
       MapCurveControls(record, map);
       const int sub_code = CurveSubCode(record);
       if (!scale_mode || (sub_code != 0 && sub_code != 3)) {
-        RecomputeCurveBox(record);
+        RefreshCurveBox(record, host::GetNodePoint(record.previous));
       } else {
         MapFirst(record, map);
         MapSecond(record, map);

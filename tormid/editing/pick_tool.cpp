@@ -44,14 +44,6 @@ constexpr int kRedrawMode = 5;
 constexpr double kDegenerate = 1e-8;
 using Handles = std::array<Point2D, host::kFrameHandleCount>;
 
-bool Has(const FuncStatus& status, int flag) { return (status.flags & flag) != 0; }
-bool IsDrag(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
-bool IsClick(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kClick);
-}
-
 int Wrap(int handle) {
   return ((handle % host::kFrameHandleCount) + host::kFrameHandleCount) % host::kFrameHandleCount;
 }
@@ -210,7 +202,7 @@ std::optional<HandleScale> DragCorner(Handle object, const Handles& handles, int
   record.first_corner = n1;
   record.aspect = AspectRatio(frame.box);
   record.object = static_cast<double>(object);
-  record.from_centre = Has(status, host::status_flag::kFromCentre) ? 1.0 : 0.0;
+  record.from_centre = status.Has(host::status_flag::kFromCentre) ? 1.0 : 0.0;
   record.first_distance = host::PointDistance(a, n1);
   record.second_distance = host::PointDistance(a, n2);
   record.anchor_handle = anchor;
@@ -240,7 +232,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
   record.beyond = handles[Wrap(handle + 1)];
   record.aspect = across_height ? -AspectRatio(frame.box) : AspectRatio(frame.box);
   record.object = static_cast<double>(object);
-  record.from_centre = Has(status, host::status_flag::kFromCentre) ? 1.0 : 0.0;
+  record.from_centre = status.Has(host::status_flag::kFromCentre) ? 1.0 : 0.0;
   const std::array<Point2D, 3> references =
       across_height ? std::array<Point2D, 3>{handles[Wrap(handle - 3)], handles[Wrap(handle + 3)],
                                              handles[Wrap(handle - 1)]}
@@ -259,7 +251,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
   const Point2D point = host::GetUserPoint(status);
   if (status.status != StatusWord::kPoint) return std::nullopt;
 
-  if (!Has(status, host::status_flag::kToggle)) {
+  if (!status.Has(host::status_flag::kToggle)) {
     const double factor = FactorAlong(a, n1, point);
     if (!across_height) return HandleScale{a, n1, references[2], factor, 1.0, false};
     const Point2D turned{a.x + (n1.y - a.y), a.y - (n1.x - a.x)};
@@ -282,7 +274,7 @@ std::optional<HandleScale> DragSide(Handle object, const Handles& handles, int h
 void ScalePathTextObject(Handle object, const HandleScale& scale, const HandleFrame& frame,
                          const FuncStatus& status) {
   const Handle scaled =
-      Has(status, host::status_flag::kFromCentre)
+      status.Has(host::status_flag::kFromCentre)
           ? host::TransformEntity(object, scale.anchor, scale.axis, scale.third, scale.along,
                                   scale.across)
           : host::ScalePathText(object, scale.anchor, scale.axis, scale.along, scale.across,
@@ -394,7 +386,7 @@ bool DragObject(Handle object, Point2D point, host::ClientPoint client, FuncStat
 
 /// The drawing's gestures: select, toggle, marquee, move or scale.
 int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncStatus& status) {
-  if (IsDrag(status) && object == host::kNoHandle) {
+  if (status.IsDrag() && object == host::kNoHandle) {
     for (Handle selected : host::SelectedObjects()) {
       if (host::HitTestEntity(selected, client, 0) != 0) {
         object = selected;
@@ -403,12 +395,12 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
     }
   }
   const bool was_selected = object != host::kNoHandle && host::IsInSelection(object);
-  if (!Has(status, host::status_flag::kToggle)) {
-    if (object == host::kNoHandle || !was_selected || IsClick(status)) {
+  if (!status.Has(host::status_flag::kToggle)) {
+    if (object == host::kNoHandle || !was_selected || status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
     }
-    if (object != host::kNoHandle && (!was_selected || IsClick(status))) {
+    if (object != host::kNoHandle && (!was_selected || status.IsClick())) {
       host::AddToSelection(object);
       host::ClearNodeMarks(object);
       host::ToggleSelectionMarks(object);
@@ -423,8 +415,8 @@ int DrawingGesture(Handle object, Point2D point, host::ClientPoint client, FuncS
     }
   }
   if (object == host::kNoHandle) {
-    if (IsDrag(status) && !StartMarquee(point, status)) return host::kNotDoneResult;
-  } else if (IsDrag(status) && !DragObject(object, point, client, status)) {
+    if (status.IsDrag() && !StartMarquee(point, status)) return host::kNotDoneResult;
+  } else if (status.IsDrag() && !DragObject(object, point, client, status)) {
     return host::kNotDoneResult;
   }
   return host::Done(status);
@@ -448,7 +440,7 @@ void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
   status.status = StatusWord::kNothingDone;
   const panel_layout::PanelEditResult edit = panel_layout::EditPanelLayout(layout, status);
   if (edit.ran) {
-    if (static_cast<int>(status.status) < 0 && !Has(status, host::status_flag::kToggle)) {
+    if (static_cast<int>(status.status) < 0 && !status.Has(host::status_flag::kToggle)) {
       host::HideSelectionMarks();
       host::ClearSelection();
     } else if (static_cast<int>(status.status) != kLayoutDiscarded) {
@@ -461,15 +453,15 @@ void PanelLayoutClick(Handle layout, Point2D point, FuncStatus& status) {
 
 /// The panel view's gestures: select by rectangle, move, or pick panel layouts and compounds.
 int PanelGesture(Handle object, Point2D point, FuncStatus& status) {
-  const bool toggle = Has(status, host::status_flag::kToggle);
+  const bool toggle = status.Has(host::status_flag::kToggle);
   if (object == host::kNoHandle) {
-    if (IsDrag(status)) {
+    if (status.IsDrag()) {
       if (!SelectEntitiesInBox(point, status, {false, true, false})) return host::kNotDoneResult;
     } else if (!toggle) {
       host::HideSelectionMarks();
       host::ClearSelection();
     }
-  } else if (host::IsInSelection(object) && IsDrag(status)) {
+  } else if (host::IsInSelection(object) && status.IsDrag()) {
     if (!MoveSelectionByDrag(point, status)) return host::kNotDoneResult;
   } else if (const EntityRecord& record = host::GetEntityRecord(object);
              record.kind == EntityKind::kContainer) {
@@ -499,7 +491,7 @@ bool MoveSelectionByDrag(Point2D anchor, FuncStatus& status) {
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
   tool.SetFlag2();
-  CopyConstrainFlags(tool, status, !Has(status, host::status_flag::kFromCentre));
+  CopyConstrainFlags(tool, status, !status.Has(host::status_flag::kFromCentre));
   tool.SetRubberBand(&host::RubSketchDrag, &anchor);
   tool.SetReadout(&host::ReadoutLine, &anchor);
   const Point2D released = host::GetUserPoint(status);
@@ -509,8 +501,8 @@ bool MoveSelectionByDrag(Point2D anchor, FuncStatus& status) {
   }
   if (host::IsSamePoint(released, anchor)) return true;
   const Point2D offset = released - anchor;
-  return Has(status, host::status_flag::kFromCentre) ? host::MoveSelectionCopy(offset)
-                                                     : host::MoveSelection(offset);
+  return status.Has(host::status_flag::kFromCentre) ? host::MoveSelectionCopy(offset)
+                                                    : host::MoveSelection(offset);
 }
 
 bool DragFrameHandle(Handle object, host::ClientPoint handle, FuncStatus& status) {
@@ -543,7 +535,7 @@ int Sketch(FuncStatus& status) {
     }
   }
   host::ShowPrompt(kPickPrompt);
-  if (IsDrag(status)) {
+  if (status.IsDrag()) {
     host::PeekMessage();
     tool.SetFlag44();
   }
@@ -557,7 +549,7 @@ int Sketch(FuncStatus& status) {
     return host::kNotDoneResult;
   }
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
-  if (IsClick(status)) {
+  if (status.IsClick()) {
     const Handle first = host::GetSelectionSlot(0);
     if (host::GetHostState().selection_count > 0 && host::TestHandOver(first)) {
       status.status = static_cast<StatusWord>(kHandOverCommand);

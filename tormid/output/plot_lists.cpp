@@ -76,23 +76,33 @@ bool PlotOne(const CutJob& job, host::Handle object) {
 /// The first band that reaches an object this far from the start edge.
 double BandOf(double distance) { return std::floor(distance / kPlotBandWidth) + 1.0; }
 
+/// An object waiting for its band, with its distance from the start edge: the plot position is
+/// asked for once, as cutting an object moves none.
+struct Waiting {
+  host::Handle object = host::kNoHandle;
+  double distance = 0.0;
+};
+
 bool PlotMarkedInBands(const CutJob& job, const std::vector<host::Handle>& objects,
                        double start_edge) {
-  std::vector<host::Handle> waiting = objects;
+  std::vector<Waiting> waiting;
+  waiting.reserve(objects.size());
+  for (host::Handle object : objects) {
+    waiting.push_back({object, std::fabs(start_edge - host::GetPlotPosition(object))});
+  }
   double band = 1.0;
   while (!waiting.empty()) {
-    std::vector<host::Handle> later;
+    std::vector<Waiting> later;
     double nearest_later = HUGE_VAL;
-    for (host::Handle object : waiting) {
+    for (const Waiting& entry : waiting) {
       if (host::IsUserAbort()) return false;
-      if (!NotYetPlotted::IsMarked(object)) continue;
-      const double distance = std::fabs(start_edge - host::GetPlotPosition(object));
-      if (distance < kPlotBandWidth * band) {
-        if (!PlotOne(job, object)) return false;
-        NotYetPlotted::Clear(object);
+      if (!NotYetPlotted::IsMarked(entry.object)) continue;
+      if (entry.distance < kPlotBandWidth * band) {
+        if (!PlotOne(job, entry.object)) return false;
+        NotYetPlotted::Clear(entry.object);
       } else {
-        later.push_back(object);
-        nearest_later = std::min(nearest_later, distance);
+        later.push_back(entry);
+        nearest_later = std::min(nearest_later, entry.distance);
       }
     }
     // Bands that reach nothing new would cut nothing: go on with the first that does. So far

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "kelvra/effects/stripes/stripe_frame.h"
-#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/regions/region_nodes.h"
 
 namespace kelvra {
@@ -60,16 +59,15 @@ Result<RegionList> GradientCutters(std::vector<GapBox> gaps, const Box2D& extent
 Code GradientStripeGroups(const GradientStripeOptions& options, RegionList& groups,
                           const EffectWriter& writer) {
   options.progress.Step();
-  const Matrix2 m = RotationMatrix(WrapAngle2Pi(options.angle));
-  if (const Code code = TurnGroups(groups, m); Failed(code)) return code;
-  const Result<Box2D> extent = GroupsExtent(groups);
-  if (!extent) return extent.code();
-  Result<std::vector<GapBox>> gaps = CuttingGaps(*extent, options.band);
+  const Result<StripeFrame> frame = TurnIntoStripeFrame(groups, options.angle);
+  if (!frame) return frame.code();
+  Result<std::vector<GapBox>> gaps = CuttingGaps(frame->extent, options.band);
   if (!gaps) return gaps.code();
-  const Result<RegionList> cutters = GradientCutters(std::move(*gaps), *extent, options.invert);
+  const Result<RegionList> cutters =
+      GradientCutters(std::move(*gaps), frame->extent, options.invert);
   if (!cutters) return cutters.code();
   options.progress.Step();
-  return CutGroups(groups, *cutters, TurnBack{true, m}, options.progress, writer);
+  return CutGroups(groups, *cutters, frame->back, options.progress, writer);
 }
 
 }  // namespace kelvra

@@ -79,18 +79,15 @@ SARVELLO_EXPORT std::int16_t Getlinkrotatedextend(double* centreX, double* centr
     if (Bound().state->selection_count == 0) return 0;
     Result<RegionList> groups = StripeGroupsOfSelection();
     if (!groups) return static_cast<std::int16_t>(groups.code());
-    const Matrix2 m = RotationMatrix(WrapAngle2Pi(angle));
-    if (const Code code = TurnGroups(*groups, m); Failed(code)) {
-      return static_cast<std::int16_t>(code);
-    }
-    const Result<Box2D> extent = GroupsExtent(*groups);
-    if (!extent) return static_cast<std::int16_t>(extent.code());
-    const Result<Point2D> centre = InverseRotatePoint({0.0, 0.0}, m, 1.0, extent->Centre());
+    const Result<StripeFrame> frame = TurnIntoStripeFrame(*groups, angle);
+    if (!frame) return static_cast<std::int16_t>(frame.code());
+    const Result<Point2D> centre =
+        InverseRotatePoint({0.0, 0.0}, frame->back.m, 1.0, frame->extent.Centre());
     if (!centre) return static_cast<std::int16_t>(centre.code());
     *centreX = centre->x;
     *centreY = centre->y;
-    *extentMin = extent->min;
-    *extentMax = extent->max;
+    *extentMin = frame->extent.min;
+    *extentMax = frame->extent.max;
     return static_cast<std::int16_t>(Code::kDone);
   });
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "kelvra/effects/stripes/stripe_frame.h"
-#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/trace.h"
 #include "kelvra/regions/region_nodes.h"
 
@@ -82,14 +81,12 @@ Result<RegionList> StripeGapBoxes(const ParallelStripeOptions& options, Box2D ex
 Code StripeGroups(const ParallelStripeOptions& options, RegionList& groups,
                   const EffectWriter& writer) {
   options.progress.Step();
-  const Matrix2 m = RotationMatrix(WrapAngle2Pi(options.angle));
-  if (const Code code = TurnGroups(groups, m); Failed(code)) return code;
-  const Result<Box2D> extent = GroupsExtent(groups);
-  if (!extent) return extent.code();
-  const Result<RegionList> boxes = StripeGapBoxes(options, *extent);
+  const Result<StripeFrame> frame = TurnIntoStripeFrame(groups, options.angle);
+  if (!frame) return frame.code();
+  const Result<RegionList> boxes = StripeGapBoxes(options, frame->extent);
   if (!boxes) return boxes.code();
   options.progress.Step();
-  return CutGroups(groups, *boxes, TurnBack{true, m}, options.progress, writer);
+  return CutGroups(groups, *boxes, frame->back, options.progress, writer);
 }
 
 }  // namespace kelvra

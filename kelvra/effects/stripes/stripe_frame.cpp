@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_orient.h"
@@ -60,6 +61,14 @@ Code TurnGroups(RegionList& groups, const Matrix2& m) {
     }
   }
   return Code::kDone;
+}
+
+Result<StripeFrame> TurnIntoStripeFrame(RegionList& groups, double angle) {
+  const Matrix2 m = RotationMatrix(WrapAngle2Pi(angle));
+  if (const Code code = TurnGroups(groups, m); Failed(code)) return code;
+  const Result<Box2D> extent = GroupsExtent(groups);
+  if (!extent) return extent.code();
+  return StripeFrame{TurnBack{true, m}, *extent};
 }
 
 Code CutGroups(RegionList& groups, const RegionList& cutters, const TurnBack& back,

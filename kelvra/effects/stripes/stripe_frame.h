@@ -24,6 +24,14 @@ struct TurnBack {
   Matrix2 m;
 };
 
+/// The groups turned into the frame of stripes that run at `angle` (radians, any value): the
+/// way back, and the box of every group's members in that frame (kEmpty when none has any).
+struct StripeFrame {
+  TurnBack back;
+  Box2D extent;
+};
+Result<StripeFrame> TurnIntoStripeFrame(RegionList& groups, double angle);
+
 /// For every group: its outlines with their holes (islands lifted), minus the cutters, turned
 /// back, handed to the writer with the group's key, then a step of `progress`. Empty cutters
 /// hand on the shapes as they are; a group cut away entirely is handed on empty.

@@ -20,6 +20,18 @@ bool SegmentFollows(std::span<const Segment> segments, std::int32_t a, std::int3
          DistSquared(segments.front().start(), segments.back().end()) < kPathEndsMeetSq;
 }
 
+/// Two places given by an element's index and a parameter coincide: on one element at the same
+/// parameter, or the end of one element and the start of the element that follows it.
+template <class Follows>
+bool IndexedPlacesCoincide(std::int32_t a, double a_t, std::int32_t b, double b_t, double tolerance,
+                           Follows&& follows) {
+  if (a == b && std::fabs(a_t - b_t) < tolerance) return true;
+  if (std::fabs(a_t - 1.0) < tolerance && std::fabs(b_t) < tolerance && follows(a, b)) {
+    return true;
+  }
+  return std::fabs(b_t - 1.0) < tolerance && std::fabs(a_t) < tolerance && follows(b, a);
+}
+
 }  // namespace
 
 bool ControlsOnOneSide(const Cubic& curve) {
@@ -55,13 +67,9 @@ Result<double> ElementLength(const PathRecord& path, std::int32_t slot) {
 }
 
 bool PositionsCoincide(const PathRecord& path, PathPosition a, PathPosition b, double tolerance) {
-  if (a.slot == b.slot && std::fabs(a.t - b.t) < tolerance) return true;
-  if (std::fabs(a.t - 1.0) < tolerance && std::fabs(b.t) < tolerance &&
-      ElementFollows(path, a.slot, b.slot)) {
-    return true;
-  }
-  return std::fabs(b.t - 1.0) < tolerance && std::fabs(a.t) < tolerance &&
-         ElementFollows(path, b.slot, a.slot);
+  return IndexedPlacesCoincide(
+      a.slot, a.t, b.slot, b.t, tolerance,
+      [&](std::int32_t from, std::int32_t to) { return ElementFollows(path, from, to); });
 }
 
 Result<double> LengthBetweenPositions(const PathRecord& path, PathPosition a, PathPosition b) {
@@ -94,13 +102,9 @@ Result<double> LengthBetweenPositions(const PathRecord& path, PathPosition a, Pa
 }
 
 bool PlacesCoincide(std::span<const Segment> segments, PathPlace a, PathPlace b, double tolerance) {
-  if (a.segment == b.segment && std::fabs(a.t - b.t) < tolerance) return true;
-  if (std::fabs(a.t - 1.0) < tolerance && std::fabs(b.t) < tolerance &&
-      SegmentFollows(segments, a.segment, b.segment)) {
-    return true;
-  }
-  return std::fabs(b.t - 1.0) < tolerance && std::fabs(a.t) < tolerance &&
-         SegmentFollows(segments, b.segment, a.segment);
+  return IndexedPlacesCoincide(
+      a.segment, a.t, b.segment, b.t, tolerance,
+      [&](std::int32_t from, std::int32_t to) { return SegmentFollows(segments, from, to); });
 }
 
 Result<double> LengthBetweenPlaces(std::span<const Segment> segments, PathPlace a, PathPlace b) {

@@ -24,17 +24,7 @@ int Stroke(host::FuncStatus& status, host::StrokeParams& params) {
   host::Box2D box = frame.redraw_box();
   ExtendBBox(host::GetSelectionBox(), box);
   frame.redraw_box() = box.Grown(h);
-  if (Failed(code)) {
-    host::ClearSelection();
-    frame.Finish(code, Report::kNo);
-    return static_cast<int>(code);
-  }
-  if (const Code deleted = DeleteSelectedObjects(); Failed(deleted)) {
-    frame.Finish(Code::kHostCallFailed, Report::kNo);
-    return static_cast<int>(Code::kHostCallFailed);
-  }
-  frame.Finish(code);
-  return static_cast<int>(code);
+  return frame.FinishReplacing(code, Report::kNo, [] { return !Failed(DeleteSelectedObjects()); });
 }
 
 }  // namespace

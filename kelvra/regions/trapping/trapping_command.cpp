@@ -57,17 +57,7 @@ int Trap(host::FuncStatus& status, TrappingParams& params) {
   const Code code = TrapSelection(params);
   // With the all-objects flag the selection is what was trapped only now.
   ExtendBBox(host::GetSelectionBox(), frame.redraw_box());
-  if (Failed(code)) {
-    host::ClearSelection();
-    frame.Finish(code);
-    return static_cast<int>(code);
-  }
-  if (!DeleteSources(params)) {
-    frame.Finish(Code::kHostCallFailed, Report::kNo);
-    return static_cast<int>(Code::kHostCallFailed);
-  }
-  frame.Finish(code);
-  return static_cast<int>(code);
+  return frame.FinishReplacing(code, Report::kYes, [&] { return DeleteSources(params); });
 }
 
 }  // namespace

@@ -138,17 +138,8 @@ int FlatteningSteps(const host::Cubic& c, double tolerance) {
 /// the window: its control points bound it.
 bool IsOffWindow(const host::Cubic& part) {
   host::Box2D box;
-  double size = 1.0;
-  for (host::Point2D p : {part.p0, part.p1, part.p2, part.p3}) {
-    host::ExtendBBox(p, box);
-    size = std::max({size, std::abs(p.x), std::abs(p.y)});
-  }
-  const host::Box2D& window = Driver().window;
-  for (host::Point2D p : {window.min, window.max})
-    size = std::max({size, std::abs(p.x), std::abs(p.y)});
-  const double margin = kOffWindowShare * size;
-  return box.max.x < window.min.x - margin || box.min.x > window.max.x + margin ||
-         box.max.y < window.min.y - margin || box.min.y > window.max.y + margin;
+  for (host::Point2D p : {part.p0, part.p1, part.p2, part.p3}) host::ExtendBBox(p, box);
+  return IsBoxOffWindow(box);
 }
 
 /// The part of a curve between two parameters.
@@ -158,6 +149,19 @@ host::Cubic PartOf(const host::Cubic& c, double from, double to) {
 }
 
 }  // namespace
+
+bool IsBoxOffWindow(const host::Box2D& box) {
+  double size = 1.0;
+  for (host::Point2D p : {box.min, box.max}) size = std::max({size, std::abs(p.x), std::abs(p.y)});
+  const host::Box2D& window = Driver().window;
+  for (host::Point2D p : {window.min, window.max})
+    size = std::max({size, std::abs(p.x), std::abs(p.y)});
+  const double margin = kOffWindowShare * size;
+  return box.max.x < window.min.x - margin || box.min.x > window.max.x + margin ||
+         box.max.y < window.min.y - margin || box.min.y > window.max.y + margin;
+}
+
+void PassOver(host::Point2D to) { Driver().page.current = to; }
 
 }  // namespace standin::pallund
 
@@ -193,18 +197,18 @@ bool PlotCubicCurve(const Cubic& curve) {
   for (Point2D p : {curve.p0, curve.p1, curve.p2, curve.p3}) {
     if (!IsFinite(p)) return false;
   }
+  // Runs of chords off the window would write nothing: they are passed over, and the chords
+  // that are cut start from the very points that the whole walk would have reached.
+  if (standin::pallund::IsOffWindow(curve)) {
+    standin::pallund::PassOver(curve.p3);
+    return true;
+  }
   const double tolerance =
       std::max(GetHostState().curve_tolerance, standin::pallund::kMinimumTolerance);
   const int steps = standin::pallund::FlatteningSteps(curve, tolerance);
   const auto point = [&](int i) {
     return i == steps ? curve.p3 : curve.At(static_cast<double>(i) / steps);
   };
-  // Runs of chords off the window would write nothing: they are passed over, and the chords
-  // that are cut start from the very points that the whole walk would have reached.
-  if (standin::pallund::IsOffWindow(curve)) {
-    Driver().page.current = curve.p3;
-    return true;
-  }
   Point2D from = curve.p0;
   for (int first = 0; first < steps; first += standin::pallund::kStepsPerRun) {
     const int last = std::min(first + standin::pallund::kStepsPerRun, steps);
@@ -212,7 +216,7 @@ bool PlotCubicCurve(const Cubic& curve) {
         standin::pallund::IsOffWindow(standin::pallund::PartOf(
             curve, static_cast<double>(first) / steps, static_cast<double>(last) / steps))) {
       from = point(last);
-      Driver().page.current = from;
+      standin::pallund::PassOver(from);
       continue;
     }
     for (int i = first + 1; i <= last; ++i) {

@@ -97,6 +97,7 @@ void SetPlotMode(int mode) {
   driver.window = {{0.0, 0.0}, {0.0, 0.0}};
   driver.page = {};
   driver.placing = {};
+  driver.text_runs.clear();
   TraceText("SetPlotMode(%d)", mode);
 }
 

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <numbers>
 
+#include "host/entities.h"
 #include "host/plot_driver.h"
 #include "host/state.h"
 #include "tests/support/document_test.h"
 #include "tests/support/hpgl_strokes.h"
+#include "tests/support/shapes.h"
 
 namespace sarvello::test {
 namespace {
@@ -166,6 +168,81 @@ TEST_F(PlotDriverTest, ACurveAcrossManyPagesIsCutWholeAndThePenGoesOnFromItsEnd)
   // Each chord's ends are rounded to plotter units; a run of chords lost or cut twice would
   // be inches.
   EXPECT_NEAR(length, kRadius * std::numbers::pi / 2.0 + kLine, 0.5);
+}
+
+/// Cuts an object segment by segment, as the driver's primitives cut them: paths node by node,
+/// compounds and texts (as the paths of their glyphs) member by member.
+bool CutSegmentBySegment(host::Handle object) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kText)) {
+    for (host::Handle glyph : CopyGlyphPaths(object)) {
+      if (!CutSegmentBySegment(glyph)) return false;
+    }
+    return true;
+  }
+  if (!record.IsContainer(host::SubKind::kPath)) {
+    for (host::Handle member : host::Members(object)) {
+      if (!CutSegmentBySegment(member)) return false;
+    }
+    return true;
+  }
+  host::Point2D from;
+  for (host::Handle node : host::Members(object)) {
+    const host::EntityRecord& n = host::GetEntityRecord(node);
+    bool cut = true;
+    if (n.kind == host::EntityKind::kStartNode) {
+      cut = host::PlotMoveTo(n.first());
+      from = n.first();
+    } else if (const auto* control = n.As<host::CurveControl>()) {
+      cut = host::PlotCubicCurve({from, control->control1, control->control2, control->end});
+      from = control->end;
+    } else {
+      cut = host::PlotLineTo(from, n.first());
+      from = n.first();
+    }
+    if (!cut) return false;
+  }
+  return true;
+}
+
+TEST_F(PlotDriverTest, AnObjectBesideThePageWritesWhatCuttingItsSegmentsWrites) {
+  // Beside the page an object writes only its pen-up travel to each start, taken to the page's
+  // edge; on the page, or just touching it, it is cut. Either way the page holds what cutting
+  // each segment by itself gives, byte for byte.
+  const host::Handle objects[] = {
+      DrawCircle({40.0, 30.0}, 25.0),
+      DrawPath("M 20 10 C 30 40 50 -10 60 20 L 60 50 L 20 50 Z M 30 20 L 40 20 L 40 30 Z"),
+      DrawWord("Sg", {.height = 20.0, .anchor = {25.0, 15.0}}),
+  };
+  struct Case {
+    const char* where;
+    double s0, s1, f0, f1;
+  };
+  // Every object lies within x in [15, 65], y in [5, 56].
+  const Case cases[] = {
+      {"left of them", -30.0, 10.0, 0.0, 40.0},
+      {"right of them", 70.0, 90.0, 20.0, 40.0},
+      {"below them", 10.0, 50.0, -40.0, 2.0},
+      {"above them", 0.0, 80.0, 60.0, 90.0},
+      {"touching the circle's top", 0.0, 80.0, 55.0, 60.0},
+      {"across them", 30.0, 50.0, 20.0, 40.0},
+  };
+  for (const host::Handle object : objects) {
+    ASSERT_NE(object, 0u);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.where);
+      SetWindow(c.s0, c.s1, c.f0, c.f1);
+      std::string pages[2];
+      for (int way = 0; way < 2; ++way) {
+        Capture capture;
+        host::ResetPlotPosition(0);
+        ASSERT_TRUE(way == 0 ? host::PlotEntity(object, 0) : CutSegmentBySegment(object));
+        ASSERT_TRUE(host::EndPlotPage());
+        pages[way] = capture.Text();
+      }
+      EXPECT_EQ(pages[0], pages[1]);
+    }
+  }
 }
 
 TEST_F(PlotDriverTest, PlacingRowsAcrossAndCopiesAlongTheMedia) {

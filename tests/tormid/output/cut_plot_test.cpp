@@ -112,6 +112,30 @@ TEST_F(CutPlotTest, TheBladeCutsTheDrawingAndNothingElse) {
   EXPECT_NEAR(CutLength(weeded) - CutLength(cut), (24 + 24 + 12) + (18 + 18 + 12), 0.02);
 }
 
+TEST_F(CutPlotTest, ABigCircleOverThousandsOfPagesIsCutAsOnOnePage) {
+  // A circle of radius 2,011 inches and a word inside it: the layout gives thousands of pages,
+  // most of which miss both; together they cut what one page over all of it cuts.
+  constexpr double kRadius = 2011.0;
+  DrawCircle({3, 3}, kRadius);
+  ASSERT_NE(DrawWord("HI", {.height = 2.0, .anchor = {1.0, 1.0}}), 0u);
+  const host::Point2D min{3 - kRadius, 3 - kRadius};
+  const host::Point2D max{3 + kRadius, 3 + kRadius};
+  SetPage(5000.0, 5000.0, 0.0, 0.25);
+  host::PanelInfo whole = LayoutOver(min, max);
+  const HpglReading one_page = ReadHpgl(CutToFile(whole));
+  ASSERT_EQ(Headers(CutToPlotFile(whole)).size(), 1u);
+
+  SetPage(24.0, 48.0, 0.0, 0.25);
+  host::PanelInfo info = LayoutOver(min, max);
+  EXPECT_GT(Headers(CutToPlotFile(info)).size(), 4000u);
+  const HpglReading pages = ReadHpgl(CutToFile(info));
+  EXPECT_TRUE(pages.faults.empty());
+  // Chords are rounded to plotter units on each page; a run of chords lost or cut twice would
+  // be inches.
+  EXPECT_NEAR(CutLength(pages), CutLength(one_page), 0.5);
+  EXPECT_GT(CutLength(one_page), 2 * M_PI * kRadius);
+}
+
 TEST_F(CutPlotTest, TheLastPageIsSentWithItsOwnLineEnd) {
   // The return to the origin goes on a line of its own, not onto the page's last line, which
   // might then pass the line limit.

@@ -102,7 +102,7 @@ ArcTextDragResult RunDrag(host::Handle text, ArcTextDrag& drag, host::FuncStatus
 
   const host::Box2D before = host::MeasureTextLine(drag.text).box;
   host::MarkDocumentChange(host::ChangeMark::kOpen);
-  if (steps.takes_option && (status.flags & host::status_flag::kArcTextOption) != 0) {
+  if (steps.takes_option && status.Has(host::status_flag::kArcTextOption)) {
     ArcTextOptionShift(drag.text, drag.type, drag.saved_start, pointer);
   }
   steps.edit(drag.text, pointer);
@@ -118,6 +118,20 @@ ArcTextDragResult RunDrag(host::Handle text, ArcTextDrag& drag, host::FuncStatus
   host::ExtendBBox(before, after);
   host::RedrawWorldBox(after, 5);
   return {true, rebuilt};
+}
+
+/// The kerning and scale drags: the kind of either goes to the band, the option shift and the
+/// edit.
+template <class Kind>
+ArcTextDragResult RunKindDrag(host::Handle text, Kind kind, host::RubberBandFn band,
+                              void (*edit)(TextBuild&, Kind, Point2D), host::FuncStatus& status) {
+  ArcTextDrag drag;
+  LoadedText loaded(drag);
+  if (!loaded.Load(text)) return {};
+  drag.type = static_cast<int>(kind);
+  return RunDrag(text, drag, status, {band, true, [&](TextBuild& edited, Point2D pointer) {
+                                        edit(edited, kind, pointer);
+                                      }});
 }
 
 }  // namespace
@@ -150,27 +164,13 @@ ArcTextDragResult DragArcTextPendulum(host::Handle text, Point2D handle, host::F
 ArcTextDragResult DragArcTextKerning(host::Handle text, Point2D handle, KernType kind,
                                      host::FuncStatus& status) {
   (void)handle;
-  ArcTextDrag drag;
-  LoadedText loaded(drag);
-  if (!loaded.Load(text)) return {};
-  drag.type = static_cast<int>(kind);
-  return RunDrag(text, drag, status,
-                 {&RubKernArcText, true, [&](TextBuild& edited, Point2D pointer) {
-                    SpreadArcTextKerning(edited, kind, pointer);
-                  }});
+  return RunKindDrag(text, kind, &RubKernArcText, &SpreadArcTextKerning, status);
 }
 
 ArcTextDragResult DragArcTextScale(host::Handle text, Point2D handle, ScaleType kind,
                                    host::FuncStatus& status) {
   (void)handle;
-  ArcTextDrag drag;
-  LoadedText loaded(drag);
-  if (!loaded.Load(text)) return {};
-  drag.type = static_cast<int>(kind);
-  return RunDrag(text, drag, status,
-                 {&RubScaleArcText, true, [&](TextBuild& edited, Point2D pointer) {
-                    ScaleArcTextEdit(edited, kind, pointer);
-                  }});
+  return RunKindDrag(text, kind, &RubScaleArcText, &ScaleArcTextEdit, status);
 }
 
 std::optional<ArcTextDragResult> DragArcTextHandle(host::Handle text, int code, Point2D handle,

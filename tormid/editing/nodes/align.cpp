@@ -176,29 +176,20 @@ bool ShiftMarkedNodesToLine(const AlignRecord& line, int mode, Handle path) {
 /// The line through the anchor, placed and turned by clicks until the input ends; false when
 /// it ended otherwise.
 bool ReadAlignLine(FuncStatus& status, AlignRecord& line) {
-  host::ToolContext& tool = host::GetToolContext();
-  for (;;) {
-    host::ShowPrompt(kPromptAlignLine);
-    tool.Init();
-    tool.SetRubberBand(&host::RubAlign1, &line);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
-    if (status.status == StatusWord::kEnded) return true;
-    if (status.status != StatusWord::kPoint) return false;
+  const DragAdjustment steps{.record = &line,
+                             .pick_band = &host::RubAlign1,
+                             .drag_band = &host::RubAlign,
+                             .pick_prompt = kPromptAlignLine,
+                             .drag_prompt = kPromptAlignMove,
+                             .readout = &host::ReadoutAlign,
+                             .readout_data = &line.readout_anchor};
+  return AdjustByDrags(status, steps, [&](Point2D point) {
     const bool on_anchor =
         host::ArePointsNear(point, line.anchor, host::GetViewRecord().near_tolerance);
     line.away = on_anchor ? 0.0 : 1.0;
     line.readout_away = line.away;
     line.readout_anchor = line.anchor;
-    host::ShowPrompt(kPromptAlignMove);
-    tool.Init();
-    tool.SetRubberBand(&host::RubAlign, &line);
-    tool.SetReadout(&host::ReadoutAlign, &line.readout_anchor);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return false;
-  }
+  });
 }
 
 int AlignPaths(FuncStatus& status, const host::NodeAlignParams& params) {

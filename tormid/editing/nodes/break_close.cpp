@@ -9,7 +9,6 @@
 #include "host/entity_buffer.h"
 #include "host/export.h"
 #include "host/geometry.h"
-#include "host/layers.h"
 #include "host/message_numbers.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -18,6 +17,7 @@
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/curve_node_box.h"
 #include "tormid/editing/nodes/node_frame.h"
 #include "tormid/exchange/command_frame.h"
 
@@ -98,12 +98,7 @@ std::optional<Handle> BreakPathAtPoint(Point2D point, Handle path, Handle node) 
       buffer.y0 = at.y;
     } else if (auto* control = buffer.As<host::CurveControl>()) {
       control->end = at;
-      const host::Box2D curve_box = host::GetCurveBox(
-          {host::GetNodePoint(PreviousNode(nodes.last)), control->control1, control->control2, at});
-      buffer.x0 = curve_box.min.x;
-      buffer.y0 = curve_box.min.y;
-      buffer.x1 = curve_box.max.x;
-      buffer.y1 = curve_box.max.y;
+      RefreshCurveBox(buffer, host::GetNodePoint(PreviousNode(nodes.last)));
     }
     if (!host::ReplaceEntity(nodes.last) || !RefreshPath(path)) return std::nullopt;
     host::RedrawWorldBox(box, kRedrawMode);
@@ -171,28 +166,12 @@ bool ClosePathNodes(Handle path) {
 
 namespace {
 
-/// Every path of the usable layers, in layer and list order.
-std::vector<Handle> PathsOfUsableLayers() {
-  std::vector<Handle> paths;
-  for (Handle layer = host::GetFirstLayer(); layer != host::kNoHandle;
-       layer = host::GetEntityRecord(layer).next) {
-    if (host::GetLayerState(layer) == host::ColorState::kHidden) continue;
-    for (Handle object : host::Members(layer)) {
-      if (host::IsPathEntity(object)) paths.push_back(object);
-    }
-  }
-  return paths;
-}
-
 int KnifeCut(FuncStatus& status, const host::KnifeLineRecord& knife) {
   host::ClearSelection();
-  const std::vector<Handle> paths = PathsOfUsableLayers();
+  const std::vector<Handle> paths = PathsOfUsableLayers(false);
   host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
   for (Handle path : paths) {
-    if (!host::IsPathEntity(path) ||
-        !host::LineMeetsBox(knife.first, knife.second, host::GetEntityBox(path))) {
-      continue;
-    }
+    if (!KnifeMeetsBox(knife, path)) continue;
     // The crossings come in path order, so each later one lies on the piece a break leaves.
     Handle current = path;
     for (Point2D crossing : host::IntersectLineWithPath(knife.first, knife.second, path)) {

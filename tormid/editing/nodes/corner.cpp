@@ -20,6 +20,7 @@
 #include "host/point_input.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/nodes/node_frame.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
@@ -193,10 +194,11 @@ int Corner(FuncStatus& status) {
   record.head = pair->nodes.head;
   TestCornerPoint(record);
   for (;;) {
-    const Point2D point = AskClickOrEnd(status, &RubLineCurve1, &record, false);
+    const Point2D point = AskClickOrEnd(status, kPromptFinishOrPick, &RubLineCurve1, &record);
     if (status.status == StatusWord::kPoint) {
       record.moving_end = PickNearerEnd(point, record);
-      if (!DragWithBand(status, &RubLineCurve, &record)) return host::kNotDoneResult;
+      if (!DragWithBand(status, kPromptDragEnd, &RubLineCurve, &record))
+        return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;
@@ -234,12 +236,9 @@ SARVELLO_EXPORT int RubLineCurve(host::ClientPoint cursor, void* data, int /*mod
 
 SARVELLO_EXPORT int RubLineCurve1(host::ClientPoint /*cursor*/, void* data, int /*mode*/,
                                   int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawCornerConstruction(*static_cast<CornerRecord*>(data),
                                           tormid::nodes::kBandStyle);
-  }
   return phase;
 }
 

@@ -6,6 +6,7 @@
 #include "host/entities.h"
 #include "host/entity_buffer.h"
 #include "host/geometry.h"
+#include "host/layers.h"
 #include "host/message_numbers.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -14,6 +15,7 @@
 #include "host/state.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/curve_node_box.h"
 
 namespace tormid::nodes {
 
@@ -39,15 +41,6 @@ bool EditNode(Handle node, Edit&& edit) {
   edit(host::EntityBuffer());
   if (!host::ReplaceEntity(node)) return false;
   return host::UpdateNode(node);
-}
-
-void WriteCurve(EntityRecord& buffer, const host::Cubic& curve) {
-  buffer.detail = host::CurveControl{curve.p1, curve.p2, curve.p3};
-  const host::Box2D box = host::GetCurveBox(curve);
-  buffer.x0 = box.min.x;
-  buffer.y0 = box.min.y;
-  buffer.x1 = box.max.x;
-  buffer.y1 = box.max.y;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ bool SetNodePoint(Handle node, Point2D point) {
 }
 
 bool SetCurveNode(Handle node, const host::Cubic& curve) {
-  return EditNode(node, [&](EntityRecord& buffer) { WriteCurve(buffer, curve); });
+  return EditNode(node, [&](EntityRecord& buffer) { WriteCurveNode(buffer, curve); });
 }
 
 Handle CreateLineNodeAfter(Handle head, Handle after, Point2D point, bool closing) {
@@ -120,7 +113,7 @@ Handle CreateLineNodeAfter(Handle head, Handle after, Point2D point, bool closin
 Handle CreateCurveNodeAfter(Handle head, Handle after, const host::Cubic& curve) {
   host::LoadNodeAs(head, EntityKind::kCurveNode, host::node_code::kCurve);
   EntityRecord& buffer = host::EntityBuffer();
-  WriteCurve(buffer, curve);
+  WriteCurveNode(buffer, curve);
   buffer.flags &= static_cast<std::uint16_t>(~kCreatedClearBits);
   const Handle made = host::CreateEntityFromBuffer(head, after);
   if (made == host::kNoHandle || !host::UpdateNode(made)) return host::kNoHandle;
@@ -226,6 +219,63 @@ void ReleaseWait(FuncStatus& status) {
   static_cast<void>(host::GetUserPoint(wait));
 }
 
+Point2D AskClickOrEnd(FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                      bool accept_tab) {
+  host::ShowPrompt(prompt);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  tool.SetFlag30();
+  if (accept_tab) tool.AcceptTab();
+  tool.SetFlag44();
+  return host::GetUserPoint(status);
+}
+
+bool DragWithBand(FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                  host::RubberBandFn readout, void* readout_data) {
+  host::ShowPrompt(prompt);
+  host::ToolContext& tool = host::GetToolContext();
+  tool.Init();
+  tool.SetRubberBand(band, record);
+  if (readout != nullptr) tool.SetReadout(readout, readout_data);
+  tool.SetFlag2();
+  static_cast<void>(host::GetUserPoint(status));
+  return status.status == StatusWord::kPoint;
+}
+
+bool AdjustByDrags(FuncStatus& status, const DragAdjustment& steps,
+                   const std::function<void(Point2D)>& pick) {
+  for (;;) {
+    const Point2D point = AskClickOrEnd(status, steps.pick_prompt, steps.pick_band, steps.record);
+    if (status.status == StatusWord::kEnded) return true;
+    if (status.status != StatusWord::kPoint) return false;
+    pick(point);
+    if (!DragWithBand(status, steps.drag_prompt, steps.drag_band, steps.record, steps.readout,
+                      steps.readout_data)) {
+      return false;
+    }
+  }
+}
+
+std::vector<Handle> PathsOfUsableLayers(bool closed_only) {
+  std::vector<Handle> paths;
+  for (Handle layer = host::GetFirstLayer(); layer != host::kNoHandle;
+       layer = host::GetEntityRecord(layer).next) {
+    if (host::GetLayerState(layer) == host::ColorState::kHidden) continue;
+    for (Handle object : host::Members(layer)) {
+      if (host::IsPathEntity(object) && (!closed_only || host::IsClosedPath(object))) {
+        paths.push_back(object);
+      }
+    }
+  }
+  return paths;
+}
+
+bool KnifeMeetsBox(const host::KnifeLineRecord& knife, Handle path) {
+  return host::IsPathEntity(path) &&
+         host::LineMeetsBox(knife.first, knife.second, host::GetEntityBox(path));
+}
+
 std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D first) {
   host::KnifeLineRecord knife;
   knife.first = first;
@@ -235,7 +285,7 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
   tool.SetRubberBand(&host::RubLine, &knife.first);
   tool.SetFlag4();
   tool.SetFlag2();
-  if (status.event == static_cast<int>(host::InputEvent::kClick)) {
+  if (status.IsClick()) {
     knife.second = first;  // a click rises where it was pressed
   } else {
     knife.second = host::GetUserPoint(status);
@@ -252,29 +302,19 @@ std::optional<host::KnifeLineRecord> ReadKnifeLine(FuncStatus& status, Point2D f
   tool.SetRubberBand(&host::RubPathPick, &knife.first);
   knife.second = host::GetUserPoint(status);
   if (status.status != StatusWord::kPoint) return std::nullopt;
-  for (;;) {
-    host::ShowPrompt(kPromptPickOrFinish);
-    tool.Init();
-    tool.SetRubberBand(&host::RubBreakPath, &knife);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
-    if (status.status == StatusWord::kEnded) {
-      status.status = StatusWord::kDone;
-      return knife;
-    }
-    if (status.status != StatusWord::kPoint) return std::nullopt;
+  const DragAdjustment steps{.record = &knife,
+                             .pick_band = &host::RubBreakPath,
+                             .drag_band = &host::RubBreakPath1,
+                             .readout = &host::ReadoutBreakPath,
+                             .readout_data = &knife};
+  const bool ended = AdjustByDrags(status, steps, [&](Point2D point) {
     knife.moving_end =
         host::PointPairValue(point, knife.first) > host::PointPairValue(point, knife.second) ? 2.0
                                                                                              : 1.0;
-    host::ShowPrompt(kPromptDragIt);
-    tool.Init();
-    tool.SetRubberBand(&host::RubBreakPath1, &knife);
-    tool.SetReadout(&host::ReadoutBreakPath, &knife);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-  }
+  });
+  if (!ended) return std::nullopt;
+  status.status = StatusWord::kDone;
+  return knife;
 }
 
 bool OrderSectionPoints(PathSection& section) {

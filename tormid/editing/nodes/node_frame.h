@@ -8,7 +8,9 @@
 // the geometry for that.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "host/entity.h"
 #include "host/geometry_types.h"
@@ -110,6 +112,37 @@ void ReleaseWait(host::FuncStatus& status);
 /// it in steps (a second point, then ends moved by drags until the input ends). None when the
 /// input ended otherwise. `record` holds the line as the knife's bands left it.
 std::optional<host::KnifeLineRecord> ReadKnifeLine(host::FuncStatus& status, host::Point2D first);
+/// Asks for a click or the end of input with `prompt` while `band` draws the record; Tab ends
+/// the request too when `accept_tab`. Gives the point; the status says what came.
+host::Point2D AskClickOrEnd(host::FuncStatus& status, int prompt, host::RubberBandFn band,
+                            void* record, bool accept_tab = false);
+/// Moves what a click picked, with `prompt` shown and the moving `band` drawing the record (and
+/// the readout, unless none), until the button rises; false when the input ended otherwise.
+bool DragWithBand(host::FuncStatus& status, int prompt, host::RubberBandFn band, void* record,
+                  host::RubberBandFn readout = nullptr, void* readout_data = nullptr);
+
+/// How a construction is adjusted by drags: the prompt and band while the user picks the part
+/// to move, then the prompt, band and readout (none unless set) while it is dragged. The bands
+/// draw from `record`.
+struct DragAdjustment {
+  void* record = nullptr;
+  host::RubberBandFn pick_band = nullptr;
+  host::RubberBandFn drag_band = nullptr;
+  int pick_prompt = kPromptPickOrFinish;
+  int drag_prompt = kPromptDragIt;
+  host::RubberBandFn readout = nullptr;
+  void* readout_data = nullptr;
+};
+/// Lets the user pick a part of the construction (`pick` is told the point) and drag it, again
+/// and again until the input ends (true, the status left ended) or ends otherwise (false).
+bool AdjustByDrags(host::FuncStatus& status, const DragAdjustment& steps,
+                   const std::function<void(host::Point2D)>& pick);
+
+/// What a knife may cut: every path of the layers that are not hidden, in layer and list order,
+/// only the closed ones when `closed_only`.
+std::vector<host::Handle> PathsOfUsableLayers(bool closed_only);
+/// Whether `path` is still a path and the knife line meets its box.
+bool KnifeMeetsBox(const host::KnifeLineRecord& knife, host::Handle path);
 
 /// Two points on one path in path order, with the nodes whose segments hold them.
 struct PathSection {
@@ -144,6 +177,14 @@ class BatchWalk {
   host::Box2D box_;
   bool finished_ = false;
 };
+
+/// Whether a band's phase asks for its construction to be drawn again: the pointer moved, or
+/// the band ends.
+inline bool RedrawsAtPhase(int phase) {
+  constexpr int kMoved = 1;
+  constexpr int kEnd = 4;
+  return phase == kMoved || phase == kEnd;
+}
 
 /// Ends a command with a status word and a result.
 int EndWith(host::FuncStatus& status, host::StatusWord word, int result);

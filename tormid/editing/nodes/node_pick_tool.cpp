@@ -17,6 +17,7 @@
 #include "host/tool_context.h"
 #include "host/view.h"
 #include "host/windowing.h"
+#include "tormid/editing/curve_node_box.h"
 #include "tormid/editing/hit_testing.h"
 #include "tormid/editing/marquee.h"
 #include "tormid/editing/nodes/reshape_drags.h"
@@ -39,13 +40,6 @@ constexpr int kRedrawMode = 5;
 constexpr int kNodeTestMode = 1;
 constexpr int kToggleTestMode = 0;
 
-bool Has(const FuncStatus& status, int flag) { return (status.flags & flag) != 0; }
-bool IsDrag(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
-bool IsClick(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kClick);
-}
 int HitTest(Handle object, host::ClientPoint client, int mode) {
   return host::HitTestEntity(object, client, mode);
 }
@@ -86,7 +80,7 @@ Handle SelectedUnderDrag(host::ClientPoint client) {
 /// A gesture with the toggle switch: a path or one of its nodes joins or leaves.
 void ToggleGesture(Handle object, Point2D point, host::ClientPoint client,
                    const FuncStatus& status) {
-  const bool whole = Has(status, host::status_flag::kFromCentre);
+  const bool whole = status.Has(host::status_flag::kFromCentre);
   if (host::IsInSelection(object)) {
     if ((HitTest(object, client, kToggleTestMode) != static_cast<int>(EntityHit::kNode) &&
          !host::HasMarkedNodes(object)) ||
@@ -112,8 +106,8 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
     return;
   }
   const bool selected = host::IsInSelection(object);
-  if (Has(status, host::status_flag::kFromCentre)) {
-    if (!selected || IsClick(status)) {
+  if (status.Has(host::status_flag::kFromCentre)) {
+    if (!selected || status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
       host::AddToSelection(object);
@@ -129,7 +123,7 @@ void SelectGesture(Handle object, Point2D point, const FuncStatus& status) {
   const std::optional<PathPlace> snapped = ClosestPointOnThePath(point, object);
   const bool on_node =
       snapped && host::FindNodeNearPoint(snapped->point, snapped->node) != host::kNoHandle;
-  if (IsClick(status) || on_node) SelectAlone(object);
+  if (status.IsClick() || on_node) SelectAlone(object);
 }
 
 /// A drag that starts on a path: its node, the segment under it, or the selection.
@@ -148,7 +142,7 @@ bool DragOnPath(Handle object, Point2D point, host::ClientPoint client, FuncStat
 /// A click on a node of a path, without the toggle or whole-path switch, goes on to the
 /// reshape of one of the node's control handles.
 bool ClickOnPath(Handle object, host::ClientPoint client, FuncStatus& status) {
-  if (Has(status, host::status_flag::kToggle) || Has(status, host::status_flag::kFromCentre) ||
+  if (status.Has(host::status_flag::kToggle) || status.Has(host::status_flag::kFromCentre) ||
       HitTest(object, client, kNodeTestMode) != static_cast<int>(EntityHit::kNode)) {
     return true;
   }
@@ -172,22 +166,13 @@ Point2D MoveNodeInBuffer(Point2D to) {
 }
 
 /// Brings a curve node's box in the buffer up to date with its segment from `from`.
-void RefreshCurveBox(Point2D from) {
-  EntityRecord& node = host::EntityBuffer();
-  if (const auto* curve = node.As<host::CurveControl>()) {
-    const host::Box2D box = host::GetCurveBox({from, curve->control1, curve->control2, curve->end});
-    node.x0 = box.min.x;
-    node.y0 = box.min.y;
-    node.x1 = box.max.x;
-    node.y1 = box.max.y;
-  }
-}
+void RefreshBufferCurveBox(Point2D from) { RefreshCurveBox(host::EntityBuffer(), from); }
 
 bool MoveNode(Handle node, Point2D to, Point2D& offset) {
   if (!host::LoadEntity(node)) return false;
   offset = MoveNodeInBuffer(to);
   const Handle previous = host::GetEntityRecord(node).previous;
-  if (previous != host::kNoHandle) RefreshCurveBox(host::GetNodePoint(previous));
+  if (previous != host::kNoHandle) RefreshBufferCurveBox(host::GetNodePoint(previous));
   return host::ReplaceEntity(node);
 }
 
@@ -197,7 +182,7 @@ bool ShiftFirstControl(Handle node, Point2D offset, Point2D from) {
   }
   if (!host::LoadEntity(node)) return false;
   host::EntityBuffer().As<host::CurveControl>()->control1 += offset;
-  RefreshCurveBox(from);
+  RefreshBufferCurveBox(from);
   return host::ReplaceEntity(node);
 }
 
@@ -256,7 +241,7 @@ int CurveSketch(FuncStatus& status) {
   host::ToolContext& tool = host::GetToolContext();
   tool.Init();
   host::ShowPrompt(kPickPrompt);
-  if (IsDrag(status)) {
+  if (status.IsDrag()) {
     host::PeekMessage();
     tool.SetFlag44();
   }
@@ -264,25 +249,25 @@ int CurveSketch(FuncStatus& status) {
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
   const host::ClientPoint client = host::WorldToScreen(point);
   Handle object = SelectEntity(point, ViewTolerances(), {true, false});
-  if (IsDrag(status) && object == host::kNoHandle) object = SelectedUnderDrag(client);
+  if (status.IsDrag() && object == host::kNoHandle) object = SelectedUnderDrag(client);
   if (object != host::kNoHandle && !host::IsPathEntity(object)) {
-    if (IsClick(status)) {
+    if (status.IsClick()) {
       host::HideSelectionMarks();
       host::ClearSelection();
       return host::Done(status);
     }
     object = host::kNoHandle;
   }
-  if (Has(status, host::status_flag::kToggle) && object != host::kNoHandle) {
+  if (status.Has(host::status_flag::kToggle) && object != host::kNoHandle) {
     ToggleGesture(object, point, client, status);
-  } else if (!Has(status, host::status_flag::kToggle)) {
+  } else if (!status.Has(host::status_flag::kToggle)) {
     SelectGesture(object, point, status);
   }
   if (object != host::kNoHandle) {
-    const bool handled = IsDrag(status) ? DragOnPath(object, point, client, status)
-                                        : ClickOnPath(object, client, status);
+    const bool handled = status.IsDrag() ? DragOnPath(object, point, client, status)
+                                         : ClickOnPath(object, client, status);
     if (!handled) return host::kNotDoneResult;
-  } else if (IsDrag(status)) {
+  } else if (status.IsDrag()) {
     const bool marked = host::GetKeyState(host::VirtualKey::kControl)
                             ? SelectEntitiesInSlant(point, status, {true, false, false})
                             : SelectEntitiesInBox(point, status, {true, false, true});

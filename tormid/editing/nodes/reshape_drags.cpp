@@ -42,9 +42,6 @@ constexpr double kArmLength = 1e-8;
 constexpr double kArmLengthSquared = 1e-16;
 
 EntityKind KindOf(Handle node) { return host::GetEntityRecord(node).kind; }
-bool IsDrag(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
 
 void DrawSelected(Handle node) {
   if (node != host::kNoHandle) host::DrawEntity(node, kDrawSelected, 0, 1);
@@ -301,7 +298,7 @@ int ReshapeAtHandle(Handle path, FuncStatus& status) {
   tool.SetRubberBand(&host::RubCurveSketch2, &record);
   host::PreparePickInput();
   const Point2D click = host::GetUserPoint(status);
-  const bool dragged = IsDrag(status);
+  const bool dragged = status.IsDrag();
   host::TraceText("graggingFlag = %d", dragged ? 1 : 0);
   if (status.status != StatusWord::kPoint) return host::kNotDoneResult;
   const EntityKind kind = record.kind;

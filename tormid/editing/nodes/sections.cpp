@@ -9,7 +9,6 @@
 #include "host/entities.h"
 #include "host/export.h"
 #include "host/geometry.h"
-#include "host/layers.h"
 #include "host/message_numbers.h"
 #include "host/messages.h"
 #include "host/path_builder.h"
@@ -237,23 +236,10 @@ std::optional<Handle> StraightenSection(const PathSection& section) {
 
 std::optional<PathSection> AdjustSection(FuncStatus& status, PathSection section) {
   PathSectionRecord record = ToRecord(section);
-  host::ToolContext& tool = host::GetToolContext();
-  for (;;) {
-    host::ShowPrompt(kPromptPickOrFinish);
-    tool.Init();
-    tool.SetRubberBand(&RubLinearHandle1, &record);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status == StatusWord::kEnded) return FromRecord(record);
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-    host::ShowPrompt(kPromptDragIt);
-    tool.Init();
-    tool.SetRubberBand(&RubLinearHandle, &record);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-  }
+  const DragAdjustment steps{
+      .record = &record, .pick_band = &RubLinearHandle1, .drag_band = &RubLinearHandle};
+  if (!AdjustByDrags(status, steps, [](Point2D) {})) return std::nullopt;
+  return FromRecord(record);
 }
 
 namespace {
@@ -279,27 +265,12 @@ SectionCrossings FindSectionCrossings(const host::KnifeLineRecord& knife, Handle
   return found;
 }
 
-std::vector<Handle> ClosedPathsOfUsableLayers() {
-  std::vector<Handle> paths;
-  for (Handle layer = host::GetFirstLayer(); layer != host::kNoHandle;
-       layer = host::GetEntityRecord(layer).next) {
-    if (host::GetLayerState(layer) == host::ColorState::kHidden) continue;
-    for (Handle object : host::Members(layer)) {
-      if (host::IsPathEntity(object) && host::IsClosedPath(object)) paths.push_back(object);
-    }
-  }
-  return paths;
-}
-
 int KnifeSplit(FuncStatus& status, const host::KnifeLineRecord& knife) {
   // The new pieces follow their path in its layer and are not visited again.
-  const std::vector<Handle> paths = ClosedPathsOfUsableLayers();
+  const std::vector<Handle> paths = PathsOfUsableLayers(true);
   host::DocumentChangeScope change(host::FailurePolicy::kCloseChange);
   for (Handle path : paths) {
-    if (!host::IsPathEntity(path) ||
-        !host::LineMeetsBox(knife.first, knife.second, host::GetEntityBox(path))) {
-      continue;
-    }
+    if (!KnifeMeetsBox(knife, path)) continue;
     SectionCrossings found = FindSectionCrossings(knife, path);
     if (found.count == 0) continue;
     if (found.count != 2) {
@@ -398,11 +369,8 @@ SARVELLO_EXPORT int RubLinearHandle(host::ClientPoint cursor, void* data, int /*
 
 SARVELLO_EXPORT int RubLinearHandle1(host::ClientPoint /*cursor*/, void* data, int /*mode*/,
                                      int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawChord(*static_cast<PathSectionRecord*>(data), tormid::nodes::kChordStyle);
-  }
   return phase;
 }
 

@@ -368,7 +368,7 @@ std::optional<SampleRectangle> ReadSampleRectangle(FuncStatus& status) {
   tool.SetRubberBand(&host::RubPlacePoint, &first);
   tool.SetFlag2();
   Point2D second = first;  // a click rises where it was pressed
-  if (status.event != static_cast<int>(host::InputEvent::kClick)) {
+  if (!status.IsClick()) {
     second = host::GetUserPoint(status);
     if (status.status != StatusWord::kPoint) return std::nullopt;
   }
@@ -382,22 +382,12 @@ std::optional<SampleRectangle> ReadSampleRectangle(FuncStatus& status) {
   second = host::GetUserPoint(status);
   if (status.status != StatusWord::kPoint) return std::nullopt;
   SampleRectangle rectangle = RectangleFrom(first, second);
-  for (;;) {
-    host::ShowPrompt(kPromptPickOrFinish);
-    tool.Init();
-    tool.SetRubberBand(&RubRect1, &rectangle);
-    tool.SetFlag30();
-    tool.SetFlag44();
-    const Point2D point = host::GetUserPoint(status);
-    if (status.status == StatusWord::kEnded) break;
-    if (status.status != StatusWord::kPoint) return std::nullopt;
-    PickSampleCorner(point, rectangle);
-    host::ShowPrompt(kPromptMoveCorner);
-    tool.Init();
-    tool.SetRubberBand(&RubRect, &rectangle);
-    tool.SetFlag2();
-    static_cast<void>(host::GetUserPoint(status));
-    if (status.status != StatusWord::kPoint) return std::nullopt;
+  const DragAdjustment steps{.record = &rectangle,
+                             .pick_band = &RubRect1,
+                             .drag_band = &RubRect,
+                             .drag_prompt = kPromptMoveCorner};
+  if (!AdjustByDrags(status, steps, [&](Point2D point) { PickSampleCorner(point, rectangle); })) {
+    return std::nullopt;
   }
   status.status = StatusWord::kDone;
   return rectangle;
@@ -458,12 +448,9 @@ SARVELLO_EXPORT int RubRect(host::ClientPoint cursor, void* data, int /*mode*/, 
 }
 
 SARVELLO_EXPORT int RubRect1(host::ClientPoint /*cursor*/, void* data, int /*mode*/, int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawSampleRectangle(*static_cast<SampleRectangle*>(data),
                                        tormid::nodes::kBandStyle);
-  }
   return phase;
 }
 

@@ -20,6 +20,7 @@
 #include "host/point_input.h"
 #include "host/tool_context.h"
 #include "host/view.h"
+#include "tormid/editing/nodes/node_frame.h"
 #include "tormid/exchange/command_frame.h"
 #include "tormid/exports.h"
 
@@ -274,7 +275,8 @@ int Smoothen(FuncStatus& status) {
     ReflectSmoothHandles(record);
   }
   for (;;) {
-    const Point2D point = AskClickOrEnd(status, &RubLineCurve12, &record, true);
+    const Point2D point =
+        AskClickOrEnd(status, kPromptFinishOrPick, &RubLineCurve12, &record, true);
     if (status.status == StatusWord::kKey) {
       if (record.closed) {
         record.wrapped = !record.wrapped;
@@ -284,7 +286,8 @@ int Smoothen(FuncStatus& status) {
     }
     if (status.status == StatusWord::kPoint) {
       record.dragged = PickSmoothHandle(point, record);
-      if (!DragWithBand(status, &RubLineCurve11, &record)) return host::kNotDoneResult;
+      if (!DragWithBand(status, kPromptDragEnd, &RubLineCurve11, &record))
+        return host::kNotDoneResult;
       continue;
     }
     if (status.status != StatusWord::kEnded) return host::kNotDoneResult;
@@ -308,12 +311,9 @@ SARVELLO_EXPORT int RubLineCurve11(host::ClientPoint cursor, void* data, int /*m
 
 SARVELLO_EXPORT int RubLineCurve12(host::ClientPoint /*cursor*/, void* data, int /*mode*/,
                                    int phase) {
-  constexpr int kMoved = 1;
-  constexpr int kEnd = 4;
-  if (phase == kMoved || phase == kEnd) {
+  if (tormid::nodes::RedrawsAtPhase(phase))
     tormid::nodes::DrawSmoothCandidate(*static_cast<SmoothenRecord*>(data),
                                        tormid::nodes::kBandStyle);
-  }
   return phase;
 }
 

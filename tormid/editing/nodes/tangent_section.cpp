@@ -116,27 +116,6 @@ std::optional<TangentPair> PickTangentPair(FuncStatus& status,
   }
 }
 
-Point2D AskClickOrEnd(FuncStatus& status, host::RubberBandFn band, void* record, bool accept_tab) {
-  host::ShowPrompt(kPromptFinishOrPick);
-  host::ToolContext& tool = host::GetToolContext();
-  tool.Init();
-  tool.SetRubberBand(band, record);
-  tool.SetFlag30();
-  if (accept_tab) tool.AcceptTab();
-  tool.SetFlag44();
-  return host::GetUserPoint(status);
-}
-
-bool DragWithBand(FuncStatus& status, host::RubberBandFn band, void* record) {
-  host::ShowPrompt(kPromptDragEnd);
-  host::ToolContext& tool = host::GetToolContext();
-  tool.Init();
-  tool.SetRubberBand(band, record);
-  tool.SetFlag2();
-  static_cast<void>(host::GetUserPoint(status));
-  return status.status == StatusWord::kPoint;
-}
-
 int RebuildInOneChange(FuncStatus& status, TemporarySelection& shown, Handle path,
                        const std::function<bool()>& build) {
   status.status = StatusWord::kDone;

@@ -53,13 +53,6 @@ std::optional<TangentPair> PickTangentPair(host::FuncStatus& status,
                                            std::optional<TemporarySelection>& shown,
                                            bool trace_first);
 
-/// Asks for a click or the end of input (prompt 51) while `band` draws the record; Tab ends the
-/// request too when `accept_tab`. Gives the point; the status says what came.
-host::Point2D AskClickOrEnd(host::FuncStatus& status, host::RubberBandFn band, void* record,
-                            bool accept_tab);
-/// Moves what a click picked (prompt 52) with the moving `band` until the button rises; false
-/// when the input ended otherwise.
-bool DragWithBand(host::FuncStatus& status, host::RubberBandFn band, void* record);
 /// Ends the temporary selection, rebuilds the path in one document change and redraws its old
 /// and new box: status -2 and 1, or -3 and 0 when `build` fails (what it did stays).
 int RebuildInOneChange(host::FuncStatus& status, TemporarySelection& shown, host::Handle path,

@@ -181,7 +181,7 @@ enum class Step { kGoOn, kLeave };
 /// One input of the edit loop after a point.
 Step ActOnPoint(EditTables& tables, host::Handle layout, Point2D point, host::FuncStatus& status,
                 Point2D& last) {
-  const bool drag = status.event == static_cast<int>(host::InputEvent::kDrag);
+  const bool drag = status.IsDrag();
   const host::Handle other = SelectEntity(point, ViewTolerances(), {true, true});
   if (other != host::kNoHandle && other != layout) {
     PostClick(point);

@@ -35,10 +35,6 @@ constexpr int kPromptFirstPoint = 14;
 constexpr int kPromptHandle = 15;
 constexpr int kRedrawMode = 5;
 
-bool DragFollows(const FuncStatus& status) {
-  return status.event == static_cast<int>(host::InputEvent::kDrag);
-}
-
 /// A drag counts only when it reaches past the view's hit tolerance; a shorter one is a click.
 bool DragCounts(Point2D pressed, Point2D released) {
   return host::PointDistance(pressed, released) > host::GetViewRecord().hit_tolerance;
@@ -75,7 +71,7 @@ std::optional<Point2D> ReadDragEnd(FuncStatus& status, host::RubberBandFn band_f
 /// Fails (outer none) when the input ended otherwise.
 std::optional<std::optional<Point2D>> ReadHandle(FuncStatus& status, host::RubberBandFn band,
                                                  Point2D pressed, Point2D last_point) {
-  if (!DragFollows(status)) return std::optional<Point2D>{};
+  if (!status.IsDrag()) return std::optional<Point2D>{};
   const std::optional<Point2D> released = ReadDragEnd(status, band, pressed, last_point);
   if (!released) return std::nullopt;
   if (!DragCounts(pressed, *released)) return std::optional<Point2D>{};

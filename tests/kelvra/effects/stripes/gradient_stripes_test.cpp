@@ -2,6 +2,7 @@
 // inverted ones.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <vector>
 
 #include "host/params/stripes.h"
@@ -155,6 +156,26 @@ TEST_F(GradientStripeTest, ABandNarrowerThanTheGapKeepsTheSource) {
   EXPECT_FALSE(host::GetEntityRecord(source).dead);
   EXPECT_EQ(ObjectsIn(CurrentLayer()), std::vector<Handle>{source});
   EXPECT_EQ(MessagesShown(), std::vector<int>{6});
+}
+
+TEST_F(GradientStripeTest, TheRotatedExtentIsTheSelectionsBoxInTheStripesFrame) {
+  double cx = 0.0;
+  double cy = 0.0;
+  host::Point2D min;
+  host::Point2D max;
+  EXPECT_EQ(Getlinkrotatedextend(&cx, &cy, 0.0, &min, &max), 0);  // nothing selected
+
+  Select({DrawRectangle({1, 0}, {3, 1})});
+  // Turned a quarter, the box stands upright; its centre turned back is the drawing's.
+  for (const double angle : {0.0, std::numbers::pi / 2}) {
+    SCOPED_TRACE(angle);
+    ASSERT_EQ(Getlinkrotatedextend(&cx, &cy, angle, &min, &max), 10);
+    const bool upright = angle != 0.0;
+    EXPECT_NEAR(max.x - min.x, upright ? 1.0 : 2.0, 1e-9);
+    EXPECT_NEAR(max.y - min.y, upright ? 2.0 : 1.0, 1e-9);
+    EXPECT_NEAR(cx, 2.0, 1e-9);
+    EXPECT_NEAR(cy, 0.5, 1e-9);
+  }
 }
 
 }  // namespace
