@@ -241,9 +241,11 @@ TEST(SplitCurvePieces, GivesEveryPieceItMadeOrChangedTheDirectionAndBoxOfItsPoin
   }
 }
 
-TEST(SplitCurvePieces, CutsTheSameWhetherALoopTurnsInItsOwnStorageOrInACopy) {
-  // Pieces copied with room after them are turned to begin at a crossing where they lie; the
-  // pieces cut must be the same, point for point, as those of plain copies.
+TEST(SplitCurvePieces, CutsTheSameWhetherALoopTurnsInItsOwnStorageACopyOrSharedStorage) {
+  // Pieces copied with room after them are turned to begin at a crossing where they lie, and
+  // pieces whose storage is shared (an operand loaded once and cut many times) are copied
+  // already turned; the pieces cut must be the same, point for point, as those of plain copies,
+  // and the shared storage must stay as it was loaded, for the next cut.
   std::vector<Point2D> corners;
   for (int k = 0; k < 40; ++k) {
     const double angle = 2.0 * std::numbers::pi * k / 40;
@@ -259,24 +261,41 @@ TEST(SplitCurvePieces, CutsTheSameWhetherALoopTurnsInItsOwnStorageOrInACopy) {
     OrientByDepth(plain, 1, true);
     CurveWorkspace roomy;
     for (CurveSlot& slot : plain.slots) roomy.slots.push_back(CurveSlot::CopyWithRoom(slot));
+    std::vector<CurveSlot> kept = plain.slots;
+    for (CurveSlot& slot : kept) {
+      slot.points.Share();
+      slot.notes.Share();
+    }
+    const std::vector<Point2D> loaded_subject = plain.slots[0].points;
     const std::vector<Point2D> loaded_outline = plain.slots[1].points;
     ASSERT_EQ(SplitCurvePieces(plain), CutFailure::kNone) << degrees;
-    ASSERT_EQ(SplitCurvePieces(roomy), CutFailure::kNone) << degrees;
-    ASSERT_EQ(plain.slots.size(), roomy.slots.size()) << degrees;
     for (const CurveSlot& slot : plain.slots) {
       EXPECT_FALSE(slot.points == loaded_outline) << degrees << ": the outline was cut";
     }
-    for (std::size_t k = 0; k < plain.slots.size(); ++k) {
-      const CurveSlot& a = plain.slots[k];
-      const CurveSlot& b = roomy.slots[k];
-      EXPECT_TRUE(b.points == std::vector<Point2D>(a.points)) << degrees << " piece " << k;
-      ASSERT_EQ(a.notes.size(), b.notes.size()) << degrees << " piece " << k;
-      for (std::size_t n = 0; n < a.notes.size(); ++n) {
-        EXPECT_EQ(a.notes[n].origin, b.notes[n].origin) << degrees << " piece " << k;
-        EXPECT_EQ(a.notes[n].ydx, b.notes[n].ydx) << degrees << " piece " << k;
+    auto expect_same_pieces = [&](const CurveWorkspace& other, const char* which) {
+      ASSERT_EQ(plain.slots.size(), other.slots.size()) << degrees << which;
+      for (std::size_t k = 0; k < plain.slots.size(); ++k) {
+        const CurveSlot& a = plain.slots[k];
+        const CurveSlot& b = other.slots[k];
+        EXPECT_TRUE(b.points == std::vector<Point2D>(a.points)) << degrees << which << k;
+        ASSERT_EQ(a.notes.size(), b.notes.size()) << degrees << which << k;
+        for (std::size_t n = 0; n < a.notes.size(); ++n) {
+          EXPECT_EQ(a.notes[n].origin, b.notes[n].origin) << degrees << which << k;
+          EXPECT_EQ(a.notes[n].ydx, b.notes[n].ydx) << degrees << which << k;
+        }
+        EXPECT_EQ(a.closed, b.closed) << degrees << which << k;
+        EXPECT_EQ(a.direction, b.direction) << degrees << which << k;
       }
-      EXPECT_EQ(a.closed, b.closed) << degrees << " piece " << k;
-      EXPECT_EQ(a.direction, b.direction) << degrees << " piece " << k;
+    };
+    ASSERT_EQ(SplitCurvePieces(roomy), CutFailure::kNone) << degrees;
+    expect_same_pieces(roomy, " with room, piece ");
+    for (int pass = 0; pass < 2; ++pass) {
+      CurveWorkspace shared;
+      shared.slots = kept;
+      ASSERT_EQ(SplitCurvePieces(shared), CutFailure::kNone) << degrees;
+      expect_same_pieces(shared, " shared, piece ");
+      EXPECT_TRUE(kept[0].points == loaded_subject) << degrees << ": the subject stays as loaded";
+      EXPECT_TRUE(kept[1].points == loaded_outline) << degrees << ": the outline stays as loaded";
     }
   }
 }

@@ -322,8 +322,11 @@ bool MostlyAfter(const CurveSlot& piece, const Place& place) {
 
 /// The piece from the place on, starting exactly on x (a loop comes round to the place again),
 /// in an empty run that takes over the piece's storage: what AppendFrom would give, with only
-/// what a loop brings round copied. Only the piece's flags and links may be read after it.
-void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
+/// what a loop brings round copied. A loop whose storage is shared is copied once, already
+/// turned, with room before it for `front_points` points and `front_notes` notes. Only the
+/// piece's flags and links may be read after it.
+void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run,
+              std::size_t front_points = 0, std::size_t front_notes = 0) {
   const std::size_t count = piece.notes.size();
   std::size_t k = place.point;
   std::size_t first = place.point / 3;
@@ -357,6 +360,29 @@ void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run) {
     AppendRuns(piece, 0, head_notes, false, true, count - first, runs);
     // Round to the place: the points after the start up to it, then its last ones.
     const std::size_t head_points = place.vertex ? (k == 0 ? 0 : k - 1) : k;
+    if (piece.points.Shared() && piece.notes.Shared()) {
+      const TrimmableArray<Point2D>& points = std::as_const(piece.points);
+      const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
+      const std::size_t size = points.size();
+      const bool round = !place.vertex || k > 0;
+      const std::span<const Point2D> all(points.data(), size);
+      TrimmableArray<Point2D> turned;
+      turned.AssignParts(
+          {std::span<const Point2D>(start.data(), start_size), all.subspan(k + start_size),
+           round ? all.subspan(1, head_points) : std::span<const Point2D>(),
+           std::span<const Point2D>(end.data(), round ? end_size : 0)},
+          front_points, size - (round ? head_points + end_size : 0));
+      const std::span<const SegmentNote> all_notes(notes.data(), count);
+      TrimmableArray<SegmentNote> turned_notes;
+      turned_notes.AssignParts({all_notes.subspan(first), all_notes.first(head_notes)}, front_notes,
+                               count - head_notes);
+      if (head_notes > 0) turned_notes.back().measured = false;
+      turned_notes.front().measured = false;
+      run.points = std::move(turned);
+      run.notes = std::move(turned_notes);
+      run.runs = std::move(runs);
+      return;
+    }
     if (!place.vertex || k > 0) {
       piece.points.AppendOwn(1, 1 + head_points);
       piece.points.insert(piece.points.end(), end.begin(), end.begin() + end_size);
@@ -444,7 +470,9 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
       AppendHead(b, place_b, x, false, rest);
     }
     Run from_b;
-    TakeFrom(b, place_b, x, from_b);
+    // Room before it for the run that it continues.
+    TakeFrom(b, place_b, x, from_b, joined.points.empty() ? 0 : joined.points.size() - 1,
+             joined.notes.size());
     Continue(joined, from_b);
   } else {
     MakeRoom(joined, b.points.size() + 3, b.notes.size() + 1);
@@ -507,9 +535,14 @@ Box2D ControlBox(const Cubic& c) {
 /// box), grown by the solver's tolerance and by room for the distance, a share of the curves'
 /// size, within which the solver takes a point to lie on both and snaps it to an end. Segments
 /// whose reaches miss have no crossing.
-Box2D SegmentReach(const CurveSlot& piece, std::size_t segment) {
-  const SegmentNote& note = piece.notes[segment];
-  const Box2D box = note.measured ? note.box : ControlBox(piece.Segment(segment));
+/// The piece's points and notes are read as spans, taken once for all its segments.
+Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote> notes,
+                   std::size_t segment) {
+  const SegmentNote& note = notes[segment];
+  const std::size_t k = 3 * segment;
+  const Box2D box = note.measured
+                        ? note.box
+                        : ControlBox({points[k], points[k + 1], points[k + 2], points[k + 3]});
   const double size = std::max({1.0, box.Width(), box.Height()});
   return box.Grown(kCurveTolerance + 1e-6 * size);
 }
@@ -623,19 +656,23 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   std::vector<Box2D>& b_boxes = state.near_boxes;
   near.clear();
   b_boxes.clear();
+  const std::span<const Point2D> b_points(std::as_const(b.points).data(), b.points.size());
+  const std::span<const SegmentNote> b_notes(std::as_const(b.notes).data(), b.notes.size());
   for (const SegmentRun& run : b.runs) {
     if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      const Box2D box = SegmentReach(b, k);
+      const Box2D box = SegmentReach(b_points, b_notes, k);
       if (!host::BoxesOverlap(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
   }
+  const std::span<const Point2D> a_points(std::as_const(a.points).data(), a.points.size());
+  const std::span<const SegmentNote> a_notes(std::as_const(a.notes).data(), a.notes.size());
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
     if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
-      const Box2D a_box = SegmentReach(a, sa);
+      const Box2D a_box = SegmentReach(a_points, a_notes, sa);
       if (!host::BoxesOverlap(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
@@ -652,9 +689,9 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
         const Cubic segment_a = a.Segment(sa);
         const Cubic segment_b = b.Segment(candidate.b_segment);
         if (place_a.vertex) {
-          x = a.points[place_a.point];
+          x = std::as_const(a.points)[place_a.point];
         } else if (place_b.vertex) {
-          x = b.points[place_b.point];
+          x = std::as_const(b.points)[place_b.point];
         } else if (IsStraight(segment_a)) {
           x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
         } else if (IsStraight(segment_b)) {

@@ -79,21 +79,35 @@ std::size_t PointBlockBytes(std::size_t node_count);
 /// A contiguous array that can give up its front without moving the rest, and take it back:
 /// a long piece cut near its start keeps its storage, and what is joined before it may go into
 /// the room it left. A copy holds only the elements in use.
+///
+/// An array can also be shared: its elements then stay where they are for every copy of it,
+/// which reads them in place and takes a copy of its own (with room after it for as many again)
+/// only when it is first changed. An operand loaded once and cut many times is copied so only
+/// where a cut needs it.
 template <class T>
 class TrimmableArray {
  public:
   TrimmableArray() = default;
   TrimmableArray(std::vector<T> values) : values_(std::move(values)) {}  // NOLINT: a vector is one
   TrimmableArray(std::initializer_list<T> values) : values_(values) {}
-  TrimmableArray(const TrimmableArray& other) : values_(other.begin(), other.end()) {}
+  TrimmableArray(const TrimmableArray& other) : shared_(other.shared_) {
+    if (!shared_) values_.assign(other.begin(), other.end());
+  }
   TrimmableArray(TrimmableArray&& other) noexcept
-      : values_(std::move(other.values_)), start_(std::exchange(other.start_, 0)) {
+      : values_(std::move(other.values_)),
+        start_(std::exchange(other.start_, 0)),
+        shared_(std::move(other.shared_)) {
     other.values_.clear();
   }
   TrimmableArray& operator=(const TrimmableArray& other) {
     if (this != &other) {
-      values_.assign(other.begin(), other.end());
+      shared_ = other.shared_;
       start_ = 0;
+      if (shared_) {
+        values_.clear();
+      } else {
+        values_.assign(other.begin(), other.end());
+      }
     }
     return *this;
   }
@@ -101,6 +115,7 @@ class TrimmableArray {
     if (this != &other) {
       values_ = std::move(other.values_);
       start_ = std::exchange(other.start_, 0);
+      shared_ = std::move(other.shared_);
       other.values_.clear();
     }
     return *this;
@@ -108,46 +123,56 @@ class TrimmableArray {
   ~TrimmableArray() = default;
   operator std::vector<T>() const { return {begin(), end()}; }  // NOLINT: read as a vector
 
-  std::size_t size() const { return values_.size() - start_; }
+  std::size_t size() const { return shared_ ? shared_->size() : values_.size() - start_; }
   bool empty() const { return size() == 0; }
-  std::size_t capacity() const { return values_.capacity() - start_; }
-  T* data() { return values_.data() + start_; }
-  const T* data() const { return values_.data() + start_; }
+  /// A shared array counts the room that its own copy will have.
+  std::size_t capacity() const { return shared_ ? 2 * size() : values_.capacity() - start_; }
+  T* data() { return Own().data() + start_; }
+  const T* data() const { return shared_ ? shared_->data() : values_.data() + start_; }
   T* begin() { return data(); }
-  T* end() { return values_.data() + values_.size(); }
+  T* end() {
+    std::vector<T>& values = Own();
+    return values.data() + values.size();
+  }
   const T* begin() const { return data(); }
-  const T* end() const { return values_.data() + values_.size(); }
-  T& operator[](std::size_t k) { return values_[start_ + k]; }
-  const T& operator[](std::size_t k) const { return values_[start_ + k]; }
-  T& front() { return values_[start_]; }
-  const T& front() const { return values_[start_]; }
-  T& back() { return values_.back(); }
-  const T& back() const { return values_.back(); }
+  const T* end() const { return data() + size(); }
+  T& operator[](std::size_t k) { return Own()[start_ + k]; }
+  const T& operator[](std::size_t k) const { return data()[k]; }
+  T& front() { return Own()[start_]; }
+  const T& front() const { return data()[0]; }
+  T& back() { return Own().back(); }
+  const T& back() const { return data()[size() - 1]; }
 
   void clear() {
+    shared_.reset();
     values_.clear();
     start_ = 0;
   }
-  void reserve(std::size_t count) { values_.reserve(start_ + count); }
-  void resize(std::size_t count) { values_.resize(start_ + count); }
+  void reserve(std::size_t count) { Own().reserve(start_ + count); }
+  void resize(std::size_t count) { Own().resize(start_ + count); }
   void assign(std::size_t count, const T& value) {
+    shared_.reset();
     values_.assign(count, value);
     start_ = 0;
   }
-  void push_back(const T& value) { values_.push_back(value); }
+  void push_back(const T& value) { Own().push_back(value); }
   /// Inserts at the end, the only place an array of pieces grows; any other place is a fault.
   template <class Iterator>
   void insert([[maybe_unused]] const T* position, Iterator first, Iterator last) {
     assert(position == end());
-    values_.insert(values_.end(), first, last);
+    std::vector<T>& values = Own();
+    values.insert(values.end(), first, last);
   }
   void insert([[maybe_unused]] const T* position, std::initializer_list<T> values) {
     assert(position == end());
-    values_.insert(values_.end(), values);
+    std::vector<T>& own = Own();
+    own.insert(own.end(), values);
   }
 
   /// A copy of the other's elements with room after them for as many again.
   void AssignWithRoom(const TrimmableArray& other) {
+    if (&other == this) return;
+    shared_.reset();
     values_.clear();
     start_ = 0;
     values_.reserve(2 * other.size());
@@ -155,19 +180,24 @@ class TrimmableArray {
   }
   /// Appends a copy of its own elements `first` up to `last`.
   void AppendOwn(std::size_t first, std::size_t last) {
+    Own();
     values_.reserve(values_.size() + (last - first));
     for (std::size_t k = first; k < last; ++k) values_.push_back(values_[start_ + k]);
   }
   /// Gives up the first `count` elements; the rest stays where it is.
-  void DropFront(std::size_t count) { start_ += std::min(count, size()); }
+  void DropFront(std::size_t count) {
+    Own();
+    start_ += std::min(count, size());
+  }
   /// The room before the first element, given up by DropFront.
-  std::size_t FrontRoom() const { return start_; }
+  std::size_t FrontRoom() const { return shared_ ? 0 : start_; }
   /// The room after the last element, taken before the storage must move.
-  std::size_t BackRoom() const { return values_.capacity() - values_.size(); }
+  std::size_t BackRoom() const { return shared_ ? size() : values_.capacity() - values_.size(); }
   /// Puts the elements before the first one; they must fit in the room before it.
   template <class Iterator>
   void Prepend(Iterator first, Iterator last) {
     const auto count = static_cast<std::size_t>(last - first);
+    Own();
     start_ -= count;
     std::copy(first, last, values_.begin() + static_cast<long>(start_));
   }
@@ -176,9 +206,49 @@ class TrimmableArray {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 
+  /// Makes the elements shared by this array and every copy of it from now on.
+  void Share() {
+    if (shared_) return;
+    if (start_ > 0) values_.erase(values_.begin(), values_.begin() + static_cast<long>(start_));
+    shared_ = std::make_shared<const std::vector<T>>(std::move(values_));
+    values_ = {};
+    start_ = 0;
+  }
+  bool Shared() const { return shared_ != nullptr; }
+  /// Its elements become the parts one after the other, with room for `front` elements before
+  /// them and `back` after them.
+  void AssignParts(std::initializer_list<std::span<const T>> parts, std::size_t front,
+                   std::size_t back) {
+    std::size_t count = 0;
+    for (std::span<const T> part : parts) count += part.size();
+    std::vector<T> values;
+    values.reserve(front + count + back);
+    values.resize(front);
+    for (std::span<const T> part : parts) values.insert(values.end(), part.begin(), part.end());
+    values_ = std::move(values);
+    start_ = front;
+    shared_.reset();
+  }
+
  private:
+  /// The array's own storage, copied from the shared elements (with room after them for as many
+  /// again) where it had none.
+  std::vector<T>& Own() {
+    if (shared_) [[unlikely]]
+      Unshare();
+    return values_;
+  }
+  [[gnu::noinline]] void Unshare() {
+    const std::shared_ptr<const std::vector<T>> shared = std::move(shared_);
+    values_.clear();
+    values_.reserve(2 * shared->size());
+    values_.insert(values_.end(), shared->begin(), shared->end());
+    start_ = 0;
+  }
+
   std::vector<T> values_;
-  std::size_t start_ = 0;  // the elements before it were given up
+  std::size_t start_ = 0;                         // the elements before it were given up
+  std::shared_ptr<const std::vector<T>> shared_;  // the elements, while they are shared
 };
 
 struct CurveSlot {

@@ -70,7 +70,8 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
       host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
       return false;
     }
-    for (CurveSlot& slot : known->second) workspace.slots.push_back(CurveSlot::CopyWithRoom(slot));
+    // Shared: each is copied only where it is cut.
+    workspace.slots.insert(workspace.slots.end(), known->second.begin(), known->second.end());
     return true;
   }
   const std::size_t first = workspace.slots.size();
@@ -84,8 +85,12 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
     }
   }
   OrientByDepth(workspace, first, reversed);
-  workspace.loaded_operands[key].assign(workspace.slots.begin() + static_cast<long>(first),
-                                        workspace.slots.end());
+  std::vector<CurveSlot>& kept = workspace.loaded_operands[key];
+  kept.assign(workspace.slots.begin() + static_cast<long>(first), workspace.slots.end());
+  for (CurveSlot& slot : kept) {
+    slot.points.Share();
+    slot.notes.Share();
+  }
   return true;
 }
 
