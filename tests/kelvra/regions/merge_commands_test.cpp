@@ -354,30 +354,16 @@ TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie
        {"Q", "DejaVu Serif", 0.5, {1.0 / 32, 0}},
        {"O", "DejaVu Serif", 0.5, {1.0 / 32, 0}}},
   };
-  auto letter = [&](const Letter& l) {
-    const Handle text = DrawWord(l.glyph, {l.font, l.height, l.corner}, host::lists::kFirstScratch);
-    EXPECT_TRUE(host::CopyEntityAsPaths(text, CurrentLayer()));
-    host::ClearEntityList(host::lists::kFirstScratch);
-    return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
-  };
-  auto covered = [&](MergeKind kind, Handle first, Handle second) {
-    Select({first, second});
-    EXPECT_EQ(Merge(kind), 1);
-    EXPECT_EQ(status_.status, StatusWord::kDone);
-    double area = 0.0;
-    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
-    EXPECT_TRUE(host::Undo());
-    return area;
-  };
+  auto letter = [&](const Letter& l) { return LetterPaths(l.glyph, {l.font, l.height, l.corner}); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host::ResetHost();
     const Handle first = letter(c.first);
     const Handle second = letter(c.second);
     const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
-    const double weld = covered(MergeKind::kWeld, first, second);
-    const double common = covered(MergeKind::kCommon, first, second);
-    const double cutout = covered(MergeKind::kCutout, first, second);
+    const double weld = MergedArea(MergeKind::kWeld, first, second);
+    const double common = MergedArea(MergeKind::kCommon, first, second);
+    const double cutout = MergedArea(MergeKind::kCutout, first, second);
     // Where outlines run closer than the junction tolerance a sliver may fall either way.
     const double slack = 1e-6 * (first_area + second_area) + 2e-6;
     EXPECT_GT(common, 0.0);
