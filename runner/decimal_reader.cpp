@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runner/powers.h"
+
 namespace runner {
 
 namespace {
@@ -28,15 +30,7 @@ constexpr int kMantissaBits = 52;
 constexpr int kExponentBias = 1023;
 constexpr int kExponentField = 0x7ff;
 
-constexpr std::array<double, kExactPowers + 1> kExactPowersOfTen = [] {
-  std::array<double, kExactPowers + 1> powers{};
-  double power = 1.0;
-  for (double& p : powers) {
-    p = power;
-    power *= 10.0;
-  }
-  return powers;
-}();
+constexpr auto kExactPowersOfTen = PowersOf<double, kExactPowers + 1>(10.0);
 
 /// 5^q as `factor` * 2^`exponent`, with `factor` in [2^127, 2^128): exact for q >= 0, and for
 /// q < 0 the factor rounded down, less than one unit below the true one.
@@ -107,8 +101,7 @@ std::uint64_t NonDigitBytes(std::uint64_t bytes) {
   return ((less_zero + (127 - 9) * kEveryByte) | less_zero) & (0x80 * kEveryByte);
 }
 
-constexpr std::array<std::uint64_t, 9> kPowersOfTenUpToEight = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+constexpr auto kPowersOfTenUpToEight = PowersOf<std::uint64_t, 9>(10);
 
 /// The number that eight ASCII digits name, the first one (lowest byte) the most significant:
 /// neighbouring digits, pairs and quads combined at once.

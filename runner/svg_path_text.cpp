@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runner/powers.h"
+
 namespace runner {
 
 namespace {
@@ -25,15 +27,7 @@ constexpr int kMantissaBits = 52;
 constexpr int kExponentBias = 1075;  // of the mantissa read as an integer
 constexpr int kExponentMask = 0x7ff;
 
-constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
-  std::array<std::uint64_t, 28> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 5;
-  }
-  return powers;
-}();
+constexpr auto kPowersOfFive = PowersOf<std::uint64_t, 28>(5);
 
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
@@ -44,15 +38,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-constexpr std::array<std::uint64_t, 20> kUnsignedPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr auto kUnsignedPowersOfTen = PowersOf<std::uint64_t, 20>(10);
 
 /// How many decimal digits the number has: its bit width times log10(2), as 1233 / 4096, is
 /// the count or one more.
