@@ -49,17 +49,6 @@ Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) 
   return place;
 }
 
-/// One of the four ways away from a crossing point: along A or B, forwards or back.
-struct HalfEdge {
-  Point2D direction;  // pointing away from the crossing
-  double bend = 0.0;  // the curvature to the left of `direction`
-  Origin origin = Origin::kSubject;
-  bool forward = false;  // along the piece's own sense
-  bool of_a = false;
-  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
-  double angle = 0.0;
-};
-
 Point2D StartDirection(const Cubic& c) {
   if (!host::IsSamePoint(c.p0, c.p1)) return c.p1 - c.p0;
   if (!host::IsSamePoint(c.p0, c.p2)) return c.p2 - c.p0;
@@ -87,45 +76,93 @@ double BendOf(const Cubic& c, Point2D p, Point2D direction, double toward) {
   return 2.0 * host::Cross2D(direction / length, q) / chord;
 }
 
+/// One of the four ways away from a crossing point: along A or B, forwards or back.
+struct HalfEdge {
+  Point2D direction;  // pointing away from the crossing
+  Origin origin = Origin::kSubject;
+  bool forward = false;  // along the piece's own sense
+  bool of_a = false;
+  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
+  double angle = 0.0;
+  // Where the bend is measured: on the curve at `toward`, seen from the crossing point.
+  Cubic curve;
+  Point2D from;
+  double toward = 0.0;
+
+  /// The curvature to the left of `direction`; only ways that leave in one direction compare
+  /// it, so it is measured when first asked for.
+  double Bend() const {
+    if (!bend) bend = BendOf(curve, from, direction, toward);
+    return *bend;
+  }
+  mutable std::optional<double> bend{};
+};
+
 HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
-  return {direction, BendOf(c, p, direction, t + kBendStep * (1.0 - t)),
-          piece.notes[segment].origin, true, of_a};
+  return {.direction = direction,
+          .origin = piece.notes[segment].origin,
+          .forward = true,
+          .of_a = of_a,
+          .curve = c,
+          .from = p,
+          .toward = t + kBendStep * (1.0 - t)};
 }
 
 HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
-  return {direction, BendOf(c, p, direction, t - kBendStep * t), piece.notes[segment].origin, false,
-          of_a};
+  return {.direction = direction,
+          .origin = piece.notes[segment].origin,
+          .forward = false,
+          .of_a = of_a,
+          .curve = c,
+          .from = p,
+          .toward = t - kBendStep * t};
+}
+
+/// The segments of the ways in and out of a place: around a vertex, the segments before and
+/// after it; none at the ends of an open piece.
+struct WaySegments {
+  std::optional<std::size_t> in;
+  std::optional<std::size_t> out;
+};
+
+WaySegments WaySegmentsAt(const CurveSlot& piece, const Place& place) {
+  if (!place.vertex) return {place.segment, place.segment};
+  const std::size_t count = piece.SegmentCount();
+  const bool closed = piece.IsClosed();
+  WaySegments ways;
+  const std::size_t at = place.point / 3;
+  if (at < count) {
+    ways.out = at;
+  } else if (closed) {
+    ways.out = 0;
+  }
+  if (at > 0) {
+    ways.in = at - 1;
+  } else if (closed) {
+    ways.in = count - 1;
+  }
+  return ways;
 }
 
 /// The ways in and out of a place; none at the ends of an open piece.
 std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const CurveSlot& piece,
                                                                         const Place& place,
                                                                         Point2D p, bool of_a) {
-  const std::size_t count = piece.SegmentCount();
   if (!place.vertex) {
     return {Backward(piece, place.segment, place.t, p, of_a),
             Forward(piece, place.segment, place.t, p, of_a)};
   }
-  const bool closed = piece.IsClosed();
+  const WaySegments ways = WaySegmentsAt(piece, place);
   std::optional<HalfEdge> in;
   std::optional<HalfEdge> out;
-  const std::size_t at = place.point / 3;
-  if (at < count) {
-    out = Forward(piece, at, 0.0, p, of_a);
-  } else if (closed) {
-    out = Forward(piece, 0, 0.0, p, of_a);
-  }
-  if (at > 0) {
-    in = Backward(piece, at - 1, 1.0, p, of_a);
-  } else if (closed) {
-    in = Backward(piece, count - 1, 1.0, p, of_a);
-  }
+  if (ways.in) in = Backward(piece, *ways.in, 1.0, p, of_a);
+  if (ways.out) out = Forward(piece, *ways.out, 0.0, p, of_a);
   return {in, out};
 }
 
@@ -136,15 +173,15 @@ double AngleGap(double a, double b) {
 
 bool RunTogether(const HalfEdge& e, const HalfEdge& f) {
   if (AngleGap(e.angle, f.angle) > kSameDirection) return false;
-  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
-  return std::fabs(e.bend - f.bend) <= kSameBend * larger;
+  const double larger = std::max({1.0, std::fabs(e.Bend()), std::fabs(f.Bend())});
+  return std::fabs(e.Bend() - f.Bend()) <= kSameBend * larger;
 }
 
 /// True when e comes before f counter-clockwise from the cut.
 bool Before(const HalfEdge& e, const HalfEdge& f) {
   if (std::fabs(e.angle - f.angle) > kSameDirection) return e.angle < f.angle;
-  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
-  if (std::fabs(e.bend - f.bend) > kSameBend * larger) return e.bend < f.bend;
+  const double larger = std::max({1.0, std::fabs(e.Bend()), std::fabs(f.Bend())});
+  if (std::fabs(e.Bend() - f.Bend()) > kSameBend * larger) return e.Bend() < f.Bend();
   return e.bias < f.bias;
 }
 
@@ -196,6 +233,16 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
 
 bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, const Place& place_b,
                 Point2D p) {
+  // What needs no directions first: the end of an open piece, and an operand's own outlines
+  // meeting, are no crossing.
+  const WaySegments ways_a = WaySegmentsAt(a, place_a);
+  const WaySegments ways_b = WaySegmentsAt(b, place_b);
+  if (!ways_a.in || !ways_a.out || !ways_b.in || !ways_b.out) return false;
+  const Origin origin = a.notes[*ways_a.in].origin;
+  if (a.notes[*ways_a.out].origin == origin && b.notes[*ways_b.in].origin == origin &&
+      b.notes[*ways_b.out].origin == origin) {
+    return false;
+  }
   auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
