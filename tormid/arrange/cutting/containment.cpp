@@ -227,7 +227,7 @@ std::string_view KeyBytes(const std::array<Point2D, 4>& key) {
 }  // namespace
 
 std::size_t FlatteningCache::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string_view>()(KeyBytes(key));
+  return HashPointBits(key);
 }
 
 bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {

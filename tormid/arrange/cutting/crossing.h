@@ -47,9 +47,7 @@ struct CrossingState {
     return {reinterpret_cast<const char*>(key.data()), sizeof(PairKey)};
   }
   struct PairHash {
-    std::size_t operator()(const PairKey& key) const {
-      return std::hash<std::string_view>()(Bytes(key));
-    }
+    std::size_t operator()(const PairKey& key) const { return HashPointBits(key); }
   };
   struct PairEqual {
     bool operator()(const PairKey& a, const PairKey& b) const { return Bytes(a) == Bytes(b); }
