@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -597,12 +598,11 @@ Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote>
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
 /// segment's end is its own, too: the next segment's solver may not see it.
 /// The crossings of two curved segments, solved once for each pair of points.
-const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
-                                                    CrossingState& state) {
+std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& sb,
+                                                 CrossingState& state) {
   const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
-  const auto [at, fresh] = state.solved.try_emplace(key);
-  if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
-  return at->second;
+  if (const auto known = state.solved.Find(key)) return *known;
+  return state.solved.Add(key, host::IntersectCurveSegments(sa, sb, kCurveTolerance));
 }
 
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
@@ -683,6 +683,48 @@ void JoinLeftovers(CurveWorkspace& workspace) {
 }
 
 }  // namespace
+
+namespace {
+
+bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(CrossingState::PairKey)) == 0;
+}
+
+}  // namespace
+
+std::size_t CrossingState::SolvedPairs::Slot(const PairKey& key) const {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t slot = HashPointBits(key) & mask;
+  while (table_[slot] != 0 && !SameKey(entries_[table_[slot] - 1].key, key)) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+std::optional<std::span<const host::SegmentHit>> CrossingState::SolvedPairs::Find(
+    const PairKey& key) const {
+  if (table_.empty()) return std::nullopt;
+  const std::uint32_t at = table_[Slot(key)];
+  if (at == 0) return std::nullopt;
+  const Entry& entry = entries_[at - 1];
+  return std::span<const host::SegmentHit>(hits_.data() + entry.first, entry.count);
+}
+
+std::span<const host::SegmentHit> CrossingState::SolvedPairs::Add(
+    const PairKey& key, const std::vector<host::SegmentHit>& hits) {
+  // Kept at most half full, so that a search ends soon.
+  if (2 * (entries_.size() + 1) > table_.size()) {
+    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      table_[Slot(entries_[k].key)] = static_cast<std::uint32_t>(k + 1);
+    }
+  }
+  const std::size_t slot = Slot(key);
+  entries_.push_back({key, hits_.size(), hits.size()});
+  hits_.insert(hits_.end(), hits.begin(), hits.end());
+  table_[slot] = static_cast<std::uint32_t>(entries_.size());
+  return {hits_.data() + entries_.back().first, hits.size()};
+}
 
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const double cross = (a1.x - a0.x) * (b1.y - b0.y) - (b1.x - b0.x) * (a1.y - a0.y);
