@@ -125,45 +125,29 @@ HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D
           .toward = t - kBendStep * t};
 }
 
-/// The segments of the ways in and out of a place: around a vertex, the segments before and
-/// after it; none at the ends of an open piece.
-struct WaySegments {
-  std::optional<std::size_t> in;
-  std::optional<std::size_t> out;
-};
-
-WaySegments WaySegmentsAt(const CurveSlot& piece, const Place& place) {
-  if (!place.vertex) return {place.segment, place.segment};
-  const std::size_t count = piece.SegmentCount();
-  const bool closed = piece.IsClosed();
-  WaySegments ways;
-  const std::size_t at = place.point / 3;
-  if (at < count) {
-    ways.out = at;
-  } else if (closed) {
-    ways.out = 0;
-  }
-  if (at > 0) {
-    ways.in = at - 1;
-  } else if (closed) {
-    ways.in = count - 1;
-  }
-  return ways;
-}
-
 /// The ways in and out of a place; none at the ends of an open piece.
 std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const CurveSlot& piece,
                                                                         const Place& place,
                                                                         Point2D p, bool of_a) {
+  const std::size_t count = piece.SegmentCount();
   if (!place.vertex) {
     return {Backward(piece, place.segment, place.t, p, of_a),
             Forward(piece, place.segment, place.t, p, of_a)};
   }
-  const WaySegments ways = WaySegmentsAt(piece, place);
+  const bool closed = piece.IsClosed();
   std::optional<HalfEdge> in;
   std::optional<HalfEdge> out;
-  if (ways.in) in = Backward(piece, *ways.in, 1.0, p, of_a);
-  if (ways.out) out = Forward(piece, *ways.out, 0.0, p, of_a);
+  const std::size_t at = place.point / 3;
+  if (at < count) {
+    out = Forward(piece, at, 0.0, p, of_a);
+  } else if (closed) {
+    out = Forward(piece, 0, 0.0, p, of_a);
+  }
+  if (at > 0) {
+    in = Backward(piece, at - 1, 1.0, p, of_a);
+  } else if (closed) {
+    in = Backward(piece, count - 1, 1.0, p, of_a);
+  }
   return {in, out};
 }
 
@@ -234,16 +218,6 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
 
 bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, const Place& place_b,
                 Point2D p) {
-  // What needs no directions first: the end of an open piece, and an operand's own outlines
-  // meeting, are no crossing.
-  const WaySegments ways_a = WaySegmentsAt(a, place_a);
-  const WaySegments ways_b = WaySegmentsAt(b, place_b);
-  if (!ways_a.in || !ways_a.out || !ways_b.in || !ways_b.out) return false;
-  const Origin origin = a.notes[*ways_a.in].origin;
-  if (a.notes[*ways_a.out].origin == origin && b.notes[*ways_b.in].origin == origin &&
-      b.notes[*ways_b.out].origin == origin) {
-    return false;
-  }
   auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
