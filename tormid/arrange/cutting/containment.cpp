@@ -77,23 +77,38 @@ EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2
 
 Point2D RayEnd(const Box2D& box) { return {box.max.x + kRayOverhang, box.max.y + kRayOverhang}; }
 
-/// Whether a box lies wholly on one side of the line through the ray, or past its ends, by more
-/// than the margin.
-bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end, double margin = 1e-6) {
-  const Box2D grown = box.Grown(margin);
-  if (!host::BoxesOverlap(grown, host::MinMaxOfPoints(point, ray_end).Grown(margin))) return true;
-  const Point2D d = ray_end - point;
-  const double scale = host::Length(d) * margin;
-  int above = 0;
-  int below = 0;
-  for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
-                    Point2D{grown.max.x, grown.min.y}}) {
-    const double side = host::Cross2D(d, c - point);
-    if (side > scale) ++above;
-    if (side < -scale) ++below;
+/// Whether a box lies wholly on one side of the line through a ray, or past its ends, by more
+/// than a margin; what every box needs of the ray is worked out once.
+class RayMisses {
+ public:
+  RayMisses(Point2D point, Point2D ray_end, double margin)
+      : point_(point),
+        d_(ray_end - point),
+        reach_(host::MinMaxOfPoints(point, ray_end).Grown(margin)),
+        margin_(margin),
+        scale_(host::Length(d_) * margin) {}
+
+  bool operator()(const Box2D& box) const {
+    const Box2D grown = box.Grown(margin_);
+    if (!host::BoxesOverlap(grown, reach_)) return true;
+    int above = 0;
+    int below = 0;
+    for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
+                      Point2D{grown.max.x, grown.min.y}}) {
+      const double side = host::Cross2D(d_, c - point_);
+      if (side > scale_) ++above;
+      if (side < -scale_) ++below;
+    }
+    return above == 4 || below == 4;
   }
-  return above == 4 || below == 4;
-}
+
+ private:
+  Point2D point_;
+  Point2D d_;
+  Box2D reach_;
+  double margin_;
+  double scale_;
+};
 
 }  // namespace
 
@@ -323,21 +338,25 @@ PolygonSide Container::Side(Point2D point) const {
   // The edge test's tolerances are 1e-8 of the ray's length: a chunk is passed over only when it
   // lies well beyond them.
   const double chunk_margin = std::max(kChunkMargin, 4e-8 * host::PointDistance(point, ray_end));
+  const RayMisses misses(point, ray_end, 1e-6);
+  const RayMisses misses_by_far(point, ray_end, chunk_margin);
   int crossings = 0;
   for (const Run& run : runs_) {
-    if (RayMisses(run.box, point, ray_end)) continue;
+    if (misses(run.box)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      if (RayMisses(SegmentBox(k), point, ray_end)) continue;
+      if (misses(SegmentBox(k))) continue;
       const FlatSegment& flat = Flatten(k);
+      // A chunk or an edge of a flattened curve wholly off the ray by more than the tolerances
+      // of the edge test says nothing; a segment of one chunk is as near the ray as its box.
+      const bool pass_over = flat.chunk_count() > 1;
       for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
-        // A chunk wholly off the ray by more than the tolerances of the edge test says nothing.
-        if (flat.chunk_count() > 1 && RayMisses(flat.chunk(c), point, ray_end, chunk_margin)) {
-          continue;
-        }
+        if (pass_over && misses_by_far(flat.chunk(c))) continue;
         const ChunkWindow window(flat, c, Points()[3 * k], [&] { return Before(k); });
         for (std::size_t i = window.first(); i < window.end(); ++i) {
-          const EdgeVerdict verdict =
-              TestEdge(window.Start(i), window.End(i), window.Before(i), point, ray_end);
+          const Point2D start = window.Start(i);
+          const Point2D end = window.End(i);
+          if (pass_over && misses_by_far(host::MinMaxOfPoints(start, end))) continue;
+          const EdgeVerdict verdict = TestEdge(start, end, window.Before(i), point, ray_end);
           if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
           if (verdict == EdgeVerdict::kCrossing) ++crossings;
         }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -660,8 +660,12 @@ void JoinLeftovers(CurveWorkspace& workspace) {
 
 namespace {
 
+/// Two keys are the same pair only when every bit agrees.
 bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
-  return std::memcmp(a.data(), b.data(), sizeof(CrossingState::PairKey)) == 0;
+  auto bytes = [](const CrossingState::PairKey& key) {
+    return std::string_view(reinterpret_cast<const char*>(key.data()), sizeof(key));
+  };
+  return bytes(a) == bytes(b);
 }
 
 }  // namespace
