@@ -166,17 +166,16 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
         return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
       });
   if (!sweepable) return std::nullopt;
-  std::vector<std::size_t> by_left(count);
-  for (std::size_t k = 0; k < count; ++k) by_left[k] = k;
-  std::sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) {
-    return boxes[a].min.x < boxes[b].min.x || (boxes[a].min.x == boxes[b].min.x && a < b);
-  });
+  // The left edges sorted with their elements, ties in element order.
+  std::vector<std::pair<double, std::size_t>> by_left(count);
+  for (std::size_t k = 0; k < count; ++k) by_left[k] = {boxes[k].min.x, k};
+  std::sort(by_left.begin(), by_left.end());
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (std::size_t p = 0; p < count; ++p) {
-    const double right = boxes[by_left[p]].max.x;
-    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= right; ++q) {
-      const std::size_t i = std::min(by_left[p], by_left[q]);
-      const std::size_t j = std::max(by_left[p], by_left[q]);
+    const double right = boxes[by_left[p].second].max.x;
+    for (std::size_t q = p + 1; q < count && by_left[q].first <= right; ++q) {
+      const std::size_t i = std::min(by_left[p].second, by_left[q].second);
+      const std::size_t j = std::max(by_left[p].second, by_left[q].second);
       if (!PairMayMeet(boxes, i, j)) continue;
       if (pairs.size() == kMostSweptPairs) return std::nullopt;
       pairs.emplace_back(i, j);
