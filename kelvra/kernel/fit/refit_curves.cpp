@@ -69,9 +69,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       if (!(nearest->distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, segments,
-                           std::span<const NearestSearchEntry>(table.search).subspan(first, size),
-                           tolerance);
+  return CubicStaysNearRun(cubic, segments, table.SearchEntries(run), tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
