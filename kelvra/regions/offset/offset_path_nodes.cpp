@@ -66,19 +66,17 @@ class SegmentMover {
 Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
                                                                const PathRecord& path) {
   if (path.points.empty() || path.element_count <= 0) return std::optional<std::vector<Segment>>();
-  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side);
+  std::vector<Segment> segments;
+  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side, segments);
   if (!directions) return directions.code();
   // A path of zero-length elements has nowhere to move to.
   if (!HasAnyDirection(*directions)) return std::optional<std::vector<Segment>>();
-
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return segments.code() == Code::kBadArgument ? Code::kBadElement : segments.code();
-  if (segments->size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
+  if (segments.size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
   const SegmentMover mover(*directions, side, distance);
   std::vector<Segment> moved;
-  moved.reserve(segments->size());
+  moved.reserve(segments.size());
   std::size_t slot = 0;
-  for (const Segment& segment : *segments) {
+  for (const Segment& segment : segments) {
     moved.push_back(mover.Move(segment, slot));
     slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
   }
