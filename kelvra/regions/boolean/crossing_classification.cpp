@@ -641,6 +641,62 @@ Result<std::optional<MeetingKind>> OffsetJunctionTurnOrder(const PieceJunction& 
       TurnOrderTest(chords[0], chords[1], chords[2], chords[3], kLastTurnOrderFactor * x)};
 }
 
+/// The first line of a leaving piece that is longer than a stub, as the index of its end point:
+/// none where the piece leaves on a curve or ends before such a line.
+std::optional<std::size_t> FirstLongLineEnd(const PathRecord& path) {
+  for (std::int32_t slot = 1; slot < path.slot_count(); ++slot) {
+    if (ElementTypeOf(path.code(slot)) != ElementType::kLine) return std::nullopt;
+    const auto end = static_cast<std::size_t>(slot);
+    if (DistSquared(path.points[end - 1], path.points[end]) >=
+        kOffsetJunctionStub * kOffsetJunctionStub) {
+      return end;
+    }
+  }
+  return std::nullopt;
+}
+
+/// Where both contours leave a junction along lines that run together, whether the stretch they
+/// begin ends before the next junction: the shorter line ends at a node of its piece, which turns
+/// off the other line there and runs on beyond the tolerance, so that the contours part at that
+/// node without crossing. Gives the side of A on which B leaves there (none where even that is
+/// undecided), as a junction at the node would read it; nothing where the contours run on
+/// together to the next junction.
+std::optional<std::optional<std::int16_t>> LeavingStretchPartsUnmet(const PieceJunction& junction,
+                                                                    double x) {
+  const PathRecord& a = *junction.leaving_a.shape;
+  const PathRecord& b = *junction.leaving_b.shape;
+  const std::optional<std::size_t> end_a = FirstLongLineEnd(a);
+  const std::optional<std::size_t> end_b = FirstLongLineEnd(b);
+  if (!end_a || !end_b) return std::nullopt;
+  const double length_a = DistSquared(a.points[*end_a - 1], a.points[*end_a]);
+  const double length_b = DistSquared(b.points[*end_b - 1], b.points[*end_b]);
+  const bool a_turns = length_a <= length_b;
+  const PathRecord& shorter = a_turns ? a : b;
+  const PathRecord& longer = a_turns ? b : a;
+  const std::size_t node = a_turns ? *end_a : *end_b;
+  const std::size_t other = a_turns ? *end_b : *end_a;
+  // A piece that ends within the tolerance past the node meets the other at that junction.
+  if (node + 1 >= shorter.points.size() ||
+      DistSquared(shorter.points[node], shorter.points.back()) <= x * x) {
+    return std::nullopt;
+  }
+  if (ElementTypeOf(shorter.code(static_cast<std::int32_t>(node + 1))) != ElementType::kLine) {
+    return std::nullopt;
+  }
+  const Result<Point2D> along = UnitVectorBetween(longer.points[other - 1], longer.points[other]);
+  const Result<Point2D> turn = UnitVectorBetween(shorter.points[node], shorter.points[node + 1]);
+  if (!along.ok() || !turn.ok()) return std::nullopt;
+  if (DirectionRelation(*turn, *along, x) != Relation::kNotParallel) return std::nullopt;
+  if (a_turns) {
+    const Result<Point2D> in = UnitVectorBetween(a.points[node - 1], a.points[node]);
+    if (!in.ok()) return std::nullopt;
+    return AngleBetween(Backward(*in), DirectionAngle(*turn), DirectionAngle(*along),
+                        kSideAngleFactor * x);
+  }
+  return AngleBetween(Backward(*along), DirectionAngle(*along), DirectionAngle(*turn),
+                      kSideAngleFactor * x);
+}
+
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
 /// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
 /// they cross.
@@ -770,15 +826,21 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
       });
   if (!relations.ok()) return relations.code();
   const Relations& r = *relations;
-  if (r.WholeCoincidence()) return Classification{MeetingKind::kTouch, true};
+  // A stretch that runs on through the junction but parts from the other contour at a node
+  // before the next junction ends here: no later junction would read B's side.
+  std::optional<std::optional<std::int16_t>> parts_unmet;
+  if (r.in_in == Relation::kSameSense && r.out_out == Relation::kSameSense) {
+    parts_unmet = LeavingStretchPartsUnmet(junction, x);
+  }
+  if (r.WholeCoincidence() && !parts_unmet) return Classification{MeetingKind::kTouch, true};
   if ((r.in_out == Relation::kOpposite) != (r.out_in == Relation::kOpposite)) {
     return Classification{MeetingKind::kCross, false};
   }
 
-  if (r.SameSenseEnd() || r.SameSenseBegin()) {
-    const bool ends = r.SameSenseEnd();
+  if (parts_unmet || r.SameSenseEnd() || r.SameSenseBegin()) {
+    const bool ends = parts_unmet.has_value() || r.SameSenseEnd();
     const Result<std::optional<std::int16_t>> side =
-        PieceStretchSideOfB(junction, *branches, b, ends, x);
+        parts_unmet ? *parts_unmet : PieceStretchSideOfB(junction, *branches, b, ends, x);
     if (!side.ok()) return side.code();
     if (ends && pending == kNoPendingSide && side->has_value()) {
       const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);

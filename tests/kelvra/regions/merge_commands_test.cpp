@@ -341,6 +341,56 @@ TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
   }
 }
 
+// Two polygons whose corners lie three billionths of an inch apart, the second's edges running
+// within a hundred-thousandth of a radian along the first's from there: one leaves along the
+// first's bottom edge and meets it again at a node, the other runs up the first's right edge past
+// the node where that edge turns away, so the two part there without crossing. They weld into
+// one outline by their area in either order.
+TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByTheirArea) {
+  const std::vector<host::Point2D> first_loop = {{0.8298198741663994, 2.46117167403014},
+                                                 {0.783203125, 1.6826171875},
+                                                 {3.1240234375, 1.4345703125},
+                                                 {3.2335084505498743, 1.7541184385811903},
+                                                 {1.8617142223874483, 3.250151144275681}};
+  const std::vector<host::Point2D> second_loop = {{3.2642069643602207, 1.843703226905566},
+                                                  {3.1240234364892965, 1.43457030967538},
+                                                  {2.9212733611012, 1.4560548611996502},
+                                                  {1.9093338839327583, 2.090062631094226}};
+  const Handle first = sarvello::test::DrawCompound({first_loop});
+  const Handle second = sarvello::test::DrawCompound({second_loop});
+  const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
+  // The common part sampled on a fine grid over the second polygon's box.
+  auto chords_of = [](const std::vector<host::Point2D>& loop) {
+    std::vector<std::pair<host::Point2D, host::Point2D>> chords;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+      chords.emplace_back(loop[i], loop[(i + 1) % loop.size()]);
+    return chords;
+  };
+  const auto chords_first = chords_of(first_loop), chords_second = chords_of(second_loop);
+  const host::Box2D box = BoxOf(second);
+  constexpr int kSteps = 600;
+  const double dx = (box.max.x - box.min.x) / kSteps, dy = (box.max.y - box.min.y) / kSteps;
+  int hits = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const host::Point2D point{box.min.x + (i + 0.5) * dx, box.min.y + (j + 0.5) * dy};
+      if (InsideChords(chords_first, point) && InsideChords(chords_second, point)) ++hits;
+    }
+  }
+  const double common = hits * dx * dy;
+  for (const bool first_first : {true, false}) {
+    SCOPED_TRACE(first_first ? "first, second" : "second, first");
+    Select(first_first ? std::vector<Handle>{first, second} : std::vector<Handle>{second, first});
+    ASSERT_EQ(Merge(MergeKind::kWeld), 1);
+    const std::vector<Written> written = WrittenIn(CurrentLayer());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].areas.size(), 1u);
+    EXPECT_NEAR(AbsoluteArea(written[0].object), first_area + second_area - common, 2e-3)
+        << "sampled common part " << common;
+    ASSERT_TRUE(host::Undo());
+  }
+}
+
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
