@@ -44,9 +44,9 @@ class Around {
       centre_ = values.data() + i;
       return;
     }
-    for (std::int32_t k = -kReach; k <= kReach; ++k) {
-      gathered_[static_cast<std::size_t>(k + kReach)] =
-          values[static_cast<std::size_t>(WrapVertex(i + k, n))];
+    for (std::size_t k = 0; k < gathered_.size(); ++k) {
+      gathered_[k] = values[static_cast<std::size_t>(
+          WrapVertex(static_cast<std::int64_t>(i) + static_cast<std::int64_t>(k) - kReach, n))];
     }
     centre_ = gathered_.data() + kReach;
   }
