@@ -144,14 +144,28 @@ enum class Walk { kGoOn, kStop };
 template <class Visit>
 Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
-  const BoxIndex index_b(std::vector<Box2D>(b.boxes.begin(), b.boxes.end()));
+  auto reach_of = [margin](const Box2D& box) { return margin > 0.0 ? box.Grown(margin) : box; };
+  // Only b's elements within reach of some element of a can be candidates: on a long path
+  // that meets a small one, they are few, and the index holds only them (in b's order, so
+  // that the candidates come out ascending as before).
+  Box2D reach;
+  for (const Box2D& box : a.boxes) ExtendBBox(reach_of(box), reach);
+  std::vector<Box2D> near_boxes;
+  std::vector<std::int32_t> near_elements;
+  for (std::size_t j = 0; j < b.boxes.size(); ++j) {
+    if (!BoxesOverlap(b.boxes[j], reach)) continue;
+    near_boxes.push_back(b.boxes[j]);
+    near_elements.push_back(static_cast<std::int32_t>(j));
+  }
+  if (near_elements.empty()) return Code::kDone;
+  const BoxIndex index_b(std::move(near_boxes));
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
-    index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
+    index_b.Query(reach_of(a.boxes[i]), candidates);
     if (candidates.empty()) continue;
     const Segment segment_a = a.segment(i);
-    for (const std::int32_t j : candidates) {
-      const auto at = static_cast<std::size_t>(j);
+    for (const std::int32_t near : candidates) {
+      const auto at = static_cast<std::size_t>(near_elements[static_cast<std::size_t>(near)]);
       const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
       if (!walk) return walk.code();
       if (*walk == Walk::kStop) return Code::kDone;
