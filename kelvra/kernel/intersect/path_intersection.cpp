@@ -176,11 +176,12 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
 
 }  // namespace
 
-Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
-                                                 const Progress& progress) {
+Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRecord& b,
+                                              const Progress& progress) {
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
-  std::vector<PathCrossing> crossings;
-  if (!host::BoxesOverlap(a.box, b.box)) return crossings;
+  PathMeetings meetings;
+  std::vector<PathCrossing>& crossings = meetings.crossings;
+  if (!host::BoxesOverlap(a.box, b.box)) return meetings;
   const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
   const Result<SegmentTable> table_b = ReadTable(b);
@@ -213,7 +214,21 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         return Walk::kGoOn;
       });
   if (Failed(code)) return code;
-  return crossings;
+  if (!crossings.empty()) {
+    for (const auto& [table, starts] :
+         {std::pair{&*table_a, &meetings.starts_a}, std::pair{&*table_b, &meetings.starts_b}}) {
+      starts->reserve(table->elements.size());
+      for (const ElementRef& element : table->elements) starts->push_back(element.slot);
+    }
+  }
+  return meetings;
+}
+
+Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
+                                                 const Progress& progress) {
+  Result<PathMeetings> meetings = IntersectPathsWithStarts(a, b, progress);
+  if (!meetings.ok()) return meetings.code();
+  return std::move(meetings->crossings);
 }
 
 Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b, const Progress& progress) {
