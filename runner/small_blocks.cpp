@@ -37,7 +37,7 @@ namespace {
 // fills those 8 bytes and the payload begins on the grain, as malloc lays its chunks out.
 constexpr std::size_t kGrain = 16;  // the alignment that operator new promises
 constexpr std::size_t kHeader = 8;
-constexpr std::size_t kLargestSmall = 512;
+constexpr std::size_t kLargestSmall = 1024;
 constexpr std::size_t kClasses = (kLargestSmall + kHeader + kGrain - 1) / kGrain + 1;
 constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
 
