@@ -48,8 +48,8 @@ TEST(SmallBlocks, EverySizeIsAlignedAndKeepsItsBytes) {
 
 TEST(SmallBlocks, FreedBlocksAreGivenOutAgain) {
   if (!runner::SmallBlocksInUse()) GTEST_SKIP() << "the library's operators are in use";
-  for (const std::size_t size : {std::size_t{1}, std::size_t{24}, std::size_t{200},
-                                 std::size_t{504}}) {
+  for (const std::size_t size :
+       {std::size_t{1}, std::size_t{24}, std::size_t{200}, std::size_t{1000}}) {
     void* first = ::operator new(size);
     ::operator delete(first);
     void* again = ::operator new(size);
@@ -92,13 +92,13 @@ TEST(SmallBlocks, ARequestTooLargeFails) {
   // Read at run time, so that the compiler does not refuse the call.
   const volatile std::size_t kept = std::numeric_limits<std::size_t>::max() - 4;
   for (const std::size_t huge : {std::size_t{kept}, std::size_t{kept} / 4}) {
-  EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
-  EXPECT_THROW(
-      {
-        void* p = ::operator new(huge);
-        ::operator delete(p);
-      },
-      std::bad_alloc);
+    EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+    EXPECT_THROW(
+        {
+          void* p = ::operator new(huge);
+          ::operator delete(p);
+        },
+        std::bad_alloc);
   }
   ::operator delete(nullptr);
 }
