@@ -38,11 +38,13 @@ TEST(SmallBlocks, EverySizeIsAlignedAndKeepsItsBytes) {
   }
   // Sized and unsized deletes both find the block's class.
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (i % 2 == 0) {
-      ::operator delete(blocks[i].first);
-    } else {
+#ifdef __cpp_sized_deallocation
+    if (i % 2 == 1) {
       ::operator delete(blocks[i].first, blocks[i].second);
+      continue;
     }
+#endif
+    ::operator delete(blocks[i].first);
   }
 }
 
@@ -59,9 +61,11 @@ TEST(SmallBlocks, FreedBlocksAreGivenOutAgain) {
 }
 
 TEST(SmallBlocks, ContainersAndArraysRunOnThem) {
+  // The list grows as it goes, so that its own storage moves through the classes too.
   std::vector<std::unique_ptr<std::vector<int>>> rows;
   for (int i = 0; i < 2000; ++i) {
-    rows.push_back(std::make_unique<std::vector<int>>(static_cast<std::size_t>(i % 97), i));
+    rows.push_back(  // NOLINT(performance-inefficient-vector-operation)
+        std::make_unique<std::vector<int>>(static_cast<std::size_t>(i % 97), i));
   }
   auto array = std::make_unique<double[]>(300);
   array[299] = 1.5;
@@ -76,6 +80,7 @@ TEST(SmallBlocks, ContainersAndArraysRunOnThem) {
 
 TEST(SmallBlocks, ABlockMayBeFreedOnAnotherThread) {
   std::vector<void*> made;
+  made.reserve(100);
   for (int i = 0; i < 100; ++i) made.push_back(::operator new(48));
   std::thread([&] {
     for (void* p : made) ::operator delete(p);
