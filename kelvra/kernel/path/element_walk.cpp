@@ -158,9 +158,7 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   const ElementCode* codes = path.codes.data();
   const Point2D* points = path.points.data();
   std::vector<ElementRef> elements;
-  // Every element moves on by at least one slot.
-  elements.reserve(path.element_count > 0 ? static_cast<std::size_t>(path.element_count)
-                                          : static_cast<std::size_t>(n - 1));
+  if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
   std::int32_t slot = 0;
   while (slot < n - 1) {
     const auto first = static_cast<std::uint16_t>(codes[slot]);
