@@ -94,6 +94,8 @@ TEST(SmallBlocks, ABlockMayBeFreedOnAnotherThread) {
 }
 
 TEST(SmallBlocks, ARequestTooLargeFails) {
+  // A sanitizer's own operators stop the program at such a request.
+  if (!runner::SmallBlocksInUse()) GTEST_SKIP() << "the library's operators are in use";
   // Read at run time, so that the compiler does not refuse the call.
   const volatile std::size_t kept = std::numeric_limits<std::size_t>::max() - 4;
   for (const std::size_t huge : {std::size_t{kept}, std::size_t{kept} / 4}) {
