@@ -4,6 +4,7 @@
 // other. Curves are split exactly where they cross, never flattened.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -46,9 +47,16 @@ struct CrossingState {
   static std::string_view Bytes(const PairKey& key) {
     return {reinterpret_cast<const char*>(key.data()), sizeof(PairKey)};
   }
+  /// Mixes the points' bit patterns word by word: cheaper than hashing the bytes one by one.
   struct PairHash {
     std::size_t operator()(const PairKey& key) const {
-      return std::hash<std::string_view>()(Bytes(key));
+      std::uint64_t hash = 0;
+      for (const Point2D& p : key) {
+        for (const double v : {p.x, p.y}) {
+          hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
+        }
+      }
+      return static_cast<std::size_t>(hash ^ (hash >> 29));
     }
   };
   struct PairEqual {
