@@ -1,6 +1,7 @@
 #include "tormid/arrange/cutting/curve_slot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/geometry.h"
 
@@ -61,6 +62,30 @@ void CurveSlot::Clear() {
 }
 
 namespace {
+
+/// Measures one segment, points k to k + 3, into its note: the box as CurveSlotBox and the
+/// integral as SignedYdx give them for those four points, with the straightness taken once.
+void MeasureSegment(std::span<const Point2D> points, std::size_t k, SegmentNote& note) {
+  const Point2D p0 = points[k];
+  const Point2D p1 = points[k + 1];
+  const Point2D p2 = points[k + 2];
+  const Point2D p3 = points[k + 3];
+  const bool straight = host::IsSamePoint(p0, p1) && host::IsSamePoint(p2, p3);
+  Box2D box;
+  host::ExtendBBox(p0, box);
+  host::SegmentMeasureSums sums;
+  if (straight) {
+    host::ExtendBBox(p3, box);
+    host::LineSegmentMeasure(p0, p3, sums);
+  } else {
+    const Cubic curve{p0, p1, p2, p3};
+    host::ExtendBBox(host::GetCurveBox(curve), box);
+    host::CurveSegmentMeasure(curve, sums);
+  }
+  note.box = box;
+  note.ydx = sums.Integral();
+  note.measured = true;
+}
 
 /// Whether the runs cover the notes, one after the other.
 bool RunsCover(const std::vector<SegmentRun>& runs, std::size_t count) {
@@ -194,14 +219,11 @@ void RefreshBox(CurveSlot& slot) {
   for (SegmentRun& run : slot.runs) {
     if (!run.known) {
       Box2D run_box;
+      const std::span<const Point2D> points(std::as_const(slot.points).data(), slot.points.size());
+      SegmentNote* const notes = slot.notes.data();
       for (std::size_t k = run.first; k < run.end; ++k) {
-        SegmentNote& note = slot.notes[k];
-        if (!note.measured) {
-          const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
-          note.box = CurveSlotBox(segment);
-          note.ydx = SignedYdx(segment);
-          note.measured = true;
-        }
+        SegmentNote& note = notes[k];
+        if (!note.measured) MeasureSegment(points, 3 * k, note);
         host::ExtendBBox(note.box, run_box);
       }
       run.box = run_box;
