@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -418,7 +417,13 @@ class SpanMemo {
   static constexpr std::size_t kEntries = 256;
 
   static bool SameBits(const Key& a, const Key& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(Key)) == 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (std::bit_cast<std::uint64_t>(a[k].x) != std::bit_cast<std::uint64_t>(b[k].x) ||
+          std::bit_cast<std::uint64_t>(a[k].y) != std::bit_cast<std::uint64_t>(b[k].y)) {
+        return false;
+      }
+    }
+    return true;
   }
   static std::size_t Slot(const Key& key) {
     std::uint64_t hash = 0;
