@@ -63,25 +63,39 @@ void CurveSlot::Clear() {
 
 namespace {
 
-/// Measures one segment, points k to k + 3, into its note: the box as CurveSlotBox and the
-/// integral as SignedYdx give them for those four points, with the straightness taken once.
-void MeasureSegment(std::span<const Point2D> points, std::size_t k, SegmentNote& note) {
-  const Point2D p0 = points[k];
-  const Point2D p1 = points[k + 1];
-  const Point2D p2 = points[k + 2];
-  const Point2D p3 = points[k + 3];
-  const bool straight = host::IsSamePoint(p0, p1) && host::IsSamePoint(p2, p3);
-  Box2D box;
-  host::ExtendBBox(p0, box);
-  host::SegmentMeasureSums sums;
+bool IsStraightAt(std::span<const Point2D> points, std::size_t k) {
+  return host::IsSamePoint(points[k], points[k + 1]) &&
+         host::IsSamePoint(points[k + 2], points[k + 3]);
+}
+
+/// Grows the box by segment k's exact box (its end alone for a straight one).
+void ExtendBySegment(std::span<const Point2D> points, std::size_t k, bool straight, Box2D& box) {
   if (straight) {
-    host::ExtendBBox(p3, box);
-    host::LineSegmentMeasure(p0, p3, sums);
+    host::ExtendBBox(points[k + 3], box);
   } else {
-    const Cubic curve{p0, p1, p2, p3};
-    host::ExtendBBox(host::GetCurveBox(curve), box);
-    host::CurveSegmentMeasure(curve, sums);
+    host::ExtendBBox(host::GetCurveBox({points[k], points[k + 1], points[k + 2], points[k + 3]}),
+                     box);
   }
+}
+
+void AddSegmentMeasure(std::span<const Point2D> points, std::size_t k, bool straight,
+                       host::SegmentMeasureSums& sums) {
+  if (straight) {
+    host::LineSegmentMeasure(points[k], points[k + 3], sums);
+  } else {
+    host::CurveSegmentMeasure({points[k], points[k + 1], points[k + 2], points[k + 3]}, sums);
+  }
+}
+
+/// Measures segment k into its note: the box and the integral that CurveSlotBox and SignedYdx
+/// give for its four points, with its straightness taken once.
+void MeasureSegment(std::span<const Point2D> points, std::size_t k, SegmentNote& note) {
+  const bool straight = IsStraightAt(points, k);
+  Box2D box;
+  host::ExtendBBox(points[k], box);
+  ExtendBySegment(points, k, straight, box);
+  host::SegmentMeasureSums sums;
+  AddSegmentMeasure(points, k, straight, sums);
   note.box = box;
   note.ydx = sums.Integral();
   note.measured = true;
@@ -136,14 +150,7 @@ Box2D CurveSlotBox(std::span<const Point2D> points) {
   if (points.empty()) return box;
   host::ExtendBBox(points[0], box);
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
-                          host::IsSamePoint(points[k + 2], points[k + 3]);
-    if (straight) {
-      host::ExtendBBox(points[k + 3], box);
-    } else {
-      host::ExtendBBox(host::GetCurveBox({points[k], points[k + 1], points[k + 2], points[k + 3]}),
-                       box);
-    }
+    ExtendBySegment(points, k, IsStraightAt(points, k), box);
   }
   return box;
 }
@@ -151,13 +158,7 @@ Box2D CurveSlotBox(std::span<const Point2D> points) {
 double SignedYdx(std::span<const Point2D> points) {
   host::SegmentMeasureSums sums;
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
-                          host::IsSamePoint(points[k + 2], points[k + 3]);
-    if (straight) {
-      host::LineSegmentMeasure(points[k], points[k + 3], sums);
-    } else {
-      host::CurveSegmentMeasure({points[k], points[k + 1], points[k + 2], points[k + 3]}, sums);
-    }
+    AddSegmentMeasure(points, k, IsStraightAt(points, k), sums);
   }
   return sums.Integral();
 }
