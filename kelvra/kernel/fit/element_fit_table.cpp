@@ -89,13 +89,27 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     record.start_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 0.0);
     record.end_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 1.0);
     table.records.push_back(record);
-    table.search.push_back(MakeNearestSearchEntry(segment));
   }
   for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
     table.records[i].turn =
         std::fabs(TurnAngle(table.records[i].end_tangent, table.records[i + 1].start_tangent));
   }
   return table;
+}
+
+std::span<const NearestSearchEntry> ElementFitTable::SearchEntries(FitRun run) const {
+  if (search_.size() != segments.size()) {
+    search_.assign(segments.size(), NearestSearchEntry{});
+    searched_.assign(segments.size(), false);
+  }
+  const auto first = static_cast<std::size_t>(run.first);
+  const auto size = static_cast<std::size_t>(run.size());
+  for (std::size_t i = first; i < first + size; ++i) {
+    if (searched_[i]) continue;
+    search_[i] = MakeNearestSearchEntry(segments[i]);
+    searched_[i] = true;
+  }
+  return std::span<const NearestSearchEntry>(search_).subspan(first, size);
 }
 
 FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {

@@ -4,6 +4,7 @@
 // enough to become one cubic.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -25,10 +26,16 @@ struct ElementFitRecord {
   double length = 0.0;
 };
 
+/// A run of consecutive elements, first and last included.
+struct FitRun {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  std::int32_t size() const { return last - first + 1; }
+};
+
 struct ElementFitTable {
   std::vector<Segment> segments;
   std::vector<ElementFitRecord> records;
-  std::vector<NearestSearchEntry> search;  // for the quick distance to a run
 
   std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
   const ElementFitRecord& operator[](std::int32_t i) const {
@@ -36,6 +43,14 @@ struct ElementFitTable {
   }
   const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
+  /// The entries for the quick distance to the run's elements. Most runs are turned down by
+  /// their samples before the distance is measured along them, so each element's entry is made
+  /// when a run that holds it first needs it, and kept.
+  std::span<const NearestSearchEntry> SearchEntries(FitRun run) const;
+
+ private:
+  mutable std::vector<NearestSearchEntry> search_;
+  mutable std::vector<bool> searched_;
 };
 
 /// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.
@@ -43,13 +58,6 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path);
 
 /// Runs and pairs of elements shorter than this in all have no length to parametrize.
 inline constexpr double kShortestRun = 1e-8;
-
-/// A run of consecutive elements, first and last included.
-struct FitRun {
-  std::int32_t first = 0;
-  std::int32_t last = 0;
-  std::int32_t size() const { return last - first + 1; }
-};
 
 /// The run that grows from `first` while it has fewer than 30 elements, turns by at most 0.6 pi
 /// in all, turns at each joint by less than 15 degrees scaled by the run's length over the

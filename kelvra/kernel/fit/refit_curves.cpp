@@ -64,14 +64,12 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
       const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
       if (!point) return point.code();
-      const Result<PathNearest> nearest = NearestPointOnLineArcRun(*point, segments, i);
-      if (!nearest) return nearest.code();
-      if (!(nearest->distance <= tolerance)) return false;
+      const Result<double> distance = WalkedDistanceToLineArcRun(*point, segments, i);
+      if (!distance) return distance.code();
+      if (!(*distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, segments,
-                           std::span<const NearestSearchEntry>(table.search).subspan(first, size),
-                           tolerance);
+  return CubicStaysNearRun(cubic, segments, table.SearchEntries(run), tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.

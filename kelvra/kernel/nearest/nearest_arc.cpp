@@ -27,13 +27,20 @@ constexpr double kDirectionSlack = 1e-7;
 /// to it too.
 constexpr double kNearCentre = 1e-6;
 
-Result<PathNearest> NearestOnSegment(Point2D point, const Segment& segment, std::int32_t index) {
+/// Whether a measure that finds the nearest point on an arc's circle also works out that point,
+/// or only its parameter and distance.
+enum class ArcPoint { kWanted, kNotWanted };
+
+ArcNearest NearestOnArc(Point2D point, const Arc& arc, ArcPoint wanted);
+
+Result<PathNearest> NearestOnSegment(Point2D point, const Segment& segment, std::int32_t index,
+                                     ArcPoint wanted = ArcPoint::kWanted) {
   if (const Line* line = segment.line()) {
     const SegmentNearest nearest = NearestPointOnSegment(point, *line);
     return PathNearest{index, nearest.t, nearest.point, std::sqrt(nearest.distance_squared)};
   }
   if (const Arc* arc = segment.arc()) {
-    const ArcNearest nearest = NearestPointOnArc(point, *arc);
+    const ArcNearest nearest = NearestOnArc(point, *arc, wanted);
     return PathNearest{index, nearest.t, nearest.point, nearest.distance};
   }
   return Code::kBadElement;
@@ -78,13 +85,13 @@ std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
 }
 
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
-                                 std::int32_t from) {
+                                 std::int32_t from, ArcPoint wanted) {
   enum class Way { kUnset, kForward, kBackward };
   Way way = Way::kUnset;
   const auto last = static_cast<std::int32_t>(segments.size()) - 1;
   for (std::int32_t i = from;;) {
     const Result<PathNearest> here =
-        NearestOnSegment(point, segments[static_cast<std::size_t>(i)], i);
+        NearestOnSegment(point, segments[static_cast<std::size_t>(i)], i, wanted);
     if (!here) return here.code();
     const double t = here->t;
     if (t > kAtStart && t < kAtEnd) return here;
@@ -99,9 +106,7 @@ Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segment
   }
 }
 
-}  // namespace
-
-ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
+ArcNearest NearestOnArc(Point2D point, const Arc& arc, ArcPoint wanted) {
   const Point2D centre = arc.centre;
   const double radius = arc.radius;
   const double start_angle = arc.start_angle;
@@ -123,18 +128,43 @@ ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
   const double m = sweep > 0.0 ? AngleTo0To2Pi(turn) : AngleToMinus2PiTo0(turn);
   // An arc without sweep has no parameter but its start.
   const double t = sweep == 0.0 ? 0.0 : m / sweep;
-  return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t,
-          std::fabs(radius - host::PointDistance(point, centre))};
+  const double distance = std::fabs(radius - host::PointDistance(point, centre));
+  if (wanted == ArcPoint::kNotWanted) return {Point2D{}, t, distance};
+  return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t, distance};
+}
+
+/// Checks a walk's start as NearestPointOnLineArcRun does.
+Code CheckWalkStart(std::span<const Segment> segments, std::int32_t from) {
+  if (segments.empty()) return Code::kBadArgument;
+  if (from < 0 || static_cast<std::size_t>(from) >= segments.size()) return Code::kBadArgument;
+  return Code::kDone;
+}
+
+}  // namespace
+
+ArcNearest NearestPointOnArc(Point2D point, const Arc& arc) {
+  return NearestOnArc(point, arc, ArcPoint::kWanted);
+}
+
+double DistanceToArc(Point2D point, const Arc& arc) {
+  return NearestOnArc(point, arc, ArcPoint::kNotWanted).distance;
 }
 
 Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,
                                              std::optional<std::int32_t> walk_from) {
   if (segments.empty()) return Code::kBadArgument;
   if (!walk_from) return ScanSegments(point, segments);
-  if (*walk_from < 0 || static_cast<std::size_t>(*walk_from) >= segments.size()) {
-    return Code::kBadArgument;
-  }
-  return WalkSegments(point, segments, *walk_from);
+  if (const Code code = CheckWalkStart(segments, *walk_from); Failed(code)) return code;
+  return WalkSegments(point, segments, *walk_from, ArcPoint::kWanted);
+}
+
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          std::int32_t walk_from) {
+  if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
+  const Result<PathNearest> nearest =
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted);
+  if (!nearest) return nearest.code();
+  return nearest->distance;
 }
 
 NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
@@ -164,7 +194,8 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
             QuickArcDistance(point, segments[slot], entries[slot])) {
       return *quick;
     }
-    const Result<PathNearest> here = NearestOnSegment(point, segments[slot], i);
+    const Result<PathNearest> here =
+        NearestOnSegment(point, segments[slot], i, ArcPoint::kNotWanted);
     if (!here) return here.code();
     return here->distance;
   };

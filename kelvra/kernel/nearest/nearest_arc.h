@@ -23,6 +23,8 @@ struct ArcNearest {
 /// start (t = 0) on the start side, the end (t = 1) on the end side. The centre itself answers
 /// the start at the radius; an arc without sweep answers t = 0 on it.
 ArcNearest NearestPointOnArc(Point2D point, const Arc& arc);
+/// NearestPointOnArc(point, arc).distance, without working out the point.
+double DistanceToArc(Point2D point, const Arc& arc);
 
 struct PathNearest {
   std::int32_t segment = 0;  // index of the segment that holds the point
@@ -39,6 +41,10 @@ struct PathNearest {
 /// the way.
 Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segment> segments,
                                              std::optional<std::int32_t> walk_from);
+/// The distance of that walk from `walk_from`, NearestPointOnLineArcRun(...).distance, without
+/// working out the nearest point; the same errors.
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          std::int32_t walk_from);
 
 /// What the quick distance to a run keeps of each segment: its box with its stored end points,
 /// and for an arc the direction of its middle and the cosine of half its sweep, which tell

@@ -164,7 +164,11 @@ Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord&
   if (path.points.empty() || path.element_count <= 0) return Code::kBadArgument;
   Result<std::vector<Segment>> read = ReadOffsetElements(path);
   if (!read) return read.code();
-  std::vector<Segment>& elements = *read;
+  return JoinOffsetSegmentList(join, std::move(*read));
+}
+
+Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Segment> elements) {
+  if (elements.empty()) return Code::kBadArgument;
 
   // The elements and connectors in path order; a closing mitre moves the first element's start
   // after its corner was made, so they are written at the end.
@@ -184,10 +188,12 @@ Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord&
   if (join.open) joined.push_back(elements.back());
   if (!join.open && join.corner == CornerMode::kMitre) joined.front() = elements.front();
 
+  std::size_t slots = 0;
+  for (const Segment& segment : joined) slots += segment.is_line() ? kLineSlots : kArcSlots;
   PathRecord result;
-  result.points.reserve(Room(path.points.size()));
-  result.codes.reserve(Room(path.points.size()));
-  result.element_boxes.reserve(Room(count));
+  result.points.reserve(slots);
+  result.codes.reserve(slots);
+  result.element_boxes.reserve(joined.size());
   for (const Segment& segment : joined) AppendLongSegment(result, segment);
   if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
   return result;

@@ -4,10 +4,12 @@
 // last element of a closed path joins it to the first; an open path's last element gets none.
 
 #include <cstddef>
+#include <vector>
 
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/offset/offset_modes.h"
 
 namespace kelvra {
@@ -49,5 +51,7 @@ struct SegmentJoin {
 /// line between them.
 /// The first failure of an evaluation is returned.
 Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord& path);
+/// The same for the raw contour's elements given as segments (none: kBadArgument).
+Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Segment> elements);
 
 }  // namespace kelvra

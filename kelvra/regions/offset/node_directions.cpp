@@ -68,6 +68,12 @@ std::optional<std::size_t> FindFirstDirection(const std::vector<SlotDirection>& 
 }
 
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side) {
+  std::vector<Segment> segments;
+  return ComputeNodeDirections(path, side, segments);
+}
+
+Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side,
+                                                         std::vector<Segment>& segments) {
   std::vector<SlotDirection> directions(path.points.size());
   // The slots are checked for the long form first, so that a path of any other shape fails as
   // before; the segments are read once, in the same order.
@@ -77,10 +83,11 @@ Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path,
     i += SlotsOf(*shape);
   }
   if (path.points.empty()) return directions;
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return segments.code();
+  Result<std::vector<Segment>> read = ReadSegments(path);
+  if (!read) return read.code();
+  segments = std::move(*read);
   std::size_t i = 0;
-  for (const Segment& segment : *segments) {
+  for (const Segment& segment : segments) {
     if (const Line* line = segment.line()) {
       LineDirections(*line, i, side, directions);
       i += kLineSlots;

@@ -9,6 +9,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/offset/offset_modes.h"
 
 namespace kelvra {
@@ -32,6 +33,10 @@ struct SlotDirection {
 /// of the nearest slot before it. kBadArgument for an element other than a long-form line or
 /// arc. When no slot has a direction, the slots stay without one.
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side);
+/// The same, with the segments read from the path handed back in `segments` for the caller
+/// to move.
+Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side,
+                                                         std::vector<Segment>& segments);
 
 /// The first slot at or after `from` that has a direction; none when no slot has one.
 std::optional<std::size_t> FindFirstDirection(const std::vector<SlotDirection>& directions,

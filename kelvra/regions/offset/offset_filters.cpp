@@ -57,7 +57,7 @@ constexpr double kHoleClearance = 0.9;
 
 double DistanceToElement(Point2D p, const ElementRef& element) {
   const Segment segment = SegmentOf(element);
-  if (const Arc* arc = segment.arc()) return NearestPointOnArc(p, *arc).distance;
+  if (const Arc* arc = segment.arc()) return DistanceToArc(p, *arc);
   return std::sqrt(NearestPointOnSegment(p, {element.start(), element.end()}).distance_squared);
 }
 

@@ -63,27 +63,37 @@ class SegmentMover {
 
 }  // namespace
 
-Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
-                                                  const PathRecord& path) {
-  if (path.points.empty() || path.element_count <= 0) return std::optional<PathRecord>();
-  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side);
+Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
+                                                               const PathRecord& path) {
+  if (path.points.empty() || path.element_count <= 0) return std::optional<std::vector<Segment>>();
+  std::vector<Segment> segments;
+  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side, segments);
   if (!directions) return directions.code();
   // A path of zero-length elements has nowhere to move to.
-  if (!HasAnyDirection(*directions)) return std::optional<PathRecord>();
-
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return segments.code() == Code::kBadArgument ? Code::kBadElement : segments.code();
-  if (segments->size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
+  if (!HasAnyDirection(*directions)) return std::optional<std::vector<Segment>>();
+  if (segments.size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
   const SegmentMover mover(*directions, side, distance);
+  std::vector<Segment> moved;
+  moved.reserve(segments.size());
+  std::size_t slot = 0;
+  for (const Segment& segment : segments) {
+    moved.push_back(mover.Move(segment, slot));
+    slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
+  }
+  return std::optional<std::vector<Segment>>(std::move(moved));
+}
+
+Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
+                                                  const PathRecord& path) {
+  const Result<std::optional<std::vector<Segment>>> moved =
+      OffsetPathSegments(side, distance, path);
+  if (!moved) return moved.code();
+  if (!*moved) return std::optional<PathRecord>();
   PathRecord result;
   result.points.reserve(path.points.size());
   result.codes.reserve(path.points.size());
-  result.element_boxes.reserve(segments->size());
-  std::size_t slot = 0;
-  for (const Segment& segment : *segments) {
-    AppendLongSegment(result, mover.Move(segment, slot));
-    slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
-  }
+  result.element_boxes.reserve((*moved)->size());
+  for (const Segment& segment : **moved) AppendLongSegment(result, segment);
   if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
   return std::optional<PathRecord>(std::move(result));
 }

@@ -4,9 +4,11 @@
 // them at corners, and loops remain where the offset turns back.
 
 #include <optional>
+#include <vector>
 
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/offset/offset_modes.h"
 
 namespace kelvra {
@@ -21,5 +23,8 @@ inline constexpr double kArcCollapse = 1e-8;
 /// slots has a direction; kBadArgument for an element other than a long-form line or arc.
 Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
                                                   const PathRecord& path);
+/// The segments of that path, as they are written there and read back from it.
+Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
+                                                               const PathRecord& path);
 
 }  // namespace kelvra

@@ -158,6 +158,28 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
   return std::optional<PathRecord>{std::move(*joined)};
 }
 
+/// The joined offset of a closed path whose corners are not bevelled, which has no collapsing
+/// arcs to remove: the moved segments go to the joins as they are, with their zero-length
+/// elements gone, as the raw offset's path would give them. None when nothing is left of it.
+Result<std::optional<PathRecord>> JoinedClosedOffset(const PathRecord& path, double tolerance,
+                                                     const OffsetArguments& args) {
+  Result<std::optional<std::vector<Segment>>> moved =
+      OffsetPathSegments(args.side, args.distance, path);
+  if (!moved) return moved.code();
+  if (!*moved) return std::optional<PathRecord>{};
+  args.progress.Step();
+  std::vector<Segment>& segments = **moved;
+  const double threshold = kZeroLengthShare * tolerance;
+  std::erase_if(segments, [&](const Segment& segment) {
+    return IsZeroLengthOffsetElement(segment, threshold);
+  });
+  if (segments.empty()) return std::optional<PathRecord>{};
+  Result<PathRecord> joined =
+      JoinOffsetSegmentList({tolerance, false, args.corner}, std::move(segments));
+  if (!joined) return joined.code();
+  return std::optional<PathRecord>{std::move(*joined)};
+}
+
 /// The regions that the joined contour of the work region bounds. When a growing offset comes
 /// out smaller than its source, the wrong-way loops are cut out of the contour in place and
 /// what is left is split at its remaining self-crossings; a contour with none left is itself
@@ -225,15 +247,19 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   args.progress.Step();
   if (const Code code = short2long(path); Failed(code)) return code;
 
-  Result<std::optional<PathRecord>> raw =
-      RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
-  if (!raw) return raw.code();
-  if (!*raw) return RegionList{};
   // A band is closed, and for the loop filters an outline that only grows.
   const bool contour_open = open && !band;
-  if (band) area = kBandSourceArea;
-  Result<std::optional<PathRecord>> joined =
-      JoinedOffsetContour(std::move(**raw), tolerance, contour_open, args);
+  Result<std::optional<PathRecord>> joined = std::optional<PathRecord>{};
+  if (!open && args.corner != CornerMode::kBevel) {
+    joined = JoinedClosedOffset(path, tolerance, args);
+  } else {
+    Result<std::optional<PathRecord>> raw =
+        RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
+    if (!raw) return raw.code();
+    if (!*raw) return RegionList{};
+    if (band) area = kBandSourceArea;
+    joined = JoinedOffsetContour(std::move(**raw), tolerance, contour_open, args);
+  }
   if (!joined) return joined.code();
   if (!*joined) return RegionList{};
   path = std::move(**joined);

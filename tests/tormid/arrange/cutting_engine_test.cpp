@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -111,6 +112,53 @@ TEST(CurveSlotInside, PutsTheSubjectInsideItsTwinAndNotTheOtherWayRound) {
   const CurveSlot cutter = Piece(Square({0, 0}, 2), PieceTag::kCutter);
   EXPECT_TRUE(CurveSlotInside(cutter, subject));
   EXPECT_FALSE(CurveSlotInside(subject, cutter));
+}
+
+/// A band of waving cubics along the x axis, counter-clockwise: the lower edge to the right, a
+/// line up, the upper edge back, a line down.
+std::vector<Point2D> WavyBandPoints(int waves) {
+  std::vector<Point2D> points{{0.0, 0.3}};
+  auto wave = [&](double from, double to, double y, double up) {
+    points.insert(
+        points.end(),
+        {{from + (to - from) / 3, y + up}, {from + 2 * (to - from) / 3, y - up}, {to, y}});
+  };
+  for (int k = 0; k < waves; ++k) wave(0.5 * k, 0.5 * (k + 1), 0.3, 0.15);
+  const Point2D corner{0.5 * waves, 0.6};
+  points.insert(points.end(), {points.back(), corner, corner});
+  for (int k = waves; k > 0; --k) wave(0.5 * k, 0.5 * (k - 1), 0.6, -0.15);
+  points.insert(points.end(), {points.back(), points.front(), points.front()});
+  return points;
+}
+
+TEST(Container, ReadFromAPieceAnswersAsOneThatCopiesItsPoints) {
+  // The piece's runs and exact boxes pass over what a copy's control boxes pass over and more;
+  // the answers must not change, on the outline, at its vertices or anywhere else. Some
+  // segments are left unmeasured, as a cut leaves them.
+  CurveSlot band = Piece(WavyBandPoints(60), PieceTag::kCutter);
+  for (std::size_t k = 0; k < band.notes.size(); k += 7) band.notes[k].measured = false;
+  for (SegmentRun& run : band.runs) run.known = run.first % 64 != 0 && run.known;
+  const std::shared_ptr<FlatteningCache> cache = std::make_shared<FlatteningCache>();
+  const Container from_piece(band, cache);
+  const Container copied(band.points, band.box);
+  int inside = 0;
+  int on_edge = 0;
+  for (int i = -2; i <= 124; ++i) {
+    for (int j = 0; j <= 16; ++j) {
+      const Point2D p{0.25 * i, 0.05 * j};
+      const PolygonSide side = from_piece.Side(p);
+      ASSERT_EQ(side, copied.Side(p)) << p.x << " " << p.y;
+      inside += side == PolygonSide::kInside ? 1 : 0;
+      on_edge += side == PolygonSide::kOnEdge ? 1 : 0;
+    }
+  }
+  EXPECT_GT(inside, 500);
+  EXPECT_GT(on_edge, 100);  // the band's vertices and the ends of its waves lie on the grid
+  for (std::size_t k = 0; k < band.SegmentCount(); ++k) {
+    const Point2D p = band.Segment(k).At(0.37);
+    EXPECT_EQ(from_piece.Side(p), PolygonSide::kOnEdge) << k;
+    EXPECT_EQ(copied.Side(p), PolygonSide::kOnEdge) << k;
+  }
 }
 
 TEST(TurnSign, IsTheSignOfTheCrossProductWithinTheTolerance) {

@@ -77,23 +77,38 @@ EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2
 
 Point2D RayEnd(const Box2D& box) { return {box.max.x + kRayOverhang, box.max.y + kRayOverhang}; }
 
-/// Whether a box lies wholly on one side of the line through the ray, or past its ends, by more
-/// than the margin.
-bool RayMisses(const Box2D& box, Point2D point, Point2D ray_end, double margin = 1e-6) {
-  const Box2D grown = box.Grown(margin);
-  if (!host::BoxesOverlap(grown, host::MinMaxOfPoints(point, ray_end).Grown(margin))) return true;
-  const Point2D d = ray_end - point;
-  const double scale = host::Length(d) * margin;
-  int above = 0;
-  int below = 0;
-  for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
-                    Point2D{grown.max.x, grown.min.y}}) {
-    const double side = host::Cross2D(d, c - point);
-    if (side > scale) ++above;
-    if (side < -scale) ++below;
+/// Whether a box lies wholly on one side of the line through a ray, or past its ends, by more
+/// than a margin; what every box needs of the ray is worked out once.
+class RayMisses {
+ public:
+  RayMisses(Point2D point, Point2D ray_end, double margin)
+      : point_(point),
+        d_(ray_end - point),
+        reach_(host::MinMaxOfPoints(point, ray_end).Grown(margin)),
+        margin_(margin),
+        scale_(host::Length(d_) * margin) {}
+
+  bool operator()(const Box2D& box) const {
+    const Box2D grown = box.Grown(margin_);
+    if (!host::BoxesOverlap(grown, reach_)) return true;
+    int above = 0;
+    int below = 0;
+    for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
+                      Point2D{grown.max.x, grown.min.y}}) {
+      const double side = host::Cross2D(d_, c - point_);
+      if (side > scale_) ++above;
+      if (side < -scale_) ++below;
+    }
+    return above == 4 || below == 4;
   }
-  return above == 4 || below == 4;
-}
+
+ private:
+  Point2D point_;
+  Point2D d_;
+  Box2D reach_;
+  double margin_;
+  double scale_;
+};
 
 }  // namespace
 
@@ -112,36 +127,114 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
 
 double BoxArea(const Box2D& box) { return box.IsEmpty() ? 0.0 : box.Width() * box.Height(); }
 
+namespace {
+
+/// The box of a cubic's control points, which holds the curve.
+Box2D ControlBox(const Cubic& curve) {
+  Box2D box = host::MinMaxOfPoints(curve.p0, curve.p1);
+  host::ExtendBBox(curve.p2, box);
+  host::ExtendBBox(curve.p3, box);
+  return box;
+}
+
+bool IsStraight(const Cubic& curve) {
+  return host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
+}
+
+/// Room around a box worked out from the curve, so that it holds the points that the
+/// flattening works out from it too, whatever their rounding.
+constexpr double kBoxSlack = 1e-9;
+
+}  // namespace
+
+FlatSegment::FlatSegment(const Cubic& curve, double tolerance) : curve_(curve) {
+  if (IsStraight(curve)) {
+    chunks_.push_back(host::MinMaxOfPoints(curve.p0, curve.p3));
+    return;
+  }
+  steps_ = FlatteningSteps(curve, tolerance);
+  const std::size_t edges = size();
+  chunks_.reserve((edges + kEdgesPerChunk - 1) / kEdgesPerChunk);
+  for (std::size_t first = 0; first < edges; first += kEdgesPerChunk) {
+    const std::size_t end = std::min(edges, first + kEdgesPerChunk);
+    // The part of the curve that the chunk's edges span lies within its control points.
+    const double t1 = end == edges ? 1.0 : static_cast<double>(end) / steps_;
+    Cubic part = curve.SplitAt(t1).first;
+    if (first > 0) part = part.SplitAt(static_cast<double>(first) / steps_ / t1).second;
+    chunks_.push_back(ControlBox(part).Grown(kBoxSlack));
+  }
+}
+
+Point2D FlatSegment::Point(std::size_t i) const {
+  if (i + 1 >= size()) return curve_.p3;
+  return curve_.At(static_cast<double>(i + 1) / steps_);
+}
+
 Container::Container(std::span<const Point2D> points, const Box2D& box,
                      std::shared_ptr<FlatteningCache> cache)
-    : points_(points.begin(), points.end()),
+    : owned_(points.begin(), points.end()),
       cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
       box_(box),
       box_area_(BoxArea(box)) {
-  const std::size_t count = points_.size() < 4 ? 0 : (points_.size() - 1) / 3;
-  boxes_.reserve(count);
-  tolerances_.reserve(count);
-  for (std::size_t k = 0; k < count; ++k) {
-    const Cubic curve{points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]};
-    Box2D segment = host::MinMaxOfPoints(curve.p0, curve.p1);
-    host::ExtendBBox(curve.p2, segment);
-    host::ExtendBBox(curve.p3, segment);
-    boxes_.push_back(segment);
-    const bool straight =
-        host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
-    const double size = std::max(segment.Width(), segment.Height());
-    tolerances_.push_back(
-        straight ? 0.0 : std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12)));
-  }
+  const std::size_t count = SegmentCount();
   flat_.assign(count, nullptr);
-  run_boxes_.assign((count + kSegmentsPerRun - 1) / kSegmentsPerRun, Box2D{});
-  for (std::size_t k = 0; k < count; ++k)
-    host::ExtendBBox(boxes_[k], run_boxes_[k / kSegmentsPerRun]);
+  runs_.reserve((count + kSegmentsPerRun - 1) / kSegmentsPerRun);
+  for (std::size_t first = 0; first < count; first += kSegmentsPerRun) {
+    Run run{first, std::min(count, first + kSegmentsPerRun), Box2D{}};
+    for (std::size_t k = run.first; k < run.end; ++k) host::ExtendBBox(SegmentBox(k), run.box);
+    runs_.push_back(run);
+  }
+}
+
+Container::Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cache)
+    : view_(slot.points.data(), slot.points.size()),
+      notes_(slot.notes.data(), slot.notes.size()),
+      cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
+      box_(slot.box),
+      box_area_(BoxArea(slot.box)) {
+  const std::size_t count = SegmentCount();
+  flat_.assign(count, nullptr);
+  runs_.reserve(slot.runs.size());
+  std::size_t next = 0;
+  for (const SegmentRun& piece_run : slot.runs) {
+    if (piece_run.first != next || piece_run.end < piece_run.first || piece_run.end > count) break;
+    Run run{piece_run.first, piece_run.end, Box2D{}};
+    if (piece_run.known) {
+      run.box = piece_run.box.Grown(kBoxSlack);
+    } else {
+      for (std::size_t k = run.first; k < run.end; ++k) host::ExtendBBox(SegmentBox(k), run.box);
+    }
+    runs_.push_back(run);
+    next = run.end;
+  }
+  if (next == count) return;
+  // Runs that do not cover the segments in order: boxed anew.
+  runs_.clear();
+  for (std::size_t first = 0; first < count; first += kSegmentsPerRun) {
+    Run run{first, std::min(count, first + kSegmentsPerRun), Box2D{}};
+    for (std::size_t k = run.first; k < run.end; ++k) host::ExtendBBox(SegmentBox(k), run.box);
+    runs_.push_back(run);
+  }
+}
+
+Box2D Container::SegmentBox(std::size_t k) const {
+  // The flattening's points lie on the curve, and its edges between them.
+  if (!notes_.empty() && notes_[k].measured) return notes_[k].box.Grown(kBoxSlack);
+  return ControlBox(Segment(k));
 }
 
 namespace {
 
-/// A segment's four points as bytes: two keys are the same segment only when every bit agrees.
+/// The flattening's tolerance of a segment, by the size of its control points' box; 0 for a
+/// straight one.
+double FlatteningTolerance(const Cubic& curve) {
+  if (IsStraight(curve)) return 0.0;
+  const Box2D box = ControlBox(curve);
+  const double size = std::max(box.Width(), box.Height());
+  return std::min(kCoarsestFlattening, std::max(size * kFlatteningShare, 1e-12));
+}
+
+/// A segment's key as bytes: two keys are the same segment only when every bit agrees.
 std::string_view KeyBytes(const std::array<Point2D, 4>& key) {
   return {reinterpret_cast<const char*>(key.data()), sizeof(key)};
 }
@@ -149,7 +242,7 @@ std::string_view KeyBytes(const std::array<Point2D, 4>& key) {
 }  // namespace
 
 std::size_t FlatteningCache::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string_view>()(KeyBytes(key));
+  return HashPointBits(key);
 }
 
 bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {
@@ -157,68 +250,81 @@ bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {
 }
 
 const FlatSegment& FlatteningCache::Get(const Cubic& curve, double tolerance) {
-  const auto [at, fresh] = flat_.try_emplace(Key{curve.p0, curve.p1, curve.p2, curve.p3});
-  FlatSegment& flat = at->second;
-  if (!fresh) return flat;
-  const bool straight =
-      host::IsSamePoint(curve.p0, curve.p1) && host::IsSamePoint(curve.p2, curve.p3);
-  if (!straight) {
-    const int steps = FlatteningSteps(curve, tolerance);
-    flat.points.reserve(static_cast<std::size_t>(steps));
-    for (int step = 1; step < steps; ++step) {
-      flat.points.push_back(curve.At(static_cast<double>(step) / steps));
-    }
-  }
-  flat.points.push_back(curve.p3);
-  const std::size_t edges = flat.points.size();
-  flat.chunks.reserve((edges + kEdgesPerChunk - 1) / kEdgesPerChunk);
-  for (std::size_t first = 0; first < edges; first += kEdgesPerChunk) {
-    Box2D chunk =
-        host::MinMaxOfPoints(first == 0 ? curve.p0 : flat.points[first - 1], flat.points[first]);
-    const std::size_t end = std::min(edges, first + kEdgesPerChunk);
-    for (std::size_t i = first + 1; i < end; ++i) host::ExtendBBox(flat.points[i], chunk);
-    flat.chunks.push_back(chunk);
-  }
-  return flat;
+  const Key key{curve.p0, curve.p1, curve.p2, curve.p3};
+  if (const auto known = flat_.find(key); known != flat_.end()) return known->second;
+  return flat_.try_emplace(key, curve, tolerance).first->second;
 }
 
 const FlatSegment& Container::Flatten(std::size_t k) const {
   if (!flat_[k]) {
-    flat_[k] =
-        &cache_->Get({points_[3 * k], points_[3 * k + 1], points_[3 * k + 2], points_[3 * k + 3]},
-                     tolerances_[k]);
+    const Cubic curve = Segment(k);
+    flat_[k] = &cache_->Get(curve, FlatteningTolerance(curve));
   }
   return *flat_[k];
 }
 
 Point2D Container::Before(std::size_t k) const {
-  const std::size_t previous = k == 0 ? boxes_.size() - 1 : k - 1;
-  const std::vector<Point2D>& flat = Flat(previous);
-  return flat.size() >= 2 ? flat[flat.size() - 2] : points_[3 * previous];
+  const std::size_t previous = k == 0 ? SegmentCount() - 1 : k - 1;
+  const FlatSegment& flat = Flatten(previous);
+  return flat.size() >= 2 ? flat.Point(flat.size() - 2) : Points()[3 * previous];
 }
 
-bool Container::NearCurve(Point2D point) const {
-  for (std::size_t k = 0; k < boxes_.size(); ++k) {
-    if (k % kSegmentsPerRun == 0 &&
-        !run_boxes_[k / kSegmentsPerRun].Grown(2.0 * kCoarsestFlattening).Contains(point)) {
-      k += kSegmentsPerRun - 1;
-      continue;
+namespace {
+
+/// The points of a chunk's edges and the two before them: `at(j)` is point first - 2 + j of the
+/// flattening, where point -1 is the segment's start and point -2 the polygon's point before it.
+class ChunkWindow {
+ public:
+  ChunkWindow(const FlatSegment& flat, std::size_t chunk, Point2D start,
+              const std::function<Point2D()>& before)
+      : first_(chunk * kEdgesPerChunk), end_(std::min(flat.size(), first_ + kEdgesPerChunk)) {
+    for (std::size_t i = first_; i < end_; ++i) points_[i - first_ + 2] = flat.Point(i);
+    points_[1] = first_ == 0 ? start : flat.Point(first_ - 1);
+    if (first_ >= 2) {
+      points_[0] = flat.Point(first_ - 2);
+    } else if (first_ == 1) {
+      points_[0] = start;
+    } else if (before) {
+      points_[0] = before();
     }
-    const double reach = 2.0 * tolerances_[k];
-    if (reach == 0.0 || !boxes_[k].Grown(reach).Contains(point)) continue;
-    const FlatSegment& flat = Flatten(k);
-    for (std::size_t c = 0; c < flat.chunks.size(); ++c) {
-      // Past rounding, no edge of a chunk whose box is farther comes within reach.
-      if (!flat.chunks[c].Grown(reach + kChunkMargin).Contains(point)) continue;
-      const std::size_t first = c * kEdgesPerChunk;
-      const std::size_t end = std::min(flat.points.size(), first + kEdgesPerChunk);
-      for (std::size_t i = first; i < end; ++i) {
-        const Point2D start = i == 0 ? points_[3 * k] : flat.points[i - 1];
-        const Point2D edge = flat.points[i] - start;
-        const double length = host::VectorLengthSquared(edge);
-        const double t =
-            length == 0.0 ? 0.0 : std::clamp(host::Dot2D(point - start, edge) / length, 0.0, 1.0);
-        if (host::PointDistance(start + edge * t, point) <= reach) return true;
+  }
+  std::size_t first() const { return first_; }
+  std::size_t end() const { return end_; }
+  /// Edge i runs from Start(i) to End(i); Before(i) is the point before its start.
+  Point2D Start(std::size_t i) const { return points_[i - first_ + 1]; }
+  Point2D End(std::size_t i) const { return points_[i - first_ + 2]; }
+  Point2D Before(std::size_t i) const { return points_[i - first_]; }
+
+ private:
+  std::size_t first_;
+  std::size_t end_;
+  std::array<Point2D, kEdgesPerChunk + 2> points_{};
+};
+
+}  // namespace
+
+bool Container::NearCurve(Point2D point) const {
+  constexpr double kFarthestReach = 2.0 * kCoarsestFlattening;
+  for (const Run& run : runs_) {
+    if (!run.box.Grown(kFarthestReach).Contains(point)) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) {
+      const Box2D box = SegmentBox(k);
+      if (!box.Grown(kFarthestReach).Contains(point)) continue;
+      const double reach = 2.0 * FlatteningTolerance(Segment(k));
+      if (reach == 0.0 || !box.Grown(reach).Contains(point)) continue;
+      const FlatSegment& flat = Flatten(k);
+      for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
+        // Past rounding, no edge of a chunk whose box is farther comes within reach.
+        if (!flat.chunk(c).Grown(reach + kChunkMargin).Contains(point)) continue;
+        const ChunkWindow window(flat, c, Points()[3 * k], {});
+        for (std::size_t i = window.first(); i < window.end(); ++i) {
+          const Point2D start = window.Start(i);
+          const Point2D edge = window.End(i) - start;
+          const double length = host::VectorLengthSquared(edge);
+          const double t =
+              length == 0.0 ? 0.0 : std::clamp(host::Dot2D(point - start, edge) / length, 0.0, 1.0);
+          if (host::PointDistance(start + edge * t, point) <= reach) return true;
+        }
       }
     }
   }
@@ -226,33 +332,34 @@ bool Container::NearCurve(Point2D point) const {
 }
 
 PolygonSide Container::Side(Point2D point) const {
-  if (boxes_.empty()) return PolygonSide::kOutside;
+  if (SegmentCount() == 0) return PolygonSide::kOutside;
   if (NearCurve(point)) return PolygonSide::kOnEdge;
   const Point2D ray_end = RayEnd(box_);
   // The edge test's tolerances are 1e-8 of the ray's length: a chunk is passed over only when it
   // lies well beyond them.
   const double chunk_margin = std::max(kChunkMargin, 4e-8 * host::PointDistance(point, ray_end));
+  const RayMisses misses(point, ray_end, 1e-6);
+  const RayMisses misses_by_far(point, ray_end, chunk_margin);
   int crossings = 0;
-  for (std::size_t k = 0; k < boxes_.size(); ++k) {
-    if (k % kSegmentsPerRun == 0 && RayMisses(run_boxes_[k / kSegmentsPerRun], point, ray_end)) {
-      k += kSegmentsPerRun - 1;
-      continue;
-    }
-    if (RayMisses(boxes_[k], point, ray_end)) continue;
-    const FlatSegment& flat = Flatten(k);
-    for (std::size_t c = 0; c < flat.chunks.size(); ++c) {
-      // A chunk wholly off the ray by more than the tolerances of the edge test says nothing.
-      if (flat.chunks.size() > 1 && RayMisses(flat.chunks[c], point, ray_end, chunk_margin)) {
-        continue;
-      }
-      const std::size_t first = c * kEdgesPerChunk;
-      const std::size_t end = std::min(flat.points.size(), first + kEdgesPerChunk);
-      for (std::size_t i = first; i < end; ++i) {
-        const Point2D start = i == 0 ? points_[3 * k] : flat.points[i - 1];
-        const Point2D before = i == 0 ? Before(k) : (i == 1 ? points_[3 * k] : flat.points[i - 2]);
-        const EdgeVerdict verdict = TestEdge(start, flat.points[i], before, point, ray_end);
-        if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
-        if (verdict == EdgeVerdict::kCrossing) ++crossings;
+  for (const Run& run : runs_) {
+    if (misses(run.box)) continue;
+    for (std::size_t k = run.first; k < run.end; ++k) {
+      if (misses(SegmentBox(k))) continue;
+      const FlatSegment& flat = Flatten(k);
+      // A chunk or an edge of a flattened curve wholly off the ray by more than the tolerances
+      // of the edge test says nothing; a segment of one chunk is as near the ray as its box.
+      const bool pass_over = flat.chunk_count() > 1;
+      for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
+        if (pass_over && misses_by_far(flat.chunk(c))) continue;
+        const ChunkWindow window(flat, c, Points()[3 * k], [&] { return Before(k); });
+        for (std::size_t i = window.first(); i < window.end(); ++i) {
+          const Point2D start = window.Start(i);
+          const Point2D end = window.End(i);
+          if (pass_over && misses_by_far(host::MinMaxOfPoints(start, end))) continue;
+          const EdgeVerdict verdict = TestEdge(start, end, window.Before(i), point, ray_end);
+          if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
+          if (verdict == EdgeVerdict::kCrossing) ++crossings;
+        }
       }
     }
   }
@@ -261,11 +368,11 @@ PolygonSide Container::Side(Point2D point) const {
 
 std::vector<Point2D> Container::Polygon() const {
   std::vector<Point2D> polygon;
-  if (points_.empty()) return polygon;
-  polygon.push_back(points_[0]);
-  for (std::size_t k = 0; k < boxes_.size(); ++k) {
-    const std::vector<Point2D>& flat = Flat(k);
-    polygon.insert(polygon.end(), flat.begin(), flat.end());
+  if (Points().empty()) return polygon;
+  polygon.push_back(Points()[0]);
+  for (std::size_t k = 0; k < SegmentCount(); ++k) {
+    const FlatSegment& flat = Flatten(k);
+    for (std::size_t i = 0; i < flat.size(); ++i) polygon.push_back(flat.Point(i));
   }
   return polygon;
 }

@@ -26,11 +26,24 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point);
 /// False when a and b lie strictly on opposite sides of the line through the ray from p to r.
 bool SameSideOfRay(Point2D p, Point2D r, Point2D a, Point2D b);
 
-/// A curved segment's polygon points after its start, up to and with its end, and the boxes of
-/// its edges in chunks, so that a ray passes over most of a long flattened curve at once.
-struct FlatSegment {
-  std::vector<Point2D> points;
-  std::vector<Box2D> chunks;
+/// A segment's polygon points after its start, up to and with its end: a curved one in equal
+/// steps of t, a straight one its end alone. The edges are boxed in chunks, each box holding the
+/// part of the curve that its edges span, so that a ray passes over most of a long flattened
+/// curve at once; a chunk's points are worked out where a question needs them, the same each
+/// time.
+class FlatSegment {
+ public:
+  FlatSegment(const Cubic& curve, double tolerance);
+  /// The number of points, and so of edges: the first edge starts at the segment's start.
+  std::size_t size() const { return steps_ == 0 ? 1 : static_cast<std::size_t>(steps_); }
+  Point2D Point(std::size_t i) const;
+  std::size_t chunk_count() const { return chunks_.size(); }
+  const Box2D& chunk(std::size_t c) const { return chunks_[c]; }
+
+ private:
+  Cubic curve_;
+  int steps_ = 0;  // 0 for a straight segment
+  std::vector<Box2D> chunks_;
 };
 
 /// Segments flattened before, by their four points: the pieces of one command share most of
@@ -60,9 +73,14 @@ class FlatteningCache {
 class Container {
  public:
   Container() = default;
-  /// With a cache, the segments are flattened through it; without, through one of its own.
+  /// With a cache, the segments are flattened through it; without, through one of its own. The
+  /// container keeps a copy of the points.
   Container(std::span<const Point2D> points, const Box2D& box,
             std::shared_ptr<FlatteningCache> cache = nullptr);
+  /// A piece whose box and runs are up to date, read where it lies: the piece must outlive the
+  /// container and stay as it is. Its runs and its segments' exact boxes pass over the parts
+  /// that a question cannot reach, so that nothing is worked out for the whole piece at once.
+  Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cache);
   double box_area() const { return box_area_; }
   /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
   /// point within twice the flattening's tolerance of a curved segment is on the outline.
@@ -71,18 +89,36 @@ class Container {
   std::vector<Point2D> Polygon() const;
 
  private:
+  /// A stretch of segments and a box that holds every edge of their flattening.
+  struct Run {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    Box2D box;
+  };
+
+  /// Its own copy, or the piece's points where they lie.
+  std::span<const Point2D> Points() const { return owned_.empty() ? view_ : owned_; }
+  std::size_t SegmentCount() const {
+    const std::size_t count = Points().size();
+    return count < 4 ? 0 : (count - 1) / 3;
+  }
+  Cubic Segment(std::size_t k) const {
+    const std::span<const Point2D> p = Points();
+    return {p[3 * k], p[3 * k + 1], p[3 * k + 2], p[3 * k + 3]};
+  }
+  /// A box that holds every edge of segment k's flattening.
+  Box2D SegmentBox(std::size_t k) const;
   const FlatSegment& Flatten(std::size_t k) const;
-  const std::vector<Point2D>& Flat(std::size_t k) const { return Flatten(k).points; }
   /// The polygon's point before the start of segment k.
   Point2D Before(std::size_t k) const;
 
   /// Whether the point lies within the flattening's reach of a curved segment: on the outline.
   bool NearCurve(Point2D point) const;
 
-  std::vector<Point2D> points_;
-  std::vector<Box2D> boxes_;
-  std::vector<Box2D> run_boxes_;    // of each run of kSegmentsPerRun segments
-  std::vector<double> tolerances_;  // of each segment's flattening; 0 for a straight one
+  std::vector<Point2D> owned_;
+  std::span<const Point2D> view_;
+  std::span<const SegmentNote> notes_;  // with exact boxes, when read from a piece
+  std::vector<Run> runs_;
   std::shared_ptr<FlatteningCache> cache_;
   mutable std::vector<const FlatSegment*> flat_;  // each segment's, once flattened
   Box2D box_;

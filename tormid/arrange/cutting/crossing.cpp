@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,17 +50,6 @@ Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) 
   return place;
 }
 
-/// One of the four ways away from a crossing point: along A or B, forwards or back.
-struct HalfEdge {
-  Point2D direction;  // pointing away from the crossing
-  double bend = 0.0;  // the curvature to the left of `direction`
-  Origin origin = Origin::kSubject;
-  bool forward = false;  // along the piece's own sense
-  bool of_a = false;
-  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
-  double angle = 0.0;
-};
-
 Point2D StartDirection(const Cubic& c) {
   if (!host::IsSamePoint(c.p0, c.p1)) return c.p1 - c.p0;
   if (!host::IsSamePoint(c.p0, c.p2)) return c.p2 - c.p0;
@@ -87,20 +77,52 @@ double BendOf(const Cubic& c, Point2D p, Point2D direction, double toward) {
   return 2.0 * host::Cross2D(direction / length, q) / chord;
 }
 
+/// One of the four ways away from a crossing point: along A or B, forwards or back.
+struct HalfEdge {
+  Point2D direction;  // pointing away from the crossing
+  Origin origin = Origin::kSubject;
+  bool forward = false;  // along the piece's own sense
+  bool of_a = false;
+  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
+  double angle = 0.0;
+  // Where the bend is measured: on the curve at `toward`, seen from the crossing point.
+  Cubic curve;
+  Point2D from;
+  double toward = 0.0;
+
+  /// The curvature to the left of `direction`; only ways that leave in one direction compare
+  /// it, so it is measured when first asked for.
+  double Bend() const {
+    if (!bend) bend = BendOf(curve, from, direction, toward);
+    return *bend;
+  }
+  mutable std::optional<double> bend{};
+};
+
 HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
-  return {direction, BendOf(c, p, direction, t + kBendStep * (1.0 - t)),
-          piece.notes[segment].origin, true, of_a};
+  return {.direction = direction,
+          .origin = piece.notes[segment].origin,
+          .forward = true,
+          .of_a = of_a,
+          .curve = c,
+          .from = p,
+          .toward = t + kBendStep * (1.0 - t)};
 }
 
 HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
-  return {direction, BendOf(c, p, direction, t - kBendStep * t), piece.notes[segment].origin, false,
-          of_a};
+  return {.direction = direction,
+          .origin = piece.notes[segment].origin,
+          .forward = false,
+          .of_a = of_a,
+          .curve = c,
+          .from = p,
+          .toward = t - kBendStep * t};
 }
 
 /// The ways in and out of a place; none at the ends of an open piece.
@@ -136,15 +158,15 @@ double AngleGap(double a, double b) {
 
 bool RunTogether(const HalfEdge& e, const HalfEdge& f) {
   if (AngleGap(e.angle, f.angle) > kSameDirection) return false;
-  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
-  return std::fabs(e.bend - f.bend) <= kSameBend * larger;
+  const double larger = std::max({1.0, std::fabs(e.Bend()), std::fabs(f.Bend())});
+  return std::fabs(e.Bend() - f.Bend()) <= kSameBend * larger;
 }
 
 /// True when e comes before f counter-clockwise from the cut.
 bool Before(const HalfEdge& e, const HalfEdge& f) {
   if (std::fabs(e.angle - f.angle) > kSameDirection) return e.angle < f.angle;
-  const double larger = std::max({1.0, std::fabs(e.bend), std::fabs(f.bend)});
-  if (std::fabs(e.bend - f.bend) > kSameBend * larger) return e.bend < f.bend;
+  const double larger = std::max({1.0, std::fabs(e.Bend()), std::fabs(f.Bend())});
+  if (std::fabs(e.Bend() - f.Bend()) > kSameBend * larger) return e.Bend() < f.Bend();
   return e.bias < f.bias;
 }
 
@@ -572,12 +594,11 @@ Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote>
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
 /// segment's end is its own, too: the next segment's solver may not see it.
 /// The crossings of two curved segments, solved once for each pair of points.
-const std::vector<host::SegmentHit>& SolveCurvePair(const Cubic& sa, const Cubic& sb,
-                                                    CrossingState& state) {
+std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& sb,
+                                                 CrossingState& state) {
   const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
-  const auto [at, fresh] = state.solved.try_emplace(key);
-  if (fresh) at->second = host::IntersectCurveSegments(sa, sb, kCurveTolerance);
-  return at->second;
+  if (const auto known = state.solved.Find(key)) return *known;
+  return state.solved.Add(key, host::IntersectCurveSegments(sa, sb, kCurveTolerance));
 }
 
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
@@ -658,6 +679,52 @@ void JoinLeftovers(CurveWorkspace& workspace) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Two keys are the same pair only when every bit agrees.
+bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
+  auto bytes = [](const CrossingState::PairKey& key) {
+    return std::string_view(reinterpret_cast<const char*>(key.data()), sizeof(key));
+  };
+  return bytes(a) == bytes(b);
+}
+
+}  // namespace
+
+std::size_t CrossingState::SolvedPairs::Slot(const PairKey& key) const {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t slot = HashPointBits(key) & mask;
+  while (table_[slot] != 0 && !SameKey(entries_[table_[slot] - 1].key, key)) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+std::optional<std::span<const host::SegmentHit>> CrossingState::SolvedPairs::Find(
+    const PairKey& key) const {
+  if (table_.empty()) return std::nullopt;
+  const std::uint32_t at = table_[Slot(key)];
+  if (at == 0) return std::nullopt;
+  const Entry& entry = entries_[at - 1];
+  return std::span<const host::SegmentHit>(hits_.data() + entry.first, entry.count);
+}
+
+std::span<const host::SegmentHit> CrossingState::SolvedPairs::Add(
+    const PairKey& key, const std::vector<host::SegmentHit>& hits) {
+  // Kept at most half full, so that a search ends soon.
+  if (2 * (entries_.size() + 1) > table_.size()) {
+    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      table_[Slot(entries_[k].key)] = static_cast<std::uint32_t>(k + 1);
+    }
+  }
+  const std::size_t slot = Slot(key);
+  entries_.push_back({key, hits_.size(), hits.size()});
+  hits_.insert(hits_.end(), hits.begin(), hits.end());
+  table_[slot] = static_cast<std::uint32_t>(entries_.size());
+  return {hits_.data() + entries_.back().first, hits.size()};
+}
 
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const double cross = (a1.x - a0.x) * (b1.y - b0.y) - (b1.x - b0.x) * (a1.y - a0.y);

@@ -4,11 +4,10 @@
 // other. Curves are split exactly where they cross, never flattened.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
+#include <optional>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -42,27 +41,27 @@ struct CrossingState {
   std::uint32_t NewLink() { return next_link++; }
   /// The crossings of pairs of curved segments already solved, by the pair's points: the scans
   /// come back to the same pairs after every exchange.
-  /// A pair's eight points, compared and hashed by their bytes.
   using PairKey = std::array<Point2D, 8>;
-  static std::string_view Bytes(const PairKey& key) {
-    return {reinterpret_cast<const char*>(key.data()), sizeof(PairKey)};
-  }
-  /// Mixes the points' bit patterns word by word: cheaper than hashing the bytes one by one.
-  struct PairHash {
-    std::size_t operator()(const PairKey& key) const {
-      std::uint64_t hash = 0;
-      for (const Point2D& p : key) {
-        for (const double v : {p.x, p.y}) {
-          hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
-        }
-      }
-      return static_cast<std::size_t>(hash ^ (hash >> 29));
-    }
+  class SolvedPairs {
+   public:
+    /// The crossings found for the pair before, or none when it was not solved yet. They stay
+    /// where they are until the next Add.
+    std::optional<std::span<const host::SegmentHit>> Find(const PairKey& key) const;
+    std::span<const host::SegmentHit> Add(const PairKey& key,
+                                          const std::vector<host::SegmentHit>& hits);
+
+   private:
+    struct Entry {
+      PairKey key;
+      std::size_t first = 0;
+      std::size_t count = 0;
+    };
+    std::size_t Slot(const PairKey& key) const;
+    std::vector<Entry> entries_;
+    std::vector<host::SegmentHit> hits_;
+    std::vector<std::uint32_t> table_;  // an entry's number + 1, or 0; open addressing
   };
-  struct PairEqual {
-    bool operator()(const PairKey& a, const PairKey& b) const { return Bytes(a) == Bytes(b); }
-  };
-  std::unordered_map<PairKey, std::vector<host::SegmentHit>, PairHash, PairEqual> solved;
+  SolvedPairs solved;
   /// B's segments near A and their boxes: filled anew by every scan, kept here so that their
   /// room is taken once.
   std::vector<std::size_t> near;

@@ -8,6 +8,8 @@
 // end (within 1e-8 on each axis).
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,20 @@ namespace tormid::cutting {
 using host::Box2D;
 using host::Cubic;
 using host::Point2D;
+
+/// A hash of points by the bits of their coordinates, for keys that are compared by their
+/// bytes.
+template <std::size_t N>
+std::size_t HashPointBits(const std::array<Point2D, N>& points) {
+  std::uint64_t hash = 0;
+  for (const Point2D& p : points) {
+    for (const double coordinate : {p.x, p.y}) {
+      hash = (hash ^ std::bit_cast<std::uint64_t>(coordinate)) * 0x9E3779B97F4A7C15ULL;
+      hash ^= hash >> 29;
+    }
+  }
+  return static_cast<std::size_t>(hash);
+}
 
 /// Which operand a segment came from: the subject, or the cutter (Intersect: the other object).
 /// Where the two run together, the subject's outline counts as lying just inside the cutter's.

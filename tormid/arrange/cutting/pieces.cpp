@@ -57,7 +57,7 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) 
     for (std::size_t m = first; m < slots.size(); ++m) {
       if (m == k || !BoxWithin(slots[k].box, slots[m].box)) continue;
       std::optional<Container>& container = containers[m - first];
-      if (!container) container.emplace(slots[m].points, slots[m].box, flattenings);
+      if (!container) container.emplace(slots[m], flattenings);
       if (VoteInside(*container, slots[k].points, BoxArea(slots[k].box), false) == Vote::kInside) {
         ++depth[k - first];
       }
@@ -78,7 +78,7 @@ std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
   std::vector<bool> built(slots.size(), false);
   auto container = [&](std::size_t k) -> const Container& {
     if (!built[k]) {
-      containers[k] = MakeContainer(slots[k].points, slots[k].box, workspace.flattenings);
+      containers[k] = Container(slots[k], workspace.flattenings);
       built[k] = true;
     }
     return containers[k];

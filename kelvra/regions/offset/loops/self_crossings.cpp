@@ -137,16 +137,27 @@ Code SplitInflectedCubics(PathRecord& path) {
 }
 
 /// Below this many elements every pair is simply tried.
-constexpr std::size_t kFewElementsToSweep = 64;
+constexpr std::size_t kFewElementsToSweep = 8;
 /// More pairs than this (128 MB of them) are not gathered: the plain loop tries them in place.
 constexpr std::size_t kMostSweptPairs = 8'000'000;
 
-/// For a long contour (the offset of a huge curve holds hundreds of thousands of elements), the
-/// pairs i < j of elements whose boxes overlap across x, found by a sweep over the boxes' left
-/// edges and given in the order of a plain double loop over i and then j, so that every later
-/// step sees them as that loop would. None for a short contour, one with a box that is not a
-/// finite, ordered interval, or one whose boxes nearly all overlap: such a contour tries every
-/// pair.
+namespace {
+
+/// Whether the boxes of elements i < j may hold a meeting worth the search. Neighbours' boxes
+/// always touch at their shared node; only a true overlap counts for them.
+bool PairMayMeet(const std::vector<Box2D>& boxes, std::size_t i, std::size_t j) {
+  return j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
+                    : host::BoxesOverlap(boxes[i], boxes[j]);
+}
+
+}  // namespace
+
+/// For a contour of more than a few elements (the offset of a huge curve holds hundreds of
+/// thousands of them), the pairs i < j of elements whose boxes overlap (PairMayMeet), found by a
+/// sweep over the boxes' left edges and given in the order of a plain double loop over i and
+/// then j, so that every later step sees them as that loop would. None for a short contour, one
+/// with a box that is not a finite, ordered interval, or one whose boxes nearly all overlap:
+/// such a contour tries every pair.
 std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
     const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
@@ -155,17 +166,19 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
         return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
       });
   if (!sweepable) return std::nullopt;
-  std::vector<std::size_t> by_left(count);
-  for (std::size_t k = 0; k < count; ++k) by_left[k] = k;
-  std::sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) {
-    return boxes[a].min.x < boxes[b].min.x || (boxes[a].min.x == boxes[b].min.x && a < b);
-  });
+  // The left edges sorted with their elements, ties in element order.
+  std::vector<std::pair<double, std::size_t>> by_left(count);
+  for (std::size_t k = 0; k < count; ++k) by_left[k] = {boxes[k].min.x, k};
+  std::sort(by_left.begin(), by_left.end());
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (std::size_t p = 0; p < count; ++p) {
-    const double right = boxes[by_left[p]].max.x;
-    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= right; ++q) {
+    const double right = boxes[by_left[p].second].max.x;
+    for (std::size_t q = p + 1; q < count && by_left[q].first <= right; ++q) {
+      const std::size_t i = std::min(by_left[p].second, by_left[q].second);
+      const std::size_t j = std::max(by_left[p].second, by_left[q].second);
+      if (!PairMayMeet(boxes, i, j)) continue;
       if (pairs.size() == kMostSweptPairs) return std::nullopt;
-      pairs.emplace_back(std::min(by_left[p], by_left[q]), std::max(by_left[p], by_left[q]));
+      pairs.emplace_back(i, j);
     }
   }
   std::sort(pairs.begin(), pairs.end());
@@ -239,10 +252,7 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   CrossingList crossings;
   // Any failure ends the search at the pair where it arises, as a plain double loop would.
   auto try_pair = [&](std::size_t i, std::size_t j) -> Code {
-    // Neighbours' boxes always touch at their shared node; only a true overlap counts.
-    const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
-                                    : host::BoxesOverlap(boxes[i], boxes[j]);
-    if (!overlap) return Code::kDone;
+    if (!PairMayMeet(boxes, i, j)) return Code::kDone;
     const std::int32_t slot_i = (*elements)[i].slot;
     const std::int32_t slot_j = (*elements)[j].slot;
     const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
@@ -326,9 +336,7 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
          ++q) {
       const std::size_t i = std::min(by_left[p], by_left[q]);
       const std::size_t j = std::max(by_left[p], by_left[q]);
-      const bool overlap = j == i + 1 ? BoxesOverlapStrictly(boxes[i], boxes[j])
-                                      : host::BoxesOverlap(boxes[i], boxes[j]);
-      if (!overlap) continue;
+      if (!PairMayMeet(boxes, i, j)) continue;
       if (j == i + 1 && MeetOnlyAtTheirNode(SegmentOf((*elements)[i]), SegmentOf((*elements)[j])))
         continue;
       if (i == 0 && j == count - 1 && closed &&

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <numbers>
 #include <random>
 
@@ -139,6 +142,10 @@ TEST(NearestPointOnLineArcRun, CubicsAndBadStartsAreRefused) {
   EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, {}, std::nullopt).code(), Code::kBadArgument);
   EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, path, 4).code(), Code::kBadArgument);
   EXPECT_EQ(NearestPointOnLineArcRun({0, 1}, path, -1).code(), Code::kBadArgument);
+  EXPECT_TRUE(WalkedDistanceToLineArcRun({0.5, 1}, with_cubic, 0).ok());
+  EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, {}, 0).code(), Code::kBadArgument);
+  EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, path, 4).code(), Code::kBadArgument);
+  EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, path, -1).code(), Code::kBadArgument);
 }
 
 Segment ArcSegment(Point2D centre, double radius, double start, double sweep) {
@@ -146,7 +153,7 @@ Segment ArcSegment(Point2D centre, double radius, double start, double sweep) {
   return Arc{centre, radius, start, sweep, at(start), at(start + 0.5 * sweep), at(start + sweep)};
 }
 
-TEST(DistanceToLineArcRun, AnswersTheFullScanExactly) {
+TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
   std::mt19937 random(23);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::uniform_real_distribution<double> angle(-kPi, kPi);
@@ -183,6 +190,18 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanExactly) {
         ASSERT_TRUE(quick);
         ASSERT_EQ(*quick, full->distance) << round << " " << probe.x << ", " << probe.y;
         EXPECT_EQ(nearest, full->segment);
+        // The walk's distance alone, as the walk that also gives the point measures it.
+        const Result<double> walked = WalkedDistanceToLineArcRun(probe, run, hint);
+        const Result<PathNearest> walk = NearestPointOnLineArcRun(probe, run, hint);
+        ASSERT_TRUE(walked && walk);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*walked),
+                  std::bit_cast<std::uint64_t>(walk->distance));
+      }
+      for (const Segment& segment : run) {
+        if (const Arc* arc = segment.arc()) {
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(DistanceToArc(probe, *arc)),
+                    std::bit_cast<std::uint64_t>(NearestPointOnArc(probe, *arc).distance));
+        }
       }
     }
   }

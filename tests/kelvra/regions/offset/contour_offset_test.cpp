@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -173,6 +175,56 @@ TEST(ContourOffset, ArcsMovedOntoAndThroughTheirCentre) {
   EXPECT_LT(host::PointDistance(through->points[4], {0, -0.5}), 1e-12);
   EXPECT_NEAR(through->points[3].x, kPi, 1e-12);      // start angle turned by pi
   EXPECT_NEAR(through->points[3].y, kPi / 2, 1e-12);  // sweep kept
+}
+
+/// The path's slots and codes as bits, so that two paths compare bit for bit.
+std::vector<std::uint64_t> BitsOf(const PathRecord& path) {
+  std::vector<std::uint64_t> bits;
+  for (std::size_t i = 0; i < path.points.size(); ++i) {
+    bits.push_back(std::bit_cast<std::uint64_t>(path.points[i].x));
+    bits.push_back(std::bit_cast<std::uint64_t>(path.points[i].y));
+    bits.push_back(static_cast<std::uint64_t>(path.codes[i]));
+  }
+  return bits;
+}
+
+TEST(ContourOffset, MovedSegmentsJoinAsTheRawPathDoes) {
+  // The moved segments handed on as they are give the raw path's elements and its joins, bit
+  // for bit: letters both ways at distances that grow and shrink them, and an arc moved onto
+  // and through its centre.
+  std::vector<PathRecord> shapes;
+  for (const LetterContour& contour : LetterContours("Rog&", "DejaVu Sans", 1e-3)) {
+    shapes.push_back(LongFormOf(contour));
+  }
+  shapes.push_back(LongForm(TestPath({1, 0}).Arc({0, 0}, kPi / 2).Lines({{0, 0}, {1, 0}})));
+  std::size_t joined = 0;
+  for (const PathRecord& shape : shapes) {
+    for (const OffsetSide side : {OffsetSide::kLeft, OffsetSide::kRight}) {
+      for (const double distance : {0.02, 0.25, 1.0, 1.5}) {
+        for (const CornerMode mode : {CornerMode::kRound, CornerMode::kMitre}) {
+          const Result<std::optional<std::vector<Segment>>> segments =
+              OffsetPathSegments(side, distance, shape);
+          const Result<std::optional<PathRecord>> raw = OffsetPathNodes(side, distance, shape);
+          ASSERT_TRUE(segments && raw);
+          ASSERT_EQ(segments->has_value(), raw->has_value());
+          if (!*raw) continue;
+          const std::vector<Segment> read = ReadSegments(**raw).value();
+          ASSERT_EQ(**segments, read);
+          const Result<PathRecord> from_path = JoinOffsetSegments({kTolerance, false, mode}, **raw);
+          const Result<PathRecord> from_list =
+              JoinOffsetSegmentList({kTolerance, false, mode}, read);
+          ASSERT_EQ(from_list.code(), from_path.code());
+          if (!from_path) continue;
+          ++joined;
+          EXPECT_EQ(BitsOf(*from_list), BitsOf(*from_path));
+          EXPECT_EQ(from_list->element_boxes, from_path->element_boxes);
+        }
+      }
+    }
+  }
+  EXPECT_GT(joined, shapes.size() * 8);
+  EXPECT_EQ(JoinOffsetSegmentList({kTolerance, false, CornerMode::kRound}, {}).code(),
+            Code::kBadArgument);
 }
 
 TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {

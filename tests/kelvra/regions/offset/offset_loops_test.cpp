@@ -13,6 +13,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/loops/offset_loops.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -275,6 +276,83 @@ TEST(FindSelfCrossings, ALongStarGivesEveryCrossingInPathOrder) {
     }
     before = after;
   }
+}
+
+/// The star {points/step} on the unit circle, its first corner at angle `turn`.
+PathRecord Star(int points, int step, double turn) {
+  auto corner = [&](int k) {
+    const double angle = turn + 2.0 * std::numbers::pi * (k % points) / points;
+    return Point2D{std::cos(angle), std::sin(angle)};
+  };
+  TestPath star(corner(0));
+  for (int k = 1; k <= points; ++k) star.Line(corner(k * step));
+  return star;
+}
+
+/// The meetings of every pair of elements, tried with no box test: the slots and points that
+/// FindSelfCrossings must give, in its order.
+std::vector<std::pair<std::int32_t, std::int32_t>> EveryPairsMeetings(const PathRecord& path) {
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  std::vector<std::int32_t> slots;
+  for (const ElementRef& element : elements.value()) slots.push_back(element.slot);
+  std::vector<std::pair<std::int32_t, std::int32_t>> meetings;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    for (std::size_t j = i + 1; j < slots.size(); ++j) {
+      const Hits hits = IntersectPathElements(path, slots[i], slots[j]).value();
+      for (const Hit& hit : hits.hits) {
+        const PathPosition a{slots[i], std::clamp(hit.t_a, 0.0, 1.0)};
+        const PathPosition b{slots[j], std::clamp(hit.t_b, 0.0, 1.0)};
+        if (!PositionsCoincide(path, a, b, kSamePointParameter))
+          meetings.emplace_back(a.slot, b.slot);
+      }
+    }
+  }
+  return meetings;
+}
+
+/// The slots of the crossings that the search finds on the contour, in its order.
+std::vector<std::pair<std::int32_t, std::int32_t>> FoundMeetings(const ContourList& contours) {
+  const Result<CrossingList> found = FindSelfCrossings(contours.front());
+  EXPECT_TRUE(found.ok());
+  std::vector<std::pair<std::int32_t, std::int32_t>> slots;
+  if (!found.ok()) return slots;
+  for (const CrossingRecord* crossing : *found) {
+    slots.emplace_back(crossing->slot_a, crossing->slot_b);
+  }
+  return slots;
+}
+
+TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
+  // Around the length at which the boxes are swept rather than every pair tried: stars with
+  // and without crossings, turned so that some boxes' edges meet exactly, and one that runs
+  // back over its own edges.
+  struct Case {
+    int points;
+    int step;
+    double turn;
+  };
+  for (const Case c :
+       {Case{5, 1, 0.0}, Case{5, 2, 0.0}, Case{7, 3, 0.3}, Case{8, 3, 0.0}, Case{9, 2, 0.0},
+        Case{9, 4, 0.1}, Case{10, 3, 0.0}, Case{12, 5, 0.0}, Case{13, 6, 0.2}, Case{16, 1, 0.0}}) {
+    SCOPED_TRACE(std::to_string(c.points) + "/" + std::to_string(c.step));
+    const ContourList contours = ContoursOf(Star(c.points, c.step, c.turn));
+    EXPECT_EQ(FoundMeetings(contours), EveryPairsMeetings(*contours.front()->path));
+  }
+  // Neighbours that meet beyond their node: half turns that a line from each end cuts back
+  // through, on a contour of more than a few elements.
+  TestPath back({1, 0});
+  for (int k = 0; k < 5; ++k) {
+    const double x = 3.0 * k;
+    back.Arc({x, 0}, std::numbers::pi).Line({x + 0.5, 1.2}).Line({x + 4.0, 0.0});
+  }
+  back.Line({1, -2}).Line({1, 0});
+  const ContourList folded = ContoursOf(back);
+  EXPECT_EQ(FoundMeetings(folded), EveryPairsMeetings(*folded.front()->path));
+  // A line that ends on another: their boxes only touch, at x = 2.
+  const ContourList touching = ContoursOf(TestPath({0, 1}).Lines(
+      {{2, 1}, {2.5, 3}, {4, 3}, {4, -1}, {2, -1}, {2, 2}, {1, 2.5}, {-1, 2}, {-1, 1}, {0, 1}}));
+  EXPECT_EQ(FoundMeetings(touching), EveryPairsMeetings(*touching.front()->path));
+  EXPECT_FALSE(FoundMeetings(touching).empty());
 }
 
 // ---- Two-sided offset loop resolution -------------------------------------------------------
