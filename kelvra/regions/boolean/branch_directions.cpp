@@ -106,6 +106,10 @@ MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_o
   for (std::size_t i = 0; i + 1 < branches.size(); ++i) {
     if (!(branches[i + 1].key - branches[i].key > tolerance)) return MeetingKind::kTouch;
   }
+  // Branches on either side of angle 0 are neighbours too: without this the answer would turn
+  // on how the drawing is rotated.
+  if (!(branches.front().key + kTwoPi - branches.back().key > tolerance))
+    return MeetingKind::kTouch;
   return alternate ? MeetingKind::kCross : MeetingKind::kTouch;
 }
 

@@ -21,8 +21,8 @@ enum class MeetingKind : std::int16_t {
 };
 
 /// Whether the four branches alternate round the point (A, B, A, B) with every gap between
-/// neighbouring angles above `tolerance`: a clean crossing. The arriving directions are turned
-/// round to point back along their branch. The gap across the full turn is not tested.
+/// neighbouring angles above `tolerance`, the gap across angle 0 included: a clean crossing. The
+/// arriving directions are turned round to point back along their branch.
 MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
                           double tolerance);
 

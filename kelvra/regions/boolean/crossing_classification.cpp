@@ -340,6 +340,18 @@ Result<std::optional<std::int16_t>> StretchSide(Point2D a_in, Point2D a_out, dou
   return PartingSide(x, part);
 }
 
+/// A side that the tolerance left undecided, read again from the same chords down to rounding:
+/// outlines that run closer than the tolerance still lie on one side of each other unless they
+/// are one curve. Left as it was when the chords agree to rounding or cannot be measured.
+template <class Part>
+Result<std::optional<std::int16_t>> SideDownToRounding(Result<std::optional<std::int16_t>> side,
+                                                       Part part) {
+  if (!side.ok() || side->has_value()) return side;
+  const Result<std::optional<std::int16_t>> fine = PartingSide(kRoundingAngle, part);
+  if (!fine.ok()) return side;
+  return fine;
+}
+
 /// Where A and B run together up to or on from the crossing, the side of A on which B's other
 /// branch lies: B's leaving direction when `leaving`, else its arriving one turned back.
 Result<std::optional<std::int16_t>> StretchSideOfB(const CrossingRecord& crossing,
@@ -371,7 +383,7 @@ Result<std::optional<std::int16_t>> StretchSideOfB(const CrossingRecord& crossin
   auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
     return PartingChords(on_a, on_b, leaving ? SideOutgoing : SideIncoming, length, in, out, third);
   };
-  return StretchSide(b.a_in, b.a_out, angle(b_other), x, remeasure, part);
+  return SideDownToRounding(StretchSide(b.a_in, b.a_out, angle(b_other), x, remeasure, part), part);
 }
 
 Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
@@ -700,14 +712,8 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
                               length, in, out, third);
   };
-  const Result<std::optional<std::int16_t>> side =
-      StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part);
-  if (!side.ok() || side->has_value()) return side;
-  // Outlines that run closer than the tolerance still lie on one side of each other unless they
-  // are one curve: the same chords, read down to rounding.
-  const Result<std::optional<std::int16_t>> fine = PartingSide(kRoundingAngle, part);
-  if (!fine.ok()) return side;
-  return fine;
+  return SideDownToRounding(
+      StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part), part);
 }
 
 /// Where the curves arrive running together and part here, but no junction began the stretch,

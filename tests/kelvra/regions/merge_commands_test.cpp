@@ -194,6 +194,21 @@ TEST_F(MergeCommandTest, TouchingContainedAndIdenticalShapes) {
 // outlines coincide, and the counters, of one width, cross in lenses a few millionths wide at
 // their sides. The serif sign lies inside the sans one but for the lenses, so a weld gives the
 // sans sign and the common part the serif one, each with both counters open.
+// A compound whose inner loop starts 5e-8 above the square's bottom edge and runs on along it,
+// turned down by 1e-7 rad, is a square with a hole: welded with a rectangle apart, the hole stays.
+TEST_F(MergeCommandTest, AHoleRunningAHairAboveItsOutlineStaysAHole) {
+  const std::vector<host::Point2D> hole = {
+      {1.2, 5e-8}, {1.5, 5e-8 - 0.3 * std::sin(1e-7)}, {1.4, 1}, {1, 0.8}};
+  double hole_area = 0.0;
+  for (std::size_t i = 0; i < hole.size(); ++i) {
+    const host::Point2D p = hole[i], q = hole[(i + 1) % hole.size()];
+    hole_area += 0.5 * (p.x * q.y - q.x * p.y);
+  }
+  const Handle compound = sarvello::test::DrawCompound({{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, hole});
+  const Handle apart = DrawRectangle({5, 5}, {6, 6});
+  EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), 4 - std::fabs(hole_area) + 1, 1e-9);
+}
+
 TEST_F(MergeCommandTest, PercentSignsOfTwoFacesOneInsideTheOther) {
   auto percent = [&](const char* font) {
     return LetterPaths("%", {font, 0.5, {65.0 / 64, 110.0 / 64}});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 
 namespace kelvra::testing {
@@ -192,6 +193,45 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// A loop inside another, one of its nodes a hair inside the other's outline and its edges running
+// along the other's, closer than the tolerance tells apart: its corner 1.5e-7 or 1e-8 inside a
+// corner of the other, with an edge turned in by about the tolerance; and a node 5e-8 above a
+// square's bottom edge, from which the loop runs on along the edge turned down by 1e-7 rad. Each
+// lies inside, however the pair is turned.
+TEST(RegionRelation, ALoopRunningAHairInsideAnotherLiesInside) {
+  struct Case {
+    const char* name;
+    const char* outer;
+    const char* inner;
+  };
+  const Case cases[] = {
+      {"star corner",
+       "M 1.9999999999999998 0.6143707562327376 L 2.646484375 1.353515625 L 3.385629243767262 2.0 "
+       "L 2.5498046875 2.5498046875 L 2.0 3.3857421875 L 1.5126953125 2.4873046875 "
+       "L 0.6142578125 2.0 L 1.5175131903555688 1.5175131903555688 Z",
+       "M 1.5681466148290937 1.4227579699073618 L 2.065416450246145 2.034266602621879 "
+       "L 1.1276421193983361 1.725768546841346 L 1.517513166043914 1.5175133383722688 Z"},
+      {"notched corner",
+       "M 2.3665670709674846 1.7336734335757629 L 2.2833944860624933 1.1278014557192217 "
+       "L 1.891006716070485 1.6645531643874638 L 1.2578125 1.4609375 L 1.4861035293346885 2.0 "
+       "L 1.2578125 2.5390625 L 1.8974609375 2.31640625 L 2.2833944860624937 2.872198544280778 "
+       "L 2.34765625 2.251953125 L 2.9169921875 2.0 Z",
+       "M 1.4433311442525116 2.1009982446073057 L 2.020464000548531 2.0079373244149865 "
+       "L 1.320372905779335 1.6085520759861602 L 1.4861035336579258 2.0000000090171848 Z"},
+      {"square's bottom edge", "M 0 0 L 2 0 L 2 2 L 0 2 Z",
+       "M 1.2 5e-08 L 1.5 2.0000000000000003e-08 L 1.4 1 L 1 0.8 Z"},
+  };
+  for (const Case& c : cases) {
+    for (const double angle : {0.0, 0.3, 1.0, kPi / 2, 2.5}) {
+      SCOPED_TRACE(std::string(c.name) + " turned by " + std::to_string(angle));
+      const RegionList outer = ShapeOf(Placed(c.outer, 0, 0, angle));
+      const RegionList inner = ShapeOf(Placed(c.inner, 0, 0, angle));
+      EXPECT_EQ(*RegionRelation(*inner.front(), *outer.front()), Relation::kInside);
+      EXPECT_EQ(*RegionRelation(*outer.front(), *inner.front()), Relation::kHolds);
+    }
+  }
+}
 
 // The smaller region's element midpoints are tested against the larger: boxes that do not
 // nest are apart, one shape twice is coincident, and a slab inside is inside either way round.

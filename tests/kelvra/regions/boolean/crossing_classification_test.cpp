@@ -24,6 +24,19 @@ TEST(TurnOrderTest, CrossesOnlyWhenTheBranchesAlternate) {
   EXPECT_EQ(TurnOrderTest({1, 0}, {0, 1}, {-1, 1}, {-1, -1}, x), MeetingKind::kTouch);
   // Branches that share a direction are no clean crossing.
   EXPECT_EQ(TurnOrderTest({1, 0}, {1, 0}, {1, 0}, {0, 1}, x), MeetingKind::kTouch);
+  // Nor are branches closer than the tolerance on either side of angle 0: B comes down onto a
+  // line along the x axis and leaves 1e-7 rad below it. Turned, the answer stays the same.
+  const Point2D down{std::sqrt(0.5), -std::sqrt(0.5)};
+  const Point2D along{std::cos(-1e-7), std::sin(-1e-7)};
+  for (const double angle : {0.0, 0.5, 2.0}) {
+    auto turned = [angle](Point2D v) {
+      return Point2D{v.x * std::cos(angle) - v.y * std::sin(angle),
+                     v.x * std::sin(angle) + v.y * std::cos(angle)};
+    };
+    EXPECT_EQ(TurnOrderTest(turned({1, 0}), turned({1, 0}), turned(down), turned(along), x),
+              MeetingKind::kTouch)
+        << angle;
+  }
 }
 
 TEST(AngleBetween, TellsTheSideOfTheSweep) {
