@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <tuple>
@@ -352,16 +355,24 @@ struct Sector {
   double width = 0.0;
 };
 
-std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& others, double least) {
+/// What the directions from an apex span, whatever the least length that a direction needs: the
+/// shortest of them, and their sector (none for no direction or too wide a spread).
+struct Span {
+  double shortest = std::numeric_limits<double>::infinity();
+  std::optional<Sector> sector;
+};
+
+Span SpanFrom(Point2D apex, const std::array<Point2D, 3>& others) {
+  Span span;
   std::array<double, 3> angles{};
   std::size_t count = 0;
   for (Point2D p : others) {
     const Point2D v = p - apex;
     if (v.x == 0.0 && v.y == 0.0) continue;  // the apex itself adds nothing to the hull
-    if (Length(v) < least) return std::nullopt;
+    span.shortest = std::min(span.shortest, Length(v));
     angles[count++] = std::atan2(v.y, v.x);
   }
-  if (count == 0) return std::nullopt;
+  if (count == 0) return span;
   for (std::size_t k = 1; k < count; ++k) {
     for (std::size_t m = k; m > 0 && angles[m] < angles[m - 1]; --m)
       std::swap(angles[m], angles[m - 1]);
@@ -377,8 +388,62 @@ std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& oth
     }
   }
   const double width = kTurn - gap;
-  if (width >= 0.5 * kTurn - 1e-3) return std::nullopt;
-  return Sector{start, width};
+  if (!(width >= 0.5 * kTurn - 1e-3)) span.sector = Sector{start, width};
+  return span;
+}
+
+/// The spans of the arms seen last, by their exact points: the crossing step asks about the
+/// same end of a segment against each segment that meets it there.
+class SpanMemo {
+ public:
+  const Span& Find(Point2D apex, const std::array<Point2D, 3>& others) {
+    const Key key{apex, others[0], others[1], others[2]};
+    Entry& entry = entries_[Slot(key)];
+    if (!entry.used || !SameBits(entry.key, key)) {
+      entry.key = key;
+      entry.span = SpanFrom(apex, others);
+      entry.used = true;
+    }
+    return entry.span;
+  }
+
+ private:
+  using Key = std::array<Point2D, 4>;
+  struct Entry {
+    Key key;
+    Span span;
+    bool used = false;
+  };
+  static constexpr std::size_t kEntries = 256;
+
+  static bool SameBits(const Key& a, const Key& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (std::bit_cast<std::uint64_t>(a[k].x) != std::bit_cast<std::uint64_t>(b[k].x) ||
+          std::bit_cast<std::uint64_t>(a[k].y) != std::bit_cast<std::uint64_t>(b[k].y)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  static std::size_t Slot(const Key& key) {
+    std::uint64_t hash = 0;
+    for (const Point2D& p : key) {
+      for (const double v : {p.x, p.y}) {
+        hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
+      }
+    }
+    return static_cast<std::size_t>(hash >> 56) % kEntries;
+  }
+
+  std::array<Entry, kEntries> entries_{};
+};
+
+std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& others, double least) {
+  thread_local SpanMemo memo;
+  const Span& span = memo.Find(apex, others);
+  // A direction too short to count leaves the sector unknown.
+  if (span.shortest < least) return std::nullopt;
+  return span.sector;
 }
 
 /// A cubic seen from a point on it (an end, or where it is split): the control points of the

@@ -203,7 +203,11 @@ class Document {
 
 template <class Visit>
 void Document::ForSubtree(Handle object, Visit&& visit) const {
-  std::vector<Handle> pending{object};
+  // Room at once for a path's nodes, so that the walk seldom grows it.
+  constexpr std::size_t kPendingRoom = 128;
+  std::vector<Handle> pending;
+  pending.reserve(kPendingRoom);
+  pending.push_back(object);
   while (!pending.empty()) {
     const Handle at = pending.back();
     pending.pop_back();

@@ -292,10 +292,14 @@ bool AppendPathNodes(Handle source, Handle target) {
   const Handle head = doc.Read(target).child;
   const bool empty = !doc.Exists(doc.Read(head).next);
   if (empty ? !AddFirstNode(head, at) : !AddLineNode(head, at)) return false;
+  NodeRun run(ListHeadOf(head));
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
     const bool added =
-        step->curve ? AddCurveNode(head, step->curve->control2, step->curve->control1, step->from)
-                    : AddLineNode(head, step->from);
+        step->curve
+            ? run.Append(CurveNode(step->curve->control2, step->curve->control1, step->from),
+                         {step->curve->control2, step->curve->control1, step->from})
+            : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step->from, step->from),
+                         {step->from});
     if (!added) return false;
   }
   return true;

@@ -144,14 +144,28 @@ enum class Walk { kGoOn, kStop };
 template <class Visit>
 Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double margin,
                           Visit visit) {
-  const BoxIndex index_b(std::vector<Box2D>(b.boxes.begin(), b.boxes.end()));
+  auto reach_of = [margin](const Box2D& box) { return margin > 0.0 ? box.Grown(margin) : box; };
+  // Only b's elements within reach of some element of a can be candidates: on a long path
+  // that meets a small one, they are few, and the index holds only them (in b's order, so
+  // that the candidates come out ascending as before).
+  Box2D reach;
+  for (const Box2D& box : a.boxes) ExtendBBox(reach_of(box), reach);
+  std::vector<Box2D> near_boxes;
+  std::vector<std::int32_t> near_elements;
+  for (std::size_t j = 0; j < b.boxes.size(); ++j) {
+    if (!BoxesOverlap(b.boxes[j], reach)) continue;
+    near_boxes.push_back(b.boxes[j]);
+    near_elements.push_back(static_cast<std::int32_t>(j));
+  }
+  if (near_elements.empty()) return Code::kDone;
+  const BoxIndex index_b(std::move(near_boxes));
   std::vector<std::int32_t> candidates;
   for (std::size_t i = 0; i < a.elements.size(); ++i) {
-    index_b.Query(margin > 0.0 ? a.boxes[i].Grown(margin) : a.boxes[i], candidates);
+    index_b.Query(reach_of(a.boxes[i]), candidates);
     if (candidates.empty()) continue;
     const Segment segment_a = a.segment(i);
-    for (const std::int32_t j : candidates) {
-      const auto at = static_cast<std::size_t>(j);
+    for (const std::int32_t near : candidates) {
+      const auto at = static_cast<std::size_t>(near_elements[static_cast<std::size_t>(near)]);
       const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
       if (!walk) return walk.code();
       if (*walk == Walk::kStop) return Code::kDone;
@@ -162,11 +176,12 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
 
 }  // namespace
 
-Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
-                                                 const Progress& progress) {
+Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRecord& b,
+                                              const Progress& progress) {
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
-  std::vector<PathCrossing> crossings;
-  if (!host::BoxesOverlap(a.box, b.box)) return crossings;
+  PathMeetings meetings;
+  std::vector<PathCrossing>& crossings = meetings.crossings;
+  if (!host::BoxesOverlap(a.box, b.box)) return meetings;
   const Result<SegmentTable> table_a = ReadTable(a);
   if (!table_a.ok()) return table_a.code();
   const Result<SegmentTable> table_b = ReadTable(b);
@@ -199,7 +214,21 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
         return Walk::kGoOn;
       });
   if (Failed(code)) return code;
-  return crossings;
+  if (!crossings.empty()) {
+    for (const auto& [table, starts] :
+         {std::pair{&*table_a, &meetings.starts_a}, std::pair{&*table_b, &meetings.starts_b}}) {
+      starts->reserve(table->elements.size());
+      for (const ElementRef& element : table->elements) starts->push_back(element.slot);
+    }
+  }
+  return meetings;
+}
+
+Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
+                                                 const Progress& progress) {
+  Result<PathMeetings> meetings = IntersectPathsWithStarts(a, b, progress);
+  if (!meetings.ok()) return meetings.code();
+  return std::move(meetings->crossings);
 }
 
 Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b, const Progress& progress) {

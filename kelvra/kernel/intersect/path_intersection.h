@@ -5,6 +5,7 @@
 // gives them. Nothing is merged: a meeting at a node shared by two elements comes once from
 // each pair that finds it, with t = 1 on one element and t = 0 on the next.
 
+#include <cstdint>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -32,6 +33,16 @@ struct PathCrossing {
 /// the search of two curves to stop.
 Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const PathRecord& b,
                                                  const Progress& progress = {});
+
+/// The meetings, and when there are any, each path's element start slots (those of
+/// ElementStartSlots), which turn the meetings' element numbers into slots.
+struct PathMeetings {
+  std::vector<PathCrossing> crossings;
+  std::vector<std::int32_t> starts_a;
+  std::vector<std::int32_t> starts_b;
+};
+Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRecord& b,
+                                              const Progress& progress = {});
 
 /// Whether some element pair meets, stopping at the first one that does; coincident and
 /// overlapping elements count. An invalid path meets nothing. kBadElement for damaged codes or

@@ -1,5 +1,6 @@
 #include "kelvra/kernel/path/element_walk.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kelvra/kernel/primitives/distances.h"
@@ -96,19 +97,25 @@ Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t s
 namespace {
 
 /// What the codes of an element's first two slots say, once for every pair: whether they can
-/// start an element, its type, its slots and the step to the next element's start, which must
-/// land on the element's end (short form) or just after it (long form).
+/// start an element, its type, its slots, the step to the next element's start, which must
+/// land on the element's end (short form) or just after it (long form), and the slots that
+/// both need.
 struct ElementStart {
   bool valid = false;
   ElementType type = ElementType::kLine;
   std::int32_t span = 0;
   std::int32_t step = 0;
+  std::int32_t reach = 0;
 };
 
-using ElementStartRow = std::array<ElementStart, kElementCodeCount>;
+/// The pair table's side: codes are looked up as 4-bit values, the unknown ones invalid.
+constexpr std::size_t kCodeRange = 16;
+static_assert(kElementCodeCount <= static_cast<int>(kCodeRange));
 
-std::array<ElementStartRow, kElementCodeCount> BuildElementStarts() {
-  std::array<ElementStartRow, kElementCodeCount> starts{};
+using ElementStartTable = std::array<ElementStart, kCodeRange * kCodeRange>;
+
+ElementStartTable BuildElementStarts() {
+  ElementStartTable starts{};
   for (int first = 0; first < kElementCodeCount; ++first) {
     for (int second = 0; second < kElementCodeCount; ++second) {
       const auto first_code = static_cast<ElementCode>(first);
@@ -119,8 +126,8 @@ std::array<ElementStartRow, kElementCodeCount> BuildElementStarts() {
           ElementStepTable[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)];
       const std::int32_t last = span - 1;
       if (step <= 0 || (step != last && step != last + 1)) continue;
-      starts[static_cast<std::size_t>(first)][static_cast<std::size_t>(second)] = {true, *type,
-                                                                                   span, step};
+      starts[static_cast<std::size_t>(first) * kCodeRange + static_cast<std::size_t>(second)] = {
+          true, *type, span, step, std::max<std::int32_t>(span, step)};
     }
   }
   return starts;
@@ -145,7 +152,7 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   // The checks of ElementAt and NextElementStart, made in one pass over the codes with what
   // each pair of leading codes allows looked up once: this walk runs for nearly every path that
   // the engines read.
-  static const std::array<ElementStartRow, kElementCodeCount> kStarts = BuildElementStarts();
+  static const ElementStartTable kStarts = BuildElementStarts();
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
   const ElementCode* codes = path.codes.data();
@@ -156,10 +163,9 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   while (slot < n - 1) {
     const auto first = static_cast<std::uint16_t>(codes[slot]);
     const auto second = static_cast<std::uint16_t>(codes[slot + 1]);
-    if (first >= kElementCodeCount || second >= kElementCodeCount) return Code::kBadElement;
-    const ElementStart& start = kStarts[first][second];
-    if (!start.valid || slot + start.span > n || slot + start.step > n ||
-        !TrailingCodesMatch(codes + slot, start.type)) {
+    if ((first | second) >= kCodeRange) return Code::kBadElement;
+    const ElementStart& start = kStarts[first * kCodeRange + second];
+    if (!start.valid || slot + start.reach > n || !TrailingCodesMatch(codes + slot, start.type)) {
       return Code::kBadElement;
     }
     elements.push_back(

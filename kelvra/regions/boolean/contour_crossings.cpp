@@ -126,16 +126,14 @@ Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourReco
   if (!a || !b || !a->path || !b->path) return Code::kEmpty;
   if (a == b) return CrossingList{};
   if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};
-  const Result<std::vector<PathCrossing>> found = IntersectPaths(*a->path, *b->path, progress);
+  const Result<PathMeetings> found = IntersectPathsWithStarts(*a->path, *b->path, progress);
   if (!found.ok()) return found.code();
-  if (found->empty()) return CrossingList{};
-  const Result<std::vector<std::int32_t>> starts_a = ElementStartSlots(*a->path);
-  if (!starts_a.ok()) return starts_a.code();
-  const Result<std::vector<std::int32_t>> starts_b = ElementStartSlots(*b->path);
-  if (!starts_b.ok()) return starts_b.code();
+  if (found->crossings.empty()) return CrossingList{};
+  const std::vector<std::int32_t>& starts_a = found->starts_a;
+  const std::vector<std::int32_t>& starts_b = found->starts_b;
 
   CrossingList crossings;
-  for (const PathCrossing& meeting : *found) {
+  for (const PathCrossing& meeting : found->crossings) {
     double t_a = meeting.on_a.t, t_b = meeting.on_b.t;
     for (double* t : {&t_a, &t_b}) {
       if (*t < -kCrossingParameterWindow || *t > 1.0 + kCrossingParameterWindow) {
@@ -144,8 +142,8 @@ Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourReco
       *t = std::fmin(1.0, std::fmax(0.0, *t));
     }
     auto crossing = std::make_unique<CrossingRecord>();
-    crossing->slot_a = (*starts_a)[static_cast<std::size_t>(meeting.on_a.segment)];
-    crossing->slot_b = (*starts_b)[static_cast<std::size_t>(meeting.on_b.segment)];
+    crossing->slot_a = starts_a[static_cast<std::size_t>(meeting.on_a.segment)];
+    crossing->slot_b = starts_b[static_cast<std::size_t>(meeting.on_b.segment)];
     crossing->contour_a = a;
     crossing->contour_b = b;
     crossing->t_a = t_a;

@@ -1,6 +1,7 @@
 #include "kelvra/tracing/fitting/vertex_classes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,16 +31,50 @@ constexpr double kDeg170 = 2.967059728;
 /// The value rounded to the nearest integer.
 int RoundToShort(double value) { return static_cast<int>(std::floor(value + 0.5)); }
 
-/// The decision tree; none when no rule decides (which the last rule prevents).
+/// The values of the vertices i - 3 .. i + 3, taken round the list and indexed by their offset
+/// from i: read in place away from the list's ends and gathered once near them, so that the
+/// rules read neighbours without wrapping every index.
+template <class T>
+class Around {
+ public:
+  static constexpr std::int32_t kReach = 3;
+
+  Around(const std::vector<T>& values, std::int32_t i, std::int32_t n) {
+    if (i >= kReach && i + kReach < n) {
+      centre_ = values.data() + i;
+      return;
+    }
+    for (std::size_t k = 0; k < gathered_.size(); ++k) {
+      gathered_[k] = values[static_cast<std::size_t>(
+          WrapVertex(static_cast<std::int64_t>(i) + static_cast<std::int64_t>(k) - kReach, n))];
+    }
+    centre_ = gathered_.data() + kReach;
+  }
+  Around(const Around&) = delete;
+  Around& operator=(const Around&) = delete;
+
+  T operator[](std::int64_t offset) const { return centre_[offset]; }
+
+ private:
+  const T* centre_ = nullptr;
+  std::array<T, 2 * kReach + 1> gathered_{};
+};
+
+/// The decision tree; none when no rule decides (which the last rule prevents). It reads the
+/// vertices i - 3 .. i + 3.
 VC DecideClass(const ClassOptions& o, const VertexList& v, VC p, std::int32_t i) {
   const std::int32_t n = v.count;
   const double m = v.mean_edge;
   const double t = o.tolerance;
-  const auto L = [&](std::int64_t k) { return v.L(k); };
-  const auto A = [&](std::int64_t k) { return v.A(k); };
-  const auto D = [&](std::int64_t k) { return static_cast<int>(v.D(k)); };
-  const auto S = [&](std::int64_t k) { return v.S(k); };
-  const auto even = [&](std::int64_t k) { return IsAxisCode(v.D(k)); };
+  const Around<double> lengths(v.lengths, i, n);
+  const Around<double> angles(v.angles, i, n);
+  const Around<DirectionCode> codes(v.codes, i, n);
+  const Around<TurnSense> senses(v.senses, i, n);
+  const auto L = [&](std::int64_t k) { return lengths[k - i]; };
+  const auto A = [&](std::int64_t k) { return angles[k - i]; };
+  const auto D = [&](std::int64_t k) { return static_cast<int>(codes[k - i]); };
+  const auto S = [&](std::int64_t k) { return senses[k - i]; };
+  const auto even = [&](std::int64_t k) { return IsAxisCode(codes[k - i]); };
   const auto dd = [&](std::int64_t a, std::int64_t b) { return DirectionDistance(D(a) - D(b)); };
   const bool back2 = o.closed || i >= 2;
   const bool back3 = o.closed || i >= 3;

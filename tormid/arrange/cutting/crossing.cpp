@@ -216,8 +216,30 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
   return found == 2 && of_a[1] - of_a[0] == 2;
 }
 
+/// The origins of the segments in and out of a place, as HalfEdgesAt takes them; none at the
+/// ends of an open piece.
+std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece, const Place& place) {
+  const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
+  if (!place.vertex)
+    return std::array<Origin, 2>{notes[place.segment].origin, notes[place.segment].origin};
+  const std::size_t count = piece.SegmentCount();
+  const std::size_t at = place.point / 3;
+  if (!piece.IsClosed() && (at >= count || at == 0)) return std::nullopt;
+  return std::array<Origin, 2>{notes[at > 0 ? at - 1 : count - 1].origin,
+                               notes[at < count ? at : 0].origin};
+}
+
 bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, const Place& place_b,
                 Point2D p) {
+  // The ways in and out are measured only where they could cross: B's come from the other
+  // operand than some of A's, and neither place is the end of an open piece.
+  const std::optional<std::array<Origin, 2>> a_origins = OriginsAt(a, place_a);
+  const std::optional<std::array<Origin, 2>> b_origins = OriginsAt(b, place_b);
+  if (!a_origins || !b_origins) return false;
+  const Origin first = (*a_origins)[0];
+  if ((*a_origins)[1] == first && (*b_origins)[0] == first && (*b_origins)[1] == first) {
+    return false;
+  }
   auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece

@@ -1,6 +1,7 @@
 #include "tormid/arrange/cutting/curve_slot.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/geometry.h"
 
@@ -62,6 +63,44 @@ void CurveSlot::Clear() {
 
 namespace {
 
+bool IsStraightAt(std::span<const Point2D> points, std::size_t k) {
+  return host::IsSamePoint(points[k], points[k + 1]) &&
+         host::IsSamePoint(points[k + 2], points[k + 3]);
+}
+
+/// Grows the box by segment k's exact box (its end alone for a straight one).
+void ExtendBySegment(std::span<const Point2D> points, std::size_t k, bool straight, Box2D& box) {
+  if (straight) {
+    host::ExtendBBox(points[k + 3], box);
+  } else {
+    host::ExtendBBox(host::GetCurveBox({points[k], points[k + 1], points[k + 2], points[k + 3]}),
+                     box);
+  }
+}
+
+void AddSegmentMeasure(std::span<const Point2D> points, std::size_t k, bool straight,
+                       host::SegmentMeasureSums& sums) {
+  if (straight) {
+    host::LineSegmentMeasure(points[k], points[k + 3], sums);
+  } else {
+    host::CurveSegmentMeasure({points[k], points[k + 1], points[k + 2], points[k + 3]}, sums);
+  }
+}
+
+/// Measures segment k into its note: the box and the integral that CurveSlotBox and SignedYdx
+/// give for its four points, with its straightness taken once.
+void MeasureSegment(std::span<const Point2D> points, std::size_t k, SegmentNote& note) {
+  const bool straight = IsStraightAt(points, k);
+  Box2D box;
+  host::ExtendBBox(points[k], box);
+  ExtendBySegment(points, k, straight, box);
+  host::SegmentMeasureSums sums;
+  AddSegmentMeasure(points, k, straight, sums);
+  note.box = box;
+  note.ydx = sums.Integral();
+  note.measured = true;
+}
+
 /// Whether the runs cover the notes, one after the other.
 bool RunsCover(const std::vector<SegmentRun>& runs, std::size_t count) {
   std::size_t next = 0;
@@ -111,14 +150,7 @@ Box2D CurveSlotBox(std::span<const Point2D> points) {
   if (points.empty()) return box;
   host::ExtendBBox(points[0], box);
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
-                          host::IsSamePoint(points[k + 2], points[k + 3]);
-    if (straight) {
-      host::ExtendBBox(points[k + 3], box);
-    } else {
-      host::ExtendBBox(host::GetCurveBox({points[k], points[k + 1], points[k + 2], points[k + 3]}),
-                       box);
-    }
+    ExtendBySegment(points, k, IsStraightAt(points, k), box);
   }
   return box;
 }
@@ -126,13 +158,7 @@ Box2D CurveSlotBox(std::span<const Point2D> points) {
 double SignedYdx(std::span<const Point2D> points) {
   host::SegmentMeasureSums sums;
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
-                          host::IsSamePoint(points[k + 2], points[k + 3]);
-    if (straight) {
-      host::LineSegmentMeasure(points[k], points[k + 3], sums);
-    } else {
-      host::CurveSegmentMeasure({points[k], points[k + 1], points[k + 2], points[k + 3]}, sums);
-    }
+    AddSegmentMeasure(points, k, IsStraightAt(points, k), sums);
   }
   return sums.Integral();
 }
@@ -194,14 +220,11 @@ void RefreshBox(CurveSlot& slot) {
   for (SegmentRun& run : slot.runs) {
     if (!run.known) {
       Box2D run_box;
+      const std::span<const Point2D> points(std::as_const(slot.points).data(), slot.points.size());
+      SegmentNote* const notes = slot.notes.data();
       for (std::size_t k = run.first; k < run.end; ++k) {
-        SegmentNote& note = slot.notes[k];
-        if (!note.measured) {
-          const std::span<const Point2D> segment(slot.points.data() + 3 * k, 4);
-          note.box = CurveSlotBox(segment);
-          note.ydx = SignedYdx(segment);
-          note.measured = true;
-        }
+        SegmentNote& note = notes[k];
+        if (!note.measured) MeasureSegment(points, 3 * k, note);
         host::ExtendBBox(note.box, run_box);
       }
       run.box = run_box;

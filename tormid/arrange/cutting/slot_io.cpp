@@ -153,15 +153,15 @@ bool StoreCoordPath(Handle list, std::span<const Point2D> points) {
   if (points.size() == 4 && host::IsSamePoint(points.front(), points.back())) return true;
   const std::optional<host::PathBuild> build = host::BeginPathEntity(list, SubKind::kPath, 0);
   if (!build || !host::AddFirstNode(build->head, points[0])) return false;
+  std::vector<host::NodeStep> steps;
+  steps.reserve(points.size() / 3);
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
     const bool straight = host::IsSamePoint(points[k], points[k + 1]) &&
                           host::IsSamePoint(points[k + 2], points[k + 3]);
-    const bool added =
-        straight ? host::AddLineNode(build->head, points[k + 3])
-                 : host::AddCurveNode(build->head, points[k + 1], points[k + 2], points[k + 3]);
-    if (!added) return false;
+    steps.push_back(straight ? host::NodeStep{false, {}, {}, points[k + 3]}
+                             : host::NodeStep{true, points[k + 1], points[k + 2], points[k + 3]});
   }
-  return host::FinishEntity(build->object);
+  return host::AddNodeRun(build->head, steps) && host::FinishEntity(build->object);
 }
 
 bool StoreCurveSlots(const CurveWorkspace& workspace, Handle list) {

@@ -1,0 +1,153 @@
+// The program's operator new and delete. The engines make and drop a great many small
+// records (list nodes, element lists, node details); each size class of up to kLargestSmall
+// bytes keeps its freed blocks on a list of its own for the next request of that class, so that
+// most requests cost a few instructions. Blocks are carved from large pieces taken from malloc
+// and kept for the process; larger requests go to malloc. Every block has a header that names
+// its class, so that a delete without a size finds it. Each thread keeps its own lists.
+//
+// Sanitizer builds keep the library's operators, whose checks they need.
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SARVELLO_LIBRARY_NEW 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SARVELLO_LIBRARY_NEW 1
+#endif
+
+#include "runner/small_blocks.h"
+
+#ifdef SARVELLO_LIBRARY_NEW
+
+namespace runner {
+bool SmallBlocksInUse() { return false; }
+}  // namespace runner
+
+#else
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// A block of class c is c grains long and begins 8 bytes past a grain's start: its header
+// fills those 8 bytes and the payload begins on the grain, as malloc lays its chunks out.
+constexpr std::size_t kGrain = 16;  // the alignment that operator new promises
+constexpr std::size_t kHeader = 8;
+constexpr std::size_t kLargestSmall = 1024;
+constexpr std::size_t kClasses = (kLargestSmall + kHeader + kGrain - 1) / kGrain + 1;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Header {
+  std::size_t size_class;
+};
+
+struct Pools {
+  FreeBlock* free[kClasses];
+  char* carve;
+  char* carve_end;
+};
+
+thread_local Pools pools;  // zero at the thread's start; holds no object to destroy
+
+Header* HeaderOf(void* payload) {
+  return reinterpret_cast<Header*>(static_cast<char*>(payload) - kHeader);
+}
+
+/// Class 0: malloc's block, the payload a grain into it.
+void* Large(std::size_t size) {
+  if (size > SIZE_MAX - kGrain) return nullptr;
+  void* block = std::malloc(size + kGrain);
+  if (!block) return nullptr;
+  char* payload = static_cast<char*>(block) + kGrain;
+  HeaderOf(payload)->size_class = 0;
+  return payload;
+}
+
+void* Carve(std::size_t size_class) {
+  const std::size_t bytes = size_class * kGrain;
+  Pools& own = pools;
+  if (static_cast<std::size_t>(own.carve_end - own.carve) < bytes) {
+    // The rest of the old piece is too small for this class; it stays unused.
+    auto* piece = static_cast<char*>(std::malloc(kPieceBytes));
+    if (!piece) return nullptr;
+    own.carve = piece + kGrain - kHeader;
+    own.carve_end = piece + kPieceBytes - kHeader;
+  }
+  char* block = own.carve;
+  own.carve += bytes;
+  reinterpret_cast<Header*>(block)->size_class = size_class;
+  return block + kHeader;
+}
+
+void* Allocate(std::size_t size) noexcept {
+  if (size == 0) size = 1;
+  if (size > kLargestSmall) return Large(size);
+  const std::size_t size_class = (size + kHeader + kGrain - 1) / kGrain;
+  Pools& own = pools;
+  if (FreeBlock* block = own.free[size_class]) {
+    own.free[size_class] = block->next;
+    return block;
+  }
+  return Carve(size_class);
+}
+
+void Release(void* payload) noexcept {
+  if (!payload) return;
+  const std::size_t size_class = HeaderOf(payload)->size_class;
+  if (size_class == 0) {
+    std::free(static_cast<char*>(payload) - kGrain);
+    return;
+  }
+  Pools& own = pools;
+  auto* block = static_cast<FreeBlock*>(payload);
+  block->next = own.free[size_class];
+  own.free[size_class] = block;
+}
+
+void* AllocateOrThrow(std::size_t size) {
+  for (;;) {
+    if (void* block = Allocate(size)) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+}  // namespace
+
+namespace runner {
+bool SmallBlocksInUse() { return true; }
+}  // namespace runner
+
+void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateOrThrow(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateOrThrow(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* payload) noexcept { Release(payload); }
+void operator delete[](void* payload) noexcept { Release(payload); }
+void operator delete(void* payload, std::size_t) noexcept { Release(payload); }
+void operator delete[](void* payload, std::size_t) noexcept { Release(payload); }
+void operator delete(void* payload, const std::nothrow_t&) noexcept { Release(payload); }
+void operator delete[](void* payload, const std::nothrow_t&) noexcept { Release(payload); }
+
+#endif
