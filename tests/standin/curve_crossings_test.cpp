@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -77,7 +80,7 @@ TEST(IntersectCurveSegments, FindsTheOtherCrossingsOfCurvesThatShareAnEnd) {
   struct Case {
     Cubic first;
     Cubic second;
-    std::size_t crossings;
+    std::size_t crossings = 0;
   };
   for (const Case& c :
        {Case{s_after, line_after, 3}, Case{s_before, line_after, 1}, Case{s_after, line_before, 1},
@@ -92,6 +95,40 @@ TEST(IntersectCurveSegments, FindsTheOtherCrossingsOfCurvesThatShareAnEnd) {
       EXPECT_LT(host::PointDistance(c.first.At(hit.t_first), hit.point), 1e-9);
       EXPECT_LT(host::PointDistance(c.second.At(hit.t_second), hit.point), 1e-9);
     }
+  }
+}
+
+TEST(IntersectCurveSegments, MeasuresEachCurveEndAfterManyOthersAtTheSameEnd) {
+  // Many curves leave the end of a straight cubic on the far side, where they meet it only
+  // there; then curves leave the same end beside it and come back across it. Those are asked
+  // last, all on a fresh thread so that no earlier test's curves count, and a crossing counts
+  // where the curve's height changes sign over the straight cubic.
+  const Cubic base{{1, 0}, {2.0 / 3, 0}, {1.0 / 3, 0}, {0, 0}};
+  std::vector<std::pair<Cubic, std::size_t>> answers;
+  std::thread([&] {
+    for (int i = 0; i < 2000; ++i) {
+      const double turn = 1.9 + 2.4 * i / 2000.0;  // between about 110 and 245 degrees
+      const Point2D away{std::cos(turn), std::sin(turn)};
+      const Point2D aside{-away.y, away.x};
+      const Cubic leaving{{0, 0}, away * 0.3, away * 0.6 + aside * 0.1, away * (0.9 + i * 1e-4)};
+      (void)host::IntersectCurveSegments(base, leaving, 1e-5);
+    }
+    for (int k = 1; k <= 8; ++k) {
+      const double reach = 0.1 * k;
+      const Cubic back{{0, 0}, {reach, 0.5 * reach}, {1.5 * reach, -reach}, {reach, -2 * reach}};
+      answers.emplace_back(back, host::IntersectCurveSegments(base, back, 1e-5).size());
+    }
+  }).join();
+  ASSERT_EQ(answers.size(), 8u);
+  for (const auto& [back, found] : answers) {
+    constexpr int kSamples = 4096;
+    std::size_t crossings = 1;  // the shared end
+    for (int i = 1; i < kSamples; ++i) {
+      const Point2D p = back.At(static_cast<double>(i) / kSamples);
+      const Point2D q = back.At(static_cast<double>(i + 1) / kSamples);
+      if ((p.y > 0) != (q.y > 0) && p.x > 0 && p.x < 1) ++crossings;
+    }
+    EXPECT_EQ(found, crossings) << "a curve ending at x = " << back.p3.x;
   }
 }
 
