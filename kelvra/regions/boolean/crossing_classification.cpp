@@ -556,9 +556,39 @@ void StraightenAtCrossing(Point2D gap, Point2D& in, Point2D& out) {
   }
 }
 
+/// Whether a gap from a node to a crossing is a hair long: the crossing was read at the node.
+bool HairOffNode(Point2D gap) {
+  const double gap_sq = Dot2D(gap, gap);
+  return gap_sq > kSamePointSq && gap_sq < kNodeReachSq;
+}
+
+/// One contour's directions where its pieces end at the crossing itself, a hair past a node on
+/// a line: the arriving piece's last line starts at the node, or the leaving piece's first line
+/// ends at one. The tangents were read at that node, but the contour runs straight along the
+/// line through the crossing.
+void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, Point2D& in,
+                        Point2D& out) {
+  const std::vector<Point2D>& before = arriving.points;
+  if (before.size() >= 2 &&
+      ElementTypeOf(arriving.code(static_cast<std::int32_t>(before.size() - 1))) ==
+          ElementType::kLine) {
+    const Point2D gap = before.back() - before[before.size() - 2];
+    if (HairOffNode(gap) && RunsAlong(gap, out)) {
+      in = out;
+      return;
+    }
+  }
+  const std::vector<Point2D>& after = leaving.points;
+  if (after.size() >= 2 && ElementTypeOf(leaving.code(1)) == ElementType::kLine) {
+    const Point2D gap = after[0] - after[1];
+    if (HairOffNode(gap) && RunsAlong(gap, -in)) out = in;
+  }
+}
+
 /// The four directions at a junction read where the crossing lies: when one contour's pieces
 /// end at its node and the other's a hair away on an element of the first, the first contour's
-/// directions are those of that element.
+/// directions are those of that element; when both end at the crossing, a contour that passed a
+/// node a hair before it runs along the element that holds it.
 Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   const Point2D a_end = junction.arriving_a.shape->points.back();
   const Point2D b_end = junction.arriving_b.shape->points.back();
@@ -567,7 +597,12 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
     return b;
   }
   const double gap_sq = DistSquared(a_end, b_end);
-  if (gap_sq <= kSamePointSq || gap_sq >= kNodeReachSq) return b;
+  if (gap_sq <= kSamePointSq) {
+    StraightenPastNode(*junction.arriving_a.shape, *junction.leaving_a.shape, b.a_in, b.a_out);
+    StraightenPastNode(*junction.arriving_b.shape, *junction.leaving_b.shape, b.b_in, b.b_out);
+    return b;
+  }
+  if (gap_sq >= kNodeReachSq) return b;
   StraightenAtCrossing(b_end - a_end, b.a_in, b.a_out);
   StraightenAtCrossing(a_end - b_end, b.b_in, b.b_out);
   return b;
