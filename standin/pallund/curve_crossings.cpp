@@ -30,7 +30,7 @@ struct CubicPiece {
 /// A piece as the search visits it, its control box and its flatness taken once.
 struct SearchPiece {
   CubicPiece piece;
-  Box2D box;
+  Box2D box;  // the control box grown by the search's tolerance
   double size = 0.0;
   mutable int flat = -1;  // not yet taken
 };
@@ -60,6 +60,16 @@ inline Box2D ControlBox(const Cubic& c) {
 
 double BoxSize(const Box2D& box) { return std::max(box.Width(), box.Height()); }
 
+/// A control box is never empty (its minimum never passes its maximum, and a coordinate that is
+/// not a number fails every comparison), so the search grows and compares its boxes as they are.
+Box2D GrownControlBox(const Box2D& box, double margin) {
+  return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
+}
+
+bool ControlBoxesMeet(const Box2D& a, const Box2D& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 /// How far the control points stray from the chord.
 double Flatness(const Cubic& c) {
   const Point2D chord = c.p3 - c.p0;
@@ -83,15 +93,8 @@ struct Search {
   bool done = false;
 
   SearchPiece Prepared(const CubicPiece& piece) const {
-    SearchPiece prepared{piece, ControlBox(piece.curve)};
-    Measure(prepared);
-    return prepared;
-  }
-
-  /// The size of a piece's control box, and the box grown by the tolerance.
-  void Measure(SearchPiece& piece) const {
-    piece.size = BoxSize(piece.box);
-    piece.box = piece.box.Grown(tolerance);
+    const Box2D box = ControlBox(piece.curve);
+    return {piece, GrownControlBox(box, tolerance), BoxSize(box)};
   }
 
   bool Flat(const SearchPiece& piece) const {
@@ -99,18 +102,12 @@ struct Search {
     return piece.flat == 1;
   }
 
-  /// The halves of a piece, made in place.
-  void Halve(const SearchPiece& piece, SearchPiece& first_half, SearchPiece& second_half) const {
-    std::tie(first_half.piece.curve, second_half.piece.curve) = piece.piece.curve.SplitAt(0.5);
+  /// The halves of a piece.
+  std::array<SearchPiece, 2> Halves(const SearchPiece& piece) const {
+    const auto [first_half, second_half] = piece.piece.curve.SplitAt(0.5);
     const double middle = 0.5 * (piece.piece.t0 + piece.piece.t1);
-    first_half.piece.t0 = piece.piece.t0;
-    first_half.piece.t1 = middle;
-    second_half.piece.t0 = middle;
-    second_half.piece.t1 = piece.piece.t1;
-    for (SearchPiece* half : {&first_half, &second_half}) {
-      half->box = ControlBox(half->piece.curve);
-      Measure(*half);
-    }
+    return {Prepared({first_half, piece.piece.t0, middle}),
+            Prepared({second_half, middle, piece.piece.t1})};
   }
 
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
@@ -128,7 +125,7 @@ struct Search {
 
   /// Whether the search goes on into a pair: it is not over, and the pieces' boxes meet.
   bool Enters(const SearchPiece& a, const SearchPiece& b) const {
-    return !done && leaves < kMaxLeaves && BoxesOverlap(a.box, b.box);
+    return !done && leaves < kMaxLeaves && ControlBoxesMeet(a.box, b.box);
   }
 
   /// A pair that the search entered: a leaf, or the halves of the larger piece against the
@@ -140,14 +137,13 @@ struct Search {
       return;
     }
     // The pairs that the boxes rule out are passed over here, without a visit of their own.
-    std::array<SearchPiece, 2> halves;
     if (a.size >= b.size) {
-      Halve(a, halves[0], halves[1]);
+      const std::array<SearchPiece, 2> halves = Halves(a);
       for (const SearchPiece& half : halves) {
         if (Enters(half, b)) Visit(half, b, depth + 1);
       }
     } else {
-      Halve(b, halves[0], halves[1]);
+      const std::array<SearchPiece, 2> halves = Halves(b);
       for (const SearchPiece& half : halves) {
         if (Enters(a, half)) Visit(a, half, depth + 1);
       }

@@ -597,8 +597,8 @@ Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote>
 std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& sb,
                                                  CrossingState& state) {
   const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
-  if (const auto known = state.solved.Find(key)) return *known;
-  return state.solved.Add(key, host::IntersectCurveSegments(sa, sb, kCurveTolerance));
+  return state.solved.Get(key,
+                          [&] { return host::IntersectCurveSegments(sa, sb, kCurveTolerance); });
 }
 
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
@@ -682,6 +682,9 @@ void JoinLeftovers(CurveWorkspace& workspace) {
 
 namespace {
 
+/// Room for the pairs that most crossing steps solve, taken at once.
+constexpr std::size_t kFirstPairs = 32;
+
 /// Two keys are the same pair only when every bit agrees.
 bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
   auto bytes = [](const CrossingState::PairKey& key) {
@@ -692,38 +695,38 @@ bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
 
 }  // namespace
 
-std::size_t CrossingState::SolvedPairs::Slot(const PairKey& key) const {
+std::size_t CrossingState::SolvedPairs::SlotFor(const PairKey& key, std::size_t hash) {
+  // Kept at most half full, so that a search ends soon.
+  if (2 * (entries_.size() + 1) > table_.size()) {
+    if (table_.empty()) {
+      entries_.reserve(kFirstPairs);
+      hits_.reserve(2 * kFirstPairs);
+    }
+    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      std::size_t slot = entries_[k].hash & mask;
+      while (table_[slot] != 0) slot = (slot + 1) & mask;
+      table_[slot] = static_cast<std::uint32_t>(k + 1);
+    }
+  }
   const std::size_t mask = table_.size() - 1;
-  std::size_t slot = HashPointBits(key) & mask;
-  while (table_[slot] != 0 && !SameKey(entries_[table_[slot] - 1].key, key)) {
+  std::size_t slot = hash & mask;
+  while (table_[slot] != 0) {
+    const Entry& entry = entries_[table_[slot] - 1];
+    if (entry.hash == hash && SameKey(entry.key, key)) break;
     slot = (slot + 1) & mask;
   }
   return slot;
 }
 
-std::optional<std::span<const host::SegmentHit>> CrossingState::SolvedPairs::Find(
-    const PairKey& key) const {
-  if (table_.empty()) return std::nullopt;
-  const std::uint32_t at = table_[Slot(key)];
-  if (at == 0) return std::nullopt;
-  const Entry& entry = entries_[at - 1];
-  return std::span<const host::SegmentHit>(hits_.data() + entry.first, entry.count);
-}
-
 std::span<const host::SegmentHit> CrossingState::SolvedPairs::Add(
-    const PairKey& key, const std::vector<host::SegmentHit>& hits) {
-  // Kept at most half full, so that a search ends soon.
-  if (2 * (entries_.size() + 1) > table_.size()) {
-    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
-    for (std::size_t k = 0; k < entries_.size(); ++k) {
-      table_[Slot(entries_[k].key)] = static_cast<std::uint32_t>(k + 1);
-    }
-  }
-  const std::size_t slot = Slot(key);
-  entries_.push_back({key, hits_.size(), hits.size()});
+    std::size_t slot, const PairKey& key, std::size_t hash,
+    const std::vector<host::SegmentHit>& hits) {
+  entries_.push_back({key, hash, hits_.size(), hits.size()});
   hits_.insert(hits_.end(), hits.begin(), hits.end());
   table_[slot] = static_cast<std::uint32_t>(entries_.size());
-  return {hits_.data() + entries_.back().first, hits.size()};
+  return Hits(entries_.back());
 }
 
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {

@@ -44,19 +44,31 @@ struct CrossingState {
   using PairKey = std::array<Point2D, 8>;
   class SolvedPairs {
    public:
-    /// The crossings found for the pair before, or none when it was not solved yet. They stay
-    /// where they are until the next Add.
-    std::optional<std::span<const host::SegmentHit>> Find(const PairKey& key) const;
-    std::span<const host::SegmentHit> Add(const PairKey& key,
-                                          const std::vector<host::SegmentHit>& hits);
+    /// The crossings of the pair: those found before, or what `solve()` finds for a pair not
+    /// solved yet. They stay where they are until the next new pair is solved.
+    template <class Solve>
+    std::span<const host::SegmentHit> Get(const PairKey& key, Solve&& solve) {
+      const std::size_t hash = HashPointBits(key);
+      const std::size_t slot = SlotFor(key, hash);
+      if (table_[slot] != 0) return Hits(entries_[table_[slot] - 1]);
+      return Add(slot, key, hash, solve());
+    }
 
    private:
     struct Entry {
       PairKey key;
+      std::size_t hash = 0;
       std::size_t first = 0;
       std::size_t count = 0;
     };
-    std::size_t Slot(const PairKey& key) const;
+    /// The slot that holds the key, or the free one where it would go; the table makes room
+    /// for one more pair first.
+    std::size_t SlotFor(const PairKey& key, std::size_t hash);
+    std::span<const host::SegmentHit> Hits(const Entry& entry) const {
+      return {hits_.data() + entry.first, entry.count};
+    }
+    std::span<const host::SegmentHit> Add(std::size_t slot, const PairKey& key, std::size_t hash,
+                                          const std::vector<host::SegmentHit>& hits);
     std::vector<Entry> entries_;
     std::vector<host::SegmentHit> hits_;
     std::vector<std::uint32_t> table_;  // an entry's number + 1, or 0; open addressing
