@@ -113,7 +113,8 @@ Arms RandomArms(std::mt19937& random, Point2D apex, bool inside) {
   std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
   std::bernoulli_distribution at_apex(0.15);
   auto point = [&] {
-    return at_apex(random) ? apex : Point2D{apex.x + coordinate(random), apex.y + coordinate(random)};
+    return at_apex(random) ? apex
+                           : Point2D{apex.x + coordinate(random), apex.y + coordinate(random)};
   };
   Arms arms{apex, {{point(), point(), point()}}};
   if (inside) arms.parts.push_back({point(), point(), point()});
@@ -174,8 +175,10 @@ TEST(ArmSectors, RefuseWideShortOrOppositeArms) {
   EXPECT_FALSE(standin::pallund::SectorFrom(apex, {{{1, 0}, {1e-10, 0}, {1, 1}}}, 1e-9));
   EXPECT_FALSE(standin::pallund::SectorFrom(apex, {{apex, apex, apex}}, 1e-9));
   // One direction: a sector of no width, which its own opposite does not meet.
-  const std::optional<ArmSector> east = standin::pallund::SectorFrom(apex, {{{1, 0}, apex, {2, 0}}}, 1e-9);
-  const std::optional<ArmSector> west = standin::pallund::SectorFrom(apex, {{{-1, 0}, apex, apex}}, 1e-9);
+  const std::optional<ArmSector> east =
+      standin::pallund::SectorFrom(apex, {{{1, 0}, apex, {2, 0}}}, 1e-9);
+  const std::optional<ArmSector> west =
+      standin::pallund::SectorFrom(apex, {{{-1, 0}, apex, apex}}, 1e-9);
   ASSERT_TRUE(east && west);
   const std::vector<ArmSector> a{*east};
   const std::vector<ArmSector> b{*west};

@@ -151,9 +151,24 @@ std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const Cu
   return {in, out};
 }
 
+/// The angle between two directions' angles, at most a half-turn: |remainder(a - b, turn)|.
+/// For angles within a half-turn of 0 the difference is within a turn, and taking it from the
+/// turn is exact there, so the remainder needs no division.
 double AngleGap(double a, double b) {
-  const double d = std::fabs(std::remainder(a - b, host::kFullTurn));
-  return d;
+  const double d = std::fabs(a - b);
+  if (!(d <= host::kFullTurn)) return std::fabs(std::remainder(a - b, host::kFullTurn));
+  return d <= 0.5 * host::kFullTurn ? d : host::kFullTurn - d;
+}
+
+/// fmod(x, turn), exactly: below eight turns, taking four, two and one turn away where they fit
+/// leaves exact differences (each is taken from a value within twice it).
+double WrapToTurn(double x) {
+  constexpr double kTurn = host::kFullTurn;
+  if (!(x >= 0.0 && x < 8.0 * kTurn)) return std::fmod(x, kTurn);
+  if (x >= 4.0 * kTurn) x -= 4.0 * kTurn;
+  if (x >= 2.0 * kTurn) x -= 2.0 * kTurn;
+  if (x >= kTurn) x -= kTurn;
+  return x;
 }
 
 bool RunTogether(const HalfEdge& e, const HalfEdge& f) {
@@ -201,7 +216,7 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
     }
   }
   for (HalfEdge& e : edges) {
-    e.angle = std::fmod(e.angle - cut + 2.0 * host::kFullTurn, host::kFullTurn);
+    e.angle = WrapToTurn(e.angle - cut + 2.0 * host::kFullTurn);
   }
   for (std::size_t k = 1; k < 4; ++k) {
     for (std::size_t m = k; m > 0 && Before(edges[m], edges[m - 1]); --m) {
