@@ -575,8 +575,6 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   }
 }
 
-bool IsPointSegment(const Cubic& c) { return IsStraight(c) && host::IsSamePoint(c.p0, c.p3); }
-
 /// The linear parameter of a point on a straight segment: by x, or by y when x does not change.
 double LinearParameter(const Cubic& c, Point2D p) {
   if (!host::IsEqualReal(c.p0.x, c.p3.x)) return (p.x - c.p0.x) / (c.p3.x - c.p0.x);
@@ -588,6 +586,16 @@ Box2D ControlBox(const Cubic& c) {
   host::ExtendBBox(c.p2, box);
   host::ExtendBBox(c.p3, box);
   return box;
+}
+
+/// The boxes of segments and of runs of them hold at least a point of the piece, so they are
+/// never empty: the scans grow and compare them without the empty box's tests.
+Box2D GrownBox(const Box2D& box, double margin) {
+  return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
+}
+
+bool BoxesMeet(const Box2D& a, const Box2D& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 
 /// Where a segment's crossings can lie: its exact box once measured (else its control points'
@@ -603,7 +611,7 @@ Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote>
                         ? note.box
                         : ControlBox({points[k], points[k + 1], points[k + 2], points[k + 3]});
   const double size = std::max({1.0, box.Width(), box.Height()});
-  return box.Grown(kCurveTolerance + 1e-6 * size);
+  return GrownBox(box, kCurveTolerance + 1e-6 * size);
 }
 
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
@@ -627,13 +635,13 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, 
   candidates.clear();
   lists.ordered.clear();
   const bool a_straight = IsStraight(sa);
-  if (IsPointSegment(sa)) return lists.ordered;  // no crossing of its own
+  if (a_straight && host::IsSamePoint(sa.p0, sa.p3)) return lists.ordered;  // a point: no crossing
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t k = near[n];
-    if (!host::BoxesOverlap(a_box, b_boxes[n])) continue;
+    if (!BoxesMeet(a_box, b_boxes[n])) continue;
     const Cubic sb = b.Segment(k);
-    if (IsPointSegment(sb)) continue;
     const bool b_straight = IsStraight(sb);
+    if (b_straight && host::IsSamePoint(sb.p0, sb.p3)) continue;
     if (a_straight && b_straight) {
       for (const host::SegmentHit& hit :
            host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance)) {
@@ -766,10 +774,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   const std::span<const Point2D> b_points(std::as_const(b.points).data(), b.points.size());
   const std::span<const SegmentNote> b_notes(std::as_const(b.notes).data(), b.notes.size());
   for (const SegmentRun& run : b.runs) {
-    if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
+    if (!BoxesMeet(GrownBox(run.box, kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
       const Box2D box = SegmentReach(b_points, b_notes, k);
-      if (!host::BoxesOverlap(box, a_reach)) continue;
+      if (!BoxesMeet(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
@@ -777,10 +785,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   const std::span<const Point2D> a_points(std::as_const(a.points).data(), a.points.size());
   const std::span<const SegmentNote> a_notes(std::as_const(a.notes).data(), a.notes.size());
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
-    if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
+    if (!BoxesMeet(GrownBox(a.runs[r].box, kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
       const Box2D a_box = SegmentReach(a_points, a_notes, sa);
-      if (!host::BoxesOverlap(a_box, b_reach)) continue;
+      if (!BoxesMeet(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
       if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
