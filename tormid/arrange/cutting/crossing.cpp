@@ -603,8 +603,9 @@ bool BoxesMeet(const Box2D& a, const Box2D& b) {
 /// size, within which the solver takes a point to lie on both and snaps it to an end. Segments
 /// whose reaches miss have no crossing.
 /// The piece's points and notes are read as spans, taken once for all its segments.
-Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote> notes,
-                   std::size_t segment) {
+[[gnu::always_inline]] inline Box2D SegmentReach(std::span<const Point2D> points,
+                                                 std::span<const SegmentNote> notes,
+                                                 std::size_t segment) {
   const SegmentNote& note = notes[segment];
   const std::size_t k = 3 * segment;
   const Box2D box = note.measured
@@ -752,6 +753,35 @@ std::span<const host::SegmentHit> CrossingState::SolvedPairs::Add(
   return Hits(entries_.back());
 }
 
+std::size_t CrossingState::StampPairs::Slot(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = table_.size() - 1;
+  std::uint64_t hash = (a * 0x9E3779B97F4A7C15ULL) ^ b;
+  hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
+  std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+  while (table_[slot].first != 0 && table_[slot] != std::pair{a, b}) slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool CrossingState::StampPairs::Contains(std::uint64_t a, std::uint64_t b) const {
+  return !table_.empty() && table_[Slot(a, b)].first != 0;
+}
+
+void CrossingState::StampPairs::Insert(std::uint64_t a, std::uint64_t b) {
+  if (2 * (count_ + 1) > table_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> old(
+        std::max<std::size_t>(64, 2 * table_.size()));
+    std::swap(old, table_);
+    for (const auto& [first, second] : old) {
+      if (first != 0) table_[Slot(first, second)] = {first, second};
+    }
+  }
+  std::pair<std::uint64_t, std::uint64_t>& slot = table_[Slot(a, b)];
+  if (slot.first == 0) {
+    slot = {a, b};
+    ++count_;
+  }
+}
+
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
   const double cross = (a1.x - a0.x) * (b1.y - b0.y) - (b1.x - b0.x) * (a1.y - a0.y);
   if (host::IsEqualReal(cross, 0.0)) return 0;
@@ -872,7 +902,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
       continue;
     }
     // The exchange depends on the two pieces alone.
-    if (state.unchanged_pairs.count({a.stamp, b.stamp}) > 0) {
+    if (state.unchanged_pairs.Contains(a.stamp, b.stamp)) {
       ++j;
       continue;
     }
@@ -881,7 +911,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     const ExchangeResult result = ExchangeAtFirstCrossing(a, b, state, cut_off);
     if (result.failure != CutFailure::kNone) return result.failure;
     if (!result.changed) {
-      state.unchanged_pairs.insert({a.stamp, b.stamp});
+      state.unchanged_pairs.Insert(a.stamp, b.stamp);
       ++j;
       continue;
     }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -93,12 +92,18 @@ struct CrossingState {
   /// until one of the two changes, it would find none again.
   std::uint64_t next_stamp = 1;
   std::uint64_t NewStamp() { return next_stamp++; }
-  struct StampPairHash {
-    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
-      return std::hash<std::uint64_t>()(pair.first * 0x9E3779B97F4A7C15ULL ^ pair.second);
-    }
+  class StampPairs {
+   public:
+    bool Contains(std::uint64_t a, std::uint64_t b) const;
+    void Insert(std::uint64_t a, std::uint64_t b);
+
+   private:
+    std::size_t Slot(std::uint64_t a, std::uint64_t b) const;
+    /// Open addressing, kept at most half full; {0, 0} is free, as stamps start at 1.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> table_;
+    std::size_t count_ = 0;
   };
-  std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, StampPairHash> unchanged_pairs;
+  StampPairs unchanged_pairs;
 };
 
 struct ExchangeResult {
