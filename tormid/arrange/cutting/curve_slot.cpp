@@ -10,7 +10,6 @@ namespace tormid::cutting {
 namespace {
 constexpr std::size_t kBlockUnit = 500;
 constexpr std::size_t kBytesPerNodeTwice = 96;
-constexpr std::size_t kBytesPerPoint = 16;
 /// Areas within this of none have no direction.
 constexpr double kNoArea = 1e-8;
 }  // namespace
@@ -35,10 +34,6 @@ bool CurveSlot::IsStraight(std::size_t index) const {
   const std::size_t k = index * 3;
   return host::IsSamePoint(points[k], points[k + 1]) &&
          host::IsSamePoint(points[k + 2], points[k + 3]);
-}
-
-void CurveSlot::Reserve(std::size_t node_count) {
-  points.reserve(PointBlockBytes(node_count) / kBytesPerPoint);
 }
 
 CurveSlot CurveSlot::CopyWithRoom(CurveSlot& from) {

@@ -311,8 +311,6 @@ struct CurveSlot {
     return {points[k], points[k + 1], points[k + 2], points[k + 3]};
   }
   bool IsStraight(std::size_t index) const;
-  /// Reserves room for a piece of this many nodes, in whole point blocks.
-  void Reserve(std::size_t node_count);
   void Clear();
   /// A copy with room after its points and notes for as many again: a loop turned to begin
   /// elsewhere then copies only what it brings round.

@@ -133,7 +133,6 @@ bool LoadCurveSlot(Handle path, std::vector<Point2D> points, PieceTag tag,
   if (workspace.Full()) return false;
   const EntityRecord& record = host::GetEntityRecord(path);
   CurveSlot slot;
-  slot.Reserve(host::CountChain(record.child));
   slot.points = std::move(points);
   slot.notes.assign(slot.SegmentCount(),
                     SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
