@@ -48,7 +48,9 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
       converted.boxes.push_back(boxes_match ? path.element_boxes[i] : segment.Bounds());
       continue;
     }
-    const Result<ConvertedCubic> piece = CubicToLinesAndArcs(*cubic, tolerance);
+    // Only the path's largest deviation counts: the pieces need not be measured below it.
+    const Result<ConvertedCubic> piece =
+        CubicToLinesAndArcs(*cubic, tolerance, converted.deviation);
     if (!piece) return piece.code();
     converted.deviation = std::max(converted.deviation, piece->deviation);
     for (const Segment& part : piece->segments) {
@@ -72,7 +74,7 @@ Cubic CubicStack::PopCubic() {
   return {points_[count_], points_[count_ + 1], points_[count_ + 2], points_[count_ + 3]};
 }
 
-Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance) {
+Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
   CubicStack stack;
   (void)stack.PushCubic(curve);
@@ -85,7 +87,8 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance)
     }
     if (kind.try_arc) {
       // A failed evaluation only rejects the arc; the piece is split instead.
-      const Result<std::optional<ArcFit>> arc = FitArcToCubic(piece, tolerance);
+      const Result<std::optional<ArcFit>> arc =
+          FitArcToCubic(piece, tolerance, std::max(known, out.deviation));
       if (arc && *arc) {
         EmitArc(out, **arc);
         continue;
