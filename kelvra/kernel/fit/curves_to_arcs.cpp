@@ -107,13 +107,13 @@ Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path) try {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   Result<ConvertedPath> converted = ConvertElements(tolerance, path);
   if (!converted) return converted.code();
-  Result<PathRecord> written = WritePathWithBoxes(converted->segments, std::move(converted->boxes));
-  if (!written) return written.code();
   // Merged elements are measured against the converted ones, not the source, and merged again
   // in later passes; all of that may only use what the conversion left of the tolerance.
   const double left = std::max(tolerance - converted->deviation, 0.0);
   const double budget = (1.0 - kReductionPassShrink) * left;
-  if (const Code code = ReduceSegments(budget, *written); Failed(code)) return code;
+  Result<PathRecord> written =
+      WriteReducedPath(budget, converted->segments, std::move(converted->boxes));
+  if (!written) return written.code();
   if (const Code code = RecomputePathBBox(*written); Failed(code)) return code;
   return written;
 } catch (const std::bad_alloc&) {
