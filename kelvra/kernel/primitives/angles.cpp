@@ -23,19 +23,7 @@ double SupplementAngle(double a) { return a >= 0.0 ? kPi - a : -kPi - a; }
 
 double ShiftAngleByTurn(double a) { return a < 0.0 ? a + kTwoPi : a - kTwoPi; }
 
-double AngleTo0To2Pi(double a) { return a < 0.0 ? a + kTwoPi : a; }
-
-double AngleToMinus2PiTo0(double a) { return a > 0.0 ? a - kTwoPi : a; }
-
-double WrapAngle2Pi(double a) {
-  while (a + kPointsMeetSq >= kTwoPi) a -= kTwoPi;
-  while (a - kPointsMeetSq <= -kTwoPi) a += kTwoPi;
-  return a;
-}
-
 double AngleToMinusPiToPi(double a) { return std::fabs(a) > kPi ? ShiftAngleByTurn(a) : a; }
-
-double NormalizeAngle(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
 
 double TurnAngle(Point2D u, Point2D v) {
   const double turn = Atan2Guarded(v.y, v.x, 0.0) - Atan2Guarded(u.y, u.x, 0.0);

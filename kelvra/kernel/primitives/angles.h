@@ -8,6 +8,7 @@
 #include <span>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 
 namespace kelvra {
@@ -23,15 +24,19 @@ double SupplementAngle(double a);
 /// a + 2 pi below 0, else a - 2 pi.
 double ShiftAngleByTurn(double a);
 /// a + 2 pi below 0, else a.
-double AngleTo0To2Pi(double a);
+inline double AngleTo0To2Pi(double a) { return a < 0.0 ? a + kTwoPi : a; }
 /// a - 2 pi above 0, else a.
-double AngleToMinus2PiTo0(double a);
+inline double AngleToMinus2PiTo0(double a) { return a > 0.0 ? a - kTwoPi : a; }
 /// Into the open range (-2 pi, 2 pi), with a margin of 1e-13 at both ends.
-double WrapAngle2Pi(double a);
+inline double WrapAngle2Pi(double a) {
+  while (a + kPointsMeetSq >= kTwoPi) a -= kTwoPi;
+  while (a - kPointsMeetSq <= -kTwoPi) a += kTwoPi;
+  return a;
+}
 /// ShiftAngleByTurn when |a| > pi, else a.
 double AngleToMinusPiToPi(double a);
 /// AngleTo0To2Pi, then WrapAngle2Pi: an angle brought into [0, 2 pi), up to the wrap's margin.
-double NormalizeAngle(double a);
+inline double NormalizeAngle(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
 /// The signed turn from direction u to direction v, in [-pi, pi]; a zero vector stands for
 /// angle 0.
 double TurnAngle(Point2D u, Point2D v);

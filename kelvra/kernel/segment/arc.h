@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
 
@@ -20,7 +21,9 @@ struct Arc {
 
   /// The arc from its stored nodes: the radius is the distance from the start to the centre.
   static Arc Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
-                     double start_angle, double sweep, host::Point2D end);
+                     double start_angle, double sweep, host::Point2D end) {
+    return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
+  }
 
   double end_angle() const { return start_angle + sweep; }
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
