@@ -29,8 +29,8 @@ inline constexpr double kReductionPassShrink = 0.7;
 Code ReduceSegments(double tolerance, PathRecord& path);
 
 /// ReduceSegments on a path not yet written: its lines and arcs in order, each starting where
-/// the one before ends, with their boxes. The path of the reduced elements, boxes included and
-/// its own box not yet measured; the segments written as they are when nothing merges.
+/// the one before ends, with their boxes. The path of the reduced elements with their boxes,
+/// or of the segments as they are when nothing merges; its own box is the caller's to measure.
 /// kBadArgument for no segments, kBadElement for a cubic, or the failure of a merge.
 Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
                                     std::vector<Box2D> boxes);
