@@ -14,8 +14,6 @@ host::Point2D OnCircle(host::Point2D centre, double radius, double angle) {
 
 }  // namespace
 
-host::Point2D Arc::At(double t) const { return OnCircle(centre, radius, start_angle + t * sweep); }
-
 host::Point2D Arc::DerivativeAt(double t) const {
   return host::Perpendicular(host::AngleToUnitVector(start_angle + t * sweep)) * (radius * sweep);
 }

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -27,7 +28,9 @@ struct Arc {
 
   double end_angle() const { return start_angle + sweep; }
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
-  host::Point2D At(double t) const;
+  host::Point2D At(double t) const {
+    return centre + host::AngleToUnitVector(start_angle + t * sweep) * radius;
+  }
   host::Point2D DerivativeAt(double t) const;
   /// The halves at t, both sharing `at` (by default the circle's point at t) exactly. Each half
   /// takes its radius from its start and the centre, as when it is read back from its nodes.
