@@ -111,8 +111,11 @@ struct UndoStep {
 
 class Document {
  public:
+  /// The one document, made on first use and never destroyed: the process hands its memory
+  /// back at exit at once, where taking a large drawing apart record by record would cost as
+  /// much as reading it.
   static Document& Get() {
-    static Document document;
+    static Document& document = *new Document;
     return document;
   }
 
