@@ -294,7 +294,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep(next_step_id++);
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}};
   }
   return *open_step;
 }

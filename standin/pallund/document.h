@@ -5,7 +5,6 @@
 // record's state as it was when the current undo step began.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -91,19 +90,8 @@ struct RasterRowEntry {
 };
 
 struct UndoStep {
-  UndoStep() = default;
-  explicit UndoStep(std::uint32_t step_id) : id(step_id) {}
-  // Steps are moved, never copied: the history moves them as it grows.
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-  UndoStep(UndoStep&&) = default;
-  UndoStep& operator=(UndoStep&&) = default;
-  ~UndoStep() = default;
-
   std::uint32_t id = 0;
-  // In blocks that never move: a step that deletes a sheet of letters saves tens of thousands
-  // of records, and a vector would copy them all into fresh memory each time it grew.
-  std::deque<JournalEntry> entries;
+  std::vector<JournalEntry> entries;
   std::vector<CreatedRun> created;
   std::vector<RasterRowEntry> raster_rows;
   std::set<std::pair<const host::RasterImageRecord*, int>> saved_rows;
