@@ -99,12 +99,13 @@ char* NewPiece() {
   void* mapped =
       ::mmap(nullptr, 2 * kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kPieceBytes - 1) & ~(kPieceBytes - 1);
-  if (aligned > start) ::munmap(mapped, aligned - start);
-  const std::uintptr_t tail = start + 2 * kPieceBytes - (aligned + kPieceBytes);
-  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + kPieceBytes), tail);
-  auto* piece = reinterpret_cast<char*>(aligned);
+  char* const start = static_cast<char*>(mapped);
+  const std::size_t skip =
+      (kPieceBytes - reinterpret_cast<std::uintptr_t>(start) % kPieceBytes) % kPieceBytes;
+  char* const piece = start + skip;
+  if (skip > 0) ::munmap(start, skip);
+  const std::size_t tail = kPieceBytes - skip;
+  if (tail > 0) ::munmap(piece + kPieceBytes, tail);
   // Only advice: a kernel without large pages backs the piece with small ones.
   ::madvise(piece, kPieceBytes, MADV_HUGEPAGE);
   return piece;
