@@ -45,6 +45,9 @@ void ExpectAreas(std::vector<double> actual, std::vector<double> expected) {
   for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9);
 }
 
+/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
+double SampledCommonArea(Handle a, Handle b);
+
 /// Boxes of rectangles that come through a merge unchanged agree to rounding.
 constexpr double kExactBox = 1e-12;
 
@@ -65,15 +68,73 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
     return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
   }
 
-  /// The area that a merge of the two objects writes, the first selected first; then undone.
-  double MergedArea(MergeKind kind, Handle first, Handle second) {
+  /// What a merge of the two objects writes, the first selected first, with the area it
+  /// covers; then undone.
+  struct Merged {
+    std::vector<Written> written;
+    double area = 0.0;
+  };
+  Merged MergeAndUndo(MergeKind kind, Handle first, Handle second) {
     Select({first, second});
     EXPECT_EQ(Merge(kind), 1);
     EXPECT_EQ(status_.status, StatusWord::kDone);
-    double area = 0.0;
-    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    Merged merged{WrittenIn(CurrentLayer())};
+    for (const Written& written : merged.written) merged.area += AbsoluteArea(written.object);
     EXPECT_TRUE(host::Undo());
-    return area;
+    return merged;
+  }
+
+  /// The area that a merge of the two objects writes, the first selected first; then undone.
+  double MergedArea(MergeKind kind, Handle first, Handle second) {
+    return MergeAndUndo(kind, first, second).area;
+  }
+
+  /// A merge of two objects, checked by ExpectMergesAsSampled.
+  struct SampledMerge {
+    const char* name;
+    MergeKind kind;
+    bool second_first = false;  // the second object is selected first
+    std::size_t paths = 0;      // where counted: the paths of the one compound written
+  };
+
+  /// Runs each merge of the two objects and checks the area it writes, to `tolerance` (square
+  /// inches), against their areas and their common part sampled over them: a weld covers both
+  /// less the common part, and a cutout the object selected first less it. The areas written,
+  /// in the order of the merges.
+  std::vector<double> ExpectMergesAsSampled(Handle first, Handle second,
+                                            const std::vector<SampledMerge>& merges,
+                                            double tolerance) {
+    std::vector<double> areas;
+    const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
+    const double common = SampledCommonArea(first, second);
+    for (const SampledMerge& merge : merges) {
+      SCOPED_TRACE(merge.name);
+      double expected = 0.0;
+      switch (merge.kind) {
+        case MergeKind::kWeld:
+          expected = first_area + second_area - common;
+          break;
+        case MergeKind::kCommon:
+          expected = common;
+          break;
+        case MergeKind::kCutout:
+          expected = (merge.second_first ? second_area : first_area) - common;
+          break;
+        default:
+          ADD_FAILURE() << "no sampled area for this merge kind";
+      }
+      const Merged merged = merge.second_first ? MergeAndUndo(merge.kind, second, first)
+                                               : MergeAndUndo(merge.kind, first, second);
+      EXPECT_NEAR(merged.area, expected, tolerance) << "sampled common part " << common;
+      if (merge.paths != 0) {
+        EXPECT_EQ(merged.written.size(), 1u);
+        if (!merged.written.empty()) {
+          EXPECT_EQ(merged.written[0].areas.size(), merge.paths);
+        }
+      }
+      areas.push_back(merged.area);
+    }
+    return areas;
   }
 
   host::MergeObjectsParams params_;
@@ -298,7 +359,6 @@ bool InsideChords(const std::vector<std::pair<host::Point2D, host::Point2D>>& ch
   return inside;
 }
 
-/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
 double SampledCommonArea(Handle a, Handle b) {
   constexpr int kSteps = 600;
   const host::Box2D box_a = BoxOf(a), box_b = BoxOf(b);
@@ -323,25 +383,14 @@ double SampledCommonArea(Handle a, Handle b) {
 TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
   const Handle e = LetterPaths("e", {"DejaVu Serif", 1.125, {65.0 / 64, 65.0 / 64}});
   const Handle o = LetterPaths("o", {"DejaVu Serif", 1.125, {65.0 / 64, 1.0}});
-  const double e_area = AbsoluteArea(e), o_area = AbsoluteArea(o);
-  const double common = SampledCommonArea(e, o);
-  const struct {
-    const char* name;
-    MergeKind kind;
-    bool e_first;
-    double area;
-  } cases[] = {
-      {"weld", MergeKind::kWeld, true, e_area + o_area - common},
-      {"weld the other way", MergeKind::kWeld, false, e_area + o_area - common},
-      {"common", MergeKind::kCommon, true, common},
-      {"common the other way", MergeKind::kCommon, false, common},
-      {"e less o", MergeKind::kCutout, true, e_area - common},
-      {"o less e", MergeKind::kCutout, false, o_area - common},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(MergedArea(c.kind, c.e_first ? e : o, c.e_first ? o : e), c.area, 2e-3)
-        << c.name << ", sampled common part " << common;
-  }
+  ExpectMergesAsSampled(e, o,
+                        {{"weld", MergeKind::kWeld},
+                         {"weld the other way", MergeKind::kWeld, true},
+                         {"common", MergeKind::kCommon},
+                         {"common the other way", MergeKind::kCommon, true},
+                         {"e less o", MergeKind::kCutout},
+                         {"o less e", MergeKind::kCutout, true}},
+                        2e-3);
 }
 
 // Two polygons whose corners lie three billionths of an inch apart, the second's edges running
@@ -361,45 +410,19 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
                                                   {1.9093338839327583, 2.090062631094226}};
   const Handle first = sarvello::test::DrawCompound({first_loop});
   const Handle second = sarvello::test::DrawCompound({second_loop});
-  const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
-  // The common part sampled on a fine grid over the second polygon's box.
-  auto chords_of = [](const std::vector<host::Point2D>& loop) {
-    std::vector<std::pair<host::Point2D, host::Point2D>> chords;
-    for (std::size_t i = 0; i < loop.size(); ++i)
-      chords.emplace_back(loop[i], loop[(i + 1) % loop.size()]);
-    return chords;
-  };
-  const auto chords_first = chords_of(first_loop), chords_second = chords_of(second_loop);
-  const host::Box2D box = BoxOf(second);
-  constexpr int kSteps = 600;
-  const double dx = (box.max.x - box.min.x) / kSteps, dy = (box.max.y - box.min.y) / kSteps;
-  int hits = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    for (int j = 0; j < kSteps; ++j) {
-      const host::Point2D point{box.min.x + (i + 0.5) * dx, box.min.y + (j + 0.5) * dy};
-      if (InsideChords(chords_first, point) && InsideChords(chords_second, point)) ++hits;
-    }
-  }
-  const double common = hits * dx * dy;
-  for (const bool first_first : {true, false}) {
-    SCOPED_TRACE(first_first ? "first, second" : "second, first");
-    Select(first_first ? std::vector<Handle>{first, second} : std::vector<Handle>{second, first});
-    ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-    const std::vector<Written> written = WrittenIn(CurrentLayer());
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].areas.size(), 1u);
-    EXPECT_NEAR(AbsoluteArea(written[0].object), first_area + second_area - common, 2e-3)
-        << "sampled common part " << common;
-    ASSERT_TRUE(host::Undo());
-  }
+  ExpectMergesAsSampled(
+      first, second,
+      {{"first, second", MergeKind::kWeld, false, 1}, {"second, first", MergeKind::kWeld, true, 1}},
+      2e-3);
 }
 
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
-// bowls that leave a shared node along one tangent, one inside the other. The weld and the
-// common part cover the two letters' areas between them, and the cutout is the first letter
-// less the common part.
+// bowls that leave a shared node along one tangent, one inside the other. The weld, the common
+// part and the cutout agree with the areas sampled over the two letters, and closer still with
+// each other: the weld and the common part cover the two letters' areas between them, and the
+// cutout is the first letter less the common part.
 TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie) {
   struct Letter {
     const char* glyph;
@@ -429,14 +452,16 @@ TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie
     const Handle first = letter(c.first);
     const Handle second = letter(c.second);
     const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
-    const double weld = MergedArea(MergeKind::kWeld, first, second);
-    const double common = MergedArea(MergeKind::kCommon, first, second);
-    const double cutout = MergedArea(MergeKind::kCutout, first, second);
+    const std::vector<double> merged =
+        ExpectMergesAsSampled(first, second,
+                              {{"weld", MergeKind::kWeld},
+                               {"common", MergeKind::kCommon},
+                               {"cutout", MergeKind::kCutout}},
+                              1e-4 * (first_area + second_area) + 2e-6);
     // Where outlines run closer than the junction tolerance a sliver may fall either way.
     const double slack = 1e-6 * (first_area + second_area) + 2e-6;
-    EXPECT_GT(common, 0.0);
-    EXPECT_NEAR(weld + common, first_area + second_area, slack);
-    EXPECT_NEAR(cutout, first_area - common, slack);
+    EXPECT_NEAR(merged[0] + merged[1], first_area + second_area, slack);
+    EXPECT_NEAR(merged[2], first_area - merged[1], slack);
   }
 }
 
@@ -519,22 +544,11 @@ TEST_F(MergeCommandTest, ACurveCuttingTheTipOfACornerJustPastItsNodeWeldsByItsAr
       "0.9991963704427084 1.0511983235677083 1.000396728515625 1.049102783203125 C "
       "1.0015970865885417 1.0470072428385417 1.0040486653645833 1.0440470377604167 "
       "1.00775146484375 1.04022216796875 Z");
-  const double s_area = AbsoluteArea(s), counter_area = AbsoluteArea(counter);
-  const double common = SampledCommonArea(s, counter);
-  const struct {
-    const char* name;
-    MergeKind kind;
-    bool s_first;
-    double area;
-  } cases[] = {
-      {"weld", MergeKind::kWeld, true, s_area + counter_area - common},
-      {"weld the other way", MergeKind::kWeld, false, s_area + counter_area - common},
-      {"common", MergeKind::kCommon, true, common},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(MergedArea(c.kind, c.s_first ? s : counter, c.s_first ? counter : s), c.area, 2e-5)
-        << c.name << ", sampled common part " << common;
-  }
+  ExpectMergesAsSampled(s, counter,
+                        {{"weld", MergeKind::kWeld},
+                         {"weld the other way", MergeKind::kWeld, true},
+                         {"common", MergeKind::kCommon}},
+                        2e-5);
 }
 
 // A small circle inside a large one, touching it at one point, adds nothing to a weld with a
