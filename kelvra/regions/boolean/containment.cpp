@@ -332,13 +332,12 @@ Result<Containment> PointInRegionList(Point2D point, const RegionList& regions) 
   return Containment::kOutside;
 }
 
-BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b) {
-  constexpr double tol = kBoxRelationTolerance;
+BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b, double tol) {
   if (b.max.x + tol < a.min.x || b.max.y + tol < a.min.y || a.max.x + tol < b.min.x ||
       a.max.y + tol < b.min.y) {
     return BoxRelationKind::kApart;
   }
-  auto within = [](const Box2D& inner, const Box2D& outer) {
+  auto within = [tol](const Box2D& inner, const Box2D& outer) {
     return outer.max.x + tol >= inner.max.x && outer.min.x - tol <= inner.min.x &&
            outer.max.y + tol >= inner.max.y && outer.min.y - tol <= inner.min.y;
   };
@@ -368,10 +367,12 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   return false;
 }
 
+namespace {
+
 Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
-                                const Progress& progress) {
+                                const Progress& progress, double box_tolerance) {
   if (a.open || b.open) return Relation::kApart;
-  switch (BoxRelation(a.box, b.box)) {
+  switch (BoxRelation(a.box, b.box, box_tolerance)) {
     case BoxRelationKind::kApart:
       return Relation::kApart;
     case BoxRelationKind::kOverlap:
@@ -382,7 +383,19 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
   const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
-  return RegionInRegion(a, b);
+  return RegionInRegion(a, b, nullptr, box_tolerance);
+}
+
+}  // namespace
+
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress) {
+  return RegionRelation(a, b, progress, kBoxRelationTolerance);
+}
+
+Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& progress) {
+  return RegionRelation(a, b, progress, kRunTogetherBoxTolerance);
 }
 
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
@@ -390,9 +403,19 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
   return RegionInRegion(a, b, nullptr);
 }
 
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& /*progress*/) {
+  return RegionInRegion(a, b, nullptr, kRunTogetherBoxTolerance);
+}
+
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements) {
-  if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
+  return RegionInRegion(a, b, b_elements, kBoxRelationTolerance);
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements, double box_tolerance) {
+  if (a.open || b.open || BoxRelation(a.box, b.box, box_tolerance) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }
   const bool a_larger = std::fabs(a.area) >= std::fabs(b.area);

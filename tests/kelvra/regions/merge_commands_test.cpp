@@ -416,6 +416,48 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
       2e-3);
 }
 
+// An L and a four-sided loop whose corner lies a hair above the L's outer corner, a hundredth
+// of a millionth outside its edge, its sides running on along the L's bottom and up its side:
+// the loop crosses out and back in within that hair, so the weld's two walked outlines, the
+// whole and the common part, run a hair apart there and the common part stands out of the whole
+// by that much. It is still inside, and the weld covers both by their area in either order.
+TEST_F(MergeCommandTest, APartStandingAHairOutOfTheWholeStillNestsInAWeld) {
+  const Handle ell = sarvello::test::DrawCompound({{{2.756677349469607, 1.243322650530393},
+                                                    {2.756677349469607, 1.761892749083679},
+                                                    {1.761892749083679, 1.761892749083679},
+                                                    {1.76171875, 2.7568359375},
+                                                    {1.243322650530393, 2.756677349469607},
+                                                    {1.2431640625, 1.2431640625}}});
+  const Handle loop = sarvello::test::DrawCompound({{{2.7566767909204426, 1.8123916014202897},
+                                                     {1.8319267675570161, 1.8517071403000156},
+                                                     {2.706244424196939, 1.2433679486756741},
+                                                     {2.756677359989244, 1.2433228001610623}}});
+  ExpectMergesAsSampled(
+      ell, loop, {{"L, loop", MergeKind::kWeld, false, 1}, {"loop, L", MergeKind::kWeld, true, 1}},
+      2e-3);
+}
+
+// An L with a four-sided hole whose top corner lies five hundredths of a millionth from the L's
+// inner corner, its sides running on along the L's edges there, so that the hole's box stands
+// out of the L's by that hair. Welded with a square apart, it stays a hole: the weld covers the
+// compound as its picture fills it, and the square.
+TEST_F(MergeCommandTest, AHoleWhoseCornerStandsAHairOutOfItsOutlineStaysAHole) {
+  const Handle compound =
+      sarvello::test::DrawCompound({{{2.7978515625, 1.9658203125},
+                                     {2.7973959715777545, 1.2026040284222455},
+                                     {1.2026040284222455, 1.2026040284222455},
+                                     {1.2021484375, 2.7978515625},
+                                     {1.9658203125, 2.7978515625},
+                                     {1.9654224255115205, 1.9654224255115205}},
+                                    {{1.9431565430248836, 2.0796078678068897},
+                                     {1.9655450812899669, 2.2219473098643787},
+                                     {1.965820354329857, 2.7978515898909304},
+                                     {1.8969089301986368, 2.7978522790051716}}});
+  const Handle apart = DrawRectangle({5, 5}, {6, 6});
+  const double filled = SampledCommonArea(compound, compound);
+  EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+}
+
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
