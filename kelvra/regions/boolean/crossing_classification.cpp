@@ -608,6 +608,40 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   return b;
 }
 
+/// The direction of a piece that is one line at least a stub long, from its own ends; none for
+/// any other piece.
+std::optional<Point2D> OneLineDirection(const PathRecord& piece) {
+  if (piece.points.size() != 2 || ElementTypeOf(piece.code(1)) != ElementType::kLine) {
+    return std::nullopt;
+  }
+  if (DistSquared(piece.points[0], piece.points[1]) < kOffsetJunctionStub * kOffsetJunctionStub) {
+    return std::nullopt;
+  }
+  const Result<Point2D> direction = UnitVectorBetween(piece.points[0], piece.points[1]);
+  if (!direction.ok()) return std::nullopt;
+  return *direction;
+}
+
+/// Two pieces that are one line between the same two points run together, though the
+/// contours' tangents where the crossings cut them part by more than the tolerance: the
+/// crossings moved the pieces' ends onto each other, and over a short piece that turns a line
+/// further than the tolerance. Both branches then take the line's direction.
+void AlignCoincidentLines(const PieceRecord& a, const PieceRecord& b, Point2D& on_a, Point2D& on_b,
+                          double x) {
+  if (DirectionRelation(on_a, on_b, kRelationFactor * x) != Relation::kNotParallel) return;
+  const std::optional<Point2D> line_a = OneLineDirection(*a.shape);
+  const std::optional<Point2D> line_b = OneLineDirection(*b.shape);
+  if (!line_a || !line_b) return;
+  const std::vector<Point2D>& ends_a = a.shape->points;
+  const std::vector<Point2D>& ends_b = b.shape->points;
+  if (DistSquared(ends_a[0], ends_b[0]) > kSamePointSq ||
+      DistSquared(ends_a[1], ends_b[1]) > kSamePointSq) {
+    return;
+  }
+  on_a = *line_a;
+  on_b = *line_a;
+}
+
 /// A piece's end at a junction, and the point next to it along the piece.
 std::pair<Point2D, Point2D> EndAndNeighbour(const PieceRecord& piece, ApproachSide side) {
   const std::vector<Point2D>& points = piece.shape->points;
@@ -832,9 +866,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (!tiny.ok()) return tiny.code();
   if (*tiny) return **tiny;
 
-  const Branches b =
-      BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
-                                    arriving_b.end_tangent, leaving_b.start_tangent});
+  Branches b = BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
+                                             arriving_b.end_tangent, leaving_b.start_tangent});
+  AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
+  AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     return Classification{MeetingKind::kCross, false};
   }

@@ -437,6 +437,27 @@ TEST_F(MergeCommandTest, APartStandingAHairOutOfTheWholeStillNestsInAWeld) {
       2e-3);
 }
 
+// An L and a four-sided loop whose corner lies a millionth to the right of the L's outer corner,
+// one side coming down at a hundredth of a radian to the L's edge: it crosses that edge a
+// ten-thousandth below the corner, so both outlines run the same short line from there to the
+// corner, where the loop passes outside. That is one crossing, and the weld covers both by their
+// area in either order.
+TEST_F(MergeCommandTest, ASideCrossingJustBelowACornerPassesItOutsideInAWeld) {
+  const Handle ell = sarvello::test::DrawCompound({{{2.925278594130484, 1.6505066221885936},
+                                                    {2.925278594130484, 1.074721405869516},
+                                                    {1.074721405869516, 1.074721405869516},
+                                                    {1.074721405869516, 2.925278594130484},
+                                                    {1.6505066221885936, 2.925278594130484},
+                                                    {1.650390625, 1.650390625}}});
+  const Handle loop = sarvello::test::DrawCompound({{{2.925279592955213, 1.6505066706567322},
+                                                     {2.9224262173132782, 1.3651786177787955},
+                                                     {1.8720143786107126, 1.783493197228359},
+                                                     {2.4645873313422344, 1.6550718260594024}}});
+  ExpectMergesAsSampled(
+      ell, loop, {{"L, loop", MergeKind::kWeld, false, 1}, {"loop, L", MergeKind::kWeld, true, 1}},
+      2e-3);
+}
+
 // An L with a four-sided hole whose top corner lies five hundredths of a millionth from the L's
 // inner corner, its sides running on along the L's edges there, so that the hole's box stands
 // out of the L's by that hair. Welded with a square apart, it stays a hole: the weld covers the
