@@ -360,7 +360,9 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   if (crossings.front() == crossings.back()) return false;
   std::int16_t pending = kNoPendingSide;
   for (const CrossingRecord* crossing : crossings) {
-    const Result<Classification> c = ClassifyCrossing(*crossing, kClassifyTolerance, pending);
+    const Result<Classification> c =
+        ClassifyCrossing(*crossing, CrossingList::wrap_prev(crossing),
+                         CrossingList::wrap_next(crossing), kClassifyTolerance, pending);
     if (!c.ok()) return c.code();
     if (c->kind == MeetingKind::kCross) return true;
   }

@@ -479,6 +479,32 @@ TEST_F(MergeCommandTest, AHoleWhoseCornerStandsAHairOutOfItsOutlineStaysAHole) {
   EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
 }
 
+// A star with a four-sided hole whose corner lies a millionth from the star's tip, its sides
+// running along the tip's two edges: one side crosses the near edge half a thousandth before
+// the tip at a thousandth of a radian, so the hole stands out of the star by less than a
+// millionth there. That is no crossing: welded with a square apart, the hole stays a hole.
+TEST_F(MergeCommandTest, AHoleRunningOutOfATipWithinAHairStaysAHole) {
+  const Handle compound = sarvello::test::DrawCompound({{{2.405223684314489, 1.7660439967790176},
+                                                         {2.3388671875, 1.4140625},
+                                                         {2.0, 1.6334807915379637},
+                                                         {1.6611328125, 1.4140625},
+                                                         {1.6770868610227945, 1.8135660122866435},
+                                                         {1.3232421875, 2.0},
+                                                         {1.6982421875, 2.1748046875},
+                                                         {1.6616173086881398, 2.586096013754038},
+                                                         {2.0, 2.2919921875},
+                                                         {2.3383826913118604, 2.586096013754038},
+                                                         {2.2485457040436634, 2.1434979291355343},
+                                                         {2.6767653826237208, 2.0}},
+                                                        {{2.0254322736120898, 2.2692493327485037},
+                                                         {1.6616170111306712, 2.5860969684579462},
+                                                         {1.6896910943887136, 2.270833229226784},
+                                                         {1.9494927205136332, 1.924236040881412}}});
+  const Handle apart = DrawRectangle({5, 5}, {6, 6});
+  const double filled = SampledCommonArea(compound, compound);
+  EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+}
+
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
