@@ -416,93 +416,105 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
       2e-3);
 }
 
-// An L and a four-sided loop whose corner lies a hair above the L's outer corner, a hundredth
-// of a millionth outside its edge, its sides running on along the L's bottom and up its side:
-// the loop crosses out and back in within that hair, so the weld's two walked outlines, the
-// whole and the common part, run a hair apart there and the common part stands out of the whole
-// by that much. It is still inside, and the weld covers both by their area in either order.
-TEST_F(MergeCommandTest, APartStandingAHairOutOfTheWholeStillNestsInAWeld) {
-  const Handle ell = sarvello::test::DrawCompound({{{2.756677349469607, 1.243322650530393},
-                                                    {2.756677349469607, 1.761892749083679},
-                                                    {1.761892749083679, 1.761892749083679},
-                                                    {1.76171875, 2.7568359375},
-                                                    {1.243322650530393, 2.756677349469607},
-                                                    {1.2431640625, 1.2431640625}}});
-  const Handle loop = sarvello::test::DrawCompound({{{2.7566767909204426, 1.8123916014202897},
-                                                     {1.8319267675570161, 1.8517071403000156},
-                                                     {2.706244424196939, 1.2433679486756741},
-                                                     {2.756677359989244, 1.2433228001610623}}});
-  ExpectMergesAsSampled(
-      ell, loop, {{"L, loop", MergeKind::kWeld, false, 1}, {"loop, L", MergeKind::kWeld, true, 1}},
-      2e-3);
+// Polygons whose corners lie within a millionth of each other, their sides running on along
+// each other's from there, weld into one outline by their area in either order:
+// - an L and a four-sided loop whose corner lies a hair above the L's outer corner, a hundredth
+//   of a millionth outside its edge: the loop crosses out and back in within that hair, so the
+//   weld's common part stands out of the whole by that much and must still nest inside it;
+// - an L and a four-sided loop whose corner lies a millionth to the right of the L's outer
+//   corner, one side coming down at a hundredth of a radian to the L's edge: it crosses that
+//   edge a ten-thousandth below the corner, so both outlines run the same short line from there
+//   to the corner, where the loop passes outside. That is one crossing.
+TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
+  const struct {
+    const char* name;
+    std::vector<host::Point2D> first, second;
+  } cases[] = {
+      {"common part standing a hair out of the whole",
+       {{2.756677349469607, 1.243322650530393},
+        {2.756677349469607, 1.761892749083679},
+        {1.761892749083679, 1.761892749083679},
+        {1.76171875, 2.7568359375},
+        {1.243322650530393, 2.756677349469607},
+        {1.2431640625, 1.2431640625}},
+       {{2.7566767909204426, 1.8123916014202897},
+        {1.8319267675570161, 1.8517071403000156},
+        {2.706244424196939, 1.2433679486756741},
+        {2.756677359989244, 1.2433228001610623}}},
+      {"side crossing just below a corner",
+       {{2.925278594130484, 1.6505066221885936},
+        {2.925278594130484, 1.074721405869516},
+        {1.074721405869516, 1.074721405869516},
+        {1.074721405869516, 2.925278594130484},
+        {1.6505066221885936, 2.925278594130484},
+        {1.650390625, 1.650390625}},
+       {{2.925279592955213, 1.6505066706567322},
+        {2.9224262173132782, 1.3651786177787955},
+        {1.8720143786107126, 1.783493197228359},
+        {2.4645873313422344, 1.6550718260594024}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle first = sarvello::test::DrawCompound({c.first});
+    const Handle second = sarvello::test::DrawCompound({c.second});
+    ExpectMergesAsSampled(first, second,
+                          {{"first, second", MergeKind::kWeld, false, 1},
+                           {"second, first", MergeKind::kWeld, true, 1}},
+                          2e-3);
+  }
 }
 
-// An L and a four-sided loop whose corner lies a millionth to the right of the L's outer corner,
-// one side coming down at a hundredth of a radian to the L's edge: it crosses that edge a
-// ten-thousandth below the corner, so both outlines run the same short line from there to the
-// corner, where the loop passes outside. That is one crossing, and the weld covers both by their
-// area in either order.
-TEST_F(MergeCommandTest, ASideCrossingJustBelowACornerPassesItOutsideInAWeld) {
-  const Handle ell = sarvello::test::DrawCompound({{{2.925278594130484, 1.6505066221885936},
-                                                    {2.925278594130484, 1.074721405869516},
-                                                    {1.074721405869516, 1.074721405869516},
-                                                    {1.074721405869516, 2.925278594130484},
-                                                    {1.6505066221885936, 2.925278594130484},
-                                                    {1.650390625, 1.650390625}}});
-  const Handle loop = sarvello::test::DrawCompound({{{2.925279592955213, 1.6505066706567322},
-                                                     {2.9224262173132782, 1.3651786177787955},
-                                                     {1.8720143786107126, 1.783493197228359},
-                                                     {2.4645873313422344, 1.6550718260594024}}});
-  ExpectMergesAsSampled(
-      ell, loop, {{"L, loop", MergeKind::kWeld, false, 1}, {"loop, L", MergeKind::kWeld, true, 1}},
-      2e-3);
-}
-
-// An L with a four-sided hole whose top corner lies five hundredths of a millionth from the L's
-// inner corner, its sides running on along the L's edges there, so that the hole's box stands
-// out of the L's by that hair. Welded with a square apart, it stays a hole: the weld covers the
-// compound as its picture fills it, and the square.
-TEST_F(MergeCommandTest, AHoleWhoseCornerStandsAHairOutOfItsOutlineStaysAHole) {
-  const Handle compound =
-      sarvello::test::DrawCompound({{{2.7978515625, 1.9658203125},
-                                     {2.7973959715777545, 1.2026040284222455},
-                                     {1.2026040284222455, 1.2026040284222455},
-                                     {1.2021484375, 2.7978515625},
-                                     {1.9658203125, 2.7978515625},
-                                     {1.9654224255115205, 1.9654224255115205}},
-                                    {{1.9431565430248836, 2.0796078678068897},
-                                     {1.9655450812899669, 2.2219473098643787},
-                                     {1.965820354329857, 2.7978515898909304},
-                                     {1.8969089301986368, 2.7978522790051716}}});
-  const Handle apart = DrawRectangle({5, 5}, {6, 6});
-  const double filled = SampledCommonArea(compound, compound);
-  EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
-}
-
-// A star with a four-sided hole whose corner lies a millionth from the star's tip, its sides
-// running along the tip's two edges: one side crosses the near edge half a thousandth before
-// the tip at a thousandth of a radian, so the hole stands out of the star by less than a
-// millionth there. That is no crossing: welded with a square apart, the hole stays a hole.
-TEST_F(MergeCommandTest, AHoleRunningOutOfATipWithinAHairStaysAHole) {
-  const Handle compound = sarvello::test::DrawCompound({{{2.405223684314489, 1.7660439967790176},
-                                                         {2.3388671875, 1.4140625},
-                                                         {2.0, 1.6334807915379637},
-                                                         {1.6611328125, 1.4140625},
-                                                         {1.6770868610227945, 1.8135660122866435},
-                                                         {1.3232421875, 2.0},
-                                                         {1.6982421875, 2.1748046875},
-                                                         {1.6616173086881398, 2.586096013754038},
-                                                         {2.0, 2.2919921875},
-                                                         {2.3383826913118604, 2.586096013754038},
-                                                         {2.2485457040436634, 2.1434979291355343},
-                                                         {2.6767653826237208, 2.0}},
-                                                        {{2.0254322736120898, 2.2692493327485037},
-                                                         {1.6616170111306712, 2.5860969684579462},
-                                                         {1.6896910943887136, 2.270833229226784},
-                                                         {1.9494927205136332, 1.924236040881412}}});
-  const Handle apart = DrawRectangle({5, 5}, {6, 6});
-  const double filled = SampledCommonArea(compound, compound);
-  EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+// Compounds of an outline and a four-sided hole that stands out of it by a hair at a corner
+// stay an outline with a hole: welded with a square apart, the weld covers the compound as its
+// picture fills it, and the square.
+// - an L whose hole's top corner lies five hundredths of a millionth from its inner corner, the
+//   hole's sides running on along the L's edges, so that the hole's box stands out of the L's;
+// - a star whose hole's corner lies a millionth from a tip, its sides running along the tip's
+//   edges: one crosses the near edge half a thousandth before the tip at a thousandth of a
+//   radian, so the hole stands out by less than a millionth there, which is no crossing.
+TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
+  const struct {
+    const char* name;
+    std::vector<host::Point2D> outline, hole;
+  } cases[] = {
+      {"L",
+       {{2.7978515625, 1.9658203125},
+        {2.7973959715777545, 1.2026040284222455},
+        {1.2026040284222455, 1.2026040284222455},
+        {1.2021484375, 2.7978515625},
+        {1.9658203125, 2.7978515625},
+        {1.9654224255115205, 1.9654224255115205}},
+       {{1.9431565430248836, 2.0796078678068897},
+        {1.9655450812899669, 2.2219473098643787},
+        {1.965820354329857, 2.7978515898909304},
+        {1.8969089301986368, 2.7978522790051716}}},
+      {"star",
+       {{2.405223684314489, 1.7660439967790176},
+        {2.3388671875, 1.4140625},
+        {2.0, 1.6334807915379637},
+        {1.6611328125, 1.4140625},
+        {1.6770868610227945, 1.8135660122866435},
+        {1.3232421875, 2.0},
+        {1.6982421875, 2.1748046875},
+        {1.6616173086881398, 2.586096013754038},
+        {2.0, 2.2919921875},
+        {2.3383826913118604, 2.586096013754038},
+        {2.2485457040436634, 2.1434979291355343},
+        {2.6767653826237208, 2.0}},
+       {{2.0254322736120898, 2.2692493327485037},
+        {1.6616170111306712, 2.5860969684579462},
+        {1.6896910943887136, 2.270833229226784},
+        {1.9494927205136332, 1.924236040881412}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle compound = sarvello::test::DrawCompound({c.outline, c.hole});
+    const Handle apart = DrawRectangle({5, 5}, {6, 6});
+    const double filled = SampledCommonArea(compound, compound);
+    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+  }
 }
 
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
