@@ -12,6 +12,9 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
+#include "kelvra/kernel/nearest/nearest_bezier.h"
+#include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
@@ -36,6 +39,38 @@ constexpr double kRayMissMargin = 1e-3;
 constexpr double kRayLineMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
+
+/// The tolerance of the nearest points on cubics that the tolerant midpoint test measures.
+constexpr double kNearCurveTolerance = 1e-7;
+
+/// Whether the point lies nearer than `reach` to one of the contours.
+Result<bool> NearContours(const ContourList& contours, Point2D point, double reach) {
+  const double reach_sq = reach * reach;
+  for (const ContourRecord* contour : contours) {
+    if (!contour->path) continue;
+    for (const Segment& segment : contour->path->segments()) {
+      const Box2D box = segment.Bounds();
+      if (point.x < box.min.x - reach || point.x > box.max.x + reach ||
+          point.y < box.min.y - reach || point.y > box.max.y + reach) {
+        continue;
+      }
+      double distance_sq = 0.0;
+      if (const Line* line = segment.line()) {
+        distance_sq = NearestPointOnSegment(point, *line).distance_squared;
+      } else if (const Cubic* cubic = segment.cubic()) {
+        const Result<CurveNearest> nearest =
+            NearestPointOnBezier(*cubic, point, kNearCurveTolerance);
+        if (!nearest.ok()) return nearest.code();
+        distance_sq = DistSquared(nearest->point, point);
+      } else if (const Arc* arc = segment.arc()) {
+        const double distance = DistanceToArc(point, *arc);
+        distance_sq = distance * distance;
+      }
+      if (distance_sq < reach_sq) return true;
+    }
+  }
+  return false;
+}
 
 Point2D PointAtAngle(Point2D from, double angle, double distance) {
   return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
@@ -437,6 +472,12 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
       if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
       const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
       if (!middle.ok()) return middle.code();
+      if (box_tolerance >= kRunTogetherBoxTolerance) {
+        // Where the two run together, a midpoint may lie on either side of the other by a hair.
+        const Result<bool> near = NearContours(larger.contours, *middle, box_tolerance);
+        if (!near.ok()) return near.code();
+        if (*near) continue;
+      }
       const Result<Containment> in = PointInContours(ring, larger.box, *middle);
       if (!in.ok()) return in.code();
       if (*in == Containment::kOnContour) continue;

@@ -116,14 +116,15 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
 /// against B.
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements);
-/// The same, with the boxes compared to `box_tolerance`.
+/// The same, with the boxes compared to `box_tolerance`; from kRunTogetherBoxTolerance up, a
+/// midpoint that near the larger region's contours says nothing.
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements, double box_tolerance);
 
 /// Loops that run together within the Boolean tolerance, as the loops of one object that meet
 /// in a corner or the regions that one walk of cut pieces makes, may stand out of each other by
-/// a hair where they do. The tolerant relations compare boxes to this and leave the rest to the
-/// crossings and the midpoints.
+/// a hair where they do. The tolerant relations compare boxes to this, pass over midpoints that
+/// lie this near the other's contours, and leave the rest to the crossings and the midpoints.
 inline constexpr double kRunTogetherBoxTolerance = 1e-4;
 /// RegionRelation with the boxes compared to kRunTogetherBoxTolerance.
 Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecord& b,

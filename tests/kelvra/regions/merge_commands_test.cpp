@@ -473,6 +473,8 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
 // - a star whose hole's corner lies a millionth from a tip, its sides running along the tip's
 //   edges: one crosses the near edge half a thousandth before the tip at a thousandth of a
 //   radian, so the hole stands out by less than a millionth there, which is no crossing.
+// - a star whose hole's corner lies a millionth from a tip, one side running from there along
+//   the tip's edge to a node on it, so that the side's midpoint lies a hair outside the star.
 TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
   const struct {
     const char* name;
@@ -506,6 +508,19 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
         {1.6616170111306712, 2.5860969684579462},
         {1.6896910943887136, 2.270833229226784},
         {1.9494927205136332, 1.924236040881412}}},
+      {"star, a side along an edge",
+       {{2.2294921875, 2.2294921875},
+        {2.630859375, 2.0},
+        {2.291015625, 1.708984375},
+        {1.9999999999999998, 1.369607277096014},
+        {1.689453125, 1.689453125},
+        {1.369607277096014, 2.0},
+        {1.75390625, 2.24609375},
+        {2.0, 2.630859375}},
+       {{1.9999993540016436, 1.3696065137572138},
+        {2.1447796753215824, 1.5384463341258396},
+        {1.9472314157045874, 1.9512991404028701},
+        {1.9519572531273341, 1.419087180691094}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
