@@ -454,6 +454,31 @@ std::optional<std::int32_t> OneLineBetween(const PathRecord& path, PathPosition 
   return leaves;
 }
 
+/// One contour's directions at a crossing that lies on a line less than a stub before or past a
+/// node of lines: the contour turns at the node as good as at the crossing, so it leaves along
+/// the next line, or arrives along the one before.
+void TurnAtNearNode(const PathRecord& path, PathPosition at, Point2D point, Point2D& in,
+                    Point2D& out) {
+  if (!PathEndsMeet(path) || !LineAt(path, at.slot) || at.t <= 0.0 || at.t >= 1.0) return;
+  const auto index = [](std::int32_t slot) { return static_cast<std::size_t>(slot); };
+  const double stub_sq = kOffsetJunctionStub * kOffsetJunctionStub;
+  const Point2D end = path.points[index(at.slot) + 1];
+  if (DistSquared(point, end) < stub_sq) {
+    if (const std::optional<std::int32_t> next = NextLine(path, at.slot)) {
+      const Result<Point2D> d = UnitVectorBetween(end, path.points[index(*next) + 1]);
+      if (d.ok()) out = *d;
+    }
+    return;
+  }
+  const Point2D start = path.points[index(at.slot)];
+  if (DistSquared(point, start) < stub_sq) {
+    if (const std::optional<std::int32_t> previous = PreviousLine(path, at.slot)) {
+      const Result<Point2D> d = UnitVectorBetween(path.points[index(*previous)], start);
+      if (d.ok()) in = *d;
+    }
+  }
+}
+
 /// Where the crossing and its neighbour along A are joined by one line of each contour, the two
 /// lines run together between them however their directions differ: both ends lie within the
 /// tolerance of both contours. The branches that run to the neighbour take the chord between
@@ -508,6 +533,12 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
                                         double x, std::int16_t& pending) {
   Result<Branches> found = CrossingBranches(crossing);
   if (!found.ok()) return found.code();
+  if (previous || next) {
+    TurnAtNearNode(*crossing.contour_a->path, crossing.position_a(), crossing.point, found->a_in,
+                   found->a_out);
+    TurnAtNearNode(*crossing.contour_b->path, crossing.position_b(), crossing.point, found->b_in,
+                   found->b_out);
+  }
   if (previous) AlignTowardNeighbour(crossing, *previous, false, *found, x);
   if (next) AlignTowardNeighbour(crossing, *next, true, *found, x);
   const Branches& b = *found;

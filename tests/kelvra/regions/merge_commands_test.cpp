@@ -475,6 +475,8 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
 //   radian, so the hole stands out by less than a millionth there, which is no crossing.
 // - a star whose hole's corner lies a millionth from a tip, one side running from there along
 //   the tip's edge to a node on it, so that the side's midpoint lies a hair outside the star.
+// - a star whose hole's side crosses an edge five millionths before a node a hair outside it,
+//   where the hole turns to run along that edge to the tip: it touches the edge there.
 TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
   const struct {
     const char* name;
@@ -521,6 +523,19 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
         {2.1447796753215824, 1.5384463341258396},
         {1.9472314157045874, 1.9512991404028701},
         {1.9519572531273341, 1.419087180691094}}},
+      {"star, a side turning just past an edge",
+       {{2.477759356410599, 2.477759356410599},
+        {3.1240234375, 2.0},
+        {2.4609375, 1.5390625},
+        {2.0, 0.8759765625},
+        {1.6727264981343002, 1.6727264981343004},
+        {0.8758128009722492, 2.0},
+        {1.5537109375, 2.4462890625},
+        {2.0, 3.1241871990277508}},
+       {{1.196420925989472, 2.2110699742937814},
+        {1.9973569670169489, 1.935693859329088},
+        {1.003302044160341, 1.947641326539101},
+        {0.875812340283826, 1.9999998056647825}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
