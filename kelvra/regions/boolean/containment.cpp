@@ -70,14 +70,19 @@ Result<bool> NearSegment(const Segment& segment, Point2D point, double reach) {
 /// segment's exact bounds give, rounding and all, can reach the point.
 bool HullClearOf(const ElementRef& element, Point2D point, double margin) {
   if (element.type == ElementType::kArc) return false;
-  bool left = true, right = true, below = true, above = true;
+  Box2D hull{element.points.front(), element.points.front()};
+  // A coordinate that is not finite would decide nothing here: the sum carries it to the end.
+  double sum = 0.0;
   for (const Point2D p : element.points) {
-    left = left && p.x - margin > point.x;
-    right = right && p.x + margin < point.x;
-    below = below && p.y - margin > point.y;
-    above = above && p.y + margin < point.y;
+    hull.min.x = std::min(hull.min.x, p.x);
+    hull.min.y = std::min(hull.min.y, p.y);
+    hull.max.x = std::max(hull.max.x, p.x);
+    hull.max.y = std::max(hull.max.y, p.y);
+    sum += p.x + p.y;
   }
-  return left || right || below || above;
+  return (hull.min.x - margin > point.x || hull.max.x + margin < point.x ||
+          hull.min.y - margin > point.y || hull.max.y + margin < point.y) &&
+         std::isfinite(sum);
 }
 
 Point2D PointAtAngle(Point2D from, double angle, double distance) {
