@@ -63,6 +63,40 @@ std::string OneRowBmp(const std::vector<std::uint8_t>& greys) {
   return file;
 }
 
+/// A bottom-up BMP of palette indices, `depth` bits each, with a palette of the given greys
+/// (as many entries as it has, named in the header's count of colours used).
+std::string PaletteBmp(int depth, int width, const std::vector<std::vector<int>>& rows,
+                       const std::vector<std::uint8_t>& palette) {
+  const int height = static_cast<int>(rows.size());
+  const int stride = (width * depth + 31) / 32 * 4;
+  const int pixels_at = 54 + 4 * static_cast<int>(palette.size());
+  std::string file = "BM";
+  Put(file, pixels_at + stride * height, 4);
+  Put(file, 0, 4);
+  Put(file, pixels_at, 4);
+  Put(file, 40, 4);
+  Put(file, width, 4);
+  Put(file, height, 4);
+  Put(file, 1, 2);
+  Put(file, depth, 2);
+  for (int i = 0; i < 4; ++i) Put(file, 0, 4);
+  Put(file, static_cast<std::uint32_t>(palette.size()), 4);
+  Put(file, 0, 4);
+  for (const std::uint8_t grey : palette) {
+    file.append(3, static_cast<char>(grey));
+    file.push_back('\0');
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    std::string line(static_cast<std::size_t>(stride), '\0');
+    for (int x = 0; x < width; ++x) {
+      const int bit = x * depth;
+      line[bit / 8] = static_cast<char>(line[bit / 8] | rows[y][x] << (8 - depth - bit % 8));
+    }
+    file += line;
+  }
+  return file;
+}
+
 std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
   // Named by the process too, so that test runs side by side never share a file.
   const std::filesystem::path path =
