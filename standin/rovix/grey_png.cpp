@@ -1,7 +1,5 @@
 #include "standin/rovix/grey_png.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,20 +9,18 @@
 #include <string_view>
 
 #include "standin/rovix/inflate.h"
+#include "standin/rovix/png_chunks.h"
 
 namespace standin::rovix {
 
 namespace {
 
 constexpr std::uint8_t kWhite = 255;
-constexpr std::size_t kSignatureBytes = 8;
-constexpr std::array<std::uint8_t, kSignatureBytes> kSignature = {0x89, 'P', 'N', 'G',
-                                                                  '\r', '\n', 0x1A, '\n'};
-// A chunk: its data's length (4 bytes, big-endian), its type (4 letters), the data and a CRC of
-// the type and data.
-constexpr std::size_t kLengthBytes = 4;
-constexpr std::size_t kTypeBytes = 4;
-constexpr std::size_t kCrcBytes = 4;
+using png::BigEndian32;
+using png::kCrcBytes;
+using png::kLengthBytes;
+using png::kSignature;
+using png::kTypeBytes;
 constexpr std::uint32_t kLongestChunk = 0x7FFFFFFF;
 // The library refuses any other chunk longer than this, and images wider or taller than this.
 constexpr std::uint32_t kLongestOtherChunk = 8'000'000;
@@ -41,11 +37,6 @@ constexpr std::uint8_t kEightBits = 8;
 // Row filters: each byte is stored less its left neighbour (sub), the byte above (up), their
 // mean (average), or the one of left, above and above-left nearest to left + above - above-left.
 enum class Filter : std::uint8_t { kNone, kSub, kUp, kAverage, kPaeth };
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -69,9 +60,7 @@ std::optional<Chunk> ChunkAt(const std::vector<std::uint8_t>& file, std::size_t 
   chunk.type = {reinterpret_cast<const char*>(type), kTypeBytes};
   chunk.data = {type + kTypeBytes, length};
   chunk.critical = (type[0] & kAncillaryBit) == 0;
-  const auto crc = static_cast<std::uint32_t>(
-      crc32(crc32(0, type, kTypeBytes), chunk.data.data(), static_cast<uInt>(length)));
-  chunk.crc_matches = crc == BigEndian32(chunk.data.data() + length);
+  chunk.crc_matches = png::ChunkCrc(type, length) == BigEndian32(chunk.data.data() + length);
   return chunk;
 }
 
@@ -95,9 +84,10 @@ std::size_t RowBytes(const StoredImage& stored) {
 }
 
 std::optional<StoredImage> ReadChunks(const std::vector<std::uint8_t>& file) {
-  if (file.size() < kSignatureBytes || !std::equal(kSignature.begin(), kSignature.end(), file.begin()))
+  if (file.size() < kSignature.size() ||
+      !std::equal(kSignature.begin(), kSignature.end(), file.begin()))
     return std::nullopt;
-  std::size_t at = kSignatureBytes;
+  std::size_t at = kSignature.size();
   const std::optional<Chunk> header = ChunkAt(file, at);
   if (!header || header->type != "IHDR" || header->data.size() != kHeaderBytes ||
       !header->crc_matches) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "standin/rovix/deflate_codes.h"
+
 namespace standin::rovix {
 
 namespace {
@@ -17,24 +19,18 @@ constexpr int kFastBits = 10;
 constexpr std::size_t kFastEntries = std::size_t{1} << kFastBits;
 constexpr std::size_t kMaxSymbols = 288;
 
-constexpr int kEndOfBlock = 256;
-constexpr int kFirstLengthSymbol = 257;
-constexpr int kLengthSymbols = 29;
-constexpr int kDistanceSymbols = 30;
+using deflate::kDistanceBase;
+using deflate::kDistanceExtra;
+using deflate::kDistanceSymbols;
+using deflate::kEndOfBlock;
+using deflate::kFirstLengthSymbol;
+using deflate::kLengthBase;
+using deflate::kLengthExtra;
+using deflate::kLengthSymbols;
 constexpr int kMaxLiteralLengthCodes = 286;
 constexpr int kMaxDistanceCodes = 30;
 constexpr int kCodeLengthSymbols = 19;
 
-constexpr std::array<std::uint16_t, kLengthSymbols> kLengthBase = {
-    3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131,
-    163, 195, 227, 258};
-constexpr std::array<std::uint8_t, kLengthSymbols> kLengthExtra = {
-    0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<std::uint16_t, kDistanceSymbols> kDistanceBase = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, kDistanceSymbols> kDistanceExtra = {
-    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block gives the lengths of the code-length code.
 constexpr std::array<std::uint8_t, kCodeLengthSymbols> kCodeLengthOrder = {
     16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -136,13 +132,15 @@ struct FixedCodes {
   HuffmanCode distances;
   FixedCodes() {
     std::array<std::uint8_t, kMaxSymbols> lengths{};
-    std::fill(lengths.begin(), lengths.begin() + 144, 8);
-    std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
-    std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
-    std::fill(lengths.begin() + 280, lengths.end(), 8);
+    int from = 0;
+    for (std::size_t range = 0; range < std::size(deflate::kFixedCodeEnds); ++range) {
+      std::fill(lengths.begin() + from, lengths.begin() + deflate::kFixedCodeEnds[range],
+                static_cast<std::uint8_t>(deflate::kFixedCodeLengths[range]));
+      from = deflate::kFixedCodeEnds[range];
+    }
     literals.Build(lengths.data(), lengths.size(), HuffmanCode::Use::kSymbols);
     constexpr std::size_t kFixedDistanceCodes = 32;
-    lengths.fill(5);
+    lengths.fill(deflate::kFixedDistanceBits);
     distances.Build(lengths.data(), kFixedDistanceCodes, HuffmanCode::Use::kSymbols);
   }
 };

@@ -1,16 +1,18 @@
 // Inflating zlib streams: every kind of block that a compressor makes gives back its bytes, and
 // a damaged stream is refused, never read past its ends, and never read as other bytes than the
-// reference inflater reads from it.
+// reference inflater reads from it. Rows compressed against the rows above read back as they
+// were, by the reference inflater and by ours.
 
 #include "standin/rovix/inflate.h"
+#include "standin/rovix/row_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,7 +58,8 @@ std::vector<Bytes> Samples() {
   Bytes noise(70'000);
   for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
   Bytes runs;
-  for (int run = 0; run < 400; ++run) runs.insert(runs.end(), random() % 700, static_cast<std::uint8_t>(random() % 3 * 127));
+  for (int run = 0; run < 400; ++run)
+    runs.insert(runs.end(), random() % 700, static_cast<std::uint8_t>(random() % 3 * 127));
   Bytes rows;
   Bytes row(1'201, 255);
   for (int y = 0; y < 300; ++y) {
@@ -79,11 +82,16 @@ TEST(InflateTest, EveryKindOfBlockGivesBackItsBytes) {
     int window_bits;
   };
   // Stored blocks, fixed and dynamic codes, strings near and far, small windows.
-  const std::vector<Way> ways = {{0, Z_DEFAULT_STRATEGY, 15}, {1, Z_DEFAULT_STRATEGY, 15},
-                                 {6, Z_DEFAULT_STRATEGY, 15}, {9, Z_DEFAULT_STRATEGY, 15},
-                                 {6, Z_FIXED, 15},            {6, Z_RLE, 15},
-                                 {6, Z_HUFFMAN_ONLY, 15},     {6, Z_FILTERED, 15},
-                                 {9, Z_DEFAULT_STRATEGY, 9},  {3, Z_DEFAULT_STRATEGY, 10}};
+  const std::vector<Way> ways = {{0, Z_DEFAULT_STRATEGY, 15},
+                                 {1, Z_DEFAULT_STRATEGY, 15},
+                                 {6, Z_DEFAULT_STRATEGY, 15},
+                                 {9, Z_DEFAULT_STRATEGY, 15},
+                                 {6, Z_FIXED, 15},
+                                 {6, Z_RLE, 15},
+                                 {6, Z_HUFFMAN_ONLY, 15},
+                                 {6, Z_FILTERED, 15},
+                                 {9, Z_DEFAULT_STRATEGY, 9},
+                                 {3, Z_DEFAULT_STRATEGY, 10}};
   const std::vector<Bytes> samples = Samples();
   for (std::size_t s = 0; s < samples.size(); ++s) {
     for (const Way& way : ways) {
@@ -118,7 +126,8 @@ TEST(InflateTest, StreamThatDoesNotFitItsBufferExactlyOrIsDamagedIsRefused) {
   damages.push_back({"a byte after the stream", trailing});
   Bytes dictionary = stream;
   dictionary[1] = static_cast<std::uint8_t>(dictionary[1] | 0x20);
-  dictionary[1] = static_cast<std::uint8_t>(dictionary[1] - (dictionary[0] << 8 | dictionary[1]) % 31);
+  dictionary[1] =
+      static_cast<std::uint8_t>(dictionary[1] - (dictionary[0] << 8 | dictionary[1]) % 31);
   damages.push_back({"preset dictionary", dictionary});
   Bytes header = stream;
   header[1] ^= 1;
@@ -167,6 +176,23 @@ TEST(InflateTest, DamagedStreamsReadAsTheReferenceReadsThemOrNotAtAll) {
   }
   // Only a change that leaves the bits meaning the same (an unused bit) can pass.
   EXPECT_LT(accepted, 300);
+}
+
+TEST(InflateTest, DeflatedRowsReadBackAsTheyWere) {
+  // Strides that reach the row above, one that lies past the largest window, and none.
+  const std::vector<Bytes> samples = Samples();
+  for (const std::size_t stride : {1'201u, 1u, 7u, 40'000u, 0u}) {
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+      const Bytes stream = standin::rovix::DeflateRows(samples[s], stride);
+      EXPECT_EQ(ReferenceInflate(stream, samples[s].size()), samples[s]) << s << " " << stride;
+      Bytes out(samples[s].size());
+      EXPECT_TRUE(InflateZlib(stream, out)) << s << " " << stride;
+      EXPECT_EQ(out, samples[s]) << s << " " << stride;
+    }
+  }
+  // Rows that repeat the one above compress to a few strings each.
+  const Bytes rows = samples[2];
+  EXPECT_LT(standin::rovix::DeflateRows(rows, 1'201).size(), rows.size() / 50);
 }
 
 TEST(InflateTest, AdlerMatchesTheReferenceOverEveryLengthAndStart) {
