@@ -138,8 +138,9 @@ std::uint8_t Paeth(int left, int above, int above_left) {
   const int to_left = std::abs(above - above_left);
   const int to_above = std::abs(left - above_left);
   const int to_above_left = std::abs(left + above - 2 * above_left);
-  if (to_left <= to_above && to_left <= to_above_left) return static_cast<std::uint8_t>(left);
-  return static_cast<std::uint8_t>(to_above <= to_above_left ? above : above_left);
+  // Left wins ties, then above: chosen without a branch, as the pixels give no pattern.
+  const int nearer = to_above <= to_above_left ? above : above_left;
+  return static_cast<std::uint8_t>(to_left <= std::min(to_above, to_above_left) ? left : nearer);
 }
 
 /// Undoes the filter of one row of `count` bytes, a byte a step as both depths filter, into
