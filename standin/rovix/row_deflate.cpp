@@ -54,8 +54,8 @@ constexpr std::array<Code, kLongestString + 1> kLengthCodes = [] {
       ++symbol;
     }
     const Code code = kFixedCodes[static_cast<std::size_t>(deflate::kFirstLengthSymbol + symbol)];
-    const auto extra = static_cast<std::uint32_t>(
-        length - deflate::kLengthBase[static_cast<std::size_t>(symbol)]);
+    const auto extra =
+        static_cast<std::uint32_t>(length - deflate::kLengthBase[static_cast<std::size_t>(symbol)]);
     codes[length] = {code.bits | extra << code.count,
                      code.count + deflate::kLengthExtra[static_cast<std::size_t>(symbol)]};
   }
@@ -69,9 +69,10 @@ Code DistanceCode(std::size_t distance) {
          deflate::kDistanceBase[static_cast<std::size_t>(symbol) + 1] <= distance) {
     ++symbol;
   }
-  const auto extra =
-      static_cast<std::uint32_t>(distance - deflate::kDistanceBase[static_cast<std::size_t>(symbol)]);
-  const std::uint32_t code = Reversed(static_cast<std::uint32_t>(symbol), deflate::kFixedDistanceBits);
+  const auto extra = static_cast<std::uint32_t>(
+      distance - deflate::kDistanceBase[static_cast<std::size_t>(symbol)]);
+  const std::uint32_t code =
+      Reversed(static_cast<std::uint32_t>(symbol), deflate::kFixedDistanceBits);
   return {code | extra << deflate::kFixedDistanceBits,
           deflate::kFixedDistanceBits + deflate::kDistanceExtra[static_cast<std::size_t>(symbol)]};
 }
@@ -114,7 +115,8 @@ std::size_t RepeatLength(const std::uint8_t* at, std::size_t distance, std::size
       std::uint64_t before = 0;
       std::memcpy(&here, at + length, kWord);
       std::memcpy(&before, at + length - distance, kWord);
-      if (here != before) return length + static_cast<std::size_t>(std::countr_zero(here ^ before)) / 8;
+      if (here != before)
+        return length + static_cast<std::size_t>(std::countr_zero(here ^ before)) / 8;
     }
   }
   while (length < most && at[length] == at[length - distance]) ++length;
@@ -161,7 +163,8 @@ std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> data, std::s
   writer.Put(kFixedCodes[deflate::kEndOfBlock]);
   writer.Finish();
   const std::uint32_t adler = Adler32(1, data);
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(adler >> shift));
   return out;
 }
 
