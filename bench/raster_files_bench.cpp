@@ -25,8 +25,8 @@ std::vector<std::uint8_t> PagePng(const host::RasterImageRecord& page) {
   std::vector<std::uint8_t> grey(width * static_cast<std::size_t>(page.height));
   for (std::size_t y = 0; y < static_cast<std::size_t>(page.height); ++y) {
     for (std::size_t x = 0; x < width; ++x) {
-      const bool black =
-          (page.bits[y * static_cast<std::size_t>(page.row_bytes) + x / 8] & (0x80u >> (x % 8))) != 0;
+      const bool black = (page.bits[y * static_cast<std::size_t>(page.row_bytes) + x / 8] &
+                          (0x80u >> (x % 8))) != 0;
       grey[y * width + x] = black ? 0 : 255;
     }
   }
@@ -68,8 +68,8 @@ void BM_WriteTextPagePictureRaster(benchmark::State& state) {
   host::ResetHost();
   const host::RasterImageRecord& page = sarvello::bench::TextPage();
   for (auto _ : state) {
-    auto file = standin::rovix::EncodeBlackOnTransparentPng(page.width, page.height,
-                                                            page.row_bytes, page.bits);
+    auto file = standin::rovix::EncodeBlackOnTransparentPng(page.width, page.height, page.row_bytes,
+                                                            page.bits);
     if (file.empty()) state.SkipWithError("the raster was not written");
     benchmark::DoNotOptimize(file);
   }
