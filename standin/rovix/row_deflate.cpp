@@ -47,17 +47,14 @@ constexpr std::array<Code, 288> kFixedCodes = [] {
 /// The code and extra bits of each string length, 3 to 258.
 constexpr std::array<Code, kLongestString + 1> kLengthCodes = [] {
   std::array<Code, kLongestString + 1> codes{};
-  int symbol = 0;
+  std::size_t symbol = 0;
   for (std::size_t length = kShortestString; length <= kLongestString; ++length) {
-    while (symbol + 1 < deflate::kLengthSymbols &&
-           deflate::kLengthBase[static_cast<std::size_t>(symbol) + 1] <= length) {
+    while (symbol + 1 < deflate::kLengthSymbols && deflate::kLengthBase[symbol + 1] <= length) {
       ++symbol;
     }
-    const Code code = kFixedCodes[static_cast<std::size_t>(deflate::kFirstLengthSymbol + symbol)];
-    const auto extra =
-        static_cast<std::uint32_t>(length - deflate::kLengthBase[static_cast<std::size_t>(symbol)]);
-    codes[length] = {code.bits | extra << code.count,
-                     code.count + deflate::kLengthExtra[static_cast<std::size_t>(symbol)]};
+    const Code code = kFixedCodes[deflate::kFirstLengthSymbol + symbol];
+    const auto extra = static_cast<std::uint32_t>(length - deflate::kLengthBase[symbol]);
+    codes[length] = {code.bits | extra << code.count, code.count + deflate::kLengthExtra[symbol]};
   }
   return codes;
 }();
