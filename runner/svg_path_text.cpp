@@ -183,10 +183,12 @@ char* WritePlainShortest(char* at, double value) {
   const Wide five = kPowersOfFive[static_cast<std::size_t>(fraction)];
   const Wide low = lower * five;
   const Wide high = upper * five;
+  // The bits shifted out say whether a bound falls on the integer itself.
+  const std::uint64_t shifted_out = (std::uint64_t{1} << shift) - 1;
   std::uint64_t least = static_cast<std::uint64_t>(low >> shift);
-  if ((static_cast<Wide>(least) << shift) != low || !bounds_read_back) ++least;
+  if ((static_cast<std::uint64_t>(low) & shifted_out) != 0 || !bounds_read_back) ++least;
   std::uint64_t most = static_cast<std::uint64_t>(high >> shift);
-  if ((static_cast<Wide>(most) << shift) == high && !bounds_read_back) --most;
+  if ((static_cast<std::uint64_t>(high) & shifted_out) == 0 && !bounds_read_back) --most;
   if (least > most) return nullptr;
   // One place fewer keeps the multiples of ten among them.
   while (fraction > 0 && (least + 9) / 10 <= most / 10) {
@@ -195,12 +197,15 @@ char* WritePlainShortest(char* at, double value) {
     --fraction;
   }
   if (fraction == 0) return nullptr;
+  // At least 10^-3, the value has at most 62 places, so the nearest integer's rest fits 64 bits.
   const int nearest_shift = places + 2 - fraction;
+  if (nearest_shift >= 64) return nullptr;
   const Wide scaled =
       static_cast<Wide>(4 * mantissa) * kPowersOfFive[static_cast<std::size_t>(fraction)];
   std::uint64_t digits = static_cast<std::uint64_t>(scaled >> nearest_shift);
-  const Wide rest = scaled - (static_cast<Wide>(digits) << nearest_shift);
-  const Wide half = Wide{1} << (nearest_shift - 1);
+  const std::uint64_t rest =
+      static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << nearest_shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (nearest_shift - 1);
   if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
   digits = std::clamp(digits, least, most);
   if (value < 0) *at++ = '-';
