@@ -2,12 +2,64 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace kelvra {
+
+namespace {
+
+/// Rounding in a point of the curve and its distance stays far below this share of the size of
+/// the coordinates involved.
+constexpr double kRoundingShare = 1e-12;
+
+double LargestMagnitude(std::initializer_list<Point2D> points) {
+  double largest = 0.0;
+  for (const Point2D& p : points) largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+  return largest;
+}
+
+}  // namespace
+
+double deviation_detail::CircleRefinementBound(const Cubic& curve, Point2D centre, double radius,
+                                               double largest) {
+  using host::Length;
+  constexpr double kStep = 1.0 / kSamples;
+  // The hodographs' control points bound the curve's speed and its second derivative.
+  const double speed = 3.0 * std::max({Length(curve.p1 - curve.p0), Length(curve.p2 - curve.p1),
+                                       Length(curve.p3 - curve.p2)});
+  const double bend = 6.0 * std::max(Length(curve.p0 - 2.0 * curve.p1 + curve.p2),
+                                     Length(curve.p1 - 2.0 * curve.p2 + curve.p3));
+  const double rounding =
+      kRoundingShare *
+      (1.0 + radius + LargestMagnitude({curve.p0, curve.p1, curve.p2, curve.p3, centre}));
+  // Within a sample step of the worst sample the curve keeps at least this far from the centre.
+  const double nearest = radius - largest - rounding - speed * kStep;
+  if (!(nearest > 0.0)) return std::numeric_limits<double>::infinity();
+  // |d''| of the distance to the centre is at most |C''| + |C'|^2 / |C - centre|; between two
+  // samples a smooth function rises above the larger of them by at most |f''| step^2 / 8.
+  const double curvature = bend + speed * speed / nearest;
+  return curvature * kStep * kStep / 8.0 + 2.0 * rounding;
+}
 
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius) {
   return LargestDistanceAlong(
       curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
+}
+
+double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
+                                     double settled) {
+  using namespace deviation_detail;
+  const auto distance = [&](Point2D p) {
+    return std::fabs(host::PointDistance(p, centre) - radius);
+  };
+  const auto at = [&](double t) { return distance(curve.At(t)); };
+  const EvenSamples found = SampleEvenly([&](int i) { return distance(SamplePoint(curve, i)); });
+  // NaN never settles: the full measure answers it.
+  if (found.largest + CircleRefinementBound(curve, centre, radius, found.largest) <= settled) {
+    return settled;
+  }
+  return RefineWorst(at, found);
 }
 
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {

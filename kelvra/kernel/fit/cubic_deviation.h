@@ -130,6 +130,24 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius);
 
+/// CubicDeviationFromCircle, or `settled` itself when the even samples already show that the
+/// measure cannot exceed `settled`: the worst sample is then not refined. So the answer and the
+/// full measure agree in every comparison with a value of `settled` or more, and in their
+/// largest with `settled`; a caller that keeps only the largest deviation of many hands in
+/// the largest so far.
+double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
+                                     double settled);
+
+namespace deviation_detail {
+
+/// What the refined peak of the distance from a circle can at most add to the worst even sample:
+/// the curve's bend between two samples (its second derivative's bound over the squared sample
+/// step, an eighth of it) and a share of the coordinates' size for rounding. Infinite when the
+/// curve may come near the centre, where the distance is not smooth.
+double CircleRefinementBound(const Cubic& curve, Point2D centre, double radius, double largest);
+
+}  // namespace deviation_detail
+
 /// The largest distance of the cubic from the line segment.
 double CubicDeviationFromLine(const Cubic& curve, const Line& line);
 

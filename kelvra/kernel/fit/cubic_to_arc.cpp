@@ -96,7 +96,7 @@ double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
   return MapSplit(std::clamp(crossing.t_first, 0.0, 1.0));
 }
 
-Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, double known) {
   const host::PowerBasis basis = host::CopyCubic(c);
   const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
   if (!middle) return middle.code();
@@ -123,7 +123,8 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance) {
   }
   // The quarter points are where a near-circular cubic usually strays most, but not always:
   // a cubic that passes them can still bulge between them by a good part of the tolerance.
-  const double deviation = CubicDeviationFromCircle(c, arc.centre, arc.radius);
+  const double deviation =
+      CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, std::min(known, tolerance));
   if (!(deviation <= tolerance)) return none;
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
   const Point2D middle_node = arc.centre + arc.radius * halfway;

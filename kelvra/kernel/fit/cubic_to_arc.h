@@ -39,6 +39,10 @@ struct ArcFit {
 /// The arc through the cubic's ends and its middle point, when the cubic stays within the
 /// tolerance of the arc's circle at t = 0.25 and 0.75 and along its whole length, and both end
 /// tangents agree within 5 degrees. No arc when rejected; the code of a failed tangent evaluation.
-Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance);
+/// A caller that keeps only the largest deviation of many gives the largest so far as `known`:
+/// a deviation that cannot exceed it, nor the tolerance, is then not measured exactly, and the
+/// fit reports the smaller of the two in its place.
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance,
+                                            double known = 0.0);
 
 }  // namespace kelvra

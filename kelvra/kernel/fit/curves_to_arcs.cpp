@@ -48,7 +48,9 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
       converted.boxes.push_back(boxes_match ? path.element_boxes[i] : segment.Bounds());
       continue;
     }
-    const Result<ConvertedCubic> piece = CubicToLinesAndArcs(*cubic, tolerance);
+    // Only the path's largest deviation counts: the pieces need not be measured below it.
+    const Result<ConvertedCubic> piece =
+        CubicToLinesAndArcs(*cubic, tolerance, converted.deviation);
     if (!piece) return piece.code();
     converted.deviation = std::max(converted.deviation, piece->deviation);
     for (const Segment& part : piece->segments) {
@@ -72,7 +74,7 @@ Cubic CubicStack::PopCubic() {
   return {points_[count_], points_[count_ + 1], points_[count_ + 2], points_[count_ + 3]};
 }
 
-Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance) {
+Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
   CubicStack stack;
   (void)stack.PushCubic(curve);
@@ -85,7 +87,8 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance)
     }
     if (kind.try_arc) {
       // A failed evaluation only rejects the arc; the piece is split instead.
-      const Result<std::optional<ArcFit>> arc = FitArcToCubic(piece, tolerance);
+      const Result<std::optional<ArcFit>> arc =
+          FitArcToCubic(piece, tolerance, std::max(known, out.deviation));
       if (arc && *arc) {
         EmitArc(out, **arc);
         continue;
@@ -104,13 +107,13 @@ Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path) try {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   Result<ConvertedPath> converted = ConvertElements(tolerance, path);
   if (!converted) return converted.code();
-  Result<PathRecord> written = WritePathWithBoxes(converted->segments, std::move(converted->boxes));
-  if (!written) return written.code();
   // Merged elements are measured against the converted ones, not the source, and merged again
   // in later passes; all of that may only use what the conversion left of the tolerance.
   const double left = std::max(tolerance - converted->deviation, 0.0);
   const double budget = (1.0 - kReductionPassShrink) * left;
-  if (const Code code = ReduceSegments(budget, *written); Failed(code)) return code;
+  Result<PathRecord> written =
+      WriteReducedPath(budget, converted->segments, std::move(converted->boxes));
+  if (!written) return written.code();
   if (const Code code = RecomputePathBBox(*written); Failed(code)) return code;
   return written;
 } catch (const std::bad_alloc&) {

@@ -31,10 +31,15 @@ Code CurvesToArcsInRegions(double tolerance, RegionList& list);
 /// One cubic's lines and arcs, in path order, each starting where the one before ends.
 struct ConvertedCubic {
   std::vector<Segment> segments;
-  double deviation = 0.0;  // the largest distance of the cubic from its lines and arcs
+  /// The largest distance of the cubic from its lines and arcs; an arc that provably strays less
+  /// than the `known` deviation counts as that, so the larger of the two is always exact.
+  double deviation = 0.0;
 };
 /// Converts one cubic, its pieces in path order. kStackFull when more than 25 pieces would wait.
-Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance);
+/// `known` is the largest deviation of the pieces converted before, when only the largest of
+/// all counts (see FitArcToCubic).
+Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance,
+                                           double known = 0.0);
 
 /// The stack of pieces still to convert; at most 25 wait at once.
 class CubicStack {

@@ -29,14 +29,18 @@ std::vector<const ElementNode*> ElementNodeList::nodes() const {
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path) {
   const Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments) return Code::kBadElement;
-  ElementNodeList list(segments->size());
-  for (std::size_t i = 0; i < segments->size(); ++i) {
-    const Segment& segment = (*segments)[i];
+  return BuildElementNodes(*segments, path.element_boxes);
+}
+
+Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,
+                                          std::span<const Box2D> boxes) {
+  ElementNodeList list(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Segment& segment = segments[i];
     if (segment.is_cubic()) return Code::kBadElement;
     ElementNode node;
     node.segment = segment;
-    node.box = path.has_element_boxes() && i < path.element_boxes.size() ? path.element_boxes[i]
-                                                                         : segment.Bounds();
+    node.box = i < boxes.size() ? boxes[i] : segment.Bounds();
     list.Append(node);
   }
   return list;

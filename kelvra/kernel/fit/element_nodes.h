@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,10 @@ class ElementNodeList {
 /// The node list of a path of lines and arcs, each node changed and holding its element's box.
 /// kBadElement for a cubic or for codes that do not form elements.
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path);
+/// The same of segments not yet written as a path, the boxes known for the first of them (the
+/// others are measured). kBadElement for a cubic.
+Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,
+                                          std::span<const Box2D> boxes);
 
 /// Writes the list into the path in the short form. With `keep_boxes` the element boxes come
 /// from the nodes and the path box is recomputed; without, the path keeps no element boxes.

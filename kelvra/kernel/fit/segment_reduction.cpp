@@ -2,6 +2,7 @@
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
@@ -65,19 +66,43 @@ Result<bool> MergePass(double tolerance, ElementNodeList& list) {
   return changed;
 }
 
-Code ReduceSegments(double tolerance, PathRecord& path) {
-  if (PathIsInvalid(path)) return Code::kBadArgument;
-  Result<ElementNodeList> list = BuildElementNodes(path);
-  if (!list) return list.code();
+namespace {
+
+/// Passes with a shrinking tolerance while the one before merged; true when any merged.
+Result<bool> MergePasses(double tolerance, ElementNodeList& list) {
   int passes = 0;
   for (bool merged = true; merged; tolerance *= kReductionPassShrink) {
-    const Result<bool> pass = MergePass(tolerance, *list);
+    const Result<bool> pass = MergePass(tolerance, list);
     if (!pass) return pass.code();
     merged = *pass;
     ++passes;
   }
-  if (passes == 1) return Code::kDone;
+  return passes > 1;
+}
+
+}  // namespace
+
+Code ReduceSegments(double tolerance, PathRecord& path) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  Result<ElementNodeList> list = BuildElementNodes(path);
+  if (!list) return list.code();
+  const Result<bool> merged = MergePasses(tolerance, *list);
+  if (!merged) return merged.code();
+  if (!*merged) return Code::kDone;
   return ElementListToPath(*list, true, path);
+}
+
+Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
+                                    std::vector<Box2D> boxes) {
+  if (segments.empty()) return Code::kBadArgument;
+  Result<ElementNodeList> list = BuildElementNodes(segments, boxes);
+  if (!list) return list.code();
+  const Result<bool> merged = MergePasses(tolerance, *list);
+  if (!merged) return merged.code();
+  if (!*merged) return WritePathWithBoxes(segments, std::move(boxes));
+  PathRecord path;
+  if (const Code code = ElementListToPath(*list, true, path); Failed(code)) return code;
+  return path;
 }
 
 Code ReduceSegmentsInRegions(double tolerance, RegionList& list) {

@@ -7,6 +7,9 @@
 // something; a merged element is tried again with its new neighbour in the next pass. The
 // last and the first element of a path are never merged with each other.
 
+#include <span>
+#include <vector>
+
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/fit/element_nodes.h"
 #include "kelvra/kernel/path_record.h"
@@ -24,6 +27,13 @@ inline constexpr double kReductionPassShrink = 0.7;
 /// invalid path, kBadElement for one that holds a cubic, or the failure of a merge (the path is
 /// then left as it was).
 Code ReduceSegments(double tolerance, PathRecord& path);
+
+/// ReduceSegments on a path not yet written: its lines and arcs in order, each starting where
+/// the one before ends, with their boxes. The path of the reduced elements with their boxes,
+/// or of the segments as they are when nothing merges; its own box is the caller's to measure.
+/// kBadArgument for no segments, kBadElement for a cubic, or the failure of a merge.
+Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
+                                    std::vector<Box2D> boxes);
 
 /// ReduceSegments on the path of every contour of every top-level region (children are not
 /// visited), stopping at the first failure; the contours reduced before it stay reduced.

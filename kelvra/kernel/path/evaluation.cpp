@@ -13,18 +13,13 @@ namespace kelvra {
 
 namespace {
 
+using evaluation_detail::InParameterWindow;
+using evaluation_detail::IsOrder;
+
 /// A cubic's derivative with a squared length at or below this has stalled.
 constexpr double kStalledDerivativeSq = 1e-8;
 /// A point this near (squared) to a node stands on it.
 constexpr double kOnNodeSq = 1e-12;
-
-bool IsOrder(EvalOrder order) {
-  return order == EvalOrder::kPoint || order == EvalOrder::kTangent || order == EvalOrder::kSecond;
-}
-
-bool InParameterWindow(double t) {
-  return t >= -kPositionTolerance && t - 1.0 <= kPositionTolerance;
-}
 
 /// The direction between the curve point and a control point, where the derivative stalls.
 Result<Point2D> StalledCubicTangent(const Cubic& curve, Point2D at, double t) {
@@ -130,19 +125,6 @@ Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coe
   const double length_sq = VectorLengthSquared(d);
   if (length_sq > kStalledDerivativeSq) return d / std::sqrt(length_sq);
   return StalledCubicTangent(curve, ((t * a + b) * t + c.a1) * t + c.a0, t);
-}
-
-Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order) {
-  if (!InParameterWindow(t) || !IsOrder(order)) return Code::kBadArgument;
-  if (std::fabs(t) < kPositionTolerance) t = 0.0;
-  if (std::fabs(t - 1.0) < kPositionTolerance) t = 1.0;
-  const Point2D point = arc.At(t);
-  if (order == EvalOrder::kPoint) return point;
-  const Result<Point2D> inward = UnitVectorBetween(point, arc.centre);
-  if (!inward) return inward;
-  if (order == EvalOrder::kSecond) return *inward;
-  const Point2D v = *inward;
-  return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
 }
 
 Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order) {

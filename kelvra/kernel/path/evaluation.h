@@ -6,14 +6,17 @@
 // kBadArgument. The second order is a cubic's second derivative, a line's zero vector and an
 // arc's unit vector towards its centre.
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
 #include "host/geometry.h"
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/primitives/eval_order.h"
+#include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
 
@@ -36,10 +39,36 @@ Result<Point2D> EvalLineSegment(const Line& line, double t, EvalOrder order);
 Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
                                  EvalOrder order);
 
+namespace evaluation_detail {
+
+inline bool IsOrder(EvalOrder order) {
+  return order == EvalOrder::kPoint || order == EvalOrder::kTangent || order == EvalOrder::kSecond;
+}
+
+inline bool InParameterWindow(double t) {
+  return t >= -kPositionTolerance && t - 1.0 <= kPositionTolerance;
+}
+
+}  // namespace evaluation_detail
+
 /// An arc, from its circle: centre, radius, start angle and sweep (counter-clockwise when
 /// positive); its stored nodes are not read. kDegenerate for a tangent or normal of an arc of
-/// no radius.
-Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order);
+/// no radius. Defined here, as the fits and the nearest-point searches evaluate arcs in their
+/// inner loops.
+inline Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order) {
+  using evaluation_detail::InParameterWindow;
+  using evaluation_detail::IsOrder;
+  if (!InParameterWindow(t) || !IsOrder(order)) return Code::kBadArgument;
+  if (std::fabs(t) < kPositionTolerance) t = 0.0;
+  if (std::fabs(t - 1.0) < kPositionTolerance) t = 1.0;
+  const Point2D point = arc.At(t);
+  if (order == EvalOrder::kPoint) return point;
+  const Result<Point2D> inward = UnitVectorBetween(point, arc.centre);
+  if (!inward) return inward;
+  if (order == EvalOrder::kSecond) return *inward;
+  const Point2D v = *inward;
+  return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+}
 
 /// Any segment, by its kind.
 Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order);

@@ -21,22 +21,6 @@ double AcosClamped(double x) {
 
 double SupplementAngle(double a) { return a >= 0.0 ? kPi - a : -kPi - a; }
 
-double ShiftAngleByTurn(double a) { return a < 0.0 ? a + kTwoPi : a - kTwoPi; }
-
-double AngleTo0To2Pi(double a) { return a < 0.0 ? a + kTwoPi : a; }
-
-double AngleToMinus2PiTo0(double a) { return a > 0.0 ? a - kTwoPi : a; }
-
-double WrapAngle2Pi(double a) {
-  while (a + kPointsMeetSq >= kTwoPi) a -= kTwoPi;
-  while (a - kPointsMeetSq <= -kTwoPi) a += kTwoPi;
-  return a;
-}
-
-double AngleToMinusPiToPi(double a) { return std::fabs(a) > kPi ? ShiftAngleByTurn(a) : a; }
-
-double NormalizeAngle(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
-
 double TurnAngle(Point2D u, Point2D v) {
   const double turn = Atan2Guarded(v.y, v.x, 0.0) - Atan2Guarded(u.y, u.x, 0.0);
   return AngleToMinusPiToPi(WrapAngle2Pi(turn));
@@ -63,16 +47,6 @@ Result<double> AngleBetweenVectors(Point2D u, Point2D v) {
   if (!a.ok || !b.ok) return Code::kUndecided;
   // Rounding can push the dot product of parallel unit vectors past 1.
   return AcosClamped(Dot2D(a.direction, b.direction));
-}
-
-void SortAngleTags(std::span<AngleTag> records) {
-  for (std::size_t position = 0; position < records.size(); ++position) {
-    std::size_t smallest = position;
-    for (std::size_t i = position + 1; i < records.size(); ++i) {
-      if (records[i].key < records[smallest].key) smallest = i;
-    }
-    std::swap(records[position], records[smallest]);
-  }
 }
 
 }  // namespace kelvra

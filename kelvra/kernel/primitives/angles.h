@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
 
 namespace kelvra {
@@ -21,17 +23,21 @@ double AcosClamped(double x);
 /// pi - a for a >= 0, -pi - a below.
 double SupplementAngle(double a);
 /// a + 2 pi below 0, else a - 2 pi.
-double ShiftAngleByTurn(double a);
+inline double ShiftAngleByTurn(double a) { return a < 0.0 ? a + kTwoPi : a - kTwoPi; }
 /// a + 2 pi below 0, else a.
-double AngleTo0To2Pi(double a);
+inline double AngleTo0To2Pi(double a) { return a < 0.0 ? a + kTwoPi : a; }
 /// a - 2 pi above 0, else a.
-double AngleToMinus2PiTo0(double a);
+inline double AngleToMinus2PiTo0(double a) { return a > 0.0 ? a - kTwoPi : a; }
 /// Into the open range (-2 pi, 2 pi), with a margin of 1e-13 at both ends.
-double WrapAngle2Pi(double a);
+inline double WrapAngle2Pi(double a) {
+  while (a + kPointsMeetSq >= kTwoPi) a -= kTwoPi;
+  while (a - kPointsMeetSq <= -kTwoPi) a += kTwoPi;
+  return a;
+}
 /// ShiftAngleByTurn when |a| > pi, else a.
-double AngleToMinusPiToPi(double a);
+inline double AngleToMinusPiToPi(double a) { return std::fabs(a) > kPi ? ShiftAngleByTurn(a) : a; }
 /// AngleTo0To2Pi, then WrapAngle2Pi: an angle brought into [0, 2 pi), up to the wrap's margin.
-double NormalizeAngle(double a);
+inline double NormalizeAngle(double a) { return WrapAngle2Pi(AngleTo0To2Pi(a)); }
 /// The signed turn from direction u to direction v, in [-pi, pi]; a zero vector stands for
 /// angle 0.
 double TurnAngle(Point2D u, Point2D v);
@@ -60,6 +66,14 @@ struct AngleTag {
 };
 /// Sorts by ascending key with a selection sort: each position in turn exchanges with the first
 /// smallest key among the records from it on.
-void SortAngleTags(std::span<AngleTag> records);
+inline void SortAngleTags(std::span<AngleTag> records) {
+  for (std::size_t position = 0; position < records.size(); ++position) {
+    std::size_t smallest = position;
+    for (std::size_t i = position + 1; i < records.size(); ++i) {
+      if (records[i].key < records[smallest].key) smallest = i;
+    }
+    std::swap(records[position], records[smallest]);
+  }
+}
 
 }  // namespace kelvra

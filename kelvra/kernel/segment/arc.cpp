@@ -14,13 +14,6 @@ host::Point2D OnCircle(host::Point2D centre, double radius, double angle) {
 
 }  // namespace
 
-Arc Arc::Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
-                 double start_angle, double sweep, host::Point2D end) {
-  return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
-}
-
-host::Point2D Arc::At(double t) const { return OnCircle(centre, radius, start_angle + t * sweep); }
-
 host::Point2D Arc::DerivativeAt(double t) const {
   return host::Perpendicular(host::AngleToUnitVector(start_angle + t * sweep)) * (radius * sweep);
 }

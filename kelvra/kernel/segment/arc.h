@@ -5,7 +5,9 @@
 
 #include <utility>
 
+#include "host/geometry.h"
 #include "host/geometry_types.h"
+#include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
 
@@ -20,11 +22,15 @@ struct Arc {
 
   /// The arc from its stored nodes: the radius is the distance from the start to the centre.
   static Arc Through(host::Point2D start, host::Point2D middle, host::Point2D centre,
-                     double start_angle, double sweep, host::Point2D end);
+                     double start_angle, double sweep, host::Point2D end) {
+    return {centre, BZ_Distptpt(start, centre), start_angle, sweep, start, middle, end};
+  }
 
   double end_angle() const { return start_angle + sweep; }
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
-  host::Point2D At(double t) const;
+  host::Point2D At(double t) const {
+    return centre + host::AngleToUnitVector(start_angle + t * sweep) * radius;
+  }
   host::Point2D DerivativeAt(double t) const;
   /// The halves at t, both sharing `at` (by default the circle's point at t) exactly. Each half
   /// takes its radius from its start and the centre, as when it is read back from its nodes.

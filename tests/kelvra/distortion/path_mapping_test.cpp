@@ -21,7 +21,8 @@ namespace {
 using host::Box2D;
 using host::Point2D;
 
-using namespace kelvra::worked;         // NOLINT(google-build-using-namespace)
+using namespace kelvra::worked;  // NOLINT(google-build-using-namespace)
+using worked::kPi;
 constexpr double kTolerance = 0.01006;  // the coarse tolerance: 0.001 of the larger side
 
 // The records as the editors build them from their handles.

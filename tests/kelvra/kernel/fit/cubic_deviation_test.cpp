@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace kelvra {
 namespace {
@@ -58,6 +59,66 @@ TEST(DistanceStaysWithin, ANaNSampleGivesTheFullMeasuresAnswer) {
   for (const double tolerance : {0.001, 1.0, 10.0}) {
     EXPECT_EQ(DistanceStaysWithin(kQuarter, spiky, tolerance), measure <= tolerance) << tolerance;
   }
+}
+
+/// Cubics near arcs of circles, as letters hold them: far from the origin, of every size, their
+/// handles a little too long or short, with the circle through their ends and middle.
+struct NearCircle {
+  Cubic curve;
+  Point2D centre;
+  double radius = 0.0;
+};
+std::vector<NearCircle> NearCircles(int count) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> place(-500.0, 500.0);
+  std::uniform_real_distribution<double> size(-3.0, 1.0);  // radius 10^size
+  std::uniform_real_distribution<double> turn(0.1, 1.6);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<NearCircle> cases;
+  for (int n = 0; n < count; ++n) {
+    const Point2D centre{place(random), place(random)};
+    const double radius = std::pow(10.0, size(random));
+    const double from = 3.0 * unit(random);
+    const double sweep = turn(random);
+    const double handle = 4.0 / 3.0 * std::tan(sweep / 4.0) * radius;
+    const Point2D u0{std::cos(from), std::sin(from)};
+    const Point2D u1{std::cos(from + sweep), std::sin(from + sweep)};
+    const Point2D p0 = centre + u0 * radius;
+    const Point2D p3 = centre + u1 * radius;
+    const Point2D p1 = p0 + host::Perpendicular(u0) * (handle * (1.0 + 0.1 * unit(random)));
+    const Point2D p2 = p3 - host::Perpendicular(u1) * (handle * (1.0 + 0.1 * unit(random)));
+    const Cubic curve{p0, p1, p2, p3};
+    // Measured against the circle that the arc fit takes: through the ends and the middle.
+    const Point2D middle = curve.At(0.5);
+    const double a = 2.0 * host::Cross2D(p3 - p0, middle - p0);
+    const double b0 = host::VectorLengthSquared(p3 - p0);
+    const double b1 = host::VectorLengthSquared(middle - p0);
+    const Point2D c = p0 + Point2D{((middle - p0).y * b0 - (p3 - p0).y * b1) / a,
+                                   ((p3 - p0).x * b1 - (middle - p0).x * b0) / a};
+    cases.push_back({curve, c, host::PointDistance(p0, c)});
+  }
+  return cases;
+}
+
+TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
+  int settled_early = 0;
+  for (const NearCircle& c : NearCircles(2000)) {
+    const double measure = CubicDeviationFromCircle(c.curve, c.centre, c.radius);
+    ASSERT_GT(measure, 0.0);
+    // Just below the measure nothing may settle, however close the call: a bound without its
+    // margin for the curve's bend between samples fails here.
+    EXPECT_EQ(
+        CubicDeviationFromCircleAbove(c.curve, c.centre, c.radius, std::nextafter(measure, 0.0)),
+        measure);
+    EXPECT_EQ(CubicDeviationFromCircleAbove(c.curve, c.centre, c.radius, 0.0), measure);
+    for (const double settled : {measure, 1.01 * measure, 2.0 * measure, 100.0 * measure}) {
+      const double answer = CubicDeviationFromCircleAbove(c.curve, c.centre, c.radius, settled);
+      EXPECT_TRUE(answer == measure || (answer == settled && measure <= settled));
+      if (answer != measure) ++settled_early;
+    }
+  }
+  // The fixture holds the case: most curves settle well above their measure.
+  EXPECT_GT(settled_early, 2000);
 }
 
 }  // namespace

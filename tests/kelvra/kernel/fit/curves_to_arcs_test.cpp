@@ -136,5 +136,23 @@ TEST(CurvesToArcs, RandomCurvesStayWithinTheTolerance) {
   }
 }
 
+TEST(CurvesToArcs, AKnownDeviationChangesNeitherThePiecesNorTheLargest) {
+  std::mt19937 random(116);
+  int settled = 0;
+  for (int round = 0; round < 300; ++round) {
+    const Cubic curve = testing::RandomCubic(random, 2.0);
+    const Result<ConvertedCubic> full = CubicToLinesAndArcs(curve, 0.001);
+    ASSERT_TRUE(full) << round;
+    for (const double known : {0.0, 0.5 * full->deviation, full->deviation, 0.0009, 0.001}) {
+      const Result<ConvertedCubic> quick = CubicToLinesAndArcs(curve, 0.001, known);
+      ASSERT_TRUE(quick) << round;
+      EXPECT_EQ(quick->segments, full->segments) << round << " " << known;
+      EXPECT_EQ(std::max(quick->deviation, known), std::max(full->deviation, known)) << round;
+      if (quick->deviation != full->deviation) ++settled;
+    }
+  }
+  EXPECT_GT(settled, 0);  // some pieces were not measured exactly
+}
+
 }  // namespace
 }  // namespace kelvra
