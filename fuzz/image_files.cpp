@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the image readers: as a file of its own, and as the image data of a
 // grey PNG whose size and depth the first three bytes give, its chunks framed and checked as a
-// writer makes them, so that the bytes reach the inflater.
+// writer makes them, so that the bytes get past the chunks' checks to the rows' decompression
+// and conversion.
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -14,14 +14,7 @@ namespace standin::rovix::png {
 
 inline constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P',  'N',  'G',
                                                            '\r', '\n', 0x1A, '\n'};
-inline constexpr std::size_t kLengthBytes = 4;
 inline constexpr std::size_t kTypeBytes = 4;
-inline constexpr std::size_t kCrcBytes = 4;
-
-inline std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 inline void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -30,7 +23,7 @@ inline void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) 
 
 /// The CRC of a chunk whose type starts at `type`, its data following.
 inline std::uint32_t ChunkCrc(const std::uint8_t* type, std::size_t data_bytes) {
-  return static_cast<std::uint32_t>(crc32(0, type, static_cast<uInt>(kTypeBytes + data_bytes)));
+  return static_cast<std::uint32_t>(crc32_z(0, type, kTypeBytes + data_bytes));
 }
 
 /// Appends a chunk of `type` (four letters) and `data`.

@@ -1,6 +1,6 @@
-// PNG: grey files of one or eight bits read as stored, by the direct reader where it can and
-// else through libpng, any other by libpng's simplified reader (any colour type, composed over
-// white); one-bit rows written as a two-colour file, compressed against the rows above.
+// PNG: read through libpng, grey files of one or eight bits as stored, any other by its
+// simplified reader (any colour type, composed over white); one-bit rows written as a
+// two-colour file, compressed against the rows above.
 
 #include <png.h>
 
@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-#include "standin/rovix/grey_png.h"
 #include "standin/rovix/image_files.h"
 #include "standin/rovix/png_chunks.h"
 #include "standin/rovix/row_deflate.h"
@@ -35,7 +34,10 @@ constexpr std::size_t kPhysUnitAt = 8;
 constexpr std::uint8_t kUnitMetre = 1;
 constexpr png_byte kWhite = 255;
 
-using png::BigEndian32;
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
 
 /// The resolution of the pHYs chunk, which the simplified reader does not give; 0 when the
 /// file has none before its image data, or gives no unit.
@@ -135,6 +137,51 @@ bool ReadStoredRows(png_structp png, png_infop info, png_byte* rows, std::size_t
   return true;
 }
 
+/// The grey bytes of eight one-bit pixels (set for black), the first in the lowest byte, so
+/// that on a little-endian machine the word is the eight bytes in order.
+constexpr std::array<std::uint64_t, 256> kGreyOfBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned byte = 0; byte < table.size(); ++byte) {
+    std::uint64_t grey = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((byte & (0x80u >> k)) == 0) grey |= std::uint64_t{kWhite} << (8 * k);
+    }
+    table[byte] = grey;
+  }
+  return table;
+}();
+
+/// Turns one-bit rows as a grey PNG stores them (set for white) in `image.bits` into the
+/// raster's black bits, clearing the bits past each row's last pixel, and makes the grey bytes
+/// from them.
+void GreyFromOneBitRows(GreyImage& image) {
+  const auto width = static_cast<std::size_t>(image.width);
+  const auto height = static_cast<std::size_t>(image.height);
+  const std::size_t row_bytes = (width + 7) / 8;
+  const unsigned tail_bits = width % 8;
+  const auto last_mask =
+      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  const std::size_t whole_bytes = width / 8;
+  image.grey.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* bits = image.bits.data() + y * row_bytes;
+    std::uint8_t* grey = image.grey.data() + y * width;
+    for (std::size_t at = 0; at < row_bytes; ++at) {
+      bits[at] = static_cast<std::uint8_t>(~bits[at]);
+      const std::uint64_t eight = kGreyOfBits[bits[at]];
+      if (at < whole_bytes && std::endian::native == std::endian::little) {
+        std::memcpy(grey + 8 * at, &eight, sizeof eight);
+        continue;
+      }
+      if (at + 1 == row_bytes) bits[at] &= last_mask;
+      const std::size_t count = std::min<std::size_t>(8, width - 8 * at);
+      for (std::size_t k = 0; k < count; ++k) {
+        grey[8 * at + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+      }
+    }
+  }
+}
+
 /// A grey PNG that needs no conversion, read without the simplified reader's conversions: an
 /// eight-bit one straight into its grey bytes, a one-bit one into black bits and grey bytes
 /// made from them. None when the file is of another kind or cannot be read this way.
@@ -176,10 +223,6 @@ std::optional<GreyImage> DecodePlainGreyPng(const std::vector<std::uint8_t>& fil
 std::optional<GreyImage> DecodePng(const std::vector<std::uint8_t>& file) {
   if (file.size() < kSignatureBytes || png_sig_cmp(file.data(), 0, kSignatureBytes) != 0) {
     return std::nullopt;
-  }
-  if (std::optional<GreyImage> direct = DecodeGreyPngDirectly(file)) {
-    direct->resolution = Resolution(file);
-    return direct;
   }
   if (std::optional<GreyImage> plain = DecodePlainGreyPng(file)) {
     plain->resolution = Resolution(file);

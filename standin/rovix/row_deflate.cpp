@@ -1,12 +1,13 @@
 #include "standin/rovix/row_deflate.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
 #include "standin/rovix/deflate_codes.h"
-#include "standin/rovix/inflate.h"
 
 namespace standin::rovix {
 
@@ -159,7 +160,8 @@ std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> data, std::s
   }
   writer.Put(kFixedCodes[deflate::kEndOfBlock]);
   writer.Finish();
-  const std::uint32_t adler = Adler32(1, data);
+  const auto adler =
+      static_cast<std::uint32_t>(adler32_z(adler32_z(0, nullptr, 0), data.data(), data.size()));
   for (int shift = 24; shift >= 0; shift -= 8)
     out.push_back(static_cast<std::uint8_t>(adler >> shift));
   return out;

@@ -1,14 +1,11 @@
 // Raster images from files: an uncompressed BMP or a PNG becomes one bit a pixel, dark pixels
-// black, a plain grey PNG is read as stored whatever its filters, and a file that is no image is
-// refused and chains nothing.
+// black, and a file that is no image is refused and chains nothing.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +13,6 @@
 
 #include "host/rovix.h"
 #include "host/state.h"
-#include "standin/rovix/grey_png.h"
 
 namespace {
 
@@ -266,141 +262,6 @@ TEST(RasterLoadingTest, GreyPngsOfEveryKindGiveTheSameBitsAndGreys) {
     EXPECT_EQ(raster->bits, bits) << c.name;
     EXPECT_EQ(raster->grey, greys) << c.name;
   }
-}
-
-std::uint8_t PaethPredictor(int left, int above, int above_left) {
-  const int p = left + above - above_left;
-  const int to_left = std::abs(p - left), to_above = std::abs(p - above);
-  const int to_above_left = std::abs(p - above_left);
-  if (to_left <= to_above && to_left <= to_above_left) return static_cast<std::uint8_t>(left);
-  return static_cast<std::uint8_t>(to_above <= to_above_left ? above : above_left);
-}
-
-/// The rows (`row_bytes` each, as stored) filtered by the filter of `filters`, in turn, and
-/// compressed: the data of the image's IDAT chunks.
-std::string FilteredStream(const std::vector<std::uint8_t>& rows, std::size_t row_bytes,
-                           const std::vector<int>& filters) {
-  std::vector<std::uint8_t> raw;
-  for (std::size_t y = 0; y * row_bytes < rows.size(); ++y) {
-    const int filter = filters[y % filters.size()];
-    raw.push_back(static_cast<std::uint8_t>(filter));
-    for (std::size_t x = 0; x < row_bytes; ++x) {
-      const int at = rows[y * row_bytes + x];
-      const int left = x > 0 ? rows[y * row_bytes + x - 1] : 0;
-      const int above = y > 0 ? rows[(y - 1) * row_bytes + x] : 0;
-      const int above_left = x > 0 && y > 0 ? rows[(y - 1) * row_bytes + x - 1] : 0;
-      const int predicted = filter == 1   ? left
-                            : filter == 2 ? above
-                            : filter == 3 ? (left + above) / 2
-                            : filter == 4 ? PaethPredictor(left, above, above_left)
-                                          : 0;
-      raw.push_back(static_cast<std::uint8_t>(at - predicted));
-    }
-  }
-  std::string stream(compressBound(static_cast<uLong>(raw.size())), '\0');
-  uLongf length = static_cast<uLongf>(stream.size());
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &length, raw.data(),
-                      static_cast<uLong>(raw.size()), 6),
-            Z_OK);
-  stream.resize(length);
-  return stream;
-}
-
-std::string GreyHeader(int width, int height, int depth, char interlace = 0) {
-  std::string header;
-  PutBigEndian(header, static_cast<std::uint32_t>(width));
-  PutBigEndian(header, static_cast<std::uint32_t>(height));
-  header += {static_cast<char>(depth), 0, 0, 0, interlace};
-  return Chunk("IHDR", header);
-}
-
-TEST(RasterLoadingTest, CompressedGreyPngRowsOfEveryFilterComeBackAsStored) {
-  // 13 x 7 pixels of a pattern, so that rows end inside a byte and every filter meets every
-  // kind of neighbour; the data is split over three chunks, with text before and after it.
-  constexpr int kWidth = 13, kHeight = 7;
-  for (const int depth : {1, 8}) {
-    const std::size_t row_bytes = depth == 8 ? kWidth : (kWidth + 7) / 8;
-    std::vector<std::uint8_t> rows(row_bytes * kHeight), greys, bits(2 * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const auto grey = static_cast<std::uint8_t>((x * 37 + y * 91 + x * y * 13) % 256);
-        const bool white = depth == 8 ? grey >= 128 : (x + 2 * y) % 3 != 0;
-        const std::uint8_t stored = depth == 8 ? grey : (white ? 255 : 0);
-        greys.push_back(stored);
-        if (!white) bits[y * 2 + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-        if (depth == 8) {
-          rows[y * row_bytes + x] = grey;
-        } else if (white) {
-          rows[y * row_bytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-        }
-      }
-    }
-    const std::string stream = FilteredStream(rows, row_bytes, {0, 1, 2, 3, 4, 2, 4});
-    const std::size_t third = stream.size() / 3;
-    const std::string file =
-        "\x89PNG\r\n\x1a\n" + GreyHeader(kWidth, kHeight, depth) +
-        Chunk("tEXt", std::string("Title\0scan", 10)) + Chunk("IDAT", stream.substr(0, third)) +
-        Chunk("IDAT", stream.substr(third, third)) + Chunk("IDAT", stream.substr(2 * third)) +
-        Chunk("tIME", "1234567") + Chunk("IEND", "");
-    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
-    const std::optional<standin::rovix::GreyImage> direct =
-        standin::rovix::DecodeGreyPngDirectly(bytes);
-    ASSERT_TRUE(direct.has_value()) << depth;
-    EXPECT_EQ(direct->grey, greys) << depth;
-    if (depth == 1) {
-      EXPECT_EQ(direct->bits, bits);
-    }
-    host::ResetHost();
-    const std::filesystem::path path = WriteFile("sarvello-filtered.png", file);
-    host::RasterImageRecord* raster = host::NewRasterImage();
-    ASSERT_TRUE(host::LoadRasterImageKind0(path.string(), raster)) << depth;
-    std::filesystem::remove(path);
-    EXPECT_EQ(raster->grey, greys) << depth;
-    std::vector<std::uint8_t> black(2 * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (greys[y * kWidth + x] < 128)
-          black[y * 2 + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-      }
-    }
-    EXPECT_EQ(raster->bits, black) << depth;
-  }
-}
-
-TEST(RasterLoadingTest, GreyPngsThatTheLibraryMightReadOtherwiseAreLeftToIt) {
-  constexpr int kWidth = 9, kHeight = 4;
-  const std::vector<std::uint8_t> rows(kWidth * kHeight, 200);
-  const std::string stream = FilteredStream(rows, kWidth, {2});
-  const std::string header = GreyHeader(kWidth, kHeight, 8);
-  const std::string data = Chunk("IDAT", stream);
-  std::string damaged_data = data;
-  damaged_data[damaged_data.size() - 1] ^= 1;
-  std::string gamma;
-  PutBigEndian(gamma, 45455);
-  struct Case {
-    const char* name;
-    std::string chunks;
-  };
-  const std::vector<Case> cases = {
-      {"a gamma before the data", header + Chunk("gAMA", gamma) + data},
-      {"a damaged data chunk", header + damaged_data},
-      {"data chunks apart", header + Chunk("IDAT", stream.substr(0, 5)) + Chunk("tEXt", "a\0b") +
-                                Chunk("IDAT", stream.substr(5))},
-      {"an unknown critical chunk", header + Chunk("ABCD", "") + data},
-      {"interlaced", GreyHeader(kWidth, kHeight, 8, 1) + data},
-      {"too few rows", GreyHeader(kWidth, kHeight + 1, 8) + data},
-      {"a filter that does not exist",
-       header + Chunk("IDAT", FilteredStream(rows, kWidth, {2, 5}))},
-      {"no end", header + data},
-  };
-  for (const Case& c : cases) {
-    std::string file = "\x89PNG\r\n\x1a\n" + c.chunks;
-    if (std::string(c.name) != "no end") file += Chunk("IEND", "");
-    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
-    EXPECT_FALSE(standin::rovix::DecodeGreyPngDirectly(bytes).has_value()) << c.name;
-  }
-  const std::string good = "\x89PNG\r\n\x1a\n" + header + data + Chunk("IEND", "");
-  EXPECT_TRUE(standin::rovix::DecodeGreyPngDirectly({good.begin(), good.end()}).has_value());
 }
 
 TEST(RasterLoadingTest, FileThatIsNoImageIsRefused) {
