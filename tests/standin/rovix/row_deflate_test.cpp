@@ -65,7 +65,7 @@ TEST(RowDeflateTest, DeflatedRowsReadBackAsTheyWere) {
     }
   }
   // Rows that repeat the one above compress to a few strings each.
-  const Bytes rows = samples[2];
+  const Bytes& rows = samples[2];
   EXPECT_LT(standin::rovix::DeflateRows(rows, 1'201).size(), rows.size() / 50);
 }
 
