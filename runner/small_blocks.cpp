@@ -1,7 +1,7 @@
 // The program's operator new and delete. The engines make and drop a great many small
 // records (list nodes, element lists, node details); each size class of up to kLargestSmall
 // bytes keeps its freed blocks on a list of its own for the next request of that class, so that
-// most requests cost a few instructions. Blocks are carved from large pieces taken from malloc
+// most requests cost a few instructions. Blocks are carved from pieces mapped from the kernel
 // and kept for the process; larger requests go to malloc. Every block has a header that names
 // its class, so that a delete without a size finds it. Each thread keeps its own lists.
 //
@@ -26,6 +26,9 @@ bool SmallBlocksInUse() { return false; }
 
 #else
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,7 +42,10 @@ constexpr std::size_t kGrain = 16;  // the alignment that operator new promises
 constexpr std::size_t kHeader = 8;
 constexpr std::size_t kLargestSmall = 1024;
 constexpr std::size_t kClasses = (kLargestSmall + kHeader + kGrain - 1) / kGrain + 1;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+// Pieces are one large page each, aligned to it and backed by it where the kernel agrees: the
+// engines' records are then read through few page-table entries, and a fresh piece costs one
+// page fault rather than five hundred.
+constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -61,8 +67,24 @@ Header* HeaderOf(void* payload) {
   return reinterpret_cast<Header*>(static_cast<char*>(payload) - kHeader);
 }
 
+// Large blocks come from malloc. Its heap is kept rather than handed back, and blocks of some
+// megabytes come from it too rather than from mappings of their own, so that a vector or text
+// that grows and is dropped leaves warm memory for the next one instead of fresh pages.
+constexpr int kKeptBytes = 256 << 20;
+constexpr int kHeapGrowth = 4 << 20;
+constexpr int kMostMapped = 32 << 20;  // the most that malloc lets its heap serve
+
+bool TuneHeap() {
+  ::mallopt(M_MMAP_THRESHOLD, kMostMapped);
+  ::mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+  ::mallopt(M_TOP_PAD, kHeapGrowth);
+  return true;
+}
+
 /// Class 0: malloc's block, the payload a grain into it.
 void* Large(std::size_t size) {
+  static const bool tuned = TuneHeap();
+  (void)tuned;
   if (size > SIZE_MAX - kGrain) return nullptr;
   void* block = std::malloc(size + kGrain);
   if (!block) return nullptr;
@@ -71,12 +93,30 @@ void* Large(std::size_t size) {
   return payload;
 }
 
+/// A fresh piece of kPieceBytes on a boundary of its own size, or null.
+char* NewPiece() {
+  // Twice the room is mapped, so that an aligned piece lies inside; the rest goes back.
+  void* mapped =
+      ::mmap(nullptr, 2 * kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  char* const start = static_cast<char*>(mapped);
+  const std::size_t skip =
+      (kPieceBytes - reinterpret_cast<std::uintptr_t>(start) % kPieceBytes) % kPieceBytes;
+  char* const piece = start + skip;
+  if (skip > 0) ::munmap(start, skip);
+  const std::size_t tail = kPieceBytes - skip;
+  if (tail > 0) ::munmap(piece + kPieceBytes, tail);
+  // Only advice: a kernel without large pages backs the piece with small ones.
+  ::madvise(piece, kPieceBytes, MADV_HUGEPAGE);
+  return piece;
+}
+
 void* Carve(std::size_t size_class) {
   const std::size_t bytes = size_class * kGrain;
   Pools& own = pools;
   if (static_cast<std::size_t>(own.carve_end - own.carve) < bytes) {
     // The rest of the old piece is too small for this class; it stays unused.
-    auto* piece = static_cast<char*>(std::malloc(kPieceBytes));
+    char* piece = NewPiece();
     if (!piece) return nullptr;
     own.carve = piece + kGrain - kHeader;
     own.carve_end = piece + kPieceBytes - kHeader;

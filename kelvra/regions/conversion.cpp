@@ -87,7 +87,7 @@ Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
     }
   }
   if (mode == ConversionMode::kCompoundsBySize) {
-    if (const Code code = NestRegionsBySize({RegionRelation, HostProgress()}, own_paths);
+    if (const Code code = NestRegionsBySize({TolerantRegionRelation, HostProgress()}, own_paths);
         Failed(code)) {
       return code;
     }
@@ -161,7 +161,8 @@ Result<RegionList> ReadEntityRegions(Handle object, ConversionMode mode) {
   Result<RegionList> regions = ConvertEntityRegions(object, mode);
   if (!regions) return regions;
   if (mode == ConversionMode::kContainment) {
-    if (const Code code = NestRegions({RegionRelation, HostProgress()}, *regions); Failed(code)) {
+    if (const Code code = NestRegions({TolerantRegionRelation, HostProgress()}, *regions);
+        Failed(code)) {
       return code;
     }
   }

@@ -23,43 +23,36 @@ namespace {
 /// finding those that a new region's box meets reads no region record. Each entry keeps the
 /// region's place in the list; regions put in front take places below all others, those put
 /// at the back places above. The entries lie in order of their boxes' left sides, so that a
-/// search reads only those that begin within the widest box's width of the new one.
+/// search reads only those that begin within the widest box's width of the new one. New
+/// entries gather in a short run of their own, in the same order, which joins the long one
+/// when it has grown to its square root: a letter put among thousands then moves a few dozen
+/// entries, not half of them.
 class Accumulator {
  public:
   bool empty() const { return list_.empty(); }
   void clear() {
     list_.clear();
     entries_.clear();
+    recent_.clear();
   }
   RegionList Release() {
     entries_.clear();
+    recent_.clear();
     return std::move(list_);
   }
 
   /// Takes out, in their order, the regions whose boxes meet `box`.
   RegionList TakeMeeting(const Box2D& box) {
     meeting_.clear();
-    std::size_t i = 0;
-    if (!read_all_) {
-      const double from = box.min.x - (2.0 * widest_ + 1.0);
-      i = static_cast<std::size_t>(
-          std::partition_point(entries_.begin(), entries_.end(),
-                               [&](const Entry& entry) { return entry.box.min.x < from; }) -
-          entries_.begin());
-    }
-    for (; i < entries_.size(); ++i) {
-      const Entry& entry = entries_[i];
-      if (!read_all_ && entry.box.min.x > box.max.x) break;
-      if (entry.region && BoxesOverlap(entry.box, box)) meeting_.push_back(i);
-    }
+    FindMeeting(entries_, box);
+    FindMeeting(recent_, box);
     std::sort(meeting_.begin(), meeting_.end(),
-              [&](std::size_t a, std::size_t b) { return entries_[a].place < entries_[b].place; });
+              [](const Entry* a, const Entry* b) { return a->place < b->place; });
     RegionList taken;
-    for (const std::size_t k : meeting_) {
-      taken.push_back(list_.remove(std::exchange(entries_[k].region, nullptr)));
-    }
+    for (Entry* entry : meeting_)
+      taken.push_back(list_.remove(std::exchange(entry->region, nullptr)));
     taken_ += meeting_.size();
-    if (taken_ > entries_.size() / 2) Compact();
+    if (taken_ > (entries_.size() + recent_.size()) / 2) Compact();
     return taken;
   }
 
@@ -83,24 +76,51 @@ class Accumulator {
     std::int64_t place = 0;
     RegionRecord* region = nullptr;  // null once taken
   };
+  static bool LeftOf(const Entry& a, const Entry& b) { return a.box.min.x < b.box.min.x; }
+
+  /// Notes the live entries of a run whose boxes meet `box`.
+  void FindMeeting(std::vector<Entry>& run, const Box2D& box) {
+    auto at = run.begin();
+    if (!read_all_) {
+      const double from = box.min.x - (2.0 * widest_ + 1.0);
+      at = std::partition_point(run.begin(), run.end(),
+                                [&](const Entry& entry) { return entry.box.min.x < from; });
+    }
+    for (; at != run.end(); ++at) {
+      if (!read_all_ && at->box.min.x > box.max.x) break;
+      if (at->region && BoxesOverlap(at->box, box)) meeting_.push_back(&*at);
+    }
+  }
   void Add(const Entry& entry) {
     const Box2D& box = entry.box;
     // A box that is not finite has no place in the order; every search then reads all.
     if (!std::isfinite(box.min.x) || !std::isfinite(box.max.x)) read_all_ = true;
     if (!box.IsEmpty()) widest_ = std::max(widest_, box.max.x - box.min.x);
-    const auto at =
-        std::upper_bound(entries_.begin(), entries_.end(), box.min.x,
-                         [](double left, const Entry& other) { return left < other.box.min.x; });
-    entries_.insert(at, entry);
+    // Once every search reads all, the order no longer matters.
+    if (read_all_) {
+      recent_.push_back(entry);
+      return;
+    }
+    recent_.insert(std::upper_bound(recent_.begin(), recent_.end(), entry, LeftOf), entry);
+    if (recent_.size() * recent_.size() > entries_.size()) {
+      // The long run's entries came first, so they stay ahead of new ones that start level.
+      const auto middle = static_cast<std::ptrdiff_t>(entries_.size());
+      entries_.insert(entries_.end(), recent_.begin(), recent_.end());
+      std::inplace_merge(entries_.begin(), entries_.begin() + middle, entries_.end(), LeftOf);
+      recent_.clear();
+    }
   }
   void Compact() {
-    std::erase_if(entries_, [](const Entry& entry) { return !entry.region; });
+    const auto taken = [](const Entry& entry) { return !entry.region; };
+    std::erase_if(entries_, taken);
+    std::erase_if(recent_, taken);
     taken_ = 0;
   }
 
   RegionList list_;
   std::vector<Entry> entries_;
-  std::vector<std::size_t> meeting_;
+  std::vector<Entry> recent_;  // the newest entries, in the same order, few beside entries_
+  std::vector<Entry*> meeting_;
   std::size_t taken_ = 0;
   std::int64_t front_ = 0;
   std::int64_t back_ = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "standin/pallund/arm_sectors.h"
 
 namespace host {
 
@@ -30,7 +31,7 @@ struct CubicPiece {
 /// A piece as the search visits it, its control box and its flatness taken once.
 struct SearchPiece {
   CubicPiece piece;
-  Box2D box;
+  Box2D box;  // the control box grown by the search's tolerance
   double size = 0.0;
   mutable int flat = -1;  // not yet taken
 };
@@ -60,6 +61,16 @@ inline Box2D ControlBox(const Cubic& c) {
 
 double BoxSize(const Box2D& box) { return std::max(box.Width(), box.Height()); }
 
+/// A control box is never empty (its minimum never passes its maximum, and a coordinate that is
+/// not a number fails every comparison), so the search grows and compares its boxes as they are.
+Box2D GrownControlBox(const Box2D& box, double margin) {
+  return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
+}
+
+bool ControlBoxesMeet(const Box2D& a, const Box2D& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 /// How far the control points stray from the chord.
 double Flatness(const Cubic& c) {
   const Point2D chord = c.p3 - c.p0;
@@ -83,15 +94,8 @@ struct Search {
   bool done = false;
 
   SearchPiece Prepared(const CubicPiece& piece) const {
-    SearchPiece prepared{piece, ControlBox(piece.curve)};
-    Measure(prepared);
-    return prepared;
-  }
-
-  /// The size of a piece's control box, and the box grown by the tolerance.
-  void Measure(SearchPiece& piece) const {
-    piece.size = BoxSize(piece.box);
-    piece.box = piece.box.Grown(tolerance);
+    const Box2D box = ControlBox(piece.curve);
+    return {piece, GrownControlBox(box, tolerance), BoxSize(box)};
   }
 
   bool Flat(const SearchPiece& piece) const {
@@ -99,18 +103,12 @@ struct Search {
     return piece.flat == 1;
   }
 
-  /// The halves of a piece, made in place.
-  void Halve(const SearchPiece& piece, SearchPiece& first_half, SearchPiece& second_half) const {
-    std::tie(first_half.piece.curve, second_half.piece.curve) = piece.piece.curve.SplitAt(0.5);
+  /// The halves of a piece.
+  std::array<SearchPiece, 2> Halves(const SearchPiece& piece) const {
+    const auto [first_half, second_half] = piece.piece.curve.SplitAt(0.5);
     const double middle = 0.5 * (piece.piece.t0 + piece.piece.t1);
-    first_half.piece.t0 = piece.piece.t0;
-    first_half.piece.t1 = middle;
-    second_half.piece.t0 = middle;
-    second_half.piece.t1 = piece.piece.t1;
-    for (SearchPiece* half : {&first_half, &second_half}) {
-      half->box = ControlBox(half->piece.curve);
-      Measure(*half);
-    }
+    return {Prepared({first_half, piece.piece.t0, middle}),
+            Prepared({second_half, middle, piece.piece.t1})};
   }
 
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
@@ -128,7 +126,7 @@ struct Search {
 
   /// Whether the search goes on into a pair: it is not over, and the pieces' boxes meet.
   bool Enters(const SearchPiece& a, const SearchPiece& b) const {
-    return !done && leaves < kMaxLeaves && BoxesOverlap(a.box, b.box);
+    return !done && leaves < kMaxLeaves && ControlBoxesMeet(a.box, b.box);
   }
 
   /// A pair that the search entered: a leaf, or the halves of the larger piece against the
@@ -140,14 +138,13 @@ struct Search {
       return;
     }
     // The pairs that the boxes rule out are passed over here, without a visit of their own.
-    std::array<SearchPiece, 2> halves;
     if (a.size >= b.size) {
-      Halve(a, halves[0], halves[1]);
+      const std::array<SearchPiece, 2> halves = Halves(a);
       for (const SearchPiece& half : halves) {
         if (Enters(half, b)) Visit(half, b, depth + 1);
       }
     } else {
-      Halve(b, halves[0], halves[1]);
+      const std::array<SearchPiece, 2> halves = Halves(b);
       for (const SearchPiece& half : halves) {
         if (Enters(a, half)) Visit(a, half, depth + 1);
       }
@@ -347,105 +344,6 @@ void AddEndHits(const Cubic& first, const Cubic& second, double scale,
   }
 }
 
-/// The directions from an apex that a cubic's other control points take, as the angle where
-/// they begin (counter-clockwise) and their width; none when the cubic leaves the apex on more
-/// than a half-turn's spread or a point is too close to the apex for its direction to count.
-struct Sector {
-  double start = 0.0;
-  double width = 0.0;
-};
-
-/// What the directions from an apex span, whatever the least length that a direction needs: the
-/// shortest of them, and their sector (none for no direction or too wide a spread).
-struct Span {
-  double shortest = std::numeric_limits<double>::infinity();
-  std::optional<Sector> sector;
-};
-
-Span SpanFrom(Point2D apex, const std::array<Point2D, 3>& others) {
-  Span span;
-  std::array<double, 3> angles{};
-  std::size_t count = 0;
-  for (Point2D p : others) {
-    const Point2D v = p - apex;
-    if (v.x == 0.0 && v.y == 0.0) continue;  // the apex itself adds nothing to the hull
-    span.shortest = std::min(span.shortest, Length(v));
-    angles[count++] = std::atan2(v.y, v.x);
-  }
-  if (count == 0) return span;
-  for (std::size_t k = 1; k < count; ++k) {
-    for (std::size_t m = k; m > 0 && angles[m] < angles[m - 1]; --m)
-      std::swap(angles[m], angles[m - 1]);
-  }
-  // The sector is the circle less its largest gap between neighbouring directions.
-  constexpr double kTurn = 2.0 * std::numbers::pi;
-  double gap = angles[0] + kTurn - angles[count - 1];
-  double start = angles[0];
-  for (std::size_t k = 1; k < count; ++k) {
-    if (angles[k] - angles[k - 1] > gap) {
-      gap = angles[k] - angles[k - 1];
-      start = angles[k];
-    }
-  }
-  const double width = kTurn - gap;
-  if (!(width >= 0.5 * kTurn - 1e-3)) span.sector = Sector{start, width};
-  return span;
-}
-
-/// The spans of the arms seen last, by their exact points: the crossing step asks about the
-/// same end of a segment against each segment that meets it there.
-class SpanMemo {
- public:
-  const Span& Find(Point2D apex, const std::array<Point2D, 3>& others) {
-    const Key key{apex, others[0], others[1], others[2]};
-    Entry& entry = entries_[Slot(key)];
-    if (!entry.used || !SameBits(entry.key, key)) {
-      entry.key = key;
-      entry.span = SpanFrom(apex, others);
-      entry.used = true;
-    }
-    return entry.span;
-  }
-
- private:
-  using Key = std::array<Point2D, 4>;
-  struct Entry {
-    Key key;
-    Span span;
-    bool used = false;
-  };
-  static constexpr std::size_t kEntries = 256;
-
-  static bool SameBits(const Key& a, const Key& b) {
-    for (std::size_t k = 0; k < a.size(); ++k) {
-      if (std::bit_cast<std::uint64_t>(a[k].x) != std::bit_cast<std::uint64_t>(b[k].x) ||
-          std::bit_cast<std::uint64_t>(a[k].y) != std::bit_cast<std::uint64_t>(b[k].y)) {
-        return false;
-      }
-    }
-    return true;
-  }
-  static std::size_t Slot(const Key& key) {
-    std::uint64_t hash = 0;
-    for (const Point2D& p : key) {
-      for (const double v : {p.x, p.y}) {
-        hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
-      }
-    }
-    return static_cast<std::size_t>(hash >> 56) % kEntries;
-  }
-
-  std::array<Entry, kEntries> entries_{};
-};
-
-std::optional<Sector> SectorFrom(Point2D apex, const std::array<Point2D, 3>& others, double least) {
-  thread_local SpanMemo memo;
-  const Span& span = memo.Find(apex, others);
-  // A direction too short to count leaves the sector unknown.
-  if (span.shortest < least) return std::nullopt;
-  return span.sector;
-}
-
 /// A cubic seen from a point on it (an end, or where it is split): the control points of the
 /// one or two parts that leave that point, other than the point itself.
 struct Arms {
@@ -479,40 +377,29 @@ double Magnitude(const Cubic& first, const Cubic& second) {
 bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, double same,
                   double magnitude) {
   const double least = 1e-9 * magnitude;
-  std::array<Sector, 2> sectors_a{};
-  std::array<Sector, 2> sectors_b{};
+  std::array<standin::pallund::ArmSector, 2> sectors_a{};
+  std::array<standin::pallund::ArmSector, 2> sectors_b{};
   for (std::size_t k = 0; k < a.count; ++k) {
-    const std::optional<Sector> sector = SectorFrom(a.apex, a.others[k], least);
+    const auto sector = standin::pallund::SectorFrom(a.apex, a.others[k], least);
     if (!sector) return false;
     sectors_a[k] = *sector;
   }
   for (std::size_t k = 0; k < b.count; ++k) {
-    const std::optional<Sector> sector = SectorFrom(b.apex, b.others[k], least);
+    const auto sector = standin::pallund::SectorFrom(b.apex, b.others[k], least);
     if (!sector) return false;
     sectors_b[k] = *sector;
   }
-  constexpr double kTurn = 2.0 * std::numbers::pi;
-  double clear = kTurn;
-  for (std::size_t i = 0; i < a.count; ++i) {
-    for (std::size_t j = 0; j < b.count; ++j) {
-      const Sector& sa = sectors_a[i];
-      const Sector& sb = sectors_b[j];
-      const double offset = std::fmod(sb.start - sa.start + 2.0 * kTurn, kTurn);
-      // The clear angles on either side, less a margin for the rounding of the directions.
-      clear = std::min({clear, offset - sa.width, kTurn - (offset + sb.width)});
-    }
-  }
-  clear -= 1e-6;
-  if (clear < 1e-2) return false;
+  const std::optional<double> sine = standin::pallund::ClearSine(
+      std::span(sectors_a.data(), a.count), std::span(sectors_b.data(), b.count));
+  if (!sine) return false;
   // A polished point q on A lies within kOnBothCurves * scale of B, so (B's arms moved onto A's
   // apex) within that and the gap between the apexes of A's apex's copy of B's sectors: q is at
   // most that over the sine of the clear angle from A's apex. Snapping it to an end moves it at
   // most 1e-8 of a parameter along a curve, no more than 12e-8 of its box.
   const double near = kOnBothCurves * scale;
-  const double sine = std::sin(std::min(clear, 0.5 * std::numbers::pi));
-  const double reach = (near + PointDistance(a.apex, b.apex)) / sine + near +
+  const double reach = (near + PointDistance(a.apex, b.apex)) / *sine + near +
                        PointDistance(a.apex, known) + 12.0 * kEqualRealTolerance * scale +
-                       1e-12 * magnitude / sine;
+                       1e-12 * magnitude / *sine;
   return reach <= 0.5 * same;
 }
 

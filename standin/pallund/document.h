@@ -99,8 +99,11 @@ struct UndoStep {
 
 class Document {
  public:
+  /// The one document, made on first use and never destroyed: the process hands its memory
+  /// back at exit at once, where taking a large drawing apart record by record would cost as
+  /// much as reading it.
   static Document& Get() {
-    static Document document;
+    static Document& document = *new Document;
     return document;
   }
 
@@ -152,6 +155,11 @@ class Document {
   /// Every record of an object, the object first, then each head and its members.
   template <class Visit>
   void ForSubtree(Handle object, Visit&& visit) const;
+  /// Whether any record of an object passes `test`, stopping at the first that does. It reads
+  /// each list front to back, which is mostly handle order, and holds nothing for a list whose
+  /// members have no lists below them, such as a path's nodes.
+  template <class Test>
+  bool AnyInSubtree(Handle object, Test&& test) const;
 
   // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
   void MarkStale(Handle object, bool sums_too = true);
@@ -220,6 +228,38 @@ void Document::ForSubtree(Handle object, Visit&& visit) const {
     } else if (Exists(record.child)) {
       pending.push_back(record.child);
     }
+  }
+}
+
+template <class Test>
+bool Document::AnyInSubtree(Handle object, Test&& test) const {
+  // The member to go on with in each list above the one being read, innermost last.
+  std::vector<Handle> resume;
+  Handle at = object;
+  bool member = false;  // `at` is a list's member, so its next follows it
+  while (true) {
+    const EntityRecord& record = Read(at);
+    if (test(record)) return true;
+    const Handle next = member ? record.next : host::kNoHandle;
+    if (record.kind == EntityKind::kListHead && Exists(record.next)) {
+      at = record.next;
+      member = true;
+      continue;
+    }
+    if (record.kind != EntityKind::kListHead && Exists(record.child)) {
+      if (Exists(next)) resume.push_back(next);
+      at = record.child;
+      member = false;
+      continue;
+    }
+    if (Exists(next)) {
+      at = next;
+      continue;
+    }
+    if (resume.empty()) return false;
+    at = resume.back();
+    resume.pop_back();
+    member = true;
   }
 }
 

@@ -1,11 +1,12 @@
 // The ordered selection: slots, HostState::selection_count, and a count of each handle held in
-// the slots below the count, so that adding and testing take constant time.
+// the slots below the count, so that adding and testing take constant time. The counts are a
+// table indexed by handle, as handles are the document's indexes: a marquee over a sheet adds
+// thousands of objects, and a table read in handle order costs less than a hash map's nodes.
 
 #include "host/selection.h"
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "host/entities.h"
@@ -34,20 +35,20 @@ class Selection {
     if (slot >= slots_.size()) slots_.resize(std::size_t{slot} + 1, kNoHandle);
     if (slot < counted_) Forget(slots_[slot]);
     slots_[slot] = object;
-    if (slot < counted_) ++held_[object];
+    if (slot < counted_) Count(object);
   }
 
   /// Follows the count in the host state, which callers may also write directly.
   void Sync() {
     const std::uint32_t count = GetHostState().selection_count;
     if (count > slots_.size()) slots_.resize(count, kNoHandle);
-    while (counted_ < count) ++held_[slots_[counted_++]];
+    while (counted_ < count) Count(slots_[counted_++]);
     while (counted_ > count) Forget(slots_[--counted_]);
   }
 
   bool Holds(Handle object) {
     Sync();
-    return held_.contains(object);
+    return HeldCount(object) != 0;
   }
 
   std::vector<Handle> Held() {
@@ -69,7 +70,7 @@ class Selection {
   /// moves up in one copy.
   void Remove(Handle object) {
     if (!Holds(object)) return;
-    if (held_[object] > 1) {
+    if (HeldCount(object) > 1) {
       Filter([object](Handle held) { return held != object; });
       return;
     }
@@ -99,13 +100,17 @@ class Selection {
   }
 
  private:
+  std::uint32_t HeldCount(Handle object) const { return object < held_.size() ? held_[object] : 0; }
+  void Count(Handle object) {
+    if (object >= held_.size()) held_.resize(std::size_t{object} + 1, 0);
+    ++held_[object];
+  }
   void Forget(Handle object) {
-    auto found = held_.find(object);
-    if (found != held_.end() && --found->second == 0) held_.erase(found);
+    if (HeldCount(object) != 0) --held_[object];
   }
 
   std::vector<Handle> slots_;
-  std::unordered_map<Handle, std::uint32_t> held_;
+  std::vector<std::uint32_t> held_;  // by handle: how many slots below the count hold it
   std::uint32_t counted_ = 0;
 };
 
@@ -118,8 +123,13 @@ Selection& TheSelection() {
 void ClearMarksOf(Handle object) {
   standin::pallund::Document& doc = standin::pallund::Doc();
   if (!doc.IsLive(object)) return;
+  const auto marked = [](const EntityRecord& record) {
+    return record.IsNode() && (record.code & node_code::kMark) != 0;
+  };
+  // Most objects have no marks: finding that out reads each record once and writes nothing.
+  if (!doc.AnyInSubtree(object, marked)) return;
   doc.ForSubtree(object, [&](Handle at) {
-    if (doc.Read(at).IsNode() && (doc.Read(at).code & node_code::kMark) != 0) {
+    if (marked(doc.Read(at))) {
       doc.Write(at, standin::pallund::Change::kAll).code &=
           static_cast<std::uint8_t>(~node_code::kMark);
     }

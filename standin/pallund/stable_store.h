@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,26 @@ namespace standin::pallund {
 
 /// Asks the kernel to back this memory with large pages where it can; only advice.
 void AdviseLargePages(void* memory, std::size_t bytes);
+
+/// The size of the kernel's large pages, to which chunks are aligned: a large page can back only
+/// memory that covers it whole.
+inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+
+/// Gives a chunk's room on a large page's boundary.
+template <class T>
+struct LargePageAligned {
+  using value_type = T;
+  LargePageAligned() = default;
+  template <class U>
+  explicit LargePageAligned(const LargePageAligned<U>& /*other*/) {}
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(::operator new (count * sizeof(T), std::align_val_t{kLargePageBytes}));
+  }
+  void deallocate(T* room, std::size_t /*count*/) {
+    ::operator delete (room, std::align_val_t{kLargePageBytes});
+  }
+  friend bool operator==(const LargePageAligned&, const LargePageAligned&) { return true; }
+};
 
 template <class T>
 class StableStore {
@@ -50,12 +71,13 @@ class StableStore {
 
   void AddChunk() {
     // A chunk never grows past the room it was given, so its elements never move.
-    std::vector<T>& chunk = chunks_.emplace_back();
+    Chunk& chunk = chunks_.emplace_back();
     chunk.reserve(kChunk);
     AdviseLargePages(chunk.data(), kChunk * sizeof(T));
   }
 
-  std::vector<std::vector<T>> chunks_;
+  using Chunk = std::vector<T, LargePageAligned<T>>;
+  std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "host/entities.h"
 #include "host/selection.h"
 #include "tests/support/document_test.h"
+#include "tests/support/shapes.h"
 
 namespace sarvello::test {
 namespace {
@@ -92,6 +93,29 @@ TEST_F(SelectionTest, LeavingTheSelectionClearsNodeMarks) {
   host::EditEntityRecord(node)->code |= host::node_code::kMark;
   host::RemoveFromSelection(path);
   EXPECT_EQ(host::GetEntityRecord(node).code & host::node_code::kMark, 0);
+}
+
+// Each node of a compound in turn carries the one mark, so the search for marks must reach the
+// last node of each loop and go on into the next loop.
+TEST_F(SelectionTest, ClearingMarksFindsAMarkOnAnyNodeOfACompound) {
+  const Handle compound = DrawCompound({{{0, 0}, {1, 0}, {0, 1}}, {{5, 5}, {6, 5}, {5, 6}}});
+  std::vector<Handle> nodes;
+  for (Handle path : host::Members(host::GetEntityRecord(compound).child)) {
+    for (Handle node : host::Members(host::GetEntityRecord(path).child)) nodes.push_back(node);
+  }
+  ASSERT_GE(nodes.size(), 6u);
+  const auto marks = [&] {
+    int count = 0;
+    for (Handle node : nodes)
+      count += (host::GetEntityRecord(node).code & host::node_code::kMark) != 0;
+    return count;
+  };
+  for (Handle node : nodes) {
+    host::EditEntityRecord(node)->code |= host::node_code::kMark;
+    ASSERT_EQ(marks(), 1);
+    host::ClearNodeMarks(compound);
+    EXPECT_EQ(marks(), 0) << "node " << node;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,14 @@ constexpr std::int32_t kLeafSize = 8;
 /// at most one waiting node a level and the one it stands on.
 constexpr std::size_t kWalkDepth = 64;
 
+/// BoxesOverlap for two boxes known not to be empty, as the index's are, without a branch for
+/// each side: which boxes a query meets is hard to foretell.
+bool Meets(const Box2D& a, const Box2D& b) {
+  return static_cast<bool>(
+      static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
+      static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
+}
+
 }  // namespace
 
 BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
@@ -28,6 +36,9 @@ BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
     nodes_.reserve(2 * order_.size() / kLeafSize + 2);
     Build(0, static_cast<std::int32_t>(order_.size()));
   }
+  ordered_boxes_.reserve(order_.size());
+  for (std::int32_t index : order_) ordered_boxes_.push_back(boxes_[index]);
+  boxes_ = {};
 }
 
 /// Splits the range at the median of the box centres along the wider spread of centres.
@@ -69,10 +80,10 @@ void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const
   while (waiting > 0) {
     const std::int32_t at = pending[--waiting];
     const Node& node = nodes_[at];
-    if (!BoxesOverlap(node.box, query)) continue;
+    if (!Meets(node.box, query)) continue;
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-        if (BoxesOverlap(boxes_[order_[i]], query)) found.push_back(order_[i]);
+        if (Meets(ordered_boxes_[i], query)) found.push_back(order_[i]);
       }
       continue;
     }

@@ -35,8 +35,9 @@ class BoxIndex {
       if (!meets(node.box)) continue;
       if (node.count > 0) {
         for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-          const std::int32_t index = order_[static_cast<std::size_t>(i)];
-          if (meets(boxes_[static_cast<std::size_t>(index)])) found.push_back(index);
+          if (meets(ordered_boxes_[static_cast<std::size_t>(i)])) {
+            found.push_back(order_[static_cast<std::size_t>(i)]);
+          }
         }
         continue;
       }
@@ -54,8 +55,9 @@ class BoxIndex {
   };
   std::int32_t Build(std::int32_t begin, std::int32_t end);
 
-  std::vector<Box2D> boxes_;
+  std::vector<Box2D> boxes_;  // by index, while the tree is built
   std::vector<std::int32_t> order_;
+  std::vector<Box2D> ordered_boxes_;  // the box of each entry of order_, so leaves read in a row
   std::vector<Node> nodes_;
   mutable std::vector<std::int32_t> pending_;  // the walk's waiting nodes, kept between queries
 };

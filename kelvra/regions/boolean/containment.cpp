@@ -12,6 +12,9 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
+#include "kelvra/kernel/nearest/nearest_bezier.h"
+#include "kelvra/kernel/nearest/nearest_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
@@ -36,6 +39,38 @@ constexpr double kRayMissMargin = 1e-3;
 constexpr double kRayLineMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
+
+/// The tolerance of the nearest points on cubics that the tolerant midpoint test measures.
+constexpr double kNearCurveTolerance = 1e-7;
+
+/// Whether the point lies nearer than `reach` to one of the contours.
+Result<bool> NearContours(const ContourList& contours, Point2D point, double reach) {
+  const double reach_sq = reach * reach;
+  for (const ContourRecord* contour : contours) {
+    if (!contour->path) continue;
+    for (const Segment& segment : contour->path->segments()) {
+      const Box2D box = segment.Bounds();
+      if (point.x < box.min.x - reach || point.x > box.max.x + reach ||
+          point.y < box.min.y - reach || point.y > box.max.y + reach) {
+        continue;
+      }
+      double distance_sq = 0.0;
+      if (const Line* line = segment.line()) {
+        distance_sq = NearestPointOnSegment(point, *line).distance_squared;
+      } else if (const Cubic* cubic = segment.cubic()) {
+        const Result<CurveNearest> nearest =
+            NearestPointOnBezier(*cubic, point, kNearCurveTolerance);
+        if (!nearest.ok()) return nearest.code();
+        distance_sq = DistSquared(nearest->point, point);
+      } else if (const Arc* arc = segment.arc()) {
+        const double distance = DistanceToArc(point, *arc);
+        distance_sq = distance * distance;
+      }
+      if (distance_sq < reach_sq) return true;
+    }
+  }
+  return false;
+}
 
 Point2D PointAtAngle(Point2D from, double angle, double distance) {
   return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
@@ -332,13 +367,12 @@ Result<Containment> PointInRegionList(Point2D point, const RegionList& regions) 
   return Containment::kOutside;
 }
 
-BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b) {
-  constexpr double tol = kBoxRelationTolerance;
+BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b, double tol) {
   if (b.max.x + tol < a.min.x || b.max.y + tol < a.min.y || a.max.x + tol < b.min.x ||
       a.max.y + tol < b.min.y) {
     return BoxRelationKind::kApart;
   }
-  auto within = [](const Box2D& inner, const Box2D& outer) {
+  auto within = [tol](const Box2D& inner, const Box2D& outer) {
     return outer.max.x + tol >= inner.max.x && outer.min.x - tol <= inner.min.x &&
            outer.max.y + tol >= inner.max.y && outer.min.y - tol <= inner.min.y;
   };
@@ -361,17 +395,21 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   if (crossings.front() == crossings.back()) return false;
   std::int16_t pending = kNoPendingSide;
   for (const CrossingRecord* crossing : crossings) {
-    const Result<Classification> c = ClassifyCrossing(*crossing, kClassifyTolerance, pending);
+    const Result<Classification> c =
+        ClassifyCrossing(*crossing, CrossingList::wrap_prev(crossing),
+                         CrossingList::wrap_next(crossing), kClassifyTolerance, pending);
     if (!c.ok()) return c.code();
     if (c->kind == MeetingKind::kCross) return true;
   }
   return false;
 }
 
+namespace {
+
 Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
-                                const Progress& progress) {
+                                const Progress& progress, double box_tolerance) {
   if (a.open || b.open) return Relation::kApart;
-  switch (BoxRelation(a.box, b.box)) {
+  switch (BoxRelation(a.box, b.box, box_tolerance)) {
     case BoxRelationKind::kApart:
       return Relation::kApart;
     case BoxRelationKind::kOverlap:
@@ -382,7 +420,19 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
   const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
-  return RegionInRegion(a, b);
+  return RegionInRegion(a, b, nullptr, box_tolerance);
+}
+
+}  // namespace
+
+Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress) {
+  return RegionRelation(a, b, progress, kBoxRelationTolerance);
+}
+
+Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& progress) {
+  return RegionRelation(a, b, progress, kRunTogetherBoxTolerance);
 }
 
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
@@ -390,9 +440,19 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
   return RegionInRegion(a, b, nullptr);
 }
 
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& /*progress*/) {
+  return RegionInRegion(a, b, nullptr, kRunTogetherBoxTolerance);
+}
+
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements) {
-  if (a.open || b.open || BoxRelation(a.box, b.box) != BoxRelationKind::kHolds) {
+  return RegionInRegion(a, b, b_elements, kBoxRelationTolerance);
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements, double box_tolerance) {
+  if (a.open || b.open || BoxRelation(a.box, b.box, box_tolerance) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }
   const bool a_larger = std::fabs(a.area) >= std::fabs(b.area);
@@ -412,6 +472,12 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
       if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
       const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
       if (!middle.ok()) return middle.code();
+      if (box_tolerance >= kRunTogetherBoxTolerance) {
+        // Where the two run together, a midpoint may lie on either side of the other by a hair.
+        const Result<bool> near = NearContours(larger.contours, *middle, box_tolerance);
+        if (!near.ok()) return near.code();
+        if (*near) continue;
+      }
       const Result<Containment> in = PointInContours(ring, larger.box, *middle);
       if (!in.ok()) return in.code();
       if (*in == Containment::kOnContour) continue;

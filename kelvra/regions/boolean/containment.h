@@ -94,7 +94,8 @@ Result<Containment> PointInContours(ContourElements& ring, const Box2D& box, Poi
 /// of a hole, recursively. Stops at the first region whose contour it lies on (kOnContour).
 Result<Containment> PointInRegionList(Point2D point, const RegionList& regions);
 
-BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b);
+BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
+                            double tolerance = kBoxRelationTolerance);
 
 /// Whether two contour lists truly cross at least once (touching points do not count). Each
 /// pair of contours searched is a step of `progress`.
@@ -115,5 +116,21 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
 /// against B.
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements);
+/// The same, with the boxes compared to `box_tolerance`; from kRunTogetherBoxTolerance up, a
+/// midpoint that near the larger region's contours says nothing.
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements, double box_tolerance);
+
+/// Loops that run together within the Boolean tolerance, as the loops of one object that meet
+/// in a corner or the regions that one walk of cut pieces makes, may stand out of each other by
+/// a hair where they do. The tolerant relations compare boxes to this, pass over midpoints that
+/// lie this near the other's contours, and leave the rest to the crossings and the midpoints.
+inline constexpr double kRunTogetherBoxTolerance = 1e-4;
+/// RegionRelation with the boxes compared to kRunTogetherBoxTolerance.
+Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& progress = {});
+/// RegionInRegion with the boxes compared to kRunTogetherBoxTolerance.
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& progress = {});
 
 }  // namespace kelvra

@@ -34,6 +34,12 @@ constexpr double kOffsetJunctionStub = 1e-5;
 constexpr double kOffsetJunctionAngle = 1e-2;
 constexpr double kOffsetJunctionReach = 20.0;
 
+/// A crossing closer than this to a node of one contour is read at the node: that contour's
+/// pieces end there, while the other's end at the crossing itself.
+constexpr double kNodeReachSq = 1e-12;
+/// Below this the two ends are one point to rounding.
+constexpr double kSamePointSq = 1e-18;
+
 /// Second-order vectors count as one curvature when the first is longer than this (squared)
 /// and their lengths agree within kCurvatureLengthTolerance.
 constexpr double kCurvatureMinimumSq = 1e-8;
@@ -406,12 +412,135 @@ Result<Branches> CrossingBranches(const CrossingRecord& crossing) {
   return b;
 }
 
+/// Whether the element that starts at `slot` is a line.
+bool LineAt(const PathRecord& path, std::int32_t slot) {
+  return slot >= 0 && slot + 1 < path.slot_count() &&
+         ElementTypeOf(path.code(slot + 1)) == ElementType::kLine;
+}
+
+/// The line that follows the one starting at `slot` on a closed path of lines, and the one
+/// before it; none where that is no line.
+std::optional<std::int32_t> NextLine(const PathRecord& path, std::int32_t slot) {
+  const std::int32_t next = slot + 1 + 1 == path.slot_count() ? 0 : slot + 1;
+  if (!LineAt(path, next)) return std::nullopt;
+  return next;
+}
+std::optional<std::int32_t> PreviousLine(const PathRecord& path, std::int32_t slot) {
+  const std::int32_t previous = slot == 0 ? path.slot_count() - 2 : slot - 1;
+  if (!LineAt(path, previous)) return std::nullopt;
+  return previous;
+}
+
+/// The line of a closed path that runs from a crossing at `from` to one at `to`, the first
+/// before the second along the path; a crossing on a node, or a hair before or past one, is on
+/// the line beyond it. None where the two lie on different elements or on a curve.
+std::optional<std::int32_t> OneLineBetween(const PathRecord& path, PathPosition from,
+                                           Point2D from_point, PathPosition to, Point2D to_point) {
+  if (!LineAt(path, from.slot) || !LineAt(path, to.slot)) return std::nullopt;
+  const auto index = [](std::int32_t slot) { return static_cast<std::size_t>(slot); };
+  std::optional<std::int32_t> leaves = from.slot;
+  if (from.t >= 1.0 || DistSquared(from_point, path.points[index(from.slot) + 1]) < kNodeReachSq) {
+    leaves = NextLine(path, from.slot);
+  }
+  std::optional<std::int32_t> arrives = to.slot;
+  if (to.t <= 0.0 || DistSquared(to_point, path.points[index(to.slot)]) < kNodeReachSq) {
+    arrives = PreviousLine(path, to.slot);
+  }
+  if (!leaves || leaves != arrives) return std::nullopt;
+  // On one line from its start, the first crossing lies before the second.
+  if (*leaves == from.slot && *arrives == to.slot && from.slot == to.slot && from.t >= to.t) {
+    return std::nullopt;
+  }
+  return leaves;
+}
+
+/// One contour's directions at a crossing that lies on a line less than a stub before or past a
+/// node of lines: the contour turns at the node as good as at the crossing, so it leaves along
+/// the next line, or arrives along the one before.
+void TurnAtNearNode(const PathRecord& path, PathPosition at, Point2D point, Point2D& in,
+                    Point2D& out) {
+  if (!PathEndsMeet(path) || !LineAt(path, at.slot) || at.t <= 0.0 || at.t >= 1.0) return;
+  const auto index = [](std::int32_t slot) { return static_cast<std::size_t>(slot); };
+  const double stub_sq = kOffsetJunctionStub * kOffsetJunctionStub;
+  const Point2D end = path.points[index(at.slot) + 1];
+  if (DistSquared(point, end) < stub_sq) {
+    if (const std::optional<std::int32_t> next = NextLine(path, at.slot)) {
+      const Result<Point2D> d = UnitVectorBetween(end, path.points[index(*next) + 1]);
+      if (d.ok()) out = *d;
+    }
+    return;
+  }
+  const Point2D start = path.points[index(at.slot)];
+  if (DistSquared(point, start) < stub_sq) {
+    if (const std::optional<std::int32_t> previous = PreviousLine(path, at.slot)) {
+      const Result<Point2D> d = UnitVectorBetween(path.points[index(*previous)], start);
+      if (d.ok()) in = *d;
+    }
+  }
+}
+
+/// Where the crossing and its neighbour along A are joined by one line of each contour, the two
+/// lines run together between them however their directions differ: both ends lie within the
+/// tolerance of both contours. The branches that run to the neighbour take the chord between
+/// the two crossing points; `towards_next` says whether the neighbour follows along A.
+void AlignTowardNeighbour(const CrossingRecord& crossing, const CrossingRecord& neighbour,
+                          bool towards_next, Branches& b, double x) {
+  if (&neighbour == &crossing) return;
+  if (neighbour.contour_a != crossing.contour_a || neighbour.contour_b != crossing.contour_b) {
+    return;
+  }
+  const PathRecord& path_a = *crossing.contour_a->path;
+  const PathRecord& path_b = *crossing.contour_b->path;
+  const CrossingRecord& first = towards_next ? crossing : neighbour;
+  const CrossingRecord& second = towards_next ? neighbour : crossing;
+  if (!PathEndsMeet(path_a) || !PathEndsMeet(path_b)) return;
+  if (!OneLineBetween(path_a, first.position_a(), first.point, second.position_a(), second.point)) {
+    return;
+  }
+  bool b_forward = true;
+  if (!OneLineBetween(path_b, first.position_b(), first.point, second.position_b(), second.point)) {
+    if (!OneLineBetween(path_b, second.position_b(), second.point, first.position_b(),
+                        first.point)) {
+      return;
+    }
+    b_forward = false;
+  }
+  if (DistSquared(first.point, second.point) < kOffsetJunctionStub * kOffsetJunctionStub) return;
+  const Result<Point2D> chord = UnitVectorBetween(first.point, second.point);
+  if (!chord.ok()) return;
+  // The branches of A and B on this side of the crossing.
+  Point2D& on_a = towards_next ? b.a_out : b.a_in;
+  const bool b_out = towards_next == b_forward;
+  Point2D& on_b = b_out ? b.b_out : b.b_in;
+  const Point2D along_b = b_forward ? *chord : -*chord;
+  if (DirectionRelation(on_a, b_forward ? on_b : -on_b, kRelationFactor * x) !=
+      Relation::kNotParallel) {
+    return;
+  }
+  on_a = *chord;
+  on_b = along_b;
+}
+
 }  // namespace
 
 Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x,
                                         std::int16_t& pending) {
-  const Result<Branches> found = CrossingBranches(crossing);
+  return ClassifyCrossing(crossing, nullptr, nullptr, x, pending);
+}
+
+Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
+                                        const CrossingRecord* previous, const CrossingRecord* next,
+                                        double x, std::int16_t& pending) {
+  Result<Branches> found = CrossingBranches(crossing);
   if (!found.ok()) return found.code();
+  if (previous || next) {
+    TurnAtNearNode(*crossing.contour_a->path, crossing.position_a(), crossing.point, found->a_in,
+                   found->a_out);
+    TurnAtNearNode(*crossing.contour_b->path, crossing.position_b(), crossing.point, found->b_in,
+                   found->b_out);
+  }
+  if (previous) AlignTowardNeighbour(crossing, *previous, false, *found, x);
+  if (next) AlignTowardNeighbour(crossing, *next, true, *found, x);
   const Branches& b = *found;
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     return Classification{MeetingKind::kCross, false};
@@ -527,11 +656,6 @@ struct PieceJunction {
   const PieceRecord& leaving_b;
 };
 
-/// A crossing closer than this to a node of one contour is read at the node: that contour's
-/// pieces end there, while the other's end at the crossing itself.
-constexpr double kNodeReachSq = 1e-12;
-/// Below this the two ends are one point to rounding.
-constexpr double kSamePointSq = 1e-18;
 /// How far the gap between the ends may turn off an element's direction and still run along it.
 constexpr double kAlongElementSine = 1e-3;
 
@@ -606,6 +730,40 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   StraightenAtCrossing(b_end - a_end, b.a_in, b.a_out);
   StraightenAtCrossing(a_end - b_end, b.b_in, b.b_out);
   return b;
+}
+
+/// The direction of a piece that is one line at least a stub long, from its own ends; none for
+/// any other piece.
+std::optional<Point2D> OneLineDirection(const PathRecord& piece) {
+  if (piece.points.size() != 2 || ElementTypeOf(piece.code(1)) != ElementType::kLine) {
+    return std::nullopt;
+  }
+  if (DistSquared(piece.points[0], piece.points[1]) < kOffsetJunctionStub * kOffsetJunctionStub) {
+    return std::nullopt;
+  }
+  const Result<Point2D> direction = UnitVectorBetween(piece.points[0], piece.points[1]);
+  if (!direction.ok()) return std::nullopt;
+  return *direction;
+}
+
+/// Two pieces that are one line between the same two points run together, though the
+/// contours' tangents where the crossings cut them part by more than the tolerance: the
+/// crossings moved the pieces' ends onto each other, and over a short piece that turns a line
+/// further than the tolerance. Both branches then take the line's direction.
+void AlignCoincidentLines(const PieceRecord& a, const PieceRecord& b, Point2D& on_a, Point2D& on_b,
+                          double x) {
+  if (DirectionRelation(on_a, on_b, kRelationFactor * x) != Relation::kNotParallel) return;
+  const std::optional<Point2D> line_a = OneLineDirection(*a.shape);
+  const std::optional<Point2D> line_b = OneLineDirection(*b.shape);
+  if (!line_a || !line_b) return;
+  const std::vector<Point2D>& ends_a = a.shape->points;
+  const std::vector<Point2D>& ends_b = b.shape->points;
+  if (DistSquared(ends_a[0], ends_b[0]) > kSamePointSq ||
+      DistSquared(ends_a[1], ends_b[1]) > kSamePointSq) {
+    return;
+  }
+  on_a = *line_a;
+  on_b = *line_a;
 }
 
 /// A piece's end at a junction, and the point next to it along the piece.
@@ -832,9 +990,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (!tiny.ok()) return tiny.code();
   if (*tiny) return **tiny;
 
-  const Branches b =
-      BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
-                                    arriving_b.end_tangent, leaving_b.start_tangent});
+  Branches b = BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
+                                             arriving_b.end_tangent, leaving_b.start_tangent});
+  AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
+  AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     return Classification{MeetingKind::kCross, false};
   }

@@ -31,6 +31,12 @@ struct Classification {
 /// path evaluation pass up and leave `pending` as it was.
 Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x,
                                         std::int16_t& pending);
+/// The same, with the crossing's neighbours along A in a list of crossings of the same two
+/// contours (either may be null): where one line of each contour joins the crossing to a
+/// neighbour, the two run together there.
+Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
+                                        const CrossingRecord* previous, const CrossingRecord* next,
+                                        double x, std::int16_t& pending);
 
 /// The same for the four pieces that meet at a junction: the piece of contour A arriving and
 /// the one leaving, and the same two of contour B.

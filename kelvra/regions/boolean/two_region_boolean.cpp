@@ -412,7 +412,7 @@ Code BooleanRun::Combine() {
     return Code::kDone;
   }
 
-  if (const Code code = NestRegions({RegionInRegion, progress_}, result_); Failed(code)) {
+  if (const Code code = NestRegions({TolerantRegionInRegion, progress_}, result_); Failed(code)) {
     return code;
   }
   {

@@ -45,6 +45,9 @@ void ExpectAreas(std::vector<double> actual, std::vector<double> expected) {
   for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9);
 }
 
+/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
+double SampledCommonArea(Handle a, Handle b);
+
 /// Boxes of rectangles that come through a merge unchanged agree to rounding.
 constexpr double kExactBox = 1e-12;
 
@@ -65,15 +68,73 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
     return host::GetEntityRecord(host::ListHeadOf(CurrentLayer())).last;
   }
 
-  /// The area that a merge of the two objects writes, the first selected first; then undone.
-  double MergedArea(MergeKind kind, Handle first, Handle second) {
+  /// What a merge of the two objects writes, the first selected first, with the area it
+  /// covers; then undone.
+  struct Merged {
+    std::vector<Written> written;
+    double area = 0.0;
+  };
+  Merged MergeAndUndo(MergeKind kind, Handle first, Handle second) {
     Select({first, second});
     EXPECT_EQ(Merge(kind), 1);
     EXPECT_EQ(status_.status, StatusWord::kDone);
-    double area = 0.0;
-    for (const Written& written : WrittenIn(CurrentLayer())) area += AbsoluteArea(written.object);
+    Merged merged{WrittenIn(CurrentLayer())};
+    for (const Written& written : merged.written) merged.area += AbsoluteArea(written.object);
     EXPECT_TRUE(host::Undo());
-    return area;
+    return merged;
+  }
+
+  /// The area that a merge of the two objects writes, the first selected first; then undone.
+  double MergedArea(MergeKind kind, Handle first, Handle second) {
+    return MergeAndUndo(kind, first, second).area;
+  }
+
+  /// A merge of two objects, checked by ExpectMergesAsSampled.
+  struct SampledMerge {
+    const char* name;
+    MergeKind kind;
+    bool second_first = false;  // the second object is selected first
+    std::size_t paths = 0;      // where counted: the paths of the one compound written
+  };
+
+  /// Runs each merge of the two objects and checks the area it writes, to `tolerance` (square
+  /// inches), against their areas and their common part sampled over them: a weld covers both
+  /// less the common part, and a cutout the object selected first less it. The areas written,
+  /// in the order of the merges.
+  std::vector<double> ExpectMergesAsSampled(Handle first, Handle second,
+                                            const std::vector<SampledMerge>& merges,
+                                            double tolerance) {
+    std::vector<double> areas;
+    const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
+    const double common = SampledCommonArea(first, second);
+    for (const SampledMerge& merge : merges) {
+      SCOPED_TRACE(merge.name);
+      double expected = 0.0;
+      switch (merge.kind) {
+        case MergeKind::kWeld:
+          expected = first_area + second_area - common;
+          break;
+        case MergeKind::kCommon:
+          expected = common;
+          break;
+        case MergeKind::kCutout:
+          expected = (merge.second_first ? second_area : first_area) - common;
+          break;
+        default:
+          ADD_FAILURE() << "no sampled area for this merge kind";
+      }
+      const Merged merged = merge.second_first ? MergeAndUndo(merge.kind, second, first)
+                                               : MergeAndUndo(merge.kind, first, second);
+      EXPECT_NEAR(merged.area, expected, tolerance) << "sampled common part " << common;
+      if (merge.paths != 0) {
+        EXPECT_EQ(merged.written.size(), 1u);
+        if (!merged.written.empty()) {
+          EXPECT_EQ(merged.written[0].areas.size(), merge.paths);
+        }
+      }
+      areas.push_back(merged.area);
+    }
+    return areas;
   }
 
   host::MergeObjectsParams params_;
@@ -298,7 +359,6 @@ bool InsideChords(const std::vector<std::pair<host::Point2D, host::Point2D>>& ch
   return inside;
 }
 
-/// The area inside both objects, sampled at the centres of a fine grid over their boxes.
 double SampledCommonArea(Handle a, Handle b) {
   constexpr int kSteps = 600;
   const host::Box2D box_a = BoxOf(a), box_b = BoxOf(b);
@@ -323,25 +383,14 @@ double SampledCommonArea(Handle a, Handle b) {
 TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
   const Handle e = LetterPaths("e", {"DejaVu Serif", 1.125, {65.0 / 64, 65.0 / 64}});
   const Handle o = LetterPaths("o", {"DejaVu Serif", 1.125, {65.0 / 64, 1.0}});
-  const double e_area = AbsoluteArea(e), o_area = AbsoluteArea(o);
-  const double common = SampledCommonArea(e, o);
-  const struct {
-    const char* name;
-    MergeKind kind;
-    bool e_first;
-    double area;
-  } cases[] = {
-      {"weld", MergeKind::kWeld, true, e_area + o_area - common},
-      {"weld the other way", MergeKind::kWeld, false, e_area + o_area - common},
-      {"common", MergeKind::kCommon, true, common},
-      {"common the other way", MergeKind::kCommon, false, common},
-      {"e less o", MergeKind::kCutout, true, e_area - common},
-      {"o less e", MergeKind::kCutout, false, o_area - common},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(MergedArea(c.kind, c.e_first ? e : o, c.e_first ? o : e), c.area, 2e-3)
-        << c.name << ", sampled common part " << common;
-  }
+  ExpectMergesAsSampled(e, o,
+                        {{"weld", MergeKind::kWeld},
+                         {"weld the other way", MergeKind::kWeld, true},
+                         {"common", MergeKind::kCommon},
+                         {"common the other way", MergeKind::kCommon, true},
+                         {"e less o", MergeKind::kCutout},
+                         {"o less e", MergeKind::kCutout, true}},
+                        2e-3);
 }
 
 // Two polygons whose corners lie three billionths of an inch apart, the second's edges running
@@ -361,45 +410,150 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
                                                   {1.9093338839327583, 2.090062631094226}};
   const Handle first = sarvello::test::DrawCompound({first_loop});
   const Handle second = sarvello::test::DrawCompound({second_loop});
-  const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
-  // The common part sampled on a fine grid over the second polygon's box.
-  auto chords_of = [](const std::vector<host::Point2D>& loop) {
-    std::vector<std::pair<host::Point2D, host::Point2D>> chords;
-    for (std::size_t i = 0; i < loop.size(); ++i)
-      chords.emplace_back(loop[i], loop[(i + 1) % loop.size()]);
-    return chords;
+  ExpectMergesAsSampled(
+      first, second,
+      {{"first, second", MergeKind::kWeld, false, 1}, {"second, first", MergeKind::kWeld, true, 1}},
+      2e-3);
+}
+
+// Polygons whose corners lie within a millionth of each other, their sides running on along
+// each other's from there, weld into one outline by their area in either order:
+// - an L and a four-sided loop whose corner lies a hair above the L's outer corner, a hundredth
+//   of a millionth outside its edge: the loop crosses out and back in within that hair, so the
+//   weld's common part stands out of the whole by that much and must still nest inside it;
+// - an L and a four-sided loop whose corner lies a millionth to the right of the L's outer
+//   corner, one side coming down at a hundredth of a radian to the L's edge: it crosses that
+//   edge a ten-thousandth below the corner, so both outlines run the same short line from there
+//   to the corner, where the loop passes outside. That is one crossing.
+TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
+  const struct {
+    const char* name;
+    std::vector<host::Point2D> first, second;
+  } cases[] = {
+      {"common part standing a hair out of the whole",
+       {{2.756677349469607, 1.243322650530393},
+        {2.756677349469607, 1.761892749083679},
+        {1.761892749083679, 1.761892749083679},
+        {1.76171875, 2.7568359375},
+        {1.243322650530393, 2.756677349469607},
+        {1.2431640625, 1.2431640625}},
+       {{2.7566767909204426, 1.8123916014202897},
+        {1.8319267675570161, 1.8517071403000156},
+        {2.706244424196939, 1.2433679486756741},
+        {2.756677359989244, 1.2433228001610623}}},
+      {"side crossing just below a corner",
+       {{2.925278594130484, 1.6505066221885936},
+        {2.925278594130484, 1.074721405869516},
+        {1.074721405869516, 1.074721405869516},
+        {1.074721405869516, 2.925278594130484},
+        {1.6505066221885936, 2.925278594130484},
+        {1.650390625, 1.650390625}},
+       {{2.925279592955213, 1.6505066706567322},
+        {2.9224262173132782, 1.3651786177787955},
+        {1.8720143786107126, 1.783493197228359},
+        {2.4645873313422344, 1.6550718260594024}}},
   };
-  const auto chords_first = chords_of(first_loop), chords_second = chords_of(second_loop);
-  const host::Box2D box = BoxOf(second);
-  constexpr int kSteps = 600;
-  const double dx = (box.max.x - box.min.x) / kSteps, dy = (box.max.y - box.min.y) / kSteps;
-  int hits = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    for (int j = 0; j < kSteps; ++j) {
-      const host::Point2D point{box.min.x + (i + 0.5) * dx, box.min.y + (j + 0.5) * dy};
-      if (InsideChords(chords_first, point) && InsideChords(chords_second, point)) ++hits;
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle first = sarvello::test::DrawCompound({c.first});
+    const Handle second = sarvello::test::DrawCompound({c.second});
+    ExpectMergesAsSampled(first, second,
+                          {{"first, second", MergeKind::kWeld, false, 1},
+                           {"second, first", MergeKind::kWeld, true, 1}},
+                          2e-3);
   }
-  const double common = hits * dx * dy;
-  for (const bool first_first : {true, false}) {
-    SCOPED_TRACE(first_first ? "first, second" : "second, first");
-    Select(first_first ? std::vector<Handle>{first, second} : std::vector<Handle>{second, first});
-    ASSERT_EQ(Merge(MergeKind::kWeld), 1);
-    const std::vector<Written> written = WrittenIn(CurrentLayer());
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].areas.size(), 1u);
-    EXPECT_NEAR(AbsoluteArea(written[0].object), first_area + second_area - common, 2e-3)
-        << "sampled common part " << common;
-    ASSERT_TRUE(host::Undo());
+}
+
+// Compounds of an outline and a four-sided hole that stands out of it by a hair at a corner
+// stay an outline with a hole: welded with a square apart, the weld covers the compound as its
+// picture fills it, and the square.
+// - an L whose hole's top corner lies five hundredths of a millionth from its inner corner, the
+//   hole's sides running on along the L's edges, so that the hole's box stands out of the L's;
+// - a star whose hole's corner lies a millionth from a tip, its sides running along the tip's
+//   edges: one crosses the near edge half a thousandth before the tip at a thousandth of a
+//   radian, so the hole stands out by less than a millionth there, which is no crossing.
+// - a star whose hole's corner lies a millionth from a tip, one side running from there along
+//   the tip's edge to a node on it, so that the side's midpoint lies a hair outside the star.
+// - a star whose hole's side crosses an edge five millionths before a node a hair outside it,
+//   where the hole turns to run along that edge to the tip: it touches the edge there.
+TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
+  const struct {
+    const char* name;
+    std::vector<host::Point2D> outline, hole;
+  } cases[] = {
+      {"L",
+       {{2.7978515625, 1.9658203125},
+        {2.7973959715777545, 1.2026040284222455},
+        {1.2026040284222455, 1.2026040284222455},
+        {1.2021484375, 2.7978515625},
+        {1.9658203125, 2.7978515625},
+        {1.9654224255115205, 1.9654224255115205}},
+       {{1.9431565430248836, 2.0796078678068897},
+        {1.9655450812899669, 2.2219473098643787},
+        {1.965820354329857, 2.7978515898909304},
+        {1.8969089301986368, 2.7978522790051716}}},
+      {"star",
+       {{2.405223684314489, 1.7660439967790176},
+        {2.3388671875, 1.4140625},
+        {2.0, 1.6334807915379637},
+        {1.6611328125, 1.4140625},
+        {1.6770868610227945, 1.8135660122866435},
+        {1.3232421875, 2.0},
+        {1.6982421875, 2.1748046875},
+        {1.6616173086881398, 2.586096013754038},
+        {2.0, 2.2919921875},
+        {2.3383826913118604, 2.586096013754038},
+        {2.2485457040436634, 2.1434979291355343},
+        {2.6767653826237208, 2.0}},
+       {{2.0254322736120898, 2.2692493327485037},
+        {1.6616170111306712, 2.5860969684579462},
+        {1.6896910943887136, 2.270833229226784},
+        {1.9494927205136332, 1.924236040881412}}},
+      {"star, a side along an edge",
+       {{2.2294921875, 2.2294921875},
+        {2.630859375, 2.0},
+        {2.291015625, 1.708984375},
+        {1.9999999999999998, 1.369607277096014},
+        {1.689453125, 1.689453125},
+        {1.369607277096014, 2.0},
+        {1.75390625, 2.24609375},
+        {2.0, 2.630859375}},
+       {{1.9999993540016436, 1.3696065137572138},
+        {2.1447796753215824, 1.5384463341258396},
+        {1.9472314157045874, 1.9512991404028701},
+        {1.9519572531273341, 1.419087180691094}}},
+      {"star, a side turning just past an edge",
+       {{2.477759356410599, 2.477759356410599},
+        {3.1240234375, 2.0},
+        {2.4609375, 1.5390625},
+        {2.0, 0.8759765625},
+        {1.6727264981343002, 1.6727264981343004},
+        {0.8758128009722492, 2.0},
+        {1.5537109375, 2.4462890625},
+        {2.0, 3.1241871990277508}},
+       {{1.196420925989472, 2.2110699742937814},
+        {1.9973569670169489, 1.935693859329088},
+        {1.003302044160341, 1.947641326539101},
+        {0.875812340283826, 1.9999998056647825}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle compound = sarvello::test::DrawCompound({c.outline, c.hole});
+    const Handle apart = DrawRectangle({5, 5}, {6, 6});
+    const double filled = SampledCommonArea(compound, compound);
+    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
   }
 }
 
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two
-// bowls that leave a shared node along one tangent, one inside the other. The weld and the
-// common part cover the two letters' areas between them, and the cutout is the first letter
-// less the common part.
+// bowls that leave a shared node along one tangent, one inside the other. The weld, the common
+// part and the cutout agree with the areas sampled over the two letters, and closer still with
+// each other: the weld and the common part cover the two letters' areas between them, and the
+// cutout is the first letter less the common part.
 TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie) {
   struct Letter {
     const char* glyph;
@@ -429,14 +583,16 @@ TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie
     const Handle first = letter(c.first);
     const Handle second = letter(c.second);
     const double first_area = AbsoluteArea(first), second_area = AbsoluteArea(second);
-    const double weld = MergedArea(MergeKind::kWeld, first, second);
-    const double common = MergedArea(MergeKind::kCommon, first, second);
-    const double cutout = MergedArea(MergeKind::kCutout, first, second);
+    const std::vector<double> merged =
+        ExpectMergesAsSampled(first, second,
+                              {{"weld", MergeKind::kWeld},
+                               {"common", MergeKind::kCommon},
+                               {"cutout", MergeKind::kCutout}},
+                              1e-4 * (first_area + second_area) + 2e-6);
     // Where outlines run closer than the junction tolerance a sliver may fall either way.
     const double slack = 1e-6 * (first_area + second_area) + 2e-6;
-    EXPECT_GT(common, 0.0);
-    EXPECT_NEAR(weld + common, first_area + second_area, slack);
-    EXPECT_NEAR(cutout, first_area - common, slack);
+    EXPECT_NEAR(merged[0] + merged[1], first_area + second_area, slack);
+    EXPECT_NEAR(merged[2], first_area - merged[1], slack);
   }
 }
 
@@ -519,22 +675,11 @@ TEST_F(MergeCommandTest, ACurveCuttingTheTipOfACornerJustPastItsNodeWeldsByItsAr
       "0.9991963704427084 1.0511983235677083 1.000396728515625 1.049102783203125 C "
       "1.0015970865885417 1.0470072428385417 1.0040486653645833 1.0440470377604167 "
       "1.00775146484375 1.04022216796875 Z");
-  const double s_area = AbsoluteArea(s), counter_area = AbsoluteArea(counter);
-  const double common = SampledCommonArea(s, counter);
-  const struct {
-    const char* name;
-    MergeKind kind;
-    bool s_first;
-    double area;
-  } cases[] = {
-      {"weld", MergeKind::kWeld, true, s_area + counter_area - common},
-      {"weld the other way", MergeKind::kWeld, false, s_area + counter_area - common},
-      {"common", MergeKind::kCommon, true, common},
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(MergedArea(c.kind, c.s_first ? s : counter, c.s_first ? counter : s), c.area, 2e-5)
-        << c.name << ", sampled common part " << common;
-  }
+  ExpectMergesAsSampled(s, counter,
+                        {{"weld", MergeKind::kWeld},
+                         {"weld the other way", MergeKind::kWeld, true},
+                         {"common", MergeKind::kCommon}},
+                        2e-5);
 }
 
 // A small circle inside a large one, touching it at one point, adds nothing to a weld with a

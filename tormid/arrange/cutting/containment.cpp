@@ -85,27 +85,34 @@ class RayMisses {
       : point_(point),
         d_(ray_end - point),
         reach_(host::MinMaxOfPoints(point, ray_end).Grown(margin)),
+        reach_empty_(reach_.IsEmpty()),
         margin_(margin),
         scale_(host::Length(d_) * margin) {}
 
   bool operator()(const Box2D& box) const {
-    const Box2D grown = box.Grown(margin_);
-    if (!host::BoxesOverlap(grown, reach_)) return true;
-    int above = 0;
-    int below = 0;
-    for (Point2D c : {grown.min, grown.max, Point2D{grown.min.x, grown.max.y},
-                      Point2D{grown.max.x, grown.min.y}}) {
-      const double side = host::Cross2D(d_, c - point_);
-      if (side > scale_) ++above;
-      if (side < -scale_) ++below;
+    if (box.IsEmpty() || reach_empty_) return true;
+    const Box2D grown{{box.min.x - margin_, box.min.y - margin_},
+                      {box.max.x + margin_, box.max.y + margin_}};
+    if (!(grown.min.x <= reach_.max.x && reach_.min.x <= grown.max.x &&
+          grown.min.y <= reach_.max.y && reach_.min.y <= grown.max.y)) {
+      return true;  // the two boxes, neither empty, miss
     }
-    return above == 4 || below == 4;
+    // The side of a corner, as rounded, grows with its y where the ray runs right and falls with
+    // its x where it runs up: so the lowest and the highest sides of the four corners are those
+    // of the two corners that the ray's direction picks.
+    const Point2D lowest{d_.y >= 0.0 ? grown.max.x : grown.min.x,
+                         d_.x >= 0.0 ? grown.min.y : grown.max.y};
+    const Point2D highest{d_.y >= 0.0 ? grown.min.x : grown.max.x,
+                          d_.x >= 0.0 ? grown.max.y : grown.min.y};
+    return host::Cross2D(d_, lowest - point_) > scale_ ||
+           host::Cross2D(d_, highest - point_) < -scale_;
   }
 
  private:
   Point2D point_;
   Point2D d_;
   Box2D reach_;
+  bool reach_empty_;
   double margin_;
   double scale_;
 };
@@ -377,28 +384,31 @@ std::vector<Point2D> Container::Polygon() const {
   return polygon;
 }
 
-std::vector<Point2D> VotePoints(std::span<const Point2D> points, bool with_last) {
-  std::vector<Point2D> votes;
-  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    votes.push_back(
-        host::SplitCubic({points[k], points[k + 1], points[k + 2], points[k + 3]}, 0.5).first.p3);
-  }
-  for (std::size_t k = 0; k + 3 < points.size(); k += 3) votes.push_back(points[k]);
-  if (with_last && !points.empty()) votes.push_back(points.back());
-  return votes;
-}
-
 namespace {
 
-/// The points of every segment at the quarters, for a vote that the usual points left open.
-std::vector<Point2D> QuarterPoints(std::span<const Point2D> points) {
-  std::vector<Point2D> quarters;
+/// Asks the points of a candidate that the vote takes, in order, until `ask` is answered: the
+/// middle of every segment, then the start of every segment (and, with `with_last`, the last
+/// point too), then every segment's points at the quarters, for a vote that the usual points
+/// left open. Each point is worked out only when it is asked.
+template <class Ask>
+bool AskVotePoints(std::span<const Point2D> points, bool with_last, Ask&& ask) {
+  auto segment = [&](std::size_t k) {
+    return Cubic{points[k], points[k + 1], points[k + 2], points[k + 3]};
+  };
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    const Cubic curve{points[k], points[k + 1], points[k + 2], points[k + 3]};
-    quarters.push_back(curve.At(0.25));
-    quarters.push_back(curve.At(0.75));
+    if (ask(segment(k).SplitAt(0.5).first.p3)) return true;
   }
-  return quarters;
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    if (ask(points[k])) return true;
+  }
+  if (with_last && !points.empty() && ask(points.back())) return true;
+  // Outlines that share stretches leave few points off the container's outline: the quarters
+  // are asked too before the vote gives up.
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const Cubic curve = segment(k);
+    if (ask(curve.At(0.25)) || ask(curve.At(0.75))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -408,26 +418,23 @@ Vote VoteInside(const Container& container, std::span<const Point2D> candidate_p
   if (candidate_box_area > container.box_area()) return Vote::kOutside;
   int vote = kUndecided;
   bool any_off_outline = false;
-  auto ask = [&](const std::vector<Point2D>& asked) -> std::optional<Vote> {
-    for (Point2D p : asked) {
-      const PolygonSide side = container.Side(p);
-      if (side == PolygonSide::kOnEdge) continue;
-      any_off_outline = true;
-      const int answer = static_cast<int>(side);
-      if (vote == kUndecided) {
-        vote = answer;
-      } else if (vote == answer) {
-        return answer == 1 ? Vote::kInside : Vote::kOutside;
-      } else {
-        vote = kUndecided;
-      }
+  Vote decided = Vote::kOutside;
+  auto ask = [&](Point2D p) {
+    const PolygonSide side = container.Side(p);
+    if (side == PolygonSide::kOnEdge) return false;
+    any_off_outline = true;
+    const int answer = static_cast<int>(side);
+    if (vote == kUndecided) {
+      vote = answer;
+    } else if (vote == answer) {
+      decided = answer == 1 ? Vote::kInside : Vote::kOutside;
+      return true;
+    } else {
+      vote = kUndecided;
     }
-    return std::nullopt;
+    return false;
   };
-  if (std::optional<Vote> decided = ask(VotePoints(candidate_points, with_last))) return *decided;
-  // Outlines that share stretches leave few points off the container's outline: ask the
-  // quarters too before giving up.
-  if (std::optional<Vote> decided = ask(QuarterPoints(candidate_points))) return *decided;
+  if (AskVotePoints(candidate_points, with_last, ask)) return decided;
   return any_off_outline ? Vote::kOutside : Vote::kOnOutline;
 }
 

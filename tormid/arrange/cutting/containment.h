@@ -135,10 +135,10 @@ enum class Vote : int {
   kInside = 1,
   kOnOutline = 2,  // every point lay on the container's outline: the two run together
 };
-/// The points of a candidate that the vote asks: the middle of every segment, then the start of
-/// every segment (and, with `with_last`, the last point too).
-std::vector<Point2D> VotePoints(std::span<const Point2D> points, bool with_last);
-/// Two answers in a row decide; a disagreement starts over; points on the outline do not count.
+/// The vote asks the middle of every segment of the candidate, then the start of every segment
+/// (and, with `with_last`, the last point too), then the points at the quarters of every
+/// segment. Two answers in a row decide; a disagreement starts over; points on the outline do
+/// not count.
 /// A candidate whose box is larger than the container's is outside without a vote.
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
                 double candidate_box_area, bool with_last);

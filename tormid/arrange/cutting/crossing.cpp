@@ -151,9 +151,24 @@ std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const Cu
   return {in, out};
 }
 
+/// The angle between two directions' angles, at most a half-turn: |remainder(a - b, turn)|.
+/// For angles within a half-turn of 0 the difference is within a turn, and taking it from the
+/// turn is exact there, so the remainder needs no division.
 double AngleGap(double a, double b) {
-  const double d = std::fabs(std::remainder(a - b, host::kFullTurn));
-  return d;
+  const double d = std::fabs(a - b);
+  if (!(d <= host::kFullTurn)) return std::fabs(std::remainder(a - b, host::kFullTurn));
+  return d <= 0.5 * host::kFullTurn ? d : host::kFullTurn - d;
+}
+
+/// fmod(x, turn), exactly: below eight turns, taking four, two and one turn away where they fit
+/// leaves exact differences (each is taken from a value within twice it).
+double WrapToTurn(double x) {
+  constexpr double kTurn = host::kFullTurn;
+  if (!(x >= 0.0 && x < 8.0 * kTurn)) return std::fmod(x, kTurn);
+  if (x >= 4.0 * kTurn) x -= 4.0 * kTurn;
+  if (x >= 2.0 * kTurn) x -= 2.0 * kTurn;
+  if (x >= kTurn) x -= kTurn;
+  return x;
 }
 
 bool RunTogether(const HalfEdge& e, const HalfEdge& f) {
@@ -201,7 +216,7 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
     }
   }
   for (HalfEdge& e : edges) {
-    e.angle = std::fmod(e.angle - cut + 2.0 * host::kFullTurn, host::kFullTurn);
+    e.angle = WrapToTurn(e.angle - cut + 2.0 * host::kFullTurn);
   }
   for (std::size_t k = 1; k < 4; ++k) {
     for (std::size_t m = k; m > 0 && Before(edges[m], edges[m - 1]); --m) {
@@ -560,8 +575,6 @@ void Exchange(CurveSlot& a, const Place& place_a, CurveSlot& b, const Place& pla
   }
 }
 
-bool IsPointSegment(const Cubic& c) { return IsStraight(c) && host::IsSamePoint(c.p0, c.p3); }
-
 /// The linear parameter of a point on a straight segment: by x, or by y when x does not change.
 double LinearParameter(const Cubic& c, Point2D p) {
   if (!host::IsEqualReal(c.p0.x, c.p3.x)) return (p.x - c.p0.x) / (c.p3.x - c.p0.x);
@@ -575,20 +588,31 @@ Box2D ControlBox(const Cubic& c) {
   return box;
 }
 
+/// The boxes of segments and of runs of them hold at least a point of the piece, so they are
+/// never empty: the scans grow and compare them without the empty box's tests.
+Box2D GrownBox(const Box2D& box, double margin) {
+  return {{box.min.x - margin, box.min.y - margin}, {box.max.x + margin, box.max.y + margin}};
+}
+
+bool BoxesMeet(const Box2D& a, const Box2D& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
 /// Where a segment's crossings can lie: its exact box once measured (else its control points'
 /// box), grown by the solver's tolerance and by room for the distance, a share of the curves'
 /// size, within which the solver takes a point to lie on both and snaps it to an end. Segments
 /// whose reaches miss have no crossing.
 /// The piece's points and notes are read as spans, taken once for all its segments.
-Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote> notes,
-                   std::size_t segment) {
+[[gnu::always_inline]] inline Box2D SegmentReach(std::span<const Point2D> points,
+                                                 std::span<const SegmentNote> notes,
+                                                 std::size_t segment) {
   const SegmentNote& note = notes[segment];
   const std::size_t k = 3 * segment;
   const Box2D box = note.measured
                         ? note.box
                         : ControlBox({points[k], points[k + 1], points[k + 2], points[k + 3]});
   const double size = std::max({1.0, box.Width(), box.Height()});
-  return box.Grown(kCurveTolerance + 1e-6 * size);
+  return GrownBox(box, kCurveTolerance + 1e-6 * size);
 }
 
 /// Every crossing of one segment of A with B, in ascending parameter on A. A crossing at the
@@ -597,8 +621,8 @@ Box2D SegmentReach(std::span<const Point2D> points, std::span<const SegmentNote>
 std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& sb,
                                                  CrossingState& state) {
   const CrossingState::PairKey key{sa.p0, sa.p1, sa.p2, sa.p3, sb.p0, sb.p1, sb.p2, sb.p3};
-  if (const auto known = state.solved.Find(key)) return *known;
-  return state.solved.Add(key, host::IntersectCurveSegments(sa, sb, kCurveTolerance));
+  return state.solved.Get(key,
+                          [&] { return host::IntersectCurveSegments(sa, sb, kCurveTolerance); });
 }
 
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
@@ -612,13 +636,13 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, 
   candidates.clear();
   lists.ordered.clear();
   const bool a_straight = IsStraight(sa);
-  if (IsPointSegment(sa)) return lists.ordered;  // no crossing of its own
+  if (a_straight && host::IsSamePoint(sa.p0, sa.p3)) return lists.ordered;  // a point: no crossing
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t k = near[n];
-    if (!host::BoxesOverlap(a_box, b_boxes[n])) continue;
+    if (!BoxesMeet(a_box, b_boxes[n])) continue;
     const Cubic sb = b.Segment(k);
-    if (IsPointSegment(sb)) continue;
     const bool b_straight = IsStraight(sb);
+    if (b_straight && host::IsSamePoint(sb.p0, sb.p3)) continue;
     if (a_straight && b_straight) {
       for (const host::SegmentHit& hit :
            host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance)) {
@@ -682,6 +706,9 @@ void JoinLeftovers(CurveWorkspace& workspace) {
 
 namespace {
 
+/// Room for the pairs that most crossing steps solve, taken at once.
+constexpr std::size_t kFirstPairs = 32;
+
 /// Two keys are the same pair only when every bit agrees.
 bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
   auto bytes = [](const CrossingState::PairKey& key) {
@@ -692,38 +719,67 @@ bool SameKey(const CrossingState::PairKey& a, const CrossingState::PairKey& b) {
 
 }  // namespace
 
-std::size_t CrossingState::SolvedPairs::Slot(const PairKey& key) const {
+std::size_t CrossingState::SolvedPairs::SlotFor(const PairKey& key, std::size_t hash) {
+  // Kept at most half full, so that a search ends soon.
+  if (2 * (entries_.size() + 1) > table_.size()) {
+    if (table_.empty()) {
+      entries_.reserve(kFirstPairs);
+      hits_.reserve(2 * kFirstPairs);
+    }
+    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      std::size_t slot = entries_[k].hash & mask;
+      while (table_[slot] != 0) slot = (slot + 1) & mask;
+      table_[slot] = static_cast<std::uint32_t>(k + 1);
+    }
+  }
   const std::size_t mask = table_.size() - 1;
-  std::size_t slot = HashPointBits(key) & mask;
-  while (table_[slot] != 0 && !SameKey(entries_[table_[slot] - 1].key, key)) {
+  std::size_t slot = hash & mask;
+  while (table_[slot] != 0) {
+    const Entry& entry = entries_[table_[slot] - 1];
+    if (entry.hash == hash && SameKey(entry.key, key)) break;
     slot = (slot + 1) & mask;
   }
   return slot;
 }
 
-std::optional<std::span<const host::SegmentHit>> CrossingState::SolvedPairs::Find(
-    const PairKey& key) const {
-  if (table_.empty()) return std::nullopt;
-  const std::uint32_t at = table_[Slot(key)];
-  if (at == 0) return std::nullopt;
-  const Entry& entry = entries_[at - 1];
-  return std::span<const host::SegmentHit>(hits_.data() + entry.first, entry.count);
-}
-
 std::span<const host::SegmentHit> CrossingState::SolvedPairs::Add(
-    const PairKey& key, const std::vector<host::SegmentHit>& hits) {
-  // Kept at most half full, so that a search ends soon.
-  if (2 * (entries_.size() + 1) > table_.size()) {
-    table_.assign(std::max<std::size_t>(64, 2 * table_.size()), 0);
-    for (std::size_t k = 0; k < entries_.size(); ++k) {
-      table_[Slot(entries_[k].key)] = static_cast<std::uint32_t>(k + 1);
-    }
-  }
-  const std::size_t slot = Slot(key);
-  entries_.push_back({key, hits_.size(), hits.size()});
+    std::size_t slot, const PairKey& key, std::size_t hash,
+    const std::vector<host::SegmentHit>& hits) {
+  entries_.push_back({key, hash, hits_.size(), hits.size()});
   hits_.insert(hits_.end(), hits.begin(), hits.end());
   table_[slot] = static_cast<std::uint32_t>(entries_.size());
-  return {hits_.data() + entries_.back().first, hits.size()};
+  return Hits(entries_.back());
+}
+
+std::size_t CrossingState::StampPairs::Slot(std::uint64_t a, std::uint64_t b) const {
+  const std::size_t mask = table_.size() - 1;
+  std::uint64_t hash = (a * 0x9E3779B97F4A7C15ULL) ^ b;
+  hash = (hash ^ (hash >> 29)) * 0xBF58476D1CE4E5B9ULL;
+  std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+  while (table_[slot].first != 0 && table_[slot] != std::pair{a, b}) slot = (slot + 1) & mask;
+  return slot;
+}
+
+bool CrossingState::StampPairs::Contains(std::uint64_t a, std::uint64_t b) const {
+  return !table_.empty() && table_[Slot(a, b)].first != 0;
+}
+
+void CrossingState::StampPairs::Insert(std::uint64_t a, std::uint64_t b) {
+  if (2 * (count_ + 1) > table_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> old(
+        std::max<std::size_t>(64, 2 * table_.size()));
+    std::swap(old, table_);
+    for (const auto& [first, second] : old) {
+      if (first != 0) table_[Slot(first, second)] = {first, second};
+    }
+  }
+  std::pair<std::uint64_t, std::uint64_t>& slot = table_[Slot(a, b)];
+  if (slot.first == 0) {
+    slot = {a, b};
+    ++count_;
+  }
 }
 
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1) {
@@ -748,10 +804,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   const std::span<const Point2D> b_points(std::as_const(b.points).data(), b.points.size());
   const std::span<const SegmentNote> b_notes(std::as_const(b.notes).data(), b.notes.size());
   for (const SegmentRun& run : b.runs) {
-    if (!host::BoxesOverlap(run.box.Grown(kCurveTolerance), a_reach)) continue;
+    if (!BoxesMeet(GrownBox(run.box, kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
       const Box2D box = SegmentReach(b_points, b_notes, k);
-      if (!host::BoxesOverlap(box, a_reach)) continue;
+      if (!BoxesMeet(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
@@ -759,10 +815,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   const std::span<const Point2D> a_points(std::as_const(a.points).data(), a.points.size());
   const std::span<const SegmentNote> a_notes(std::as_const(a.notes).data(), a.notes.size());
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
-    if (!host::BoxesOverlap(a.runs[r].box.Grown(kCurveTolerance), b_reach)) continue;
+    if (!BoxesMeet(GrownBox(a.runs[r].box, kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
       const Box2D a_box = SegmentReach(a_points, a_notes, sa);
-      if (!host::BoxesOverlap(a_box, b_reach)) continue;
+      if (!BoxesMeet(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
       if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
@@ -846,7 +902,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
       continue;
     }
     // The exchange depends on the two pieces alone.
-    if (state.unchanged_pairs.count({a.stamp, b.stamp}) > 0) {
+    if (state.unchanged_pairs.Contains(a.stamp, b.stamp)) {
       ++j;
       continue;
     }
@@ -855,7 +911,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     const ExchangeResult result = ExchangeAtFirstCrossing(a, b, state, cut_off);
     if (result.failure != CutFailure::kNone) return result.failure;
     if (!result.changed) {
-      state.unchanged_pairs.insert({a.stamp, b.stamp});
+      state.unchanged_pairs.Insert(a.stamp, b.stamp);
       ++j;
       continue;
     }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,19 +43,31 @@ struct CrossingState {
   using PairKey = std::array<Point2D, 8>;
   class SolvedPairs {
    public:
-    /// The crossings found for the pair before, or none when it was not solved yet. They stay
-    /// where they are until the next Add.
-    std::optional<std::span<const host::SegmentHit>> Find(const PairKey& key) const;
-    std::span<const host::SegmentHit> Add(const PairKey& key,
-                                          const std::vector<host::SegmentHit>& hits);
+    /// The crossings of the pair: those found before, or what `solve()` finds for a pair not
+    /// solved yet. They stay where they are until the next new pair is solved.
+    template <class Solve>
+    std::span<const host::SegmentHit> Get(const PairKey& key, Solve&& solve) {
+      const std::size_t hash = HashPointBits(key);
+      const std::size_t slot = SlotFor(key, hash);
+      if (table_[slot] != 0) return Hits(entries_[table_[slot] - 1]);
+      return Add(slot, key, hash, solve());
+    }
 
    private:
     struct Entry {
       PairKey key;
+      std::size_t hash = 0;
       std::size_t first = 0;
       std::size_t count = 0;
     };
-    std::size_t Slot(const PairKey& key) const;
+    /// The slot that holds the key, or the free one where it would go; the table makes room
+    /// for one more pair first.
+    std::size_t SlotFor(const PairKey& key, std::size_t hash);
+    std::span<const host::SegmentHit> Hits(const Entry& entry) const {
+      return {hits_.data() + entry.first, entry.count};
+    }
+    std::span<const host::SegmentHit> Add(std::size_t slot, const PairKey& key, std::size_t hash,
+                                          const std::vector<host::SegmentHit>& hits);
     std::vector<Entry> entries_;
     std::vector<host::SegmentHit> hits_;
     std::vector<std::uint32_t> table_;  // an entry's number + 1, or 0; open addressing
@@ -81,12 +92,18 @@ struct CrossingState {
   /// until one of the two changes, it would find none again.
   std::uint64_t next_stamp = 1;
   std::uint64_t NewStamp() { return next_stamp++; }
-  struct StampPairHash {
-    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& pair) const {
-      return std::hash<std::uint64_t>()(pair.first * 0x9E3779B97F4A7C15ULL ^ pair.second);
-    }
+  class StampPairs {
+   public:
+    bool Contains(std::uint64_t a, std::uint64_t b) const;
+    void Insert(std::uint64_t a, std::uint64_t b);
+
+   private:
+    std::size_t Slot(std::uint64_t a, std::uint64_t b) const;
+    /// Open addressing, kept at most half full; {0, 0} is free, as stamps start at 1.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> table_;
+    std::size_t count_ = 0;
   };
-  std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, StampPairHash> unchanged_pairs;
+  StampPairs unchanged_pairs;
 };
 
 struct ExchangeResult {

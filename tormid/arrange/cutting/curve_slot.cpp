@@ -10,7 +10,6 @@ namespace tormid::cutting {
 namespace {
 constexpr std::size_t kBlockUnit = 500;
 constexpr std::size_t kBytesPerNodeTwice = 96;
-constexpr std::size_t kBytesPerPoint = 16;
 /// Areas within this of none have no direction.
 constexpr double kNoArea = 1e-8;
 }  // namespace
@@ -35,10 +34,6 @@ bool CurveSlot::IsStraight(std::size_t index) const {
   const std::size_t k = index * 3;
   return host::IsSamePoint(points[k], points[k + 1]) &&
          host::IsSamePoint(points[k + 2], points[k + 3]);
-}
-
-void CurveSlot::Reserve(std::size_t node_count) {
-  points.reserve(PointBlockBytes(node_count) / kBytesPerPoint);
 }
 
 CurveSlot CurveSlot::CopyWithRoom(CurveSlot& from) {
@@ -193,10 +188,11 @@ void RefreshBox(CurveSlot& slot) {
   slot.direction_known = false;
   const std::size_t count = slot.SegmentCount();
   if (slot.notes.size() != count) slot.notes.resize(count);
+  const std::size_t per_run = SegmentsPerRun(count);
   if (!RunsCover(slot.runs, count)) {
     slot.runs.clear();
-    for (std::size_t first = 0; first < count; first += kSegmentsPerRun) {
-      slot.runs.push_back({first, std::min(count, first + kSegmentsPerRun), {}, false});
+    for (std::size_t first = 0; first < count; first += per_run) {
+      slot.runs.push_back({first, std::min(count, first + per_run), {}, false});
     }
   }
   // Neighbours that fit in one run together become one, so that cuts leave few short runs.
@@ -205,7 +201,7 @@ void RefreshBox(CurveSlot& slot) {
     const SegmentRun& run = slot.runs[k];
     if (kept > 0) {
       SegmentRun& last = slot.runs[kept - 1];
-      if (run.end - last.first <= kSegmentsPerRun) {
+      if (run.end - last.first <= per_run) {
         last.end = run.end;
         last.known = last.known && run.known;
         if (last.known) host::ExtendBBox(run.box, last.box);

@@ -72,6 +72,14 @@ struct SegmentNote {
 /// Segments are also boxed in runs of at most this many, so that a long piece's far parts are
 /// passed over at once.
 inline constexpr std::size_t kSegmentsPerRun = 32;
+/// A piece's runs are made of about as many segments as it has runs, from 4 up to
+/// kSegmentsPerRun: a scan then tests about as many run boxes as segment boxes in the runs that
+/// it enters, and a letter's few segments are passed over a few at a time.
+inline std::size_t SegmentsPerRun(std::size_t segment_count) {
+  std::size_t per_run = 4;
+  while (per_run < kSegmentsPerRun && per_run * per_run < segment_count) ++per_run;
+  return per_run;
+}
 
 /// A stretch of a piece's segments, `first` up to `end`, with the box of their exact boxes once
 /// known. A piece cut or joined keeps the runs of its parts, so that only the runs where it
@@ -303,8 +311,6 @@ struct CurveSlot {
     return {points[k], points[k + 1], points[k + 2], points[k + 3]};
   }
   bool IsStraight(std::size_t index) const;
-  /// Reserves room for a piece of this many nodes, in whole point blocks.
-  void Reserve(std::size_t node_count);
   void Clear();
   /// A copy with room after its points and notes for as many again: a loop turned to begin
   /// elsewhere then copies only what it brings round.

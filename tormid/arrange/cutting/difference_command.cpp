@@ -33,8 +33,6 @@ using host::SubKind;
 constexpr Handle kCutterCopyList = host::lists::kFirstScratch;           // 23
 constexpr Handle kConvertedSubject = host::lists::kFirstScratch + 1;     // 24
 constexpr Handle kConvertedCutterList = host::lists::kFirstScratch + 2;  // 25
-/// Where the islands of a compound are gathered for the time of one command; never shown.
-constexpr Handle kIslandList = host::lists::kFirstScratch + 3;  // 26
 
 void TraceLine(const char* text) { host::TraceText("%s", text); }
 
@@ -167,17 +165,11 @@ template <class PerIsland>
 bool ForEachIsland(Handle compound, const std::vector<Handle>& children, CurveWorkspace& workspace,
                    PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
-  const std::optional<host::PathBuild> grouped =
-      host::BeginPathEntity(kIslandList, SubKind::kCompound, 0);
-  if (!grouped) return false;
-  bool done = GroupContoursByNesting(compound, grouped->object, Flattenings(workspace));
-  for (Handle island : MembersOf(grouped->head)) {
-    if (!done) break;
+  for (const std::vector<Handle>& island : IslandsByNesting(compound, Flattenings(workspace))) {
     host::SetBusyState(host::BusyState::kStep);
-    done = per_island(IsPlainPath(island) ? std::vector<Handle>{island}
-                                          : MembersOf(host::GetEntityRecord(island).child));
+    if (!per_island(island)) return false;
   }
-  return host::DiscardEntity(grouped->object) && done;
+  return true;
 }
 
 bool DifferenceEntity(Handle result, Handle subject, Handle cutter, CurveWorkspace& workspace) {
@@ -342,7 +334,7 @@ bool FinishResult(Handle result, const std::vector<Handle>& operands) {
 }
 
 void ClearScratchLists() {
-  for (Handle list : {kCutterCopyList, kConvertedSubject, kConvertedCutterList, kIslandList}) {
+  for (Handle list : {kCutterCopyList, kConvertedSubject, kConvertedCutterList}) {
     host::ClearEntityList(list);
   }
 }

@@ -133,7 +133,6 @@ bool LoadCurveSlot(Handle path, std::vector<Point2D> points, PieceTag tag,
   if (workspace.Full()) return false;
   const EntityRecord& record = host::GetEntityRecord(path);
   CurveSlot slot;
-  slot.Reserve(host::CountChain(record.child));
   slot.points = std::move(points);
   slot.notes.assign(slot.SegmentCount(),
                     SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
@@ -176,8 +175,8 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
   return Inside(ReadContour(container), ReadContour(candidate));
 }
 
-bool GroupContoursByNesting(Handle compound, Handle target,
-                            const std::shared_ptr<FlatteningCache>& flattenings) {
+std::vector<std::vector<Handle>> IslandsByNesting(
+    Handle compound, const std::shared_ptr<FlatteningCache>& flattenings) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
@@ -198,22 +197,22 @@ bool GroupContoursByNesting(Handle compound, Handle target,
     }
     return contours.size();
   };
+  std::vector<std::vector<Handle>> islands;
   std::size_t outer = next_unmarked(0);
   while (outer < contours.size()) {
-    std::optional<host::PathBuild> island;
+    std::vector<Handle> island;
     bool exchanged = false;
-    auto copy_into_island = [&](std::size_t k) {
-      if (!island) island = host::BeginPathEntity(target, SubKind::kCompound, 0);
+    auto add_to_island = [&](std::size_t k) {
       marked[k] = true;
-      return island && host::CopyEntity(contours[k].path, island->object) != host::kNoHandle;
+      island.push_back(contours[k].path);
     };
     std::size_t inner = next_related(outer, outer + 1);
     while (inner < contours.size()) {
       if (inner != outer && Inside(contours[outer], contours[inner])) {
-        if (!copy_into_island(inner)) return false;
+        add_to_island(inner);
         inner = next_related(outer, inner + 1);
       } else if (inner != outer && Inside(contours[inner], contours[outer])) {
-        if (!copy_into_island(outer)) return false;
+        add_to_island(outer);
         outer = inner;
         exchanged = true;
         inner = next_related(outer, 0);
@@ -222,17 +221,11 @@ bool GroupContoursByNesting(Handle compound, Handle target,
       }
     }
     marked[outer] = true;
-    const Handle into = island ? island->object : target;
-    if (host::CopyEntity(contours[outer].path, into) == host::kNoHandle) return false;
+    island.push_back(contours[outer].path);
+    islands.push_back(std::move(island));
     outer = next_unmarked(exchanged ? 0 : outer + 1);
   }
-  for (Handle child : host::Members(host::GetEntityRecord(target).child)) {
-    if (host::GetEntityRecord(child).IsContainer(SubKind::kCompound) &&
-        !host::FinishEntity(child)) {
-      return false;
-    }
-  }
-  return true;
+  return islands;
 }
 
 /// Copies every path of the converted list into the copy, against its sense.

@@ -34,12 +34,12 @@ bool StoreCurveSlots(const CurveWorkspace& workspace, host::Handle list);
 /// Whether the candidate path lies inside the container path (the same path is not).
 bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 
-/// Copies the contours of a compound of paths into the target compound: each contour that lies
-/// inside no other alone, and each outer contour as a compound of its own with every contour
-/// inside it, the inner ones first. With `flattenings`, the contours' curves are flattened
-/// through it, so that later questions about the same contours find them flattened.
-bool GroupContoursByNesting(host::Handle compound, host::Handle target,
-                            const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
+/// The contours of a compound of paths by islands: each contour that lies inside no other and
+/// holds none alone, and each outer contour with every contour inside it, the inner ones first
+/// and the outer one last. With `flattenings`, the contours' curves are flattened through it, so
+/// that later questions about the same contours find them flattened.
+std::vector<std::vector<host::Handle>> IslandsByNesting(
+    host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);
