@@ -17,9 +17,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-/// What the reference inflater makes of the stream into `size` bytes: empty unless it ends
+/// What zlib makes of the stream into `size` bytes: empty unless it ends
 /// there exactly, with its checksum.
-std::optional<Bytes> ReferenceInflate(const Bytes& stream, std::size_t size) {
+std::optional<Bytes> ZlibInflate(const Bytes& stream, std::size_t size) {
   Bytes out(size + 1);
   uLongf length = static_cast<uLongf>(out.size());
   uLong used = static_cast<uLong>(stream.size());
@@ -61,7 +61,7 @@ TEST(RowDeflateTest, DeflatedRowsReadBackAsTheyWere) {
   for (const std::size_t stride : {1'201u, 1u, 7u, 40'000u, 0u}) {
     for (std::size_t s = 0; s < samples.size(); ++s) {
       const Bytes stream = standin::rovix::DeflateRows(samples[s], stride);
-      EXPECT_EQ(ReferenceInflate(stream, samples[s].size()), samples[s]) << s << " " << stride;
+      EXPECT_EQ(ZlibInflate(stream, samples[s].size()), samples[s]) << s << " " << stride;
     }
   }
   // Rows that repeat the one above compress to a few strings each.
