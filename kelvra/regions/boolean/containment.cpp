@@ -521,29 +521,39 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
   std::optional<ContourElements> own;
   ContourElements& ring =
       !a_larger && b_elements ? *b_elements : own.emplace(larger.contours.front());
-  for (const ContourRecord* contour : smaller.contours) {
-    const PathRecord& path = *contour->path;
-    const Result<std::vector<ElementRef>> elements = ListElements(path);
-    if (!elements.ok()) return elements.code();
-    for (std::size_t i = 0; i < elements->size(); ++i) {
-      const ElementRef& element = (*elements)[i];
-      const Box2D box = ElementBox(element);
-      const bool last = i + 1 == elements->size();
-      if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
-      const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
-      if (!middle.ok()) return middle.code();
-      if (box_tolerance >= kRunTogetherBoxTolerance) {
-        // Where the two run together, a midpoint may lie on either side of the other by a hair.
-        const Result<bool> near = NearContours(ring, larger.contours, *middle, box_tolerance);
-        if (!near.ok()) return near.code();
-        if (*near) continue;
+  // Where the two run together, a midpoint may lie on either side of the other by a hair: the
+  // tolerant test passes over midpoints that near at first. When that leaves nothing to decide
+  // by, the two run together all along, and every midpoint is read as it lies.
+  const bool tolerant = box_tolerance >= kRunTogetherBoxTolerance;
+  for (const bool pass_over_near : {tolerant, false}) {
+    bool passed_over = false;
+    for (const ContourRecord* contour : smaller.contours) {
+      const PathRecord& path = *contour->path;
+      const Result<std::vector<ElementRef>> elements = ListElements(path);
+      if (!elements.ok()) return elements.code();
+      for (std::size_t i = 0; i < elements->size(); ++i) {
+        const ElementRef& element = (*elements)[i];
+        const Box2D box = ElementBox(element);
+        const bool last = i + 1 == elements->size();
+        if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
+        const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
+        if (!middle.ok()) return middle.code();
+        if (pass_over_near) {
+          const Result<bool> near = NearContours(ring, larger.contours, *middle, box_tolerance);
+          if (!near.ok()) return near.code();
+          if (*near) {
+            passed_over = true;
+            continue;
+          }
+        }
+        const Result<Containment> in = PointInContours(ring, larger.box, *middle);
+        if (!in.ok()) return in.code();
+        if (*in == Containment::kOnContour) continue;
+        if (*in == Containment::kOutside) return Relation::kApart;
+        return a_larger ? Relation::kHolds : Relation::kInside;
       }
-      const Result<Containment> in = PointInContours(ring, larger.box, *middle);
-      if (!in.ok()) return in.code();
-      if (*in == Containment::kOnContour) continue;
-      if (*in == Containment::kOutside) return Relation::kApart;
-      return a_larger ? Relation::kHolds : Relation::kInside;
     }
+    if (!passed_over) break;
   }
   return Relation::kCoincident;
 }
