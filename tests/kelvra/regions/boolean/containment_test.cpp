@@ -261,6 +261,20 @@ TEST(TolerantRegionInRegion, PassesOverMidpointsAHairFromTheOtherLoop) {
   }
 }
 
+// A loop running a hair inside another all along has every midpoint near the other: the
+// tolerant test then reads them as they lie, as the plain one does, and one shape twice stays
+// coincident.
+TEST(TolerantRegionInRegion, ReadsMidpointsAsTheyLieWhenAllAreNear) {
+  const RegionList outer = ShapeOf("M 0 0 L 1 0 L 1 1 L 0 1 Z");
+  const RegionList inset =
+      ShapeOf("M 5e-05 5e-05 L 0.99995 5e-05 L 0.99995 0.99995 L 5e-05 0.99995 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*inset.front(), *outer.front()), Relation::kInside);
+  EXPECT_EQ(*TolerantRegionInRegion(*outer.front(), *inset.front()), Relation::kHolds);
+  EXPECT_EQ(*RegionInRegion(*inset.front(), *outer.front()), Relation::kInside);
+  const RegionList again = ShapeOf("M 0 0 L 1 0 L 1 1 L 0 1 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*again.front(), *outer.front()), Relation::kCoincident);
+}
+
 // The smaller region's element midpoints are tested against the larger: boxes that do not
 // nest are apart, one shape twice is coincident, and a slab inside is inside either way round.
 TEST(RegionInRegion, SamplesTheSmallerAgainstTheLarger) {
