@@ -374,8 +374,8 @@ TEST(SegmentRules, DecisionsMatchThePlainReadingOverManyRings) {
         const SegmentDecision got = ClassifyRunSegment(context, pattern, ring, p);
         ASSERT_EQ(got.kind, expected.kind)
             << "ring " << ring_index << " p " << p << " case " << static_cast<int>(pattern)
-            << " noise " << context.noise_level << " class " << context.noise_class
-            << " level " << context.level;
+            << " noise " << context.noise_level << " class " << context.noise_class << " level "
+            << context.level;
         ASSERT_EQ(got.moves, expected.moves) << "ring " << ring_index << " p " << p;
         ++decided_kinds[static_cast<std::size_t>(expected.kind)];
         ++compared;
