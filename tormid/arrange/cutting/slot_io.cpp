@@ -122,7 +122,25 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   return points;
 }
 
-bool IsClosedContour(Handle path) { return IsClosedContour(EntityToBezierPoints(path)); }
+bool IsClosedContour(Handle path) {
+  // The first and the last point of the array, read from the path's ends: the start node's
+  // point, and the end of the last node that adds a segment.
+  const EntityRecord& head = host::GetEntityRecord(host::GetEntityRecord(path).child);
+  const Handle first = head.next;
+  if (first == host::kNoHandle) return false;
+  for (Handle at = head.last; at != first && at != host::kNoHandle;
+       at = host::GetEntityRecord(at).previous) {
+    const EntityRecord& n = host::GetEntityRecord(at);
+    if (n.kind == EntityKind::kCurveNode) {
+      if (const host::CurveControl* control = n.As<host::CurveControl>()) {
+        return host::IsSamePoint(host::GetEntityRecord(first).first(), control->end);
+      }
+    } else if (n.kind == EntityKind::kLineNode) {
+      return host::IsSamePoint(host::GetEntityRecord(first).first(), n.first());
+    }
+  }
+  return false;
+}
 
 bool IsClosedContour(std::span<const Point2D> points) {
   return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());
