@@ -104,8 +104,10 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   std::vector<Point2D> points;
   const EntityRecord& record = host::GetEntityRecord(path);
   points.reserve(3 * host::CountChain(record.child) + 1);
-  for (Handle node : host::Members(record.child)) {
+  // Records stay where they are, so each node is looked up once, for itself and its successor.
+  for (Handle node = *host::Members(record.child).begin(); node != host::kNoHandle;) {
     const EntityRecord& n = host::GetEntityRecord(node);
+    node = n.next;
     if (points.empty()) {
       points.push_back(n.first());
       continue;
@@ -125,7 +127,9 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
 bool IsClosedContour(Handle path) {
   // The first and the last point of the array, read from the path's ends: the start node's
   // point, and the end of the last node that adds a segment.
-  const EntityRecord& head = host::GetEntityRecord(host::GetEntityRecord(path).child);
+  const Handle head_handle = host::ListHeadOf(host::GetEntityRecord(path).child);
+  if (head_handle == host::kNoHandle) return false;
+  const EntityRecord& head = host::GetEntityRecord(head_handle);
   const Handle first = head.next;
   if (first == host::kNoHandle) return false;
   for (Handle at = head.last; at != first && at != host::kNoHandle;
