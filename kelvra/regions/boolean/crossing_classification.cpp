@@ -672,10 +672,35 @@ bool RunsAlong(Point2D gap, Point2D direction) {
 /// that arrives. The other contour passes the node on that element's side however close to the
 /// neighbouring element it runs there, and the corner's directions would put it on the wrong
 /// side of the node when it runs nearly along that neighbour.
-void StraightenAtCrossing(Point2D gap, Point2D& in, Point2D& out) {
+///
+/// A contour whose other element comes back across the other's line does not run straight: its
+/// node stands a hair beyond that line, and both elements cross it within the hair, which is a
+/// touch. That other element counts where it is a line whose far end stands more than a stub off
+/// the other's line (a piece that starts at a crossing starts on it). `beyond(point)` is the
+/// signed distance of a point from the other contour's line.
+template <class Beyond>
+void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceRecord& leaving,
+                          Beyond beyond, Point2D& in, Point2D& out) {
+  const std::vector<Point2D>& before = arriving.shape->points;
+  const std::vector<Point2D>& after = leaving.shape->points;
+  const double node = beyond(before.back());
+  auto crosses_back = [&](Point2D far) {
+    const double side = beyond(far);
+    return node * side < 0 && std::fabs(side) > kOffsetJunctionStub;
+  };
   if (RunsAlong(gap, out)) {
+    if (before.size() >= 2 &&
+        ElementTypeOf(arriving.shape->code(static_cast<std::int32_t>(before.size() - 1))) ==
+            ElementType::kLine &&
+        crosses_back(before[before.size() - 2])) {
+      return;
+    }
     in = out;
   } else if (RunsAlong(gap, -in)) {
+    if (after.size() >= 2 && ElementTypeOf(leaving.shape->code(1)) == ElementType::kLine &&
+        crosses_back(after[1])) {
+      return;
+    }
     out = in;
   }
 }
@@ -727,8 +752,14 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
     return b;
   }
   if (gap_sq >= kNodeReachSq) return b;
-  StraightenAtCrossing(b_end - a_end, b.a_in, b.a_out);
-  StraightenAtCrossing(a_end - b_end, b.b_in, b.b_out);
+  const Branches tangents = b;
+  auto beyond = [](Point2D through, Point2D direction) {
+    return [through, direction](Point2D point) { return Cross2D(direction, point - through); };
+  };
+  StraightenAtCrossing(b_end - a_end, junction.arriving_a, junction.leaving_a,
+                       beyond(b_end, tangents.b_in), b.a_in, b.a_out);
+  StraightenAtCrossing(a_end - b_end, junction.arriving_b, junction.leaving_b,
+                       beyond(a_end, tangents.a_in), b.b_in, b.b_out);
   return b;
 }
 

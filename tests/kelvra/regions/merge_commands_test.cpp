@@ -431,7 +431,9 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 // - an L and a four-sided loop whose side comes to the L's edge within the tolerance, without
 //   crossing it, and runs along it past the L's corner: the loop came in from inside the L;
 // - an L and a four-sided loop whose side runs up along the L's inner edge and crosses it at a
-//   ten-thousandth of a radian three hundred-thousandths before its own node beside that edge.
+//   ten-thousandth of a radian three hundred-thousandths before its own node beside that edge;
+// - an L and a four-sided loop whose corner stands three thousandths of a millionth out of the
+//   L's edge, both its sides crossing that edge within the hair: the loop only touches it.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -492,6 +494,17 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.6357910344711992, 2.4854322669263706},
         {1.6357954917691504, 2.402060486581426},
         {1.3879881067468944, 3.10462767137992}}},
+      {"corner standing a hair out of an edge",
+       {{1.7309194591990678, 2.8826448945758725},
+        {1.1171875, 2.8828125},
+        {1.1171875, 1.1171875},
+        {2.8826448945758725, 1.1173551054241275},
+        {2.8828125, 1.73046875},
+        {1.7309194591990678, 1.7309194591990678}},
+       {{1.9508201299316605, 1.9896308321806369},
+        {1.361703612692065, 1.4413464326429146},
+        {1.117187497, 1.956125613514753},
+        {1.12003137887626, 2.240504321471301}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
