@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -229,6 +230,33 @@ TEST(RegionRelation, ALoopRunningAHairInsideAnotherLiesInside) {
       const RegionList inner = ShapeOf(Placed(c.inner, 0, 0, angle));
       EXPECT_EQ(*RegionRelation(*inner.front(), *outer.front()), Relation::kInside);
       EXPECT_EQ(*RegionRelation(*outer.front(), *inner.front()), Relation::kHolds);
+    }
+  }
+}
+
+// Where loops run together, a midpoint of the smaller that lies nearer than the box tolerance to
+// the larger's curved edge, on either side, says nothing, and the next one decides; one a little
+// farther out still says apart. Turned a quarter at a time, so that the boxes still nest.
+TEST(TolerantRegionInRegion, PassesOverMidpointsAHairFromTheOtherLoop) {
+  const char* outer = "M 0 0 L 2 0 L 2 1 C 1.5 2 0.5 2 0 1 Z";
+  // The curve passes through (1.6, 1.5214518666738772); the first edge's midpoint lies above it.
+  struct Case {
+    double above;
+    Relation tolerant;
+  };
+  const Case cases[] = {
+      {4e-5, Relation::kInside}, {-4e-5, Relation::kInside}, {3e-4, Relation::kApart}};
+  for (const Case& c : cases) {
+    char inner[96];
+    const double y = 1.5214518666738772 + c.above;
+    std::snprintf(inner, sizeof inner, "M 1.7 %.17g L 1.5 %.17g L 1 0.5 Z", y, y);
+    for (const double angle : {0.0, kPi / 2, kPi, 3 * kPi / 2}) {
+      SCOPED_TRACE(std::to_string(c.above) + " turned by " + std::to_string(angle));
+      const RegionList a = ShapeOf(Placed(outer, 0, 0, angle));
+      const RegionList b = ShapeOf(Placed(inner, 0, 0, angle));
+      EXPECT_EQ(*TolerantRegionInRegion(*b.front(), *a.front()), c.tolerant);
+      EXPECT_EQ(*TolerantRegionInRegion(*a.front(), *b.front()),
+                c.tolerant == Relation::kInside ? Relation::kHolds : c.tolerant);
     }
   }
 }
