@@ -672,10 +672,35 @@ bool RunsAlong(Point2D gap, Point2D direction) {
 /// that arrives. The other contour passes the node on that element's side however close to the
 /// neighbouring element it runs there, and the corner's directions would put it on the wrong
 /// side of the node when it runs nearly along that neighbour.
-void StraightenAtCrossing(Point2D gap, Point2D& in, Point2D& out) {
+///
+/// A contour whose other element comes back across the other's line does not run straight: its
+/// node stands a hair beyond that line, and both elements cross it within the hair, which is a
+/// touch. That other element counts where it is a line whose far end stands more than a stub off
+/// the other's line (a piece that starts at a crossing starts on it). `beyond(point)` is the
+/// signed distance of a point from the other contour's line.
+template <class Beyond>
+void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceRecord& leaving,
+                          Beyond beyond, Point2D& in, Point2D& out) {
+  const std::vector<Point2D>& before = arriving.shape->points;
+  const std::vector<Point2D>& after = leaving.shape->points;
+  const double node = beyond(before.back());
+  auto crosses_back = [&](Point2D far) {
+    const double side = beyond(far);
+    return node * side < 0 && std::fabs(side) > kOffsetJunctionStub;
+  };
   if (RunsAlong(gap, out)) {
+    if (before.size() >= 2 &&
+        ElementTypeOf(arriving.shape->code(static_cast<std::int32_t>(before.size() - 1))) ==
+            ElementType::kLine &&
+        crosses_back(before[before.size() - 2])) {
+      return;
+    }
     in = out;
   } else if (RunsAlong(gap, -in)) {
+    if (after.size() >= 2 && ElementTypeOf(leaving.shape->code(1)) == ElementType::kLine &&
+        crosses_back(after[1])) {
+      return;
+    }
     out = in;
   }
 }
@@ -727,8 +752,14 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
     return b;
   }
   if (gap_sq >= kNodeReachSq) return b;
-  StraightenAtCrossing(b_end - a_end, b.a_in, b.a_out);
-  StraightenAtCrossing(a_end - b_end, b.b_in, b.b_out);
+  const Branches tangents = b;
+  auto beyond = [](Point2D through, Point2D direction) {
+    return [through, direction](Point2D point) { return Cross2D(direction, point - through); };
+  };
+  StraightenAtCrossing(b_end - a_end, junction.arriving_a, junction.leaving_a,
+                       beyond(b_end, tangents.b_in), b.a_in, b.a_out);
+  StraightenAtCrossing(a_end - b_end, junction.arriving_b, junction.leaving_b,
+                       beyond(a_end, tangents.a_in), b.b_in, b.b_out);
   return b;
 }
 
@@ -932,11 +963,39 @@ Result<PieceBranches> PieceBranchesOf(const PieceJunction& junction) {
   return PieceBranches{*in_a, *out_a, *in_b, *out_b};
 }
 
+/// Where A's and B's pieces on one side of a junction are single lines from one point (the
+/// neighbouring junction) that end a gap apart here, B's line lies on one side of A's along its
+/// whole length: the side on which its middle lies as seen from A's end. The pieces' own
+/// directions are read from two different ends, and over lines that are short beside the gap
+/// they can put B on the other side. None where the pieces are not so cut.
+std::optional<std::optional<std::int16_t>> SideFromSharedFarEnd(const PieceJunction& junction,
+                                                                const Branches& b, bool leaving) {
+  const PathRecord& a = leaving ? *junction.leaving_a.shape : *junction.arriving_a.shape;
+  const PathRecord& other = leaving ? *junction.leaving_b.shape : *junction.arriving_b.shape;
+  if (a.points.size() != 2 || other.points.size() != 2) return std::nullopt;
+  if (ElementTypeOf(a.code(1)) != ElementType::kLine ||
+      ElementTypeOf(other.code(1)) != ElementType::kLine) {
+    return std::nullopt;
+  }
+  const std::size_t far = leaving ? 1 : 0;
+  const std::size_t near = 1 - far;
+  if (DistSquared(a.points[far], other.points[far]) > kSamePointSq) return std::nullopt;
+  const Point2D middle{0.5 * (other.points[0].x + other.points[1].x),
+                       0.5 * (other.points[0].y + other.points[1].y)};
+  const Result<Point2D> towards = UnitVectorBetween(a.points[near], middle);
+  if (!towards.ok()) return std::nullopt;
+  return AngleBetween(Backward(b.a_in), DirectionAngle(b.a_out), DirectionAngle(*towards),
+                      kRoundingAngle);
+}
+
 /// Where A and B run together at a junction, the side of A on which B's other piece lies: B's
 /// leaving piece when `leaving`, else its arriving one turned back.
 Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& junction,
                                                         const PieceBranches& branches,
                                                         const Branches& b, bool leaving, double x) {
+  if (const auto shared = SideFromSharedFarEnd(junction, b, leaving); shared && *shared) {
+    return *shared;
+  }
   auto angle = [leaving](Point2D direction) {
     return leaving ? DirectionAngle(direction) : Backward(direction);
   };
@@ -961,8 +1020,13 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
                               length, in, out, third);
   };
-  return SideDownToRounding(
-      StretchSide(b.a_in, b.a_out, angle(leaving ? b.b_out : b.b_in), x, remeasure, part), part);
+  const double third = angle(leaving ? b.b_out : b.b_in);
+  const Result<std::optional<std::int16_t>> side =
+      SideDownToRounding(StretchSide(b.a_in, b.a_out, third, x, remeasure, part), part);
+  if (!side.ok() || side->has_value()) return side;
+  // Where a piece is shorter than every chord, the chords cannot tell; the branches' own
+  // directions still put B on one side of A unless they agree to rounding.
+  return AngleBetween(Backward(b.a_in), DirectionAngle(b.a_out), third, kRoundingAngle);
 }
 
 /// Where the curves arrive running together and part here, but no junction began the stretch,
@@ -1026,7 +1090,16 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (r.in_in == Relation::kSameSense && r.out_out == Relation::kSameSense) {
     parts_unmet = LeavingStretchPartsUnmet(junction, x);
   }
-  if (r.WholeCoincidence() && !parts_unmet) return Classification{MeetingKind::kTouch, true};
+  if (r.WholeCoincidence() && !parts_unmet) {
+    // Curves that came together within the tolerance before this junction, without one, ran
+    // in from the side that their arriving pieces still show.
+    if (pending == kNoPendingSide && r.in_in == Relation::kSameSense &&
+        r.out_out == Relation::kSameSense) {
+      const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);
+      if (begin.ok() && *begin) pending = **begin;
+    }
+    return Classification{MeetingKind::kTouch, true};
+  }
   if ((r.in_out == Relation::kOpposite) != (r.out_in == Relation::kOpposite)) {
     return Classification{MeetingKind::kCross, false};
   }

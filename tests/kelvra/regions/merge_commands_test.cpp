@@ -424,7 +424,16 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 // - an L and a four-sided loop whose corner lies a millionth to the right of the L's outer
 //   corner, one side coming down at a hundredth of a radian to the L's edge: it crosses that
 //   edge a ten-thousandth below the corner, so both outlines run the same short line from there
-//   to the corner, where the loop passes outside. That is one crossing.
+//   to the corner, where the loop passes outside. That is one crossing;
+// - an L and a four-sided loop whose side crosses the L's bottom edge at a thousandth of a
+//   radian eight millionths before the outer corner, with its own corner a hair outside the L's
+//   there: the loop runs back in along the L's side, on the side it crossed to;
+// - an L and a four-sided loop whose side comes to the L's edge within the tolerance, without
+//   crossing it, and runs along it past the L's corner: the loop came in from inside the L;
+// - an L and a four-sided loop whose side runs up along the L's inner edge and crosses it at a
+//   ten-thousandth of a radian three hundred-thousandths before its own node beside that edge;
+// - an L and a four-sided loop whose corner stands three thousandths of a millionth out of the
+//   L's edge, both its sides crossing that edge within the hair: the loop only touches it.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -452,6 +461,50 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {2.9224262173132782, 1.3651786177787955},
         {1.8720143786107126, 1.783493197228359},
         {2.4645873313422344, 1.6550718260594024}}},
+      {"side crossing a hair before a corner that both turn",
+       {{1.0625, 2.9375},
+        {1.0625, 1.0625},
+        {2.937849264906593, 1.062150735093407},
+        {2.937849264906593, 1.9640391363643381},
+        {1.9640391363643381, 1.9640391363643381},
+        {1.9640391363643381, 2.937849264906593}},
+       {{2.0582087144873933, 2.002723038688493},
+        {2.867385954170374, 1.0622343137902308},
+        {2.9378492585590616, 1.0621507273662572},
+        {2.9378492590781535, 1.5812424095085824}}},
+      {"side joining an edge without crossing it, past the corner",
+       {{1.48046875, 2.51953125},
+        {1.48046875, 1.48046875},
+        {2.5199167776155114, 1.4800832223844886},
+        {2.51953125, 1.82421875},
+        {1.82421875, 1.82421875},
+        {1.8239915499946386, 2.5199167776155114}},
+       {{1.4804688530354368, 1.353872334052335},
+        {1.9956058590328303, 1.8643761839306747},
+        {1.4804705320463107, 1.9867225968514153},
+        {1.4804689, 1.8235179657835443}}},
+      {"side crossing a hair before a node on an edge",
+       {{1.635921399881525, 1.635921399881525},
+        {2.803419733952192, 1.635921399881525},
+        {2.803419733952192, 1.1965802660478082},
+        {1.1965802660478082, 1.1965802660478082},
+        {1.1965802660478082, 2.803419733952192},
+        {1.6357421875, 2.8037109375}},
+       {{2.065727798781042, 2.7487998320758518},
+        {1.6357910344711992, 2.4854322669263706},
+        {1.6357954917691504, 2.402060486581426},
+        {1.3879881067468944, 3.10462767137992}}},
+      {"corner standing a hair out of an edge",
+       {{1.7309194591990678, 2.8826448945758725},
+        {1.1171875, 2.8828125},
+        {1.1171875, 1.1171875},
+        {2.8826448945758725, 1.1173551054241275},
+        {2.8828125, 1.73046875},
+        {1.7309194591990678, 1.7309194591990678}},
+       {{1.9508201299316605, 1.9896308321806369},
+        {1.361703612692065, 1.4413464326429146},
+        {1.117187497, 1.956125613514753},
+        {1.12003137887626, 2.240504321471301}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
