@@ -6,8 +6,8 @@
 // kBadArgument. The second order is a cubic's second derivative, a line's zero vector and an
 // arc's unit vector towards its centre.
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -98,8 +98,8 @@ inline constexpr double kNodeOffCircle = 1e-6;
 /// None when the turn lies near the limit, the reference is short, or the arc is small beside
 /// its centre's coordinates; the arc's own tangent then decides. Defined here, as the fits
 /// test the tangents of every arc they try.
-inline std::optional<bool> ArcEndTurnClearlyWithin(const Arc& arc, Point2D node,
-                                                   Point2D reference, double limit_cosine) {
+inline std::optional<bool> ArcEndTurnClearlyWithin(const Arc& arc, Point2D node, Point2D reference,
+                                                   double limit_cosine) {
   using namespace evaluation_detail;
   const double radius = arc.radius;
   if (!(radius > kNodeSmallestRadius) || !std::isfinite(radius)) return std::nullopt;
