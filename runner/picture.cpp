@@ -220,17 +220,22 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
   static constexpr char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   constexpr unsigned kSextet = 0x3F;
-  std::string text;
-  text.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t left = bytes.size() - i;
-    const unsigned group = static_cast<unsigned>(bytes[i]) << 16 |
-                           (left > 1 ? static_cast<unsigned>(bytes[i + 1]) << 8 : 0u) |
-                           (left > 2 ? bytes[i + 2] : 0u);
-    text += kDigits[group >> 18 & kSextet];
-    text += kDigits[group >> 12 & kSextet];
-    text += left > 1 ? kDigits[group >> 6 & kSextet] : '=';
-    text += left > 2 ? kDigits[group & kSextet] : '=';
+  std::string text((bytes.size() + 2) / 3 * 4, '=');
+  char* out = text.data();
+  const std::size_t whole = bytes.size() / 3 * 3;
+  const auto put = [&](unsigned group, std::size_t digits) {
+    for (std::size_t k = 0; k < digits; ++k) *out++ = kDigits[group >> (18 - 6 * k) & kSextet];
+  };
+  for (std::size_t i = 0; i < whole; i += 3) {
+    put(static_cast<unsigned>(bytes[i]) << 16 | static_cast<unsigned>(bytes[i + 1]) << 8 |
+            bytes[i + 2],
+        4);
+  }
+  // The last one or two bytes, padded with '='.
+  if (const std::size_t left = bytes.size() - whole; left > 0) {
+    put(static_cast<unsigned>(bytes[whole]) << 16 |
+            (left > 1 ? static_cast<unsigned>(bytes[whole + 1]) << 8 : 0u),
+        left + 1);
   }
   return text;
 }

@@ -48,22 +48,44 @@ int DigitCount(std::uint64_t number) {
 }
 
 /// Writes the last two digits of `number` just before `end`, and returns where they start.
-char* WritePairBefore(char* end, std::uint64_t pair) {
+char* WritePairBefore(char* end, std::uint32_t pair) {
   end -= 2;
   std::memcpy(end, &kDigitPairs[2 * static_cast<std::size_t>(pair)], 2);
   return end;
 }
 
+// Eight digits are worked in 32 bits, in two halves of four.
+constexpr std::uint64_t kEightDigits = 100'000'000;
+constexpr std::uint32_t kFourDigits = 10'000;
+constexpr std::uint32_t kTwoDigits = 100;
+
+/// Writes all eight digits of `number` (below 10^8), leading zeros too, ending just before
+/// `end`, and returns where they start.
+char* WriteEightBefore(char* end, std::uint32_t number) {
+  const std::uint32_t high = number / kFourDigits;
+  const std::uint32_t low = number % kFourDigits;
+  WritePairBefore(end, low % kTwoDigits);
+  WritePairBefore(end - 2, low / kTwoDigits);
+  WritePairBefore(end - 4, high % kTwoDigits);
+  WritePairBefore(end - 6, high / kTwoDigits);
+  return end - 8;
+}
+
 /// Writes the whole of `number`, right to left, ending just before `end`.
 void WriteWholeBefore(char* end, std::uint64_t number) {
-  while (number >= 100) {
-    end = WritePairBefore(end, number % 100);
-    number /= 100;
+  while (number >= kEightDigits) {
+    end = WriteEightBefore(end, static_cast<std::uint32_t>(number % kEightDigits));
+    number /= kEightDigits;
   }
-  if (number >= 10) {
-    WritePairBefore(end, number);
+  auto rest = static_cast<std::uint32_t>(number);
+  while (rest >= kTwoDigits) {
+    end = WritePairBefore(end, rest % kTwoDigits);
+    rest /= kTwoDigits;
+  }
+  if (rest >= 10) {
+    WritePairBefore(end, rest);
   } else {
-    *--end = static_cast<char>('0' + number);
+    *--end = static_cast<char>('0' + rest);
   }
 }
 
@@ -74,9 +96,13 @@ char* WriteDigits(char* at, std::uint64_t digits, int fraction) {
   char* const end = at + count + (fraction > 0 ? 1 : 0);
   char* cursor = end;
   int left = fraction;
+  for (; left >= 8; left -= 8) {
+    cursor = WriteEightBefore(cursor, static_cast<std::uint32_t>(digits % kEightDigits));
+    digits /= kEightDigits;
+  }
   for (; left >= 2; left -= 2) {
-    cursor = WritePairBefore(cursor, digits % 100);
-    digits /= 100;
+    cursor = WritePairBefore(cursor, static_cast<std::uint32_t>(digits % kTwoDigits));
+    digits /= kTwoDigits;
   }
   if (left == 1) {
     *--cursor = static_cast<char>('0' + digits % 10);
@@ -157,10 +183,12 @@ char* WritePlainShortest(char* at, double value) {
   const Wide five = kPowersOfFive[static_cast<std::size_t>(fraction)];
   const Wide low = lower * five;
   const Wide high = upper * five;
+  // The bits shifted out say whether a bound falls on the integer itself.
+  const std::uint64_t shifted_out = (std::uint64_t{1} << shift) - 1;
   std::uint64_t least = static_cast<std::uint64_t>(low >> shift);
-  if ((static_cast<Wide>(least) << shift) != low || !bounds_read_back) ++least;
+  if ((static_cast<std::uint64_t>(low) & shifted_out) != 0 || !bounds_read_back) ++least;
   std::uint64_t most = static_cast<std::uint64_t>(high >> shift);
-  if ((static_cast<Wide>(most) << shift) == high && !bounds_read_back) --most;
+  if ((static_cast<std::uint64_t>(high) & shifted_out) == 0 && !bounds_read_back) --most;
   if (least > most) return nullptr;
   // One place fewer keeps the multiples of ten among them.
   while (fraction > 0 && (least + 9) / 10 <= most / 10) {
@@ -169,12 +197,15 @@ char* WritePlainShortest(char* at, double value) {
     --fraction;
   }
   if (fraction == 0) return nullptr;
+  // At least 10^-3, the value has at most 62 places, so the nearest integer's rest fits 64 bits.
   const int nearest_shift = places + 2 - fraction;
+  if (nearest_shift >= 64) return nullptr;
   const Wide scaled =
       static_cast<Wide>(4 * mantissa) * kPowersOfFive[static_cast<std::size_t>(fraction)];
   std::uint64_t digits = static_cast<std::uint64_t>(scaled >> nearest_shift);
-  const Wide rest = scaled - (static_cast<Wide>(digits) << nearest_shift);
-  const Wide half = Wide{1} << (nearest_shift - 1);
+  const std::uint64_t rest =
+      static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << nearest_shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (nearest_shift - 1);
   if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
   digits = std::clamp(digits, least, most);
   if (value < 0) *at++ = '-';

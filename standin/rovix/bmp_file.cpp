@@ -1,6 +1,10 @@
 // Uncompressed BMP: 1, 4, 8, 16, 24 and 32 bits a pixel, bottom-up or top-down rows.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "standin/rovix/image_files.h"
 
@@ -106,28 +110,71 @@ std::optional<Layout> ReadLayout(const Bytes& in) {
   return layout;
 }
 
-/// The grey of pixel x of the row that starts at `line`.
-std::uint8_t PixelGrey(const Bytes& in, const Layout& layout, std::size_t line, std::size_t x) {
-  if (layout.bits <= kLargestPaletteDepth) {
-    const std::size_t bit = x * layout.bits;
-    const unsigned byte = in.U8(line + bit / kBitsPerByte);
-    const unsigned shift = kBitsPerByte - layout.bits - static_cast<unsigned>(bit % kBitsPerByte);
-    const std::size_t index = (byte >> shift) & ((1u << layout.bits) - 1);
+/// The greys of rows of pixels, with the palette's greys worked out once.
+class RowReader {
+ public:
+  RowReader(const Bytes& in, const Layout& layout) : in_(in), layout_(layout) {
     // An index past the palette reads as black.
-    if (index >= layout.palette_count) return 0;
-    const std::size_t entry = layout.palette_at + index * layout.palette_entry;
-    return Luminance(in.U8(entry + 2), in.U8(entry + 1), in.U8(entry));
+    const std::size_t count = std::min(layout.palette_count, palette_.size());
+    for (std::size_t index = 0; index < count; ++index) {
+      const std::size_t entry = layout.palette_at + index * layout.palette_entry;
+      palette_[index] = Luminance(in.U8(entry + 2), in.U8(entry + 1), in.U8(entry));
+    }
+    if (layout.bits == 1) {
+      // The first pixel of a byte in the lowest byte of its word.
+      for (unsigned byte = 0; byte < eights_.size(); ++byte) {
+        for (unsigned k = 0; k < kBitsPerByte; ++k) {
+          eights_[byte] |= std::uint64_t{palette_[(byte >> (7 - k)) & 1u]} << (kBitsPerByte * k);
+        }
+      }
+    }
   }
-  if (layout.bits == kHighColourBits) {
-    const std::uint32_t pixel = in.U16(line + x * 2);
-    const auto channel = [pixel](unsigned shift) {
-      return (pixel >> shift & kChannelMax) * kByteMax / kChannelMax;
-    };
-    return Luminance(channel(2 * kChannelBits), channel(kChannelBits), channel(0));
+
+  /// The greys of the `width` pixels of the row that starts at `line`.
+  void Row(std::size_t line, std::size_t width, std::uint8_t* grey) const {
+    const unsigned bits = layout_.bits;
+    std::size_t x = 0;
+    if (bits == kLargestPaletteDepth) {
+      for (; x < width; ++x) grey[x] = palette_[in_.U8(line + x)];
+      return;
+    }
+    if (bits == 1 && std::endian::native == std::endian::little) {
+      for (; x + kBitsPerByte <= width; x += kBitsPerByte) {
+        std::memcpy(grey + x, &eights_[in_.U8(line + x / kBitsPerByte)], kBitsPerByte);
+      }
+    }
+    if (bits < kLargestPaletteDepth) {
+      const unsigned mask = (1u << bits) - 1;
+      for (; x < width; ++x) {
+        const std::size_t bit = x * bits;
+        const unsigned byte = in_.U8(line + bit / kBitsPerByte);
+        const unsigned shift = kBitsPerByte - bits - static_cast<unsigned>(bit % kBitsPerByte);
+        grey[x] = palette_[(byte >> shift) & mask];
+      }
+      return;
+    }
+    if (bits == kHighColourBits) {
+      for (; x < width; ++x) {
+        const std::uint32_t pixel = in_.U16(line + x * 2);
+        const auto channel = [pixel](unsigned shift) {
+          return (pixel >> shift & kChannelMax) * kByteMax / kChannelMax;
+        };
+        grey[x] = Luminance(channel(2 * kChannelBits), channel(kChannelBits), channel(0));
+      }
+      return;
+    }
+    const std::size_t step = bits / kBitsPerByte;
+    for (std::size_t at = line; x < width; ++x, at += step) {
+      grey[x] = Luminance(in_.U8(at + 2), in_.U8(at + 1), in_.U8(at));
+    }
   }
-  const std::size_t at = line + x * (layout.bits / kBitsPerByte);
-  return Luminance(in.U8(at + 2), in.U8(at + 1), in.U8(at));
-}
+
+ private:
+  const Bytes& in_;
+  const Layout& layout_;
+  std::array<std::uint8_t, 256> palette_{};
+  std::array<std::uint64_t, 256> eights_{};
+};
 
 }  // namespace
 
@@ -149,11 +196,10 @@ std::optional<GreyImage> DecodeBmp(const std::vector<std::uint8_t>& file) {
   image.height = static_cast<int>(height);
   image.resolution = layout->resolution;
   image.grey.resize(width * height);
+  const RowReader rows(in, *layout);
   for (std::size_t row = 0; row < height; ++row) {
     const std::size_t stored = layout->top_down ? row : height - 1 - row;
-    const std::size_t line = layout->pixels_at + stored * stride;
-    for (std::size_t x = 0; x < width; ++x)
-      image.grey[row * width + x] = PixelGrey(in, *layout, line, x);
+    rows.Row(layout->pixels_at + stored * stride, width, image.grey.data() + row * width);
   }
   return image;
 }

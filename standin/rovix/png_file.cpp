@@ -1,5 +1,6 @@
-// PNG through libpng: grey files of one or eight bits read as stored, any other by its
-// simplified reader (any colour type, composed over white); written row by row from one-bit rows.
+// PNG: read through libpng, grey files of one or eight bits as stored, any other by its
+// simplified reader (any colour type, composed over white); one-bit rows written as a
+// two-colour file, compressed against the rows above.
 
 #include <png.h>
 
@@ -13,6 +14,8 @@
 #include <utility>
 
 #include "standin/rovix/image_files.h"
+#include "standin/rovix/png_chunks.h"
+#include "standin/rovix/row_deflate.h"
 
 namespace standin::rovix {
 
@@ -30,7 +33,6 @@ constexpr std::size_t kPhysBytes = 9;
 constexpr std::size_t kPhysUnitAt = 8;
 constexpr std::uint8_t kUnitMetre = 1;
 constexpr png_byte kWhite = 255;
-constexpr int kFastCompression = 3;  // zlib's level
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -57,25 +59,7 @@ double Resolution(const std::vector<std::uint8_t>& file) {
   return 0.0;
 }
 
-/// Where the writer puts the file as it makes it.
-struct PngSink {
-  std::vector<std::uint8_t> file;
-};
-
 [[noreturn]] void StopOnError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
-
-void AppendToSink(png_structp png, png_bytep data, png_size_t length) {
-  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-  bool appended = true;
-  try {
-    sink->file.insert(sink->file.end(), data, data + length);
-  } catch (const std::bad_alloc&) {
-    appended = false;
-  }
-  if (!appended) png_error(png, "out of memory");
-}
-
-void FlushNothing(png_structp /*png*/) {}
 
 /// A PNG file in memory, read from `at` on.
 struct PngSource {
@@ -167,6 +151,37 @@ constexpr std::array<std::uint64_t, 256> kGreyOfBits = [] {
   return table;
 }();
 
+/// Turns one-bit rows as a grey PNG stores them (set for white) in `image.bits` into the
+/// raster's black bits, clearing the bits past each row's last pixel, and makes the grey bytes
+/// from them.
+void GreyFromOneBitRows(GreyImage& image) {
+  const auto width = static_cast<std::size_t>(image.width);
+  const auto height = static_cast<std::size_t>(image.height);
+  const std::size_t row_bytes = (width + 7) / 8;
+  const unsigned tail_bits = width % 8;
+  const auto last_mask =
+      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  const std::size_t whole_bytes = width / 8;
+  image.grey.resize(width * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* bits = image.bits.data() + y * row_bytes;
+    std::uint8_t* grey = image.grey.data() + y * width;
+    for (std::size_t at = 0; at < row_bytes; ++at) {
+      bits[at] = static_cast<std::uint8_t>(~bits[at]);
+      const std::uint64_t eight = kGreyOfBits[bits[at]];
+      if (at < whole_bytes && std::endian::native == std::endian::little) {
+        std::memcpy(grey + 8 * at, &eight, sizeof eight);
+        continue;
+      }
+      if (at + 1 == row_bytes) bits[at] &= last_mask;
+      const std::size_t count = std::min<std::size_t>(8, width - 8 * at);
+      for (std::size_t k = 0; k < count; ++k) {
+        grey[8 * at + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+      }
+    }
+  }
+}
+
 /// A grey PNG that needs no conversion, read without the simplified reader's conversions: an
 /// eight-bit one straight into its grey bytes, a one-bit one into black bits and grey bytes
 /// made from them. None when the file is of another kind or cannot be read this way.
@@ -199,78 +214,8 @@ std::optional<GreyImage> DecodePlainGreyPng(const std::vector<std::uint8_t>& fil
   if (!ReadStoredRows(reader.png(), reader.info(), image.bits.data(), row_bytes, header.height)) {
     return std::nullopt;
   }
-  const unsigned tail_bits = header.width % 8;
-  const auto last_mask =
-      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
-  const std::size_t whole_bytes = width / 8;
-  image.grey.resize(width * height);
-  for (std::size_t y = 0; y < height; ++y) {
-    std::uint8_t* bits = image.bits.data() + y * row_bytes;
-    std::uint8_t* grey = image.grey.data() + y * width;
-    for (std::size_t at = 0; at < row_bytes; ++at) {
-      bits[at] = static_cast<std::uint8_t>(~bits[at]);
-      const std::uint64_t eight = kGreyOfBits[bits[at]];
-      if (at < whole_bytes && std::endian::native == std::endian::little) {
-        std::memcpy(grey + 8 * at, &eight, sizeof eight);
-        continue;
-      }
-      if (at + 1 == row_bytes) bits[at] &= last_mask;
-      const std::size_t count = std::min<std::size_t>(8, width - 8 * at);
-      for (std::size_t k = 0; k < count; ++k) {
-        grey[8 * at + k] = static_cast<std::uint8_t>(eight >> (8 * k));
-      }
-    }
-  }
+  GreyFromOneBitRows(image);
   return image;
-}
-
-/// One-bit rows as the raster records keep them.
-struct OneBitRows {
-  png_uint_32 width;
-  png_uint_32 height;
-  const std::uint8_t* bits;
-  std::size_t row_bytes;
-};
-
-/// Writes the rows as a PNG of a two-colour palette into the sink, with `row` as room for one
-/// row; false when libpng stopped. An error in libpng comes back here by longjmp, so this frame
-/// holds no object with a destructor.
-bool WriteTwoColourPng(const OneBitRows& rows, png_byte* row, PngSink& sink) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, &sink, AppendToSink, FlushNothing);
-  png_set_IHDR(png, info, rows.width, rows.height, 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  // Index 0 is transparent, index 1 black.
-  std::array<png_color, 2> palette{};
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  std::array<png_byte, 1> alpha{0};
-  png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  // A picture is written often and its size matters less: no filters, fast compression.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
-  png_set_compression_level(png, kFastCompression);
-  png_write_info(png, info);
-  // The rows go out as they are stored, one bit a pixel, the first pixel in the high bit: that
-  // is the PNG's own layout for this palette, so nothing is unpacked or repacked. Only the bits
-  // past a row's last pixel are cleared, as the format wants them.
-  const std::size_t out_bytes = (rows.width + 7) / 8;
-  const unsigned tail_bits = rows.width % 8;
-  const auto last_mask = static_cast<png_byte>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
-  for (png_uint_32 y = 0; y < rows.height; ++y) {
-    const std::uint8_t* stored = rows.bits + y * rows.row_bytes;
-    std::copy(stored, stored + out_bytes, row);
-    row[out_bytes - 1] &= last_mask;
-    png_write_row(png, row);
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
 }
 
 }  // namespace
@@ -311,12 +256,40 @@ std::vector<std::uint8_t> EncodeBlackOnTransparentPng(int width, int height, int
       bits.size() < static_cast<std::size_t>(row_bytes) * static_cast<std::size_t>(height)) {
     return {};
   }
-  const OneBitRows rows{static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                        bits.data(), static_cast<std::size_t>(row_bytes)};
-  std::vector<png_byte> row(static_cast<std::size_t>(width + 7) / 8);
-  PngSink sink;
-  if (!WriteTwoColourPng(rows, row.data(), sink)) return {};
-  return std::move(sink.file);
+  // The rows go out as they are stored, one bit a pixel, the first pixel in the high bit: that
+  // is the PNG's own layout for this palette, so nothing is unpacked or repacked. Each row is
+  // left unfiltered, and only the bits past its last pixel are cleared, as the format wants them.
+  const std::size_t out_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+  const unsigned tail_bits = static_cast<unsigned>(width) % 8;
+  const auto last_mask =
+      static_cast<std::uint8_t>(tail_bits == 0 ? 0xFFu : 0xFFu << (8 - tail_bits));
+  std::vector<std::uint8_t> rows((out_bytes + 1) * static_cast<std::size_t>(height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+    std::uint8_t* row = &rows[y * (out_bytes + 1)];
+    const std::uint8_t* stored = bits.data() + y * static_cast<std::size_t>(row_bytes);
+    std::copy(stored, stored + out_bytes, row + 1);
+    row[out_bytes] &= last_mask;
+  }
+  std::vector<std::uint8_t> header;
+  png::PutBigEndian32(header, static_cast<std::uint32_t>(width));
+  png::PutBigEndian32(header, static_cast<std::uint32_t>(height));
+  // One bit a pixel from a palette; deflate, adaptive filters, not interlaced.
+  constexpr std::uint8_t kPaletteColour = 3;
+  header.insert(header.end(), {1, kPaletteColour, 0, 0, 0});
+  constexpr std::uint8_t kPerceptual = 0;
+  // Index 0 is transparent, index 1 black.
+  constexpr std::array<std::uint8_t, 6> kPalette{};
+  constexpr std::array<std::uint8_t, 1> kAlpha{0};
+  const std::vector<std::uint8_t> data = DeflateRows(rows, out_bytes + 1);
+  std::vector<std::uint8_t> file(png::kSignature.begin(), png::kSignature.end());
+  file.reserve(data.size() + 128);
+  png::AppendChunk(file, "IHDR", header);
+  png::AppendChunk(file, "sRGB", std::array<std::uint8_t, 1>{kPerceptual});
+  png::AppendChunk(file, "PLTE", kPalette);
+  png::AppendChunk(file, "tRNS", kAlpha);
+  png::AppendChunk(file, "IDAT", data);
+  png::AppendChunk(file, "IEND", {});
+  return file;
 }
 
 }  // namespace standin::rovix

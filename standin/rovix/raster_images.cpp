@@ -1,6 +1,7 @@
 // Raster images: records owned here, chained from HostState::first_raster once loaded.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,10 @@
 #include <memory>
 #include <new>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/messages.h"
 #include "host/rovix.h"
@@ -84,6 +89,34 @@ std::uint8_t BlackOfEight(const std::uint8_t* grey) {
   return static_cast<std::uint8_t>((black * kGather) >> kTopByte);
 }
 
+#if defined(__SSE2__)
+/// Each byte with its bits in the opposite order.
+constexpr std::array<std::uint8_t, 256> kReversedBits = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned byte = 0; byte < table.size(); ++byte) {
+    unsigned reversed = 0;
+    for (unsigned k = 0; k < 8; ++k) reversed |= ((byte >> k) & 1u) << (7 - k);
+    table[byte] = static_cast<std::uint8_t>(reversed);
+  }
+  return table;
+}();
+#endif
+
+/// BlackOfEight of sixteen pixels, into two bytes.
+void BlackOfSixteen(const std::uint8_t* grey, std::uint8_t* bits) {
+#if defined(__SSE2__)
+  // The high bit of each grey, pixel k in bit k: set for white.
+  constexpr unsigned kByte = 0xFF;
+  const __m128i greys = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grey));
+  const auto black = ~static_cast<unsigned>(_mm_movemask_epi8(greys));
+  bits[0] = kReversedBits[black & kByte];
+  bits[1] = kReversedBits[(black >> 8) & kByte];
+#else
+  bits[0] = BlackOfEight(grey);
+  bits[1] = BlackOfEight(grey + 8);
+#endif
+}
+
 void FillBits(host::RasterImageRecord& raster, standin::rovix::GreyImage&& image) {
   raster.width = image.width;
   raster.height = image.height;
@@ -100,7 +133,9 @@ void FillBits(host::RasterImageRecord& raster, standin::rovix::GreyImage&& image
     const std::uint8_t* grey = raster.grey.data() + y * width;
     std::uint8_t* bits = raster.bits.data() + y * static_cast<std::size_t>(raster.row_bytes);
     // Eight pixels to a byte, leftmost in the high bit; the last byte of a row may be partial.
-    for (std::size_t x = 0; x < width; x += 8) {
+    std::size_t x = 0;
+    for (; x + 16 <= width; x += 16) BlackOfSixteen(grey + x, bits + x / 8);
+    for (; x < width; x += 8) {
       const std::size_t count = std::min<std::size_t>(8, width - x);
       bits[x / 8] = count == 8 ? BlackOfEight(grey + x) : BlackOfFew(grey + x, count);
     }

@@ -1,5 +1,5 @@
-// Raster images from files: an uncompressed BMP becomes one bit a pixel, dark pixels black,
-// and a file that is no image is refused and chains nothing.
+// Raster images from files: an uncompressed BMP or a PNG becomes one bit a pixel, dark pixels
+// black, and a file that is no image is refused and chains nothing.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,6 +59,40 @@ std::string OneRowBmp(const std::vector<std::uint8_t>& greys) {
   return file;
 }
 
+/// A bottom-up BMP of palette indices, `depth` bits each, with a palette of the given greys
+/// (as many entries as it has, named in the header's count of colours used).
+std::string PaletteBmp(int depth, int width, const std::vector<std::vector<int>>& rows,
+                       const std::vector<std::uint8_t>& palette) {
+  const int height = static_cast<int>(rows.size());
+  const int stride = (width * depth + 31) / 32 * 4;
+  const int pixels_at = 54 + 4 * static_cast<int>(palette.size());
+  std::string file = "BM";
+  Put(file, pixels_at + stride * height, 4);
+  Put(file, 0, 4);
+  Put(file, pixels_at, 4);
+  Put(file, 40, 4);
+  Put(file, width, 4);
+  Put(file, height, 4);
+  Put(file, 1, 2);
+  Put(file, depth, 2);
+  for (int i = 0; i < 4; ++i) Put(file, 0, 4);
+  Put(file, static_cast<std::uint32_t>(palette.size()), 4);
+  Put(file, 0, 4);
+  for (const std::uint8_t grey : palette) {
+    file.append(3, static_cast<char>(grey));
+    file.push_back('\0');
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    std::string line(static_cast<std::size_t>(stride), '\0');
+    for (int x = 0; x < width; ++x) {
+      const int bit = x * depth;
+      line[bit / 8] = static_cast<char>(line[bit / 8] | rows[y][x] << (8 - depth - bit % 8));
+    }
+    file += line;
+  }
+  return file;
+}
+
 std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
   // Named by the process too, so that test runs side by side never share a file.
   const std::filesystem::path path =
@@ -95,6 +129,34 @@ TEST(RasterLoadingTest, DarkPixelsBecomeBitsAcrossWholeAndPartialBytes) {
   ASSERT_EQ(raster->row_bytes, 3);
   EXPECT_EQ(raster->bits, expected);
   EXPECT_EQ(raster->grey, greys);
+}
+
+TEST(RasterLoadingTest, PaletteBmpsOfEveryDepthGiveTheirGreys) {
+  // 19 pixels a row, so that rows end inside a byte; the last index lies past a palette one
+  // entry short, and reads as black.
+  constexpr int kWidth = 19;
+  for (const int depth : {1, 4, 8}) {
+    const int entries = 1 << depth;
+    std::vector<std::uint8_t> palette;
+    for (int k = 0; k + 1 < entries || (depth == 1 && k < entries); ++k)
+      palette.push_back(static_cast<std::uint8_t>(255 - k * 255 / (entries - 1)));
+    std::vector<std::vector<int>> rows(3, std::vector<int>(kWidth));
+    std::vector<std::uint8_t> greys;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        rows[y][x] = (x * 7 + y * 3) % entries;
+        const auto index = static_cast<std::size_t>(rows[y][x]);
+        greys.push_back(index < palette.size() ? palette[index] : 0);
+      }
+    }
+    host::ResetHost();
+    const std::filesystem::path path =
+        WriteFile("sarvello-palette.bmp", PaletteBmp(depth, kWidth, rows, palette));
+    host::RasterImageRecord* raster = host::NewRasterImage();
+    ASSERT_TRUE(host::LoadRasterImageKind0(path.string(), raster)) << depth;
+    std::filesystem::remove(path);
+    EXPECT_EQ(raster->grey, greys) << depth;
+  }
 }
 
 /// A PNG checksum: CRC-32 of the chunk's type and data, or Adler-32 of the zlib stream's data.
