@@ -43,33 +43,46 @@ constexpr double kCrossTestParameter = 0.001;
 /// The tolerance of the nearest points on cubics that the tolerant midpoint test measures.
 constexpr double kNearCurveTolerance = 1e-7;
 
-/// Whether the point lies nearer than `reach` to one of the contours.
-Result<bool> NearContours(const ContourList& contours, Point2D point, double reach) {
-  const double reach_sq = reach * reach;
-  for (const ContourRecord* contour : contours) {
-    if (!contour->path) continue;
-    for (const Segment& segment : contour->path->segments()) {
-      const Box2D box = segment.Bounds();
-      if (point.x < box.min.x - reach || point.x > box.max.x + reach ||
-          point.y < box.min.y - reach || point.y > box.max.y + reach) {
-        continue;
-      }
-      double distance_sq = 0.0;
-      if (const Line* line = segment.line()) {
-        distance_sq = NearestPointOnSegment(point, *line).distance_squared;
-      } else if (const Cubic* cubic = segment.cubic()) {
-        const Result<CurveNearest> nearest =
-            NearestPointOnBezier(*cubic, point, kNearCurveTolerance);
-        if (!nearest.ok()) return nearest.code();
-        distance_sq = DistSquared(nearest->point, point);
-      } else if (const Arc* arc = segment.arc()) {
-        const double distance = DistanceToArc(point, *arc);
-        distance_sq = distance * distance;
-      }
-      if (distance_sq < reach_sq) return true;
-    }
+/// Whether the point lies nearer than `reach` to the segment, tried only where its box grown
+/// by `reach` holds the point.
+Result<bool> NearSegment(const Segment& segment, Point2D point, double reach) {
+  const Box2D box = segment.Bounds();
+  if (point.x < box.min.x - reach || point.x > box.max.x + reach || point.y < box.min.y - reach ||
+      point.y > box.max.y + reach) {
+    return false;
   }
-  return false;
+  double distance_sq = 0.0;
+  if (const Line* line = segment.line()) {
+    distance_sq = NearestPointOnSegment(point, *line).distance_squared;
+  } else if (const Cubic* cubic = segment.cubic()) {
+    const Result<CurveNearest> nearest = NearestPointOnBezier(*cubic, point, kNearCurveTolerance);
+    if (!nearest.ok()) return nearest.code();
+    distance_sq = DistSquared(nearest->point, point);
+  } else if (const Arc* arc = segment.arc()) {
+    const double distance = DistanceToArc(point, *arc);
+    distance_sq = distance * distance;
+  }
+  return distance_sq < reach * reach;
+}
+
+/// Whether a line's or a cubic's control points all lie beyond `margin` of the point on one
+/// side. Their hull holds the segment, so with a margin of twice the reach no box that the
+/// segment's exact bounds give, rounding and all, can reach the point.
+bool HullClearOf(const ElementRef& element, Point2D point, double margin) {
+  if (element.type == ElementType::kArc) return false;
+  Box2D hull{element.points.front(), element.points.front()};
+  // A coordinate that is not finite would decide nothing here: the sum carries it to the end.
+  double sum = 0.0;
+  for (const Point2D p : element.points) {
+    hull.min.x = std::min(hull.min.x, p.x);
+    hull.min.y = std::min(hull.min.y, p.y);
+    hull.max.x = std::max(hull.max.x, p.x);
+    hull.max.y = std::max(hull.max.y, p.y);
+    sum += p.x + p.y;
+  }
+  return (hull.min.x - margin > point.x || hull.max.x + margin < point.x ||
+          hull.min.y - margin > point.y || hull.max.y + margin < point.y) &&
+         std::isfinite(sum);
 }
 
 Point2D PointAtAngle(Point2D from, double angle, double distance) {
@@ -312,6 +325,53 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
   return &listed;
 }
 
+namespace {
+
+/// Whether the point lies nearer than `reach` to one of the contours, whose elements `ring`
+/// lists (when it is their ring) and keeps for the ray test. Most points lie near none, so a
+/// segment is bounded and measured only where its control points come near.
+Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Point2D point,
+                          double reach) {
+  const double hull_margin = 2.0 * reach;
+  bool in_ring = !contours.empty() && ring.first() == contours.front();
+  std::size_t index = 0;
+  for (const ContourRecord* contour : contours) {
+    if (!contour->path) {
+      // The ring's places no longer follow the list.
+      in_ring = false;
+      continue;
+    }
+    const PathRecord& path = *contour->path;
+    std::optional<Result<std::vector<ElementRef>>> own;
+    const std::vector<ElementRef>* elements = nullptr;
+    if (in_ring) {
+      const Result<const ContourElements::Listed*> listed = ring.Contour(index++, path);
+      if (listed.ok()) elements = &(*listed)->elements;
+      in_ring = listed.ok();
+    }
+    if (!elements) {
+      const Result<std::vector<ElementRef>>& listed = own.emplace(ListElements(path));
+      if (listed.ok()) elements = &*listed;
+    }
+    if (!elements) {
+      // The walk of the segments ends early where the codes form no element.
+      for (const Segment& segment : path.segments()) {
+        const Result<bool> near = NearSegment(segment, point, reach);
+        if (!near.ok() || *near) return near;
+      }
+      continue;
+    }
+    for (const ElementRef& element : *elements) {
+      if (HullClearOf(element, point, hull_margin)) continue;
+      const Result<bool> near = NearSegment(SegmentOf(element), point, reach);
+      if (!near.ok() || *near) return near;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box, Point2D point) {
   ContourElements ring(first);
   return PointInContours(ring, box, point);
@@ -461,29 +521,39 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
   std::optional<ContourElements> own;
   ContourElements& ring =
       !a_larger && b_elements ? *b_elements : own.emplace(larger.contours.front());
-  for (const ContourRecord* contour : smaller.contours) {
-    const PathRecord& path = *contour->path;
-    const Result<std::vector<ElementRef>> elements = ListElements(path);
-    if (!elements.ok()) return elements.code();
-    for (std::size_t i = 0; i < elements->size(); ++i) {
-      const ElementRef& element = (*elements)[i];
-      const Box2D box = ElementBox(element);
-      const bool last = i + 1 == elements->size();
-      if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
-      const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
-      if (!middle.ok()) return middle.code();
-      if (box_tolerance >= kRunTogetherBoxTolerance) {
-        // Where the two run together, a midpoint may lie on either side of the other by a hair.
-        const Result<bool> near = NearContours(larger.contours, *middle, box_tolerance);
-        if (!near.ok()) return near.code();
-        if (*near) continue;
+  // Where the two run together, a midpoint may lie on either side of the other by a hair: the
+  // tolerant test passes over midpoints that near at first. When that leaves nothing to decide
+  // by, the two run together all along, and every midpoint is read as it lies.
+  const bool tolerant = box_tolerance >= kRunTogetherBoxTolerance;
+  for (const bool pass_over_near : {tolerant, false}) {
+    bool passed_over = false;
+    for (const ContourRecord* contour : smaller.contours) {
+      const PathRecord& path = *contour->path;
+      const Result<std::vector<ElementRef>> elements = ListElements(path);
+      if (!elements.ok()) return elements.code();
+      for (std::size_t i = 0; i < elements->size(); ++i) {
+        const ElementRef& element = (*elements)[i];
+        const Box2D box = ElementBox(element);
+        const bool last = i + 1 == elements->size();
+        if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
+        const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
+        if (!middle.ok()) return middle.code();
+        if (pass_over_near) {
+          const Result<bool> near = NearContours(ring, larger.contours, *middle, box_tolerance);
+          if (!near.ok()) return near.code();
+          if (*near) {
+            passed_over = true;
+            continue;
+          }
+        }
+        const Result<Containment> in = PointInContours(ring, larger.box, *middle);
+        if (!in.ok()) return in.code();
+        if (*in == Containment::kOnContour) continue;
+        if (*in == Containment::kOutside) return Relation::kApart;
+        return a_larger ? Relation::kHolds : Relation::kInside;
       }
-      const Result<Containment> in = PointInContours(ring, larger.box, *middle);
-      if (!in.ok()) return in.code();
-      if (*in == Containment::kOnContour) continue;
-      if (*in == Containment::kOutside) return Relation::kApart;
-      return a_larger ? Relation::kHolds : Relation::kInside;
     }
+    if (!passed_over) break;
   }
   return Relation::kCoincident;
 }

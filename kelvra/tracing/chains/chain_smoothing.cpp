@@ -51,63 +51,64 @@ int RateNoise(const ChainSmoothingOptions& options, const std::vector<ChainMove>
 
 int PassesFor(int noise_class) { return noise_class == 3 ? 4 : noise_class == 2 ? 2 : 1; }
 
-/// Writes the moves of one recognised segment into the output.
+/// Writes the moves of one recognised segment into the output. Each kind reads only the runs
+/// and directions it writes, since most moves are plain and read one.
 void MergeSegmentRuns(MoveKind kind, const MoveRing& in, std::int64_t p,
                       std::vector<ChainMove>& out) {
   const auto run = [&](std::int64_t offset) {
     return static_cast<std::int32_t>(in.run(p + offset));
   };
-  const std::int32_t g = run(0);
-  const std::int32_t h = run(1);
-  const std::int32_t l = run(2);
-  const std::int32_t k = run(3);
-  const ChainDirection d0 = in.direction(p);
-  const ChainDirection d1 = in.direction(p + 1);
-  const ChainDirection d2 = in.direction(p + 2);
+  const auto g = [&] { return run(0); };
+  const auto h = [&] { return run(1); };
+  const auto l = [&] { return run(2); };
+  const auto k = [&] { return run(3); };
+  const auto d0 = [&] { return in.direction(p); };
+  const auto d1 = [&] { return in.direction(p + 1); };
+  const auto d2 = [&] { return in.direction(p + 2); };
   const auto append = [&](ChainDirection direction, std::int32_t length) {
     out.push_back({direction, length});
   };
   const auto last = [&]() -> std::int32_t& { return out.back().run; };
   switch (kind) {
     case 0:
-      append(d0, g);
+      append(d0(), g());
       break;
     case 4:
     case 6:
-      last() += h;
-      append(d0, g + l);
+      last() += h();
+      append(d0(), g() + l());
       break;
     case 5:
-      last() += h + k;
-      append(d0, g + l + run(4));
+      last() += h() + k();
+      append(d0(), g() + l() + run(4));
       break;
     case 7:
-      append(d0, g + l);
-      append(d1, h + k);
+      append(d0(), g() + l());
+      append(d1(), h() + k());
       break;
     case 8:
     case 23:
-      last() += h + k;
+      last() += h() + k();
       break;
     case 9:
-      last() += h;
-      append(d2, l - g);
+      last() += h();
+      append(d2(), l() - g());
       break;
     case 10:
-      last() -= h;
-      append(d0, g + l);
+      last() -= h();
+      append(d0(), g() + l());
       break;
     case 13:
-      last() += h + k + run(5) + run(7);
+      last() += h() + k() + run(5) + run(7);
       break;
     case 22:
-      if (l < g) {
-        append(d0, g - l);
-        append(d1, h + k);
+      if (l() < g()) {
+        append(d0(), g() - l());
+        append(d1(), h() + k());
       } else {
-        last() += h;
-        append(d2, l - g);
-        append(d1, k);
+        last() += h();
+        append(d2(), l() - g());
+        append(d1(), k());
       }
       break;
     default:

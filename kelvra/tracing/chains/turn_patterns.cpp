@@ -34,13 +34,43 @@ constexpr std::array<TurnCase, 4> kTwoTurns = {TurnCase::k21, TurnCase::k19, Tur
                                                TurnCase::k20};
 
 template <std::size_t N>
-TurnCase Match(const std::array<Pattern, N>& patterns, unsigned window, unsigned length) {
+constexpr TurnCase Match(const std::array<Pattern, N>& patterns, unsigned window, unsigned length) {
   const unsigned leading = window >> (kWindowBits - length);
   for (const Pattern& pattern : patterns) {
     if (pattern.bits == leading) return pattern.found;
   }
   return TurnCase::kNone;
 }
+
+/// The case of a window's low byte, trying the patterns of the mode's length and every shorter
+/// one, longest first.
+constexpr TurnCase MatchWindow(unsigned w, int mode) {
+  TurnCase found = TurnCase::kNone;
+  if (mode >= 8) found = Match(kEightTurns, w, 8);
+  if (found == TurnCase::kNone && mode >= 5) found = Match(kFiveTurns, w, 5);
+  if (found == TurnCase::kNone && mode >= 4) found = Match(kFourTurns, w, 4);
+  if (found == TurnCase::kNone && mode >= 3) found = Match(kThreeTurns, w, 3);
+  if (found == TurnCase::kNone) found = kTwoTurns[w >> (kWindowBits - 2)];
+  return found;
+}
+
+/// The modes that match differently, longest first: 8 and more, 5 to 7, 4, 3, 2 and less.
+constexpr std::array<int, 5> kModes = {8, 5, 4, 3, 2};
+
+constexpr std::size_t ModeRow(int mode) {
+  std::size_t row = 0;
+  while (row + 1 < kModes.size() && mode < kModes[row]) ++row;
+  return row;
+}
+
+/// Every window's case in every mode, so that classifying is one look-up.
+constexpr auto kCaseOfWindow = [] {
+  std::array<std::array<TurnCase, kLowByte + 1>, kModes.size()> cases{};
+  for (std::size_t row = 0; row < kModes.size(); ++row) {
+    for (unsigned w = 0; w <= kLowByte; ++w) cases[row][w] = MatchWindow(w, kModes[row]);
+  }
+  return cases;
+}();
 
 /// What the cascade reads of a case: the most turns it may have at a level (it is allowed while
 /// level < limit), where it hands over when its tests fail (kNone ends the cascade), and whether
@@ -84,31 +114,20 @@ bool IsLeader(TurnCase c) { return StepOf(c).leader; }
 
 using Run = std::int64_t;
 
+/// The runs that a segment decision reads: those of moves p - 2 .. p + 7.
+constexpr std::int64_t kFirstOffset = -2;
+constexpr std::size_t kRunsRead = 10;
+
 /// The cascade's tests over the runs at one move.
 class SegmentRules {
  public:
-  SegmentRules(const SegmentContext& context, const MoveRing& moves, std::int64_t p)
+  /// `runs` points at the run of move p - 2; the tests read up to the run of p + 7.
+  SegmentRules(const SegmentContext& context, const ChainMove* runs)
       : a_(context.noise_level),
         x_(context.tolerance),
         class_(context.noise_class),
-        outer_(context.chain_kind == ChainKind::kOuter) {
-    const std::int64_t first = p + kFirstOffset;
-    if (first >= 0 && first + static_cast<std::int64_t>(kRunsRead) <= moves.size()) {
-      runs_ = moves.moves().data() + first;
-    } else {
-      // Round the seam the runs are gathered; elsewhere they are read where they lie.
-      for (std::size_t k = 0; k < kRunsRead; ++k) {
-        wrapped_[k] = moves.at(first + static_cast<std::int64_t>(k));
-      }
-      runs_ = wrapped_.data();
-    }
-    S = class_ == 3 ? 1 : 2;
-    V = class_ == 3 ? 2 : 5;
-    Q = 3 * h();
-    U = m() * S;
-    W = h() * V;
-    Y = f() * S;
-  }
+        outer_(context.chain_kind == ChainKind::kOuter),
+        runs_(runs) {}
 
   /// The first rule set applies to odd cases (and 13, whose partner is 12) on an outer chain
   /// and to their partners on a hole; the second set otherwise.
@@ -159,13 +178,14 @@ class SegmentRules {
   MoveKind Case8And9(bool first) const {
     if (a_ == 0) return 0;
     const bool ratio_allowed =
-        g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U >= W : W < U));
+        g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U() >= W() : W() < U()));
     if (ratio_allowed) {
-      const bool ratio = first ? Y >= W && S * l() >= g() * V && f() + l() >= 3 * (g() + h())
-                               : W < Y && g() * V < S * l() && 3 * (g() + h()) < f() + l();
+      const bool ratio = first
+                             ? Y() >= W() && S() * l() >= g() * V() && f() + l() >= 3 * (g() + h())
+                             : W() < Y() && g() * V() < S() * l() && 3 * (g() + h()) < f() + l();
       if (ratio) {
-        const bool pass = first ? (a_ <= 2 && U >= W) || (a_ == 3 && 2 * m() >= Q)
-                                : (a_ <= 2 && W < U) || (a_ == 3 && Q < 2 * m());
+        const bool pass = first ? (a_ <= 2 && U() >= W()) || (a_ == 3 && 2 * m() >= Q())
+                                : (a_ <= 2 && W() < U()) || (a_ == 3 && Q() < 2 * m());
         if (pass) return 6;
       }
     }
@@ -184,13 +204,13 @@ class SegmentRules {
     const Run E = g() + m();
     const Run D = 3 * h() + 3 * l();
     const bool ratio_allowed =
-        l() == 1 || h() == 1 || (l() == 2 && h() == 2 && (first ? Y >= W : W < Y));
+        l() == 1 || h() == 1 || (l() == 2 && h() == 2 && (first ? Y() >= W() : W() < Y()));
     if (ratio_allowed) {
-      const bool ratio =
-          first ? U >= W && S * g() >= l() * V && E >= D : W < U && l() * V < S * g() && D < E;
+      const bool ratio = first ? U() >= W() && S() * g() >= l() * V() && E >= D
+                               : W() < U() && l() * V() < S() * g() && D < E;
       if (ratio) {
-        const bool pass = first ? (a_ <= 2 && Y >= W) || (a_ == 3 && 2 * f() >= Q)
-                                : (a_ <= 2 && W < Y) || (a_ == 3 && Q < 2 * f());
+        const bool pass = first ? (a_ <= 2 && Y() >= W()) || (a_ == 3 && 2 * f() >= Q())
+                                : (a_ <= 2 && W() < Y()) || (a_ == 3 && Q() < 2 * f());
         if (pass) return 7;
       }
     }
@@ -225,10 +245,6 @@ class SegmentRules {
   bool BumpTests() const { return g() == 1 || h() == 1 || (g() == 2 && h() == 2 && class_ != 1); }
 
  private:
-  /// The runs at p - 2 .. p + 7, all that the tests read.
-  static constexpr std::int64_t kFirstOffset = -2;
-  static constexpr std::size_t kRunsRead = 10;
-
   Run r(std::int64_t offset) const { return runs_[offset - kFirstOffset].run; }
   Run f() const { return r(-1); }
   Run g() const { return r(0); }
@@ -236,51 +252,102 @@ class SegmentRules {
   Run l() const { return r(2); }
   Run m() const { return r(3); }
 
+  // The weights of the step ratios, by the noise class, and the products they make.
+  Run S() const { return class_ == 3 ? 1 : 2; }
+  Run V() const { return class_ == 3 ? 2 : 5; }
+  Run Q() const { return 3 * h(); }
+  Run U() const { return m() * S(); }
+  Run W() const { return h() * V(); }
+  Run Y() const { return f() * S(); }
+
   int a_;
   double x_;
   int class_;
   bool outer_;
-  const ChainMove* runs_ = nullptr;
-  std::array<ChainMove, kRunsRead> wrapped_;
-  Run S = 0, V = 0, Q = 0, U = 0, W = 0, Y = 0;
+  const ChainMove* runs_;
 };
 
-/// The kind and moves that a case decides when its tests pass; kind 0 when they fail.
-SegmentDecision TryCase(const SegmentRules& rules, TurnCase c) {
+/// The kind and moves that case `c` decides when its tests pass; kind 0 when they fail.
+template <TurnCase c>
+SegmentDecision TryCase(const SegmentRules& rules) {
   const bool first = rules.FirstSet(c);
-  switch (c) {
-    case TurnCase::k1:
-    case TurnCase::k2:
-      return {rules.Case1And2(first), 8};
-    case TurnCase::k3:
-    case TurnCase::k4:
-      return {rules.Case3And4(first), 5};
-    case TurnCase::k6:
-    case TurnCase::k7:
-      return {rules.Case6And7(first), 4};
-    case TurnCase::k8:
-    case TurnCase::k9:
-      return {rules.Case8And9(first), 3};
-    case TurnCase::k10:
-    case TurnCase::k11:
-      return {rules.Case10And11(first), 4};
-    case TurnCase::k12:
-    case TurnCase::k13:
-      return {rules.Case12And13(first), 3};
-    case TurnCase::k14:
-    case TurnCase::k15:
-      return {rules.LongStepTests() ? 9 : 0, 3};
-    case TurnCase::k16:
+  if constexpr (c == TurnCase::k1 || c == TurnCase::k2) return {rules.Case1And2(first), 8};
+  if constexpr (c == TurnCase::k3 || c == TurnCase::k4) return {rules.Case3And4(first), 5};
+  if constexpr (c == TurnCase::k6 || c == TurnCase::k7) return {rules.Case6And7(first), 4};
+  if constexpr (c == TurnCase::k8 || c == TurnCase::k9) return {rules.Case8And9(first), 3};
+  if constexpr (c == TurnCase::k10 || c == TurnCase::k11) return {rules.Case10And11(first), 4};
+  if constexpr (c == TurnCase::k12 || c == TurnCase::k13) return {rules.Case12And13(first), 3};
+  if constexpr (c == TurnCase::k14 || c == TurnCase::k15) {
+    return {rules.LongStepTests() ? 9 : 0, 3};
+  }
+  if constexpr (c == TurnCase::k16 || c == TurnCase::k17) {
+    return {rules.LongStepTests() ? 10 : 0, 3};
+  }
+  if constexpr (c == TurnCase::k18) return {rules.BumpTests() ? 1 : 0, 1};
+  if constexpr (c == TurnCase::k19) return {rules.BumpTests() ? 2 : 0, 1};
+  if constexpr (c == TurnCase::k20) return {14, 1};
+  if constexpr (c == TurnCase::k21) return {15, 1};
+}
+
+/// The cascade from case `c`, unrolled at compile time: each case and its fallbacks are direct
+/// code, so a decision takes one dispatch on the pattern and no jump per fallback.
+template <TurnCase c>
+SegmentDecision CascadeFrom(int level, const SegmentRules& rules) {
+  constexpr CaseStep step = kCaseSteps[static_cast<std::size_t>(c)];
+  if (level >= step.limit) return {};
+  const SegmentDecision decided = TryCase<c>(rules);
+  if (decided.kind != 0) return decided;
+  if constexpr (step.fallback == TurnCase::kNone) {
+    return {};
+  } else {
+    return CascadeFrom<step.fallback>(level, rules);
+  }
+}
+
+SegmentDecision Cascade(const SegmentContext& context, TurnCase pattern, const ChainMove* runs) {
+  const SegmentRules rules(context, runs);
+  const int level = context.level;
+  // The two-turn cases decide most moves, with a test or none, and end the cascade: they are
+  // taken apart by plain branches before the longer patterns are dispatched.
+  if (pattern >= TurnCase::k18) {
+    if (pattern == TurnCase::k21) return CascadeFrom<TurnCase::k21>(level, rules);
+    if (pattern == TurnCase::k20) return CascadeFrom<TurnCase::k20>(level, rules);
+    if (pattern == TurnCase::k19) return CascadeFrom<TurnCase::k19>(level, rules);
+    return CascadeFrom<TurnCase::k18>(level, rules);
+  }
+  switch (pattern) {
     case TurnCase::k17:
-      return {rules.LongStepTests() ? 10 : 0, 3};
-    case TurnCase::k18:
-      return {rules.BumpTests() ? 1 : 0, 1};
-    case TurnCase::k19:
-      return {rules.BumpTests() ? 2 : 0, 1};
-    case TurnCase::k20:
-      return {14, 1};
-    case TurnCase::k21:
-      return {15, 1};
+      return CascadeFrom<TurnCase::k17>(level, rules);
+    case TurnCase::k16:
+      return CascadeFrom<TurnCase::k16>(level, rules);
+    case TurnCase::k15:
+      return CascadeFrom<TurnCase::k15>(level, rules);
+    case TurnCase::k14:
+      return CascadeFrom<TurnCase::k14>(level, rules);
+    case TurnCase::k13:
+      return CascadeFrom<TurnCase::k13>(level, rules);
+    case TurnCase::k12:
+      return CascadeFrom<TurnCase::k12>(level, rules);
+    case TurnCase::k11:
+      return CascadeFrom<TurnCase::k11>(level, rules);
+    case TurnCase::k10:
+      return CascadeFrom<TurnCase::k10>(level, rules);
+    case TurnCase::k9:
+      return CascadeFrom<TurnCase::k9>(level, rules);
+    case TurnCase::k8:
+      return CascadeFrom<TurnCase::k8>(level, rules);
+    case TurnCase::k7:
+      return CascadeFrom<TurnCase::k7>(level, rules);
+    case TurnCase::k6:
+      return CascadeFrom<TurnCase::k6>(level, rules);
+    case TurnCase::k4:
+      return CascadeFrom<TurnCase::k4>(level, rules);
+    case TurnCase::k3:
+      return CascadeFrom<TurnCase::k3>(level, rules);
+    case TurnCase::k2:
+      return CascadeFrom<TurnCase::k2>(level, rules);
+    case TurnCase::k1:
+      return CascadeFrom<TurnCase::k1>(level, rules);
     default:
       return {};
   }
@@ -326,25 +393,26 @@ TurnWindow TurnWindow::Back(std::int64_t count) const {
 }
 
 TurnCase ClassifyTurnPattern(std::uint16_t window, int mode) {
-  const unsigned w = window & kLowByte;
-  TurnCase found = TurnCase::kNone;
-  if (mode >= 8) found = Match(kEightTurns, w, 8);
-  if (found == TurnCase::kNone && mode >= 5) found = Match(kFiveTurns, w, 5);
-  if (found == TurnCase::kNone && mode >= 4) found = Match(kFourTurns, w, 4);
-  if (found == TurnCase::kNone && mode >= 3) found = Match(kThreeTurns, w, 3);
-  if (found == TurnCase::kNone) found = kTwoTurns[w >> (kWindowBits - 2)];
-  return found;
+  return kCaseOfWindow[ModeRow(mode)][window & kLowByte];
 }
 
 SegmentDecision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern,
                                    const MoveRing& moves, std::int64_t p) {
-  const SegmentRules rules(context, moves, p);
-  for (TurnCase c = pattern; c != TurnCase::kNone; c = StepOf(c).fallback) {
-    if (context.level >= StepOf(c).limit) break;
-    const SegmentDecision decided = TryCase(rules, c);
-    if (decided.kind != 0) return decided;
+  const std::int64_t first = p + kFirstOffset;
+  if (first >= 0 && first + static_cast<std::int64_t>(kRunsRead) <= moves.size()) {
+    return Cascade(context, pattern, moves.moves().data() + first);
   }
-  return {};
+  // Round the seam the runs are gathered; elsewhere they are read where they lie.
+  std::array<ChainMove, kRunsRead> gathered;
+  const ChainMove* ring = moves.moves().data();
+  const std::int64_t n = moves.size();
+  if (n == 0) return {};
+  std::int64_t at = WrapIndex(first, n);
+  for (ChainMove& run : gathered) {
+    run = ring[at];
+    if (++at == n) at = 0;
+  }
+  return Cascade(context, pattern, gathered.data());
 }
 
 void AdvancePoint(ChainDirection direction, host::Point2D& point, double run) {

@@ -88,8 +88,9 @@ Result<PathRecord> FitPolygon(const PolygonFit& fit, std::span<const Point2D> ve
 
   const double step_tolerance =
       o.straight_only ? std::max(t, std::min(t + std::pow(t, 0.25), 1.5)) : t;
+  // The refit reads only the turn senses, and the list is measured afresh after it.
   if (SmoothSpanSteps(o.straight_only, step_tolerance, list, points, spans))
-    ComputeVertexAttributes(list, points, kAfterMoves, fit.closed);
+    ComputeTurnSenses(list, points);
 
   RefitSpans(kRefitShare * t, noise_class, list.senses, spans, fit.closed, points);
   if (fit.two_points_make_a_line && points.size() == 2)

@@ -18,6 +18,11 @@ void Ensure(std::vector<T>& array, std::int32_t count) {
   if (array.size() < static_cast<std::size_t>(count)) array.resize(static_cast<std::size_t>(count));
 }
 
+/// The unit direction of the edge from a to b of the given length; (0, 0) for no length.
+Point2D EdgeDirection(Point2D a, Point2D b, double length) {
+  return std::fabs(length) <= kNoLength ? Point2D{} : (b - a) / length;
+}
+
 }  // namespace
 
 DirectionCode DirectionCodeOf(Point2D d) {
@@ -75,8 +80,7 @@ void ComputeVertexAttributes(VertexList& list, std::span<const Point2D> points, 
     }
     sum += length;
     if (!shape) continue;
-    const Point2D d =
-        std::fabs(length) <= kNoLength ? Point2D{} : (points[next] - points[at]) / length;
+    const Point2D d = EdgeDirection(points[at], points[next], length);
     if (!list.directions.empty()) list.directions[at] = d;
     if (!list.codes.empty()) list.codes[at] = DirectionCodeOf(d);
     if (i == 0) {
@@ -100,6 +104,27 @@ void ComputeVertexAttributes(VertexList& list, std::span<const Point2D> points, 
             : list.lengths[static_cast<std::size_t>(n - 1)];
     list.mean_edge = n > 1 ? (sum - last) / (n - 1) : 0.0;
   }
+}
+
+void ComputeTurnSenses(VertexList& list, std::span<const Point2D> points) {
+  const std::int32_t n = list.count;
+  if (n <= 0) return;
+  Ensure(list.senses, n);
+  Point2D first{};
+  Point2D previous{};
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    const std::size_t next = static_cast<std::size_t>(i + 1 < n ? i + 1 : 0);
+    const double length = host::PointDistance(points[at], points[next]);
+    const Point2D d = EdgeDirection(points[at], points[next], length);
+    if (i == 0) {
+      first = d;
+    } else {
+      list.senses[at] = TurnSenseOf(previous, d);
+    }
+    previous = d;
+  }
+  list.senses[0] = TurnSenseOf(previous, first);
 }
 
 }  // namespace kelvra

@@ -79,6 +79,11 @@ void ResetVertexList(VertexList& list, std::int32_t count);
 void ComputeVertexAttributes(VertexList& list, std::span<const Point2D> points, unsigned flags,
                              bool closed);
 
+/// Computes the turn senses alone (creating that array) from the points' measured edges, as
+/// ComputeVertexAttributes computes them, and leaves every other array as it is: for a stage
+/// that reads only the senses before the list is computed again.
+void ComputeTurnSenses(VertexList& list, std::span<const Point2D> points);
+
 /// Moves in the unit of the list and small vector helpers of the stages.
 inline Point2D Interpolate(Point2D p, Point2D q, double t) { return p + (q - p) * t; }
 /// The unit vector of v, or (0, 0) when its length is within 1e-8 of 0.

@@ -57,6 +57,16 @@ class RowScanner {
                               std::int32_t right) const {
     const std::uint8_t same = start_ < 0 ? kAllClear : kAllSet;
     auto at = static_cast<std::size_t>(x / kByteBits);
+    // Eight bytes at a time across the long blank or solid stretches, then byte by byte.
+    constexpr std::int32_t kWordBits = kByteBits * sizeof(std::uint64_t);
+    const std::uint64_t same_word = start_ < 0 ? 0 : ~std::uint64_t{0};
+    while (x + kWordBits <= right && at + sizeof(std::uint64_t) <= bytes.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if (word != same_word) break;
+      x += kWordBits;
+      at += sizeof word;
+    }
     while (x + kByteBits <= right && at < bytes.size() && bytes[at] == same) {
       x += kByteBits;
       ++at;

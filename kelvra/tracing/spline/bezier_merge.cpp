@@ -105,9 +105,39 @@ Cubic PieceOf(std::span<const Point2D> run, std::int32_t piece) {
   return {run[k], run[k + 1], run[k + 2], run[k + 3]};
 }
 
-/// The angle between two vectors in degrees; 0 when either has no length.
-double DegreesBetween(Point2D u, Point2D v) {
-  return AngleBetweenVectors(u, v).value_or(0.0) * kDegreesPerRadian;
+/// A limit on an angle, with its cosine, so that most angles are judged without an arc cosine.
+struct AngleLimit {
+  double degrees;
+  double cosine;
+};
+const AngleLimit kRunTurnLimit{kMostRunTurnDegrees,
+                               std::cos(kMostRunTurnDegrees / kDegreesPerRadian)};
+const AngleLimit kHandleLimit{kMostHandleDegrees, std::cos(kMostHandleDegrees / kDegreesPerRadian)};
+/// Cosines this far from a limit's lie on their side of it whatever the rounding of the arc
+/// cosine and of the conversion to degrees, which err by less than 1e-13 degrees.
+constexpr double kCosineMargin = 1e-9;
+
+enum class SideOfLimit { kBelow, kAbove, kNear };
+
+/// Where the angle of the given cosine lies against the limit: below it, above it, or too near
+/// it for the cosine to tell.
+SideOfLimit SideOf(double cosine, const AngleLimit& limit) {
+  if (cosine > limit.cosine + kCosineMargin) return SideOfLimit::kBelow;
+  if (cosine < limit.cosine - kCosineMargin) return SideOfLimit::kAbove;
+  return SideOfLimit::kNear;
+}
+
+/// Whether the angle between two vectors exceeds the limit; an angle of 0 when either has no
+/// length.
+bool TurnsPast(Point2D u, Point2D v, const AngleLimit& limit) {
+  const UnitDirectionResult a = UnitDirection({}, u);
+  const UnitDirectionResult b = UnitDirection({}, v);
+  if (!a.ok || !b.ok) return false;
+  const double cosine = Dot2D(a.direction, b.direction);
+  const SideOfLimit side = SideOf(cosine, limit);
+  if (side != SideOfLimit::kNear) return side == SideOfLimit::kAbove;
+  // Rounding can push the dot product of parallel unit vectors past 1.
+  return AcosClamped(cosine) * kDegreesPerRadian > limit.degrees;
 }
 
 /// The joint passes within the tighter tolerance of the two samples beside it.
@@ -148,7 +178,7 @@ std::optional<Cubic> CandidateThroughJoint(Point2D q0, Point2D q3, Point2D joint
 /// Two pieces: both outer handles near their chords, four samples spread over the pair by knot.
 bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
                   std::span<const double> u, double tolerance, MergeSamples& samples) {
-  if (DegreesBetween(run[1] - run[0], run[6] - run[5]) > kMostRunTurnDegrees) return false;
+  if (TurnsPast(run[1] - run[0], run[6] - run[5], kRunTurnLimit)) return false;
   const Cubic first = PieceOf(run, 0);
   const Cubic second = PieceOf(run, 1);
   if (!HandleAngleOk(first, HandleEnd::kStart) || !HandleAngleOk(second, HandleEnd::kEnd)) {
@@ -178,9 +208,7 @@ bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
 bool LongerRunFits(const ImplicitCurve& candidate, std::span<const Point2D> run,
                    std::int32_t pieces, double tolerance, MergeSamples& samples) {
   const std::size_t end = Index(3 * pieces);
-  if (DegreesBetween(run[1] - run[0], run[end] - run[end - 1]) > kMostRunTurnDegrees) {
-    return false;
-  }
+  if (TurnsPast(run[1] - run[0], run[end] - run[end - 1], kRunTurnLimit)) return false;
   const Cubic last = PieceOf(run, pieces - 1);
   if (!HandleAngleOk(last, HandleEnd::kEnd)) return false;
   const double allowed = SampleTolerance(last.p0, last.p3, tolerance);
@@ -279,8 +307,11 @@ bool HandleAngleOk(const Cubic& piece, HandleEnd end) {
   const Point2D chord = UnitDirection(piece.p0, piece.p3).direction;
   const Point2D handle = end == HandleEnd::kStart ? UnitDirection(piece.p0, piece.p1).direction
                                                   : UnitDirection(piece.p2, piece.p3).direction;
+  const double cosine = Dot2D(chord, handle);
+  const SideOfLimit side = SideOf(cosine, kHandleLimit);
+  if (side != SideOfLimit::kNear) return side == SideOfLimit::kBelow;
   // Rounding may push the dot product of parallel unit vectors past 1.
-  const double degrees = AcosClamped(Dot2D(chord, handle)) * kDegreesPerRadian;
+  const double degrees = AcosClamped(cosine) * kDegreesPerRadian;
   return std::fabs(degrees) < kMostHandleDegrees;
 }
 

@@ -348,6 +348,28 @@ TEST_F(DifferenceTest, StoresPiecesAsLinesAndCurvesAndDropsPoints) {
   EXPECT_EQ(tormid::cutting::EntityToBezierPoints(path), seven);
 }
 
+TEST_F(DifferenceTest, TellsAClosedContourFromItsEndsAsFromItsPoints) {
+  struct Case {
+    const char* path;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"M 0 0 L 1 0 L 1 1 Z", true},
+      {"M 0 0 C 1 1 2 1 3 0 C 2 -1 1 -1 0 0", true},
+      {"M 0 0 L 1 0 L 1 1", false},
+      {"M 0 0 L 1 0 L 0 0 L -1 0", false},  // through its start and on
+      {"M 0 0", false},
+  };
+  for (const Case& c : cases) {
+    const Handle path = DrawPath(c.path);
+    ASSERT_NE(path, 0u) << c.path;
+    EXPECT_EQ(tormid::cutting::IsClosedContour(path), c.closed) << c.path;
+    EXPECT_EQ(tormid::cutting::IsClosedContour(tormid::cutting::EntityToBezierPoints(path)),
+              c.closed)
+        << c.path;
+  }
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {

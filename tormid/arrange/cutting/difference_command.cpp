@@ -326,10 +326,11 @@ bool SelectionIsTwo() {
 bool FinishResult(Handle result, const std::vector<Handle>& operands) {
   const bool has_pieces = host::CountChain(host::GetEntityRecord(result).child) > 0;
   if (!(has_pieces ? host::FinishEntity(result) : host::DeleteEntity(result))) return false;
-  host::ClearSelection();
   for (Handle operand : operands) {
     if (!DeleteOperand(operand)) return false;
   }
+  // Only a kept cutter is still there to lose its node marks.
+  host::ClearSelection();
   return true;
 }
 

@@ -104,8 +104,10 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   std::vector<Point2D> points;
   const EntityRecord& record = host::GetEntityRecord(path);
   points.reserve(3 * host::CountChain(record.child) + 1);
-  for (Handle node : host::Members(record.child)) {
+  // Records stay where they are, so each node is looked up once, for itself and its successor.
+  for (Handle node = *host::Members(record.child).begin(); node != host::kNoHandle;) {
     const EntityRecord& n = host::GetEntityRecord(node);
+    node = n.next;
     if (points.empty()) {
       points.push_back(n.first());
       continue;
@@ -122,7 +124,27 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   return points;
 }
 
-bool IsClosedContour(Handle path) { return IsClosedContour(EntityToBezierPoints(path)); }
+bool IsClosedContour(Handle path) {
+  // The first and the last point of the array, read from the path's ends: the start node's
+  // point, and the end of the last node that adds a segment.
+  const Handle head_handle = host::ListHeadOf(host::GetEntityRecord(path).child);
+  if (head_handle == host::kNoHandle) return false;
+  const EntityRecord& head = host::GetEntityRecord(head_handle);
+  const Handle first = head.next;
+  if (first == host::kNoHandle) return false;
+  for (Handle at = head.last; at != first && at != host::kNoHandle;
+       at = host::GetEntityRecord(at).previous) {
+    const EntityRecord& n = host::GetEntityRecord(at);
+    if (n.kind == EntityKind::kCurveNode) {
+      if (const host::CurveControl* control = n.As<host::CurveControl>()) {
+        return host::IsSamePoint(host::GetEntityRecord(first).first(), control->end);
+      }
+    } else if (n.kind == EntityKind::kLineNode) {
+      return host::IsSamePoint(host::GetEntityRecord(first).first(), n.first());
+    }
+  }
+  return false;
+}
 
 bool IsClosedContour(std::span<const Point2D> points) {
   return points.size() >= 4 && host::IsSamePoint(points.front(), points.back());

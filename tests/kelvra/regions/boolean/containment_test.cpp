@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +232,47 @@ TEST(RegionRelation, ALoopRunningAHairInsideAnotherLiesInside) {
       EXPECT_EQ(*RegionRelation(*outer.front(), *inner.front()), Relation::kHolds);
     }
   }
+}
+
+// Where loops run together, a midpoint of the smaller that lies nearer than the box tolerance to
+// the larger's curved edge, on either side, says nothing, and the next one decides; one a little
+// farther out still says apart. Turned a quarter at a time, so that the boxes still nest.
+TEST(TolerantRegionInRegion, PassesOverMidpointsAHairFromTheOtherLoop) {
+  const char* outer = "M 0 0 L 2 0 L 2 1 C 1.5 2 0.5 2 0 1 Z";
+  // The curve passes through (1.6, 1.5214518666738772); the first edge's midpoint lies above it.
+  struct Case {
+    double above;
+    Relation tolerant;
+  };
+  const Case cases[] = {
+      {4e-5, Relation::kInside}, {-4e-5, Relation::kInside}, {3e-4, Relation::kApart}};
+  for (const Case& c : cases) {
+    char inner[96];
+    const double y = 1.5214518666738772 + c.above;
+    std::snprintf(inner, sizeof inner, "M 1.7 %.17g L 1.5 %.17g L 1 0.5 Z", y, y);
+    for (const double angle : {0.0, kPi / 2, kPi, 3 * kPi / 2}) {
+      SCOPED_TRACE(std::to_string(c.above) + " turned by " + std::to_string(angle));
+      const RegionList a = ShapeOf(Placed(outer, 0, 0, angle));
+      const RegionList b = ShapeOf(Placed(inner, 0, 0, angle));
+      EXPECT_EQ(*TolerantRegionInRegion(*b.front(), *a.front()), c.tolerant);
+      EXPECT_EQ(*TolerantRegionInRegion(*a.front(), *b.front()),
+                c.tolerant == Relation::kInside ? Relation::kHolds : c.tolerant);
+    }
+  }
+}
+
+// A loop running a hair inside another all along has every midpoint near the other: the
+// tolerant test then reads them as they lie, as the plain one does, and one shape twice stays
+// coincident.
+TEST(TolerantRegionInRegion, ReadsMidpointsAsTheyLieWhenAllAreNear) {
+  const RegionList outer = ShapeOf("M 0 0 L 1 0 L 1 1 L 0 1 Z");
+  const RegionList inset =
+      ShapeOf("M 5e-05 5e-05 L 0.99995 5e-05 L 0.99995 0.99995 L 5e-05 0.99995 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*inset.front(), *outer.front()), Relation::kInside);
+  EXPECT_EQ(*TolerantRegionInRegion(*outer.front(), *inset.front()), Relation::kHolds);
+  EXPECT_EQ(*RegionInRegion(*inset.front(), *outer.front()), Relation::kInside);
+  const RegionList again = ShapeOf("M 0 0 L 1 0 L 1 1 L 0 1 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*again.front(), *outer.front()), Relation::kCoincident);
 }
 
 // The smaller region's element midpoints are tested against the larger: boxes that do not

@@ -67,5 +67,22 @@ TEST(VertexList, StoredLengthsAreReadUnlessAsked) {
   EXPECT_TRUE(list.angles.empty());
 }
 
+TEST(VertexList, TurnSensesAloneAreThoseOfTheFullComputation) {
+  // Left and right turns, a straight run, a repeated vertex (an edge of no length) and a
+  // near-straight joint, with stale lengths that the senses must not read.
+  const std::vector<Point2D> outline{{0, 0}, {3, 0},   {3, 0},     {6, 0}, {6, 2},
+                                     {4, 3}, {4.5, 4}, {4.5, 4.5}, {1, 5}, {0.5, 5 + 1e-9}};
+  const auto n = static_cast<std::int32_t>(outline.size());
+  VertexList full(n);
+  ComputeVertexAttributes(full, outline, kEdgeLengths | kTurnSenses, true);
+  VertexList alone(n);
+  alone.lengths.assign(outline.size(), 7.0);
+  alone.angles.assign(outline.size(), 1.0);
+  ComputeTurnSenses(alone, outline);
+  EXPECT_EQ(alone.senses, full.senses);
+  EXPECT_EQ(alone.lengths, std::vector<double>(outline.size(), 7.0));
+  EXPECT_EQ(alone.angles, std::vector<double>(outline.size(), 1.0));
+}
+
 }  // namespace
 }  // namespace kelvra

@@ -192,5 +192,21 @@ TEST(HandleAngleOk, TakesHandlesWithin70DegreesOfTheChord) {
   EXPECT_FALSE(HandleAngleOk(Cubic{{0, 0}, {0, 0}, {3, 0}, {4, 0}}, HandleEnd::kStart));
 }
 
+TEST(HandleAngleOk, DecidesAsTheMeasuredAngleDoesRightAtTheLimit) {
+  // Handles within a hair of 70 degrees, on either side, and far from it: the verdict is that
+  // of the angle measured by its arc cosine, rounded as it is.
+  const Point2D chord_end{4, 0};
+  for (int k = -2000; k <= 2000; ++k) {
+    const double degrees = 70.0 + k * (k % 7 == 0 ? 1e-3 : 1e-9);
+    const double a = degrees * kPi / 180;
+    const Cubic piece{{0, 0}, {std::cos(a), std::sin(a)}, {3, 0}, chord_end};
+    const Point2D handle = piece.p1 / host::PointDistance(piece.p0, piece.p1);
+    const Point2D chord = piece.p3 / host::PointDistance(piece.p0, piece.p3);
+    const bool measured =
+        AcosClamped(handle.x * chord.x + handle.y * chord.y) * (180.0 / kPi) < 70.0;
+    ASSERT_EQ(HandleAngleOk(piece, HandleEnd::kStart), measured) << degrees;
+  }
+}
+
 }  // namespace
 }  // namespace kelvra
