@@ -117,6 +117,12 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, do
   for (double t : {0.0, 1.0}) {
     const Result<Point2D> along_curve = EvalCubicSegment(c, &basis, t, EvalOrder::kTangent);
     if (!along_curve) return along_curve.code();
+    // The arc's angles were taken from the cubic's ends, whose directions mostly settle it.
+    if (const std::optional<bool> within = ArcEndTurnClearlyWithin(
+            fitted, t == 0.0 ? c.p0 : c.p3, *along_curve, std::cos(kTangentTolerance))) {
+      if (!*within) return none;
+      continue;
+    }
     const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
     if (!along_arc) return along_arc.code();
     if (!TurnWithin(*along_curve, *along_arc, kTangentTolerance)) return none;

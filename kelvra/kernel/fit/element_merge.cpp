@@ -73,12 +73,19 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
   // The fitted circle's radius, not the distance of s from its centre, is the arc's.
   const Arc arc{fit.centre, fit.radius, fit.start_angle, fit.sweep, s, through, e};
   auto eval = [&](double t, EvalOrder order) { return EvalArcSegment(arc, t, order); };
-  const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
-  const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
-  if (!t0 || !t1) return std::nullopt;
-  if (!TangentsAgree(start_reference, *t0) || !TangentsAgree(end_reference, *t1)) {
-    return std::nullopt;
+  // The arc's angles were taken from s and e, whose directions mostly settle its tangents.
+  std::optional<bool> start_agrees =
+      ArcEndTurnClearlyWithin(arc, s, start_reference, std::cos(kTangentTolerance));
+  std::optional<bool> end_agrees =
+      ArcEndTurnClearlyWithin(arc, e, end_reference, std::cos(kTangentTolerance));
+  if (!start_agrees || !end_agrees) {
+    const Result<Point2D> t0 = eval(0.0, EvalOrder::kTangent);
+    const Result<Point2D> t1 = eval(1.0, EvalOrder::kTangent);
+    if (!t0 || !t1) return std::nullopt;
+    if (!start_agrees) start_agrees.emplace(TangentsAgree(start_reference, *t0));
+    if (!end_agrees) end_agrees.emplace(TangentsAgree(end_reference, *t1));
   }
+  if (!*start_agrees || !*end_agrees) return std::nullopt;
   const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
   if (!middle) return std::nullopt;
   return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);

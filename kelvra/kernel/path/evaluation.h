@@ -6,8 +6,10 @@
 // kBadArgument. The second order is a cubic's second derivative, a line's zero vector and an
 // arc's unit vector towards its centre.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "host/geometry.h"
@@ -16,6 +18,7 @@
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/primitives/eval_order.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -68,6 +71,53 @@ inline Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order)
   if (order == EvalOrder::kSecond) return *inward;
   const Point2D v = *inward;
   return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+}
+
+namespace evaluation_detail {
+
+/// The cosine of a turn that lies this far from a limit's cosine, beyond the rounding that
+/// separates a node's direction from an arc's, is told as the arc's own tangent tells it:
+/// TurnClearlyBeyond leaves a band of 1e-9 to the arc tangents, and this stays outside it.
+inline constexpr double kNodeCosineSlack = 1e-9;
+/// Rounding in an arc's tangent, taken from its angle and radius, against the node's direction:
+/// the angle's arc tangent, shift and sweep, its sine and cosine, and the point's coordinates
+/// against the radius lose a few units in the last place (2.2e-16) each; this is some forty.
+inline constexpr double kNodeRounding = 1e-14;
+/// Beyond this the node's direction is not trusted, and the arc's tangent decides.
+inline constexpr double kNodeLargestError = 1e-8;
+/// Arcs of a smaller radius, or whose node lies off their circle by more than this share of
+/// it, leave the decision to the arc's tangent.
+inline constexpr double kNodeSmallestRadius = 1e-5;
+inline constexpr double kNodeOffCircle = 1e-6;
+
+}  // namespace evaluation_detail
+
+/// TurnWithin(reference, EvalArcSegment(arc, t, kTangent), limit) for the end at t = 0 or 1,
+/// told without sine and cosine where that is clear: `node` is the point of that end whose
+/// direction from the centre the arc's angle was taken from, and the tangent lies across it.
+/// None when the turn lies near the limit, the reference is short, or the arc is small beside
+/// its centre's coordinates; the arc's own tangent then decides. Defined here, as the fits
+/// test the tangents of every arc they try.
+inline std::optional<bool> ArcEndTurnClearlyWithin(const Arc& arc, Point2D node, Point2D reference,
+                                                   double limit_cosine) {
+  using namespace evaluation_detail;
+  const double radius = arc.radius;
+  if (!(radius > kNodeSmallestRadius) || !std::isfinite(radius)) return std::nullopt;
+  const double size = std::max({std::fabs(arc.centre.x), std::fabs(arc.centre.y), radius});
+  const double error = kNodeRounding * (1.0 + size / radius);
+  if (!(error < kNodeLargestError)) return std::nullopt;
+  const Point2D out = node - arc.centre;
+  const double out_length = std::sqrt(host::Dot2D(out, out));
+  const double reference_sq = host::Dot2D(reference, reference);
+  // The node must lie near the circle for its direction to stand for the angle's.
+  if (!(std::fabs(out_length - radius) < kNodeOffCircle * radius)) return std::nullopt;
+  if (!(reference_sq >= 2.0 * kAtanZeroSq) || !std::isfinite(reference_sq)) return std::nullopt;
+  const Point2D across = arc.sweep > 0.0 ? Point2D{-out.y, out.x} : Point2D{out.y, -out.x};
+  const double cosine = host::Dot2D(reference, across) / (out_length * std::sqrt(reference_sq));
+  const double margin = kNodeCosineSlack + 4.0 * error;
+  if (cosine < limit_cosine - margin) return false;
+  if (cosine > limit_cosine + margin) return true;
+  return std::nullopt;
 }
 
 /// Any segment, by its kind.

@@ -8,6 +8,8 @@
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/three_point_arc.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -212,6 +214,60 @@ TEST(Evaluation, RandomCubicsAgreeWithTheirBernsteinForm) {
     const Point2D d = c.DerivativeAt(t);
     ExpectNear(*EvalCubicSegment(c, nullptr, t, EvalOrder::kTangent), d / host::Length(d), 1e-9);
   }
+}
+
+TEST(Evaluation, AnArcsEndTurnToldByItsNodeAnswersAsItsTangent) {
+  // Arcs as the fits make them, through three points of circles of every size far from the
+  // origin, and references turned from each end's tangent by the limit and a hair either way:
+  // nearer the limit than the rounding between the node's direction and the arc's own tangent,
+  // which a test by the node alone, without its margin, gets wrong.
+  constexpr double kLimit = 0.087266462;
+  const double limit_cosine = std::cos(kLimit);
+  const double hairs[] = {-1e-6, -1e-9, -1e-11, -1e-12, -1e-13, 0.0,
+                          1e-13, 1e-12, 1e-11,  1e-9,   1e-6};
+  std::mt19937 random(41);
+  std::uniform_real_distribution<double> place(-500.0, 500.0);
+  std::uniform_real_distribution<double> size(-3.0, 1.0);
+  std::uniform_real_distribution<double> angle(-kPi, kPi);
+  std::uniform_real_distribution<double> turn(0.05, 2.8);
+  int far = 0;
+  int far_told = 0;
+  int near_told = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const Point2D centre{place(random), place(random)};
+    const double radius = std::pow(10.0, size(random));
+    const double start = angle(random);
+    const double sweep = turn(random) * (round % 2 == 0 ? 1.0 : -1.0);
+    auto on = [&](double a) { return centre + Point2D{std::cos(a), std::sin(a)} * radius; };
+    const Point2D first = on(start);
+    const Point2D middle = on(start + 0.5 * sweep);
+    const Point2D last = on(start + sweep);
+    const ThreePointArc fit = ArcFromThreePoints(first, middle, last);
+    ASSERT_EQ(fit.status, Code::kDone);
+    const Arc arc{fit.centre, fit.radius, fit.start_angle, fit.sweep, first, middle, last};
+    for (const double t : {0.0, 1.0}) {
+      const Result<Point2D> tangent = EvalArcSegment(arc, t, EvalOrder::kTangent);
+      ASSERT_TRUE(tangent);
+      for (const double hair : hairs) {
+        for (const double side : {1.0, -1.0}) {
+          const double a = side * (kLimit + hair);
+          const Point2D reference{tangent->x * std::cos(a) - tangent->y * std::sin(a),
+                                  tangent->x * std::sin(a) + tangent->y * std::cos(a)};
+          const std::optional<bool> told =
+              ArcEndTurnClearlyWithin(arc, t == 0.0 ? first : last, reference, limit_cosine);
+          const bool is_far = std::fabs(hair) >= 1e-6;
+          far += is_far ? 1 : 0;
+          if (!told) continue;
+          (is_far ? far_told : near_told) += 1;
+          ASSERT_EQ(*told, TurnWithin(reference, *tangent, kLimit))
+              << round << " t " << t << " hair " << hair << " side " << side;
+        }
+      }
+    }
+  }
+  // The node settles every turn a millionth from the limit, and none within its margin.
+  EXPECT_EQ(far_told, far);
+  EXPECT_EQ(near_told, 0);
 }
 
 }  // namespace
