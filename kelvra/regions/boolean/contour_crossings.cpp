@@ -1,6 +1,8 @@
 #include "kelvra/regions/boolean/contour_crossings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,16 +27,31 @@ bool PositionBefore(PathPosition a, PathPosition b) {
   return a.t < b.t;
 }
 
+/// Sorts the list by key, crossings of equal keys in the order they had, as inserting each in
+/// turn into a sorted list would leave them, but in n log n steps: copies lying on each other
+/// meet at every node, and an outline of many of them makes long lists.
 template <class Key>
 void SortBy(CrossingList& list, Key key) {
-  CrossingList sorted;
+  const auto before = [&key](const CrossingRecord& a, const CrossingRecord& b) {
+    return PositionBefore(key(a), key(b));
+  };
+  std::vector<std::unique_ptr<CrossingRecord>> crossings;
+  bool orderable = true;  // a parameter that is not a number orders nothing
   while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
-    sorted.insert_sorted(std::move(crossing),
-                         [&key](const CrossingRecord& fresh, const CrossingRecord& existing) {
-                           return PositionBefore(key(fresh), key(existing));
-                         });
+    orderable = orderable && !std::isnan(key(*crossing).t);
+    crossings.push_back(std::move(crossing));
   }
-  list = std::move(sorted);
+  if (orderable) {
+    std::stable_sort(
+        crossings.begin(), crossings.end(),
+        [&before](const std::unique_ptr<CrossingRecord>& a,
+                  const std::unique_ptr<CrossingRecord>& b) { return before(*a, *b); });
+    for (std::unique_ptr<CrossingRecord>& crossing : crossings) list.push_back(std::move(crossing));
+    return;
+  }
+  for (std::unique_ptr<CrossingRecord>& crossing : crossings) {
+    list.insert_sorted(std::move(crossing), before);
+  }
 }
 
 /// The contour's own region contour, or null for a group node.
