@@ -20,6 +20,9 @@ namespace kelvra {
 inline std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
   if (index >= 0 && index < n) return index;
   if (n <= 0) return 0;
+  // One turn either way round the ring, as most wrapped indices are, needs no division.
+  if (index >= n && index - n < n) return index - n;
+  if (index < 0 && index + n >= 0) return index + n;
   index %= n;
   return index < 0 ? index + n : index;
 }

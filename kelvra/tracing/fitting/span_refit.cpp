@@ -44,7 +44,7 @@ void ReduceSpanVertices(std::span<const Point2D> points, std::int32_t n, std::in
       const ChordFit longer = ChordFitTest(points, first, end + 1, t, b, n);
       if (longer.fits && longer.margin >= run.margin) ++end;
     }
-    kept.push_back(static_cast<std::int32_t>(end % n));
+    kept.push_back(WrapVertex(end, n));
     if (first != s) {
       const std::size_t p = kept.size() - 1;
       const double gap = static_cast<double>(WrapVertex(end - kept[p - 2], n) - 2);
