@@ -4,6 +4,7 @@
 #include "kelvra/tracing/spline/bezier_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -23,6 +24,8 @@ constexpr double kMostRunTurnDegrees = 125.0;
 constexpr double kMostHandleDegrees = 70.0;
 constexpr double kSingularDeterminant = 1e-13;
 constexpr double kVanishingGradientSq = 1e-16;
+/// Where a pair of pieces is sampled, as shares of its knot span: the fifths, divided out once.
+constexpr std::array<double, 4> kPairSamples{1.0 / 5.0, 2.0 / 5.0, 3.0 / 5.0, 4.0 / 5.0};
 /// The parameters of the two samples that each added piece gives.
 constexpr double kFirstSample = 0.33;
 constexpr double kSecondSample = 0.66;
@@ -209,8 +212,8 @@ bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
   // Each piece's allowance is measured once, when its first sample needs it.
   std::optional<double> first_allowed;
   std::optional<double> second_allowed;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const double k = u[0] + static_cast<double>(i + 1) / 5.0 * (u[2] - u[0]);
+  for (std::size_t i = 0; i < kPairSamples.size(); ++i) {
+    const double k = u[0] + kPairSamples[i] * (u[2] - u[0]);
     const bool on_first = k <= u[1];
     const Cubic& piece = on_first ? first : second;
     const double t = on_first ? (k - u[0]) / (u[1] - u[0]) : (k - u[1]) / (u[2] - u[1]);
