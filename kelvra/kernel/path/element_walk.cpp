@@ -223,11 +223,16 @@ class ElementListMemo {
   std::array<Entry, kEntries> entries_;
 };
 
+/// This thread's memo, found once for each list asked for.
+[[gnu::noinline]] ElementListMemo& KeptLists() {
+  thread_local ElementListMemo memo;
+  return memo;
+}
+
 }  // namespace
 
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
-  thread_local ElementListMemo kept_lists;
-  ElementListMemo& memo = kept_lists;
+  ElementListMemo& memo = KeptLists();
   if (const std::vector<ElementRef>* kept = memo.Find(path)) return *kept;
   Result<std::vector<ElementRef>> elements = WalkElements(path);
   if (elements.ok()) memo.Keep(path, *elements);
