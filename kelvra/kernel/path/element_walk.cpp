@@ -184,7 +184,7 @@ Result<std::vector<ElementRef>> WalkElements(const PathRecord& path) {
 class ElementListMemo {
  public:
   /// Paths of more slots than this are listed every time, so that the memo stays small.
-  static constexpr std::size_t kMostSlots = 4096;
+  static constexpr std::size_t kMostSlots = 1024;
 
   const std::vector<ElementRef>* Find(const PathRecord& path) const {
     const Entry& entry = entries_[Place(path)];
