@@ -75,24 +75,41 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
     return true;
   }
   const std::size_t first = workspace.slots.size();
+  std::vector<Handle> loaded;  // the path of each slot from `first` on
   for (std::size_t k = 0; k < paths.size(); ++k) {
     host::SetBusyState(host::BusyState::kStep);
     const Handle path = paths[k];
     std::vector<Point2D> points = read.empty() ? EntityToBezierPoints(path) : read[k]->points;
     if (!IsClosedContour(points)) continue;
     // A contour read against its path's sense has its own box, and the other direction.
-    const bool loaded =
+    const bool done =
         read.empty()
             ? LoadCurveSlot(path, std::move(points), tag, workspace)
             : LoadCurveSlot(std::move(points), tag,
                             host::GetEntityRecord(path).Has(host::entity_flag::kSolid) ? -1 : 1,
                             read[k]->box, workspace);
-    if (!loaded) {
+    if (!done) {
       host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
       return false;
     }
+    loaded.push_back(path);
   }
-  OrientByDepth(workspace, first, reversed);
+  // The island grouping asked some of the same questions of the same contours, in their own
+  // sense, with boxes that it kept: where the boxes agree, its answers stand.
+  KnownNesting known;
+  if (!reversed && read.empty() && !workspace.nesting.empty()) {
+    known = [&](std::size_t candidate, std::size_t container) -> std::optional<bool> {
+      const auto found =
+          workspace.nesting.find(NestingKey(loaded[container - first], loaded[candidate - first]));
+      if (found == workspace.nesting.end() ||
+          !(found->second.container_box == workspace.slots[container].box) ||
+          !(found->second.candidate_box == workspace.slots[candidate].box)) {
+        return std::nullopt;
+      }
+      return found->second.inside;
+    };
+  }
+  OrientByDepth(workspace, first, reversed, known);
   std::vector<CurveSlot>& kept = workspace.loaded_operands[key];
   kept.assign(workspace.slots.begin() + static_cast<long>(first), workspace.slots.end());
   for (CurveSlot& slot : kept) {
@@ -202,7 +219,8 @@ template <class PerIsland>
 bool ForEachIsland(Handle compound, const std::vector<Handle>& children, CurveWorkspace& workspace,
                    PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
-  for (const std::vector<Handle>& island : IslandsByNesting(compound, Flattenings(workspace))) {
+  for (const std::vector<Handle>& island :
+       IslandsByNesting(compound, Flattenings(workspace), &workspace.nesting)) {
     host::SetBusyState(host::BusyState::kStep);
     if (!per_island(island)) return false;
   }

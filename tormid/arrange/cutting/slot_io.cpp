@@ -48,11 +48,18 @@ bool MayLieWithin(const Box2D& inner, const Box2D& outer) {
            inner.max.y > outer.max.y);
 }
 
-bool Inside(const Contour& container, const Contour& candidate) {
+/// With `answers`, an answer that a vote without the last point would share is kept there.
+bool Inside(const Contour& container, const Contour& candidate,
+            std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr) {
   if (container.path == candidate.path) return false;
   if (!MayLieWithin(candidate.box, container.box)) return false;
-  return VoteInside(container.container, candidate.points, BoxArea(candidate.box), true) ==
-         Vote::kInside;
+  bool same_without_last = false;
+  const bool inside = VoteInside(container.container, candidate.points, BoxArea(candidate.box),
+                                 true, &same_without_last) == Vote::kInside;
+  if (answers && same_without_last) {
+    (*answers)[NestingKey(container.path, candidate.path)] = {container.box, candidate.box, inside};
+  }
+  return inside;
 }
 
 /// For every contour, in ascending order, the others whose boxes may lie in its box or hold it:
@@ -270,7 +277,8 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
 }
 
 std::vector<std::vector<Handle>> IslandsByNesting(
-    Handle compound, const std::shared_ptr<FlatteningCache>& flattenings) {
+    Handle compound, const std::shared_ptr<FlatteningCache>& flattenings,
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
@@ -302,10 +310,10 @@ std::vector<std::vector<Handle>> IslandsByNesting(
     };
     std::size_t inner = next_related(outer, outer + 1);
     while (inner < contours.size()) {
-      if (inner != outer && Inside(contours[outer], contours[inner])) {
+      if (inner != outer && Inside(contours[outer], contours[inner], answers)) {
         add_to_island(inner);
         inner = next_related(outer, inner + 1);
-      } else if (inner != outer && Inside(contours[inner], contours[outer])) {
+      } else if (inner != outer && Inside(contours[inner], contours[outer], answers)) {
         add_to_island(outer);
         outer = inner;
         exchanged = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "host/entity.h"
@@ -41,9 +42,11 @@ bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 /// The contours of a compound of paths by islands: each contour that lies inside no other and
 /// holds none alone, and each outer contour with every contour inside it, the inner ones first
 /// and the outer one last. With `flattenings`, the contours' curves are flattened through it, so
-/// that later questions about the same contours find them flattened.
+/// that later questions about the same contours find them flattened; with `answers`, what it
+/// found of one contour inside another is kept there.
 std::vector<std::vector<host::Handle>> IslandsByNesting(
-    host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
+    host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr,
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);
