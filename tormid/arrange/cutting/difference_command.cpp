@@ -110,12 +110,13 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
     };
   }
   OrientByDepth(workspace, first, reversed, known);
-  std::vector<CurveSlot>& kept = workspace.loaded_operands[key];
-  kept.assign(workspace.slots.begin() + static_cast<long>(first), workspace.slots.end());
-  for (CurveSlot& slot : kept) {
-    slot.points.Share();
-    slot.notes.Share();
+  // Shared from now on, by the slots and the copies kept: each is copied only where it is cut.
+  for (std::size_t k = first; k < workspace.slots.size(); ++k) {
+    workspace.slots[k].points.Share();
+    workspace.slots[k].notes.Share();
   }
+  workspace.loaded_operands[key].assign(workspace.slots.begin() + static_cast<long>(first),
+                                        workspace.slots.end());
   return true;
 }
 
