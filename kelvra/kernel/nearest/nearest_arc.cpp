@@ -84,14 +84,38 @@ std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
                       : host::PointDistance(point, arc->end);
 }
 
+/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
+/// centre lies clearly within the part of the arc whose parameters lie strictly between kAtStart
+/// and kAtEnd, where a walk stops; nothing elsewhere.
+std::optional<double> QuickInnerArcDistance(Point2D point, const Segment& segment,
+                                            const NearestSearchEntry& entry) {
+  const Arc* arc = segment.arc();
+  if (!arc || !entry.sorts_by_direction) return std::nullopt;
+  const Point2D v = point - arc->centre;
+  const double length = host::PointDistance(point, arc->centre);
+  if (!(length > kNearCentre)) return std::nullopt;
+  const double cosine = host::Dot2D(v, entry.middle_direction) / length;
+  if (cosine > entry.inner_sweep_cosine + kDirectionSlack) return std::fabs(arc->radius - length);
+  return std::nullopt;
+}
+
+/// The walk of NearestPointOnLineArcRun. With `entries` (the run's, when only the distance is
+/// wanted) a segment where the point lies clearly within an arc is measured without angles.
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
-                                 std::int32_t from, ArcPoint wanted) {
+                                 std::int32_t from, ArcPoint wanted,
+                                 std::span<const NearestSearchEntry> entries = {}) {
   enum class Way { kUnset, kForward, kBackward };
   Way way = Way::kUnset;
   const auto last = static_cast<std::int32_t>(segments.size()) - 1;
   for (std::int32_t i = from;;) {
-    const Result<PathNearest> here =
-        NearestOnSegment(point, segments[static_cast<std::size_t>(i)], i, wanted);
+    const auto slot = static_cast<std::size_t>(i);
+    if (!entries.empty()) {
+      if (const std::optional<double> inner =
+              QuickInnerArcDistance(point, segments[slot], entries[slot])) {
+        return PathNearest{i, 0.5, Point2D{}, *inner};
+      }
+    }
+    const Result<PathNearest> here = NearestOnSegment(point, segments[slot], i, wanted);
     if (!here) return here.code();
     const double t = here->t;
     if (t > kAtStart && t < kAtEnd) return here;
@@ -167,18 +191,40 @@ Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment
   return nearest->distance;
 }
 
-NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          std::span<const NearestSearchEntry> entries,
+                                          std::int32_t walk_from) {
+  if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
+  if (entries.size() != segments.size()) return Code::kBadArgument;
+  const Result<PathNearest> nearest =
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted, entries);
+  if (!nearest) return nearest.code();
+  return nearest->distance;
+}
+
+NearestSearchEntry MakeArcDirectionEntry(const Segment& segment) {
   NearestSearchEntry entry;
-  entry.box = segment.Bounds();
-  host::ExtendBBox(segment.start(), entry.box);
-  host::ExtendBBox(segment.end(), entry.box);
   if (const Arc* arc = segment.arc()) {
     const double half = 0.5 * std::fabs(arc->sweep);
     const double middle = arc->start_angle + 0.5 * arc->sweep;
     entry.middle_direction = {std::cos(middle), std::sin(middle)};
     entry.half_sweep_cosine = std::cos(half);
+    entry.inner_sweep_cosine = std::cos(half * (kAtEnd - kAtStart));
     entry.sorts_by_direction = half > kDirectionSlack && half < kPi - kDirectionSlack;
   }
+  return entry;
+}
+
+host::Box2D NearestSearchBox(const Segment& segment) {
+  host::Box2D box = segment.Bounds();
+  host::ExtendBBox(segment.start(), box);
+  host::ExtendBBox(segment.end(), box);
+  return box;
+}
+
+NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
+  NearestSearchEntry entry = MakeArcDirectionEntry(segment);
+  entry.box = NearestSearchBox(segment);
   return entry;
 }
 
