@@ -228,46 +228,55 @@ NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
   return entry;
 }
 
+namespace {
+
+/// What the scan below measures for a line or an arc: the quick distance to an arc where the
+/// point's direction settles it, else the full measure's distance.
+double LineOrArcDistance(Point2D point, const Segment& segment, const NearestSearchEntry& entry) {
+  if (const std::optional<double> quick = QuickArcDistance(point, segment, entry)) return *quick;
+  if (const Line* line = segment.line()) {
+    return std::sqrt(NearestPointOnSegment(point, *line).distance_squared);
+  }
+  return NearestOnArc(point, *segment.arc(), ArcPoint::kNotWanted).distance;
+}
+
+}  // namespace
+
 Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
                                     std::span<const NearestSearchEntry> entries,
                                     std::int32_t& nearest) {
   if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
   const auto count = static_cast<std::int32_t>(segments.size());
   if (nearest < 0 || nearest >= count) nearest = 0;
-  const auto measure = [&](std::int32_t i) -> Result<double> {
-    const auto slot = static_cast<std::size_t>(i);
-    if (const std::optional<double> quick =
-            QuickArcDistance(point, segments[slot], entries[slot])) {
-      return *quick;
-    }
-    const Result<PathNearest> here =
-        NearestOnSegment(point, segments[slot], i, ArcPoint::kNotWanted);
-    if (!here) return here.code();
-    return here->distance;
-  };
+  // A cubic fails the measure, and the scan measures every one it meets: any cubic in the run
+  // fails the whole search.
+  const auto hint = static_cast<std::size_t>(nearest);
+  if (segments[hint].is_cubic()) return Code::kBadElement;
   // The hint bounds the answer from above; the scan keeps the full scan's rule, the first of
   // equal distances in path order, so that a NaN in the first segment still answers NaN.
-  const Result<double> hinted = measure(nearest);
-  if (!hinted) return hinted.code();
+  const double hinted = LineOrArcDistance(point, segments[hint], entries[hint]);
   const double slack = kBoxSlack * (1.0 + std::max(std::fabs(point.x), std::fabs(point.y)));
-  const double bound = *hinted;
-  std::optional<double> best;
+  const double bound = hinted;
+  double best = 0.0;
+  bool any = false;
   std::int32_t answer = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    if (best && segments[slot].kind() != SegmentKind::kCubic) {
-      const double reach = std::min(bound, *best) + slack;
+    const Segment& segment = segments[slot];
+    if (segment.is_cubic()) return Code::kBadElement;
+    if (any) {
+      const double reach = std::min(bound, best) + slack;
       if (SquaredDistanceToBox(point, entries[slot].box) > reach * reach) continue;
     }
-    const Result<double> here = i == nearest ? hinted : measure(i);
-    if (!here) return here.code();
-    if (!best || *best > *here) {
-      best = *here;
+    const double here = i == nearest ? hinted : LineOrArcDistance(point, segment, entries[slot]);
+    if (!any || best > here) {
+      best = here;
       answer = i;
+      any = true;
     }
   }
   nearest = answer;
-  return *best;
+  return best;
 }
 
 }  // namespace kelvra
