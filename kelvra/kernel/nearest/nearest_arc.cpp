@@ -64,24 +64,43 @@ double SquaredDistanceToBox(Point2D p, const host::Box2D& box) {
   return dx * dx + dy * dy;
 }
 
-/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
-/// centre lies clearly on the arc or clearly off it on one side; nothing near the borders.
-std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
-                                       const NearestSearchEntry& entry) {
+/// Where a point lies from an arc's centre, for the measures by direction: the offset, its
+/// length and the cosine of its angle from the arc's middle.
+struct FromCentre {
+  const Arc* arc;
+  Point2D offset;
+  double length;
+  double cosine;
+};
+
+/// None for a line, an arc that its entry does not sort by direction, or a point so near the
+/// centre that the measure by angles gives up its direction.
+std::optional<FromCentre> PointFromCentre(Point2D point, const Segment& segment,
+                                          const NearestSearchEntry& entry) {
   const Arc* arc = segment.arc();
   if (!arc || !entry.sorts_by_direction) return std::nullopt;
   const Point2D v = point - arc->centre;
   const double length = host::PointDistance(point, arc->centre);
   if (!(length > kNearCentre)) return std::nullopt;
-  const double cosine = host::Dot2D(v, entry.middle_direction) / length;
-  if (cosine > entry.half_sweep_cosine + kDirectionSlack) return std::fabs(arc->radius - length);
-  if (!(cosine < entry.half_sweep_cosine - kDirectionSlack)) return std::nullopt;
+  return FromCentre{arc, v, length, host::Dot2D(v, entry.middle_direction) / length};
+}
+
+/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
+/// centre lies clearly on the arc or clearly off it on one side; nothing near the borders.
+std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
+                                       const NearestSearchEntry& entry) {
+  const std::optional<FromCentre> from = PointFromCentre(point, segment, entry);
+  if (!from) return std::nullopt;
+  const Arc& arc = *from->arc;
+  if (from->cosine > entry.half_sweep_cosine + kDirectionSlack) {
+    return std::fabs(arc.radius - from->length);
+  }
+  if (!(from->cosine < entry.half_sweep_cosine - kDirectionSlack)) return std::nullopt;
   // Off the arc: the start lies behind the middle in the sense of the sweep.
-  const double sine = host::Cross2D(entry.middle_direction, v) / length;
+  const double sine = host::Cross2D(entry.middle_direction, from->offset) / from->length;
   if (std::fabs(sine) <= kDirectionSlack) return std::nullopt;
-  const bool before_start = arc->sweep > 0.0 ? sine < 0.0 : sine > 0.0;
-  return before_start ? host::PointDistance(point, arc->start)
-                      : host::PointDistance(point, arc->end);
+  const bool before_start = arc.sweep > 0.0 ? sine < 0.0 : sine > 0.0;
+  return before_start ? host::PointDistance(point, arc.start) : host::PointDistance(point, arc.end);
 }
 
 /// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
@@ -89,14 +108,9 @@ std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
 /// and kAtEnd, where a walk stops; nothing elsewhere.
 std::optional<double> QuickInnerArcDistance(Point2D point, const Segment& segment,
                                             const NearestSearchEntry& entry) {
-  const Arc* arc = segment.arc();
-  if (!arc || !entry.sorts_by_direction) return std::nullopt;
-  const Point2D v = point - arc->centre;
-  const double length = host::PointDistance(point, arc->centre);
-  if (!(length > kNearCentre)) return std::nullopt;
-  const double cosine = host::Dot2D(v, entry.middle_direction) / length;
-  if (cosine > entry.inner_sweep_cosine + kDirectionSlack) return std::fabs(arc->radius - length);
-  return std::nullopt;
+  const std::optional<FromCentre> from = PointFromCentre(point, segment, entry);
+  if (!from || !(from->cosine > entry.inner_sweep_cosine + kDirectionSlack)) return std::nullopt;
+  return std::fabs(from->arc->radius - from->length);
 }
 
 /// The walk of NearestPointOnLineArcRun. With `entries` (the run's, when only the distance is
