@@ -279,18 +279,13 @@ TEST(TolerantRegionInRegion, ReadsMidpointsAsTheyLieWhenAllAreNear) {
   EXPECT_EQ(*TolerantRegionInRegion(*again.front(), *outer.front()), Relation::kCoincident);
 }
 
-/// The relation read the long way: the crossing search first, for every pair whose boxes nest,
-/// then the midpoints.
+/// The relation read the long way: every pair whose boxes nest searched for a crossing first,
+/// then read by its midpoints; `quick`, the relation under test, answers the others.
 Result<Relation> CrossingsFirst(const RegionRecord& a, const RegionRecord& b,
-                                const Progress& progress, double box_tolerance) {
-  if (a.open || b.open) return Relation::kApart;
-  switch (BoxRelation(a.box, b.box, box_tolerance)) {
-    case BoxRelationKind::kApart:
-      return Relation::kApart;
-    case BoxRelationKind::kOverlap:
-      return Relation::kBoxesOverlap;
-    case BoxRelationKind::kHolds:
-      break;
+                                const Progress& progress, RelationFunction quick,
+                                double box_tolerance) {
+  if (a.open || b.open || BoxRelation(a.box, b.box, box_tolerance) != BoxRelationKind::kHolds) {
+    return quick(a, b, progress);
   }
   const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
@@ -344,11 +339,11 @@ TEST(RegionRelation, CopiesLyingOnEachOtherNestAsWhenEveryPairIsSearched) {
   const Case cases[] = {
       {"plain", RegionRelation,
        [](const RegionRecord& a, const RegionRecord& b, const Progress& progress) {
-         return CrossingsFirst(a, b, progress, kBoxRelationTolerance);
+         return CrossingsFirst(a, b, progress, RegionRelation, kBoxRelationTolerance);
        }},
       {"tolerant", TolerantRegionRelation,
        [](const RegionRecord& a, const RegionRecord& b, const Progress& progress) {
-         return CrossingsFirst(a, b, progress, kRunTogetherBoxTolerance);
+         return CrossingsFirst(a, b, progress, TolerantRegionRelation, kRunTogetherBoxTolerance);
        }},
   };
   const RegionList pile = PileOfCopies(LetterShapes("Ca8", 1.0, 0));
