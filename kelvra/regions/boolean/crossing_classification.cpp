@@ -763,38 +763,54 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   return b;
 }
 
-/// The direction of a piece that is one line at least a stub long, from its own ends; none for
-/// any other piece.
-std::optional<Point2D> OneLineDirection(const PathRecord& piece) {
-  if (piece.points.size() != 2 || ElementTypeOf(piece.code(1)) != ElementType::kLine) {
-    return std::nullopt;
-  }
-  if (DistSquared(piece.points[0], piece.points[1]) < kOffsetJunctionStub * kOffsetJunctionStub) {
-    return std::nullopt;
-  }
-  const Result<Point2D> direction = UnitVectorBetween(piece.points[0], piece.points[1]);
+/// A piece of lines runs along its chord when no node stands further than this off it.
+constexpr double kAlongChordHair = 1e-6;
+
+/// The direction of a piece's chord where the piece is lines that all run along it: its ends
+/// lie further apart than a tiny path, and every node lies within a hair of the chord between
+/// them. None for any other piece.
+std::optional<Point2D> ChordDirection(const PathRecord& piece) {
+  const std::vector<Point2D>& points = piece.points;
+  if (points.size() < 2) return std::nullopt;
+  const Point2D start = points.front(), end = points.back();
+  const double length_sq = DistSquared(start, end);
+  if (length_sq <= kTinyPathSq) return std::nullopt;
+  const Result<Point2D> direction = UnitVectorBetween(start, end);
   if (!direction.ok()) return std::nullopt;
+  const double length = std::sqrt(length_sq);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (ElementTypeOf(piece.code(static_cast<std::int32_t>(i))) != ElementType::kLine) {
+      return std::nullopt;
+    }
+    const Point2D offset = points[i] - start;
+    const double along = Dot2D(offset, *direction);
+    if (std::fabs(Cross2D(*direction, offset)) >= kAlongChordHair || along <= -kAlongChordHair ||
+        along >= length + kAlongChordHair) {
+      return std::nullopt;
+    }
+  }
   return *direction;
 }
 
-/// Two pieces that are one line between the same two points run together, though the
-/// contours' tangents where the crossings cut them part by more than the tolerance: the
-/// crossings moved the pieces' ends onto each other, and over a short piece that turns a line
-/// further than the tolerance. Both branches then take the line's direction.
+/// Two pieces of lines between the same two points that both run along the chord between them
+/// run together, though the contours' tangents where the crossings cut them part by more than
+/// the tolerance: the crossings moved the pieces' ends onto each other, and over a short piece
+/// that turns a line further than the tolerance, or leaves a stub a hair long at a node the
+/// crossing was read at. Both branches then take the chord's direction.
 void AlignCoincidentLines(const PieceRecord& a, const PieceRecord& b, Point2D& on_a, Point2D& on_b,
                           double x) {
   if (DirectionRelation(on_a, on_b, kRelationFactor * x) != Relation::kNotParallel) return;
-  const std::optional<Point2D> line_a = OneLineDirection(*a.shape);
-  const std::optional<Point2D> line_b = OneLineDirection(*b.shape);
-  if (!line_a || !line_b) return;
   const std::vector<Point2D>& ends_a = a.shape->points;
   const std::vector<Point2D>& ends_b = b.shape->points;
-  if (DistSquared(ends_a[0], ends_b[0]) > kSamePointSq ||
-      DistSquared(ends_a[1], ends_b[1]) > kSamePointSq) {
+  if (ends_a.empty() || ends_b.empty() ||
+      DistSquared(ends_a.front(), ends_b.front()) > kSamePointSq ||
+      DistSquared(ends_a.back(), ends_b.back()) > kSamePointSq) {
     return;
   }
-  on_a = *line_a;
-  on_b = *line_a;
+  const std::optional<Point2D> chord_a = ChordDirection(*a.shape);
+  if (!chord_a || !ChordDirection(*b.shape)) return;
+  on_a = *chord_a;
+  on_b = *chord_a;
 }
 
 /// A piece's end at a junction, and the point next to it along the piece.

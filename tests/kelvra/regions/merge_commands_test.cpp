@@ -433,11 +433,18 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 // - an L and a four-sided loop whose side runs up along the L's inner edge and crosses it at a
 //   ten-thousandth of a radian three hundred-thousandths before its own node beside that edge;
 // - an L and a four-sided loop whose corner stands three thousandths of a millionth out of the
-//   L's edge, both its sides crossing that edge within the hair: the loop only touches it.
+//   L's edge, both its sides crossing that edge within the hair: the loop only touches it;
+// - an L and a four-sided loop whose corner lies a millionth inside the L's outer corner, a side
+//   running on from it along the L's edge, half a millionth inside, to a node where the loop
+//   turns out across that edge eight millionths on: both outlines run that short line there,
+//   and the weld keeps a hole in the L's inner corner;
+// - a star and a four-sided loop whose side runs along a tip's edge to a node a millionth outside
+//   it, where the loop turns back across the edge within that millionth.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
     std::vector<host::Point2D> first, second;
+    std::size_t paths = 1;  // of the weld: the outline and its holes
   } cases[] = {
       {"common part standing a hair out of the whole",
        {{2.756677349469607, 1.243322650530393},
@@ -505,6 +512,31 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.361703612692065, 1.4413464326429146},
         {1.117187497, 1.956125613514753},
         {1.12003137887626, 2.240504321471301}}},
+      {"side turning out across an edge just past a node beside it",
+       {{2.991704570788882, 1.0082954292111181},
+        {1.0082954292111181, 1.0082954292111181},
+        {1.0082954292111181, 2.991704570788882},
+        {2.046875, 2.9921875},
+        {2.046875, 2.046875},
+        {2.9921875, 2.046875}},
+       {{1.9239346402325064, 2.0937159774291128},
+        {2.992116689704276, 1.8964314937511857},
+        {2.9921866442036795, 2.046874482687079},
+        {2.6720016706802814, 2.046874482687079}},
+       2},
+      {"side turning back across an edge at a node a hair outside it",
+       {{2.248976402561052, 1.7510235974389479},
+        {2.8950193219837357, 2.0},
+        {2.2529296875, 2.2529296875},
+        {2.0, 2.89453125},
+        {1.655136916453524, 2.344863083546476},
+        {1.1049806780162643, 2.0},
+        {1.7490234375, 1.7490234375},
+        {2.0, 1.10546875}},
+       {{1.963824387731383, 2.722647911514299},
+        {1.8943909802762187, 2.104032804070536},
+        {2.187511871432846, 3.19339344615978},
+        {1.907652356050743, 2.7473426593622827}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -512,8 +544,8 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
     const Handle first = sarvello::test::DrawCompound({c.first});
     const Handle second = sarvello::test::DrawCompound({c.second});
     ExpectMergesAsSampled(first, second,
-                          {{"first, second", MergeKind::kWeld, false, 1},
-                           {"second, first", MergeKind::kWeld, true, 1}},
+                          {{"first, second", MergeKind::kWeld, false, c.paths},
+                           {"second, first", MergeKind::kWeld, true, c.paths}},
                           2e-3);
   }
 }
