@@ -1120,6 +1120,19 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     return Classification{MeetingKind::kCross, false};
   }
 
+  // A stretch that begins here and parts from the other contour at a node before the next
+  // junction ends here too: B touches when it parts on the side of A that it joined from.
+  if (r.SameSenseBegin()) {
+    if (const auto parts = LeavingStretchPartsUnmet(junction, x); parts && *parts) {
+      const Result<std::optional<std::int16_t>> begin =
+          PieceStretchSideOfB(junction, *branches, b, false, x);
+      if (!begin.ok()) return begin.code();
+      if (*begin) {
+        pending = **begin;
+        return StretchEnd(*parts, pending, measured, x);
+      }
+    }
+  }
   if (parts_unmet || r.SameSenseEnd() || r.SameSenseBegin()) {
     const bool ends = parts_unmet.has_value() || r.SameSenseEnd();
     const Result<std::optional<std::int16_t>> side =

@@ -439,7 +439,10 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 //   turns out across that edge eight millionths on: both outlines run that short line there,
 //   and the weld keeps a hole in the L's inner corner;
 // - a star and a four-sided loop whose side runs along a tip's edge to a node a millionth outside
-//   it, where the loop turns back across the edge within that millionth.
+//   it, where the loop turns back across the edge within that millionth;
+// - an L and a four-sided loop whose side crosses the L's edge at its corner, a tenth of a
+//   millionth before its own corner, and runs down along the L's other edge until it turns away
+//   inside the L without meeting it again.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -537,6 +540,17 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.8943909802762187, 2.104032804070536},
         {2.187511871432846, 3.19339344615978},
         {1.907652356050743, 2.7473426593622827}}},
+      {"side crossing at a corner and parting inside without a crossing",
+       {{1.9580078125, 1.9580078125},
+        {2.7783203125, 1.9580078125},
+        {2.7783203125, 1.2216796875},
+        {1.2216630907365738, 1.2216630907365738},
+        {1.2216796875, 2.7783203125},
+        {1.9575577712878287, 2.7783369092634262}},
+       {{1.2216797675686757, 2.7783204393424503},
+        {1.2216794900308476, 2.358950461183898},
+        {2.0699932736077113, 2.0572140811781336},
+        {1.6918820070171119, 2.783033224334013}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
