@@ -763,11 +763,12 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
   return b;
 }
 
-/// A piece of lines runs along its chord when no node stands further than this off it.
-constexpr double kAlongChordHair = 1e-6;
+/// A piece of lines runs along its chord when no node stands further than a stub off it: a
+/// crossing taken a little way past a node leaves the piece a stub shorter than that there.
+constexpr double kAlongChordReach = kOffsetJunctionStub;
 
 /// The direction of a piece's chord where the piece is lines that all run along it: its ends
-/// lie further apart than a tiny path, and every node lies within a hair of the chord between
+/// lie further apart than a tiny path, and every node lies within a stub of the chord between
 /// them. None for any other piece.
 std::optional<Point2D> ChordDirection(const PathRecord& piece) {
   const std::vector<Point2D>& points = piece.points;
@@ -784,8 +785,8 @@ std::optional<Point2D> ChordDirection(const PathRecord& piece) {
     }
     const Point2D offset = points[i] - start;
     const double along = Dot2D(offset, *direction);
-    if (std::fabs(Cross2D(*direction, offset)) >= kAlongChordHair || along <= -kAlongChordHair ||
-        along >= length + kAlongChordHair) {
+    if (std::fabs(Cross2D(*direction, offset)) >= kAlongChordReach || along <= -kAlongChordReach ||
+        along >= length + kAlongChordReach) {
       return std::nullopt;
     }
   }
@@ -795,8 +796,8 @@ std::optional<Point2D> ChordDirection(const PathRecord& piece) {
 /// Two pieces of lines between the same two points that both run along the chord between them
 /// run together, though the contours' tangents where the crossings cut them part by more than
 /// the tolerance: the crossings moved the pieces' ends onto each other, and over a short piece
-/// that turns a line further than the tolerance, or leaves a stub a hair long at a node the
-/// crossing was read at. Both branches then take the chord's direction.
+/// that turns a line further than the tolerance, or leaves a stub at a node that the crossing
+/// lies a little way past. Both branches then take the chord's direction.
 void AlignCoincidentLines(const PieceRecord& a, const PieceRecord& b, Point2D& on_a, Point2D& on_b,
                           double x) {
   if (DirectionRelation(on_a, on_b, kRelationFactor * x) != Relation::kNotParallel) return;

@@ -442,7 +442,9 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 //   it, where the loop turns back across the edge within that millionth;
 // - an L and a four-sided loop whose side crosses the L's edge at its corner, a tenth of a
 //   millionth before its own corner, and runs down along the L's other edge until it turns away
-//   inside the L without meeting it again.
+//   inside the L without meeting it again;
+// - an L and a four-sided loop whose side runs up along the L's side and out across it to a
+//   corner a millionth outside, where the loop turns back across the side a millionth on.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -551,6 +553,17 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.2216794900308476, 2.358950461183898},
         {2.0699932736077113, 2.0572140811781336},
         {1.6918820070171119, 2.783033224334013}}},
+      {"side turning back across an edge a millionth past a node outside it",
+       {{2.4619140625, 1.755859375},
+        {1.755859375, 1.755859375},
+        {1.7559304670241187, 2.4623903664575892},
+        {1.5376096335424108, 2.4623903664575892},
+        {1.5380859375, 1.5380859375},
+        {2.4619140625, 1.5380859375}},
+       {{1.6065208490888816, 1.7148239032325736},
+        {1.5379430439643822, 1.815387645054828},
+        {1.5378752538155327, 1.944435367017795},
+        {1.8784113485971303, 1.838641443283614}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
