@@ -899,43 +899,59 @@ std::optional<std::size_t> FirstLongLineEnd(const PathRecord& path) {
 /// Where both contours leave a junction along lines that run together, whether the stretch they
 /// begin ends before the next junction: the shorter line ends at a node of its piece, which turns
 /// off the other line there and runs on beyond the tolerance, so that the contours part at that
-/// node without crossing. Gives the side of A on which B leaves there (none where even that is
-/// undecided), as a junction at the node would read it; nothing where the contours run on
-/// together to the next junction.
+/// node without crossing. Where the other line ends at a node within the tolerance of it too and
+/// turns along the same way, the two run on together round that corner, and the next is read.
+/// Gives the side of A on which B leaves where they part (none where even that is undecided), as
+/// a junction at the node would read it; nothing where the contours run on together to the next
+/// junction.
 std::optional<std::optional<std::int16_t>> LeavingStretchPartsUnmet(const PieceJunction& junction,
                                                                     double x) {
   const PathRecord& a = *junction.leaving_a.shape;
   const PathRecord& b = *junction.leaving_b.shape;
-  const std::optional<std::size_t> end_a = FirstLongLineEnd(a);
-  const std::optional<std::size_t> end_b = FirstLongLineEnd(b);
-  if (!end_a || !end_b) return std::nullopt;
-  const double length_a = DistSquared(a.points[*end_a - 1], a.points[*end_a]);
-  const double length_b = DistSquared(b.points[*end_b - 1], b.points[*end_b]);
-  const bool a_turns = length_a <= length_b;
-  const PathRecord& shorter = a_turns ? a : b;
-  const PathRecord& longer = a_turns ? b : a;
-  const std::size_t node = a_turns ? *end_a : *end_b;
-  const std::size_t other = a_turns ? *end_b : *end_a;
-  // A piece that ends within the tolerance past the node meets the other at that junction.
-  if (node + 1 >= shorter.points.size() ||
-      DistSquared(shorter.points[node], shorter.points.back()) <= x * x) {
-    return std::nullopt;
-  }
-  if (ElementTypeOf(shorter.code(static_cast<std::int32_t>(node + 1))) != ElementType::kLine) {
-    return std::nullopt;
-  }
-  const Result<Point2D> along = UnitVectorBetween(longer.points[other - 1], longer.points[other]);
-  const Result<Point2D> turn = UnitVectorBetween(shorter.points[node], shorter.points[node + 1]);
-  if (!along.ok() || !turn.ok()) return std::nullopt;
-  if (DirectionRelation(*turn, *along, x) != Relation::kNotParallel) return std::nullopt;
-  if (a_turns) {
-    const Result<Point2D> in = UnitVectorBetween(a.points[node - 1], a.points[node]);
-    if (!in.ok()) return std::nullopt;
-    return AngleBetween(Backward(*in), DirectionAngle(*turn), DirectionAngle(*along),
+  const std::optional<std::size_t> first_a = FirstLongLineEnd(a);
+  const std::optional<std::size_t> first_b = FirstLongLineEnd(b);
+  if (!first_a || !first_b) return std::nullopt;
+  // Each pass reads one corner, one line further along both pieces.
+  for (std::size_t end_a = *first_a, end_b = *first_b;
+       end_a < a.points.size() && end_b < b.points.size(); ++end_a, ++end_b) {
+    const double length_a = DistSquared(a.points[end_a - 1], a.points[end_a]);
+    const double length_b = DistSquared(b.points[end_b - 1], b.points[end_b]);
+    const bool a_turns = length_a <= length_b;
+    const PathRecord& shorter = a_turns ? a : b;
+    const PathRecord& longer = a_turns ? b : a;
+    const std::size_t node = a_turns ? end_a : end_b;
+    const std::size_t other = a_turns ? end_b : end_a;
+    // A piece that ends within the tolerance past the node meets the other at that junction.
+    if (node + 1 >= shorter.points.size() ||
+        DistSquared(shorter.points[node], shorter.points.back()) <= x * x) {
+      return std::nullopt;
+    }
+    if (ElementTypeOf(shorter.code(static_cast<std::int32_t>(node + 1))) != ElementType::kLine) {
+      return std::nullopt;
+    }
+    const Result<Point2D> along = UnitVectorBetween(longer.points[other - 1], longer.points[other]);
+    const Result<Point2D> turn = UnitVectorBetween(shorter.points[node], shorter.points[node + 1]);
+    if (!along.ok() || !turn.ok()) return std::nullopt;
+    if (DirectionRelation(*turn, *along, x) != Relation::kNotParallel) return std::nullopt;
+    if (other + 1 < longer.points.size() &&
+        DistSquared(longer.points[other], shorter.points[node]) <= x * x &&
+        ElementTypeOf(longer.code(static_cast<std::int32_t>(other + 1))) == ElementType::kLine) {
+      const Result<Point2D> turns_too =
+          UnitVectorBetween(longer.points[other], longer.points[other + 1]);
+      if (turns_too.ok() && DirectionRelation(*turn, *turns_too, x) != Relation::kNotParallel) {
+        continue;
+      }
+    }
+    if (a_turns) {
+      const Result<Point2D> in = UnitVectorBetween(a.points[node - 1], a.points[node]);
+      if (!in.ok()) return std::nullopt;
+      return AngleBetween(Backward(*in), DirectionAngle(*turn), DirectionAngle(*along),
+                          kSideAngleFactor * x);
+    }
+    return AngleBetween(Backward(*along), DirectionAngle(*along), DirectionAngle(*turn),
                         kSideAngleFactor * x);
   }
-  return AngleBetween(Backward(*along), DirectionAngle(*along), DirectionAngle(*turn),
-                      kSideAngleFactor * x);
+  return std::nullopt;
 }
 
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the

@@ -444,7 +444,10 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 //   millionth before its own corner, and runs down along the L's other edge until it turns away
 //   inside the L without meeting it again;
 // - an L and a four-sided loop whose side runs up along the L's side and out across it to a
-//   corner a millionth outside, where the loop turns back across the side a millionth on.
+//   corner a millionth outside, where the loop turns back across the side a millionth on;
+// - a four-sided outline and a loop whose corner lies a millionth outside one of its corners,
+//   the loop's sides running along both edges there: one side crosses in and out again within
+//   the hair, and the loop runs on round the corner along the other edge before it parts.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -564,6 +567,15 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.5379430439643822, 1.815387645054828},
         {1.5378752538155327, 1.944435367017795},
         {1.8784113485971303, 1.838641443283614}}},
+      {"sides running together round a corner before they part",
+       {{2.6357421875, 1.6865234375},
+        {2.338447152567324, 2.6223500217083515},
+        {2.5244140625, 2.4765625},
+        {2.6554668865234707, 2.2687548795325263}},
+       {{2.163022576602585, 2.7599320199784843},
+        {2.5244150602613753, 2.47656243312521},
+        {2.7579952051122203, 2.1061712548650693},
+        {2.5941246604183483, 2.2829936393231387}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
