@@ -29,13 +29,16 @@ namespace {
 
 using host::Handle;
 
-/// Areas agree to this fraction of the shapes' areas, and this many square inches more: where two
-/// outlines run closer than the engine's junction tolerance (1e-4 inch), a sliver narrower than
-/// that may fall on either side, and the engine drops every region it walks of less than 1e-6
-/// square inch (a pocket a thousandth of an inch across between a letter's serif and a circle),
-/// of which one result may hold a few.
+/// Areas agree to this fraction of the shapes' areas, and this many square inches more: the engine
+/// drops every region it walks of less than 1e-6 square inch (a pocket a thousandth of an inch
+/// across between a letter's serif and a circle), of which one result may hold a few.
 constexpr double kRelativeTolerance = 1e-6;
 constexpr double kAbsoluteTolerance = 4e-6;
+/// Where two outlines run closer than the engine's junction tolerance, the sliver between them
+/// may fall on either side (an O over the bowl of a Q of the same face, a few hundred-thousandths
+/// of an inch apart along its side): at most that wide along the length where they run together,
+/// measured on pieces whose chords may stray from the curves by as much again.
+constexpr double kJunctionTolerance = 1e-4;
 constexpr double kGrid = 1.0 / 16;
 /// How far an outline's fitted curves may stray from the true offset, in inches.
 constexpr double kOffsetSlack = 0.01;
@@ -59,8 +62,10 @@ class Bytes {
   std::abort();
 }
 
-void ExpectNear(const char* truth, double found, double expected, double scale) {
-  if (std::abs(found - expected) > kRelativeTolerance * scale + kAbsoluteTolerance) {
+/// `scale` is the two shapes' areas, `sliver` the most area that may fall on either side where
+/// their outlines run together.
+void ExpectNear(const char* truth, double found, double expected, double scale, double sliver) {
+  if (std::abs(found - expected) > kRelativeTolerance * scale + kAbsoluteTolerance + sliver) {
     Fail(truth, found, expected);
   }
 }
@@ -164,15 +169,20 @@ void CheckShapes(Bytes& bytes) {
   const Handle b = DrawShape(bytes);
   const double area_a = test::AbsoluteArea(a), area_b = test::AbsoluteArea(b);
   const double scale = area_a + area_b;
+  const double together = std::max(test::LengthNear(a, b, 2 * kJunctionTolerance),
+                                   test::LengthNear(b, a, 2 * kJunctionTolerance));
+  const double sliver = kJunctionTolerance * together;
 
   const double weld = Merge(host::MergeKind::kWeld, a, b);
   const double common = Merge(host::MergeKind::kCommon, a, b);
   const double cutout = Merge(host::MergeKind::kCutout, a, b);
   if (!std::isnan(weld) && !std::isnan(common)) {
-    ExpectNear("weld and common against the two shapes", weld + common, area_a + area_b, scale);
+    ExpectNear("weld and common against the two shapes", weld + common, area_a + area_b, scale,
+               sliver);
   }
   if (!std::isnan(cutout) && !std::isnan(common)) {
-    ExpectNear("cutout against the first shape less common", cutout, area_a - common, scale);
+    ExpectNear("cutout against the first shape less common", cutout, area_a - common, scale,
+               sliver);
   }
 
   host::OutlineParams outline;

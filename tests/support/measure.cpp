@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/path_queries.h"
@@ -92,7 +93,89 @@ double PathLength(host::Handle path) {
   return length;
 }
 
+/// The segments of a path or of a compound's paths, nested compounds included, cut into pieces
+/// about kPieceLength long (at most kMostPieces a segment): the points along each segment.
+constexpr double kPieceLength = 0.005;
+constexpr int kMostPieces = 1024;
+
+struct PiecedSegment {
+  std::vector<host::Point2D> points;
+  host::Box2D box;
+};
+
+void AddPieces(std::vector<host::Point2D> points, std::vector<PiecedSegment>& into) {
+  host::Box2D box;
+  for (const host::Point2D p : points) host::ExtendBBox(p, box);
+  into.push_back({std::move(points), box});
+}
+
+void CutIntoPieces(host::Handle object, std::vector<PiecedSegment>& into) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kCompound)) {
+    for (host::Handle member : host::Members(object)) CutIntoPieces(member, into);
+    return;
+  }
+  if (!record.IsContainer(host::SubKind::kPath)) return;
+  const auto count = [](double length) {
+    return std::clamp(static_cast<int>(std::ceil(length / kPieceLength)), 1, kMostPieces);
+  };
+  ForEachSegment(
+      object,
+      [&](host::Point2D from, host::Point2D to) {
+        const int n = count(host::PointDistance(from, to));
+        std::vector<host::Point2D> points;
+        for (int i = 0; i <= n; ++i) points.push_back(host::Lerp(from, to, double(i) / n));
+        AddPieces(std::move(points), into);
+      },
+      [&](const host::Cubic& cubic) {
+        const int n = count(CubicLength(cubic));
+        std::vector<host::Point2D> points;
+        for (int i = 0; i <= n; ++i) points.push_back(cubic.At(double(i) / n));
+        AddPieces(std::move(points), into);
+      });
+}
+
+double DistanceToChord(host::Point2D p, host::Point2D a, host::Point2D b) {
+  const host::Point2D ab = b - a;
+  const double squared = host::VectorLengthSquared(ab);
+  const double t = squared > 0 ? std::clamp(host::Dot2D(p - a, ab) / squared, 0.0, 1.0) : 0.0;
+  return host::PointDistance(p, a + ab * t);
+}
+
+/// The distance from p to the nearest chord of the segments, or infinity beyond `reach`.
+double DistanceToPieces(host::Point2D p, const std::vector<PiecedSegment>& segments, double reach) {
+  double nearest = INFINITY;
+  for (const PiecedSegment& segment : segments) {
+    if (!segment.box.Grown(reach).Contains(p)) continue;
+    for (std::size_t i = 1; i < segment.points.size(); ++i) {
+      const double d = DistanceToChord(p, segment.points[i - 1], segment.points[i]);
+      if (d <= reach) nearest = std::min(nearest, d);
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
+
+double LengthNear(host::Handle object, host::Handle other, double reach) {
+  std::vector<PiecedSegment> pieces, others;
+  CutIntoPieces(object, pieces);
+  CutIntoPieces(other, others);
+  double length = 0.0;
+  for (const PiecedSegment& segment : pieces) {
+    const host::Box2D reached = segment.box.Grown(reach);
+    if (std::none_of(others.begin(), others.end(),
+                     [&](const PiecedSegment& o) { return host::BoxesOverlap(reached, o.box); })) {
+      continue;
+    }
+    for (std::size_t i = 1; i < segment.points.size(); ++i) {
+      const host::Point2D a = segment.points[i - 1], b = segment.points[i];
+      const double d = DistanceToPieces(host::Lerp(a, b, 0.5), others, reach);
+      if (d > 0 && d <= reach) length += host::PointDistance(a, b);
+    }
+  }
+  return length;
+}
 
 double ShortestSegment(host::Handle object) {
   const host::EntityRecord& record = host::GetEntityRecord(object);

@@ -19,6 +19,11 @@ double AbsoluteArea(host::Handle object);
 /// The length of a path's segments (what a blade cuts), or the sum over a compound's paths,
 /// nested compounds included; cubics to about 1e-9 of their length. 0 for anything else.
 double OutlineLength(host::Handle object);
+/// The length of the object's outline that runs within `reach` of the other's outline: each
+/// segment is measured in pieces about a two-hundredth of an inch long, and a piece counts when
+/// its midpoint lies within `reach` of a chord of the other's segments cut the same way, but not
+/// on one (a stretch that both draw alike runs with no gap).
+double LengthNear(host::Handle object, host::Handle other, double reach);
 /// The length of the shortest segment of a path, or over a compound's paths, nested compounds
 /// included; cubics measured as OutlineLength does. Infinite when there is no segment.
 double ShortestSegment(host::Handle object);
