@@ -678,9 +678,15 @@ bool RunsAlong(Point2D gap, Point2D direction) {
 /// touch. That other element counts where it is a line whose far end stands more than a stub off
 /// the other's line (a piece that starts at a crossing starts on it). `beyond(point)` is the
 /// signed distance of a point from the other contour's line.
+///
+/// Nor does a contour whose element on the far side of the node runs with the other's element
+/// there, within the tolerance `x`: the two ran together up to the node, or run together from
+/// it, and part there as a stretch ends or begins. `other_in` and `other_out` are the other
+/// contour's directions.
 template <class Beyond>
 void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceRecord& leaving,
-                          Beyond beyond, Point2D& in, Point2D& out) {
+                          Beyond beyond, Point2D other_in, Point2D other_out, double x, Point2D& in,
+                          Point2D& out) {
   const std::vector<Point2D>& before = arriving.shape->points;
   const std::vector<Point2D>& after = leaving.shape->points;
   const double node = beyond(before.back());
@@ -688,7 +694,11 @@ void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceR
     const double side = beyond(far);
     return node * side < 0 && std::fabs(side) > kOffsetJunctionStub;
   };
+  auto runs_with = [x](Point2D mine, Point2D other) {
+    return DirectionRelation(mine, other, kRelationFactor * x) == Relation::kSameSense;
+  };
   if (RunsAlong(gap, out)) {
+    if (runs_with(in, other_in)) return;
     if (before.size() >= 2 &&
         ElementTypeOf(arriving.shape->code(static_cast<std::int32_t>(before.size() - 1))) ==
             ElementType::kLine &&
@@ -697,6 +707,7 @@ void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceR
     }
     in = out;
   } else if (RunsAlong(gap, -in)) {
+    if (runs_with(out, other_out)) return;
     if (after.size() >= 2 && ElementTypeOf(leaving.shape->code(1)) == ElementType::kLine &&
         crosses_back(after[1])) {
       return;
@@ -738,7 +749,7 @@ void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, P
 /// end at its node and the other's a hair away on an element of the first, the first contour's
 /// directions are those of that element; when both end at the crossing, a contour that passed a
 /// node a hair before it runs along the element that holds it.
-Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
+Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x) {
   const Point2D a_end = junction.arriving_a.shape->points.back();
   const Point2D b_end = junction.arriving_b.shape->points.back();
   if (DistSquared(a_end, junction.leaving_a.shape->points.front()) > kSamePointSq ||
@@ -757,9 +768,11 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
     return [through, direction](Point2D point) { return Cross2D(direction, point - through); };
   };
   StraightenAtCrossing(b_end - a_end, junction.arriving_a, junction.leaving_a,
-                       beyond(b_end, tangents.b_in), b.a_in, b.a_out);
+                       beyond(b_end, tangents.b_in), tangents.b_in, tangents.b_out, x, b.a_in,
+                       b.a_out);
   StraightenAtCrossing(a_end - b_end, junction.arriving_b, junction.leaving_b,
-                       beyond(a_end, tangents.a_in), b.b_in, b.b_out);
+                       beyond(a_end, tangents.a_in), tangents.a_in, tangents.a_out, x, b.b_in,
+                       b.b_out);
   return b;
 }
 
@@ -1087,8 +1100,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (!tiny.ok()) return tiny.code();
   if (*tiny) return **tiny;
 
-  Branches b = BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
-                                             arriving_b.end_tangent, leaving_b.start_tangent});
+  Branches b = BranchesAtCrossing(junction,
+                                  {arriving_a.end_tangent, leaving_a.start_tangent,
+                                   arriving_b.end_tangent, leaving_b.start_tangent},
+                                  x);
   AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
   AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {

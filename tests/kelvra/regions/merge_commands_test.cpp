@@ -447,7 +447,9 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 //   corner a millionth outside, where the loop turns back across the side a millionth on;
 // - a four-sided outline and a loop whose corner lies a millionth outside one of its corners,
 //   the loop's sides running along both edges there: one side crosses in and out again within
-//   the hair, and the loop runs on round the corner along the other edge before it parts.
+//   the hair, and the loop runs on round the corner along the other edge before it parts;
+// - a five-sided outline and a loop whose side comes in over its corner and runs back along its
+//   edge, crossing out of it a thousandth before its own node a hair outside, where it turns away.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -576,6 +578,16 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {2.5244150602613753, 2.47656243312521},
         {2.7579952051122203, 2.1061712548650693},
         {2.5941246604183483, 2.2829936393231387}}},
+      {"side running along an edge to a node a hair outside it",
+       {{1.0615270874249392, 1.7263485535167573},
+        {1.7744140625, 2.951171875},
+        {1.8685348234669286, 2.9686761219100104},
+        {2.107421875, 1.0283203125},
+        {1.4955398254897956, 1.1626610876517067}},
+       {{1.6034352443693254, 2.0493151556007447},
+        {2.011990182995941, 2.995355266250375},
+        {1.8398511315888981, 2.9633416311554623},
+        {1.261719041009143, 2.861793041962733}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
