@@ -1107,7 +1107,13 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
   AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
-    return Classification{MeetingKind::kCross, false};
+    // Where the pieces end a hair apart, tangents read at the two ends can cross where chords
+    // out of one point do not: the junction is then read as the branches lie.
+    const Result<std::optional<MeetingKind>> offset = OffsetJunctionTurnOrder(junction, b, x);
+    if (!offset.ok()) return offset.code();
+    if (!*offset || **offset == MeetingKind::kCross) {
+      return Classification{MeetingKind::kCross, false};
+    }
   }
 
   const Result<PieceBranches> branches = PieceBranchesOf(junction);

@@ -449,7 +449,10 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 //   the loop's sides running along both edges there: one side crosses in and out again within
 //   the hair, and the loop runs on round the corner along the other edge before it parts;
 // - a five-sided outline and a loop whose side comes in over its corner and runs back along its
-//   edge, crossing out of it a thousandth before its own node a hair outside, where it turns away.
+//   edge, crossing out of it a thousandth before its own node a hair outside, where it turns away;
+// - an L and a four-sided loop whose side crosses out of the L's edge four ten-thousandths before
+//   its corner, which stands five hundredths of a millionth out of the L's corner: the loop runs
+//   on up outside the L's other edge, so it crossed only once there.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
@@ -588,6 +591,17 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {2.011990182995941, 2.995355266250375},
         {1.8398511315888981, 2.9633416311554623},
         {1.261719041009143, 2.861793041962733}}},
+      {"side crossing out just before a corner standing a hair out of the L's",
+       {{1.7143408694581141, 1.7143408694581141},
+        {1.7143408694581141, 2.4835691803928013},
+        {1.5164308196071987, 2.4835691803928013},
+        {1.5164308196071987, 1.5164308196071987},
+        {2.4833984375, 1.5166015625},
+        {2.4833984375, 1.7138671875}},
+       {{1.8900193108278944, 1.9735884063997897},
+        {2.303629196503922, 1.516587759501638},
+        {2.4833984710668817, 1.516601525442417},
+        {2.4834388537632446, 1.9204284877230156}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
