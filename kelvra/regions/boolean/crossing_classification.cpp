@@ -776,13 +776,15 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x)
   return b;
 }
 
-/// A piece of lines runs along its chord when no node stands further than a stub off it: a
-/// crossing taken a little way past a node leaves the piece a stub shorter than that there.
-constexpr double kAlongChordReach = kOffsetJunctionStub;
+/// A piece of lines runs along its chord when no node stands further off it than a hair, or on
+/// a longer piece than its length times kAlongElementSine, but never more than a stub: a crossing
+/// taken a little way past a node leaves the piece a stub there, while a short piece that bends
+/// by more turns a corner.
+constexpr double kAlongChordHair = 1e-6;
 
 /// The direction of a piece's chord where the piece is lines that all run along it: its ends
-/// lie further apart than a tiny path, and every node lies within a stub of the chord between
-/// them. None for any other piece.
+/// lie further apart than a tiny path, and every node lies within the reach above of the chord
+/// between them. None for any other piece.
 std::optional<Point2D> ChordDirection(const PathRecord& piece) {
   const std::vector<Point2D>& points = piece.points;
   if (points.size() < 2) return std::nullopt;
@@ -792,14 +794,16 @@ std::optional<Point2D> ChordDirection(const PathRecord& piece) {
   const Result<Point2D> direction = UnitVectorBetween(start, end);
   if (!direction.ok()) return std::nullopt;
   const double length = std::sqrt(length_sq);
+  const double reach =
+      std::fmin(kOffsetJunctionStub, std::fmax(kAlongChordHair, kAlongElementSine * length));
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (ElementTypeOf(piece.code(static_cast<std::int32_t>(i))) != ElementType::kLine) {
       return std::nullopt;
     }
     const Point2D offset = points[i] - start;
     const double along = Dot2D(offset, *direction);
-    if (std::fabs(Cross2D(*direction, offset)) >= kAlongChordReach || along <= -kAlongChordReach ||
-        along >= length + kAlongChordReach) {
+    if (std::fabs(Cross2D(*direction, offset)) >= reach || along <= -reach ||
+        along >= length + reach) {
       return std::nullopt;
     }
   }
