@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -146,9 +147,8 @@ bool TrailingCodesMatch(const ElementCode* codes, ElementType type) {
   }
 }
 
-}  // namespace
-
-Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
+/// ListElements without the memo.
+Result<std::vector<ElementRef>> WalkElements(const PathRecord& path) {
   // The checks of ElementAt and NextElementStart, made in one pass over the codes with what
   // each pair of leading codes allows looked up once: this walk runs for nearly every path that
   // the engines read.
@@ -173,6 +173,69 @@ Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
                    std::span<const Point2D>(points + slot, static_cast<std::size_t>(start.span))});
     slot += start.step;
   }
+  return elements;
+}
+
+/// The element lists of the paths listed last. A list depends on nothing but the path's codes
+/// and where its points lie, so it is kept with a copy of the codes and the address and count
+/// of the points, and handed out again only while all of them are as they were: a path that
+/// has changed in any way that matters to its list is listed anew, whatever changed it. The
+/// engines list the same paths many times over in one operation.
+class ElementListMemo {
+ public:
+  /// Paths of more slots than this are listed every time, so that the memo stays small.
+  static constexpr std::size_t kMostSlots = 1024;
+
+  const std::vector<ElementRef>* Find(const PathRecord& path) const {
+    const Entry& entry = entries_[Place(path)];
+    if (entry.points != path.points.data() || entry.codes.size() != path.codes.size() ||
+        path.points.size() != path.codes.size() || entry.codes.empty()) {
+      return nullptr;
+    }
+    if (std::memcmp(entry.codes.data(), path.codes.data(),
+                    path.codes.size() * sizeof(ElementCode)) != 0) {
+      return nullptr;
+    }
+    return &entry.elements;
+  }
+
+  void Keep(const PathRecord& path, const std::vector<ElementRef>& elements) {
+    if (path.codes.size() > kMostSlots) return;
+    Entry& entry = entries_[Place(path)];
+    entry.points = path.points.data();
+    entry.codes.assign(path.codes.begin(), path.codes.end());
+    entry.elements.assign(elements.begin(), elements.end());
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 64;
+  struct Entry {
+    const Point2D* points = nullptr;
+    std::vector<ElementCode> codes;
+    std::vector<ElementRef> elements;
+  };
+
+  static std::size_t Place(const PathRecord& path) {
+    const auto address = reinterpret_cast<std::uintptr_t>(path.points.data());
+    return (address / sizeof(Point2D) ^ address / (sizeof(Point2D) * kEntries)) % kEntries;
+  }
+
+  std::array<Entry, kEntries> entries_;
+};
+
+/// This thread's memo, found once for each list asked for.
+[[gnu::noinline]] ElementListMemo& KeptLists() {
+  thread_local ElementListMemo memo;
+  return memo;
+}
+
+}  // namespace
+
+Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
+  ElementListMemo& memo = KeptLists();
+  if (const std::vector<ElementRef>* kept = memo.Find(path)) return *kept;
+  Result<std::vector<ElementRef>> elements = WalkElements(path);
+  if (elements.ok()) memo.Keep(path, *elements);
   return elements;
 }
 

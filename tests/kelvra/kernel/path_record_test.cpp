@@ -125,6 +125,36 @@ TEST(PathWalk, DamagedRecordsAreRefusedWithoutStrayReads) {
   EXPECT_TRUE(PathIsInvalid(PathRecord{}));
 }
 
+/// The element list of a path listed before follows every change made in place since: to its
+/// codes, to the count of its points, and to its points, which the list reads where they lie.
+TEST(PathWalk, ListingAgainReadsChangesMadeInPlace) {
+  PathRecord path = TestPath({0, 0}).Lines({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  ASSERT_EQ(CodesOf(path), (std::vector<int>{0, 1, 1, 1, 1}));
+  ASSERT_EQ(ListElements(path)->size(), 4u);
+
+  // The same slots, read as a cubic and a line.
+  path.codes[1] = path.codes[2] = ElementCode::kControl;
+  path.codes[3] = ElementCode::kCubicEnd;
+  const std::vector<ElementRef> changed = *ListElements(path);
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[0].type, ElementType::kCubic);
+  EXPECT_EQ(changed[1].type, ElementType::kLine);
+  EXPECT_EQ(changed[1].slot, 3);
+
+  path.codes[2] = static_cast<ElementCode>(12);
+  EXPECT_EQ(ListElements(path).code(), Code::kBadElement);
+  path.codes[2] = ElementCode::kControl;
+  path.points.pop_back();
+  EXPECT_EQ(ListElements(path).code(), Code::kBadArgument);
+  path.points.push_back({4, 0});
+
+  path.points[4] = {5, 1};
+  const std::vector<ElementRef> moved = *ListElements(path);
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[1].end(), (Point2D{5, 1}));
+  EXPECT_EQ(moved[1].points.data(), path.points.data() + 3);
+}
+
 TEST(PathBoxes, ExactBoxesOfEachElementType) {
   const PathRecord arch = TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0});
   EXPECT_EQ(arch.box, (Box2D{{0, 0}, {3, 0.75}}));
