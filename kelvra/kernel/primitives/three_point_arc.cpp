@@ -20,34 +20,46 @@ double AngleAbout(Point2D centre, Point2D p) {
   return AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x));
 }
 
-}  // namespace
-
-ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+/// The circle through the three points from the unit arms of the middle one.
+ThreePointArc CircleOnArms(Point2D first, Point2D middle, Point2D last, Point2D to_first,
+                           Point2D to_last) {
   ThreePointArc arc;
-  const Result<Point2D> d1 = UnitVectorBetween(middle, first);
-  const Result<Point2D> d2 = UnitVectorBetween(middle, last);
-  if (!d1 || !d2) {
-    arc.status = Code::kDegenerate;
-    return arc;
-  }
-  if (TurnExceeds(*d1, *d2, kStraightTurn)) {
+  if (TurnExceeds(to_first, to_last, kStraightTurn)) {
     arc.status = kCollinearArc;
     return arc;
   }
   // Equal or opposite arms (first = last, or the middle point outside a straight run) have no
   // circle through them.
-  const double cross = Cross2D(*d1, *d2);
+  const double cross = Cross2D(to_first, to_last);
   if (std::fabs(cross) < kPointsMeetSq) {
     arc.status = Code::kDegenerate;
     return arc;
   }
 
   // The centre is on the bisector of first-middle, as far from middle as from last.
-  const double offset = Dot2D(last - first, *d2) / (2.0 * cross);
-  arc.centre = (first + middle) * 0.5 + host::Perpendicular(*d1) * offset;
+  const double offset = Dot2D(last - first, to_last) / (2.0 * cross);
+  arc.centre = (first + middle) * 0.5 + host::Perpendicular(to_first) * offset;
   arc.radius = BZ_Distptpt(arc.centre, first);
   if (arc.radius < kSmallestRadius) arc.status = Code::kDegenerate;
   return arc;
+}
+
+}  // namespace
+
+ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+  const Result<Point2D> d1 = UnitVectorBetween(middle, first);
+  const Result<Point2D> d2 = UnitVectorBetween(middle, last);
+  if (!d1 || !d2) {
+    ThreePointArc arc;
+    arc.status = Code::kDegenerate;
+    return arc;
+  }
+  return CircleOnArms(first, middle, last, *d1, *d2);
+}
+
+ThreePointArc CircleFromArms(Point2D first, Point2D middle, Point2D last, Point2D to_first,
+                             Point2D to_last) {
+  return CircleOnArms(first, middle, last, to_first, to_last);
 }
 
 void AddArcAngles(Point2D first, Point2D middle, Point2D last, ThreePointArc& arc) {
