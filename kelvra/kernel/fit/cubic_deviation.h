@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/line.h"
@@ -137,6 +138,27 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
 /// the largest so far.
 double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
                                      double settled);
+
+/// A cubic's even samples against a circle, kept so that a caller who needs only the largest
+/// deviation of many refines the worst sample of those alone that may still hold it.
+struct CircleDeviationSamples {
+  Cubic curve;
+  Point2D centre;
+  double radius = 0.0;
+  deviation_detail::EvenSamples found;
+  /// What refining the worst sample can add to it (deviation_detail::CircleRefinementBound).
+  double bound = 0.0;
+
+  /// The least and the most the full measure can be; NaN when a sample is.
+  double low() const { return found.largest; }
+  double high() const { return found.largest + bound; }
+};
+CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius);
+/// CubicDeviationFromCircle of the sampled curve, the samples already taken.
+double RefineCircleDeviation(const CircleDeviationSamples& samples);
+/// The larger of `largest` and every sampled curve's full measure. Only a curve whose measure
+/// may still exceed the largest so far, its samples' worst included, is refined.
+double LargestWithPending(double largest, std::span<const CircleDeviationSamples> pending);
 
 namespace deviation_detail {
 

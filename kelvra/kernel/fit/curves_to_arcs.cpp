@@ -16,9 +16,11 @@ namespace kelvra {
 namespace {
 
 /// The pieces of one cubic appended to `segments` in path order, and their largest deviation
-/// from it (see CubicToLinesAndArcs). The pieces of a failed cubic are left appended.
+/// from it (see CubicToLinesAndArcs), but for the arcs' samples left in `pending` to refine.
+/// The pieces of a failed cubic are left appended.
 Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double known,
-                                  std::vector<Segment>& segments) {
+                                  std::vector<Segment>& segments,
+                                  std::vector<CircleDeviationSamples>& pending) {
   double deviation = 0.0;
   CubicStack stack;
   (void)stack.PushCubic(curve);
@@ -34,7 +36,7 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
     if (kind.try_arc) {
       // A failed evaluation only rejects the arc; the piece is split instead.
       const Result<std::optional<ArcFit>> arc =
-          FitArcToCubic(piece, tolerance, std::max(known, deviation));
+          FitArcToCubic(piece, tolerance, std::max(known, deviation), pending);
       if (arc && *arc) {
         deviation = std::max(deviation, (*arc)->deviation);
         segments.push_back((*arc)->arc);
@@ -63,6 +65,8 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
   if (!segments) return Code::kBadElement;
   const bool boxes_match = path.element_boxes.size() == segments->size();
   ConvertedPath converted;
+  // Arcs whose deviation may still be the path's largest, measured once all are known.
+  std::vector<CircleDeviationSamples> pending;
   // Most cubics of lettering become one or two pieces.
   converted.segments.reserve(2 * segments->size());
   converted.boxes.reserve(2 * segments->size());
@@ -78,13 +82,14 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
     // Only the path's largest deviation counts: the pieces need not be measured below it.
     const std::size_t first = converted.segments.size();
     const Result<double> deviation =
-        AppendLinesAndArcs(*cubic, tolerance, converted.deviation, converted.segments);
+        AppendLinesAndArcs(*cubic, tolerance, converted.deviation, converted.segments, pending);
     if (!deviation) return deviation.code();
     converted.deviation = std::max(converted.deviation, *deviation);
     for (std::size_t part = first; part < converted.segments.size(); ++part) {
       converted.boxes.push_back(converted.segments[part].Bounds());
     }
   }
+  converted.deviation = LargestWithPending(converted.deviation, pending);
   return converted;
 }
 
@@ -103,9 +108,11 @@ Cubic CubicStack::PopCubic() {
 
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
-  const Result<double> deviation = AppendLinesAndArcs(curve, tolerance, known, out.segments);
+  std::vector<CircleDeviationSamples> pending;
+  const Result<double> deviation =
+      AppendLinesAndArcs(curve, tolerance, known, out.segments, pending);
   if (!deviation) return deviation.code();
-  out.deviation = *deviation;
+  out.deviation = LargestWithPending(*deviation, pending);
   return out;
 }
 
