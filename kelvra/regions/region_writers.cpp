@@ -1,5 +1,6 @@
 #include "kelvra/regions/region_writers.h"
 
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -177,10 +178,14 @@ Result<Handle> WriteContourPath(const ContourList& contours, const WriteTarget& 
 }
 
 Result<Handle> CreatePathEntity(const PathRecord& path, const WriteTarget& target, bool open) {
+  return CreatePathEntity(PathRecord(path), target, open);
+}
+
+Result<Handle> CreatePathEntity(PathRecord&& path, const WriteTarget& target, bool open) {
   if (path.slot_count() == 1) return host::kNoHandle;
   if (PathIsInvalid(path)) return Code::kBadArgument;
   ContourList single(std::make_unique<ContourRecord>());
-  single.front()->path = std::make_unique<PathRecord>(path);
+  single.front()->path = std::make_unique<PathRecord>(std::move(path));
   return WritePieces(single, target, open);
 }
 

@@ -32,6 +32,8 @@ Result<host::Handle> WriteContourPath(const ContourList& contours, const WriteTa
 /// One new plain path for one path record; none for a path of one slot, kBadArgument for an
 /// invalid path.
 Result<host::Handle> CreatePathEntity(const PathRecord& path, const WriteTarget& target, bool open);
+/// The same for a path that the caller no longer needs: it is written without a copy.
+Result<host::Handle> CreatePathEntity(PathRecord&& path, const WriteTarget& target, bool open);
 
 /// Every region of the list and, below it, its children, into a compound under construction.
 /// kBadArgument for an empty list.

@@ -21,6 +21,15 @@ enum class Relation : std::int16_t {
   kBoxesOverlap = 56,  // the boxes overlap without one holding the other
 };
 
+/// Whether a nesting may put one of the pair below the other on this answer: one inside the
+/// other, or the two coincident with areas of opposite signs (a hole's direction goes below an
+/// outline's). On any other answer the nesting walks leave the two side by side.
+inline bool MayNest(Relation r, const RegionRecord& a, const RegionRecord& b) {
+  const bool opposite = (a.area > 0 && b.area < 0) || (a.area < 0 && b.area > 0);
+  return r == Relation::kInside || r == Relation::kHolds ||
+         (r == Relation::kCoincident && opposite);
+}
+
 /// Every test answers kApart, without looking further, for two regions whose boxes BoxRelation
 /// finds apart; the nesting walks rely on it to pass such pairs by. A test reports its steps to
 /// the progress it is handed, and asks it whether to stop.

@@ -67,7 +67,36 @@ bool CornerNodeGeometry(Point2D before, Point2D at, Point2D after, double angle)
   return std::fabs(turn) <= angle;
 }
 
-Point2D AngleToUnitVector(double angle) { return {std::cos(angle), std::sin(angle)}; }
+namespace {
+
+/// The directions of the angles asked for lately. The arcs of a drawing ask for the directions
+/// of the same start and end angles many times over (their boxes, tangents, points and
+/// splits); a direction is worked out once for an angle's bits and then given back as it was.
+struct RecentDirection {
+  std::uint64_t angle_bits = 0;
+  bool known = false;
+  Point2D unit;
+};
+constexpr int kRecentDirectionBits = 12;
+constexpr std::size_t kRecentDirections = std::size_t{1} << kRecentDirectionBits;
+/// Spreads an angle's bits over the table's slots.
+constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+
+// Every program that runs the modules links the host at its start and never opens it later, so
+// the table may sit in each thread's static room, found without a call.
+[[gnu::tls_model("initial-exec")]] thread_local std::array<RecentDirection, kRecentDirections>
+    recent_directions;
+
+}  // namespace
+
+Point2D AngleToUnitVector(double angle) {
+  const auto bits = std::bit_cast<std::uint64_t>(angle);
+  RecentDirection& slot = recent_directions[static_cast<std::size_t>(
+      ((bits ^ (bits >> 32)) * kSpread) >> (64 - kRecentDirectionBits))];
+  if (slot.known && slot.angle_bits == bits) return slot.unit;
+  slot = {bits, true, {std::cos(angle), std::sin(angle)}};
+  return slot.unit;
+}
 
 double DegreesToRadians(double degrees) {
   constexpr double kHalfTurnDegrees = 180.0;

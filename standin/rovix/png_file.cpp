@@ -81,7 +81,11 @@ class PngReader {
   explicit PngReader(PngSource& source)
       : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopOnError, nullptr)) {
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
-    if (info_ != nullptr) png_set_read_fn(png_, &source, ReadFromSource);
+    if (info_ == nullptr) return;
+    png_set_read_fn(png_, &source, ReadFromSource);
+    // Every chunk's CRC already guards the compressed rows against damage; the stream's own
+    // Adler-32 of the inflated bytes would cost a pass over every pixel again.
+    png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   }
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;

@@ -98,16 +98,25 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
 }
 
 std::span<const NearestSearchEntry> ElementFitTable::SearchEntries(FitRun run) const {
+  return Entries(run, Made::kAll);
+}
+
+std::span<const NearestSearchEntry> ElementFitTable::DirectionEntries(FitRun run) const {
+  return Entries(run, Made::kDirections);
+}
+
+std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wanted) const {
   if (search_.size() != segments.size()) {
     search_.assign(segments.size(), NearestSearchEntry{});
-    searched_.assign(segments.size(), false);
+    made_.assign(segments.size(), Made::kNothing);
   }
   const auto first = static_cast<std::size_t>(run.first);
   const auto size = static_cast<std::size_t>(run.size());
   for (std::size_t i = first; i < first + size; ++i) {
-    if (searched_[i]) continue;
-    search_[i] = MakeNearestSearchEntry(segments[i]);
-    searched_[i] = true;
+    if (made_[i] >= wanted) continue;
+    if (made_[i] == Made::kNothing) search_[i] = MakeArcDirectionEntry(segments[i]);
+    if (wanted == Made::kAll) search_[i].box = NearestSearchBox(segments[i]);
+    made_[i] = wanted;
   }
   return std::span<const NearestSearchEntry>(search_).subspan(first, size);
 }

@@ -47,10 +47,16 @@ struct ElementFitTable {
   /// their samples before the distance is measured along them, so each element's entry is made
   /// when a run that holds it first needs it, and kept.
   std::span<const NearestSearchEntry> SearchEntries(FitRun run) const;
+  /// The same entries with at least their directions, which the walks to a run's samples need;
+  /// their boxes are made when SearchEntries asks for them.
+  std::span<const NearestSearchEntry> DirectionEntries(FitRun run) const;
 
  private:
+  enum class Made : std::uint8_t { kNothing, kDirections, kAll };
+  std::span<const NearestSearchEntry> Entries(FitRun run, Made wanted) const;
+
   mutable std::vector<NearestSearchEntry> search_;
-  mutable std::vector<bool> searched_;
+  mutable std::vector<Made> made_;
 };
 
 /// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.

@@ -56,6 +56,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
   const auto size = static_cast<std::size_t>(run.size());
   const std::span<const Segment> segments =
       std::span<const Segment>(table.segments).subspan(first, size);
+  const std::span<const NearestSearchEntry> directions = table.DirectionEntries(run);
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -64,7 +65,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
       const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
       if (!point) return point.code();
-      const Result<double> distance = WalkedDistanceToLineArcRun(*point, segments, i);
+      const Result<double> distance = WalkedDistanceToLineArcRun(*point, segments, directions, i);
       if (!distance) return distance.code();
       if (!(*distance <= tolerance)) return false;
     }

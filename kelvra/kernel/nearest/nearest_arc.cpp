@@ -64,34 +64,72 @@ double SquaredDistanceToBox(Point2D p, const host::Box2D& box) {
   return dx * dx + dy * dy;
 }
 
-/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
-/// centre lies clearly on the arc or clearly off it on one side; nothing near the borders.
-std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
-                                       const NearestSearchEntry& entry) {
+/// Where a point lies from an arc's centre, for the measures by direction: the offset, its
+/// length and the cosine of its angle from the arc's middle.
+struct FromCentre {
+  const Arc* arc;
+  Point2D offset;
+  double length;
+  double cosine;
+};
+
+/// None for a line, an arc that its entry does not sort by direction, or a point so near the
+/// centre that the measure by angles gives up its direction.
+std::optional<FromCentre> PointFromCentre(Point2D point, const Segment& segment,
+                                          const NearestSearchEntry& entry) {
   const Arc* arc = segment.arc();
   if (!arc || !entry.sorts_by_direction) return std::nullopt;
   const Point2D v = point - arc->centre;
   const double length = host::PointDistance(point, arc->centre);
   if (!(length > kNearCentre)) return std::nullopt;
-  const double cosine = host::Dot2D(v, entry.middle_direction) / length;
-  if (cosine > entry.half_sweep_cosine + kDirectionSlack) return std::fabs(arc->radius - length);
-  if (!(cosine < entry.half_sweep_cosine - kDirectionSlack)) return std::nullopt;
-  // Off the arc: the start lies behind the middle in the sense of the sweep.
-  const double sine = host::Cross2D(entry.middle_direction, v) / length;
-  if (std::fabs(sine) <= kDirectionSlack) return std::nullopt;
-  const bool before_start = arc->sweep > 0.0 ? sine < 0.0 : sine > 0.0;
-  return before_start ? host::PointDistance(point, arc->start)
-                      : host::PointDistance(point, arc->end);
+  return FromCentre{arc, v, length, host::Dot2D(v, entry.middle_direction) / length};
 }
 
+/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
+/// centre lies clearly on the arc or clearly off it on one side; nothing near the borders.
+std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
+                                       const NearestSearchEntry& entry) {
+  const std::optional<FromCentre> from = PointFromCentre(point, segment, entry);
+  if (!from) return std::nullopt;
+  const Arc& arc = *from->arc;
+  if (from->cosine > entry.half_sweep_cosine + kDirectionSlack) {
+    return std::fabs(arc.radius - from->length);
+  }
+  if (!(from->cosine < entry.half_sweep_cosine - kDirectionSlack)) return std::nullopt;
+  // Off the arc: the start lies behind the middle in the sense of the sweep.
+  const double sine = host::Cross2D(entry.middle_direction, from->offset) / from->length;
+  if (std::fabs(sine) <= kDirectionSlack) return std::nullopt;
+  const bool before_start = arc.sweep > 0.0 ? sine < 0.0 : sine > 0.0;
+  return before_start ? host::PointDistance(point, arc.start) : host::PointDistance(point, arc.end);
+}
+
+/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
+/// centre lies clearly within the part of the arc whose parameters lie strictly between kAtStart
+/// and kAtEnd, where a walk stops; nothing elsewhere.
+std::optional<double> QuickInnerArcDistance(Point2D point, const Segment& segment,
+                                            const NearestSearchEntry& entry) {
+  const std::optional<FromCentre> from = PointFromCentre(point, segment, entry);
+  if (!from || !(from->cosine > entry.inner_sweep_cosine + kDirectionSlack)) return std::nullopt;
+  return std::fabs(from->arc->radius - from->length);
+}
+
+/// The walk of NearestPointOnLineArcRun. With `entries` (the run's, when only the distance is
+/// wanted) a segment where the point lies clearly within an arc is measured without angles.
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
-                                 std::int32_t from, ArcPoint wanted) {
+                                 std::int32_t from, ArcPoint wanted,
+                                 std::span<const NearestSearchEntry> entries = {}) {
   enum class Way { kUnset, kForward, kBackward };
   Way way = Way::kUnset;
   const auto last = static_cast<std::int32_t>(segments.size()) - 1;
   for (std::int32_t i = from;;) {
-    const Result<PathNearest> here =
-        NearestOnSegment(point, segments[static_cast<std::size_t>(i)], i, wanted);
+    const auto slot = static_cast<std::size_t>(i);
+    if (!entries.empty()) {
+      if (const std::optional<double> inner =
+              QuickInnerArcDistance(point, segments[slot], entries[slot])) {
+        return PathNearest{i, 0.5, Point2D{}, *inner};
+      }
+    }
+    const Result<PathNearest> here = NearestOnSegment(point, segments[slot], i, wanted);
     if (!here) return here.code();
     const double t = here->t;
     if (t > kAtStart && t < kAtEnd) return here;
@@ -167,20 +205,56 @@ Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment
   return nearest->distance;
 }
 
-NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          std::span<const NearestSearchEntry> entries,
+                                          std::int32_t walk_from) {
+  if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
+  if (entries.size() != segments.size()) return Code::kBadArgument;
+  const Result<PathNearest> nearest =
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted, entries);
+  if (!nearest) return nearest.code();
+  return nearest->distance;
+}
+
+NearestSearchEntry MakeArcDirectionEntry(const Segment& segment) {
   NearestSearchEntry entry;
-  entry.box = segment.Bounds();
-  host::ExtendBBox(segment.start(), entry.box);
-  host::ExtendBBox(segment.end(), entry.box);
   if (const Arc* arc = segment.arc()) {
     const double half = 0.5 * std::fabs(arc->sweep);
     const double middle = arc->start_angle + 0.5 * arc->sweep;
     entry.middle_direction = {std::cos(middle), std::sin(middle)};
     entry.half_sweep_cosine = std::cos(half);
+    entry.inner_sweep_cosine = std::cos(half * (kAtEnd - kAtStart));
     entry.sorts_by_direction = half > kDirectionSlack && half < kPi - kDirectionSlack;
   }
   return entry;
 }
+
+host::Box2D NearestSearchBox(const Segment& segment) {
+  host::Box2D box = segment.Bounds();
+  host::ExtendBBox(segment.start(), box);
+  host::ExtendBBox(segment.end(), box);
+  return box;
+}
+
+NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
+  NearestSearchEntry entry = MakeArcDirectionEntry(segment);
+  entry.box = NearestSearchBox(segment);
+  return entry;
+}
+
+namespace {
+
+/// What the scan below measures for a line or an arc: the quick distance to an arc where the
+/// point's direction settles it, else the full measure's distance.
+double LineOrArcDistance(Point2D point, const Segment& segment, const NearestSearchEntry& entry) {
+  if (const std::optional<double> quick = QuickArcDistance(point, segment, entry)) return *quick;
+  if (const Line* line = segment.line()) {
+    return std::sqrt(NearestPointOnSegment(point, *line).distance_squared);
+  }
+  return NearestOnArc(point, *segment.arc(), ArcPoint::kNotWanted).distance;
+}
+
+}  // namespace
 
 Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
                                     std::span<const NearestSearchEntry> entries,
@@ -188,40 +262,35 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
   if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
   const auto count = static_cast<std::int32_t>(segments.size());
   if (nearest < 0 || nearest >= count) nearest = 0;
-  const auto measure = [&](std::int32_t i) -> Result<double> {
-    const auto slot = static_cast<std::size_t>(i);
-    if (const std::optional<double> quick =
-            QuickArcDistance(point, segments[slot], entries[slot])) {
-      return *quick;
-    }
-    const Result<PathNearest> here =
-        NearestOnSegment(point, segments[slot], i, ArcPoint::kNotWanted);
-    if (!here) return here.code();
-    return here->distance;
-  };
+  // A cubic fails the measure, and the scan measures every one it meets: any cubic in the run
+  // fails the whole search.
+  const auto hint = static_cast<std::size_t>(nearest);
+  if (segments[hint].is_cubic()) return Code::kBadElement;
   // The hint bounds the answer from above; the scan keeps the full scan's rule, the first of
   // equal distances in path order, so that a NaN in the first segment still answers NaN.
-  const Result<double> hinted = measure(nearest);
-  if (!hinted) return hinted.code();
+  const double hinted = LineOrArcDistance(point, segments[hint], entries[hint]);
   const double slack = kBoxSlack * (1.0 + std::max(std::fabs(point.x), std::fabs(point.y)));
-  const double bound = *hinted;
-  std::optional<double> best;
+  const double bound = hinted;
+  double best = 0.0;
+  bool any = false;
   std::int32_t answer = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    if (best && segments[slot].kind() != SegmentKind::kCubic) {
-      const double reach = std::min(bound, *best) + slack;
+    const Segment& segment = segments[slot];
+    if (segment.is_cubic()) return Code::kBadElement;
+    if (any) {
+      const double reach = std::min(bound, best) + slack;
       if (SquaredDistanceToBox(point, entries[slot].box) > reach * reach) continue;
     }
-    const Result<double> here = i == nearest ? hinted : measure(i);
-    if (!here) return here.code();
-    if (!best || *best > *here) {
-      best = *here;
+    const double here = i == nearest ? hinted : LineOrArcDistance(point, segment, entries[slot]);
+    if (!any || best > here) {
+      best = here;
       answer = i;
+      any = true;
     }
   }
   nearest = answer;
-  return *best;
+  return best;
 }
 
 }  // namespace kelvra

@@ -48,15 +48,28 @@ Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment
 
 /// What the quick distance to a run keeps of each segment: its box with its stored end points,
 /// and for an arc the direction of its middle and the cosine of half its sweep, which tell
-/// most directions on the arc from those off it without an angle.
+/// most directions on the arc from those off it without an angle, and the cosine of the half
+/// sweep that a walk's stops leave inside the arc's ends.
 struct NearestSearchEntry {
   host::Box2D box;
   Point2D middle_direction;
   double half_sweep_cosine = 0.0;
+  double inner_sweep_cosine = 0.0;
   bool sorts_by_direction = false;  // an arc of some sweep, less than a full turn
 };
 
 NearestSearchEntry MakeNearestSearchEntry(const Segment& segment);
+/// The entry's directions alone, as MakeNearestSearchEntry makes them; the box is left empty.
+NearestSearchEntry MakeArcDirectionEntry(const Segment& segment);
+/// The entry's box, as MakeNearestSearchEntry makes it.
+host::Box2D NearestSearchBox(const Segment& segment);
+
+/// WalkedDistanceToLineArcRun, found sooner: where the point lies clearly within an arc, inside
+/// the ends where the walk would go on, the arc is measured without angles. `entries` hold at
+/// least the run's directions (MakeArcDirectionEntry); kBadArgument when they do not match it.
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          std::span<const NearestSearchEntry> entries,
+                                          std::int32_t walk_from);
 
 /// The distance of the full scan above, found sooner: a segment whose box lies clearly farther
 /// than the nearest so far is passed over, and an arc is measured without angles where the

@@ -11,7 +11,10 @@ namespace kelvra {
 UnitDirectionResult UnitDirection(Point2D a, Point2D b) {
   UnitDirectionResult result;
   result.length = host::PointDistance(a, b);
-  if (host::IsEqualReal(result.length, 0.0)) return result;
+  // A length above the host's tolerance is not 0 to it: only a short one needs asking.
+  if (result.length <= host::kEqualRealTolerance && host::IsEqualReal(result.length, 0.0)) {
+    return result;
+  }
   result.direction = (b - a) / result.length;
   result.ok = true;
   return result;

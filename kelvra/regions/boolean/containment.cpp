@@ -477,10 +477,14 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
     case BoxRelationKind::kHolds:
       break;
   }
+  // Copies lying on each other meet at every node, so the crossing search is the long part:
+  // it is run only where the midpoints leave the pair to nest.
+  const Result<Relation> midpoints = RegionInRegion(a, b, nullptr, box_tolerance);
+  if (!midpoints.ok() || !MayNest(*midpoints, a, b)) return midpoints;
   const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
-  return RegionInRegion(a, b, nullptr, box_tolerance);
+  return midpoints;
 }
 
 }  // namespace

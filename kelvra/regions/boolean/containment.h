@@ -102,7 +102,10 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
                            const Progress& progress = {});
 
-/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion. The crossing
+/// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion. Where the
+/// boxes nest, the midpoints answer first, and only an answer that may nest the pair (MayNest)
+/// sends the contours to the crossing search, where a true crossing answers kCross: crossing
+/// contours whose midpoints leave them side by side answer as the midpoints do. The crossing
 /// search reports to `progress`.
 Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& progress = {});

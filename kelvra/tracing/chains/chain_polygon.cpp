@@ -643,7 +643,7 @@ class PolygonTracer {
 std::int64_t FindTraceStart(const std::vector<std::uint8_t>& turns) {
   const auto n = turns.size();
   for (std::size_t s = 0; s < n; ++s) {
-    if (turns[s] == turns[(s + 1) % n]) return static_cast<std::int64_t>(s);
+    if (turns[s] == turns[s + 1 < n ? s + 1 : 0]) return static_cast<std::int64_t>(s);
   }
   return 0;
 }

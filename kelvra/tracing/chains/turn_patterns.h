@@ -8,6 +8,7 @@
 // m = run[p + 3]. All run arithmetic is exact (64-bit), so long edges classify as short ones do.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -19,6 +20,9 @@ namespace kelvra {
 inline std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
   if (index >= 0 && index < n) return index;
   if (n <= 0) return 0;
+  // One turn either way round the ring, as most wrapped indices are, needs no division.
+  if (index >= n && index - n < n) return index - n;
+  if (index < 0 && index + n >= 0) return index + n;
   index %= n;
   return index < 0 ? index + n : index;
 }
@@ -26,18 +30,21 @@ inline std::int64_t WrapIndex(std::int64_t index, std::int64_t n) {
 /// A closed sequence of axis moves, read cyclically.
 class MoveRing {
  public:
-  explicit MoveRing(const std::vector<ChainMove>& moves) : moves_(moves) {}
+  /// The moves must stay where they are while the ring reads them.
+  explicit MoveRing(const std::vector<ChainMove>& moves)
+      : moves_(moves.data()), size_(static_cast<std::int64_t>(moves.size())) {}
 
-  std::int64_t size() const { return static_cast<std::int64_t>(moves_.size()); }
+  std::int64_t size() const { return size_; }
   const ChainMove& at(std::int64_t index) const {
-    return moves_[static_cast<std::size_t>(WrapIndex(index, size()))];
+    return moves_[static_cast<std::size_t>(WrapIndex(index, size_))];
   }
   std::int64_t run(std::int64_t index) const { return at(index).run; }
   ChainDirection direction(std::int64_t index) const { return at(index).direction; }
-  const std::vector<ChainMove>& moves() const { return moves_; }
+  std::span<const ChainMove> moves() const { return {moves_, static_cast<std::size_t>(size_)}; }
 
  private:
-  const std::vector<ChainMove>& moves_;
+  const ChainMove* moves_;
+  std::int64_t size_;
 };
 
 /// One flag per move: 1 when the move turns a quarter from +x towards -y (counter-clockwise on

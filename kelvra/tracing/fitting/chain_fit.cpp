@@ -119,7 +119,7 @@ Code FitBitmapChains(const TracedChains& chains, const PixelMapping& mapping,
       progress.Advance(1);
       continue;
     }
-    const Result<host::Handle> written = CreatePathEntity(**path, target, false);
+    const Result<host::Handle> written = CreatePathEntity(std::move(**path), target, false);
     if (!written) {
       result = written.code();
       break;

@@ -354,10 +354,18 @@ class SpanPathBuilder {
 
 }  // namespace
 
-double PointLineDistance(Point2D p, Point2D a, Point2D b) {
-  const double length = host::PointDistance(a, b);
+namespace {
+
+/// PointLineDistance for a line whose length, host::PointDistance(a, b), is known.
+double DistanceFromLine(Point2D p, Point2D a, Point2D b, double length) {
   if (length <= host::kEqualRealTolerance) return host::PointDistance(p, a);
   return std::fabs(Cross2D(b - a, p - a)) / length;
+}
+
+}  // namespace
+
+double PointLineDistance(Point2D p, Point2D a, Point2D b) {
+  return DistanceFromLine(p, a, b, host::PointDistance(a, b));
 }
 
 EntryPoint OffsetEntryPoint(Point2D p, Point2D q, Point2D r, double f, double pixel) {
@@ -385,9 +393,9 @@ void LimitControlBulge(std::span<Point2D> chain, double tolerance) {
     } else if (50 * t > len) {
       limit = (0.6 + (len - 2 * t) * 0.4 / (48 * t)) * t;
     }
-    const double d1 = PointLineDistance(chain[i + 1], p0, p3);
+    const double d1 = DistanceFromLine(chain[i + 1], p0, p3, len);
     if (d1 > limit) chain[i + 1] = Interpolate(p0, chain[i + 1], limit / d1);
-    const double d2 = PointLineDistance(chain[i + 2], p0, p3);
+    const double d2 = DistanceFromLine(chain[i + 2], p0, p3, len);
     if (d2 > limit) chain[i + 2] = Interpolate(p3, chain[i + 2], limit / d2);
   }
 }

@@ -16,7 +16,8 @@ std::int32_t SpanStep(std::int32_t v) {
 }
 
 /// The greedy reduction inside one span from s to e; appends its kept vertices (modulo n) after
-/// the entry that holds s, the last being e.
+/// the entry that holds s, the last being e. `points` holds the n points twice over, so that a
+/// span across the seam reads on past it without wrapping.
 void ReduceSpanVertices(std::span<const Point2D> points, std::int32_t n, std::int32_t s0,
                         std::int32_t e0, double t, double b, std::vector<std::int32_t>& kept) {
   const std::int32_t v = WrapVertex(e0 - s0, n) + 1;
@@ -34,22 +35,22 @@ void ReduceSpanVertices(std::span<const Point2D> points, std::int32_t n, std::in
   std::int64_t end = std::min(s + step, e);
   bool hold = false;
   while (first < e) {
-    ChordFit run = ChordFitTest(points, first, end, t, b, n);
+    ChordFit run = ChordFitTest(points, first, end, t, b);
     while (!run.fits) {
       hold = run.cut_before_last;
       end = run.worst;
-      run = ChordFitTest(points, first, end, t, b, n);
+      run = ChordFitTest(points, first, end, t, b);
     }
     if (end < e && !hold) {
-      const ChordFit longer = ChordFitTest(points, first, end + 1, t, b, n);
+      const ChordFit longer = ChordFitTest(points, first, end + 1, t, b);
       if (longer.fits && longer.margin >= run.margin) ++end;
     }
-    kept.push_back(static_cast<std::int32_t>(end % n));
+    kept.push_back(WrapVertex(end, n));
     if (first != s) {
       const std::size_t p = kept.size() - 1;
       const double gap = static_cast<double>(WrapVertex(end - kept[p - 2], n) - 2);
       const double grow = 1.0 + std::min(gap / 100.0, 0.1);
-      if (JoinRunsTest(points, before, first, end, t * grow, b, n).fits) {
+      if (JoinRunsTest(points, before, first, end, t * grow, b).fits) {
         kept[p - 1] = kept[p];
         kept.pop_back();
       } else {
@@ -93,11 +94,12 @@ void RefitSpans(double tolerance, int noise_class, std::span<const TurnSense> se
   if (spans.empty() || n < 2) return;
   senses = senses.first(static_cast<std::size_t>(n));
   const double t = NoiseScaledTolerance(tolerance, noise_class);
+  // The points twice over: a span's positions run at most one turn past the seam.
   std::vector<Point2D> work;
-  work.reserve(static_cast<std::size_t>(n) + 3);
+  work.reserve(2 * static_cast<std::size_t>(n) + 3);
   work.assign(points.begin(), points.end());
-  work.resize(static_cast<std::size_t>(n) + 3);
-  work[static_cast<std::size_t>(n)] = work[0];
+  work.insert(work.end(), points.begin(), points.end());
+  work.resize(2 * static_cast<std::size_t>(n) + 3);
   std::vector<std::int32_t> kept;
   kept.reserve(static_cast<std::size_t>(n) + 3);
 

@@ -20,6 +20,9 @@ using host::Point2D;
 /// Index i brought into 0 .. n - 1 for a list of n.
 constexpr std::int32_t WrapVertex(std::int64_t i, std::int32_t n) {
   if (i >= 0 && i < n) return static_cast<std::int32_t>(i);
+  // One turn either way round the list, as most wrapped indices are, needs no division.
+  if (n > 0 && i >= n && i - n < n) return static_cast<std::int32_t>(i - n);
+  if (n > 0 && i < 0 && i + n >= 0) return static_cast<std::int32_t>(i + n);
   const std::int64_t r = i % n;
   return static_cast<std::int32_t>(r < 0 ? r + n : r);
 }

@@ -16,6 +16,8 @@ constexpr double kReductionLimit = 2.5;
 constexpr double kSpikeShare = 0.7;
 constexpr double kSpikeSecondShare = 0.15;
 constexpr double kNearMiss = 1.2;
+/// A chord at least this long has ends that differ by more than the host's equal-real tolerance.
+constexpr double kDistinctEndsChord = 2.0 * host::kEqualRealTolerance;
 
 /// The allowance for a chord of length `chord` at tolerance a.
 double ChordAllowance(double chord, double a) {
@@ -50,7 +52,10 @@ ChordFit ChordFitTest(std::span<const Point2D> points, std::int64_t f, std::int6
     result.fits = true;
     return result;
   }
-  if (host::IsEqualReal(dy, 0.0) && host::IsEqualReal(dx, 0.0)) {
+  // Both differences lie within the host's tolerance of 0 only on a chord shorter than twice
+  // that tolerance, so a longer chord needs neither test.
+  if (result.chord < kDistinctEndsChord && host::IsEqualReal(dy, 0.0) &&
+      host::IsEqualReal(dx, 0.0)) {
     for (std::int64_t i = f + 1; i < l; ++i) {
       const Point2D p = at(i);
       if (!host::IsEqualReal(p.x - pf.x, 0.0) || !host::IsEqualReal(p.y - pf.y, 0.0)) {

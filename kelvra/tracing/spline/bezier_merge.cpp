@@ -4,6 +4,7 @@
 #include "kelvra/tracing/spline/bezier_merge.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -23,6 +24,8 @@ constexpr double kMostRunTurnDegrees = 125.0;
 constexpr double kMostHandleDegrees = 70.0;
 constexpr double kSingularDeterminant = 1e-13;
 constexpr double kVanishingGradientSq = 1e-16;
+/// Where a pair of pieces is sampled, as shares of its knot span: the fifths, divided out once.
+constexpr std::array<double, 4> kPairSamples{1.0 / 5.0, 2.0 / 5.0, 3.0 / 5.0, 4.0 / 5.0};
 /// The parameters of the two samples that each added piece gives.
 constexpr double kFirstSample = 0.33;
 constexpr double kSecondSample = 0.66;
@@ -127,17 +130,35 @@ SideOfLimit SideOf(double cosine, const AngleLimit& limit) {
   return SideOfLimit::kNear;
 }
 
-/// Whether the angle between two vectors exceeds the limit; an angle of 0 when either has no
+/// The direction from b to a, given the one from a to b: the same length, the unit vector
+/// turned round (exactly, since only its signs change).
+UnitDirectionResult Reversed(const UnitDirectionResult& d) {
+  UnitDirectionResult reversed = d;
+  if (d.ok) reversed.direction = -d.direction;
+  return reversed;
+}
+
+/// Whether the angle between two directions exceeds the limit; an angle of 0 when either has no
 /// length.
-bool TurnsPast(Point2D u, Point2D v, const AngleLimit& limit) {
-  const UnitDirectionResult a = UnitDirection({}, u);
-  const UnitDirectionResult b = UnitDirection({}, v);
+bool TurnsPast(const UnitDirectionResult& a, const UnitDirectionResult& b,
+               const AngleLimit& limit) {
   if (!a.ok || !b.ok) return false;
   const double cosine = Dot2D(a.direction, b.direction);
   const SideOfLimit side = SideOf(cosine, limit);
   if (side != SideOfLimit::kNear) return side == SideOfLimit::kAbove;
   // Rounding can push the dot product of parallel unit vectors past 1.
   return AcosClamped(cosine) * kDegreesPerRadian > limit.degrees;
+}
+
+/// Whether the handle's unit direction makes less than 70 degrees with the piece's chord.
+bool HandleWithinLimit(const Cubic& piece, Point2D handle) {
+  const Point2D chord = UnitDirection(piece.p0, piece.p3).direction;
+  const double cosine = Dot2D(chord, handle);
+  const SideOfLimit side = SideOf(cosine, kHandleLimit);
+  if (side != SideOfLimit::kNear) return side == SideOfLimit::kBelow;
+  // Rounding may push the dot product of parallel unit vectors past 1.
+  const double degrees = AcosClamped(cosine) * kDegreesPerRadian;
+  return std::fabs(degrees) < kMostHandleDegrees;
 }
 
 /// The joint passes within the tighter tolerance of the two samples beside it.
@@ -176,19 +197,23 @@ std::optional<Cubic> CandidateThroughJoint(Point2D q0, Point2D q3, Point2D joint
 }
 
 /// Two pieces: both outer handles near their chords, four samples spread over the pair by knot.
+/// The run's tangents are those that MergeFitTest takes.
 bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
-                  std::span<const double> u, double tolerance, MergeSamples& samples) {
-  if (TurnsPast(run[1] - run[0], run[6] - run[5], kRunTurnLimit)) return false;
+                  std::span<const double> u, const UnitDirectionResult& start,
+                  const UnitDirectionResult& end, double tolerance, MergeSamples& samples) {
+  const UnitDirectionResult end_handle = Reversed(end);
+  if (TurnsPast(start, end_handle, kRunTurnLimit)) return false;
   const Cubic first = PieceOf(run, 0);
   const Cubic second = PieceOf(run, 1);
-  if (!HandleAngleOk(first, HandleEnd::kStart) || !HandleAngleOk(second, HandleEnd::kEnd)) {
+  if (!HandleWithinLimit(first, start.direction) ||
+      !HandleWithinLimit(second, end_handle.direction)) {
     return false;
   }
   // Each piece's allowance is measured once, when its first sample needs it.
   std::optional<double> first_allowed;
   std::optional<double> second_allowed;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const double k = u[0] + static_cast<double>(i + 1) / 5.0 * (u[2] - u[0]);
+  for (std::size_t i = 0; i < kPairSamples.size(); ++i) {
+    const double k = u[0] + kPairSamples[i] * (u[2] - u[0]);
     const bool on_first = k <= u[1];
     const Cubic& piece = on_first ? first : second;
     const double t = on_first ? (k - u[0]) / (u[1] - u[0]) : (k - u[1]) / (u[2] - u[1]);
@@ -206,11 +231,12 @@ bool TwoPiecesFit(const ImplicitCurve& candidate, std::span<const Point2D> run,
 /// Three or more pieces: the last piece adds its two samples to the run's; every sample and
 /// every inner joint but the middle one must lie near the candidate.
 bool LongerRunFits(const ImplicitCurve& candidate, std::span<const Point2D> run,
-                   std::int32_t pieces, double tolerance, MergeSamples& samples) {
-  const std::size_t end = Index(3 * pieces);
-  if (TurnsPast(run[1] - run[0], run[end] - run[end - 1], kRunTurnLimit)) return false;
+                   std::int32_t pieces, const UnitDirectionResult& start,
+                   const UnitDirectionResult& end, double tolerance, MergeSamples& samples) {
+  const UnitDirectionResult end_handle = Reversed(end);
+  if (TurnsPast(start, end_handle, kRunTurnLimit)) return false;
   const Cubic last = PieceOf(run, pieces - 1);
-  if (!HandleAngleOk(last, HandleEnd::kEnd)) return false;
+  if (!HandleWithinLimit(last, end_handle.direction)) return false;
   const double allowed = SampleTolerance(last.p0, last.p3, tolerance);
   samples.points[Index(2 * pieces - 2)] = host::EvalCurvePoint(last, kFirstSample);
   samples.points[Index(2 * pieces - 1)] = host::EvalCurvePoint(last, kSecondSample);
@@ -231,8 +257,8 @@ bool LongerRunFits(const ImplicitCurve& candidate, std::span<const Point2D> run,
 }  // namespace
 
 MergeFit MergeFitTest(std::span<const Point2D> run, std::span<const double> knots,
-                      std::int32_t pieces, Point2D start_tangent, Point2D end_tangent,
-                      double tolerance, MergeSamples& samples) {
+                      std::int32_t pieces, const UnitDirectionResult& start,
+                      const UnitDirectionResult& end, double tolerance, MergeSamples& samples) {
   MergeFit fit;
   const Point2D q0 = run[0];
   const Point2D q3 = run[Index(3 * pieces)];
@@ -243,12 +269,12 @@ MergeFit MergeFitTest(std::span<const Point2D> run, std::span<const double> knot
     return fit;
   }
   const std::optional<Cubic> candidate =
-      CandidateThroughJoint(q0, q3, run[Index(3 * middle)], d, start_tangent, end_tangent);
+      CandidateThroughJoint(q0, q3, run[Index(3 * middle)], d, start.direction, end.direction);
   if (!candidate) return fit;
   fit.candidate = *candidate;
   const ImplicitCurve curve(*candidate);
-  const bool fits = pieces == 2 ? TwoPiecesFit(curve, run, knots, tolerance, samples)
-                                : LongerRunFits(curve, run, pieces, tolerance, samples);
+  const bool fits = pieces == 2 ? TwoPiecesFit(curve, run, knots, start, end, tolerance, samples)
+                                : LongerRunFits(curve, run, pieces, start, end, tolerance, samples);
   if (fits) fit.verdict = MergeVerdict::kAccepted;
   return fit;
 }
@@ -263,11 +289,11 @@ void MergeBezierPieces(std::vector<Point2D>& points, std::span<const double> kno
   std::int32_t r = 1;
   std::size_t out = 1;
   while (q < count) {
-    const Point2D t0 = UnitDirection(points[Index(3 * q)], points[Index(3 * q + 1)]).direction;
+    const UnitDirectionResult t0 = UnitDirection(points[Index(3 * q)], points[Index(3 * q + 1)]);
     Cubic merged;
     while (r < count && r - q < kMostMergedPieces) {
-      const Point2D t1 =
-          UnitDirection(points[Index(3 * r + 3)], points[Index(3 * r + 2)]).direction;
+      const UnitDirectionResult t1 =
+          UnitDirection(points[Index(3 * r + 3)], points[Index(3 * r + 2)]);
       const auto run =
           std::span<const Point2D>(points).subspan(Index(3 * q), Index(3 * (r - q + 1) + 1));
       const MergeFit fit =
@@ -304,15 +330,9 @@ double SampleTolerance(Point2D first, Point2D last, double tolerance) {
 }
 
 bool HandleAngleOk(const Cubic& piece, HandleEnd end) {
-  const Point2D chord = UnitDirection(piece.p0, piece.p3).direction;
   const Point2D handle = end == HandleEnd::kStart ? UnitDirection(piece.p0, piece.p1).direction
                                                   : UnitDirection(piece.p2, piece.p3).direction;
-  const double cosine = Dot2D(chord, handle);
-  const SideOfLimit side = SideOf(cosine, kHandleLimit);
-  if (side != SideOfLimit::kNear) return side == SideOfLimit::kBelow;
-  // Rounding may push the dot product of parallel unit vectors past 1.
-  const double degrees = AcosClamped(cosine) * kDegreesPerRadian;
-  return std::fabs(degrees) < kMostHandleDegrees;
+  return HandleWithinLimit(piece, handle);
 }
 
 }  // namespace kelvra

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/primitives/vectors.h"
 
 namespace kelvra {
 
@@ -47,11 +48,12 @@ struct MergeFit {
 };
 
 /// The cubic for a run of `pieces` (2 .. 8) pieces: `run` from its first point (3 pieces + 1
-/// points), `knots` from its first joint, T0 and T1 the unit tangents at its start (forward)
-/// and at its end (pointing back into the curve).
+/// points), `knots` from its first joint, `start` and `end` the run's tangents as UnitDirection
+/// measures them from its first point to the second (forward) and from its last point to the
+/// one before (pointing back into the curve).
 MergeFit MergeFitTest(std::span<const Point2D> run, std::span<const double> knots,
-                      std::int32_t pieces, Point2D start_tangent, Point2D end_tangent,
-                      double tolerance, MergeSamples& samples);
+                      std::int32_t pieces, const UnitDirectionResult& start,
+                      const UnitDirectionResult& end, double tolerance, MergeSamples& samples);
 
 /// The distance estimate from `sample` to the implicit curve of the cubic, and whether it lies
 /// within `tolerance`. The estimate is the same at every scale. Where the curve's gradient

@@ -264,6 +264,24 @@ TEST(RasterLoadingTest, GreyPngsOfEveryKindGiveTheSameBitsAndGreys) {
   }
 }
 
+TEST(RasterLoadingTest, PngWhosePixelsWereDamagedIsRefused) {
+  constexpr int kWidth = 9, kHeight = 2;
+  const std::vector<bool> black(kWidth * kHeight, true);
+  for (const int depth : {1, 8}) {
+    std::string file = GreyPng(kWidth, kHeight, depth, black, "");
+    // The first pixel byte of the stored block: past the chunk's type, the zlib header, the
+    // block's header and the row's filter byte. The chunk's CRC still names the old byte.
+    const std::size_t pixel = file.find("IDAT") + 4 + 2 + 5 + 1;
+    file[pixel] = static_cast<char>(~file[pixel]);
+    host::ResetHost();
+    const std::filesystem::path path = WriteFile("sarvello-damaged.png", file);
+    host::RasterImageRecord* raster = host::NewRasterImage();
+    EXPECT_FALSE(host::LoadRasterImageKind0(path.string(), raster)) << depth;
+    host::FreeRasterImage(raster);
+    std::filesystem::remove(path);
+  }
+}
+
 TEST(RasterLoadingTest, FileThatIsNoImageIsRefused) {
   host::ResetHost();
   const std::filesystem::path path = WriteFile("sarvello-not-an-image.bmp", "BM not really");

@@ -161,6 +161,32 @@ TEST(Container, ReadFromAPieceAnswersAsOneThatCopiesItsPoints) {
   }
 }
 
+TEST(VoteInside, TellsWhenTheVoteWithoutTheLastPointFindsTheSame) {
+  struct Case {
+    const char* name;
+    std::vector<Point2D> candidate;
+    Vote vote;
+    bool same_without_last;
+  };
+  const Case cases[] = {
+      {"well inside", CirclePoints({0.2, -0.1}, 3), Vote::kInside, true},
+      {"well outside", Square({20, 20}, 1), Vote::kOutside, true},
+      {"larger than the container", CirclePoints({0, 0}, 12), Vote::kOutside, true},
+      {"its twin, all on the outline", CirclePoints({0, 0}, 10), Vote::kOnOutline, false},
+  };
+  const std::vector<Point2D> circle = CirclePoints({0, 0}, 10);
+  const Container container(circle, CurveSlotBox(circle));
+  for (const Case& c : cases) {
+    const double area = BoxArea(CurveSlotBox(c.candidate));
+    bool same = !c.same_without_last;
+    EXPECT_EQ(VoteInside(container, c.candidate, area, true, &same), c.vote) << c.name;
+    EXPECT_EQ(same, c.same_without_last) << c.name;
+    if (same) {
+      EXPECT_EQ(VoteInside(container, c.candidate, area, false), c.vote) << c.name;
+    }
+  }
+}
+
 TEST(TurnSign, IsTheSignOfTheCrossProductWithinTheTolerance) {
   EXPECT_EQ(TurnSign({0, 0}, {1, 0}, {0, 0}, {0, 1}), 1);
   EXPECT_EQ(TurnSign({0, 0}, {0, 1}, {0, 0}, {1, 0}), -1);

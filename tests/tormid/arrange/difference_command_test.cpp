@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -367,6 +369,75 @@ TEST_F(DifferenceTest, TellsAClosedContourFromItsEndsAsFromItsPoints) {
     EXPECT_EQ(tormid::cutting::IsClosedContour(tormid::cutting::EntityToBezierPoints(path)),
               c.closed)
         << c.path;
+  }
+}
+
+TEST_F(DifferenceTest, ReadsACutterAgainstItsSenseAsItsReversedCopyReads) {
+  // The contours of two letters in one compound.
+  auto letters = [] {
+    const Handle text = DrawWord("Bg", {{}, 1.5, {0.2, 0.1}});
+    std::vector<Handle> paths;
+    for (Handle glyph : CopyGlyphPaths(text, host::lists::kLastScratch)) {
+      if (host::GetEntityRecord(glyph).IsContainer(host::SubKind::kPath)) {
+        paths.push_back(glyph);
+      } else {
+        for (Handle path : host::Members(host::GetEntityRecord(glyph).child)) paths.push_back(path);
+      }
+    }
+    host::DeleteEntity(text);
+    const std::optional<host::PathBuild> compound =
+        host::BeginPathEntity(CurrentList(), host::SubKind::kCompound, 0);
+    host::AddToCompound(paths, compound->object);
+    host::FinishEntity(compound->object);
+    return compound->object;
+  };
+  struct Case {
+    const char* name;
+    std::function<Handle()> draw;
+    bool read;  // read in place, else copied
+  };
+  const Case cases[] = {
+      {"lines and curves",
+       [] { return DrawPath("M 0 0 L 2 0 C 2.5 0.3 2.7 1.1 2 2 C 1.3 1.7 0.1 1.4 0 0 Z"); }, true},
+      {"a compound of letters", letters, true},
+      {"an open path", [] { return DrawPath("M 0 0 L 1 0 L 1 1"); }, false},
+      {"a text",
+       [] {
+         return DrawWord("O", {{}, 2.0, {0, 0}});
+       },
+       false},
+      {"an ellipse",
+       [] {
+         return host::CreateEllipseEntity(CurrentList(), {0.8, 0.8}, {0.7, 0.5}, 0.3);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    host::ResetHost();
+    const Handle cutter = c.draw();
+    ASSERT_NE(cutter, 0u) << c.name;
+    const std::optional<tormid::cutting::ReversedCutter> read =
+        tormid::cutting::ReadCutterReversed(cutter);
+    ASSERT_EQ(read.has_value(), c.read) << c.name;
+    if (!read) continue;
+    // The copy that the command makes where it cannot read the cutter in place.
+    const std::optional<host::PathBuild> holder =
+        host::BeginPathEntity(host::lists::kFirstScratch, host::SubKind::kCompound, 0);
+    ASSERT_TRUE(holder && tormid::cutting::CopyCutterReversed(holder->object, cutter) &&
+                host::FinishEntity(holder->object));
+    const Handle copy = *host::Members(host::GetEntityRecord(holder->object).child).begin();
+    const host::EntityRecord& record = host::GetEntityRecord(copy);
+    std::vector<Handle> paths{copy};
+    if (read->compound) {
+      EXPECT_EQ(read->box, record.box()) << c.name;
+      paths.clear();
+      for (Handle path : host::Members(record.child)) paths.push_back(path);
+    }
+    ASSERT_EQ(paths.size(), read->paths.size()) << c.name;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      EXPECT_EQ(tormid::cutting::EntityToBezierPoints(paths[k]), read->paths[k].points) << c.name;
+      EXPECT_EQ(host::GetEntityRecord(paths[k]).box(), read->paths[k].box) << c.name << " " << k;
+    }
   }
 }
 

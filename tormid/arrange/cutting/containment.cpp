@@ -386,35 +386,39 @@ std::vector<Point2D> Container::Polygon() const {
 
 namespace {
 
+/// How far the vote went before it was answered.
+enum class VoteEnd { kBeforeLast, kLater, kUnanswered };
+
 /// Asks the points of a candidate that the vote takes, in order, until `ask` is answered: the
 /// middle of every segment, then the start of every segment (and, with `with_last`, the last
 /// point too), then every segment's points at the quarters, for a vote that the usual points
 /// left open. Each point is worked out only when it is asked.
 template <class Ask>
-bool AskVotePoints(std::span<const Point2D> points, bool with_last, Ask&& ask) {
+VoteEnd AskVotePoints(std::span<const Point2D> points, bool with_last, Ask&& ask) {
   auto segment = [&](std::size_t k) {
     return Cubic{points[k], points[k + 1], points[k + 2], points[k + 3]};
   };
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    if (ask(segment(k).SplitAt(0.5).first.p3)) return true;
+    if (ask(segment(k).SplitAt(0.5).first.p3)) return VoteEnd::kBeforeLast;
   }
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
-    if (ask(points[k])) return true;
+    if (ask(points[k])) return VoteEnd::kBeforeLast;
   }
-  if (with_last && !points.empty() && ask(points.back())) return true;
+  if (with_last && !points.empty() && ask(points.back())) return VoteEnd::kLater;
   // Outlines that share stretches leave few points off the container's outline: the quarters
   // are asked too before the vote gives up.
   for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
     const Cubic curve = segment(k);
-    if (ask(curve.At(0.25)) || ask(curve.At(0.75))) return true;
+    if (ask(curve.At(0.25)) || ask(curve.At(0.75))) return VoteEnd::kLater;
   }
-  return false;
+  return VoteEnd::kUnanswered;
 }
 
 }  // namespace
 
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
-                double candidate_box_area, bool with_last) {
+                double candidate_box_area, bool with_last, bool* same_without_last) {
+  if (same_without_last) *same_without_last = true;
   if (candidate_box_area > container.box_area()) return Vote::kOutside;
   int vote = kUndecided;
   bool any_off_outline = false;
@@ -434,7 +438,9 @@ Vote VoteInside(const Container& container, std::span<const Point2D> candidate_p
     }
     return false;
   };
-  if (AskVotePoints(candidate_points, with_last, ask)) return decided;
+  const VoteEnd end = AskVotePoints(candidate_points, with_last, ask);
+  if (same_without_last) *same_without_last = end == VoteEnd::kBeforeLast;
+  if (end != VoteEnd::kUnanswered) return decided;
   return any_off_outline ? Vote::kOutside : Vote::kOnOutline;
 }
 

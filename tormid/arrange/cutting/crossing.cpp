@@ -843,7 +843,6 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
           x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
         }
         Exchange(a, place_a, b, place_b, x, state, cut_off);
-        state.segment = sa;
         return {true};
       }
     }
@@ -885,7 +884,6 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
         do {
           ++i;
         } while (i < slots.size() && slots[i].passive);
-        state.segment = CrossingState::kPastEverySegment;
         if (i + 1 >= slots.size()) break;
       }
       j = i + 1;
@@ -935,7 +933,6 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     }
     if (slots[i].Empty()) {
       workspace.RemoveCurveSlot(i);
-      state.segment = CrossingState::kPastEverySegment;
       j = i + 1;
       pass_changed = false;
       if (i + 1 >= slots.size()) break;

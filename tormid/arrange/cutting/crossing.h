@@ -30,12 +30,9 @@ inline constexpr std::size_t kMaxCrossingsOnSegment = 20;
 /// equals 0 within 1e-8, else 1 for positive and -1 for negative.
 int TurnSign(Point2D a0, Point2D a1, Point2D b0, Point2D b1);
 
-/// What the crossing step keeps between exchanges: the segment of A that held the last crossing
-/// used (past every segment before the first), and the next number for the ends that a cut
-/// leaves to be joined.
+/// What the crossing step keeps between exchanges: the next number for the ends that a cut
+/// leaves to be joined, and the curve pairs already solved.
 struct CrossingState {
-  static constexpr std::size_t kPastEverySegment = static_cast<std::size_t>(-1);
-  std::size_t segment = kPastEverySegment;
   std::uint32_t next_link = 1;
   std::uint32_t NewLink() { return next_link++; }
   /// The crossings of pairs of curved segments already solved, by the pair's points: the scans

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -345,6 +346,20 @@ void RefreshSlot(CurveSlot& slot);
 
 class FlatteningCache;
 
+/// What the grouping of a compound's contours into islands found of one contour inside another,
+/// with the boxes that it went by, where the vote was answered before the last point: orienting
+/// the same contours with the same boxes would find the same.
+struct NestingAnswer {
+  Box2D container_box;
+  Box2D candidate_box;
+  bool inside = false;
+};
+
+/// The key of a nesting answer: the container's path and the candidate's.
+inline std::uint64_t NestingKey(std::uint32_t container, std::uint32_t candidate) {
+  return (std::uint64_t{container} << 32) | candidate;
+}
+
 /// The slots of one command; `last` is the index of the last used one (-1 when empty).
 struct CurveWorkspace {
   std::vector<CurveSlot> slots;
@@ -353,6 +368,8 @@ struct CurveWorkspace {
   std::map<std::vector<std::uint32_t>, std::vector<CurveSlot>> loaded_operands;
   /// The curved segments that containment questions flattened, shared by the steps.
   std::shared_ptr<FlatteningCache> flattenings;
+  /// What the island grouping found of the subject's contours, by NestingKey.
+  std::unordered_map<std::uint64_t, NestingAnswer> nesting;
   /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,10 @@ bool Succeeded(CutFailure failure) {
 }
 
 /// Loads the closed paths as one operand's contours, oriented by their depth among them; an
-/// operand loaded before is taken as it was loaded.
+/// operand loaded before is taken as it was loaded. With `read`, each path's contour is the one
+/// read for it there, in the same order.
 bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
-                 CurveWorkspace& workspace) {
+                 CurveWorkspace& workspace, std::span<const ReversedPath* const> read = {}) {
   std::vector<std::uint32_t> key(paths.begin(), paths.end());
   key.push_back(static_cast<std::uint32_t>(tag) * 2 + (reversed ? 1 : 0));
   if (const auto known = workspace.loaded_operands.find(key);
@@ -73,22 +75,48 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
     return true;
   }
   const std::size_t first = workspace.slots.size();
-  for (Handle path : paths) {
+  std::vector<Handle> loaded;  // the path of each slot from `first` on
+  for (std::size_t k = 0; k < paths.size(); ++k) {
     host::SetBusyState(host::BusyState::kStep);
-    std::vector<Point2D> points = EntityToBezierPoints(path);
+    const Handle path = paths[k];
+    std::vector<Point2D> points = read.empty() ? EntityToBezierPoints(path) : read[k]->points;
     if (!IsClosedContour(points)) continue;
-    if (!LoadCurveSlot(path, std::move(points), tag, workspace)) {
+    // A contour read against its path's sense has its own box, and the other direction.
+    const bool done =
+        read.empty()
+            ? LoadCurveSlot(path, std::move(points), tag, workspace)
+            : LoadCurveSlot(std::move(points), tag,
+                            host::GetEntityRecord(path).Has(host::entity_flag::kSolid) ? -1 : 1,
+                            read[k]->box, workspace);
+    if (!done) {
       host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
       return false;
     }
+    loaded.push_back(path);
   }
-  OrientByDepth(workspace, first, reversed);
-  std::vector<CurveSlot>& kept = workspace.loaded_operands[key];
-  kept.assign(workspace.slots.begin() + static_cast<long>(first), workspace.slots.end());
-  for (CurveSlot& slot : kept) {
-    slot.points.Share();
-    slot.notes.Share();
+  // The island grouping asked some of the same questions of the same contours, in their own
+  // sense, with boxes that it kept: where the boxes agree, its answers stand.
+  KnownNesting known;
+  if (!reversed && read.empty() && !workspace.nesting.empty()) {
+    known = [&](std::size_t candidate, std::size_t container) -> std::optional<bool> {
+      const auto found =
+          workspace.nesting.find(NestingKey(loaded[container - first], loaded[candidate - first]));
+      if (found == workspace.nesting.end() ||
+          !(found->second.container_box == workspace.slots[container].box) ||
+          !(found->second.candidate_box == workspace.slots[candidate].box)) {
+        return std::nullopt;
+      }
+      return found->second.inside;
+    };
   }
+  OrientByDepth(workspace, first, reversed, known);
+  // Shared from now on, by the slots and the copies kept: each is copied only where it is cut.
+  for (std::size_t k = first; k < workspace.slots.size(); ++k) {
+    workspace.slots[k].points.Share();
+    workspace.slots[k].notes.Share();
+  }
+  workspace.loaded_operands[key].assign(workspace.slots.begin() + static_cast<long>(first),
+                                        workspace.slots.end());
   return true;
 }
 
@@ -103,11 +131,18 @@ Box2D BoxOfSlots(const CurveWorkspace& workspace, std::size_t first) {
 // ------------------------------------------------------------------------------------------
 // Difference
 
-/// One Difference step with the cutter paths given, loaded against the subject's sense.
-bool CutStep(const std::vector<Handle>& cutter_paths, CurveWorkspace& workspace,
-             Box2D& subject_box) {
+/// The cutter against the subject's sense: read where it lies, or else its reversed copy.
+struct Cutter {
+  std::optional<ReversedCutter> read;
+  Handle copy = host::kNoHandle;
+};
+
+/// One Difference step with the cutter paths given, loaded against the subject's sense (with
+/// `read`, as read there).
+bool CutStep(const std::vector<Handle>& cutter_paths, CurveWorkspace& workspace, Box2D& subject_box,
+             std::span<const ReversedPath* const> read = {}) {
   const std::size_t first = workspace.slots.size();
-  if (!LoadOperand(cutter_paths, PieceTag::kCutter, true, workspace)) return false;
+  if (!LoadOperand(cutter_paths, PieceTag::kCutter, true, workspace, read)) return false;
   if (workspace.slots.size() == first) return true;
   return Succeeded(DifferencePieces(workspace, subject_box, BoxOfSlots(workspace, first)));
 }
@@ -144,9 +179,29 @@ bool CutWithCutter(Handle cutter, CurveWorkspace& workspace, Box2D& subject_box)
   return meeting.empty() || CutStep(meeting, workspace, subject_box);
 }
 
+/// The steps that CutWithCutter takes over the cutter's copy, for the cutter read in place: the
+/// copy is a compound that holds the cutter's, so a compound cutter takes part where its box
+/// meets the subject's, and its paths that meet it are cut by in one step.
+bool CutWithReversed(const ReversedCutter& cutter, CurveWorkspace& workspace, Box2D& subject_box) {
+  if (cutter.compound && !host::BoxesOverlap(cutter.box, subject_box)) return true;
+  std::vector<Handle> meeting;
+  std::vector<const ReversedPath*> read;
+  for (const ReversedPath& path : cutter.paths) {
+    if (!host::BoxesOverlap(path.box, subject_box)) continue;
+    meeting.push_back(path.path);
+    read.push_back(&path);
+  }
+  return meeting.empty() || CutStep(meeting, workspace, subject_box, read);
+}
+
+bool CutWithCutter(const Cutter& cutter, CurveWorkspace& workspace, Box2D& subject_box) {
+  return cutter.read ? CutWithReversed(*cutter.read, workspace, subject_box)
+                     : CutWithCutter(cutter.copy, workspace, subject_box);
+}
+
 /// The subject's contours of one island cut by the whole cutter and stored. Open paths are
 /// stored again as they are.
-bool DifferenceIsland(Handle result, const std::vector<Handle>& paths, Handle cutter,
+bool DifferenceIsland(Handle result, const std::vector<Handle>& paths, const Cutter& cutter,
                       CurveWorkspace& workspace) {
   workspace.FreeCurveSlots();
   for (Handle path : paths) {
@@ -165,14 +220,16 @@ template <class PerIsland>
 bool ForEachIsland(Handle compound, const std::vector<Handle>& children, CurveWorkspace& workspace,
                    PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
-  for (const std::vector<Handle>& island : IslandsByNesting(compound, Flattenings(workspace))) {
+  for (const std::vector<Handle>& island :
+       IslandsByNesting(compound, Flattenings(workspace), &workspace.nesting)) {
     host::SetBusyState(host::BusyState::kStep);
     if (!per_island(island)) return false;
   }
   return true;
 }
 
-bool DifferenceEntity(Handle result, Handle subject, Handle cutter, CurveWorkspace& workspace) {
+bool DifferenceEntity(Handle result, Handle subject, const Cutter& cutter,
+                      CurveWorkspace& workspace) {
   const EntityRecord& record = host::GetEntityRecord(subject);
   if (record.IsContainer(SubKind::kPath)) {
     return DifferenceIsland(result, {subject}, cutter, workspace);
@@ -360,12 +417,16 @@ SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferencePara
     const Handle subject = host::GetSelectionSlot(0);
     const Handle cutter = host::GetSelectionSlot(1);
     host::ClearEntityList(kCutterCopyList);
-    const std::optional<host::PathBuild> cutter_copy =
-        host::BeginPathEntity(kCutterCopyList, SubKind::kCompound, 0);
-    if (!cutter_copy || !CopyCutterReversed(cutter_copy->object, cutter) ||
-        !host::FinishEntity(cutter_copy->object)) {
-      ClearScratchLists();
-      return frame.Failed();
+    Cutter against{ReadCutterReversed(cutter)};
+    if (!against.read) {
+      const std::optional<host::PathBuild> cutter_copy =
+          host::BeginPathEntity(kCutterCopyList, SubKind::kCompound, 0);
+      if (!cutter_copy || !CopyCutterReversed(cutter_copy->object, cutter) ||
+          !host::FinishEntity(cutter_copy->object)) {
+        ClearScratchLists();
+        return frame.Failed();
+      }
+      against.copy = cutter_copy->object;
     }
     const std::optional<host::PathBuild> result =
         host::BeginPathEntity(host::GetEntityLayer(subject), SubKind::kCompound, 0);
@@ -374,7 +435,7 @@ SARVELLO_EXPORT int HF_Difference(host::FuncStatus* status, host::DifferencePara
     workspace.trace = &TraceLine;
     std::vector<Handle> operands{subject};
     if (params->keep_cutter == 0) operands.push_back(cutter);
-    const bool done = DifferenceEntity(result->object, subject, cutter_copy->object, workspace) &&
+    const bool done = DifferenceEntity(result->object, subject, against, workspace) &&
                       FinishResult(result->object, operands);
     ClearScratchLists();
     return done ? frame.Done() : frame.Failed();

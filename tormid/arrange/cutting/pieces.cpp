@@ -47,7 +47,8 @@ std::shared_ptr<FlatteningCache> Flattenings(CurveWorkspace& workspace) {
   return workspace.flattenings;
 }
 
-void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) {
+void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
+                   const KnownNesting& known) {
   std::vector<CurveSlot>& slots = workspace.slots;
   for (std::size_t k = first; k < slots.size(); ++k) RefreshSlot(slots[k]);
   std::vector<std::optional<Container>> containers(slots.size() - first);
@@ -56,6 +57,10 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed) 
   for (std::size_t k = first; k < slots.size(); ++k) {
     for (std::size_t m = first; m < slots.size(); ++m) {
       if (m == k || !BoxWithin(slots[k].box, slots[m].box)) continue;
+      if (const std::optional<bool> inside = known ? known(k, m) : std::nullopt) {
+        if (*inside) ++depth[k - first];
+        continue;
+      }
       std::optional<Container>& container = containers[m - first];
       if (!container) container.emplace(slots[m], flattenings);
       if (VoteInside(*container, slots[k].points, BoxArea(slots[k].box), false) == Vote::kInside) {

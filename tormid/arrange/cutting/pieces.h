@@ -3,7 +3,9 @@
 // count for each piece the outlines and holes around it, and keep what the operation keeps.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tormid/arrange/cutting/crossing.h"
@@ -18,7 +20,12 @@ std::shared_ptr<FlatteningCache> Flattenings(CurveWorkspace& workspace);
 /// Turns the pieces from `first` on (one operand's contours) as their even-odd depth among them
 /// says: outlines counter-clockwise, holes clockwise, islands in holes counter-clockwise; with
 /// `reversed` (the cutter of Difference) the other way round. Gives each its direction and box.
-void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed);
+/// `known`, where given, may answer whether the piece `candidate` lies inside the piece
+/// `container` (both indexes of slots) in place of a vote, as the vote would.
+using KnownNesting =
+    std::function<std::optional<bool>(std::size_t candidate, std::size_t container)>;
+void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
+                   const KnownNesting& known = {});
 
 /// For every piece, the sum over the pieces around it of +1 for an outline and -1 for a hole.
 /// Passive pieces take no part.

@@ -48,11 +48,18 @@ bool MayLieWithin(const Box2D& inner, const Box2D& outer) {
            inner.max.y > outer.max.y);
 }
 
-bool Inside(const Contour& container, const Contour& candidate) {
+/// With `answers`, an answer that a vote without the last point would share is kept there.
+bool Inside(const Contour& container, const Contour& candidate,
+            std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr) {
   if (container.path == candidate.path) return false;
   if (!MayLieWithin(candidate.box, container.box)) return false;
-  return VoteInside(container.container, candidate.points, BoxArea(candidate.box), true) ==
-         Vote::kInside;
+  bool same_without_last = false;
+  const bool inside = VoteInside(container.container, candidate.points, BoxArea(candidate.box),
+                                 true, &same_without_last) == Vote::kInside;
+  if (answers && same_without_last) {
+    (*answers)[NestingKey(container.path, candidate.path)] = {container.box, candidate.box, inside};
+  }
+  return inside;
 }
 
 /// For every contour, in ascending order, the others whose boxes may lie in its box or hold it:
@@ -98,9 +105,10 @@ std::vector<std::vector<std::size_t>> RelatedContours(const std::vector<Contour>
   return related;
 }
 
-}  // namespace
-
-std::vector<Point2D> EntityToBezierPoints(Handle path) {
+/// A path's nodes as a Bézier point array (EntityToBezierPoints), each node also handed to
+/// `take(node, first)`; the reading stops, incomplete, where `take` returns false.
+template <class Take>
+std::vector<Point2D> ReadBezierPoints(Handle path, Take&& take) {
   std::vector<Point2D> points;
   const EntityRecord& record = host::GetEntityRecord(path);
   points.reserve(3 * host::CountChain(record.child) + 1);
@@ -108,6 +116,7 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
   for (Handle node = *host::Members(record.child).begin(); node != host::kNoHandle;) {
     const EntityRecord& n = host::GetEntityRecord(node);
     node = n.next;
+    if (!take(n, points.empty())) break;
     if (points.empty()) {
       points.push_back(n.first());
       continue;
@@ -122,6 +131,70 @@ std::vector<Point2D> EntityToBezierPoints(Handle path) {
     }
   }
   return points;
+}
+
+/// A path read against its sense, as its copy by CopyCutterReversed would read: nothing where
+/// the copy would differ from the path's own points run backwards.
+std::optional<ReversedPath> ReadPathReversed(Handle path) {
+  std::vector<bool> curved;  // for each segment
+  bool plain = true;
+  std::vector<Point2D> points = ReadBezierPoints(path, [&](const EntityRecord& node, bool first) {
+    // The copy starts each segment where the node before ended, which is the point read
+    // only for lines and curves with their controls, after a start that is not a curve.
+    const bool curve = node.kind == EntityKind::kCurveNode;
+    plain = first ? !curve
+                  : (curve ? node.As<host::CurveControl>() != nullptr
+                           : node.kind == EntityKind::kLineNode);
+    if (!first) curved.push_back(curve);
+    return plain;
+  });
+  // A copy whose ends do not meet exactly may have its end moved onto its start as it is
+  // finished, and its building calls refuse points that are not finite.
+  if (!plain || points.size() < 4 || !(points.front() == points.back()) ||
+      !std::all_of(points.begin(), points.end(), [](Point2D p) { return host::IsFinite(p); })) {
+    return std::nullopt;
+  }
+  std::reverse(points.begin(), points.end());
+  // The copy's box: its start, then each segment's as its nodes are appended, a curve's box
+  // taken in the copy's own sense.
+  Box2D box = host::MinMaxOfPoints(points[0], points[0]);
+  const std::size_t segments = curved.size();
+  for (std::size_t j = 0; j < segments; ++j) {
+    const std::size_t k = 3 * j;
+    host::ExtendBBox(curved[segments - 1 - j] ? host::GetCurveBox({points[k], points[k + 1],
+                                                                   points[k + 2], points[k + 3]})
+                                              : host::MinMaxOfPoints(points[k + 3], points[k + 3]),
+                     box);
+  }
+  return ReversedPath{path, std::move(points), box};
+}
+
+}  // namespace
+
+std::vector<Point2D> EntityToBezierPoints(Handle path) {
+  return ReadBezierPoints(path, [](const EntityRecord&, bool) { return true; });
+}
+
+std::optional<ReversedCutter> ReadCutterReversed(Handle object) {
+  const EntityRecord& record = host::GetEntityRecord(object);
+  ReversedCutter cutter;
+  auto read = [&](Handle path) {
+    std::optional<ReversedPath> reversed = ReadPathReversed(path);
+    if (!reversed) return false;
+    host::ExtendBBox(reversed->box, cutter.box);
+    cutter.paths.push_back(std::move(*reversed));
+    return true;
+  };
+  if (record.IsContainer(SubKind::kPath)) {
+    if (!read(object)) return std::nullopt;
+    return cutter;
+  }
+  if (!record.IsContainer(SubKind::kCompound)) return std::nullopt;
+  cutter.compound = true;
+  for (Handle child : host::Members(record.child)) {
+    if (!IsPlainPath(child) || !read(child)) return std::nullopt;
+  }
+  return cutter;
 }
 
 bool IsClosedContour(Handle path) {
@@ -152,16 +225,22 @@ bool IsClosedContour(std::span<const Point2D> points) {
 
 bool LoadCurveSlot(Handle path, std::vector<Point2D> points, PieceTag tag,
                    CurveWorkspace& workspace) {
-  if (workspace.Full()) return false;
   const EntityRecord& record = host::GetEntityRecord(path);
+  return LoadCurveSlot(std::move(points), tag, record.Has(host::entity_flag::kSolid) ? 1 : -1,
+                       record.box(), workspace);
+}
+
+bool LoadCurveSlot(std::vector<Point2D> points, PieceTag tag, int direction, const Box2D& box,
+                   CurveWorkspace& workspace) {
+  if (workspace.Full()) return false;
   CurveSlot slot;
   slot.points = std::move(points);
   slot.notes.assign(slot.SegmentCount(),
                     SegmentNote::Of(tag == PieceTag::kCutter ? Origin::kCutter : Origin::kSubject));
   slot.tag = tag;
   slot.closed = true;
-  slot.direction = record.Has(host::entity_flag::kSolid) ? 1 : -1;
-  slot.box = record.box();
+  slot.direction = direction;
+  slot.box = box;
   workspace.slots.push_back(std::move(slot));
   return true;
 }
@@ -198,7 +277,8 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
 }
 
 std::vector<std::vector<Handle>> IslandsByNesting(
-    Handle compound, const std::shared_ptr<FlatteningCache>& flattenings) {
+    Handle compound, const std::shared_ptr<FlatteningCache>& flattenings,
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
@@ -230,10 +310,10 @@ std::vector<std::vector<Handle>> IslandsByNesting(
     };
     std::size_t inner = next_related(outer, outer + 1);
     while (inner < contours.size()) {
-      if (inner != outer && Inside(contours[outer], contours[inner])) {
+      if (inner != outer && Inside(contours[outer], contours[inner], answers)) {
         add_to_island(inner);
         inner = next_related(outer, inner + 1);
-      } else if (inner != outer && Inside(contours[inner], contours[outer])) {
+      } else if (inner != outer && Inside(contours[inner], contours[outer], answers)) {
         add_to_island(outer);
         outer = inner;
         exchanged = true;

@@ -4,7 +4,9 @@
 // into islands.
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "host/entity.h"
@@ -24,6 +26,9 @@ bool IsClosedContour(std::span<const Point2D> points);
 /// origin and the path's box; false when the workspace is full.
 bool LoadCurveSlot(host::Handle path, std::vector<Point2D> points, PieceTag tag,
                    CurveWorkspace& workspace);
+/// The same with the slot's direction (1 or -1) and box given.
+bool LoadCurveSlot(std::vector<Point2D> points, PieceTag tag, int direction, const Box2D& box,
+                   CurveWorkspace& workspace);
 
 /// Writes one piece as a new path at the end of the list. A piece of fewer than 4 points is
 /// dropped with a trace line, a single segment whose ends meet silently. False when a building
@@ -37,11 +42,34 @@ bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 /// The contours of a compound of paths by islands: each contour that lies inside no other and
 /// holds none alone, and each outer contour with every contour inside it, the inner ones first
 /// and the outer one last. With `flattenings`, the contours' curves are flattened through it, so
-/// that later questions about the same contours find them flattened.
+/// that later questions about the same contours find them flattened; with `answers`, what it
+/// found of one contour inside another is kept there.
 std::vector<std::vector<host::Handle>> IslandsByNesting(
-    host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr);
+    host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr,
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);
+
+/// A path of the cutter read against its sense where it lies: the points and the box that its
+/// copy by CopyCutterReversed would have.
+struct ReversedPath {
+  host::Handle path = host::kNoHandle;
+  std::vector<Point2D> points;
+  Box2D box;
+};
+
+/// A cutter that is a path or a compound of paths, read against its sense without a copy.
+struct ReversedCutter {
+  bool compound = false;
+  std::vector<ReversedPath> paths;
+  Box2D box;  // of all its paths, as the compound's copy would have it
+};
+
+/// The cutter read as CopyCutterReversed and EntityToBezierPoints would read its copy, without
+/// the copy; nothing where it must be copied: it is not a path or a compound of paths, or one of
+/// its paths has a node other than a line or a curve after its start, a point that is not
+/// finite, or a last point that is not exactly its first.
+std::optional<ReversedCutter> ReadCutterReversed(host::Handle object);
 
 }  // namespace tormid::cutting

@@ -57,6 +57,20 @@ Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident
   return FindRealSelfCrossings(&contour, coincident_distance);
 }
 
+/// The same with the elements of the path as it then stands, for the loops' stretches.
+struct ListedCrossings {
+  CrossingList crossings;
+  std::vector<ElementRef> elements;
+};
+Result<ListedCrossings> RealSelfCrossingsListed(ContourRecord& contour,
+                                                double coincident_distance) {
+  Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(*contour.path);
+  if (!elements.ok()) return elements.code();
+  Result<CrossingList> crossings = FindRealSelfCrossings(&contour, coincident_distance, *elements);
+  if (!crossings.ok()) return crossings.code();
+  return ListedCrossings{std::move(*crossings), std::move(*elements)};
+}
+
 void GrowRegionBox(RegionRecord& region) {
   for (const ContourRecord* contour : region.contours) {
     if (contour->path) ExtendBBox(contour->path->box, region.box);
@@ -87,6 +101,9 @@ class StretchSource {
     Result<std::vector<ElementRef>> listed = ListElements(path);
     if (listed) elements_ = std::move(*listed);
   }
+  /// A source over the path's elements as ListElements gave them.
+  StretchSource(const PathRecord& path, std::vector<ElementRef> elements)
+      : path_(path), elements_(std::move(elements)) {}
 
   const PathRecord& path() const { return path_; }
 
@@ -226,9 +243,9 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
 /// The loops that keep to the offset side: each starts at a passage marked toward the side
 /// whose next passage along the path is marked away from it.
 Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, CrossingList& crossings,
-                                      bool open, const PathRecord& path, const Progress& progress) {
+                                      bool open, const StretchSource& source,
+                                      const Progress& progress) {
   RegionList loops;
-  const StretchSource source(path);
   // A walk that finds no loop, or one too small to keep, hands its passages back as they were:
   // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
   // re-marked passages that the true loop through the knot needs.
@@ -404,11 +421,11 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
                                                const Progress& progress) {
   if (contours.empty() || !contours.front()->path) return Code::kEmpty;
   ContourRecord& contour = *contours.front();
-  Result<CrossingList> crossings = RealSelfCrossings(contour, kTwoSidedCoincidentDistance);
+  Result<ListedCrossings> crossings = RealSelfCrossingsListed(contour, kTwoSidedCoincidentDistance);
   if (!crossings.ok()) return crossings.code();
-  if (crossings->empty()) return UncrossedRegion(contours, open);
+  if (crossings->crossings.empty()) return UncrossedRegion(contours, open);
 
-  CrossingList& list = *crossings;
+  CrossingList& list = crossings->crossings;
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   const PathRecord& path = *contour.path;
@@ -420,7 +437,9 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
     if (!found.ok()) return found.code();
     stretch = std::move(*found);
   }
-  Result<RegionList> loops = CollectMarkedLoops(source_area, tolerance, list, open, path, progress);
+  const StretchSource source(path, std::move(crossings->elements));
+  Result<RegionList> loops =
+      CollectMarkedLoops(source_area, tolerance, list, open, source, progress);
   if (!loops.ok()) return loops.code();
   if (stretch) loops->push_back(std::move(stretch));
   return loops;

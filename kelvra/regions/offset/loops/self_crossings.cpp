@@ -94,7 +94,12 @@ Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve) {
 }
 
 Code SplitInflectedCubics(PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  const Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(path);
+  return elements.ok() ? Code::kDone : elements.code();
+}
+
+Result<std::vector<ElementRef>> SplitInflectedCubicsAndList(PathRecord& path) {
+  Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
   std::vector<bool> flagged(elements->size(), false);
   std::int32_t count = 0;
@@ -105,7 +110,7 @@ Code SplitInflectedCubics(PathRecord& path) {
       ++count;
     }
   }
-  if (count == 0) return Code::kDone;
+  if (count == 0) return elements;
 
   const Result<bool> long_form = PathIsLongForm(path);
   if (!long_form.ok()) return long_form.code();
@@ -133,7 +138,7 @@ Code SplitInflectedCubics(PathRecord& path) {
     if (Failed(code)) return code;
   }
   path = std::move(split);
-  return Code::kDone;
+  return ListElements(path);
 }
 
 /// Below this many elements every pair is simply tried.
@@ -152,17 +157,21 @@ bool PairMayMeet(const std::vector<Box2D>& boxes, std::size_t i, std::size_t j) 
 
 }  // namespace
 
+/// A pair i < j of elements as one number that sorts as the pair does: i in the high half.
+using ElementPairKey = std::uint64_t;
+constexpr int kPairKeyShift = 32;
+
 /// For a contour of more than a few elements (the offset of a huge curve holds hundreds of
 /// thousands of them), the pairs i < j of elements whose boxes overlap (PairMayMeet), found by a
 /// sweep over the boxes' left edges and given in the order of a plain double loop over i and
 /// then j, so that every later step sees them as that loop would. None for a short contour, one
 /// with a box that is not a finite, ordered interval, or one whose boxes nearly all overlap:
-/// such a contour tries every pair.
-std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
-    const std::vector<Box2D>& boxes) {
+/// such a contour tries every pair; and for one of more elements than a pair key holds.
+std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
   const bool sweepable =
-      count > kFewElementsToSweep && std::all_of(boxes.begin(), boxes.end(), [](const Box2D& box) {
+      count > kFewElementsToSweep && count < (ElementPairKey{1} << kPairKeyShift) &&
+      std::all_of(boxes.begin(), boxes.end(), [](const Box2D& box) {
         return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
       });
   if (!sweepable) return std::nullopt;
@@ -170,15 +179,30 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> SweptPairs(
   std::vector<std::pair<double, std::size_t>> by_left(count);
   for (std::size_t k = 0; k < count; ++k) by_left[k] = {boxes[k].min.x, k};
   std::sort(by_left.begin(), by_left.end());
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  // The boxes in that order, side by side, for the sweep to read.
+  struct Swept {
+    double left, right, bottom, top;
+    std::size_t element;
+  };
+  std::vector<Swept> swept(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const Box2D& box = boxes[by_left[k].second];
+    swept[k] = {box.min.x, box.max.x, box.min.y, box.max.y, by_left[k].second};
+  }
+  std::vector<ElementPairKey> pairs;
+  // Most elements overlap their two neighbours and little else.
+  pairs.reserve(2 * count);
   for (std::size_t p = 0; p < count; ++p) {
-    const double right = boxes[by_left[p].second].max.x;
-    for (std::size_t q = p + 1; q < count && by_left[q].first <= right; ++q) {
-      const std::size_t i = std::min(by_left[p].second, by_left[q].second);
-      const std::size_t j = std::max(by_left[p].second, by_left[q].second);
+    const Swept& at = swept[p];
+    for (std::size_t q = p + 1; q < count && swept[q].left <= at.right; ++q) {
+      const Swept& other = swept[q];
+      // Boxes apart on the other axis fail both overlap tests.
+      if (other.bottom > at.top || at.bottom > other.top) continue;
+      const std::size_t i = std::min(at.element, other.element);
+      const std::size_t j = std::max(at.element, other.element);
       if (!PairMayMeet(boxes, i, j)) continue;
       if (pairs.size() == kMostSweptPairs) return std::nullopt;
-      pairs.emplace_back(i, j);
+      pairs.push_back(ElementPairKey{i} << kPairKeyShift | ElementPairKey{j});
     }
   }
   std::sort(pairs.begin(), pairs.end());
@@ -238,24 +262,29 @@ Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
 
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   if (!contour || !contour->path) return Code::kEmpty;
-  const PathRecord& path = *contour->path;
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  const Result<std::vector<ElementRef>> elements = ListElements(*contour->path);
   if (!elements.ok()) return elements.code();
-  std::vector<Box2D> boxes;
-  if (path.has_element_boxes() && path.element_boxes.size() == elements->size()) {
-    boxes = path.element_boxes;
-  } else {
-    boxes.reserve(elements->size());
-    for (const ElementRef& element : *elements) boxes.push_back(ElementBox(element));
+  return FindSelfCrossings(contour, *elements);
+}
+
+Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
+                                       std::span<const ElementRef> listed) {
+  if (!contour || !contour->path) return Code::kEmpty;
+  const PathRecord& path = *contour->path;
+  std::vector<Box2D> computed;
+  if (!path.has_element_boxes() || path.element_boxes.size() != listed.size()) {
+    computed.reserve(listed.size());
+    for (const ElementRef& element : listed) computed.push_back(ElementBox(element));
   }
+  const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
 
   CrossingList crossings;
   // Any failure ends the search at the pair where it arises, as a plain double loop would.
   auto try_pair = [&](std::size_t i, std::size_t j) -> Code {
     if (!PairMayMeet(boxes, i, j)) return Code::kDone;
-    const std::int32_t slot_i = (*elements)[i].slot;
-    const std::int32_t slot_j = (*elements)[j].slot;
-    const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
+    const std::int32_t slot_i = listed[i].slot;
+    const std::int32_t slot_j = listed[j].slot;
+    const Result<Hits> found = IntersectElements(listed[i], listed[j]);
     if (!found.ok()) return found.code();
     for (const Hit& hit : found->hits) {
       if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return Code::kBadArgument;
@@ -275,8 +304,11 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
     return Code::kDone;
   };
   if (const auto swept = SweptPairs(boxes)) {
-    for (const auto& [i, j] : *swept) {
-      if (const Code code = try_pair(i, j); Failed(code)) return code;
+    constexpr ElementPairKey kLowHalf = (ElementPairKey{1} << kPairKeyShift) - 1;
+    for (const ElementPairKey key : *swept) {
+      const Code code = try_pair(static_cast<std::size_t>(key >> kPairKeyShift),
+                                 static_cast<std::size_t>(key & kLowHalf));
+      if (Failed(code)) return code;
     }
   } else {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -388,9 +420,9 @@ Code AddTwinCrossings(CrossingList& list) {
   return Code::kDone;
 }
 
-Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
-                                              double coincident_distance) {
-  Result<CrossingList> crossings = FindSelfCrossings(contour);
+namespace {
+
+Result<CrossingList> Thinned(Result<CrossingList> crossings, double coincident_distance) {
   if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
   SortCrossingList(CrossingSide::kB, list);
@@ -400,12 +432,27 @@ Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
   return crossings;
 }
 
-Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
-                                           double coincident_distance) {
-  Result<CrossingList> crossings = FindThinnedSelfCrossings(contour, coincident_distance);
+Result<CrossingList> Real(Result<CrossingList> crossings) {
   if (!crossings.ok() || crossings->empty()) return crossings;
   if (const Code code = KeepRealCrossings(*crossings); Failed(code)) return code;
   return crossings;
+}
+
+}  // namespace
+
+Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
+                                              double coincident_distance) {
+  return Thinned(FindSelfCrossings(contour), coincident_distance);
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
+                                           double coincident_distance) {
+  return Real(FindThinnedSelfCrossings(contour, coincident_distance));
+}
+
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
+                                           std::span<const ElementRef> elements) {
+  return Real(Thinned(FindSelfCrossings(contour, elements), coincident_distance));
 }
 
 }  // namespace kelvra

@@ -8,7 +8,9 @@
 // Self-crossing records have both contours the examined one. (slot_a, t_a) is the record's own
 // passage, (slot_b, t_b) the other; `twin` is the record of the other passage once twins exist.
 
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
@@ -47,6 +49,8 @@ Result<std::pair<Cubic, Cubic>> SplitCubicByHandles(const Cubic& curve);
 /// exact element boxes for the halves; the path is unchanged when no cubic does. kBadArgument
 /// when a cubic to split has no handles, kBadElement for damaged codes.
 Code SplitInflectedCubics(PathRecord& path);
+/// SplitInflectedCubics, answering the elements of the path as it then stands (ListElements).
+Result<std::vector<ElementRef>> SplitInflectedCubicsAndList(PathRecord& path);
 
 /// Whether two boxes overlap by more than 1e-8 on both axes: boxes that only touch at a shared
 /// node do not.
@@ -66,6 +70,9 @@ Result<Hits> IntersectElements(const ElementRef& a, const ElementRef& b);
 /// An empty list when there is none; kEmpty for no contour or no path; kBadArgument for a
 /// parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour);
+/// The same over the elements of the contour's path, already listed (ListElements).
+Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
+                                       std::span<const ElementRef> elements);
 
 /// A quick answer before the search: false when FindSelfCrossings would find nothing, on a path
 /// whose cubics all bend one way (a cubic that turns round could loop onto itself, which only
@@ -86,6 +93,9 @@ Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
 /// left after any step.
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
                                            double coincident_distance);
+/// The same over the elements of the contour's path, already listed.
+Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
+                                           std::span<const ElementRef> elements);
 
 /// Appends, after all the records, a twin of each with the passages swapped, and links every
 /// record with its twin.

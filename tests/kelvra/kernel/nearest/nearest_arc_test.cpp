@@ -177,10 +177,21 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
         probes.push_back(centre + OnUnitCircle(ray) * (radius * 2.0 * unit(random)));
       }
       probes.push_back(centre);
+      // And on the rays a hair either side of where a walk stops short of the arc's ends.
+      for (const double stop : {1e-4, 0.9999}) {
+        for (int hair = -4; hair <= 4; ++hair) {
+          const double ray = start + sweep * (stop * (1.0 + hair * 1e-13));
+          probes.push_back(centre + OnUnitCircle(ray) * (radius * (0.5 + unit(random))));
+        }
+      }
     }
     for (int i = 0; i < 20; ++i) probes.push_back(testing::RandomPoint(random, 4.0));
     std::vector<NearestSearchEntry> entries;
-    for (const Segment& segment : run) entries.push_back(MakeNearestSearchEntry(segment));
+    std::vector<NearestSearchEntry> directions;
+    for (const Segment& segment : run) {
+      entries.push_back(MakeNearestSearchEntry(segment));
+      directions.push_back(MakeArcDirectionEntry(segment));
+    }
     for (const Point2D probe : probes) {
       const Result<PathNearest> full = NearestPointOnLineArcRun(probe, run, std::nullopt);
       ASSERT_TRUE(full);
@@ -196,6 +207,15 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
         ASSERT_TRUE(walked && walk);
         ASSERT_EQ(std::bit_cast<std::uint64_t>(*walked),
                   std::bit_cast<std::uint64_t>(walk->distance));
+        // The walk that measures arcs by their directions where it can, with the entries'
+        // directions alone or whole.
+        for (const std::vector<NearestSearchEntry>* with : {&directions, &entries}) {
+          const Result<double> quick_walk = WalkedDistanceToLineArcRun(probe, run, *with, hint);
+          ASSERT_TRUE(quick_walk);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(*quick_walk),
+                    std::bit_cast<std::uint64_t>(walk->distance))
+              << round << " " << probe.x << ", " << probe.y << " from " << hint;
+        }
       }
       for (const Segment& segment : run) {
         if (const Arc* arc = segment.arc()) {
@@ -215,6 +235,8 @@ TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
   std::int32_t nearest = 0;
   EXPECT_EQ(DistanceToLineArcRun({0, 1}, with_cubic, entries, nearest).code(), Code::kBadElement);
   EXPECT_EQ(DistanceToLineArcRun({0, 1}, with_cubic, std::span(entries).first(1), nearest).code(),
+            Code::kBadArgument);
+  EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, with_cubic, std::span(entries).first(1), 0).code(),
             Code::kBadArgument);
 }
 

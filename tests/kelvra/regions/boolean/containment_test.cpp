@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_flatten.h"
+#include "kelvra/regions/region_rotation.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 
 namespace kelvra::testing {
@@ -273,6 +277,92 @@ TEST(TolerantRegionInRegion, ReadsMidpointsAsTheyLieWhenAllAreNear) {
   EXPECT_EQ(*RegionInRegion(*inset.front(), *outer.front()), Relation::kInside);
   const RegionList again = ShapeOf("M 0 0 L 1 0 L 1 1 L 0 1 Z");
   EXPECT_EQ(*TolerantRegionInRegion(*again.front(), *outer.front()), Relation::kCoincident);
+}
+
+/// The relation read the long way: every pair whose boxes nest searched for a crossing first,
+/// then read by its midpoints; `quick`, the relation under test, answers the others.
+Result<Relation> CrossingsFirst(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& progress, RelationFunction quick,
+                                double box_tolerance) {
+  if (a.open || b.open || BoxRelation(a.box, b.box, box_tolerance) != BoxRelationKind::kHolds) {
+    return quick(a, b, progress);
+  }
+  const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
+  if (!cross.ok()) return cross.code();
+  if (*cross) return Relation::kCross;
+  return RegionInRegion(a, b, nullptr, box_tolerance);
+}
+
+/// The tree as text: each region's key, then its children in brackets.
+std::string KeyTree(const RegionList& list) {
+  std::string text;
+  for (const RegionRecord* region : list) {
+    text += std::to_string(region->key);
+    if (!region->children.empty()) text += '(' + KeyTree(region->children) + ')';
+    text += ' ';
+  }
+  return text;
+}
+
+/// Every loop of the letters as it is, pasted again in place, moved by a hair within the plain
+/// box tolerance, by one between the plain and the tolerant (as stepped copies come out), by a
+/// little more, and reversed; each loop a region of its own, keyed by its place.
+RegionList PileOfCopies(const std::vector<RegionList>& letters) {
+  const Point2D moves[] = {{0, 0}, {0, 0}, {5e-9, -3e-9}, {2.34e-5, 3.6e-5}, {2e-3, 1e-3}};
+  RegionList pile;
+  for (const RegionList& letter : letters) {
+    RegionList loops = CopyRegionList(CopyDepth::kWholeTree, letter);
+    FlattenRegionList(loops);
+    for (const Point2D move : moves) {
+      RegionList copy = CopyRegionList(CopyDepth::kRegionsOnly, loops);
+      EXPECT_EQ(RotateRegionTree(RotateDirection::kForward, false, -move, Matrix2{}, 1.0, copy),
+                Code::kDone);
+      pile.splice(std::move(copy));
+    }
+    pile.splice(Reversed(loops));
+  }
+  int key = 0;
+  for (RegionRecord* region : pile) region->key = key++;
+  return pile;
+}
+
+// Copies lying on each other meet at every node, so the relations search their crossings only
+// where the midpoints may nest a pair. The pile must nest as it does when every pair whose boxes
+// nest is searched first: copies in one direction side by side, a reversed copy below the
+// outline it lies on, and crossing copies apart.
+TEST(RegionRelation, CopiesLyingOnEachOtherNestAsWhenEveryPairIsSearched) {
+  struct Case {
+    const char* name;
+    RelationFunction test;
+    RelationFunction reference;
+  };
+  const Case cases[] = {
+      {"plain", RegionRelation,
+       [](const RegionRecord& a, const RegionRecord& b, const Progress& progress) {
+         return CrossingsFirst(a, b, progress, RegionRelation, kBoxRelationTolerance);
+       }},
+      {"tolerant", TolerantRegionRelation,
+       [](const RegionRecord& a, const RegionRecord& b, const Progress& progress) {
+         return CrossingsFirst(a, b, progress, TolerantRegionRelation, kRunTogetherBoxTolerance);
+       }},
+  };
+  const RegionList pile = PileOfCopies(LetterShapes("Ca8", 1.0, 0));
+  for (const Case& c : cases) {
+    for (const auto nest : {NestRegions, NestRegionsBySize}) {
+      SCOPED_TRACE(std::string(c.name) + (nest == NestRegions ? " tree" : " by size"));
+      RegionList quick = CopyRegionList(CopyDepth::kRegionsOnly, pile);
+      RegionList searched = CopyRegionList(CopyDepth::kRegionsOnly, pile);
+      ASSERT_EQ(nest({c.test}, quick), Code::kDone);
+      ASSERT_EQ(nest({c.reference}, searched), Code::kDone);
+      EXPECT_EQ(KeyTree(quick), KeyTree(searched));
+    }
+  }
+  // One outline six times over: the reversed copy goes below the first, the others beside it.
+  for (const RelationFunction test : {RegionRelation, TolerantRegionRelation}) {
+    RegionList copies = PileOfCopies(LetterShapes("C", 1.0, 0));
+    ASSERT_EQ(NestRegions({test}, copies), Code::kDone);
+    EXPECT_EQ(KeyTree(copies), "0(5 ) 1 2 3 4 ");
+  }
 }
 
 // The smaller region's element midpoints are tested against the larger: boxes that do not

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
 #include <vector>
+
+#include "kelvra/tracing/chains/turn_patterns.h"
 
 namespace kelvra {
 namespace {
@@ -22,6 +25,20 @@ TEST(VertexList, DirectionCodes) {
       {{1, 0.09}, 1}, {{-0.08, 1}, 2}, {{0, 0}, 6},  {{-1e-9, -1}, 6},
   };
   for (const Case& c : cases) EXPECT_EQ(DirectionCodeOf(c.d), c.code) << c.d.x << ", " << c.d.y;
+}
+
+TEST(VertexList, IndicesWrapRoundTheListAnyNumberOfTurns) {
+  // Near the list's ends, one turn past them and several turns away, both ways.
+  for (const std::int32_t n : {1, 2, 5, 7}) {
+    for (std::int64_t i = -4 * n; i < 4 * n; ++i) {
+      const std::int64_t expected = ((i % n) + n) % n;
+      EXPECT_EQ(WrapVertex(i, n), expected) << i << " of " << n;
+      EXPECT_EQ(WrapIndex(i, n), expected) << i << " of " << n;
+    }
+  }
+  constexpr std::int64_t kFar = std::int64_t{1} << 40;  // 2^40 = 1 modulo 3
+  EXPECT_EQ(WrapVertex(kFar, 3), 1);
+  EXPECT_EQ(WrapIndex(-kFar - 1, 3), 1);
 }
 
 TEST(VertexList, TurnSenses) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tests/kelvra/tracing/fitting/fit_shapes.h"
@@ -37,6 +38,14 @@ TEST(ChordFit, DegenerateChord) {
   const ChordFit fit = ChordFitTest(loop, 0, 6, 1.0, 2.5);
   EXPECT_FALSE(fit.fits);
   EXPECT_EQ(fit.worst, 3);
+  // Ends within the host's 1e-8 of each other coincide, and a run off them is cut in its
+  // middle; ends farther apart make a chord, and the run is cut at its farthest point.
+  for (const auto& [gap, worst] : {std::pair{5e-9, 2}, std::pair{1.5e-8, 1}}) {
+    const std::vector<Point2D> run{{1, 1}, {1, 1.5}, {1, 1}, {1, 1}, {1 + gap, 1}};
+    const ChordFit near = ChordFitTest(run, 0, 4, 1.0, 2.5);
+    EXPECT_FALSE(near.fits) << gap;
+    EXPECT_EQ(near.worst, worst) << gap;
+  }
 }
 
 TEST(ChordFit, WrapsRoundAClosedList) {

@@ -136,7 +136,9 @@ TEST(MergeFitTest, KnotOutsideTheRunEndsIt) {
   const BezierChain chain = CircleChain(4, kPi / 2);
   MergeSamples samples;
   const std::vector<double> backwards{0, 5, 1, 2, 3};
-  const MergeFit fit = MergeFitTest(chain.points, backwards, 2, {0, 1}, {1, 0}, 0.1, samples);
+  const MergeFit fit =
+      MergeFitTest(chain.points, backwards, 2, UnitDirection(chain.points[0], chain.points[1]),
+                   UnitDirection(chain.points[6], chain.points[5]), 0.1, samples);
   EXPECT_EQ(fit.verdict, MergeVerdict::kKnotOutside);
 }
 
