@@ -678,9 +678,15 @@ bool RunsAlong(Point2D gap, Point2D direction) {
 /// touch. That other element counts where it is a line whose far end stands more than a stub off
 /// the other's line (a piece that starts at a crossing starts on it). `beyond(point)` is the
 /// signed distance of a point from the other contour's line.
+///
+/// Nor does a contour whose element on the far side of the node runs with the other's element
+/// there, within the tolerance `x`: the two ran together up to the node, or run together from
+/// it, and part there as a stretch ends or begins. `other_in` and `other_out` are the other
+/// contour's directions.
 template <class Beyond>
 void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceRecord& leaving,
-                          Beyond beyond, Point2D& in, Point2D& out) {
+                          Beyond beyond, Point2D other_in, Point2D other_out, double x, Point2D& in,
+                          Point2D& out) {
   const std::vector<Point2D>& before = arriving.shape->points;
   const std::vector<Point2D>& after = leaving.shape->points;
   const double node = beyond(before.back());
@@ -688,7 +694,11 @@ void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceR
     const double side = beyond(far);
     return node * side < 0 && std::fabs(side) > kOffsetJunctionStub;
   };
+  auto runs_with = [x](Point2D mine, Point2D other) {
+    return DirectionRelation(mine, other, kRelationFactor * x) == Relation::kSameSense;
+  };
   if (RunsAlong(gap, out)) {
+    if (runs_with(in, other_in)) return;
     if (before.size() >= 2 &&
         ElementTypeOf(arriving.shape->code(static_cast<std::int32_t>(before.size() - 1))) ==
             ElementType::kLine &&
@@ -697,6 +707,7 @@ void StraightenAtCrossing(Point2D gap, const PieceRecord& arriving, const PieceR
     }
     in = out;
   } else if (RunsAlong(gap, -in)) {
+    if (runs_with(out, other_out)) return;
     if (after.size() >= 2 && ElementTypeOf(leaving.shape->code(1)) == ElementType::kLine &&
         crosses_back(after[1])) {
       return;
@@ -738,7 +749,7 @@ void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, P
 /// end at its node and the other's a hair away on an element of the first, the first contour's
 /// directions are those of that element; when both end at the crossing, a contour that passed a
 /// node a hair before it runs along the element that holds it.
-Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
+Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x) {
   const Point2D a_end = junction.arriving_a.shape->points.back();
   const Point2D b_end = junction.arriving_b.shape->points.back();
   if (DistSquared(a_end, junction.leaving_a.shape->points.front()) > kSamePointSq ||
@@ -757,44 +768,67 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b) {
     return [through, direction](Point2D point) { return Cross2D(direction, point - through); };
   };
   StraightenAtCrossing(b_end - a_end, junction.arriving_a, junction.leaving_a,
-                       beyond(b_end, tangents.b_in), b.a_in, b.a_out);
+                       beyond(b_end, tangents.b_in), tangents.b_in, tangents.b_out, x, b.a_in,
+                       b.a_out);
   StraightenAtCrossing(a_end - b_end, junction.arriving_b, junction.leaving_b,
-                       beyond(a_end, tangents.a_in), b.b_in, b.b_out);
+                       beyond(a_end, tangents.a_in), tangents.a_in, tangents.a_out, x, b.b_in,
+                       b.b_out);
   return b;
 }
 
-/// The direction of a piece that is one line at least a stub long, from its own ends; none for
-/// any other piece.
-std::optional<Point2D> OneLineDirection(const PathRecord& piece) {
-  if (piece.points.size() != 2 || ElementTypeOf(piece.code(1)) != ElementType::kLine) {
-    return std::nullopt;
-  }
-  if (DistSquared(piece.points[0], piece.points[1]) < kOffsetJunctionStub * kOffsetJunctionStub) {
-    return std::nullopt;
-  }
-  const Result<Point2D> direction = UnitVectorBetween(piece.points[0], piece.points[1]);
+/// A piece of lines runs along its chord when no node stands further off it than a hair, or on
+/// a longer piece than its length times kAlongElementSine, but never more than a stub: a crossing
+/// taken a little way past a node leaves the piece a stub there, while a short piece that bends
+/// by more turns a corner.
+constexpr double kAlongChordHair = 1e-6;
+
+/// The direction of a piece's chord where the piece is lines that all run along it: its ends
+/// lie further apart than a tiny path, and every node lies within the reach above of the chord
+/// between them. None for any other piece.
+std::optional<Point2D> ChordDirection(const PathRecord& piece) {
+  const std::vector<Point2D>& points = piece.points;
+  if (points.size() < 2) return std::nullopt;
+  const Point2D start = points.front(), end = points.back();
+  const double length_sq = DistSquared(start, end);
+  if (length_sq <= kTinyPathSq) return std::nullopt;
+  const Result<Point2D> direction = UnitVectorBetween(start, end);
   if (!direction.ok()) return std::nullopt;
+  const double length = std::sqrt(length_sq);
+  const double reach =
+      std::fmin(kOffsetJunctionStub, std::fmax(kAlongChordHair, kAlongElementSine * length));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (ElementTypeOf(piece.code(static_cast<std::int32_t>(i))) != ElementType::kLine) {
+      return std::nullopt;
+    }
+    const Point2D offset = points[i] - start;
+    const double along = Dot2D(offset, *direction);
+    if (std::fabs(Cross2D(*direction, offset)) >= reach || along <= -reach ||
+        along >= length + reach) {
+      return std::nullopt;
+    }
+  }
   return *direction;
 }
 
-/// Two pieces that are one line between the same two points run together, though the
-/// contours' tangents where the crossings cut them part by more than the tolerance: the
-/// crossings moved the pieces' ends onto each other, and over a short piece that turns a line
-/// further than the tolerance. Both branches then take the line's direction.
+/// Two pieces of lines between the same two points that both run along the chord between them
+/// run together, though the contours' tangents where the crossings cut them part by more than
+/// the tolerance: the crossings moved the pieces' ends onto each other, and over a short piece
+/// that turns a line further than the tolerance, or leaves a stub at a node that the crossing
+/// lies a little way past. Both branches then take the chord's direction.
 void AlignCoincidentLines(const PieceRecord& a, const PieceRecord& b, Point2D& on_a, Point2D& on_b,
                           double x) {
   if (DirectionRelation(on_a, on_b, kRelationFactor * x) != Relation::kNotParallel) return;
-  const std::optional<Point2D> line_a = OneLineDirection(*a.shape);
-  const std::optional<Point2D> line_b = OneLineDirection(*b.shape);
-  if (!line_a || !line_b) return;
   const std::vector<Point2D>& ends_a = a.shape->points;
   const std::vector<Point2D>& ends_b = b.shape->points;
-  if (DistSquared(ends_a[0], ends_b[0]) > kSamePointSq ||
-      DistSquared(ends_a[1], ends_b[1]) > kSamePointSq) {
+  if (ends_a.empty() || ends_b.empty() ||
+      DistSquared(ends_a.front(), ends_b.front()) > kSamePointSq ||
+      DistSquared(ends_a.back(), ends_b.back()) > kSamePointSq) {
     return;
   }
-  on_a = *line_a;
-  on_b = *line_a;
+  const std::optional<Point2D> chord_a = ChordDirection(*a.shape);
+  if (!chord_a || !ChordDirection(*b.shape)) return;
+  on_a = *chord_a;
+  on_b = *chord_a;
 }
 
 /// A piece's end at a junction, and the point next to it along the piece.
@@ -882,43 +916,59 @@ std::optional<std::size_t> FirstLongLineEnd(const PathRecord& path) {
 /// Where both contours leave a junction along lines that run together, whether the stretch they
 /// begin ends before the next junction: the shorter line ends at a node of its piece, which turns
 /// off the other line there and runs on beyond the tolerance, so that the contours part at that
-/// node without crossing. Gives the side of A on which B leaves there (none where even that is
-/// undecided), as a junction at the node would read it; nothing where the contours run on
-/// together to the next junction.
+/// node without crossing. Where the other line ends at a node within the tolerance of it too and
+/// turns along the same way, the two run on together round that corner, and the next is read.
+/// Gives the side of A on which B leaves where they part (none where even that is undecided), as
+/// a junction at the node would read it; nothing where the contours run on together to the next
+/// junction.
 std::optional<std::optional<std::int16_t>> LeavingStretchPartsUnmet(const PieceJunction& junction,
                                                                     double x) {
   const PathRecord& a = *junction.leaving_a.shape;
   const PathRecord& b = *junction.leaving_b.shape;
-  const std::optional<std::size_t> end_a = FirstLongLineEnd(a);
-  const std::optional<std::size_t> end_b = FirstLongLineEnd(b);
-  if (!end_a || !end_b) return std::nullopt;
-  const double length_a = DistSquared(a.points[*end_a - 1], a.points[*end_a]);
-  const double length_b = DistSquared(b.points[*end_b - 1], b.points[*end_b]);
-  const bool a_turns = length_a <= length_b;
-  const PathRecord& shorter = a_turns ? a : b;
-  const PathRecord& longer = a_turns ? b : a;
-  const std::size_t node = a_turns ? *end_a : *end_b;
-  const std::size_t other = a_turns ? *end_b : *end_a;
-  // A piece that ends within the tolerance past the node meets the other at that junction.
-  if (node + 1 >= shorter.points.size() ||
-      DistSquared(shorter.points[node], shorter.points.back()) <= x * x) {
-    return std::nullopt;
-  }
-  if (ElementTypeOf(shorter.code(static_cast<std::int32_t>(node + 1))) != ElementType::kLine) {
-    return std::nullopt;
-  }
-  const Result<Point2D> along = UnitVectorBetween(longer.points[other - 1], longer.points[other]);
-  const Result<Point2D> turn = UnitVectorBetween(shorter.points[node], shorter.points[node + 1]);
-  if (!along.ok() || !turn.ok()) return std::nullopt;
-  if (DirectionRelation(*turn, *along, x) != Relation::kNotParallel) return std::nullopt;
-  if (a_turns) {
-    const Result<Point2D> in = UnitVectorBetween(a.points[node - 1], a.points[node]);
-    if (!in.ok()) return std::nullopt;
-    return AngleBetween(Backward(*in), DirectionAngle(*turn), DirectionAngle(*along),
+  const std::optional<std::size_t> first_a = FirstLongLineEnd(a);
+  const std::optional<std::size_t> first_b = FirstLongLineEnd(b);
+  if (!first_a || !first_b) return std::nullopt;
+  // Each pass reads one corner, one line further along both pieces.
+  for (std::size_t end_a = *first_a, end_b = *first_b;
+       end_a < a.points.size() && end_b < b.points.size(); ++end_a, ++end_b) {
+    const double length_a = DistSquared(a.points[end_a - 1], a.points[end_a]);
+    const double length_b = DistSquared(b.points[end_b - 1], b.points[end_b]);
+    const bool a_turns = length_a <= length_b;
+    const PathRecord& shorter = a_turns ? a : b;
+    const PathRecord& longer = a_turns ? b : a;
+    const std::size_t node = a_turns ? end_a : end_b;
+    const std::size_t other = a_turns ? end_b : end_a;
+    // A piece that ends within the tolerance past the node meets the other at that junction.
+    if (node + 1 >= shorter.points.size() ||
+        DistSquared(shorter.points[node], shorter.points.back()) <= x * x) {
+      return std::nullopt;
+    }
+    if (ElementTypeOf(shorter.code(static_cast<std::int32_t>(node + 1))) != ElementType::kLine) {
+      return std::nullopt;
+    }
+    const Result<Point2D> along = UnitVectorBetween(longer.points[other - 1], longer.points[other]);
+    const Result<Point2D> turn = UnitVectorBetween(shorter.points[node], shorter.points[node + 1]);
+    if (!along.ok() || !turn.ok()) return std::nullopt;
+    if (DirectionRelation(*turn, *along, x) != Relation::kNotParallel) return std::nullopt;
+    if (other + 1 < longer.points.size() &&
+        DistSquared(longer.points[other], shorter.points[node]) <= x * x &&
+        ElementTypeOf(longer.code(static_cast<std::int32_t>(other + 1))) == ElementType::kLine) {
+      const Result<Point2D> turns_too =
+          UnitVectorBetween(longer.points[other], longer.points[other + 1]);
+      if (turns_too.ok() && DirectionRelation(*turn, *turns_too, x) != Relation::kNotParallel) {
+        continue;
+      }
+    }
+    if (a_turns) {
+      const Result<Point2D> in = UnitVectorBetween(a.points[node - 1], a.points[node]);
+      if (!in.ok()) return std::nullopt;
+      return AngleBetween(Backward(*in), DirectionAngle(*turn), DirectionAngle(*along),
+                          kSideAngleFactor * x);
+    }
+    return AngleBetween(Backward(*along), DirectionAngle(*along), DirectionAngle(*turn),
                         kSideAngleFactor * x);
   }
-  return AngleBetween(Backward(*along), DirectionAngle(*along), DirectionAngle(*turn),
-                      kSideAngleFactor * x);
+  return std::nullopt;
 }
 
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
@@ -1054,12 +1104,20 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   if (!tiny.ok()) return tiny.code();
   if (*tiny) return **tiny;
 
-  Branches b = BranchesAtCrossing(junction, {arriving_a.end_tangent, leaving_a.start_tangent,
-                                             arriving_b.end_tangent, leaving_b.start_tangent});
+  Branches b = BranchesAtCrossing(junction,
+                                  {arriving_a.end_tangent, leaving_a.start_tangent,
+                                   arriving_b.end_tangent, leaving_b.start_tangent},
+                                  x);
   AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
   AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
   if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
-    return Classification{MeetingKind::kCross, false};
+    // Where the pieces end a hair apart, tangents read at the two ends can cross where chords
+    // out of one point do not: the junction is then read as the branches lie.
+    const Result<std::optional<MeetingKind>> offset = OffsetJunctionTurnOrder(junction, b, x);
+    if (!offset.ok()) return offset.code();
+    if (!*offset || **offset == MeetingKind::kCross) {
+      return Classification{MeetingKind::kCross, false};
+    }
   }
 
   const Result<PieceBranches> branches = PieceBranchesOf(junction);
@@ -1104,6 +1162,19 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     return Classification{MeetingKind::kCross, false};
   }
 
+  // A stretch that begins here and parts from the other contour at a node before the next
+  // junction ends here too: B touches when it parts on the side of A that it joined from.
+  if (r.SameSenseBegin()) {
+    if (const auto parts = LeavingStretchPartsUnmet(junction, x); parts && *parts) {
+      const Result<std::optional<std::int16_t>> begin =
+          PieceStretchSideOfB(junction, *branches, b, false, x);
+      if (!begin.ok()) return begin.code();
+      if (*begin) {
+        pending = **begin;
+        return StretchEnd(*parts, pending, measured, x);
+      }
+    }
+  }
   if (parts_unmet || r.SameSenseEnd() || r.SameSenseBegin()) {
     const bool ends = parts_unmet.has_value() || r.SameSenseEnd();
     const Result<std::optional<std::int16_t>> side =

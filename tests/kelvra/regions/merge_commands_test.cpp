@@ -433,11 +433,31 @@ TEST_F(MergeCommandTest, PolygonsRunningTogetherFromAlmostSharedCornersWeldByThe
 // - an L and a four-sided loop whose side runs up along the L's inner edge and crosses it at a
 //   ten-thousandth of a radian three hundred-thousandths before its own node beside that edge;
 // - an L and a four-sided loop whose corner stands three thousandths of a millionth out of the
-//   L's edge, both its sides crossing that edge within the hair: the loop only touches it.
+//   L's edge, both its sides crossing that edge within the hair: the loop only touches it;
+// - an L and a four-sided loop whose corner lies a millionth inside the L's outer corner, a side
+//   running on from it along the L's edge, half a millionth inside, to a node where the loop
+//   turns out across that edge eight millionths on: both outlines run that short line there,
+//   and the weld keeps a hole in the L's inner corner;
+// - a star and a four-sided loop whose side runs along a tip's edge to a node a millionth outside
+//   it, where the loop turns back across the edge within that millionth;
+// - an L and a four-sided loop whose side crosses the L's edge at its corner, a tenth of a
+//   millionth before its own corner, and runs down along the L's other edge until it turns away
+//   inside the L without meeting it again;
+// - an L and a four-sided loop whose side runs up along the L's side and out across it to a
+//   corner a millionth outside, where the loop turns back across the side a millionth on;
+// - a four-sided outline and a loop whose corner lies a millionth outside one of its corners,
+//   the loop's sides running along both edges there: one side crosses in and out again within
+//   the hair, and the loop runs on round the corner along the other edge before it parts;
+// - a five-sided outline and a loop whose side comes in over its corner and runs back along its
+//   edge, crossing out of it a thousandth before its own node a hair outside, where it turns away;
+// - an L and a four-sided loop whose side crosses out of the L's edge four ten-thousandths before
+//   its corner, which stands five hundredths of a millionth out of the L's corner: the loop runs
+//   on up outside the L's other edge, so it crossed only once there.
 TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
   const struct {
     const char* name;
     std::vector<host::Point2D> first, second;
+    std::size_t paths = 1;  // of the weld: the outline and its holes
   } cases[] = {
       {"common part standing a hair out of the whole",
        {{2.756677349469607, 1.243322650530393},
@@ -505,6 +525,83 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
         {1.361703612692065, 1.4413464326429146},
         {1.117187497, 1.956125613514753},
         {1.12003137887626, 2.240504321471301}}},
+      {"side turning out across an edge just past a node beside it",
+       {{2.991704570788882, 1.0082954292111181},
+        {1.0082954292111181, 1.0082954292111181},
+        {1.0082954292111181, 2.991704570788882},
+        {2.046875, 2.9921875},
+        {2.046875, 2.046875},
+        {2.9921875, 2.046875}},
+       {{1.9239346402325064, 2.0937159774291128},
+        {2.992116689704276, 1.8964314937511857},
+        {2.9921866442036795, 2.046874482687079},
+        {2.6720016706802814, 2.046874482687079}},
+       2},
+      {"side turning back across an edge at a node a hair outside it",
+       {{2.248976402561052, 1.7510235974389479},
+        {2.8950193219837357, 2.0},
+        {2.2529296875, 2.2529296875},
+        {2.0, 2.89453125},
+        {1.655136916453524, 2.344863083546476},
+        {1.1049806780162643, 2.0},
+        {1.7490234375, 1.7490234375},
+        {2.0, 1.10546875}},
+       {{1.963824387731383, 2.722647911514299},
+        {1.8943909802762187, 2.104032804070536},
+        {2.187511871432846, 3.19339344615978},
+        {1.907652356050743, 2.7473426593622827}}},
+      {"side crossing at a corner and parting inside without a crossing",
+       {{1.9580078125, 1.9580078125},
+        {2.7783203125, 1.9580078125},
+        {2.7783203125, 1.2216796875},
+        {1.2216630907365738, 1.2216630907365738},
+        {1.2216796875, 2.7783203125},
+        {1.9575577712878287, 2.7783369092634262}},
+       {{1.2216797675686757, 2.7783204393424503},
+        {1.2216794900308476, 2.358950461183898},
+        {2.0699932736077113, 2.0572140811781336},
+        {1.6918820070171119, 2.783033224334013}}},
+      {"side turning back across an edge a millionth past a node outside it",
+       {{2.4619140625, 1.755859375},
+        {1.755859375, 1.755859375},
+        {1.7559304670241187, 2.4623903664575892},
+        {1.5376096335424108, 2.4623903664575892},
+        {1.5380859375, 1.5380859375},
+        {2.4619140625, 1.5380859375}},
+       {{1.6065208490888816, 1.7148239032325736},
+        {1.5379430439643822, 1.815387645054828},
+        {1.5378752538155327, 1.944435367017795},
+        {1.8784113485971303, 1.838641443283614}}},
+      {"sides running together round a corner before they part",
+       {{2.6357421875, 1.6865234375},
+        {2.338447152567324, 2.6223500217083515},
+        {2.5244140625, 2.4765625},
+        {2.6554668865234707, 2.2687548795325263}},
+       {{2.163022576602585, 2.7599320199784843},
+        {2.5244150602613753, 2.47656243312521},
+        {2.7579952051122203, 2.1061712548650693},
+        {2.5941246604183483, 2.2829936393231387}}},
+      {"side running along an edge to a node a hair outside it",
+       {{1.0615270874249392, 1.7263485535167573},
+        {1.7744140625, 2.951171875},
+        {1.8685348234669286, 2.9686761219100104},
+        {2.107421875, 1.0283203125},
+        {1.4955398254897956, 1.1626610876517067}},
+       {{1.6034352443693254, 2.0493151556007447},
+        {2.011990182995941, 2.995355266250375},
+        {1.8398511315888981, 2.9633416311554623},
+        {1.261719041009143, 2.861793041962733}}},
+      {"side crossing out just before a corner standing a hair out of the L's",
+       {{1.7143408694581141, 1.7143408694581141},
+        {1.7143408694581141, 2.4835691803928013},
+        {1.5164308196071987, 2.4835691803928013},
+        {1.5164308196071987, 1.5164308196071987},
+        {2.4833984375, 1.5166015625},
+        {2.4833984375, 1.7138671875}},
+       {{1.8900193108278944, 1.9735884063997897},
+        {2.303629196503922, 1.516587759501638},
+        {2.4833984710668817, 1.516601525442417},
+        {2.4834388537632446, 1.9204284877230156}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -512,8 +609,8 @@ TEST_F(MergeCommandTest, LoopsMeetingAHairFromACornerWeldByTheirArea) {
     const Handle first = sarvello::test::DrawCompound({c.first});
     const Handle second = sarvello::test::DrawCompound({c.second});
     ExpectMergesAsSampled(first, second,
-                          {{"first, second", MergeKind::kWeld, false, 1},
-                           {"second, first", MergeKind::kWeld, true, 1}},
+                          {{"first, second", MergeKind::kWeld, false, c.paths},
+                           {"second, first", MergeKind::kWeld, true, c.paths}},
                           2e-3);
   }
 }
