@@ -47,19 +47,40 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
       curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
 }
 
+CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius) {
+  using namespace deviation_detail;
+  CircleDeviationSamples samples{curve, centre, radius, {}, 0.0};
+  samples.found = SampleEvenly([&](int i) {
+    return std::fabs(host::PointDistance(SamplePoint(curve, i), centre) - radius);
+  });
+  samples.bound = CircleRefinementBound(curve, centre, radius, samples.found.largest);
+  return samples;
+}
+
+double RefineCircleDeviation(const CircleDeviationSamples& samples) {
+  const auto at = [&](double t) {
+    return std::fabs(host::PointDistance(samples.curve.At(t), samples.centre) - samples.radius);
+  };
+  return deviation_detail::RefineWorst(at, samples.found);
+}
+
+double LargestWithPending(double largest, std::span<const CircleDeviationSamples> pending) {
+  // Each measure lies between its samples' low and high: below the largest low, or below the
+  // largest so far, none is worth refining.
+  for (const CircleDeviationSamples& samples : pending) largest = std::max(largest, samples.low());
+  for (const CircleDeviationSamples& samples : pending) {
+    // NaN never settles: the full measure answers it.
+    if (!(samples.high() <= largest)) largest = std::max(largest, RefineCircleDeviation(samples));
+  }
+  return largest;
+}
+
 double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
                                      double settled) {
-  using namespace deviation_detail;
-  const auto distance = [&](Point2D p) {
-    return std::fabs(host::PointDistance(p, centre) - radius);
-  };
-  const auto at = [&](double t) { return distance(curve.At(t)); };
-  const EvenSamples found = SampleEvenly([&](int i) { return distance(SamplePoint(curve, i)); });
+  const CircleDeviationSamples samples = SampleCircleDeviation(curve, centre, radius);
   // NaN never settles: the full measure answers it.
-  if (found.largest + CircleRefinementBound(curve, centre, radius, found.largest) <= settled) {
-    return settled;
-  }
-  return RefineWorst(at, found);
+  if (samples.high() <= settled) return settled;
+  return RefineCircleDeviation(samples);
 }
 
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {

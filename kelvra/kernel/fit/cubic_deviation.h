@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/segment/line.h"
@@ -56,17 +57,27 @@ struct EvenSamples {
   int worst = 0;
 };
 
+/// A point's two coordinates side by side, weighed by one instruction for both. Each lane is
+/// rounded as the same expression on the coordinate alone, so the sums are the same bit for bit.
+using Lanes = double __attribute__((vector_size(16)));
+
 /// The weights of the control points at each even sample, t = i / kSamples, worked out as
-/// Cubic::At works them out, so that a sample is the curve's own point there.
+/// Cubic::At works them out, so that a sample is the curve's own point there; each weight is
+/// held twice, once for either coordinate.
 struct SampleWeights {
-  double w0, w1, w2, w3;
+  Lanes w0, w1, w2, w3;
 };
 inline constexpr std::array<SampleWeights, kSamples + 1> kSampleWeights = [] {
   std::array<SampleWeights, kSamples + 1> weights{};
   for (int i = 0; i <= kSamples; ++i) {
     const double t = static_cast<double>(i) / kSamples;
     const double s = 1.0 - t;
-    weights[static_cast<std::size_t>(i)] = {s * s * s, 3.0 * s * s * t, 3.0 * s * t * t, t * t * t};
+    const double w0 = s * s * s;
+    const double w1 = 3.0 * s * s * t;
+    const double w2 = 3.0 * s * t * t;
+    const double w3 = t * t * t;
+    weights[static_cast<std::size_t>(i)] = {Lanes{w0, w0}, Lanes{w1, w1}, Lanes{w2, w2},
+                                            Lanes{w3, w3}};
   }
   return weights;
 }();
@@ -74,7 +85,10 @@ inline constexpr std::array<SampleWeights, kSamples + 1> kSampleWeights = [] {
 /// The curve's point at the even sample i: Cubic::At(i / kSamples).
 inline Point2D SamplePoint(const Cubic& curve, int i) {
   const SampleWeights& w = kSampleWeights[static_cast<std::size_t>(i)];
-  return curve.p0 * w.w0 + curve.p1 * w.w1 + curve.p2 * w.w2 + curve.p3 * w.w3;
+  const auto lanes = [](Point2D p) { return Lanes{p.x, p.y}; };
+  const Lanes sum = lanes(curve.p0) * w.w0 + lanes(curve.p1) * w.w1 + lanes(curve.p2) * w.w2 +
+                    lanes(curve.p3) * w.w3;
+  return {sum[0], sum[1]};
 }
 
 /// `sample(i)` is the value at t = i / kSamples.
@@ -137,6 +151,27 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
 /// the largest so far.
 double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
                                      double settled);
+
+/// A cubic's even samples against a circle, kept so that a caller who needs only the largest
+/// deviation of many refines the worst sample of those alone that may still hold it.
+struct CircleDeviationSamples {
+  Cubic curve;
+  Point2D centre;
+  double radius = 0.0;
+  deviation_detail::EvenSamples found;
+  /// What refining the worst sample can add to it (deviation_detail::CircleRefinementBound).
+  double bound = 0.0;
+
+  /// The least and the most the full measure can be; NaN when a sample is.
+  double low() const { return found.largest; }
+  double high() const { return found.largest + bound; }
+};
+CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius);
+/// CubicDeviationFromCircle of the sampled curve, the samples already taken.
+double RefineCircleDeviation(const CircleDeviationSamples& samples);
+/// The larger of `largest` and every sampled curve's full measure. Only a curve whose measure
+/// may still exceed the largest so far, its samples' worst included, is refined.
+double LargestWithPending(double largest, std::span<const CircleDeviationSamples> pending);
 
 namespace deviation_detail {
 

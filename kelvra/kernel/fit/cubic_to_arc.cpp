@@ -96,7 +96,12 @@ double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
   return MapSplit(std::clamp(crossing.t_first, 0.0, 1.0));
 }
 
-Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, double known) {
+namespace {
+
+/// FitArcToCubic; with `pending`, an arc accepted on its samples alone reports their worst and
+/// leaves them there, unrefined.
+Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double known,
+                                     std::vector<CircleDeviationSamples>* pending) {
   const host::PowerBasis basis = host::CopyCubic(c);
   const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
   if (!middle) return middle.code();
@@ -129,13 +134,37 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, do
   }
   // The quarter points are where a near-circular cubic usually strays most, but not always:
   // a cubic that passes them can still bulge between them by a good part of the tolerance.
-  const double deviation =
-      CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, std::min(known, tolerance));
+  const double settled = std::min(known, tolerance);
+  double deviation = 0.0;
+  if (pending) {
+    CircleDeviationSamples samples = SampleCircleDeviation(c, arc.centre, arc.radius);
+    if (samples.high() <= settled) {
+      deviation = settled;
+    } else if (samples.high() <= tolerance) {
+      deviation = samples.low();
+      pending->push_back(samples);
+    } else {
+      deviation = RefineCircleDeviation(samples);
+    }
+  } else {
+    deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);
+  }
   if (!(deviation <= tolerance)) return none;
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
   const Point2D middle_node = arc.centre + arc.radius * halfway;
   return std::optional{ArcFit{
       Arc::Through(c.p0, middle_node, arc.centre, arc.start_angle, arc.sweep, c.p3), deviation}};
+}
+
+}  // namespace
+
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, double known) {
+  return FitArc(c, tolerance, known, nullptr);
+}
+
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, double known,
+                                            std::vector<CircleDeviationSamples>& pending) {
+  return FitArc(c, tolerance, known, &pending);
 }
 
 }  // namespace kelvra

@@ -3,8 +3,10 @@
 // whether one arc may replace it, where to split it otherwise, and the arc fit itself.
 
 #include <optional>
+#include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/arc.h"
 
@@ -44,5 +46,11 @@ struct ArcFit {
 /// fit reports the smaller of the two in its place.
 Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance,
                                             double known = 0.0);
+/// FitArcToCubic for a caller that settles the largest deviation of many at the end: an arc
+/// whose samples show it within the tolerance but do not settle it below `known` is accepted
+/// with its samples' worst as its deviation, and the samples are appended to `pending`, for
+/// LargestWithPending to refine if they may still hold the largest.
+Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance, double known,
+                                            std::vector<CircleDeviationSamples>& pending);
 
 }  // namespace kelvra

@@ -15,15 +15,41 @@ namespace kelvra {
 
 namespace {
 
-void EmitLine(ConvertedCubic& out, const Cubic& piece) {
-  const Line line{piece.p0, piece.p3};
-  out.deviation = std::max(out.deviation, CubicDeviationFromLine(piece, line));
-  out.segments.push_back(line);
-}
-
-void EmitArc(ConvertedCubic& out, const ArcFit& fit) {
-  out.deviation = std::max(out.deviation, fit.deviation);
-  out.segments.push_back(fit.arc);
+/// The pieces of one cubic appended to `segments` in path order, and their largest deviation
+/// from it (see CubicToLinesAndArcs), but for the arcs' samples left in `pending` to refine.
+/// The pieces of a failed cubic are left appended.
+Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double known,
+                                  std::vector<Segment>& segments,
+                                  std::vector<CircleDeviationSamples>& pending) {
+  double deviation = 0.0;
+  CubicStack stack;
+  (void)stack.PushCubic(curve);
+  while (!stack.empty()) {
+    const Cubic piece = stack.PopCubic();
+    const CubicClass kind = ClassifyCubic(piece, tolerance);
+    if (kind.is_line) {
+      const Line line{piece.p0, piece.p3};
+      deviation = std::max(deviation, CubicDeviationFromLine(piece, line));
+      segments.push_back(line);
+      continue;
+    }
+    if (kind.try_arc) {
+      // A failed evaluation only rejects the arc; the piece is split instead.
+      const Result<std::optional<ArcFit>> arc =
+          FitArcToCubic(piece, tolerance, std::max(known, deviation), pending);
+      if (arc && *arc) {
+        deviation = std::max(deviation, (*arc)->deviation);
+        segments.push_back((*arc)->arc);
+        continue;
+      }
+    }
+    const double t = kind.loop ? 0.5 : ChooseSplitParameter(piece, kind.one_sided);
+    const auto [first, second] = host::SplitCubic(piece, t);
+    // The second half goes first, so that the first comes off next and the output keeps the
+    // path's order.
+    if (Failed(stack.PushCubic(second)) || Failed(stack.PushCubic(first))) return Code::kStackFull;
+  }
+  return deviation;
 }
 
 /// The converted segments with a box each, and the largest distance of any of the path's
@@ -39,6 +65,11 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
   if (!segments) return Code::kBadElement;
   const bool boxes_match = path.element_boxes.size() == segments->size();
   ConvertedPath converted;
+  // Arcs whose deviation may still be the path's largest, measured once all are known.
+  std::vector<CircleDeviationSamples> pending;
+  // Most cubics of lettering become one or two pieces.
+  converted.segments.reserve(2 * segments->size());
+  converted.boxes.reserve(2 * segments->size());
   for (std::size_t i = 0; i < segments->size(); ++i) {
     const Segment& segment = (*segments)[i];
     const Cubic* cubic = segment.cubic();
@@ -49,15 +80,16 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
       continue;
     }
     // Only the path's largest deviation counts: the pieces need not be measured below it.
-    const Result<ConvertedCubic> piece =
-        CubicToLinesAndArcs(*cubic, tolerance, converted.deviation);
-    if (!piece) return piece.code();
-    converted.deviation = std::max(converted.deviation, piece->deviation);
-    for (const Segment& part : piece->segments) {
-      converted.segments.push_back(part);
-      converted.boxes.push_back(part.Bounds());
+    const std::size_t first = converted.segments.size();
+    const Result<double> deviation =
+        AppendLinesAndArcs(*cubic, tolerance, converted.deviation, converted.segments, pending);
+    if (!deviation) return deviation.code();
+    converted.deviation = std::max(converted.deviation, *deviation);
+    for (std::size_t part = first; part < converted.segments.size(); ++part) {
+      converted.boxes.push_back(converted.segments[part].Bounds());
     }
   }
+  converted.deviation = LargestWithPending(converted.deviation, pending);
   return converted;
 }
 
@@ -76,30 +108,11 @@ Cubic CubicStack::PopCubic() {
 
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
-  CubicStack stack;
-  (void)stack.PushCubic(curve);
-  while (!stack.empty()) {
-    const Cubic piece = stack.PopCubic();
-    const CubicClass kind = ClassifyCubic(piece, tolerance);
-    if (kind.is_line) {
-      EmitLine(out, piece);
-      continue;
-    }
-    if (kind.try_arc) {
-      // A failed evaluation only rejects the arc; the piece is split instead.
-      const Result<std::optional<ArcFit>> arc =
-          FitArcToCubic(piece, tolerance, std::max(known, out.deviation));
-      if (arc && *arc) {
-        EmitArc(out, **arc);
-        continue;
-      }
-    }
-    const double t = kind.loop ? 0.5 : ChooseSplitParameter(piece, kind.one_sided);
-    const auto [first, second] = host::SplitCubic(piece, t);
-    // The second half goes first, so that the first comes off next and the output keeps the
-    // path's order.
-    if (Failed(stack.PushCubic(second)) || Failed(stack.PushCubic(first))) return Code::kStackFull;
-  }
+  std::vector<CircleDeviationSamples> pending;
+  const Result<double> deviation =
+      AppendLinesAndArcs(curve, tolerance, known, out.segments, pending);
+  if (!deviation) return deviation.code();
+  out.deviation = LargestWithPending(*deviation, pending);
   return out;
 }
 

@@ -34,10 +34,15 @@ constexpr double kMiddle = 0.5;
 /// centre (the arc's own radius drops lengths of rounding size to 0).
 double MergeRadius(const Arc& arc) { return host::PointDistance(arc.start, arc.centre); }
 
-Result<Point2D> TangentAt(const Arc& arc, double t) {
+/// The arc on the circle by which merges measure it.
+Arc MergeCircle(const Arc& arc) {
   Arc circle = arc;
   circle.radius = MergeRadius(arc);
-  return EvalArcSegment(circle, t, EvalOrder::kTangent);
+  return circle;
+}
+
+Result<Point2D> TangentAt(const Arc& arc, double t) {
+  return EvalArcSegment(MergeCircle(arc), t, EvalOrder::kTangent);
 }
 
 /// The arc of the same circle and angles between other end nodes.
@@ -51,17 +56,31 @@ bool TangentsAgree(Point2D reference, Point2D tangent) {
   return TurnWithin(reference, tangent, kTangentTolerance);
 }
 
-/// The arc from s through `through` to e, when its circle passes within the tolerance of the
-/// `checks` and its end tangents keep the references.
-std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e,
-                              std::span<const Point2D> checks, Point2D start_reference,
-                              Point2D end_reference, double tolerance) {
+/// The unit vectors from an arc's point `through` to its ends, which both the arc's first test
+/// and its circle take.
+struct Arms {
+  Point2D to_start;
+  Point2D to_end;
+};
+
+/// The arms from `through` to s and to e; none when it meets either.
+std::optional<Arms> ArmsOf(Point2D s, Point2D through, Point2D e) {
   const Result<Point2D> u1 = UnitVectorBetween(through, s);
   const Result<Point2D> u2 = UnitVectorBetween(through, e);
   if (!u1 || !u2) return std::nullopt;
-  if (!(std::fabs(Cross2D(*u1, *u2)) > kArmCrossMin && Dot2D(*u1, *u2) < 0.0)) return std::nullopt;
+  return Arms{*u1, *u2};
+}
+
+/// The arc from s through `through` to e, when its circle passes within the tolerance of the
+/// `checks` and its end tangents keep the references.
+std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms& arms,
+                              std::span<const Point2D> checks, Point2D start_reference,
+                              Point2D end_reference, double tolerance) {
+  const Point2D u1 = arms.to_start;
+  const Point2D u2 = arms.to_end;
+  if (!(std::fabs(Cross2D(u1, u2)) > kArmCrossMin && Dot2D(u1, u2) < 0.0)) return std::nullopt;
   // The circle is tested first: most trials fail there, before the angles are worth taking.
-  ThreePointArc fit = CircleFromThreePoints(s, through, e);
+  ThreePointArc fit = CircleFromArms(s, through, e, u1, u2);
   if (fit.status != Code::kDone) return std::nullopt;
   for (const Point2D& check : checks) {
     if (std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance)
@@ -123,7 +142,9 @@ MergeResult MergeLines(const Line& a, const Line& b, double tolerance) {
 }
 
 ArcEndTangents MergeTangentsOf(const Arc& arc) {
-  return {TangentAt(arc, 0.0), TangentAt(arc, 1.0)};
+  const Arc circle = MergeCircle(arc);
+  return {EvalArcSegment(circle, 0.0, EvalOrder::kTangent),
+          EvalArcSegment(circle, 1.0, EvalOrder::kTangent)};
 }
 
 MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
@@ -155,8 +176,11 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   const Point2D end_reference = line_first ? *arc_tangent : *line_direction;
 
   const std::array arc_checks{line_middle, arc.middle};
-  if (auto merged = TryArc(s, junction, e, arc_checks, start_reference, end_reference, tolerance)) {
-    return merged;
+  if (const std::optional<Arms> arms = ArmsOf(s, junction, e)) {
+    if (auto merged =
+            TryArc(s, junction, e, *arms, arc_checks, start_reference, end_reference, tolerance)) {
+      return merged;
+    }
   }
   if (!allow_line) return std::optional<Segment>{};
   const std::array line_checks{junction, arc.middle};
@@ -190,10 +214,11 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   const Point2D blend = h * (a.middle + b.middle) * kMiddle + (1.0 - h) * junction;
   const Point2D s = a.start;
   const Point2D e = b.end;
-  if (!UnitVectorBetween(blend, s) || !UnitVectorBetween(blend, e)) return Code::kDegenerate;
+  const std::optional<Arms> arms = ArmsOf(s, blend, e);
+  if (!arms) return Code::kDegenerate;
 
   const std::array checks{a.middle, b.middle, junction};
-  if (auto merged = TryArc(s, blend, e, checks, *ta0, *tb1, tolerance)) return merged;
+  if (auto merged = TryArc(s, blend, e, *arms, checks, *ta0, *tb1, tolerance)) return merged;
   if (!allow_line) return std::optional<Segment>{};
   const std::array line_checks{a.middle, junction, b.middle};
   return TryLine(s, e, line_checks, *ta0, *tb1, tolerance);

@@ -50,10 +50,17 @@ Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord&
   if (list.empty()) return Code::kEmpty;
   std::vector<Segment> segments;
   std::vector<Box2D> boxes;
-  for (const ElementNode* node : list.nodes()) {
-    segments.push_back(node->segment);
-    if (keep_boxes) boxes.push_back(node->box);
-  }
+  const std::size_t count = list.size();
+  segments.reserve(count);
+  if (keep_boxes) boxes.reserve(count);
+  const ListNode* head = list.front();
+  const ListNode* node = head;
+  do {
+    const auto& element = static_cast<const ElementNode&>(*node);
+    segments.push_back(element.segment);
+    if (keep_boxes) boxes.push_back(element.box);
+    node = node->next;
+  } while (node != head);
   // The nodes' boxes are kept as they were found or merged, not measured again.
   Result<PathRecord> written = WritePathWithBoxes(segments, std::move(boxes));
   if (!written) return written.code();

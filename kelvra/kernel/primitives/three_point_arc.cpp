@@ -1,6 +1,7 @@
 #include "kelvra/kernel/primitives/three_point_arc.h"
 
 #include <cmath>
+#include <optional>
 
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -20,43 +21,91 @@ double AngleAbout(Point2D centre, Point2D p) {
   return AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x));
 }
 
-}  // namespace
-
-ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+/// The circle through the three points from the unit arms of the middle one.
+ThreePointArc CircleOnArms(Point2D first, Point2D middle, Point2D last, Point2D to_first,
+                           Point2D to_last) {
   ThreePointArc arc;
-  const Result<Point2D> d1 = UnitVectorBetween(middle, first);
-  const Result<Point2D> d2 = UnitVectorBetween(middle, last);
-  if (!d1 || !d2) {
-    arc.status = Code::kDegenerate;
-    return arc;
-  }
-  if (TurnExceeds(*d1, *d2, kStraightTurn)) {
+  if (TurnExceeds(to_first, to_last, kStraightTurn)) {
     arc.status = kCollinearArc;
     return arc;
   }
   // Equal or opposite arms (first = last, or the middle point outside a straight run) have no
   // circle through them.
-  const double cross = Cross2D(*d1, *d2);
+  const double cross = Cross2D(to_first, to_last);
   if (std::fabs(cross) < kPointsMeetSq) {
     arc.status = Code::kDegenerate;
     return arc;
   }
 
   // The centre is on the bisector of first-middle, as far from middle as from last.
-  const double offset = Dot2D(last - first, *d2) / (2.0 * cross);
-  arc.centre = (first + middle) * 0.5 + host::Perpendicular(*d1) * offset;
+  const double offset = Dot2D(last - first, to_last) / (2.0 * cross);
+  arc.centre = (first + middle) * 0.5 + host::Perpendicular(to_first) * offset;
   arc.radius = BZ_Distptpt(arc.centre, first);
   if (arc.radius < kSmallestRadius) arc.status = Code::kDegenerate;
   return arc;
 }
 
+/// A sine that lies this far from 0, beyond the rounding of the angles' arc tangents and of the
+/// wrap at a full turn (1e-13), is told by its cross product as the angles would tell it.
+constexpr double kClearSine = 1e-9;
+
+/// Whether `v` lies clearly off the line of `u` through the centre: the squared sine of the turn
+/// between them, by the cross product of the vectors from the centre, is clear of 0.
+bool ClearlyOffLine(Point2D u, Point2D v, double cross) {
+  return cross * cross > kClearSine * kClearSine * (Dot2D(u, u) * Dot2D(v, v));
+}
+
+/// Whether the angle of `middle` about the centre, counted counter-clockwise from `first`, is
+/// larger than that of `last`, told by the sides on which the points lie; none where a side is
+/// not clear, and the angles then decide. Every vector is the one the angles are taken of.
+std::optional<bool> MiddleClearlyBeyondLast(Point2D centre, Point2D first, Point2D middle,
+                                            Point2D last) {
+  const Point2D a{first.x - centre.x, first.y - centre.y};
+  const Point2D m{middle.x - centre.x, middle.y - centre.y};
+  const Point2D l{last.x - centre.x, last.y - centre.y};
+  const double am = Cross2D(a, m);
+  const double al = Cross2D(a, l);
+  const double lm = Cross2D(l, m);
+  if (!ClearlyOffLine(a, m, am) || !ClearlyOffLine(a, l, al) || !ClearlyOffLine(l, m, lm)) {
+    return std::nullopt;
+  }
+  // A point left of `first` lies within half a turn of it, one right of it beyond.
+  const bool middle_beyond_half = am < 0.0;
+  const bool last_beyond_half = al < 0.0;
+  if (middle_beyond_half != last_beyond_half) return middle_beyond_half;
+  // Within the same half turn the middle lies further when it is left of `last`.
+  return lm > 0.0;
+}
+
+}  // namespace
+
+ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last) {
+  const Result<Point2D> d1 = UnitVectorBetween(middle, first);
+  const Result<Point2D> d2 = UnitVectorBetween(middle, last);
+  if (!d1 || !d2) {
+    ThreePointArc arc;
+    arc.status = Code::kDegenerate;
+    return arc;
+  }
+  return CircleOnArms(first, middle, last, *d1, *d2);
+}
+
+ThreePointArc CircleFromArms(Point2D first, Point2D middle, Point2D last, Point2D to_first,
+                             Point2D to_last) {
+  return CircleOnArms(first, middle, last, to_first, to_last);
+}
+
 void AddArcAngles(Point2D first, Point2D middle, Point2D last, ThreePointArc& arc) {
   const double theta_first = AngleAbout(arc.centre, first);
   const double to_last = AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, last) - theta_first));
-  const double to_middle =
-      AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, middle) - theta_first));
   // The counter-clockwise way from first to last misses the middle point: go clockwise.
-  arc.sweep = to_middle > to_last ? ShiftAngleByTurn(to_last) : to_last;
+  std::optional<bool> clockwise = MiddleClearlyBeyondLast(arc.centre, first, middle, last);
+  if (!clockwise) {
+    const double to_middle =
+        AngleTo0To2Pi(WrapAngle2Pi(AngleAbout(arc.centre, middle) - theta_first));
+    clockwise = to_middle > to_last;
+  }
+  arc.sweep = *clockwise ? ShiftAngleByTurn(to_last) : to_last;
   arc.start_angle = theta_first;
   arc.length = std::fabs(arc.sweep * arc.radius);
 }

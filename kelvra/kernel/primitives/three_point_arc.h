@@ -29,6 +29,10 @@ ThreePointArc ArcFromThreePoints(Point2D first, Point2D middle, Point2D last);
 /// The circle of that arc alone: the status, centre and radius, without the angles, which cost
 /// the most, for callers that test the circle before they take the arc.
 ThreePointArc CircleFromThreePoints(Point2D first, Point2D middle, Point2D last);
+/// CircleFromThreePoints from the unit arms that the caller has already worked out:
+/// UnitVectorBetween(middle, first) and UnitVectorBetween(middle, last), both of length.
+ThreePointArc CircleFromArms(Point2D first, Point2D middle, Point2D last, Point2D to_first,
+                             Point2D to_last);
 /// Gives a circle of status kDone its arc's start angle, sweep and length.
 void AddArcAngles(Point2D first, Point2D middle, Point2D last, ThreePointArc& arc);
 

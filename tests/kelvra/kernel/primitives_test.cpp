@@ -244,5 +244,60 @@ TEST(ThreePointArc, RefusesPointsWithoutACircle) {
   }
 }
 
+/// The arc's sweep as it is taken from the angles of all three points about the centre.
+double SweepByAngles(Point2D centre, Point2D first, Point2D middle, Point2D last) {
+  const auto about = [&](Point2D p) {
+    return AngleTo0To2Pi(std::atan2(p.y - centre.y, p.x - centre.x));
+  };
+  const double theta_first = about(first);
+  const double to_last = AngleTo0To2Pi(WrapAngle2Pi(about(last) - theta_first));
+  const double to_middle = AngleTo0To2Pi(WrapAngle2Pi(about(middle) - theta_first));
+  return to_middle > to_last ? ShiftAngleByTurn(to_last) : to_last;
+}
+
+TEST(ThreePointArc, TakesTheSweepAsTheAnglesOfAllThreePointsGiveIt) {
+  std::mt19937 random(23);
+  std::uniform_real_distribution<double> place(-500.0, 500.0);
+  std::uniform_real_distribution<double> size(-3.0, 1.0);
+  std::uniform_real_distribution<double> angle(-4.0, 4.0);
+  const auto check = [](Point2D centre, Point2D first, Point2D middle, Point2D last) {
+    ThreePointArc arc;
+    arc.centre = centre;
+    arc.radius = 1.0;
+    AddArcAngles(first, middle, last, arc);
+    EXPECT_EQ(arc.sweep, SweepByAngles(centre, first, middle, last))
+        << first.x << " " << first.y << " " << middle.x << " " << middle.y;
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const Point2D centre{place(random), place(random)};
+    const double radius = std::pow(10.0, size(random));
+    const auto on = [&](double a) { return centre + Point2D{std::cos(a), std::sin(a)} * radius; };
+    const double from = angle(random);
+    const double to = angle(random);
+    // The middle anywhere on the circle, and a hair from either end or from the far side of
+    // the first point, where the sides by cross products are closest to the angles' call.
+    check(centre, on(from), on(angle(random)), on(to));
+    for (const double hair : {1e-15, 1e-12, 1e-9, 1e-7}) {
+      check(centre, on(from), on(to + hair), on(to));
+      check(centre, on(from), on(to - hair), on(to));
+      check(centre, on(from), on(from + hair), on(to));
+      check(centre, on(from), on(from + kPi + hair), on(to));
+    }
+  }
+  // Points a few units in the last place apart, whose angles may round alike while their
+  // cross product does not: the angles decide there.
+  for (int n = 0; n < 2000; ++n) {
+    const Point2D last{std::cos(0.001 * n), std::sin(0.001 * n)};
+    for (int ulps = 1; ulps <= 4; ++ulps) {
+      Point2D middle = last;
+      for (int step = 0; step < ulps; ++step) {
+        middle.y = std::nextafter(middle.y, 2.0);
+      }
+      check({0, 0}, {1, 0}, middle, last);
+      check({0, 0}, {1, 0}, last, middle);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvra

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace kelvra {
@@ -119,6 +121,34 @@ TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
   }
   // The fixture holds the case: most curves settle well above their measure.
   EXPECT_GT(settled_early, 2000);
+}
+
+TEST(LargestWithPending, IsTheLargestFullMeasure) {
+  const std::vector<NearCircle> cases = NearCircles(600);
+  std::vector<CircleDeviationSamples> pending;
+  std::vector<double> measures;
+  for (const NearCircle& c : cases) {
+    pending.push_back(SampleCircleDeviation(c.curve, c.centre, c.radius));
+    measures.push_back(CubicDeviationFromCircle(c.curve, c.centre, c.radius));
+    EXPECT_EQ(RefineCircleDeviation(pending.back()), measures.back());
+  }
+  // Groups of a few, as a path's arcs come: the answer is the largest measure, bit for bit, also
+  // when the largest lies just above what the others or the caller already hold.
+  int refined_peak = 0;
+  for (std::size_t first = 0; first + 5 <= pending.size(); first += 5) {
+    const std::span<const CircleDeviationSamples> group(pending.data() + first, 5);
+    double largest = 0.0;
+    for (std::size_t i = first; i < first + 5; ++i) largest = std::max(largest, measures[i]);
+    EXPECT_EQ(LargestWithPending(0.0, group), largest);
+    EXPECT_EQ(LargestWithPending(std::nextafter(largest, 0.0), group), largest);
+    EXPECT_EQ(LargestWithPending(largest, group), largest);
+    EXPECT_EQ(LargestWithPending(2.0 * largest, group), 2.0 * largest);
+    double lows = 0.0;
+    for (const CircleDeviationSamples& samples : group) lows = std::max(lows, samples.low());
+    if (lows < largest) ++refined_peak;
+  }
+  // The fixture holds the case: mostly the largest measure lies above every sample.
+  EXPECT_GT(refined_peak, 60);
 }
 
 }  // namespace
