@@ -23,6 +23,8 @@ namespace {
 /// Coincident outlines have boxes that agree this closely, and areas within this fraction.
 constexpr double kTwinBoxTolerance = 1e-6;
 constexpr double kTwinAreaFraction = 1e-4;
+/// The share by which a walked region's area may exceed its box's through rounding.
+constexpr double kWalkedBoxSlack = 1e-6;
 
 bool IsHole(const RegionRecord& region) { return region.area > 0; }
 bool IsOutline(const RegionRecord& region) { return region.area < 0; }
@@ -32,6 +34,12 @@ bool IsOutline(const RegionRecord& region) { return region.area < 0; }
 bool InsideB(Relation relation, const RegionRecord& region, const RegionRecord& b) {
   return relation == Relation::kInside ||
          (relation == Relation::kCoincident && IsHole(region) && IsOutline(b));
+}
+
+/// Whether a walked region's area exceeds its box's: more than the box's rounding allows.
+bool RoundMoreThanOnce(const RegionRecord& region) {
+  const double box_area = region.box.Width() * region.box.Height();
+  return std::fabs(region.area) > box_area * (1.0 + kWalkedBoxSlack) + kWalkedMinimumArea;
 }
 
 bool Twins(const RegionRecord& a, const RegionRecord& b) {
@@ -231,6 +239,11 @@ Code BooleanRun::WalkPieces() {
     if (Failed(measure.code())) return measure.code();
     region->area = measure.ok() ? measure->area : 0.0;
     if (std::fabs(region->area) < kWalkedMinimumArea) continue;
+    // A closed contour that goes round once encloses no more than its box. One that encloses
+    // more went round several times, hopping between outlines that lie on each other; welding
+    // on with it would cross those stretches again and again, and the shape would double in
+    // size with every region added.
+    if (RoundMoreThanOnce(*region)) return Code::kGeometryError;
     if (const Code code = RemoveZeroLengthInContours(kZeroLengthTolerance, region->contours);
         Failed(code)) {
       return code;
