@@ -178,10 +178,10 @@ TEST(VoteInside, TellsWhenTheVoteWithoutTheLastPointFindsTheSame) {
   const Container container(circle, CurveSlotBox(circle));
   for (const Case& c : cases) {
     const double area = BoxArea(CurveSlotBox(c.candidate));
-    bool same = !c.same_without_last;
-    EXPECT_EQ(VoteInside(container, c.candidate, area, true, &same), c.vote) << c.name;
-    EXPECT_EQ(same, c.same_without_last) << c.name;
-    if (same) {
+    const VoteAnswer answer = VoteInsideTellingLast(container, c.candidate, area, true);
+    EXPECT_EQ(answer.vote, c.vote) << c.name;
+    EXPECT_EQ(answer.same_without_last, c.same_without_last) << c.name;
+    if (answer.same_without_last) {
       EXPECT_EQ(VoteInside(container, c.candidate, area, false), c.vote) << c.name;
     }
   }

@@ -416,10 +416,10 @@ VoteEnd AskVotePoints(std::span<const Point2D> points, bool with_last, Ask&& ask
 
 }  // namespace
 
-Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
-                double candidate_box_area, bool with_last, bool* same_without_last) {
-  if (same_without_last) *same_without_last = true;
-  if (candidate_box_area > container.box_area()) return Vote::kOutside;
+VoteAnswer VoteInsideTellingLast(const Container& container,
+                                 std::span<const Point2D> candidate_points,
+                                 double candidate_box_area, bool with_last) {
+  if (candidate_box_area > container.box_area()) return {Vote::kOutside, true};
   int vote = kUndecided;
   bool any_off_outline = false;
   Vote decided = Vote::kOutside;
@@ -439,9 +439,14 @@ Vote VoteInside(const Container& container, std::span<const Point2D> candidate_p
     return false;
   };
   const VoteEnd end = AskVotePoints(candidate_points, with_last, ask);
-  if (same_without_last) *same_without_last = end == VoteEnd::kBeforeLast;
-  if (end != VoteEnd::kUnanswered) return decided;
-  return any_off_outline ? Vote::kOutside : Vote::kOnOutline;
+  const bool same_without_last = end == VoteEnd::kBeforeLast;
+  if (end != VoteEnd::kUnanswered) return {decided, same_without_last};
+  return {any_off_outline ? Vote::kOutside : Vote::kOnOutline, same_without_last};
+}
+
+Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
+                double candidate_box_area, bool with_last) {
+  return VoteInsideTellingLast(container, candidate_points, candidate_box_area, with_last).vote;
 }
 
 bool CurveSlotInside(const Container& container, const CurveSlot& container_slot,

@@ -140,10 +140,19 @@ enum class Vote : int {
 /// segment. Two answers in a row decide; a disagreement starts over; points on the outline do
 /// not count.
 /// A candidate whose box is larger than the container's is outside without a vote.
-/// `same_without_last`, where given, tells whether the vote without the last point would have
-/// found the same: it was answered before the last point.
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
-                double candidate_box_area, bool with_last, bool* same_without_last = nullptr);
+                double candidate_box_area, bool with_last);
+
+/// A vote, and whether the vote without the last point would have found the same: it was
+/// answered before the last point.
+struct VoteAnswer {
+  Vote vote = Vote::kOutside;
+  bool same_without_last = true;
+};
+/// VoteInside, saying whether the last point decided it.
+VoteAnswer VoteInsideTellingLast(const Container& container,
+                                 std::span<const Point2D> candidate_points,
+                                 double candidate_box_area, bool with_last);
 
 double BoxArea(const Box2D& box);
 

@@ -53,10 +53,10 @@ bool Inside(const Contour& container, const Contour& candidate,
             std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr) {
   if (container.path == candidate.path) return false;
   if (!MayLieWithin(candidate.box, container.box)) return false;
-  bool same_without_last = false;
-  const bool inside = VoteInside(container.container, candidate.points, BoxArea(candidate.box),
-                                 true, &same_without_last) == Vote::kInside;
-  if (answers && same_without_last) {
+  const VoteAnswer vote =
+      VoteInsideTellingLast(container.container, candidate.points, BoxArea(candidate.box), true);
+  const bool inside = vote.vote == Vote::kInside;
+  if (answers && vote.same_without_last) {
     (*answers)[NestingKey(container.path, candidate.path)] = {container.box, candidate.box, inside};
   }
   return inside;
