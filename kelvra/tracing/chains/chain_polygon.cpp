@@ -19,20 +19,7 @@ constexpr int kTraceLevel = 2;
 constexpr int kMostNestedTests = 4;
 constexpr std::size_t kSpareVertices = 6;
 
-// Segment kinds that this stage places.
-constexpr MoveKind kPlain = 0;
-constexpr MoveKind kBumpUp = 1;    // a staircase of one-pixel bumps, from pattern case 18
-constexpr MoveKind kBumpDown = 2;  // from pattern case 19
-constexpr MoveKind kLongStepUp = 11;
-constexpr MoveKind kLongStepDown = 12;
-constexpr MoveKind kLongTurnUp = 14;  // from pattern case 20, before a long-step test
-constexpr MoveKind kLongTurnDown = 15;
-constexpr MoveKind kStepBeforeTurnsUp = 16;
-constexpr MoveKind kStepBeforeTurnsDown = 17;
-constexpr MoveKind kShortStepUp = 18;
-constexpr MoveKind kShortStepDown = 19;
-constexpr MoveKind kNotch = 20;
-constexpr MoveKind kCutCorner = 21;
+using enum MoveKind;
 
 bool IsBump(MoveKind kind) { return kind == kBumpUp || kind == kBumpDown; }
 MoveKind OtherBump(MoveKind kind) { return kind == kBumpUp ? kBumpDown : kBumpUp; }
@@ -352,7 +339,7 @@ class PolygonTracer {
     const Run o = R(y - 1);
     const Run r = R(y);
     if (ka != segment.kind || segment.end_run) {
-      if (ka == kPlain || ka == 9 || ka == 10) {
+      if (ka == kPlain || ka == kCornerPixelBefore || ka == kCornerPixelAfter) {
         if (Dir(y) == Dir(p) || Dir(y) == Dir(p + 1)) return r == 1 ? 9 : 10;
         return o == 1 ? 11 : 12;
       }

@@ -70,38 +70,38 @@ void MergeSegmentRuns(MoveKind kind, const MoveRing& in, std::int64_t p,
   };
   const auto last = [&]() -> std::int32_t& { return out.back().run; };
   switch (kind) {
-    case 0:
+    case MoveKind::kPlain:
       append(d0(), g());
       break;
-    case 4:
-    case 6:
+    case MoveKind::kOneStepCorner:
+    case MoveKind::kStepBeforeTurn:
       last() += h();
       append(d0(), g() + l());
       break;
-    case 5:
+    case MoveKind::kTwoStepCorner:
       last() += h() + k();
       append(d0(), g() + l() + run(4));
       break;
-    case 7:
+    case MoveKind::kStepAfterTurn:
       append(d0(), g() + l());
       append(d1(), h() + k());
       break;
-    case 8:
-    case 23:
+    case MoveKind::kPixelBump:
+    case MoveKind::kSpike:
       last() += h() + k();
       break;
-    case 9:
+    case MoveKind::kCornerPixelBefore:
       last() += h();
       append(d2(), l() - g());
       break;
-    case 10:
+    case MoveKind::kCornerPixelAfter:
       last() -= h();
       append(d0(), g() + l());
       break;
-    case 13:
+    case MoveKind::kTwoPixelBumps:
       last() += h() + k() + run(5) + run(7);
       break;
-    case 22:
+    case MoveKind::kUnevenBump:
       if (l() < g()) {
         append(d0(), g() - l());
         append(d1(), h() + k());
@@ -143,7 +143,7 @@ SimplifiedRuns SimplifyRunsOnce(const ChainSmoothingOptions& options, int noise_
         ClassifyRunSegment(context, ClassifyTurnPattern(window.bits, kEightTurnMode), ring, p);
     window.Shift(turns, pending.moves);
     q += pending.moves;
-    if (pending.kind != 0) result.changed = true;
+    if (pending.kind != MoveKind::kPlain) result.changed = true;
   }
   // The segment decided last is not merged: its moves and the rest are copied as they are.
   for (q = q + 1 - pending.moves; q < n; ++q) {

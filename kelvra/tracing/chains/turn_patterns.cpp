@@ -134,23 +134,23 @@ class SegmentRules {
   bool FirstSet(TurnCase c) const { return IsLeader(c) == outer_; }
 
   MoveKind Case1And2(bool first) const {
-    if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return 0;
+    if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return MoveKind::kPlain;
     const Run T = 2 * (f() + r(7));
     const Run O = 7 * (m() + h() + r(5));
     const Run A = 2 * (f() + m() + r(7));
     const Run B = 9 * (h() + r(5));
     const bool pass = first ? r(7) >= r(5) && f() >= h() && !(T < O && A < B)
                             : r(7) > r(5) && f() > h() && (T > O || A > B);
-    return pass ? 13 : 0;
+    return pass ? MoveKind::kTwoPixelBumps : MoveKind::kPlain;
   }
 
   MoveKind Case3And4(bool first) const {
-    if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return 0;
+    if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return MoveKind::kPlain;
     const Run t = a_ == 3 ? 4 : 6;
     const Run s = a_ == 3 ? 15 : 17;
     const bool pass =
         first ? f() >= t && r(4) >= t && f() + r(4) >= s : f() > t && r(4) > t && f() + r(4) > s;
-    return pass ? 5 : 0;
+    return pass ? MoveKind::kTwoStepCorner : MoveKind::kPlain;
   }
 
   MoveKind Case6And7(bool first) const {
@@ -158,25 +158,27 @@ class SegmentRules {
     const Run R = class_ == 1 ? 5 : 11;
     const Run q2 = r(-2);
     if (g() == 1 && l() == 1) {
-      const bool kind8 =
+      const bool pixel_bump =
           first ? (P >= h() * R && 2 * m() >= h() && 2 * f() >= h()) ||
                       (q2 >= 2 * h() && m() >= 2 * h() && 2 * (m() + q2) >= 9 * h()) ||
                       (r(4) >= 2 * h() && f() >= 2 * h() && 2 * (f() + r(4)) >= 9 * h())
                 : (h() * R < P && h() < 2 * m() && h() < 2 * f()) ||
                       (2 * h() < q2 && 2 * h() < m() && 9 * h() < 2 * (m() + q2)) ||
                       (2 * h() < r(4) && 2 * h() < f() && 9 * h() < 2 * (f() + r(4)));
-      if (kind8) return 8;
+      if (pixel_bump) return MoveKind::kPixelBump;
     }
-    if (g() + l() == 3 && 3 * h() < m() && 3 * h() < f() && 7 * h() < f() + m()) return 22;
+    if (g() + l() == 3 && 3 * h() < m() && 3 * h() < f() && 7 * h() < f() + m()) {
+      return MoveKind::kUnevenBump;
+    }
     if (g() == l() && 2.0 * x_ > static_cast<double>(g()) && h() == 1 && 2 * l() <= m() &&
         2 * g() <= f() && 6 * g() < f() + m()) {
-      return 23;
+      return MoveKind::kSpike;
     }
-    return 0;
+    return MoveKind::kPlain;
   }
 
   MoveKind Case8And9(bool first) const {
-    if (a_ == 0) return 0;
+    if (a_ == 0) return MoveKind::kPlain;
     const bool ratio_allowed =
         g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U() >= W() : W() < U()));
     if (ratio_allowed) {
@@ -186,7 +188,7 @@ class SegmentRules {
       if (ratio) {
         const bool pass = first ? (a_ <= 2 && U() >= W()) || (a_ == 3 && 2 * m() >= Q())
                                 : (a_ <= 2 && W() < U()) || (a_ == 3 && Q() < 2 * m());
-        if (pass) return 6;
+        if (pass) return MoveKind::kStepBeforeTurn;
       }
     }
     if (g() == 1 && h() == 1) {
@@ -194,13 +196,13 @@ class SegmentRules {
                                     ((m() >= 2 * h() && a_ <= 2) || (m() >= h() && a_ == 3))
                               : 2 * h() < f() && 2 * g() < l() && 3 * (g() + h()) < f() + l() &&
                                     ((2 * h() < m() && a_ < 3) || (h() < m() && a_ == 3));
-      if (pass) return 6;
+      if (pass) return MoveKind::kStepBeforeTurn;
     }
-    return 0;
+    return MoveKind::kPlain;
   }
 
   MoveKind Case10And11(bool first) const {
-    if (a_ == 0) return 0;
+    if (a_ == 0) return MoveKind::kPlain;
     const Run E = g() + m();
     const Run D = 3 * h() + 3 * l();
     const bool ratio_allowed =
@@ -211,7 +213,7 @@ class SegmentRules {
       if (ratio) {
         const bool pass = first ? (a_ <= 2 && Y() >= W()) || (a_ == 3 && 2 * f() >= Q())
                                 : (a_ <= 2 && W() < Y()) || (a_ == 3 && Q() < 2 * f());
-        if (pass) return 7;
+        if (pass) return MoveKind::kStepAfterTurn;
       }
     }
     if (l() == 1 && h() == 1) {
@@ -219,13 +221,13 @@ class SegmentRules {
                                     ((f() >= 2 * h() && a_ <= 2) || (f() >= h() && a_ == 3))
                               : 2 * h() < m() && 2 * l() < g() && D < E &&
                                     ((2 * h() < f() && a_ <= 2) || (h() < f() && a_ == 3));
-      if (pass) return 7;
+      if (pass) return MoveKind::kStepAfterTurn;
     }
-    return 0;
+    return MoveKind::kPlain;
   }
 
   MoveKind Case12And13(bool first) const {
-    if (a_ == 0 || (g() != 1 && h() != 1)) return 0;
+    if (a_ == 0 || (g() != 1 && h() != 1)) return MoveKind::kPlain;
     const Run k = a_ != 3 ? 1 : 0;
     const Run F = f() * (k + 1);
     const Run H = h() * (a_ != 3 ? 7 : 3);
@@ -234,7 +236,7 @@ class SegmentRules {
     const Run I = (f() + l()) * (a_ != 3 ? 1 : 2);
     const Run K = (g() + h()) * (a_ != 3 ? 4 : 7);
     const bool pass = first ? F >= H && L >= G && I >= K : H < F && G < L && K < I;
-    return pass ? 4 : 0;
+    return pass ? MoveKind::kOneStepCorner : MoveKind::kPlain;
   }
 
   bool LongStepTests() const {
@@ -267,7 +269,7 @@ class SegmentRules {
   const ChainMove* runs_;
 };
 
-/// The kind and moves that case `c` decides when its tests pass; kind 0 when they fail.
+/// The kind and moves that case `c` decides when its tests pass; a plain move when they fail.
 template <TurnCase c>
 SegmentDecision TryCase(const SegmentRules& rules) {
   const bool first = rules.FirstSet(c);
@@ -278,15 +280,19 @@ SegmentDecision TryCase(const SegmentRules& rules) {
   if constexpr (c == TurnCase::k10 || c == TurnCase::k11) return {rules.Case10And11(first), 4};
   if constexpr (c == TurnCase::k12 || c == TurnCase::k13) return {rules.Case12And13(first), 3};
   if constexpr (c == TurnCase::k14 || c == TurnCase::k15) {
-    return {rules.LongStepTests() ? 9 : 0, 3};
+    return {rules.LongStepTests() ? MoveKind::kCornerPixelBefore : MoveKind::kPlain, 3};
   }
   if constexpr (c == TurnCase::k16 || c == TurnCase::k17) {
-    return {rules.LongStepTests() ? 10 : 0, 3};
+    return {rules.LongStepTests() ? MoveKind::kCornerPixelAfter : MoveKind::kPlain, 3};
   }
-  if constexpr (c == TurnCase::k18) return {rules.BumpTests() ? 1 : 0, 1};
-  if constexpr (c == TurnCase::k19) return {rules.BumpTests() ? 2 : 0, 1};
-  if constexpr (c == TurnCase::k20) return {14, 1};
-  if constexpr (c == TurnCase::k21) return {15, 1};
+  if constexpr (c == TurnCase::k18) {
+    return {rules.BumpTests() ? MoveKind::kBumpUp : MoveKind::kPlain, 1};
+  }
+  if constexpr (c == TurnCase::k19) {
+    return {rules.BumpTests() ? MoveKind::kBumpDown : MoveKind::kPlain, 1};
+  }
+  if constexpr (c == TurnCase::k20) return {MoveKind::kLongTurnUp, 1};
+  if constexpr (c == TurnCase::k21) return {MoveKind::kLongTurnDown, 1};
 }
 
 /// The cascade from case `c`, unrolled at compile time: each case and its fallbacks are direct
@@ -296,7 +302,7 @@ SegmentDecision CascadeFrom(int level, const SegmentRules& rules) {
   constexpr CaseStep step = kCaseSteps[static_cast<std::size_t>(c)];
   if (level >= step.limit) return {};
   const SegmentDecision decided = TryCase<c>(rules);
-  if (decided.kind != 0) return decided;
+  if (decided.kind != MoveKind::kPlain) return decided;
   if constexpr (step.fallback == TurnCase::kNone) {
     return {};
   } else {

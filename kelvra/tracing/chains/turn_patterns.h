@@ -108,11 +108,37 @@ enum class TurnCase : std::uint8_t {
 /// and every shorter mode, longest first. The 2-turn patterns always match.
 TurnCase ClassifyTurnPattern(std::uint16_t window, int mode);
 
-/// What a run of moves becomes: 0 is a plain move.
-using MoveKind = std::int32_t;
+/// What a run of moves becomes, read from the move where it starts (f is the run before it,
+/// g its own, then h, l, m). The run smoothing merges the kinds that the rules decide at its
+/// level; the polygon tracer reads bumps and long turns and places kinds of its own.
+enum class MoveKind : std::int32_t {
+  kPlain = 0,                 // a move as it is
+  kBumpUp = 1,                // one step of a staircase of one-pixel bumps, from pattern case 18
+  kBumpDown = 2,              // from pattern case 19
+  kOneStepCorner = 4,         // a corner cut by one step: made sharp
+  kTwoStepCorner = 5,         // a corner cut by two one-pixel steps: made sharp
+  kStepBeforeTurn = 6,        // a corner step where the outline turns again after it
+  kStepAfterTurn = 7,         // a corner step just after the outline turned
+  kPixelBump = 8,             // a bump one pixel high on a straight edge: flattened
+  kCornerPixelBefore = 9,     // a pixel standing over the edge that ends at a corner: removed
+  kCornerPixelAfter = 10,     // a pixel standing past the edge that starts at a corner: removed
+  kLongStepUp = 11,           // one long step between staircases, placed by the polygon tracer
+  kLongStepDown = 12,         // the same, down
+  kTwoPixelBumps = 13,        // two one-pixel bumps in a row: flattened
+  kLongTurnUp = 14,           // from pattern case 20, before the polygon tracer's long-step test
+  kLongTurnDown = 15,         // from pattern case 21
+  kStepBeforeTurnsUp = 16,    // the polygon tracer's step before two turns
+  kStepBeforeTurnsDown = 17,  // the same, down
+  kShortStepUp = 18,          // the polygon tracer's short step between staircases
+  kShortStepDown = 19,        // the same, down
+  kNotch = 20,                // the polygon tracer's bevelled one-pixel step
+  kCutCorner = 21,            // the polygon tracer's corner bevelled on both sides
+  kUnevenBump = 22,           // a bump whose sides differ by a pixel: left as one step
+  kSpike = 23,                // a spike one pixel wide and shorter than twice the tolerance
+};
 
 struct SegmentDecision {
-  MoveKind kind = 0;
+  MoveKind kind = MoveKind::kPlain;
   std::int64_t moves = 1;  // moves taken
 };
 

@@ -63,16 +63,16 @@ TEST(TurnPatterns, CaseThreeNeedsTheOuterRulesAndNoise) {
       Moves({{0, 6}, {2, 1}, {0, 1}, {2, 1}, {0, 1}, {2, 11}, {4, 9}, {6, 9}, {0, 3}, {6, 5}});
   const MoveRing ring(moves);
   SegmentContext context{1, 1.0, 1, ChainKind::kOuter, 3};
-  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, 5);
+  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, MoveKind::kTwoStepCorner);
   EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k3, ring, 1).moves, 5);
   context.chain_kind = ChainKind::kHole;
-  EXPECT_NE(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, 5);
+  EXPECT_NE(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, MoveKind::kTwoStepCorner);
   context = {0, 1.0, 1, ChainKind::kOuter, 3};
-  EXPECT_NE(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, 5);
+  EXPECT_NE(ClassifyRunSegment(context, TurnCase::k3, ring, 1).kind, MoveKind::kTwoStepCorner);
   // The shortest cases are not allowed at the smoothing's level.
-  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k20, ring, 1).kind, 0);
+  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k20, ring, 1).kind, MoveKind::kPlain);
   context.level = 2;
-  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k20, ring, 1).kind, 14);
+  EXPECT_EQ(ClassifyRunSegment(context, TurnCase::k20, ring, 1).kind, MoveKind::kLongTurnUp);
 }
 
 TEST(ChainSmoothing, NoiseClassAndPasses) {

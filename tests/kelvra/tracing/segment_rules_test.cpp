@@ -16,6 +16,13 @@ namespace {
 
 namespace plain {
 
+/// Kinds and decisions as the rule table writes them, by number.
+using Kind = int;
+struct Decision {
+  Kind kind = 0;
+  std::int64_t moves = 1;
+};
+
 constexpr unsigned kWindowBits = 8;
 constexpr std::uint16_t kLowByte = 0xFF;
 
@@ -124,7 +131,7 @@ class SegmentRules {
   /// and to their partners on a hole; the second set otherwise.
   bool FirstSet(TurnCase c) const { return IsLeader(c) == outer_; }
 
-  MoveKind Case1And2(bool first) const {
+  Kind Case1And2(bool first) const {
     if (g() != 1 || l() != 1 || r(4) != 1 || r(6) != 1) return 0;
     const Run T = 2 * (f() + r(7));
     const Run O = 7 * (m() + h() + r(5));
@@ -135,7 +142,7 @@ class SegmentRules {
     return pass ? 13 : 0;
   }
 
-  MoveKind Case3And4(bool first) const {
+  Kind Case3And4(bool first) const {
     if (a_ == 0 || g() != 1 || h() != 1 || l() != 1 || m() != 1) return 0;
     const Run t = a_ == 3 ? 4 : 6;
     const Run s = a_ == 3 ? 15 : 17;
@@ -144,7 +151,7 @@ class SegmentRules {
     return pass ? 5 : 0;
   }
 
-  MoveKind Case6And7(bool first) const {
+  Kind Case6And7(bool first) const {
     const Run P = (class_ == 1 ? 1 : 3) * (f() + m());
     const Run R = class_ == 1 ? 5 : 11;
     const Run q2 = r(-2);
@@ -166,7 +173,7 @@ class SegmentRules {
     return 0;
   }
 
-  MoveKind Case8And9(bool first) const {
+  Kind Case8And9(bool first) const {
     if (a_ == 0) return 0;
     const bool ratio_allowed =
         g() == 1 || h() == 1 || (g() == 2 && h() == 2 && (first ? U >= W : W < U));
@@ -189,7 +196,7 @@ class SegmentRules {
     return 0;
   }
 
-  MoveKind Case10And11(bool first) const {
+  Kind Case10And11(bool first) const {
     if (a_ == 0) return 0;
     const Run E = g() + m();
     const Run D = 3 * h() + 3 * l();
@@ -214,7 +221,7 @@ class SegmentRules {
     return 0;
   }
 
-  MoveKind Case12And13(bool first) const {
+  Kind Case12And13(bool first) const {
     if (a_ == 0 || (g() != 1 && h() != 1)) return 0;
     const Run k = a_ != 3 ? 1 : 0;
     const Run F = f() * (k + 1);
@@ -256,7 +263,7 @@ class SegmentRules {
 };
 
 /// The kind and moves that a case decides when its tests pass; kind 0 when they fail.
-SegmentDecision TryCase(const SegmentRules& rules, TurnCase c) {
+Decision TryCase(const SegmentRules& rules, TurnCase c) {
   const bool first = rules.FirstSet(c);
   switch (c) {
     case TurnCase::k1:
@@ -307,12 +314,12 @@ TurnCase ClassifyTurnPattern(std::uint16_t window, int mode) {
   return found;
 }
 
-SegmentDecision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern,
-                                   const MoveRing& moves, std::int64_t p) {
+Decision ClassifyRunSegment(const SegmentContext& context, TurnCase pattern, const MoveRing& moves,
+                            std::int64_t p) {
   const SegmentRules rules(context, moves, p);
   for (TurnCase c = pattern; c != TurnCase::kNone; c = StepOf(c).fallback) {
     if (context.level >= StepOf(c).limit) break;
-    const SegmentDecision decided = TryCase(rules, c);
+    const Decision decided = TryCase(rules, c);
     if (decided.kind != 0) return decided;
   }
   return {};
@@ -355,6 +362,7 @@ TEST(SegmentRules, DecisionsMatchThePlainReadingOverManyRings) {
     const int n = ring_index % 3 == 0 ? std::uniform_int_distribution<int>(1, 12)(random)
                                       : std::uniform_int_distribution<int>(13, 60)(random);
     std::vector<ChainMove> moves;
+    moves.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
       moves.push_back({static_cast<ChainDirection>(2 * (i % 4)), DrawRun(random)});
     }
@@ -370,9 +378,9 @@ TEST(SegmentRules, DecisionsMatchThePlainReadingOverManyRings) {
             std::uniform_int_distribution<int>(0, 9)(random) < 7
                 ? 2 + static_cast<int>(random() % 2)
                 : std::uniform_int_distribution<int>(0, 9)(random)};
-        const SegmentDecision expected = plain::ClassifyRunSegment(context, pattern, ring, p);
+        const plain::Decision expected = plain::ClassifyRunSegment(context, pattern, ring, p);
         const SegmentDecision got = ClassifyRunSegment(context, pattern, ring, p);
-        ASSERT_EQ(got.kind, expected.kind)
+        ASSERT_EQ(static_cast<int>(got.kind), expected.kind)
             << "ring " << ring_index << " p " << p << " case " << static_cast<int>(pattern)
             << " noise " << context.noise_level << " class " << context.noise_class << " level "
             << context.level;
