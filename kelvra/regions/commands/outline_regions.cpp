@@ -188,7 +188,8 @@ struct Passes {
   double tolerance = 0.0;
 };
 
-/// Writes every pass. `list` is what the next pass offsets, `inner` the source shapes.
+/// Writes every pass. `list` is what the next pass offsets, `inner` the source shapes (read by
+/// the plain band alone, empty for the others).
 Code RunPasses(host::Handle layer, bool undoable, const Passes& passes, std::uint16_t count,
                RegionList list, RegionList inner, host::Box2D& redraw) {
   const double tol = passes.tolerance;
@@ -281,7 +282,10 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
   passes.contour_only = params.contour_only;
   passes.tolerance = RunTolerance(*d1);
   if (const Code code = CurvesToArcsInRegions(passes.tolerance, list); Failed(code)) return code;
-  RegionList inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
+  // Only the plain band starts at the source shapes; the other passes never read them.
+  const bool bands_from_source = !passes.two_distances && !passes.contour_only;
+  RegionList inner =
+      bands_from_source ? CopyRegionList(CopyDepth::kRegionsOnly, list) : RegionList{};
   BusyStep();
 
   if (const Code code = RunPasses(layer, undoable, passes, params.repeat_count, std::move(list),
