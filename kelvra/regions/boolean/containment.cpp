@@ -12,9 +12,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
-#include "kelvra/kernel/nearest/nearest_arc.h"
-#include "kelvra/kernel/nearest/nearest_bezier.h"
-#include "kelvra/kernel/nearest/nearest_segment.h"
+#include "kelvra/kernel/nearest/near_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
@@ -39,31 +37,6 @@ constexpr double kRayMissMargin = 1e-3;
 constexpr double kRayLineMargin = 1e-3;
 /// Crossings of the cross test whose positions agree this closely are one.
 constexpr double kCrossTestParameter = 0.001;
-
-/// The tolerance of the nearest points on cubics that the tolerant midpoint test measures.
-constexpr double kNearCurveTolerance = 1e-7;
-
-/// Whether the point lies nearer than `reach` to the segment, tried only where its box grown
-/// by `reach` holds the point.
-Result<bool> NearSegment(const Segment& segment, Point2D point, double reach) {
-  const Box2D box = segment.Bounds();
-  if (point.x < box.min.x - reach || point.x > box.max.x + reach || point.y < box.min.y - reach ||
-      point.y > box.max.y + reach) {
-    return false;
-  }
-  double distance_sq = 0.0;
-  if (const Line* line = segment.line()) {
-    distance_sq = NearestPointOnSegment(point, *line).distance_squared;
-  } else if (const Cubic* cubic = segment.cubic()) {
-    const Result<CurveNearest> nearest = NearestPointOnBezier(*cubic, point, kNearCurveTolerance);
-    if (!nearest.ok()) return nearest.code();
-    distance_sq = DistSquared(nearest->point, point);
-  } else if (const Arc* arc = segment.arc()) {
-    const double distance = DistanceToArc(point, *arc);
-    distance_sq = distance * distance;
-  }
-  return distance_sq < reach * reach;
-}
 
 /// Whether a line's or a cubic's control points all lie beyond `margin` of the point on one
 /// side. Their hull holds the segment, so with a margin of twice the reach no box that the

@@ -15,6 +15,7 @@
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/crossing_sliver.h"
 
 namespace kelvra {
 
@@ -521,24 +522,55 @@ void AlignTowardNeighbour(const CrossingRecord& crossing, const CrossingRecord& 
   on_b = along_b;
 }
 
-}  // namespace
-
-Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x,
-                                        std::int16_t& pending) {
-  return ClassifyCrossing(crossing, nullptr, nullptr, x, pending);
-}
-
-Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
-                                        const CrossingRecord* previous, const CrossingRecord* next,
-                                        double x, std::int16_t& pending) {
+/// The branches at a crossing, each contour turning at a node of lines less than a stub away
+/// as good as at the crossing.
+Result<Branches> BranchesNearNodes(const CrossingRecord& crossing) {
   Result<Branches> found = CrossingBranches(crossing);
   if (!found.ok()) return found.code();
-  if (previous || next) {
-    TurnAtNearNode(*crossing.contour_a->path, crossing.position_a(), crossing.point, found->a_in,
-                   found->a_out);
-    TurnAtNearNode(*crossing.contour_b->path, crossing.position_b(), crossing.point, found->b_in,
-                   found->b_out);
+  TurnAtNearNode(*crossing.contour_a->path, crossing.position_a(), crossing.point, found->a_in,
+                 found->a_out);
+  TurnAtNearNode(*crossing.contour_b->path, crossing.position_b(), crossing.point, found->b_in,
+                 found->b_out);
+  return found;
+}
+
+/// Where the crossing and its neighbour along A bound a sliver (SliverBetween), B leaves A and
+/// comes back, or passes outside A's corner, within the tolerance there: the two are one
+/// meeting, read from the branches beyond the sliver. It is a touch when B arrives and leaves
+/// on the same side of A; `towards_next` says whether the neighbour follows along A.
+Result<bool> TouchesAcrossSliver(const CrossingRecord& crossing, const CrossingRecord* neighbour,
+                                 bool towards_next, double x) {
+  if (!neighbour || neighbour == &crossing) return false;
+  if (neighbour->contour_a != crossing.contour_a || neighbour->contour_b != crossing.contour_b) {
+    return false;
   }
+  const CrossingRecord& first = towards_next ? crossing : *neighbour;
+  const CrossingRecord& second = towards_next ? *neighbour : crossing;
+  const Result<SliverRun> run = SliverBetween(first, second, x);
+  if (!run.ok()) return run.code();
+  if (*run == SliverRun::kNone) return false;
+  const Result<Branches> at_first = BranchesNearNodes(first);
+  if (!at_first.ok()) return at_first.code();
+  const Result<Branches> at_second = BranchesNearNodes(second);
+  if (!at_second.ok()) return at_second.code();
+  const bool forward = *run == SliverRun::kForward;
+  const Point2D b_in = forward ? at_first->b_in : at_second->b_in;
+  const Point2D b_out = forward ? at_second->b_out : at_first->b_out;
+  const double a_back = Backward(at_first->a_in), a_on = DirectionAngle(at_second->a_out);
+  const std::optional<std::int16_t> arrives = AngleBetween(a_back, a_on, Backward(b_in), x);
+  const std::optional<std::int16_t> leaves = AngleBetween(a_back, a_on, DirectionAngle(b_out), x);
+  return arrives && leaves && *arrives == *leaves;
+}
+
+/// ClassifyCrossing of one crossing by its own branches, those that run to a neighbour along a
+/// line of each contour aligned with the chord to it.
+Result<Classification> ClassifyByBranches(const CrossingRecord& crossing,
+                                          const CrossingRecord* previous,
+                                          const CrossingRecord* next, double x,
+                                          std::int16_t& pending) {
+  Result<Branches> found =
+      previous || next ? BranchesNearNodes(crossing) : CrossingBranches(crossing);
+  if (!found.ok()) return found.code();
   if (previous) AlignTowardNeighbour(crossing, *previous, false, *found, x);
   if (next) AlignTowardNeighbour(crossing, *next, true, *found, x);
   const Branches& b = *found;
@@ -566,6 +598,27 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
     return StretchBegin(*side, pending);
   }
   return Classification{LastTurnOrder(measured, x), false};
+}
+
+}  // namespace
+
+Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x,
+                                        std::int16_t& pending) {
+  return ClassifyCrossing(crossing, nullptr, nullptr, x, pending);
+}
+
+Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
+                                        const CrossingRecord* previous, const CrossingRecord* next,
+                                        double x, std::int16_t& pending) {
+  const Result<Classification> c = ClassifyByBranches(crossing, previous, next, x, pending);
+  if (!c.ok() || c->kind != MeetingKind::kCross || c->coincidence) return c;
+  for (const auto& [neighbour, towards_next] :
+       {std::pair{previous, false}, std::pair{next, true}}) {
+    const Result<bool> touches = TouchesAcrossSliver(crossing, neighbour, towards_next, x);
+    if (!touches.ok()) return touches.code();
+    if (*touches) return Classification{MeetingKind::kTouch, false};
+  }
+  return c;
 }
 
 namespace {

@@ -33,7 +33,9 @@ Result<Classification> ClassifyCrossing(const CrossingRecord& crossing, double x
                                         std::int16_t& pending);
 /// The same, with the crossing's neighbours along A in a list of crossings of the same two
 /// contours (either may be null): where one line of each contour joins the crossing to a
-/// neighbour, the two run together there.
+/// neighbour, the two run together there. Where the crossing and a neighbour bound a sliver no
+/// wider than `x` (SliverBetween), B leaves A there and comes back, or passes it, by a hair: the
+/// crossing is a touch when B arrives at the pair and leaves it on the same side of A.
 Result<Classification> ClassifyCrossing(const CrossingRecord& crossing,
                                         const CrossingRecord* previous, const CrossingRecord* next,
                                         double x, std::int16_t& pending);

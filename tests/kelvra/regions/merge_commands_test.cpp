@@ -697,6 +697,50 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
   }
 }
 
+// An L and a triangle in it, one compound, the triangle's upper side coming up to the L's edge
+// at a hundredth of a radian and its corner standing out of it: by a hair, by half the tolerance
+// and by a thousandth; the same for a triangle whose upper side passes outside the L's inner
+// corner. Within the tolerance the triangle stays a hole, and the weld with a square apart covers
+// the compound as its picture fills it. A thousandth out, the two loops cross, and the weld
+// unites them: it covers the L and the triangle less their common part, sampled as they lie apart.
+TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAHole) {
+  const std::vector<host::Point2D> ell = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
+  auto corner_out = [](double out) {
+    return std::vector<host::Point2D>{{2, 1 + out}, {1.2, 1 + out - 0.008}, {2.1, 0.77}};
+  };
+  auto side_past_inner_corner = [](double out) {
+    return std::vector<host::Point2D>{{0.7, 1 + out + 0.003}, {0.9, 0.77}, {1.5, 1 + out - 0.005}};
+  };
+  const struct {
+    const char* name;
+    std::vector<host::Point2D> triangle;
+    bool united;
+  } cases[] = {
+      {"corner out by 1e-7", corner_out(1e-7), false},
+      {"corner out by 1e-6", corner_out(1e-6), false},
+      {"corner out by 5e-5", corner_out(5e-5), false},
+      {"corner out by 1e-3", corner_out(1e-3), true},
+      {"side past the inner corner by 5e-5", side_past_inner_corner(5e-5), false},
+      {"side past the inner corner by 1e-3", side_past_inner_corner(1e-3), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    double united = 0.0;
+    {
+      const Handle outline = sarvello::test::DrawCompound({ell});
+      const Handle triangle = sarvello::test::DrawCompound({c.triangle});
+      united =
+          AbsoluteArea(outline) + AbsoluteArea(triangle) - SampledCommonArea(outline, triangle);
+      host::ResetHost();
+    }
+    const Handle compound = sarvello::test::DrawCompound({ell, c.triangle});
+    const Handle apart = DrawRectangle({5, 5}, {6, 6});
+    const double expected = c.united ? united : SampledCommonArea(compound, compound);
+    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), expected + 1, 2e-3);
+  }
+}
+
 // Letters laid over each other where an outline of one passes a hair beside a corner of the
 // other: a stem's corner half a millionth of an inch above the end of a bowl's curve that runs
 // on along the stem's top, small letters whose crossings fall a hair off their nodes, and two

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -234,6 +235,63 @@ TEST(RegionRelation, ALoopRunningAHairInsideAnotherLiesInside) {
       const RegionList inner = ShapeOf(Placed(c.inner, 0, 0, angle));
       EXPECT_EQ(*RegionRelation(*inner.front(), *outer.front()), Relation::kInside);
       EXPECT_EQ(*RegionRelation(*outer.front(), *inner.front()), Relation::kHolds);
+    }
+  }
+}
+
+// A loop that crosses out of another and back within the tolerance only touches it, however far
+// apart the two crossings lie along the outline: a triangle's corner standing out of an L's edge,
+// its upper side coming back at a hundredth of a radian; a corner standing out past the L's outer
+// corner, its sides crossing the two edges that meet there; a side passing outside the L's inner
+// corner; a corner standing out of a curved edge, a side coming back at a tenth of a radian to
+// the tangent. A thousandth is a true crossing. Each holds however the pair is turned.
+TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
+  const char* const ell = "M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z";
+  const char* const rounded = "M 0 0 L 3 0 C 3 2 2 3 0 3 Z";
+  // The curve passes (2.25, 2.25) along (-1, 1); (1, 1) points out of it there. A side turned
+  // in from that tangent by a tenth of a radian meets the curve again beyond 0.4.
+  auto off_curve = [](double out) { return 2.25 + out / std::sqrt(2.0); };
+  const double side_angle = 0.75 * kPi + 0.1;
+  const double side_x = 2.25 + 0.3 * std::cos(side_angle),
+               side_y = 2.25 + 0.3 * std::sin(side_angle);
+  struct Case {
+    const char* name;
+    const char* outline;
+    double out;  // how far the loop stands out of the outline
+    bool cross;
+  };
+  const Case cases[] = {
+      {"corner out of an edge", ell, 1e-6, false},
+      {"corner out of an edge", ell, 5e-5, false},
+      {"corner out of an edge", ell, 1e-3, true},
+      {"corner out past the outer corner", ell, 1e-6, false},
+      {"corner out past the outer corner", ell, 1e-3, true},
+      {"side passing the inner corner", ell, 5e-5, false},
+      {"side passing the inner corner", ell, 1e-3, true},
+      {"corner out of a curved edge", rounded, 1e-6, false},
+      {"corner out of a curved edge", rounded, 1e-3, true},
+  };
+  for (const Case& c : cases) {
+    const double d = c.out;
+    char loop[256];
+    const std::string name = c.name;
+    if (name == "corner out of an edge") {
+      std::snprintf(loop, sizeof loop, "M 2 %.17g L 1.2 %.17g L 2.1 0.77 Z", 1 + d, 1 + d - 0.008);
+    } else if (name == "corner out past the outer corner") {
+      std::snprintf(loop, sizeof loop, "M %.17g %.17g L 2.9 0.99 L 2.6 0.5 Z", 3 + d, 1 + d);
+    } else if (name == "side passing the inner corner") {
+      std::snprintf(loop, sizeof loop, "M 0.7 %.17g L 0.9 0.77 L 1.5 %.17g Z", 1 + d + 0.003,
+                    1 + d - 0.005);
+    } else {
+      std::snprintf(loop, sizeof loop, "M %.17g %.17g L %.17g %.17g L 1.8 1.8 Z", off_curve(d),
+                    off_curve(d), side_x, side_y);
+    }
+    for (const double angle : {0.0, 0.3, 2.5}) {
+      SCOPED_TRACE(name + " by " + std::to_string(d) + " turned by " + std::to_string(angle));
+      const RegionList outer = ShapeOf(Placed(c.outline, 0, 0, angle));
+      const RegionList inner = ShapeOf(Placed(loop, 0, 0, angle));
+      EXPECT_EQ(*ContoursCross(outer.front()->contours, inner.front()->contours), c.cross);
+      EXPECT_EQ(*ContoursCross(inner.front()->contours, outer.front()->contours), c.cross);
     }
   }
 }

@@ -1,0 +1,34 @@
+#pragma once
+// Whether two crossings of a pair of closed contours, neighbours along the first, bound no more
+// than a sliver: between them each contour runs within a tolerance of the other, so that the
+// second leaves the first there and comes back, or passes outside its corner, by a hair.
+
+#include <cstdint>
+
+#include "kelvra/kernel/result.h"
+#include "kelvra/regions/boolean/crossing_record.h"
+
+namespace kelvra {
+
+/// How contour B runs between two crossings that bound a sliver.
+enum class SliverRun : std::int16_t {
+  kNone,      // the contours part by more than the tolerance between the crossings
+  kForward,   // B runs from the first crossing to the second in its own direction
+  kBackward,  // B runs from the second crossing to the first
+};
+
+/// Each element of a stretch is sampled at its ends and at this many points between them.
+inline constexpr int kSliverSamplesBetween = 3;
+/// Crossings farther apart than this (inches) bound no sliver: contours that run together
+/// longer than the longest chord that parts branches are a stretch, read where it ends.
+inline constexpr double kSliverReach = 0.05;
+
+/// The run of B between two crossings of the same two closed contours, `second` following
+/// `first` along A: a sliver where every sampled point of A's stretch from the one to the other
+/// lies within `tolerance` of B's stretch between them, and every sampled point of B's within
+/// `tolerance` of A's. kNone also for crossings farther apart than kSliverReach and for an open
+/// contour. The failures of the path evaluation pass up.
+Result<SliverRun> SliverBetween(const CrossingRecord& first, const CrossingRecord& second,
+                                double tolerance);
+
+}  // namespace kelvra
