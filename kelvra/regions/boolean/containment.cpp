@@ -472,6 +472,44 @@ Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecor
   return RegionRelation(a, b, progress, kRunTogetherBoxTolerance);
 }
 
+namespace {
+
+/// Whether every element of `from`, at its ends, quarters and middle, lies within `reach` of
+/// the contours of `to`.
+Result<bool> StaysNear(const RegionRecord& from, const RegionRecord& to, double reach) {
+  static constexpr std::array<double, 4> kSampled = {0.0, 0.25, 0.5, 0.75};
+  ContourElements ring(to.contours.front());
+  for (const ContourRecord* contour : from.contours) {
+    const PathRecord& path = *contour->path;
+    const Result<std::vector<ElementRef>> elements = ListElements(path);
+    if (!elements.ok()) return elements.code();
+    for (const ElementRef& element : *elements) {
+      for (const double t : kSampled) {
+        const Result<Point2D> point = EvalPathAt(path, element.slot, t, EvalOrder::kPoint);
+        if (!point.ok()) return point.code();
+        const Result<bool> near = NearContours(ring, to.contours, *point, reach);
+        if (!near.ok() || !*near) return near;
+      }
+    }
+  }
+  return true;
+}
+
+bool BoxesAgree(const Box2D& a, const Box2D& b, double tolerance) {
+  return std::fabs(a.min.x - b.min.x) <= tolerance && std::fabs(a.min.y - b.min.y) <= tolerance &&
+         std::fabs(a.max.x - b.max.x) <= tolerance && std::fabs(a.max.y - b.max.y) <= tolerance;
+}
+
+}  // namespace
+
+Result<bool> RunTogether(const RegionRecord& a, const RegionRecord& b, double reach) {
+  if (a.open || b.open || a.contours.empty() || b.contours.empty()) return false;
+  if (!BoxesAgree(a.box, b.box, reach)) return false;
+  const Result<bool> a_near_b = StaysNear(a, b, reach);
+  if (!a_near_b.ok() || !*a_near_b) return a_near_b;
+  return StaysNear(b, a, reach);
+}
+
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& /*progress*/) {
   return RegionInRegion(a, b, nullptr);

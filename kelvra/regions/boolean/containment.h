@@ -129,6 +129,10 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
 /// a hair where they do. The tolerant relations compare boxes to this, pass over midpoints that
 /// lie this near the other's contours, and leave the rest to the crossings and the midpoints.
 inline constexpr double kRunTogetherBoxTolerance = 1e-4;
+/// Whether two closed regions run together all along: their boxes agree within `reach`, and
+/// the ends, quarters and middle of every element of each lie within `reach` of the other's
+/// contours. Two shifted copies of one outline do; two loops of which one strays do not.
+Result<bool> RunTogether(const RegionRecord& a, const RegionRecord& b, double reach);
 /// RegionRelation with the boxes compared to kRunTogetherBoxTolerance.
 Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecord& b,
                                         const Progress& progress = {});

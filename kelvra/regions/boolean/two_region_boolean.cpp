@@ -42,13 +42,31 @@ bool RoundMoreThanOnce(const RegionRecord& region) {
   return std::fabs(region.area) > box_area * (1.0 + kWalkedBoxSlack) + kWalkedMinimumArea;
 }
 
+bool SimilarAreas(const RegionRecord& a, const RegionRecord& b) {
+  const double scale = std::fmax(std::fabs(a.area), std::fabs(b.area));
+  return std::fabs(std::fabs(a.area) - std::fabs(b.area)) <= kTwinAreaFraction * scale;
+}
+
 bool Twins(const RegionRecord& a, const RegionRecord& b) {
   auto near = [](Point2D p, Point2D q) {
     return std::fabs(p.x - q.x) <= kTwinBoxTolerance && std::fabs(p.y - q.y) <= kTwinBoxTolerance;
   };
-  if (!near(a.box.min, b.box.min) || !near(a.box.max, b.box.max)) return false;
-  const double scale = std::fmax(std::fabs(a.area), std::fabs(b.area));
-  return std::fabs(std::fabs(a.area) - std::fabs(b.area)) <= kTwinAreaFraction * scale;
+  return near(a.box.min, b.box.min) && near(a.box.max, b.box.max) && SimilarAreas(a, b);
+}
+
+/// Whether two regions of one sign stand for one shape: they coincide, or they are two outlines
+/// that lie on each other within the junction tolerance all along. The walk gives such copies
+/// back whole, as no meeting of theirs is a true crossing, and then neither lies inside the
+/// other: kept side by side, they would cover the shape twice. Holes are settled only when
+/// they coincide.
+Result<bool> OneShape(const RegionRecord& a, const RegionRecord& b) {
+  if (Twins(a, b)) {
+    const Result<Relation> relation = RegionInRegion(a, b);
+    if (!relation.ok()) return relation.code();
+    if (*relation == Relation::kCoincident) return true;
+  }
+  if (!IsOutline(a) || !IsOutline(b) || !SimilarAreas(a, b)) return false;
+  return RunTogether(a, b, kJunctionTolerance);
 }
 
 /// One run of the operation: the operand lists it sorts the A regions into, the crossings and
@@ -356,10 +374,10 @@ Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
     }
     // A later sibling of the same sign that coincides goes inside this one.
     for (RegionRecord* sibling : level) {
-      if (IsHole(*sibling) != IsHole(*region) || !Twins(*region, *sibling)) continue;
-      const Result<Relation> relation = RegionInRegion(*region, *sibling);
-      if (!relation.ok()) return relation.code();
-      if (*relation != Relation::kCoincident) continue;
+      if (IsHole(*sibling) != IsHole(*region)) continue;
+      const Result<bool> one_shape = OneShape(*region, *sibling);
+      if (!one_shape.ok()) return one_shape.code();
+      if (!*one_shape) continue;
       std::unique_ptr<RegionRecord> twin = level.remove(sibling);
       twin->children.splice(std::move(region->children));
       region->children.push_back(std::move(twin));

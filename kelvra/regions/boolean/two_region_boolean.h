@@ -7,6 +7,8 @@
 // Outlines have signed area at or below 0 and holes above 0; for a difference the caller has
 // reversed B, so that its outline acts as a hole. Outlines that coincide are settled inside
 // the operation: one copy where both operands cover the shape, nothing where one cuts it away.
+// Two outlines of one sign that lie within the junction tolerance of each other all along, as
+// copies a millionth apart do, are one shape too.
 
 #include <cstdint>
 

@@ -177,6 +177,32 @@ std::string Placed(std::string_view loops, double dx, double dy, double angle) {
   return out.str();
 }
 
+std::string Redrawn(std::string_view loops, std::size_t later) {
+  std::ostringstream out;
+  out.precision(17);
+  auto point = [&](Point2D p) { out << p.x << ' ' << p.y << ' '; };
+  for (const Loop& loop : ParseLoops(loops)) {
+    // Node i ends segment i; segment i runs from node i - 1, so reversed it runs back to it.
+    const std::size_t n = loop.size() - 1;
+    auto node = [&](std::size_t i) { return loop[i % n == 0 ? 0 : i % n].back(); };
+    const std::size_t first = n - later % n;
+    out << "M ";
+    point(node(first));
+    for (std::size_t step = 0; step < n; ++step) {
+      const std::size_t i = (first + n - step - 1) % n + 1;  // the segment walked backwards
+      const std::vector<Point2D>& segment = loop[i];
+      out << (segment.size() == 1 ? "L " : "C ");
+      if (segment.size() == 3) {
+        point(segment[1]);
+        point(segment[0]);
+      }
+      point(node(i - 1));
+    }
+    out << "Z ";
+  }
+  return out.str();
+}
+
 namespace {
 
 RegionList CopyOf(const RegionList& list) { return CopyRegionList(CopyDepth::kWholeTree, list); }

@@ -20,6 +20,8 @@ namespace kelvra::testing {
 RegionList ShapeOf(std::string_view loops);
 /// The same loops moved by (dx, dy) and turned about the origin by `angle` first.
 std::string Placed(std::string_view loops, double dx, double dy, double angle = 0.0);
+/// The same loops drawn the other way round, each starting at the node `later` nodes on.
+std::string Redrawn(std::string_view loops, std::size_t later);
 /// The letters of a word drawn from the installed font `font` (a family name; the default face
 /// when empty) at `height`, with `tracking` in percent of the height, one shape per letter.
 std::vector<RegionList> LetterShapes(std::string_view word, double height, double tracking,

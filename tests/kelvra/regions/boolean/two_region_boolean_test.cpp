@@ -13,6 +13,7 @@
 
 #include "kelvra/regions/region_copy.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
+#include "tests/kelvra/regions/boolean/stacked_slabs.h"
 
 namespace kelvra::testing {
 namespace {
@@ -569,6 +570,44 @@ TEST(TwoRegionBoolean, CrossesWhereCountersPartAfterRunningClose) {
     EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(c.kind), 2e-4), kSampledTolerance)
         << kind << " " << c.inner_first;
     EXPECT_TRUE(ChildrenInsideParents(out.regions));
+  }
+}
+
+// Copies of one outline lying on each other, as pasting or a shadow leaves them: welded, they
+// cover what one copy covers, plus no more than the strip that a move of the copies opens.
+TEST(TwoRegionBoolean, WeldsNearCopiesToWhatOneCopyCovers) {
+  struct CopyCase {
+    const char* name;
+    std::vector<std::string> copies;
+    double moved;  // the largest move of a copy along each axis
+  };
+  const std::string slab = kStackedSlabs[2];
+  const std::string holed = kStackedSlabs[0];
+  const std::vector<CopyCase> cases = {
+      {"one copy on another", {slab, slab}, 0},
+      {"moved a ten-millionth", {slab, Placed(slab, 1e-7, 1e-7)}, 1e-7},
+      {"moved a millionth", {slab, Placed(slab, 1e-6, -1e-6)}, 1e-6},
+      {"moved a hundred-thousandth", {slab, Placed(slab, -1e-5, 1e-5)}, 1e-5},
+      {"drawn the other way", {slab, Redrawn(slab, 3)}, 0},
+      {"moved a millionth across", {slab, Placed(slab, 1e-6, 0)}, 1e-6},
+      {"moved a millionth up", {slab, Placed(slab, 0, 1e-6)}, 1e-6},
+      {"three copies", {slab, Placed(slab, 1e-6, 0), Placed(slab, 0, 1e-6)}, 1e-6},
+      {"holed copy moved a millionth", {holed, Placed(holed, 1e-6, 1e-6)}, 1e-6},
+      {"holed copy drawn the other way", {holed, Redrawn(holed, 5)}, 0},
+  };
+  for (const CopyCase& c : cases) {
+    const RegionList first = ShapeOf(c.copies.front());
+    Outcome weld{Code::kDone, Contact::kCombined, CopyRegionList(CopyDepth::kWholeTree, first)};
+    for (std::size_t i = 1; i < c.copies.size(); ++i) {
+      weld = Apply(BooleanKind::kUnion, weld.regions, ShapeOf(c.copies[i]));
+      ASSERT_EQ(weld.code, Code::kDone) << c.name << " " << i;
+    }
+    const Box2D box = first.front()->box;
+    const double strip = c.moved * (box.Width() + box.Height());
+    EXPECT_NEAR(CoveredArea(weld.regions), CoveredArea(first), strip + 4 * kWalkedMinimumArea)
+        << c.name;
+    EXPECT_EQ(CountRegions(weld.regions), CountRegions(first)) << c.name;
+    EXPECT_TRUE(ChildrenInsideParents(weld.regions)) << c.name;
   }
 }
 
