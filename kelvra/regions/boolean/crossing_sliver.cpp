@@ -86,7 +86,7 @@ Result<bool> StretchRunsNear(const Stretch& stretch, const Stretch& other, doubl
 }
 
 /// Whether the two stretches run within `tolerance` of each other all along.
-Result<bool> RunTogether(const Stretch& a, const Stretch& b, double tolerance) {
+Result<bool> StretchesRunTogether(const Stretch& a, const Stretch& b, double tolerance) {
   const Result<bool> b_near = StretchRunsNear(b, a, tolerance);
   if (!b_near.ok() || !*b_near) return b_near;
   return StretchRunsNear(a, b, tolerance);
@@ -105,7 +105,7 @@ Result<SliverRun> SliverBetween(const CrossingRecord& first, const CrossingRecor
   const Stretch backward{path_b, second.position_b(), first.position_b()};
   for (const SliverRun run : {SliverRun::kForward, SliverRun::kBackward}) {
     const Result<bool> together =
-        RunTogether(on_a, run == SliverRun::kForward ? forward : backward, tolerance);
+        StretchesRunTogether(on_a, run == SliverRun::kForward ? forward : backward, tolerance);
     if (!together.ok()) return together.code();
     if (*together) return run;
   }
