@@ -403,6 +403,35 @@ bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, dou
   return reach <= 0.5 * same;
 }
 
+/// Whether the two cubics have an end in common, exactly.
+bool ShareAnEnd(const Cubic& first, const Cubic& second) {
+  return first.p0 == second.p0 || first.p0 == second.p3 || first.p3 == second.p0 ||
+         first.p3 == second.p3;
+}
+
+/// True when, across the chord of either cubic, all the control points of one lie on one side
+/// and all those of the other on the other, farther apart than `reach` and the rounding of
+/// points worked out on the curves: each curve lies in its control points' hull, so no point of
+/// one comes within `reach` of the other.
+bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
+  const double magnitude = Magnitude(first, second);
+  if (!std::isfinite(magnitude)) return false;
+  const double apart = reach + 1e-12 * magnitude;
+  auto split_by = [&](const Cubic& own) {
+    const Point2D normal{own.p0.y - own.p3.y, own.p3.x - own.p0.x};
+    auto range = [&](const Cubic& c) {
+      const double d0 = Dot2D(normal, c.p0), d1 = Dot2D(normal, c.p1);
+      const double d2 = Dot2D(normal, c.p2), d3 = Dot2D(normal, c.p3);
+      return std::pair{std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
+    };
+    const auto [first_low, first_high] = range(first);
+    const auto [second_low, second_high] = range(second);
+    const double gap = std::max(first_low - second_high, second_low - first_high);
+    return gap > 0.0 && gap * gap > apart * apart * VectorLengthSquared(normal);
+  };
+  return split_by(first) || split_by(second);
+}
+
 /// True when the two cubics share an end, that end is already among the hits, and they meet
 /// nowhere else: no search can add a crossing.
 bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
@@ -432,6 +461,11 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const Box2D box_b = ControlBox(second);
   if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return hits;
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
+  // Every hit lies within kOnBothCurves * scale of both curves. Cubics that share an end never
+  // lie apart, and are most of those whose boxes meet: the chords are tried for the others.
+  if (!ShareAnEnd(first, second) && ApartAcrossAChord(first, second, kOnBothCurves * scale)) {
+    return hits;
+  }
   hits.reserve(4);
   AddEndHits(first, second, scale, hits);
   // The least distance under which a polished point is dropped as a known crossing.
