@@ -197,11 +197,15 @@ void SnapEnds(const Cubic& first, const Cubic& second, SegmentHit& hit) {
   }
 }
 
+/// Whether a hit lies within `same` of the point.
+bool Known(const std::vector<SegmentHit>& hits, Point2D point, double same) {
+  return std::any_of(hits.begin(), hits.end(), [&](const SegmentHit& known) {
+    return PointDistance(known.point, point) <= same;
+  });
+}
+
 void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double same) {
-  for (const SegmentHit& known : hits) {
-    if (PointDistance(known.point, hit.point) <= same) return;
-  }
-  hits.push_back(hit);
+  if (!Known(hits, hit.point, same)) hits.push_back(hit);
 }
 
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
@@ -323,24 +327,24 @@ std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double nea
   return std::nullopt;
 }
 
-/// An end of one cubic that lies on the other, found exactly so that vertices meet.
+/// An end of one cubic that lies on the other, found exactly so that vertices meet. An end at a
+/// hit already found (the end that two cubics share) would be dropped as that hit, so it is not
+/// looked for on the other cubic.
 void AddEndHits(const Cubic& first, const Cubic& second, double scale,
                 std::vector<SegmentHit>& hits) {
   const Box2D second_box = ControlBox(second).Grown(kEqualRealTolerance);
   for (double s : {0.0, 1.0}) {
     const Point2D end = s == 0.0 ? first.p0 : first.p3;
-    if (!second_box.Contains(end)) continue;
+    if (!second_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
     const std::optional<double> u = ParameterOnCurve(second, end, kOnBothCurves * scale);
-    if (!u) continue;
-    AddUnlessKnown(hits, {s, *u, end}, kSameCrossing);
+    if (u) hits.push_back({s, *u, end});
   }
   const Box2D first_box = ControlBox(first).Grown(kEqualRealTolerance);
   for (double u : {0.0, 1.0}) {
     const Point2D end = u == 0.0 ? second.p0 : second.p3;
-    if (!first_box.Contains(end)) continue;
+    if (!first_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
     const std::optional<double> s = ParameterOnCurve(first, end, kOnBothCurves * scale);
-    if (!s) continue;
-    AddUnlessKnown(hits, {*s, u, end}, kSameCrossing);
+    if (s) hits.push_back({*s, u, end});
   }
 }
 
