@@ -330,16 +330,16 @@ std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double nea
 /// An end of one cubic that lies on the other, found exactly so that vertices meet. An end at a
 /// hit already found (the end that two cubics share) would be dropped as that hit, so it is not
 /// looked for on the other cubic.
-void AddEndHits(const Cubic& first, const Cubic& second, double scale,
-                std::vector<SegmentHit>& hits) {
-  const Box2D second_box = ControlBox(second).Grown(kEqualRealTolerance);
+void AddEndHits(const Cubic& first, const Box2D& first_control_box, const Cubic& second,
+                const Box2D& second_control_box, double scale, std::vector<SegmentHit>& hits) {
+  const Box2D second_box = second_control_box.Grown(kEqualRealTolerance);
   for (double s : {0.0, 1.0}) {
     const Point2D end = s == 0.0 ? first.p0 : first.p3;
     if (!second_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
     const std::optional<double> u = ParameterOnCurve(second, end, kOnBothCurves * scale);
     if (u) hits.push_back({s, *u, end});
   }
-  const Box2D first_box = ControlBox(first).Grown(kEqualRealTolerance);
+  const Box2D first_box = first_control_box.Grown(kEqualRealTolerance);
   for (double u : {0.0, 1.0}) {
     const Point2D end = u == 0.0 ? second.p0 : second.p3;
     if (!first_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
@@ -471,7 +471,7 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
     return hits;
   }
   hits.reserve(4);
-  AddEndHits(first, second, scale, hits);
+  AddEndHits(first, box_a, second, box_b, scale, hits);
   // The least distance under which a polished point is dropped as a known crossing.
   const double same = std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale);
   if (MeetOnlyAtSharedEnd(first, second, scale, same, hits)) return hits;
