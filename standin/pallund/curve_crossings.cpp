@@ -197,11 +197,15 @@ void SnapEnds(const Cubic& first, const Cubic& second, SegmentHit& hit) {
   }
 }
 
+/// Whether a hit lies within `same` of the point.
+bool Known(const std::vector<SegmentHit>& hits, Point2D point, double same) {
+  return std::any_of(hits.begin(), hits.end(), [&](const SegmentHit& known) {
+    return PointDistance(known.point, point) <= same;
+  });
+}
+
 void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double same) {
-  for (const SegmentHit& known : hits) {
-    if (PointDistance(known.point, hit.point) <= same) return;
-  }
-  hits.push_back(hit);
+  if (!Known(hits, hit.point, same)) hits.push_back(hit);
 }
 
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
@@ -323,24 +327,24 @@ std::optional<double> ParameterOnCurve(const Cubic& curve, Point2D p, double nea
   return std::nullopt;
 }
 
-/// An end of one cubic that lies on the other, found exactly so that vertices meet.
-void AddEndHits(const Cubic& first, const Cubic& second, double scale,
-                std::vector<SegmentHit>& hits) {
-  const Box2D second_box = ControlBox(second).Grown(kEqualRealTolerance);
+/// An end of one cubic that lies on the other, found exactly so that vertices meet. An end at a
+/// hit already found (the end that two cubics share) would be dropped as that hit, so it is not
+/// looked for on the other cubic.
+void AddEndHits(const Cubic& first, const Box2D& first_control_box, const Cubic& second,
+                const Box2D& second_control_box, double scale, std::vector<SegmentHit>& hits) {
+  const Box2D second_box = second_control_box.Grown(kEqualRealTolerance);
   for (double s : {0.0, 1.0}) {
     const Point2D end = s == 0.0 ? first.p0 : first.p3;
-    if (!second_box.Contains(end)) continue;
+    if (!second_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
     const std::optional<double> u = ParameterOnCurve(second, end, kOnBothCurves * scale);
-    if (!u) continue;
-    AddUnlessKnown(hits, {s, *u, end}, kSameCrossing);
+    if (u) hits.push_back({s, *u, end});
   }
-  const Box2D first_box = ControlBox(first).Grown(kEqualRealTolerance);
+  const Box2D first_box = first_control_box.Grown(kEqualRealTolerance);
   for (double u : {0.0, 1.0}) {
     const Point2D end = u == 0.0 ? second.p0 : second.p3;
-    if (!first_box.Contains(end)) continue;
+    if (!first_box.Contains(end) || Known(hits, end, kSameCrossing)) continue;
     const std::optional<double> s = ParameterOnCurve(first, end, kOnBothCurves * scale);
-    if (!s) continue;
-    AddUnlessKnown(hits, {*s, u, end}, kSameCrossing);
+    if (s) hits.push_back({*s, u, end});
   }
 }
 
@@ -403,6 +407,35 @@ bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, dou
   return reach <= 0.5 * same;
 }
 
+/// Whether the two cubics have an end in common, exactly.
+bool ShareAnEnd(const Cubic& first, const Cubic& second) {
+  return first.p0 == second.p0 || first.p0 == second.p3 || first.p3 == second.p0 ||
+         first.p3 == second.p3;
+}
+
+/// True when, across the chord of either cubic, all the control points of one lie on one side
+/// and all those of the other on the other, farther apart than `reach` and the rounding of
+/// points worked out on the curves: each curve lies in its control points' hull, so no point of
+/// one comes within `reach` of the other.
+bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
+  const double magnitude = Magnitude(first, second);
+  if (!std::isfinite(magnitude)) return false;
+  const double apart = reach + 1e-12 * magnitude;
+  auto split_by = [&](const Cubic& own) {
+    const Point2D normal{own.p0.y - own.p3.y, own.p3.x - own.p0.x};
+    auto range = [&](const Cubic& c) {
+      const double d0 = Dot2D(normal, c.p0), d1 = Dot2D(normal, c.p1);
+      const double d2 = Dot2D(normal, c.p2), d3 = Dot2D(normal, c.p3);
+      return std::pair{std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
+    };
+    const auto [first_low, first_high] = range(first);
+    const auto [second_low, second_high] = range(second);
+    const double gap = std::max(first_low - second_high, second_low - first_high);
+    return gap > 0.0 && gap * gap > apart * apart * VectorLengthSquared(normal);
+  };
+  return split_by(first) || split_by(second);
+}
+
 /// True when the two cubics share an end, that end is already among the hits, and they meet
 /// nowhere else: no search can add a crossing.
 bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
@@ -432,8 +465,13 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const Box2D box_b = ControlBox(second);
   if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return hits;
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
+  // Every hit lies within kOnBothCurves * scale of both curves. Cubics that share an end never
+  // lie apart, and are most of those whose boxes meet: the chords are tried for the others.
+  if (!ShareAnEnd(first, second) && ApartAcrossAChord(first, second, kOnBothCurves * scale)) {
+    return hits;
+  }
   hits.reserve(4);
-  AddEndHits(first, second, scale, hits);
+  AddEndHits(first, box_a, second, box_b, scale, hits);
   // The least distance under which a polished point is dropped as a known crossing.
   const double same = std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale);
   if (MeetOnlyAtSharedEnd(first, second, scale, same, hits)) return hits;

@@ -143,6 +143,27 @@ TEST(IntersectCurveSegments, FindsAnEndThatLiesInsideTheOtherCurve) {
   EXPECT_NEAR(hits[0].t_second, 0.5, 1e-9);
 }
 
+TEST(IntersectCurveSegments, MeetsAnEndWithinReachOfTheOtherChordAndNoFarther) {
+  // An arch standing on a straight cubic's chord, lifted off it: both ends of the arch lie on
+  // one side of the chord, so the hulls are apart once the lift passes the polish's reach (1e-9
+  // of the curves' size, here 3).
+  const Cubic line{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  struct Case {
+    double lift = 0.0;
+    std::size_t hits = 0;
+  };
+  for (const Case& c : {Case{0.0, 2}, Case{1e-9, 2}, Case{2.9e-9, 2}, Case{3.2e-9, 0},
+                        Case{1e-8, 0}, Case{1e-3, 0}}) {
+    const Cubic arch{{1, c.lift}, {1, 1}, {2, 1}, {2, c.lift}};
+    const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(line, arch, 1e-5);
+    ASSERT_EQ(hits.size(), c.hits) << "lifted by " << c.lift;
+    for (const host::SegmentHit& hit : hits) {
+      EXPECT_EQ(hit.t_second == 0.0 ? arch.p0 : arch.p3, hit.point);
+      EXPECT_NEAR(hit.point.y, 0.0, 3e-9);
+    }
+  }
+}
+
 TEST(NextCrossingByParameter, TakesTheSmallestLargerParameter) {
   const std::vector<double> parameters{0.5, 0.2, 0.9, 0.2};
   EXPECT_EQ(host::NextCrossingByParameter(parameters, 0, -0.01), 1u);
