@@ -28,12 +28,18 @@ std::vector<std::string> Words(const StepArguments& arguments) {
   return words;
 }
 
+/// Above this, not every whole number has a double of its own, so none names an object.
+constexpr double kLargestObjectNumber = 9007199254740992.0;  // 2^53
+
 /// The numbers of `select N...`, counting from 1; none when a word is not one.
 std::optional<std::vector<std::size_t>> ObjectNumbers(const std::vector<std::string>& words) {
   std::vector<std::size_t> numbers;
   for (const std::string& word : words) {
     std::optional<double> number = ParseNumber(word);
-    if (!number || *number < 1 || *number != std::floor(*number)) return std::nullopt;
+    if (!number || *number < 1 || *number > kLargestObjectNumber ||
+        *number != std::floor(*number)) {
+      return std::nullopt;
+    }
     numbers.push_back(static_cast<std::size_t>(*number));
   }
   return numbers;

@@ -149,6 +149,18 @@ TEST_F(JobRunTest, ShapesGoIntoTheCurrentLayerAndSelectCountsInPictureOrder) {
   EXPECT_EQ(said, "test.job:1: select: there is no object 5; the drawing has 4\n");
 }
 
+TEST(SelectStep, NumbersTooLargeToCountInDoublesNameNoObject) {
+  // 2^53 still counts; past it, and far past what a whole number converts to, the check refuses.
+  for (const char* job : {"select 9007199254740994\n", "select 1e54\n"}) {
+    std::istringstream in(job);
+    const CheckedJob checked = CheckJob(ReadJobText(in), {HostSteps(), {}});
+    ASSERT_EQ(checked.faults.size(), 1u) << job;
+    EXPECT_NE(checked.faults[0].what.find("picked by their numbers from 1"), std::string::npos);
+  }
+  std::istringstream in("select 9007199254740992\n");
+  EXPECT_TRUE(CheckJob(ReadJobText(in), {HostSteps(), {}}).faults.empty());
+}
+
 TEST_F(JobRunTest, TextComesFromTheFontAndTracksInInches) {
   ASSERT_EQ(Run("text 0 0 2 \"HH\"\ntext 0 5 2 \"HH\" tracking=0.5\n"), JobEnd::kDone) << said;
   const std::vector<Handle> texts = DrawingObjects();

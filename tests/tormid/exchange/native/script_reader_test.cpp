@@ -76,6 +76,33 @@ TEST_F(ScriptReaderTest, GrammarOfKeywordsAndDataLines) {
   EXPECT_EQ(NodePoints(objects[1]), (std::vector<host::Point2D>{{2, 2}, {4, 2}, {4, 4}}));
 }
 
+TEST_F(ScriptReaderTest, RectangleWordsAreTheSignedWordsTheyAreStoredIn) {
+  const struct {
+    const char* words;
+    int rounded;
+    int corner_style;
+  } cases[] = {
+      {"1 2", 1, 2},
+      {"-1 32767", -1, 32767},
+      {"32768 65537", -32768, 1},
+      {"4294967297 -65537", 1, -1},
+      {"1099511627781 1e300", 5, 0},  // 2^40 + 5, and a multiple of 65536
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    SetUp();
+    const std::string body =
+        std::string("script-begin 0 0 10 10|rectangle|1 1 3 2 ") + c.words + " 0 0 0 0|script-end";
+    ASSERT_EQ(Script(body.c_str(), {0, 10}), 1);
+    const std::vector<host::Handle> objects = AllObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* detail = host::GetEntityRecord(objects[0]).As<host::RectangleDetail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->rounded, c.rounded);
+    EXPECT_EQ(detail->corner_style, c.corner_style);
+  }
+}
+
 TEST_F(ScriptReaderTest, StripStoresDisabledPanelsNegated) {
   ASSERT_EQ(Script("script-begin 0 0 10 10|color \"Black\"|compound-begin 5|"
                    "panel 5 5 2 3 0 0 0 0 1 0 0 1 1 0.5 0 0 0 0 0|"

@@ -385,12 +385,24 @@ std::optional<std::array<double, kCount>> Numbers(Arguments& arguments) {
   return values;
 }
 
+/// A number taken as the signed word it is stored in, as a drawing file holds the rectangle's
+/// words: whole part, wrapped into -32768 .. 32767; 0 for a number that is not finite.
+int AsSignedWord(double value) {
+  constexpr double kWordRange = 65536.0;
+  constexpr double kFirstNegative = 32768.0;
+  if (!std::isfinite(value)) return 0;
+  double word = std::fmod(std::trunc(value), kWordRange);
+  if (word < 0.0) word += kWordRange;
+  if (word >= kFirstNegative) word -= kWordRange;
+  return static_cast<int>(word);
+}
+
 ParseResult BuildRectangle(DrawingParseContext& context, const std::array<double, 10>& v) {
   native::RectangleValues values;
   values.corner0 = {v[0], v[1]};
   values.corner1 = {v[2], v[3]};
-  values.word_a = static_cast<int>(std::isfinite(v[4]) ? std::trunc(v[4]) : 0.0);
-  values.word_b = static_cast<int>(std::isfinite(v[5]) ? std::trunc(v[5]) : 0.0);
+  values.word_a = AsSignedWord(v[4]);
+  values.word_b = AsSignedWord(v[5]);
   values.value_c = v[6];
   values.rotation = v[7];
   values.value_d = v[8];
