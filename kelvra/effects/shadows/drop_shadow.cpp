@@ -36,8 +36,40 @@ Result<RegionList> Grow(const RegionList& regions, double d, const Progress& pro
   return OffsetTree(regions, d, OffsetSide::kRight, progress);
 }
 
+bool HasHoles(const RegionList& regions) {
+  for (const RegionRecord* region : regions) {
+    if (!region->children.empty()) return true;
+  }
+  return false;
+}
+
+/// The holes of the flat regions, each turned into an outline of its own.
+Result<RegionList> HolesAsOutlines(const RegionList& regions) {
+  RegionList holes;
+  for (const RegionRecord* region : regions) {
+    for (const RegionRecord* hole : region->children) {
+      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
+    }
+  }
+  if (const Code code = ReverseRegionList(holes); Failed(code)) return code;
+  return holes;
+}
+
+/// The flat regions shrunk by d. Holes grow as the outlines shrink, into each other and across
+/// their outline, so with holes the shrink is the outlines' inset less the holes' united outset.
 Result<RegionList> Shrink(const RegionList& regions, double d, const Progress& progress) {
-  return OffsetTree(regions, d, OffsetSide::kLeft, progress);
+  if (!HasHoles(regions)) return OffsetTree(regions, d, OffsetSide::kLeft, progress);
+  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, regions);
+  Result<RegionList> inset = OffsetTree(outlines, d, OffsetSide::kLeft, progress);
+  if (!inset) return inset.code();
+  Result<RegionList> holes = HolesAsOutlines(regions);
+  if (!holes) return holes.code();
+  Result<RegionList> grown = Grow(*holes, d, progress);
+  if (!grown) return grown.code();
+  if (!grown->empty()) {
+    if (const Code code = UnionRegionList(*grown, {progress}); Failed(code)) return code;
+  }
+  return SubtractRegionLists(*inset, *grown, {progress});
 }
 
 /// A copy of the tree translated by v.
