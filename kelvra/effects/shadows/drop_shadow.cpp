@@ -43,16 +43,20 @@ bool HasHoles(const RegionList& regions) {
   return false;
 }
 
-/// The holes of the flat regions, each turned into an outline of its own.
-Result<RegionList> HolesAsOutlines(const RegionList& regions) {
+/// The holes of the flat regions grown by d, as the tree offset grows them, each turned into
+/// an outline of its own.
+Result<RegionList> GrownHolesAsOutlines(const RegionList& regions, double d,
+                                        const Progress& progress) {
   RegionList holes;
   for (const RegionRecord* region : regions) {
     for (const RegionRecord* hole : region->children) {
       holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
     }
   }
-  if (const Code code = ReverseRegionList(holes); Failed(code)) return code;
-  return holes;
+  Result<RegionList> grown = OffsetTree(holes, d, OffsetSide::kLeft, progress);
+  if (!grown) return grown.code();
+  if (const Code code = ReverseRegionList(*grown); Failed(code)) return code;
+  return grown;
 }
 
 /// The flat regions shrunk by d. Holes grow as the outlines shrink, into each other and across
@@ -62,9 +66,7 @@ Result<RegionList> Shrink(const RegionList& regions, double d, const Progress& p
   const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, regions);
   Result<RegionList> inset = OffsetTree(outlines, d, OffsetSide::kLeft, progress);
   if (!inset) return inset.code();
-  Result<RegionList> holes = HolesAsOutlines(regions);
-  if (!holes) return holes.code();
-  Result<RegionList> grown = Grow(*holes, d, progress);
+  Result<RegionList> grown = GrownHolesAsOutlines(regions, d, progress);
   if (!grown) return grown.code();
   if (!grown->empty()) {
     if (const Code code = UnionRegionList(*grown, {progress}); Failed(code)) return code;
