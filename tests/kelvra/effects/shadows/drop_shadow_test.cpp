@@ -115,8 +115,8 @@ TEST_F(DropShadowTest, UnderStyleShrinksHolesThatGrowIntoEachOther) {
     double welded_area;
   };
   const Case cases[] = {
-      {"M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 "
-       "Z",
+      {"M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z "
+       "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z",
        4.8725, 7.9},
       {"M 0.15 0.15 L 0.15 2.85 L 1.45 2.85 L 1.45 0.15 Z "
        "M 1.55 0.15 L 1.55 2.85 L 2.85 2.85 L 2.85 0.15 Z",
