@@ -77,7 +77,7 @@ TEST_F(DropShadowTest, EachStyleGivesItsArea) {
 /// Whether two segments cross at a point inside both.
 bool SegmentsCross(host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
   const auto side = [](host::Point2D p, host::Point2D q, host::Point2D r) {
-    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    return host::Cross2D(q - p, r - p);
   };
   return side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0;
 }
