@@ -153,6 +153,62 @@ Code OffsetSources(const RegionList& sources, double distance, OffsetSign sign,
                           JoinStyle::kMiter, CapStyle::kButt, out, progress);
 }
 
+/// Whether the regions have holes and no islands among their children (islands run as
+/// outlines do, at or below 0 in area).
+bool HasHolesOnly(const RegionList& sources) {
+  bool any = false;
+  for (const RegionRecord* region : sources) {
+    for (const RegionRecord* child : region->children) {
+      if (child->area <= 0.0) return false;
+      any = true;
+    }
+  }
+  return any;
+}
+
+/// The holes offset by the distance, each on its own, and united as outlines.
+Result<RegionList> UnitedHoleOffsets(const RegionList& sources, double distance,
+                                     const Progress& progress) {
+  RegionList holes;
+  for (const RegionRecord* region : sources) {
+    for (const RegionRecord* hole : region->children) {
+      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
+    }
+  }
+  RegionList grown;
+  if (const Code code = OffsetSources(holes, distance, OffsetSign::kAsGiven, progress, grown);
+      Failed(code)) {
+    return code;
+  }
+  if (grown.empty()) return grown;
+  if (const Code code = OrientRegionTree(grown, Winding::kOutlinesCounterClockwise); Failed(code)) {
+    return code;
+  }
+  if (const Code code = UnionRegionList(grown, {progress}); Failed(code)) return code;
+  return grown;
+}
+
+/// The cutter of type 3: the shapes shrunk by the distance. Holes grow as their outlines
+/// shrink, into each other and across the outline, so with holes the cutter is the outlines'
+/// inset less the holes' united outset.
+Result<RegionList> UnderCutter(double distance, const Progress& progress,
+                               const RegionList& sources) {
+  const bool holes_only = HasHolesOnly(sources);
+  const RegionList outlines =
+      holes_only ? CopyRegionList(CopyDepth::kRegionsOnly, sources) : RegionList{};
+  RegionList cutter;
+  if (const Code code = OffsetSources(holes_only ? outlines : sources, distance,
+                                      OffsetSign::kAsGiven, progress, cutter);
+      Failed(code)) {
+    return code;
+  }
+  if (!holes_only) return cutter;
+  Result<RegionList> holes = UnitedHoleOffsets(sources, distance, progress);
+  if (!holes) return holes.code();
+  if (holes->empty()) return cutter;
+  return SubtractRegionLists(cutter, *holes, {progress});
+}
+
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the
 /// shapes grown by the smaller component of that move.
 Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
@@ -188,12 +244,7 @@ Result<RegionList> MakeCutter(const CastShadowOptions& options, const CastFrame&
       }
       return std::move(sources);
     case CastType::kUnder:
-      if (const Code code =
-              OffsetSources(sources, options.distance, OffsetSign::kAsGiven, progress, cutter);
-          Failed(code)) {
-        return code;
-      }
-      return cutter;
+      return UnderCutter(options.distance, progress, sources);
     case CastType::kGap:
       if (const Code code =
               OffsetSources(sources, options.distance, OffsetSign::kNegated, progress, cutter);
