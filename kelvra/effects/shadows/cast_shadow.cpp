@@ -188,25 +188,30 @@ Result<RegionList> UnitedHoleOffsets(const RegionList& sources, double distance,
   return grown;
 }
 
-/// The cutter of type 3: the shapes shrunk by the distance. Holes grow as their outlines
-/// shrink, into each other and across the outline, so with holes the cutter is the outlines'
-/// inset less the holes' united outset.
-Result<RegionList> UnderCutter(double distance, const Progress& progress,
-                               const RegionList& sources) {
-  const bool holes_only = HasHolesOnly(sources);
-  const RegionList outlines =
-      holes_only ? CopyRegionList(CopyDepth::kRegionsOnly, sources) : RegionList{};
-  RegionList cutter;
-  if (const Code code = OffsetSources(holes_only ? outlines : sources, distance,
-                                      OffsetSign::kAsGiven, progress, cutter);
+/// The shapes offset by the distance as one tree: each outline and its holes on their own.
+Result<RegionList> TreeOffset(const RegionList& sources, double distance,
+                              const Progress& progress) {
+  RegionList offset;
+  if (const Code code = OffsetSources(sources, distance, OffsetSign::kAsGiven, progress, offset);
       Failed(code)) {
     return code;
   }
-  if (!holes_only) return cutter;
+  return offset;
+}
+
+/// The cutter of type 3: the shapes shrunk by the distance. Holes grow as their outlines
+/// shrink, into each other and across the outline, so with holes the cutter is the outlines'
+/// inset less the holes' united outset; where the holes' own offsets cannot be worked out, or
+/// islands sit among them, the tree's offset stands.
+Result<RegionList> UnderCutter(double distance, const Progress& progress,
+                               const RegionList& sources) {
+  if (!HasHolesOnly(sources)) return TreeOffset(sources, distance, progress);
   Result<RegionList> holes = UnitedHoleOffsets(sources, distance, progress);
-  if (!holes) return holes.code();
-  if (holes->empty()) return cutter;
-  return SubtractRegionLists(cutter, *holes, {progress});
+  if (!holes) return TreeOffset(sources, distance, progress);
+  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, sources);
+  Result<RegionList> inset = TreeOffset(outlines, distance, progress);
+  if (!inset || holes->empty()) return inset;
+  return SubtractRegionLists(*inset, *holes, {progress});
 }
 
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the
