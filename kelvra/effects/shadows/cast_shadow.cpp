@@ -153,6 +153,67 @@ Code OffsetSources(const RegionList& sources, double distance, OffsetSign sign,
                           JoinStyle::kMiter, CapStyle::kButt, out, progress);
 }
 
+/// Whether the regions have holes and no islands among their children (islands run as
+/// outlines do, at or below 0 in area).
+bool HasHolesOnly(const RegionList& sources) {
+  bool any = false;
+  for (const RegionRecord* region : sources) {
+    for (const RegionRecord* child : region->children) {
+      if (child->area <= 0.0) return false;
+      any = true;
+    }
+  }
+  return any;
+}
+
+/// The holes offset by the distance, each on its own, and united as outlines.
+Result<RegionList> UnitedHoleOffsets(const RegionList& sources, double distance,
+                                     const Progress& progress) {
+  RegionList holes;
+  for (const RegionRecord* region : sources) {
+    for (const RegionRecord* hole : region->children) {
+      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
+    }
+  }
+  RegionList grown;
+  if (const Code code = OffsetSources(holes, distance, OffsetSign::kAsGiven, progress, grown);
+      Failed(code)) {
+    return code;
+  }
+  if (grown.empty()) return grown;
+  if (const Code code = OrientRegionTree(grown, Winding::kOutlinesCounterClockwise); Failed(code)) {
+    return code;
+  }
+  if (const Code code = UnionRegionList(grown, {progress}); Failed(code)) return code;
+  return grown;
+}
+
+/// The shapes offset by the distance as one tree: each outline and its holes on their own.
+Result<RegionList> TreeOffset(const RegionList& sources, double distance,
+                              const Progress& progress) {
+  RegionList offset;
+  if (const Code code = OffsetSources(sources, distance, OffsetSign::kAsGiven, progress, offset);
+      Failed(code)) {
+    return code;
+  }
+  return offset;
+}
+
+/// The cutter of type 3: the shapes shrunk by the distance. Holes grow as their outlines
+/// shrink, into each other and across the outline, so with holes the cutter is the outlines'
+/// inset less the holes' united outset; where the holes' own offsets cannot be worked out, or
+/// islands sit among them, the tree's offset stands.
+Result<RegionList> UnderCutter(double distance, const Progress& progress,
+                               const RegionList& sources) {
+  if (!HasHolesOnly(sources)) return TreeOffset(sources, distance, progress);
+  Result<RegionList> holes = UnitedHoleOffsets(sources, distance, progress);
+  if (!holes) return TreeOffset(sources, distance, progress);
+  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, sources);
+  Result<RegionList> inset = TreeOffset(outlines, distance, progress);
+  if (!inset || holes->empty()) return inset;
+  return SubtractRegionLists(*inset, *holes, {progress});
+}
+
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the
 /// shapes grown by the smaller component of that move.
 Result<RegionList> AfterOffsetCutter(const CastFrame& frame, double distance,
@@ -188,12 +249,7 @@ Result<RegionList> MakeCutter(const CastShadowOptions& options, const CastFrame&
       }
       return std::move(sources);
     case CastType::kUnder:
-      if (const Code code =
-              OffsetSources(sources, options.distance, OffsetSign::kAsGiven, progress, cutter);
-          Failed(code)) {
-        return code;
-      }
-      return cutter;
+      return UnderCutter(options.distance, progress, sources);
     case CastType::kGap:
       if (const Code code =
               OffsetSources(sources, options.distance, OffsetSign::kNegated, progress, cutter);

@@ -36,8 +36,42 @@ Result<RegionList> Grow(const RegionList& regions, double d, const Progress& pro
   return OffsetTree(regions, d, OffsetSide::kRight, progress);
 }
 
+bool HasHoles(const RegionList& regions) {
+  for (const RegionRecord* region : regions) {
+    if (!region->children.empty()) return true;
+  }
+  return false;
+}
+
+/// The holes of the flat regions grown by d, as the tree offset grows them, each turned into
+/// an outline of its own.
+Result<RegionList> GrownHolesAsOutlines(const RegionList& regions, double d,
+                                        const Progress& progress) {
+  RegionList holes;
+  for (const RegionRecord* region : regions) {
+    for (const RegionRecord* hole : region->children) {
+      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
+    }
+  }
+  Result<RegionList> grown = OffsetTree(holes, d, OffsetSide::kLeft, progress);
+  if (!grown) return grown.code();
+  if (const Code code = ReverseRegionList(*grown); Failed(code)) return code;
+  return grown;
+}
+
+/// The flat regions shrunk by d. Holes grow as the outlines shrink, into each other and across
+/// their outline, so with holes the shrink is the outlines' inset less the holes' united outset.
 Result<RegionList> Shrink(const RegionList& regions, double d, const Progress& progress) {
-  return OffsetTree(regions, d, OffsetSide::kLeft, progress);
+  if (!HasHoles(regions)) return OffsetTree(regions, d, OffsetSide::kLeft, progress);
+  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, regions);
+  Result<RegionList> inset = OffsetTree(outlines, d, OffsetSide::kLeft, progress);
+  if (!inset) return inset.code();
+  Result<RegionList> grown = GrownHolesAsOutlines(regions, d, progress);
+  if (!grown) return grown.code();
+  if (!grown->empty()) {
+    if (const Code code = UnionRegionList(*grown, {progress}); Failed(code)) return code;
+  }
+  return SubtractRegionLists(*inset, *grown, {progress});
 }
 
 /// A copy of the tree translated by v.

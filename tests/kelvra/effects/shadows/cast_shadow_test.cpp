@@ -14,6 +14,8 @@
 #include "kelvra/exports.h"
 #include "standin/session.h"
 #include "tests/support/kelvra_command_test.h"
+#include "tests/support/measure.h"
+#include "tests/support/shapes.h"
 
 namespace kelvra {
 namespace {
@@ -23,6 +25,7 @@ using host::StatusWord;
 using sarvello::test::AbsoluteArea;
 using sarvello::test::BoxOf;
 using sarvello::test::DrawRectangle;
+using sarvello::test::ExpectBox;
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 
@@ -75,6 +78,27 @@ TEST_F(CastShadowTest, EachTrimmingRuleGivesItsArea) {
     EXPECT_NEAR(AbsoluteArea(added.front()), c.area, 1e-3) << c.type;
     EXPECT_FALSE(host::GetEntityRecord(source_).dead);
   }
+}
+
+// Cast upright at half height, a square with two holes 0.1 apart and 0.15 from its sides is
+// a slab of area 3.8 / 2 = 1.9, moved back 0.0002. Shrunk by 0.1 the grown holes run into each
+// other and past the shrunk side, and of the cutter only the strip 2.8 by 0.3 along the
+// bottom reaches the slab, where the slab's holes take 2.6 by 0.1502 out of it.
+TEST_F(CastShadowTest, UnderRuleShrinksHolesThatGrowIntoEachOther) {
+  constexpr double kSlab = 1.9;
+  constexpr double kStripOverSlab = 2.8 * 0.3 - 2.6 * (0.4 - 0.2498);
+  params_.castType = 3;
+  params_.castAngle = kQuarterTurn;
+  params_.heightRatio = 0.5;
+  const Handle square = sarvello::test::DrawPath(
+      "M 0 0 L 3 0 L 3 3 L 0 3 Z M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z "
+      "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z");
+  ASSERT_EQ(RunOn({square}, HF_CastShadow, params_), 1);
+  std::vector<Handle> added = ObjectsIn();
+  std::erase(added, square);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_NEAR(AbsoluteArea(added.front()), kSlab - kStripOverSlab, 1e-9);
+  ExpectBox(BoxOf(added.front()), {{0.0, -0.0002}, {3.0, 1.4998}}, 1e-9);
 }
 
 TEST_F(CastShadowTest, TheShadowIsMovedBackAlongTheCastAxis) {

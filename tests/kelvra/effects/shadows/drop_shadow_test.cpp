@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host/entities.h"
 #include "host/layers.h"
 #include "host/params/drop_shadow.h"
+#include "host/params/merge.h"
 #include "host/selection.h"
 #include "host/state.h"
 #include "kelvra/effects/shadows/drop_shadow.h"
@@ -26,6 +28,8 @@ using sarvello::test::BoxOf;
 using sarvello::test::DrawPath;
 using sarvello::test::DrawRectangle;
 using sarvello::test::DrawWord;
+using sarvello::test::MembersOf;
+using sarvello::test::NodePoints;
 using sarvello::test::ShortestSegment;
 
 // The unit square dropped by (0.25, -0.25) leaves an L of 1 - 0.75^2 beside it; drawn as an
@@ -67,6 +71,73 @@ TEST_F(DropShadowTest, EachStyleGivesItsArea) {
     ASSERT_EQ(objects.size(), 2u) << c.style;
     EXPECT_EQ(objects.front(), square);
     EXPECT_NEAR(AbsoluteArea(objects.back()), c.area, 1e-6) << c.style;
+  }
+}
+
+/// Whether two segments cross at a point inside both.
+bool SegmentsCross(host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
+  const auto side = [](host::Point2D p, host::Point2D q, host::Point2D r) {
+    return host::Cross2D(q - p, r - p);
+  };
+  return side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0;
+}
+
+/// Whether any loop of a compound of polygons crosses itself or another of its loops.
+bool LoopsCross(Handle compound) {
+  std::vector<std::vector<host::Point2D>> loops;
+  for (const Handle path : MembersOf(compound)) loops.push_back(NodePoints(path));
+  const auto segment_end = [](const std::vector<host::Point2D>& loop, std::size_t i) {
+    return loop[(i + 1) % loop.size()];
+  };
+  for (const auto& a : loops) {
+    for (const auto& b : loops) {
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+          if (SegmentsCross(a[i], segment_end(a, i), b[j], segment_end(b, j))) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// A square with two holes 0.1 apart, spread by 0.1 under the shapes: the grown holes run into
+// each other and past the shrunk square's side, and what the shadow keeps out is the shrunk
+// square less the holes' merged growth. Holes 0.15 from the sides and 0.5 from the top and
+// bottom leave two strips 2.8 by 0.3 of it: the moved grown square, 6.28, less where it lies
+// over them (0.72 and 0.6875) is 4.8725, and welded to the square, 3.8, over which it lies for
+// 2.18, 7.9. Holes 0.15 from every side leave nothing to keep out: the moved grown square, 4.74,
+// welded to the square, 1.98, over which it lies for 0.185, is 6.535.
+TEST_F(DropShadowTest, UnderStyleShrinksHolesThatGrowIntoEachOther) {
+  struct Case {
+    const char* holes;
+    double shadow_area;
+    double welded_area;
+  };
+  const Case cases[] = {
+      {"M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z "
+       "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z",
+       4.8725, 7.9},
+      {"M 0.15 0.15 L 0.15 2.85 L 1.45 2.85 L 1.45 0.15 Z "
+       "M 1.55 0.15 L 1.55 2.85 L 2.85 2.85 L 2.85 0.15 Z",
+       4.74, 6.535},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    params_.dropStyle = 3;
+    params_.spreadWidth = 0.1;
+    const Handle square = DrawPath(std::string("M 0 0 L 3 0 L 3 3 L 0 3 Z ") + c.holes);
+    host::AddToSelection(square);
+    ASSERT_EQ(Drop(), 10) << c.holes;
+    const Handle shadow = ObjectsIn(CurrentLayer()).back();
+    EXPECT_NEAR(AbsoluteArea(shadow), c.shadow_area, 1e-6) << c.holes;
+    EXPECT_FALSE(LoopsCross(shadow)) << c.holes;
+
+    host::MergeObjectsParams weld;
+    ASSERT_EQ(RunOn({square, shadow}, HF_MergeObjects, weld), 1) << c.holes;
+    double welded = 0.0;
+    for (const Handle object : ObjectsIn(CurrentLayer())) welded += AbsoluteArea(object);
+    EXPECT_NEAR(welded, c.welded_area, 1e-6) << c.holes;
   }
 }
 
