@@ -60,4 +60,14 @@ RegionList CopyRegionList(CopyDepth depth, const RegionList& list) {
   return copy;
 }
 
+RegionList CopyChildren(const RegionList& list) {
+  RegionList children;
+  for (const RegionRecord* region : list) {
+    for (const RegionRecord* child : region->children) {
+      children.push_back(CopyRegion(CopyDepth::kRegionsOnly, *child));
+    }
+  }
+  return children;
+}
+
 }  // namespace kelvra

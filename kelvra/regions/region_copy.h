@@ -23,4 +23,7 @@ std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& re
 
 RegionList CopyRegionList(CopyDepth depth, const RegionList& list);
 
+/// The direct children of the regions, each copied as a region of its own, without children.
+RegionList CopyChildren(const RegionList& list);
+
 }  // namespace kelvra

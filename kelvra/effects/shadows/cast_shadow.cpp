@@ -169,12 +169,7 @@ bool HasHolesOnly(const RegionList& sources) {
 /// The holes offset by the distance, each on its own, and united as outlines.
 Result<RegionList> UnitedHoleOffsets(const RegionList& sources, double distance,
                                      const Progress& progress) {
-  RegionList holes;
-  for (const RegionRecord* region : sources) {
-    for (const RegionRecord* hole : region->children) {
-      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
-    }
-  }
+  const RegionList holes = CopyChildren(sources);
   RegionList grown;
   if (const Code code = OffsetSources(holes, distance, OffsetSign::kAsGiven, progress, grown);
       Failed(code)) {

@@ -47,13 +47,7 @@ bool HasHoles(const RegionList& regions) {
 /// an outline of its own.
 Result<RegionList> GrownHolesAsOutlines(const RegionList& regions, double d,
                                         const Progress& progress) {
-  RegionList holes;
-  for (const RegionRecord* region : regions) {
-    for (const RegionRecord* hole : region->children) {
-      holes.push_back(CopyRegion(CopyDepth::kRegionsOnly, *hole));
-    }
-  }
-  Result<RegionList> grown = OffsetTree(holes, d, OffsetSide::kLeft, progress);
+  Result<RegionList> grown = OffsetTree(CopyChildren(regions), d, OffsetSide::kLeft, progress);
   if (!grown) return grown.code();
   if (const Code code = ReverseRegionList(*grown); Failed(code)) return code;
   return grown;
