@@ -799,10 +799,28 @@ void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, P
   }
 }
 
+/// One contour's arriving direction where its arriving piece ends on a stub of a cubic past a
+/// node: the tangent there is that of the curve beyond the node, while over the stub the
+/// contour still arrives as it came to the node.
+void ArriveAsAtNode(const PathRecord& arriving, Point2D& in) {
+  const Result<std::int32_t> last = LastElementStart(arriving);
+  if (!last.ok() || *last == 0) return;
+  if (ElementTypeOf(arriving.code(*last + 1)) != ElementType::kCubic) return;
+  const Point2D node = arriving.points[static_cast<std::size_t>(*last)];
+  if (DistSquared(node, arriving.points.back()) >= kOffsetJunctionStub * kOffsetJunctionStub) {
+    return;
+  }
+  const Result<std::int32_t> previous = PreviousElementStart(arriving, *last);
+  if (!previous.ok()) return;
+  const Result<Point2D> d = NodeDirection(arriving, *previous, SideIncoming, node);
+  if (d.ok()) in = *d;
+}
+
 /// The four directions at a junction read where the crossing lies: when one contour's pieces
 /// end at its node and the other's a hair away on an element of the first, the first contour's
 /// directions are those of that element; when both end at the crossing, a contour that passed a
-/// node a hair before it runs along the element that holds it.
+/// node a hair before it runs along the element that holds it, and one that passed a node a
+/// stub before it on a curve arrives as it came to that node.
 Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x) {
   const Point2D a_end = junction.arriving_a.shape->points.back();
   const Point2D b_end = junction.arriving_b.shape->points.back();
@@ -814,6 +832,8 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x)
   if (gap_sq <= kSamePointSq) {
     StraightenPastNode(*junction.arriving_a.shape, *junction.leaving_a.shape, b.a_in, b.a_out);
     StraightenPastNode(*junction.arriving_b.shape, *junction.leaving_b.shape, b.b_in, b.b_out);
+    ArriveAsAtNode(*junction.arriving_a.shape, b.a_in);
+    ArriveAsAtNode(*junction.arriving_b.shape, b.b_in);
     return b;
   }
   if (gap_sq >= kNodeReachSq) return b;
