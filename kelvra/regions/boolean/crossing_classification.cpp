@@ -10,6 +10,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -798,10 +799,28 @@ void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, P
   }
 }
 
+/// One contour's arriving direction where its arriving piece ends on a stub of a cubic past a
+/// node: the tangent there is that of the curve beyond the node, while over the stub the
+/// contour still arrives as it came to the node.
+void ArriveAsAtNode(const PathRecord& arriving, Point2D& in) {
+  const Result<std::int32_t> last = LastElementStart(arriving);
+  if (!last.ok() || *last == 0) return;
+  if (ElementTypeOf(arriving.code(*last + 1)) != ElementType::kCubic) return;
+  const Point2D node = arriving.points[static_cast<std::size_t>(*last)];
+  if (DistSquared(node, arriving.points.back()) >= kOffsetJunctionStub * kOffsetJunctionStub) {
+    return;
+  }
+  const Result<std::int32_t> previous = PreviousElementStart(arriving, *last);
+  if (!previous.ok()) return;
+  const Result<Point2D> d = NodeDirection(arriving, *previous, SideIncoming, node);
+  if (d.ok()) in = *d;
+}
+
 /// The four directions at a junction read where the crossing lies: when one contour's pieces
 /// end at its node and the other's a hair away on an element of the first, the first contour's
 /// directions are those of that element; when both end at the crossing, a contour that passed a
-/// node a hair before it runs along the element that holds it.
+/// node a hair before it runs along the element that holds it, and one that passed a node a
+/// stub before it on a curve arrives as it came to that node.
 Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x) {
   const Point2D a_end = junction.arriving_a.shape->points.back();
   const Point2D b_end = junction.arriving_b.shape->points.back();
@@ -813,6 +832,8 @@ Branches BranchesAtCrossing(const PieceJunction& junction, Branches b, double x)
   if (gap_sq <= kSamePointSq) {
     StraightenPastNode(*junction.arriving_a.shape, *junction.leaving_a.shape, b.a_in, b.a_out);
     StraightenPastNode(*junction.arriving_b.shape, *junction.leaving_b.shape, b.b_in, b.b_out);
+    ArriveAsAtNode(*junction.arriving_a.shape, b.a_in);
+    ArriveAsAtNode(*junction.arriving_b.shape, b.b_in);
     return b;
   }
   if (gap_sq >= kNodeReachSq) return b;
@@ -1066,29 +1087,83 @@ Result<PieceBranches> PieceBranchesOf(const PieceJunction& junction) {
   return PieceBranches{*in_a, *out_a, *in_b, *out_b};
 }
 
-/// Where A's and B's pieces on one side of a junction are single lines from one point (the
-/// neighbouring junction) that end a gap apart here, B's line lies on one side of A's along its
-/// whole length: the side on which its middle lies as seen from A's end. The pieces' own
-/// directions are read from two different ends, and over lines that are short beside the gap
-/// they can put B on the other side. None where the pieces are not so cut.
+/// Whether a piece is a single line.
+bool SingleLine(const PathRecord& piece) {
+  return piece.points.size() == kLineSlots && ElementTypeOf(piece.code(1)) == ElementType::kLine;
+}
+
+/// A point about halfway along a piece of lines and cubics whose ends lie closer than the
+/// shortest parting chord, placed by the elements' lengths: none for any other piece. A piece
+/// that short gives no chord of its own, and the chords that reach far enough run on past its
+/// far end.
+std::optional<Point2D> MiddleOfShortPiece(const PathRecord& piece) {
+  if (piece.points.size() < kLineSlots || DistSquared(piece.points.front(), piece.points.back()) >=
+                                              kPartingChords[0] * kPartingChords[0]) {
+    return std::nullopt;
+  }
+  struct Measured {
+    std::int32_t slot;
+    double length;
+  };
+  std::vector<Measured> elements;
+  double total = 0.0;
+  for (std::int32_t slot = 0; slot + 1 < piece.slot_count();) {
+    const std::optional<ElementType> type = ElementTypeOf(piece.code(slot + 1));
+    if (type != ElementType::kLine && type != ElementType::kCubic) return std::nullopt;
+    const Result<double> length = ElementLength(piece, slot);
+    if (!length.ok()) return std::nullopt;
+    elements.push_back({slot, *length});
+    total += *length;
+    const Result<std::int32_t> next = NextElementStart(piece, slot);
+    if (!next.ok()) return std::nullopt;
+    slot = *next;
+  }
+  double before = 0.0;
+  for (const Measured& element : elements) {
+    if (element.length > 0.0 && before + element.length >= 0.5 * total) {
+      const double t = (0.5 * total - before) / element.length;
+      const Result<Point2D> middle = EvalPathAt(piece, element.slot, t, EvalOrder::kPoint);
+      if (!middle.ok()) return std::nullopt;
+      return *middle;
+    }
+    before += element.length;
+  }
+  return std::nullopt;
+}
+
+/// Where A's and B's pieces on one side of a junction run from one point (the neighbouring
+/// junction) and end a gap apart here, and are single lines or shorter than the shortest
+/// parting chord, B's piece lies on one side of A's along its whole length: the side on which
+/// its middle lies as seen from A's end, against A's line or, for shorter pieces, against the
+/// middle of A's piece. The pieces' own directions are read from two different ends, and over
+/// pieces that are short beside the gap they can put B on the other side; chords long enough
+/// to give a direction run on past the neighbouring junction. None where the pieces are not so
+/// cut.
 std::optional<std::optional<std::int16_t>> SideFromSharedFarEnd(const PieceJunction& junction,
                                                                 const Branches& b, bool leaving) {
   const PathRecord& a = leaving ? *junction.leaving_a.shape : *junction.arriving_a.shape;
   const PathRecord& other = leaving ? *junction.leaving_b.shape : *junction.arriving_b.shape;
-  if (a.points.size() != 2 || other.points.size() != 2) return std::nullopt;
-  if (ElementTypeOf(a.code(1)) != ElementType::kLine ||
-      ElementTypeOf(other.code(1)) != ElementType::kLine) {
-    return std::nullopt;
+  if (a.points.empty() || other.points.empty()) return std::nullopt;
+  const Point2D far_a = leaving ? a.points.back() : a.points.front();
+  const Point2D far_b = leaving ? other.points.back() : other.points.front();
+  if (DistSquared(far_a, far_b) > kSamePointSq) return std::nullopt;
+  const Point2D near = leaving ? a.points.front() : a.points.back();
+  double back_along_a = Backward(b.a_in), on_along_a = DirectionAngle(b.a_out);
+  std::optional<Point2D> middle;
+  if (SingleLine(a) && SingleLine(other)) {
+    middle = Point2D{0.5 * (other.points[0].x + other.points[1].x),
+                     0.5 * (other.points[0].y + other.points[1].y)};
+  } else {
+    const std::optional<Point2D> middle_a = MiddleOfShortPiece(a);
+    middle = MiddleOfShortPiece(other);
+    if (!middle_a || !middle) return std::nullopt;
+    const Result<Point2D> along_a = UnitVectorBetween(near, *middle_a);
+    if (!along_a.ok()) return std::nullopt;
+    (leaving ? on_along_a : back_along_a) = DirectionAngle(*along_a);
   }
-  const std::size_t far = leaving ? 1 : 0;
-  const std::size_t near = 1 - far;
-  if (DistSquared(a.points[far], other.points[far]) > kSamePointSq) return std::nullopt;
-  const Point2D middle{0.5 * (other.points[0].x + other.points[1].x),
-                       0.5 * (other.points[0].y + other.points[1].y)};
-  const Result<Point2D> towards = UnitVectorBetween(a.points[near], middle);
+  const Result<Point2D> towards = UnitVectorBetween(near, *middle);
   if (!towards.ok()) return std::nullopt;
-  return AngleBetween(Backward(b.a_in), DirectionAngle(b.a_out), DirectionAngle(*towards),
-                      kRoundingAngle);
+  return AngleBetween(back_along_a, on_along_a, DirectionAngle(*towards), kRoundingAngle);
 }
 
 /// Where A and B run together at a junction, the side of A on which B's other piece lies: B's

@@ -611,6 +611,25 @@ TEST(TwoRegionBoolean, WeldsNearCopiesToWhatOneCopyCovers) {
   }
 }
 
+// Two copies of a slab from stacked lettering, the first with a hole, that part by up to a
+// thousandth of an inch in places and run together within a millionth elsewhere, crossing a few
+// hundred-thousandths before shared nodes and a stub past others: welded in either order, they
+// cover what the two cover together, in one outline. The area is that of the union of the two
+// outlines flattened to 4000 lines a curve, measured apart from this engine.
+TEST(TwoRegionBoolean, WeldsStackedSlabsToWhatBothCover) {
+  constexpr double kBothCover = 0.1745945;
+  constexpr double kFlatteningTolerance = 1e-6;
+  const RegionList holed = ShapeOf(kStackedSlabs[1]);
+  const RegionList plain = ShapeOf(kStackedSlabs[2]);
+  for (const bool holed_first : {true, false}) {
+    const Outcome weld =
+        Apply(BooleanKind::kUnion, holed_first ? holed : plain, holed_first ? plain : holed);
+    ASSERT_EQ(weld.code, Code::kDone) << holed_first;
+    EXPECT_NEAR(CoveredArea(weld.regions), kBothCover, kFlatteningTolerance) << holed_first;
+    EXPECT_EQ(CountRegions(weld.regions), 1) << holed_first;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
