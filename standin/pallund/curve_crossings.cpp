@@ -51,6 +51,9 @@ constexpr double kSameCrossing = 1e-7;
 constexpr double kSameTouch = 1e-4;
 /// Curves whose unit tangents' cross product is below this meet as a touch.
 constexpr double kTouchingSine = 1e-3;
+/// Points worked out on the curves stray from them by rounding by at most this share of the
+/// largest coordinate's magnitude.
+constexpr double kRoundingShare = 1e-12;
 
 inline Box2D ControlBox(const Cubic& c) {
   Box2D box = MinMaxOfPoints(c.p0, c.p1);
@@ -221,7 +224,7 @@ bool FarFromHull(const Cubic& curve, Point2D p, double near) {
       std::max({std::fabs(curve.p0.x), std::fabs(curve.p0.y), std::fabs(curve.p1.x),
                 std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
                 std::fabs(curve.p3.x), std::fabs(curve.p3.y), std::fabs(p.x), std::fabs(p.y)});
-  const double reach = near + 1e-12 * magnitude;
+  const double reach = near + kRoundingShare * magnitude;
   const Point2D unit = chord / length;
   auto across = [&](Point2D q) { return Cross2D(unit, q - curve.p0); };
   auto along = [&](Point2D q) { return Dot2D(unit, q - curve.p0); };
@@ -403,7 +406,7 @@ bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, dou
   const double near = kOnBothCurves * scale;
   const double reach = (near + PointDistance(a.apex, b.apex)) / *sine + near +
                        PointDistance(a.apex, known) + 12.0 * kEqualRealTolerance * scale +
-                       1e-12 * magnitude / *sine;
+                       kRoundingShare * magnitude / *sine;
   return reach <= 0.5 * same;
 }
 
@@ -420,7 +423,7 @@ bool ShareAnEnd(const Cubic& first, const Cubic& second) {
 bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
   const double magnitude = Magnitude(first, second);
   if (!std::isfinite(magnitude)) return false;
-  const double apart = reach + 1e-12 * magnitude;
+  const double apart = reach + kRoundingShare * magnitude;
   auto split_by = [&](const Cubic& own) {
     const Point2D normal{own.p0.y - own.p3.y, own.p3.x - own.p0.x};
     auto range = [&](const Cubic& c) {
