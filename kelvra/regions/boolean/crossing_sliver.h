@@ -4,8 +4,10 @@
 // second leaves the first there and comes back, or passes outside its corner, by a hair.
 
 #include <cstdint>
+#include <iterator>
 
 #include "kelvra/kernel/result.h"
+#include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/crossing_record.h"
 
 namespace kelvra {
@@ -21,7 +23,7 @@ enum class SliverRun : std::int16_t {
 inline constexpr int kSliverSamplesBetween = 3;
 /// Crossings farther apart than this (inches) bound no sliver: contours that run together
 /// longer than the longest chord that parts branches are a stretch, read where it ends.
-inline constexpr double kSliverReach = 0.05;
+inline constexpr double kSliverReach = kPartingChords[std::size(kPartingChords) - 1];
 
 /// The run of B between two crossings of the same two closed contours, `second` following
 /// `first` along A: a sliver where every sampled point of A's stretch from the one to the other
