@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "kelvra/effects/shadows/shrink_past_holes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_rewrite.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -166,23 +167,6 @@ bool HasHolesOnly(const RegionList& sources) {
   return any;
 }
 
-/// The holes offset by the distance, each on its own, and united as outlines.
-Result<RegionList> UnitedHoleOffsets(const RegionList& sources, double distance,
-                                     const Progress& progress) {
-  const RegionList holes = CopyChildren(sources);
-  RegionList grown;
-  if (const Code code = OffsetSources(holes, distance, OffsetSign::kAsGiven, progress, grown);
-      Failed(code)) {
-    return code;
-  }
-  if (grown.empty()) return grown;
-  if (const Code code = OrientRegionTree(grown, Winding::kOutlinesCounterClockwise); Failed(code)) {
-    return code;
-  }
-  if (const Code code = UnionRegionList(grown, {progress}); Failed(code)) return code;
-  return grown;
-}
-
 /// The shapes offset by the distance as one tree: each outline and its holes on their own.
 Result<RegionList> TreeOffset(const RegionList& sources, double distance,
                               const Progress& progress) {
@@ -194,19 +178,18 @@ Result<RegionList> TreeOffset(const RegionList& sources, double distance,
   return offset;
 }
 
-/// The cutter of type 3: the shapes shrunk by the distance. Holes grow as their outlines
-/// shrink, into each other and across the outline, so with holes the cutter is the outlines'
-/// inset less the holes' united outset; where the holes' own offsets cannot be worked out, or
-/// islands sit among them, the tree's offset stands.
+/// The cutter of type 3: the shapes shrunk by the distance, their holes growing past each
+/// other and their outline. Where that cannot be worked out, or islands sit among the holes,
+/// the tree's offset stands.
 Result<RegionList> UnderCutter(double distance, const Progress& progress,
                                const RegionList& sources) {
   if (!HasHolesOnly(sources)) return TreeOffset(sources, distance, progress);
-  Result<RegionList> holes = UnitedHoleOffsets(sources, distance, progress);
-  if (!holes) return TreeOffset(sources, distance, progress);
-  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, sources);
-  Result<RegionList> inset = TreeOffset(outlines, distance, progress);
-  if (!inset || holes->empty()) return inset;
-  return SubtractRegionLists(*inset, *holes, {progress});
+  const ShapeOffset inwards = [&](const RegionList& shapes) {
+    return TreeOffset(shapes, distance, progress);
+  };
+  Result<RegionList> shrunk = ShrinkPastHoles(sources, inwards, progress);
+  if (!shrunk) return TreeOffset(sources, distance, progress);
+  return shrunk;
 }
 
 /// The cutter of type 5: the shapes moved the distance along the cast axis, united with the

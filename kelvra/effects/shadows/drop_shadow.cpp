@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kelvra/effects/shadows/shrink_past_holes.h"
 #include "kelvra/kernel/path/rotation.h"
 #include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/regions/offset/region_offset.h"
@@ -36,36 +37,12 @@ Result<RegionList> Grow(const RegionList& regions, double d, const Progress& pro
   return OffsetTree(regions, d, OffsetSide::kRight, progress);
 }
 
-bool HasHoles(const RegionList& regions) {
-  for (const RegionRecord* region : regions) {
-    if (!region->children.empty()) return true;
-  }
-  return false;
-}
-
-/// The holes of the flat regions grown by d, as the tree offset grows them, each turned into
-/// an outline of its own.
-Result<RegionList> GrownHolesAsOutlines(const RegionList& regions, double d,
-                                        const Progress& progress) {
-  Result<RegionList> grown = OffsetTree(CopyChildren(regions), d, OffsetSide::kLeft, progress);
-  if (!grown) return grown.code();
-  if (const Code code = ReverseRegionList(*grown); Failed(code)) return code;
-  return grown;
-}
-
-/// The flat regions shrunk by d. Holes grow as the outlines shrink, into each other and across
-/// their outline, so with holes the shrink is the outlines' inset less the holes' united outset.
+/// The flat regions shrunk by d, their holes growing past each other and their outline.
 Result<RegionList> Shrink(const RegionList& regions, double d, const Progress& progress) {
-  if (!HasHoles(regions)) return OffsetTree(regions, d, OffsetSide::kLeft, progress);
-  const RegionList outlines = CopyRegionList(CopyDepth::kRegionsOnly, regions);
-  Result<RegionList> inset = OffsetTree(outlines, d, OffsetSide::kLeft, progress);
-  if (!inset) return inset.code();
-  Result<RegionList> grown = GrownHolesAsOutlines(regions, d, progress);
-  if (!grown) return grown.code();
-  if (!grown->empty()) {
-    if (const Code code = UnionRegionList(*grown, {progress}); Failed(code)) return code;
-  }
-  return SubtractRegionLists(*inset, *grown, {progress});
+  const ShapeOffset inwards = [&](const RegionList& shapes) {
+    return OffsetTree(shapes, d, OffsetSide::kLeft, progress);
+  };
+  return ShrinkPastHoles(regions, inwards, progress);
 }
 
 /// A copy of the tree translated by v.

@@ -1,6 +1,7 @@
 #include "kelvra/regions/exact_offset/offset_crossings.h"
 
 #include <cmath>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
@@ -33,6 +34,38 @@ bool SharedJoint(std::size_t i, std::size_t j, std::size_t count, double t_secon
   return i == 0 && j + 1 == count && t_second >= kClosingJointParameter;
 }
 
+bool AtAnEnd(const OffsetCrossing& crossing) {
+  return crossing.first.t >= kClosingJointParameter || crossing.second.t >= kClosingJointParameter;
+}
+
+/// A position at the end of its element, taken as the start of the next one.
+ChainPosition AsStartOfNext(ChainPosition p, std::size_t count) {
+  if (p.t < kClosingJointParameter) return p;
+  return {(p.element + 1) % count, 0.0};
+}
+
+bool SamePlace(ChainPosition a, ChainPosition b) {
+  return a.element == b.element && std::fabs(a.t - b.t) <= kJointParameter;
+}
+
+/// Whether two entries are one meeting on a joint, found once on each element that shares it.
+bool OneMeetingOnAJoint(const OffsetCrossing& a, const OffsetCrossing& b, std::size_t count) {
+  if (!AtAnEnd(a) && !AtAnEnd(b)) return false;
+  const ChainPosition a1 = AsStartOfNext(a.first, count);
+  const ChainPosition a2 = AsStartOfNext(a.second, count);
+  const ChainPosition b1 = AsStartOfNext(b.first, count);
+  const ChainPosition b2 = AsStartOfNext(b.second, count);
+  return (SamePlace(a1, b1) && SamePlace(a2, b2)) || (SamePlace(a1, b2) && SamePlace(a2, b1));
+}
+
+bool FoundBefore(const OffsetCrossing& crossing, const std::vector<OffsetCrossing>& found,
+                 std::size_t count) {
+  for (const OffsetCrossing& other : found) {
+    if (OneMeetingOnAJoint(crossing, other, count)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CrossingTable::CrossingTable(std::span<const OffsetElement> chain) {
@@ -46,7 +79,12 @@ CrossingTable::CrossingTable(std::span<const OffsetElement> chain) {
       if (!BoxesOverlap(boxes[i], boxes[j])) continue;
       for (const ElementHit& hit : IntersectOffsetElements(chain[i], chain[j])) {
         if (SharedJoint(i, j, chain.size(), hit.t_second)) continue;
-        crossings_.push_back({{i, hit.t_first}, {j, hit.t_second}, 0});
+        const OffsetCrossing crossing{{i, hit.t_first}, {j, hit.t_second}, 0};
+        // A meeting on a joint is found on both elements that share it. Kept twice, the
+        // tracer would pass it as two crossings and use one up, and a loop that came to the
+        // worn one would end there, open.
+        if (FoundBefore(crossing, crossings_, chain.size())) continue;
+        crossings_.push_back(crossing);
       }
     }
   }

@@ -45,7 +45,8 @@ struct LoopStart {
 class CrossingTable {
  public:
   /// Every meeting of two elements of the chain, pair by pair in index order, except where
-  /// neighbours share their joint (also the last and the first element).
+  /// neighbours share their joint (also the last and the first element). A meeting on the
+  /// joint of two elements, found on both, is kept once, as first found.
   explicit CrossingTable(std::span<const OffsetElement> chain);
 
   std::size_t size() const { return crossings_.size(); }

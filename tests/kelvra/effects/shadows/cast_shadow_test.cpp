@@ -101,6 +101,27 @@ TEST_F(CastShadowTest, UnderRuleShrinksHolesThatGrowIntoEachOther) {
   ExpectBox(BoxOf(added.front()), {{0.0, -0.0002}, {3.0, 1.4998}}, 1e-9);
 }
 
+// An arch on two legs whose feet reach towards each other, 0.09 apart, cast upright at half
+// height with a gap of 0.05. Grown by the gap the feet close the channel between the legs, so
+// the cutter is the grown arch with the channel, 0.05 in from the legs, the bar and the feet,
+// as its hole. Of the arch's cast, half as tall and moved back 0.0002, only the bar's cast over
+// the channel lies in that hole: 0.9 by 0.5.
+TEST_F(CastShadowTest, GapRuleKeepsTheShadowInAChannelThatTheFeetClose) {
+  params_.castType = 4;
+  params_.castAngle = kQuarterTurn;
+  params_.heightRatio = 0.5;
+  params_.castDistance = 0.05;
+  const Handle arch = sarvello::test::DrawPath(
+      "M 0 0 L 1.455 0 L 1.455 0.2 L 1 0.2 L 1 2 L 2 2 L 2 0.2 L 1.545 0.2 L 1.545 0 L 3 0 "
+      "L 3 3 L 0 3 Z");
+  ASSERT_EQ(RunOn({arch}, HF_CastShadow, params_), 1);
+  std::vector<Handle> added = ObjectsIn();
+  std::erase(added, arch);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_NEAR(AbsoluteArea(added.front()), 0.9 * 0.5, 1e-9);
+  ExpectBox(BoxOf(added.front()), {{1.05, 0.9998}, {1.95, 1.4998}}, 1e-9);
+}
+
 TEST_F(CastShadowTest, TheShadowIsMovedBackAlongTheCastAxis) {
   params_.castType = 1;
   const std::vector<Handle> added = CastUnitSquare();

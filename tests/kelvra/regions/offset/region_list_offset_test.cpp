@@ -153,6 +153,39 @@ TEST(RegionListOffset, AnOpenLineBecomesAClosedBandWithItsCaps) {
   }
 }
 
+// An arch on two legs whose feet reach towards each other, 0.09 apart, as the feet of an m do.
+// Grown by 0.05 the feet close the mouth along their common bottom: the corners of one foot's
+// offset lie on the other's, on the joints between two of its elements. What comes out is the
+// grown square, 3.1 by 3.1, less the channel between the legs, 0.9 by 1.7, as a closed hole.
+TEST(RegionListOffset, FeetThatCloseAMouthLeaveAClosedOutlineAndItsHole) {
+  constexpr double kFoot = 0.455;
+  constexpr double kFootHeight = 0.2;
+  RegionList arch;
+  arch.push_back(PathToRegion(TestPath({0, 0}).Lines({{1 + kFoot, 0},
+                                                      {1 + kFoot, kFootHeight},
+                                                      {1, kFootHeight},
+                                                      {1, 2},
+                                                      {2, 2},
+                                                      {2, kFootHeight},
+                                                      {2 - kFoot, kFootHeight},
+                                                      {2 - kFoot, 0},
+                                                      {3, 0},
+                                                      {3, 3},
+                                                      {0, 3},
+                                                      {0, 0}}))
+                     .value());
+  RegionList out;
+  ASSERT_EQ(Offset(arch, 0.05, out, JoinStyle::kMiter, CapStyle::kButt, OffsetSign::kNegated),
+            Code::kDone);
+  ASSERT_EQ(out.size(), 1u);
+  const RegionRecord& outline = *out.front();
+  EXPECT_FALSE(outline.open);
+  EXPECT_NEAR(outline.area, -3.1 * 3.1, 1e-9);
+  ASSERT_EQ(outline.children.size(), 1u);
+  EXPECT_FALSE(outline.children.front()->open);
+  EXPECT_NEAR(outline.children.front()->area, 0.9 * 1.7, 1e-9);
+}
+
 TEST(RegionListOffset, AnArcInTheInputIsRefusedAndNothingIsAppended) {
   RegionList source;
   source.push_back(SquareRegion(5, 5, 1));
