@@ -58,9 +58,19 @@ bool OneMeetingOnAJoint(const OffsetCrossing& a, const OffsetCrossing& b, std::s
   return (SamePlace(a1, b1) && SamePlace(a2, b2)) || (SamePlace(a1, b2) && SamePlace(a2, b1));
 }
 
+bool NearAJoint(ChainPosition p) { return p.t <= kJointParameter || p.t >= kClosingJointParameter; }
+
+/// Whether one position of the crossing lies near a joint: only two such crossings can be one
+/// meeting on a joint, as the one at an element's end is taken at the next one's start.
+bool NearAJoint(const OffsetCrossing& crossing) {
+  return NearAJoint(crossing.first) || NearAJoint(crossing.second);
+}
+
 bool FoundBefore(const OffsetCrossing& crossing, const std::vector<OffsetCrossing>& found,
                  std::size_t count) {
+  if (!NearAJoint(crossing)) return false;
   for (const OffsetCrossing& other : found) {
+    if (!NearAJoint(other)) continue;
     if (OneMeetingOnAJoint(crossing, other, count)) return true;
   }
   return false;
