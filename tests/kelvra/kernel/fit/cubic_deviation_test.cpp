@@ -18,6 +18,9 @@ namespace {
 constexpr Cubic kQuarter{{1, 0}, {1, 0.5523}, {0.5523, 1}, {0, 1}};
 
 double FromUnitCircle(Point2D p) { return std::fabs(std::hypot(p.x, p.y) - 1.0); }
+/// The distance from a circle rises no faster than the point moves.
+constexpr double kNoLeap = 0.0;
+constexpr double kAnyLeap = std::numeric_limits<double>::infinity();
 
 TEST(LargestDistanceAlong, EvenSamplesAreTheCurvesOwnPoints) {
   std::mt19937 random(9);
@@ -39,11 +42,11 @@ TEST(DistanceStaysWithin, AnswersAsTheFullMeasureAtItsVeryValue) {
     const double measure = LargestDistanceAlong(curve, FromUnitCircle);
     ASSERT_GT(measure, 0.0);
     // At the measure itself there is no margin: one step below must fail.
-    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, measure));
-    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, std::nextafter(measure, 0.0)));
+    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, measure, kNoLeap));
+    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, std::nextafter(measure, 0.0), kNoLeap));
     // Well below every sample, where the refinement is skipped, and well above.
-    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, 0.01 * measure));
-    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, 2.0 * measure));
+    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, 0.01 * measure, kNoLeap));
+    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, 2.0 * measure, kNoLeap));
   }
 }
 
@@ -59,7 +62,8 @@ TEST(DistanceStaysWithin, ANaNSampleGivesTheFullMeasuresAnswer) {
   const double measure = LargestDistanceAlong(kQuarter, spiky);
   ASSERT_LT(measure, 1.0);  // the fixture holds the case: a first sample of 5, a measure below
   for (const double tolerance : {0.001, 1.0, 10.0}) {
-    EXPECT_EQ(DistanceStaysWithin(kQuarter, spiky, tolerance), measure <= tolerance) << tolerance;
+    EXPECT_EQ(DistanceStaysWithin(kQuarter, spiky, tolerance, kAnyLeap), measure <= tolerance)
+        << tolerance;
   }
 }
 
