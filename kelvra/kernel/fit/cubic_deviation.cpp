@@ -21,12 +21,6 @@ double LargestMagnitude(std::initializer_list<Point2D> points) {
 
 }  // namespace
 
-double deviation_detail::SpeedBound(const Cubic& curve) {
-  using host::Length;
-  return 3.0 * std::max({Length(curve.p1 - curve.p0), Length(curve.p2 - curve.p1),
-                         Length(curve.p3 - curve.p2)});
-}
-
 double deviation_detail::PointRounding(const Cubic& curve) {
   return kRoundingShare * (1.0 + LargestMagnitude({curve.p0, curve.p1, curve.p2, curve.p3}));
 }

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/cubic.h"
 #include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
@@ -130,8 +131,6 @@ double RefineWorst(const F& at, const EvenSamples& found) {
   return RefineWorst(at, found, [](double, double) { return false; });
 }
 
-/// A bound on the curve's speed, |C'(t)|, from its hodograph's control points.
-double SpeedBound(const Cubic& curve);
 /// A bound on the rounding of a point of the curve, and of a distance measured from it.
 double PointRounding(const Cubic& curve);
 
@@ -164,7 +163,7 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
   if (found.largest > tolerance) return false;
   // A later value lies within the bracket's width of a measured one, which the curve covers at
   // no more than its speed; the rounding of both points and of their distances comes on top.
-  const double speed = deviation_detail::SpeedBound(curve);
+  const double speed = SpeedBound(curve);
   const double rise = leap + 2.0 * deviation_detail::PointRounding(curve);
   const auto settled = [&](double best, double width) {
     // A NaN value never counts as the largest, as in the full refinement.
