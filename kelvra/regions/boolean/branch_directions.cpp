@@ -57,7 +57,7 @@ class ElementSampler {
   Result<double> ReachOver(std::int32_t slot, double dt) {
     if (!valid_) return Code::kBadArgument;
     if (const Code code = Read(slot); Failed(code)) return code;
-    return SpeedBound(*segment_) * (dt + 2.0 * kPositionTolerance);
+    return speed_ * (dt + 2.0 * kPositionTolerance);
   }
 
  private:
@@ -66,6 +66,7 @@ class ElementSampler {
     const Result<ElementRef> element = ElementAt(path_, slot);
     if (!element.ok()) return element.code();
     segment_ = SegmentOf(*element);
+    speed_ = SpeedBound(*segment_);
     slot_ = slot;
     return Code::kDone;
   }
@@ -74,6 +75,7 @@ class ElementSampler {
   bool valid_;
   std::int32_t slot_ = 0;
   std::optional<Segment> segment_;
+  double speed_ = 0.0;  // the segment's SpeedBound
 };
 
 /// The angle of an arriving direction turned round, so that it points back along the branch.

@@ -103,8 +103,10 @@ TEST(ChordAtLength, FindsTheChordOfTheSearchThatMeasuresEverySample) {
             ASSERT_EQ(chord.code(), every.code());
             if (!chord) continue;
             ++found;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(chord->x), std::bit_cast<std::uint64_t>(every->x));
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(chord->y), std::bit_cast<std::uint64_t>(every->y));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(chord->x),
+                      std::bit_cast<std::uint64_t>(every->x));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(chord->y),
+                      std::bit_cast<std::uint64_t>(every->y));
           }
         }
       }
