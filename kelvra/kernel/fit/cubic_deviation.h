@@ -25,10 +25,10 @@ inline constexpr int kSamples = 32;
 inline constexpr int kRefineSteps = 30;
 inline constexpr double kGoldenShare = 0.6180339887498949;
 
-/// The largest value of f on [low, high], assuming one peak there. `settled(best, width)` is
-/// asked before each step, with the largest value so far and the bracket's width; once it says
-/// yes the search ends there with that largest value, as every later step looks only within the
-/// bracket.
+/// The largest value of f on [low, high], assuming one peak there. `settled(best, reach)` is
+/// asked before each step, with the largest value so far and how far a point of the bracket can
+/// lie from the nearer of the two measured inside it; once it says yes the search ends there
+/// with that largest value, as every later step looks only within the bracket.
 template <class F, class Settled>
 double RefinePeak(const F& f, double low, double high, const Settled& settled) {
   double a = high - kGoldenShare * (high - low);
@@ -37,7 +37,7 @@ double RefinePeak(const F& f, double low, double high, const Settled& settled) {
   double fb = f(b);
   double best = std::max(fa, fb);
   for (int step = 0; step < kRefineSteps; ++step) {
-    if (settled(best, high - low)) break;
+    if (settled(best, std::max({a - low, high - b, 0.5 * std::fabs(b - a)}))) break;
     if (fa >= fb) {
       high = b;
       b = a;
@@ -161,14 +161,14 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
   const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
   const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
   if (found.largest > tolerance) return false;
-  // A later value lies within the bracket's width of a measured one, which the curve covers at
+  // A later value lies within the bracket's reach of a measured one, which the curve covers at
   // no more than its speed; the rounding of both points and of their distances comes on top.
   const double speed = SpeedBound(curve);
   const double rise = leap + 2.0 * deviation_detail::PointRounding(curve);
-  const auto settled = [&](double best, double width) {
+  const auto settled = [&](double best, double reach) {
     // A NaN value never counts as the largest, as in the full refinement.
     const double largest = std::max(found.largest, best);
-    return largest > tolerance || largest + speed * width + rise <= tolerance;
+    return largest > tolerance || largest + speed * reach + rise <= tolerance;
   };
   return deviation_detail::RefineWorst(at, found, settled) <= tolerance;
 }

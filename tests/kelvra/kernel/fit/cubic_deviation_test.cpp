@@ -50,6 +50,19 @@ TEST(DistanceStaysWithin, AnswersAsTheFullMeasureAtItsVeryValue) {
   }
 }
 
+TEST(DistanceStaysWithin, EndsTheRefinementOnlyWhereNoLaterValueCanPassTheTolerance) {
+  // A tent that rises at the curve's full speed to a peak between two samples, along a line of
+  // even speed: the early end has no slack to spare at the measure or one step below it.
+  const Cubic line{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  for (const double peak_t : {0.5 + 0.3 / 32, 0.2 + 0.61 / 32, 0.9 + 0.05 / 32}) {
+    const Point2D peak = line.At(peak_t);
+    const auto tent = [&](Point2D p) { return 1.0 - host::PointDistance(p, peak); };
+    const double measure = LargestDistanceAlong(line, tent);
+    EXPECT_TRUE(DistanceStaysWithin(line, tent, measure, kNoLeap)) << peak_t;
+    EXPECT_FALSE(DistanceStaysWithin(line, tent, std::nextafter(measure, 0.0), kNoLeap)) << peak_t;
+  }
+}
+
 TEST(DistanceStaysWithin, ANaNSampleGivesTheFullMeasuresAnswer) {
   // A NaN among the samples gives way to the next one, smaller or not, in the full measure; a
   // test that stopped at the first sample beyond the tolerance would answer otherwise.
