@@ -29,8 +29,12 @@ constexpr double kDirectionSlack = 1e-7;
 constexpr double kNearCentre = 1e-6;
 /// The rounding of a segment's measure stays far below this share of its coordinates' size.
 constexpr double kMeasureRoundingShare = 1e-12;
-/// A piece of a cubic crosses each of an arc's three parting rays at most three times.
+/// A piece of a cubic crosses each of an arc's three parting rays at most three times, and the
+/// circle about the centre within which the measure gives up its direction at most six.
 constexpr double kRayCrossings = 9.0;
+constexpr double kCentreCrossings = 6.0;
+/// The radius of that circle: the measure answers the radius inside it.
+const double kGivesUpDirection = std::sqrt(kPointsMeetSq);
 /// An arc of nearly a full turn, or more, has no parts to leap between.
 constexpr double kLeapingSweep = 2.0 * kPi * (1.0 - 1e-9);
 
@@ -257,9 +261,11 @@ double DistanceLeap(const Segment& segment) {
                                                size(arc->start), size(arc->end)}));
   // Across a ray by an end the measure turns from the circle to that end's node, and across the
   // ray opposite the middle from one node to the other: at most both nodes' gaps each time.
+  // Next to the centre it turns from the radius to the circle or a node.
   const double gaps =
       host::PointDistance(arc->At(0.0), arc->start) + host::PointDistance(arc->At(1.0), arc->end);
-  const double leap = kRayCrossings * (gaps + rounding) + rounding;
+  const double leap = kRayCrossings * (gaps + rounding) +
+                      kCentreCrossings * (kGivesUpDirection + gaps + rounding) + rounding;
   return std::isfinite(leap) ? leap : std::numeric_limits<double>::infinity();
 }
 

@@ -68,8 +68,9 @@ host::Box2D NearestSearchBox(const Segment& segment);
 /// How much more than the length travelled the measured distance to the segment can rise along
 /// a piece of one cubic. The measure of an arc parts the plane by the rays from its centre
 /// through its ends and opposite its middle, and leaps across them where the stored nodes stand
-/// off the circle's points at the ends; a cubic crosses each ray at most three times. Rounding
-/// is included. Infinite for an arc of a full turn, whose measure has no such parts.
+/// off the circle's points at the ends, a cubic crossing each ray at most three times; and next
+/// to the centre, where it gives up the direction and answers the radius. Rounding is included.
+/// Infinite for an arc of a full turn, whose measure has no such parts.
 double DistanceLeap(const Segment& segment);
 
 /// WalkedDistanceToLineArcRun, found sooner: where the point lies clearly within an arc, inside

@@ -244,7 +244,7 @@ TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
 
 /// Runs of lines and arcs whose stored nodes stand off their circles, by nothing up to a
 /// thousandth, as trimmed and merged arcs keep them, with a cubic wandering across each run's
-/// rays.
+/// rays; and a cubic through a small arc's centre.
 struct LeapCase {
   std::vector<Segment> run;
   std::vector<NearestSearchEntry> entries;
@@ -258,6 +258,11 @@ std::vector<LeapCase> LeapCases(int count) {
   const double gaps[] = {0.0, 1e-9, 1e-5, 1e-3};
   const auto nudge = [&](Point2D p, double gap) { return p + OnUnitCircle(angle(random)) * gap; };
   std::vector<LeapCase> cases;
+  // A short line through the centre of a small arc, where the measure gives up its direction.
+  LeapCase through_centre;
+  through_centre.run.push_back(ArcSegment({0, 0}, 0.01, 0.3, 1.2));
+  through_centre.curve = {{-1e-4, 2e-9}, {-1e-4 / 3, 2e-9}, {1e-4 / 3, 2e-9}, {1e-4, 2e-9}};
+  cases.push_back(through_centre);
   for (int n = 0; n < count; ++n) {
     LeapCase c;
     const Point2D centre = testing::RandomPoint(random, 2.0);
@@ -274,14 +279,16 @@ std::vector<LeapCase> LeapCases(int count) {
       c.run.push_back(Arc{arc.centre, arc.radius, arc.start_angle, arc.sweep, nudge(arc.start, gap),
                           arc.middle, nudge(arc.end, gap)});
     }
-    for (const Segment& segment : c.run) {
-      c.entries.push_back(MakeNearestSearchEntry(segment));
-      c.leap = std::max(c.leap, c.entries.back().leap);
-    }
     c.curve = {
         centre + testing::RandomPoint(random, 2.0), centre + testing::RandomPoint(random, 3.0),
         centre + testing::RandomPoint(random, 3.0), centre + testing::RandomPoint(random, 2.0)};
     cases.push_back(std::move(c));
+  }
+  for (LeapCase& c : cases) {
+    for (const Segment& segment : c.run) {
+      c.entries.push_back(MakeNearestSearchEntry(segment));
+      c.leap = std::max(c.leap, c.entries.back().leap);
+    }
   }
   return cases;
 }
