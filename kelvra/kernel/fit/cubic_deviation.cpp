@@ -21,13 +21,16 @@ double LargestMagnitude(std::initializer_list<Point2D> points) {
 
 }  // namespace
 
+double deviation_detail::PointRounding(const Cubic& curve) {
+  return kRoundingShare * (1.0 + LargestMagnitude({curve.p0, curve.p1, curve.p2, curve.p3}));
+}
+
 double deviation_detail::CircleRefinementBound(const Cubic& curve, Point2D centre, double radius,
                                                double largest) {
   using host::Length;
   constexpr double kStep = 1.0 / kSamples;
   // The hodographs' control points bound the curve's speed and its second derivative.
-  const double speed = 3.0 * std::max({Length(curve.p1 - curve.p0), Length(curve.p2 - curve.p1),
-                                       Length(curve.p3 - curve.p2)});
+  const double speed = SpeedBound(curve);
   const double bend = 6.0 * std::max(Length(curve.p0 - 2.0 * curve.p1 + curve.p2),
                                      Length(curve.p1 - 2.0 * curve.p2 + curve.p3));
   const double rounding =

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/segment/cubic.h"
 #include "kelvra/kernel/segment/line.h"
 
 namespace kelvra {
@@ -24,15 +25,19 @@ inline constexpr int kSamples = 32;
 inline constexpr int kRefineSteps = 30;
 inline constexpr double kGoldenShare = 0.6180339887498949;
 
-/// The largest value of f on [low, high], assuming one peak there.
-template <class F>
-double RefinePeak(const F& f, double low, double high) {
+/// The largest value of f on [low, high], assuming one peak there. `settled(best, reach)` is
+/// asked before each step, with the largest value so far and how far a point of the bracket can
+/// lie from the nearer of the two measured inside it; once it says yes the search ends there
+/// with that largest value, as every later step looks only within the bracket.
+template <class F, class Settled>
+double RefinePeak(const F& f, double low, double high, const Settled& settled) {
   double a = high - kGoldenShare * (high - low);
   double b = low + kGoldenShare * (high - low);
   double fa = f(a);
   double fb = f(b);
   double best = std::max(fa, fb);
   for (int step = 0; step < kRefineSteps; ++step) {
+    if (settled(best, std::max({a - low, high - b, 0.5 * std::fabs(b - a)}))) break;
     if (fa >= fb) {
       high = b;
       b = a;
@@ -49,6 +54,11 @@ double RefinePeak(const F& f, double low, double high) {
     best = std::max({best, fa, fb});
   }
   return best;
+}
+
+template <class F>
+double RefinePeak(const F& f, double low, double high) {
+  return RefinePeak(f, low, high, [](double, double) { return false; });
 }
 
 /// The worst of the even samples, t = i / kSamples.
@@ -106,14 +116,23 @@ EvenSamples SampleEvenly(const F& sample) {
   return found;
 }
 
-/// The worst sample refined to the local maximum between its neighbours.
-template <class F>
-double RefineWorst(const F& at, const EvenSamples& found) {
+/// The worst sample refined to the local maximum between its neighbours, the refinement ended
+/// early as RefinePeak's `settled` says.
+template <class F, class Settled>
+double RefineWorst(const F& at, const EvenSamples& found, const Settled& settled) {
   if (std::isnan(found.largest)) return found.largest;
   const double low = static_cast<double>(std::max(found.worst - 1, 0)) / kSamples;
   const double high = static_cast<double>(std::min(found.worst + 1, kSamples)) / kSamples;
-  return std::max(found.largest, RefinePeak(at, low, high));
+  return std::max(found.largest, RefinePeak(at, low, high, settled));
 }
+
+template <class F>
+double RefineWorst(const F& at, const EvenSamples& found) {
+  return RefineWorst(at, found, [](double, double) { return false; });
+}
+
+/// A bound on the rounding of a point of the curve, and of a distance measured from it.
+double PointRounding(const Cubic& curve);
 
 }  // namespace deviation_detail
 
@@ -131,14 +150,27 @@ double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
 /// LargestDistanceAlong(curve, distance) <= tolerance, the same answer for less work: when the
 /// worst of the even samples already lies beyond the tolerance, the refined peak, never below
 /// it, is not looked for. Every sample is still taken, as the worst is the one that the full
-/// measure picks.
+/// measure picks. The refinement ends as soon as its answer is known: when a value passes the
+/// tolerance, or when its bracket has grown so narrow that no later value can. That takes a
+/// distance that rises, between two points of the curve, by at most the length of the curve
+/// between them and `leap`; an infinite `leap` refines to the end.
 template <class Distance>
-bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double tolerance) {
+bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double tolerance,
+                         double leap) {
   const auto at = [&](double t) { return distance(curve.At(t)); };
   const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
   const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
   if (found.largest > tolerance) return false;
-  return deviation_detail::RefineWorst(at, found) <= tolerance;
+  // A later value lies within the bracket's reach of a measured one, which the curve covers at
+  // no more than its speed; the rounding of both points and of their distances comes on top.
+  const double speed = SpeedBound(curve);
+  const double rise = leap + 2.0 * deviation_detail::PointRounding(curve);
+  const auto settled = [&](double best, double reach) {
+    // A NaN value never counts as the largest, as in the full refinement.
+    const double largest = std::max(found.largest, best);
+    return largest > tolerance || largest + speed * reach + rise <= tolerance;
+  };
+  return deviation_detail::RefineWorst(at, found, settled) <= tolerance;
 }
 
 /// The largest distance of the cubic from the circle about `centre` with `radius`.

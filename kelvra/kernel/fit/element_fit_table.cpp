@@ -115,7 +115,10 @@ std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wa
   for (std::size_t i = first; i < first + size; ++i) {
     if (made_[i] >= wanted) continue;
     if (made_[i] == Made::kNothing) search_[i] = MakeArcDirectionEntry(segments[i]);
-    if (wanted == Made::kAll) search_[i].box = NearestSearchBox(segments[i]);
+    if (wanted == Made::kAll) {
+      search_[i].box = NearestSearchBox(segments[i]);
+      search_[i].leap = DistanceLeap(segments[i]);
+    }
     made_[i] = wanted;
   }
   return std::span<const NearestSearchEntry>(search_).subspan(first, size);

@@ -31,6 +31,8 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
                                std::span<const NearestSearchEntry> search, double tolerance) {
   Code failure = Code::kDone;
   std::int32_t last_nearest = 0;
+  double leap = 0.0;
+  for (const NearestSearchEntry& entry : search) leap = std::max(leap, entry.leap);
   // The run's lines and arcs fail the distance for every point or for none, so a search that
   // stops early reports the same failure.
   const bool within = DistanceStaysWithin(
@@ -43,7 +45,7 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
         }
         return *distance;
       },
-      tolerance);
+      tolerance, leap);
   if (Failed(failure)) return failure;
   return within;
 }

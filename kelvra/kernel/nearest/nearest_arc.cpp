@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
@@ -26,6 +27,16 @@ constexpr double kDirectionSlack = 1e-7;
 /// Points this near the centre, where the measure by angles gives up its direction, are left
 /// to it too.
 constexpr double kNearCentre = 1e-6;
+/// The rounding of a segment's measure stays far below this share of its coordinates' size.
+constexpr double kMeasureRoundingShare = 1e-12;
+/// A piece of a cubic crosses each of an arc's three parting rays at most three times, and the
+/// circle about the centre within which the measure gives up its direction at most six.
+constexpr double kRayCrossings = 9.0;
+constexpr double kCentreCrossings = 6.0;
+/// The radius of that circle: the measure answers the radius inside it.
+const double kGivesUpDirection = std::sqrt(kPointsMeetSq);
+/// An arc of nearly a full turn, or more, has no parts to leap between.
+constexpr double kLeapingSweep = 2.0 * kPi * (1.0 - 1e-9);
 
 /// Whether a measure that finds the nearest point on an arc's circle also works out that point,
 /// or only its parameter and distance.
@@ -236,9 +247,32 @@ host::Box2D NearestSearchBox(const Segment& segment) {
   return box;
 }
 
+double DistanceLeap(const Segment& segment) {
+  const auto size = [](Point2D p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+  if (const Line* line = segment.line()) {
+    return kMeasureRoundingShare * (1.0 + std::max(size(line->start), size(line->end)));
+  }
+  const Arc* arc = segment.arc();
+  if (!arc || !(std::fabs(arc->sweep) < kLeapingSweep)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  const double rounding =
+      kMeasureRoundingShare * (1.0 + std::max({size(arc->centre), std::fabs(arc->radius),
+                                               size(arc->start), size(arc->end)}));
+  // Across a ray by an end the measure turns from the circle to that end's node, and across the
+  // ray opposite the middle from one node to the other: at most both nodes' gaps each time.
+  // Next to the centre it turns from the radius to the circle or a node.
+  const double gaps =
+      host::PointDistance(arc->At(0.0), arc->start) + host::PointDistance(arc->At(1.0), arc->end);
+  const double leap = kRayCrossings * (gaps + rounding) +
+                      kCentreCrossings * (kGivesUpDirection + gaps + rounding) + rounding;
+  return std::isfinite(leap) ? leap : std::numeric_limits<double>::infinity();
+}
+
 NearestSearchEntry MakeNearestSearchEntry(const Segment& segment) {
   NearestSearchEntry entry = MakeArcDirectionEntry(segment);
   entry.box = NearestSearchBox(segment);
+  entry.leap = DistanceLeap(segment);
   return entry;
 }
 

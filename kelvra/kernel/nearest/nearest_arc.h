@@ -56,13 +56,22 @@ struct NearestSearchEntry {
   double half_sweep_cosine = 0.0;
   double inner_sweep_cosine = 0.0;
   bool sorts_by_direction = false;  // an arc of some sweep, less than a full turn
+  double leap = 0.0;                // DistanceLeap of the segment
 };
 
 NearestSearchEntry MakeNearestSearchEntry(const Segment& segment);
-/// The entry's directions alone, as MakeNearestSearchEntry makes them; the box is left empty.
+/// The entry's directions alone, as MakeNearestSearchEntry makes them; the box and the leap
+/// are left empty.
 NearestSearchEntry MakeArcDirectionEntry(const Segment& segment);
 /// The entry's box, as MakeNearestSearchEntry makes it.
 host::Box2D NearestSearchBox(const Segment& segment);
+/// How much more than the length travelled the measured distance to the segment can rise along
+/// a piece of one cubic. The measure of an arc parts the plane by the rays from its centre
+/// through its ends and opposite its middle, and leaps across them where the stored nodes stand
+/// off the circle's points at the ends, a cubic crossing each ray at most three times; and next
+/// to the centre, where it gives up the direction and answers the radius. Rounding is included.
+/// Infinite for an arc of a full turn, whose measure has no such parts.
+double DistanceLeap(const Segment& segment);
 
 /// WalkedDistanceToLineArcRun, found sooner: where the point lies clearly within an arc, inside
 /// the ends where the walk would go on, the arc is measured without angles. `entries` hold at
@@ -71,6 +80,9 @@ Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment
                                           std::span<const NearestSearchEntry> entries,
                                           std::int32_t walk_from);
 
+/// Along a piece of one cubic, the distance to a run rises by at most the length travelled
+/// and the largest DistanceLeap of its segments.
+///
 /// The distance of the full scan above, found sooner: a segment whose box lies clearly farther
 /// than the nearest so far is passed over, and an arc is measured without angles where the
 /// direction of the point lies clearly on or off it. `nearest` is a segment to measure first,

@@ -9,4 +9,8 @@ namespace kelvra {
 
 using host::Cubic;
 
+/// A bound on the speed |C'(t)| over 0..1: three times the longest control arm, as the
+/// derivative's control points hold it.
+double SpeedBound(const Cubic& curve);
+
 }  // namespace kelvra

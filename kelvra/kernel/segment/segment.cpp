@@ -1,6 +1,21 @@
 #include "kelvra/kernel/segment/segment.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvra {
+
+double SpeedBound(const Cubic& curve) {
+  using host::Length;
+  return 3.0 * std::max({Length(curve.p1 - curve.p0), Length(curve.p2 - curve.p1),
+                         Length(curve.p3 - curve.p2)});
+}
+
+double SpeedBound(const Segment& segment) {
+  if (const Line* line = segment.line()) return host::Length(line->end - line->start);
+  if (const Arc* arc = segment.arc()) return std::fabs(arc->radius * arc->sweep);
+  return SpeedBound(*segment.cubic());
+}
 
 host::Point2D Segment::start() const {
   return Visit([](const auto& shape) -> host::Point2D {

@@ -71,6 +71,10 @@ inline Segment Segment::Reversed() const {
   return Visit([](const auto& shape) { return Segment(shape.Reversed()); });
 }
 
+/// A bound on the speed |At'(t)| over the whole segment: a line's length, an arc's radius times
+/// its sweep, three times a cubic's longest control arm (its derivative's control points).
+double SpeedBound(const Segment& segment);
+
 /// A place on a path: the index of a segment, and a parameter on it.
 struct PathPlace {
   std::int32_t segment = 0;

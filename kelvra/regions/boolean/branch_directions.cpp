@@ -32,6 +32,9 @@ constexpr double kOnElementEnd = 1e-4;
 /// The samples per element of the chord search, and the halvings that then place its end.
 constexpr int kChordSamples = 32;
 constexpr int kChordHalvings = 24;
+/// The share of a chord's length, and of the coordinates' size, kept clear of the rounding
+/// when a sample is passed over as too near.
+constexpr double kChordRoundingShare = 1e-9;
 
 constexpr std::int16_t kTagA = 1;
 constexpr std::int16_t kTagB = 2;
@@ -45,20 +48,34 @@ class ElementSampler {
   Result<Point2D> PointAt(std::int32_t slot, double t) {
     const bool in_window = t >= -kPositionTolerance && t - 1.0 <= kPositionTolerance;
     if (!valid_ || !in_window) return Code::kBadArgument;
-    if (!segment_ || slot != slot_) {
-      const Result<ElementRef> element = ElementAt(path_, slot);
-      if (!element.ok()) return element.code();
-      segment_ = SegmentOf(*element);
-      slot_ = slot;
-    }
+    if (const Code code = Read(slot); Failed(code)) return code;
     return EvalSegment(*segment_, std::clamp(t, 0.0, 1.0), EvalOrder::kPoint);
   }
 
+  /// How far apart two points of the element, parameters `dt` apart, can lie: its speed over
+  /// `dt` and the snap of an arc's parameter to its ends at either point.
+  Result<double> ReachOver(std::int32_t slot, double dt) {
+    if (!valid_) return Code::kBadArgument;
+    if (const Code code = Read(slot); Failed(code)) return code;
+    return speed_ * (dt + 2.0 * kPositionTolerance);
+  }
+
  private:
+  Code Read(std::int32_t slot) {
+    if (segment_ && slot == slot_) return Code::kDone;
+    const Result<ElementRef> element = ElementAt(path_, slot);
+    if (!element.ok()) return element.code();
+    segment_ = SegmentOf(*element);
+    speed_ = SpeedBound(*segment_);
+    slot_ = slot;
+    return Code::kDone;
+  }
+
   const PathRecord& path_;
   bool valid_;
   std::int32_t slot_ = 0;
   std::optional<Segment> segment_;
+  double speed_ = 0.0;  // the segment's SpeedBound
 };
 
 /// The angle of an arriving direction turned round, so that it points back along the branch.
@@ -239,18 +256,40 @@ Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, Approac
     if (!at.ok()) return at.code();
     return DistSquared(*at, *origin) >= length_sq;
   };
+  // A sample that the element's speed keeps clearly short of `length` from the origin would be
+  // found near; it is passed over unmeasured. The rounding of the points and their distances
+  // stays far inside this margin.
+  const double clearly_short =
+      length * (1.0 - kChordRoundingShare) -
+      kChordRoundingShare * (1.0 + std::max(std::fabs(origin->x), std::fabs(origin->y)));
+  struct Measured {
+    double t;
+    double distance;
+  };
   std::int32_t slot = from.slot;
   double begin = from.t;
+  // The search starts at the origin's own point.
+  std::optional<Measured> known = Measured{begin, 0.0};
   for (std::int32_t visit = 0; visit <= path.element_count; ++visit) {
     const double end = incoming ? 0.0 : 1.0;
     const double step = (end - begin) / kChordSamples;
     double near = begin;
     for (int i = 1; i <= kChordSamples && step != 0.0; ++i) {
       const double t = i == kChordSamples ? end : begin + step * i;
-      const Result<bool> far = far_enough(slot, t);
-      if (!far.ok()) return far.code();
-      if (!*far) {
+      if (known && i < kChordSamples) {
+        const Result<double> reach = sampler.ReachOver(slot, std::fabs(t - known->t));
+        if (!reach.ok()) return reach.code();
+        if (known->distance + *reach < clearly_short) {
+          near = t;
+          continue;
+        }
+      }
+      const Result<Point2D> sample = sampler.PointAt(slot, t);
+      if (!sample.ok()) return sample.code();
+      const double distance_sq = DistSquared(*sample, *origin);
+      if (!(distance_sq >= length_sq)) {
         near = t;
+        known = Measured{t, std::sqrt(distance_sq)};
         continue;
       }
       double far_t = t;
@@ -270,6 +309,8 @@ Result<Point2D> ChordAtLength(const PathRecord& path, PathPosition from, Approac
     if (!next || *next == from.slot) return Code::kDegenerate;
     slot = *next;
     begin = incoming ? 1.0 : 0.0;
+    // The next element's points are its own: its first is measured.
+    known.reset();
   }
   return Code::kDegenerate;
 }

@@ -18,6 +18,9 @@ namespace {
 constexpr Cubic kQuarter{{1, 0}, {1, 0.5523}, {0.5523, 1}, {0, 1}};
 
 double FromUnitCircle(Point2D p) { return std::fabs(std::hypot(p.x, p.y) - 1.0); }
+/// The distance from a circle rises no faster than the point moves.
+constexpr double kNoLeap = 0.0;
+constexpr double kAnyLeap = std::numeric_limits<double>::infinity();
 
 TEST(LargestDistanceAlong, EvenSamplesAreTheCurvesOwnPoints) {
   std::mt19937 random(9);
@@ -39,11 +42,24 @@ TEST(DistanceStaysWithin, AnswersAsTheFullMeasureAtItsVeryValue) {
     const double measure = LargestDistanceAlong(curve, FromUnitCircle);
     ASSERT_GT(measure, 0.0);
     // At the measure itself there is no margin: one step below must fail.
-    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, measure));
-    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, std::nextafter(measure, 0.0)));
+    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, measure, kNoLeap));
+    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, std::nextafter(measure, 0.0), kNoLeap));
     // Well below every sample, where the refinement is skipped, and well above.
-    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, 0.01 * measure));
-    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, 2.0 * measure));
+    EXPECT_FALSE(DistanceStaysWithin(curve, FromUnitCircle, 0.01 * measure, kNoLeap));
+    EXPECT_TRUE(DistanceStaysWithin(curve, FromUnitCircle, 2.0 * measure, kNoLeap));
+  }
+}
+
+TEST(DistanceStaysWithin, EndsTheRefinementOnlyWhereNoLaterValueCanPassTheTolerance) {
+  // A tent that rises at the curve's full speed to a peak between two samples, along a line of
+  // even speed: the early end has no slack to spare at the measure or one step below it.
+  const Cubic line{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  for (const double peak_t : {0.5 + 0.3 / 32, 0.2 + 0.61 / 32, 0.9 + 0.05 / 32}) {
+    const Point2D peak = line.At(peak_t);
+    const auto tent = [&](Point2D p) { return 1.0 - host::PointDistance(p, peak); };
+    const double measure = LargestDistanceAlong(line, tent);
+    EXPECT_TRUE(DistanceStaysWithin(line, tent, measure, kNoLeap)) << peak_t;
+    EXPECT_FALSE(DistanceStaysWithin(line, tent, std::nextafter(measure, 0.0), kNoLeap)) << peak_t;
   }
 }
 
@@ -59,7 +75,8 @@ TEST(DistanceStaysWithin, ANaNSampleGivesTheFullMeasuresAnswer) {
   const double measure = LargestDistanceAlong(kQuarter, spiky);
   ASSERT_LT(measure, 1.0);  // the fixture holds the case: a first sample of 5, a measure below
   for (const double tolerance : {0.001, 1.0, 10.0}) {
-    EXPECT_EQ(DistanceStaysWithin(kQuarter, spiky, tolerance), measure <= tolerance) << tolerance;
+    EXPECT_EQ(DistanceStaysWithin(kQuarter, spiky, tolerance, kAnyLeap), measure <= tolerance)
+        << tolerance;
   }
 }
 

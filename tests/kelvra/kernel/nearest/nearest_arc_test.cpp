@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-
+#include <limits>
 #include <numbers>
 #include <random>
 
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
@@ -238,6 +240,117 @@ TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
             Code::kBadArgument);
   EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, with_cubic, std::span(entries).first(1), 0).code(),
             Code::kBadArgument);
+}
+
+/// Runs of lines and arcs whose stored nodes stand off their circles, by nothing up to a
+/// thousandth, as trimmed and merged arcs keep them, with a cubic wandering across each run's
+/// rays; and a cubic through a small arc's centre.
+struct LeapCase {
+  std::vector<Segment> run;
+  std::vector<NearestSearchEntry> entries;
+  double leap = 0.0;  // the largest of the run
+  Cubic curve;
+};
+std::vector<LeapCase> LeapCases(int count) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> angle(-kPi, kPi);
+  const double gaps[] = {0.0, 1e-9, 1e-5, 1e-3};
+  const auto nudge = [&](Point2D p, double gap) { return p + OnUnitCircle(angle(random)) * gap; };
+  std::vector<LeapCase> cases;
+  // A short line through the centre of a small arc, where the measure gives up its direction.
+  LeapCase through_centre;
+  through_centre.run.push_back(ArcSegment({0, 0}, 0.01, 0.3, 1.2));
+  through_centre.curve = {{-1e-4, 2e-9}, {-1e-4 / 3, 2e-9}, {1e-4 / 3, 2e-9}, {1e-4, 2e-9}};
+  cases.push_back(through_centre);
+  for (int n = 0; n < count; ++n) {
+    LeapCase c;
+    const Point2D centre = testing::RandomPoint(random, 2.0);
+    for (int k = 0; k < 3; ++k) {
+      if (unit(random) < 0.2) {
+        c.run.push_back(Line{testing::RandomPoint(random, 2.0), testing::RandomPoint(random, 2.0)});
+        continue;
+      }
+      const Arc arc =
+          *ArcSegment(centre + testing::RandomPoint(random, 0.3), 0.5 + unit(random), angle(random),
+                      (0.2 + 1.6 * kPi * unit(random)) * (unit(random) < 0.5 ? -1 : 1))
+               .arc();
+      const double gap = gaps[random() % std::size(gaps)];
+      c.run.push_back(Arc{arc.centre, arc.radius, arc.start_angle, arc.sweep, nudge(arc.start, gap),
+                          arc.middle, nudge(arc.end, gap)});
+    }
+    c.curve = {
+        centre + testing::RandomPoint(random, 2.0), centre + testing::RandomPoint(random, 3.0),
+        centre + testing::RandomPoint(random, 3.0), centre + testing::RandomPoint(random, 2.0)};
+    cases.push_back(std::move(c));
+  }
+  for (LeapCase& c : cases) {
+    for (const Segment& segment : c.run) {
+      c.entries.push_back(MakeNearestSearchEntry(segment));
+      c.leap = std::max(c.leap, c.entries.back().leap);
+    }
+  }
+  return cases;
+}
+
+double RunDistance(const LeapCase& c, Point2D point) {
+  std::int32_t nearest = 0;
+  return *DistanceToLineArcRun(point, c.run, c.entries, nearest);
+}
+
+TEST(DistanceLeap, BoundsTheRiseOfTheDistanceToARunAlongACubic) {
+  constexpr int kSteps = 4000;
+  constexpr int kReach = 40;
+  int leaps_seen = 0;
+  for (const LeapCase& c : LeapCases(150)) {
+    std::vector<double> distance;
+    std::vector<double> travelled{0.0};
+    for (int k = 0; k <= kSteps; ++k) {
+      const Point2D p = c.curve.At(static_cast<double>(k) / kSteps);
+      distance.push_back(RunDistance(c, p));
+      if (k > 0) {
+        travelled.push_back(
+            travelled.back() +
+            host::PointDistance(p, c.curve.At(static_cast<double>(k - 1) / kSteps)));
+      }
+    }
+    bool leaped = false;
+    for (int i = 0; i <= kSteps; ++i) {
+      for (int j = std::max(0, i - kReach); j <= std::min(kSteps, i + kReach); ++j) {
+        // The chords travelled fall short of the curve's length: a harder bound.
+        const double rise = distance[j] - distance[i];
+        const double length = std::fabs(travelled[j] - travelled[i]);
+        ASSERT_LE(rise, length + c.leap) << i << " " << j;
+        if (rise > length + 1e-7) leaped = true;
+      }
+    }
+    if (leaped) ++leaps_seen;
+  }
+  // The fixture holds the case: the distance leaps across rays where the nodes stand off.
+  EXPECT_GT(leaps_seen, 5);
+}
+
+TEST(DistanceLeap, LetsTheTestAlongACubicAnswerAsTheFullMeasure) {
+  int settled_early = 0;
+  for (const LeapCase& c : LeapCases(300)) {
+    const auto distance = [&](Point2D p) { return RunDistance(c, p); };
+    const double measure = LargestDistanceAlong(c.curve, distance);
+    for (const double tolerance : {std::nextafter(measure, 0.0), measure, 1.0001 * measure,
+                                   1.01 * measure, 2.0 * measure, 0.99 * measure}) {
+      int measured = 0;
+      const auto counted = [&](Point2D p) {
+        ++measured;
+        return distance(p);
+      };
+      EXPECT_EQ(DistanceStaysWithin(c.curve, counted, tolerance, c.leap), measure <= tolerance)
+          << tolerance;
+      const int with_leap = measured;
+      measured = 0;
+      DistanceStaysWithin(c.curve, counted, tolerance, std::numeric_limits<double>::infinity());
+      if (with_leap < measured) ++settled_early;
+    }
+  }
+  EXPECT_GT(settled_early, 300);
 }
 
 }  // namespace
