@@ -159,7 +159,7 @@ void Document::SaveCreated(Handle handle) {
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = RecordMeta::kCreatedInStep;
   if (!step.created.empty()) {
-    CreatedRun& run = step.created.back();
+    HandleRun& run = step.created.back();
     if (run.first + run.count == handle) {
       ++run.count;
       return;
@@ -173,7 +173,8 @@ void Document::Save(Handle handle, Change change) {
   if (meta.scratch) return;
   UndoStep& step = RecordingStep();
   const EntityRecord& record = slots_[handle].record;
-  if (meta.saved_in_step == step.id) {
+  const bool killed = meta.saved_in_step == step.id && meta.entry == RecordMeta::kKilledInStep;
+  if (meta.saved_in_step == step.id && !killed) {
     // A record that the step created is taken back whole; it needs no earlier state.
     if (meta.entry == RecordMeta::kCreatedInStep) return;
     JournalEntry& entry = step.entries[meta.entry];
@@ -191,6 +192,11 @@ void Document::Save(Handle handle, Change change) {
   if (change == Change::kAll) {
     entry.kind = JournalEntry::Kind::kAll;
     entry.full = std::make_unique<EntityRecord>(record);
+  }
+  if (killed) {
+    // Dying was all the step did to it so far, so it was as it is now, but alive.
+    entry.links.dead = false;
+    if (entry.full) entry.full->dead = false;
   }
   step.entries.push_back(std::move(entry));
 }
@@ -248,6 +254,26 @@ void Document::Unlink(Handle object) {
   }
 }
 
+void Document::MarkDead(Handle object) {
+  UndoStep* step = nullptr;  // found at the first record that needs it
+  VisitInListOrder(object, [&](Handle at) {
+    Slot& slot = slots_[at];
+    if (slot.meta.scratch || slot.record.dead) return false;
+    if (!step) step = &RecordingStep();
+    // A record that the step created or saved already is put back by that.
+    if (slot.meta.saved_in_step != step->id) {
+      slot.meta.saved_in_step = step->id & RecordMeta::kLastStepId;
+      slot.meta.entry = RecordMeta::kKilledInStep;
+      if (step->killed.empty() || step->killed.back().first + step->killed.back().count != at) {
+        step->killed.push_back({at, 0});
+      }
+      ++step->killed.back().count;
+    }
+    slot.record.dead = true;
+    return false;
+  });
+}
+
 void Document::SetDomain(Handle object, bool scratch) {
   ForSubtree(object, [&](Handle at) {
     RecordMeta& meta = slots_[at].meta;
@@ -294,7 +320,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep{next_step_id++, {}, {}, {}, {}};
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}};
   }
   return *open_step;
 }
@@ -322,7 +348,9 @@ bool Document::IsUnchanged(const JournalEntry& entry) const {
 }
 
 bool Document::Changed(const UndoStep& step) const {
-  for (const CreatedRun& run : step.created) {
+  // Nothing brings a record back to life but taking its step back.
+  if (!step.killed.empty()) return true;
+  for (const HandleRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
       if (!slots_[handle].record.dead) return true;
     }
@@ -378,7 +406,15 @@ void Document::Restore(UndoStep& step) {
     }
     forget_step(entry->handle);
   }
-  for (const CreatedRun& run : step.created) {
+  // A killed record's own entry, if it has one, was taken when it was alive, so the two
+  // parts restore apart as well.
+  for (const HandleRun& run : step.killed) {
+    for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
+      slots_[handle].record.dead = false;
+      forget_step(handle);
+    }
+  }
+  for (const HandleRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
       slots_[handle].record = DeadRecord();
       forget_step(handle);

@@ -118,8 +118,7 @@ bool DeleteEntity(Handle object) {
   } else {
     NoteMembershipChange(head);
   }
-  // The object and all below it read as dead; each keeps its links, so walks can go on.
-  doc.ForSubtree(object, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
+  doc.MarkDead(object);
   return true;
 }
 

@@ -201,7 +201,7 @@ bool DeleteColorEntry(Handle colour) {
   for (Handle record : {drawing, panel, colour}) {
     if (record == kNoHandle) continue;
     doc.Unlink(record);
-    doc.ForSubtree(record, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
+    doc.MarkDead(record);
   }
   if (was_current) SetColorState(GetColorValue(0), ColorState::kCurrent);
   return true;
