@@ -90,6 +90,16 @@ bool SameDetailOf(const host::EntityDetail& a, const host::EntityDetail& b) {
   });
 }
 
+/// Puts a handle into the last run when it follows it, else into a run of its own. Inline, as
+/// it runs for every record made or deleted.
+inline void AddToRuns(std::vector<HandleRun>& runs, Handle handle) {
+  if (!runs.empty() && runs.back().first + runs.back().count == handle) {
+    ++runs.back().count;
+    return;
+  }
+  runs.push_back({handle, 1});
+}
+
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -120,7 +130,7 @@ const EntityRecord& Document::DeadRecord() {
 void Document::Reset() {
   slots_.clear();
   for (Handle handle = 0; handle < host::lists::kFirstObject; ++handle) {
-    slots_.emplace_back(DeadRecord(), false);
+    slots_.emplace_back(EntityRecord(DeadRecord()), RecordMeta{});
   }
   for (Handle head : kHostLists) {
     EntityRecord& record = slots_[head].record;
@@ -146,10 +156,28 @@ Handle Document::AddListHead(Handle owner, bool scratch) {
   return handle;
 }
 
-Handle Document::Allocate(EntityRecord record, bool scratch) {
+Handle Document::Store(EntityRecord&& record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
-  slots_.emplace_back(std::move(record), scratch);
-  if (!scratch) SaveCreated(handle);
+  RecordMeta meta;
+  meta.scratch = scratch;
+  if (!scratch) {
+    UndoStep& step = RecordingStep();
+    meta.saved_in_step = step.id & RecordMeta::kLastStepId;
+    meta.entry = RecordMeta::kCreatedInStep;
+    AddToRuns(step.created, handle);
+  }
+  slots_.emplace_back(std::move(record), meta);
+  return handle;
+}
+
+Handle Document::AllocateLast(EntityRecord record, Handle head) {
+  const Handle last = slots_[head].record.last;
+  record.owner = head;
+  record.previous = last;
+  record.next = host::kNoHandle;
+  const Handle handle = Allocate(std::move(record), slots_[head].meta.scratch);
+  Write(last == host::kNoHandle ? head : last, Change::kLinks).next = handle;
+  Write(head, Change::kLinks).last = handle;
   return handle;
 }
 
@@ -158,14 +186,7 @@ void Document::SaveCreated(Handle handle) {
   RecordMeta& meta = slots_[handle].meta;
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = RecordMeta::kCreatedInStep;
-  if (!step.created.empty()) {
-    HandleRun& run = step.created.back();
-    if (run.first + run.count == handle) {
-      ++run.count;
-      return;
-    }
-  }
-  step.created.push_back({handle, 1});
+  AddToRuns(step.created, handle);
 }
 
 void Document::Save(Handle handle, Change change) {
@@ -264,10 +285,7 @@ void Document::MarkDead(Handle object) {
     if (slot.meta.saved_in_step != step->id) {
       slot.meta.saved_in_step = step->id & RecordMeta::kLastStepId;
       slot.meta.entry = RecordMeta::kKilledInStep;
-      if (step->killed.empty() || step->killed.back().first + step->killed.back().count != at) {
-        step->killed.push_back({at, 0});
-      }
-      ++step->killed.back().count;
+      AddToRuns(step->killed, at);
     }
     slot.record.dead = true;
     return false;

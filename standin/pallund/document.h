@@ -142,7 +142,10 @@ class Document {
     return slot.record;
   }
   /// A new record; scratch when it will live in a scratch list.
-  Handle Allocate(EntityRecord record, bool scratch);
+  Handle Allocate(EntityRecord record, bool scratch) { return Store(std::move(record), scratch); }
+  /// A new record, linked last in a list and scratch when the list is: LinkLast of a new
+  /// record, which has nothing to save and no domain to change.
+  Handle AllocateLast(EntityRecord record, Handle head);
   /// A new empty list head, owned by `owner` and hung below it as its child.
   Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }
@@ -205,6 +208,8 @@ class Document {
 
  private:
   static const EntityRecord& DeadRecord();
+  /// Allocate, taking the record over.
+  Handle Store(EntityRecord&& record, bool scratch);
   UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
   /// Notes in the recording step that a record is new to the drawing.
@@ -216,7 +221,7 @@ class Document {
 
   /// A record with what the store keeps beside it, side by side for the cache's sake.
   struct Slot {
-    Slot(EntityRecord from, bool scratch) : record(std::move(from)) { meta.scratch = scratch; }
+    Slot(EntityRecord&& from, RecordMeta with) : record(std::move(from)), meta(with) {}
     EntityRecord record;
     RecordMeta meta;
   };

@@ -65,8 +65,7 @@ Handle CreateShape(Handle list, const EntityRecord& shape) {
   for (double value : {shape.x0, shape.y0, shape.x1, shape.y1, shape.angle}) {
     if (!std::isfinite(value)) return kNoHandle;
   }
-  const Handle handle = doc.Allocate(shape, doc.Meta(head).scratch);
-  doc.LinkLast(handle, head);
+  const Handle handle = doc.AllocateLast(shape, head);
   NoteMembershipChange(head);
   doc.touched_this_command.push_back(doc.TopLevel(handle));
   return handle;

@@ -68,8 +68,7 @@ Handle DefineEntityGroup(std::int32_t group) {
   record.y0 = empty.min.y;
   record.x1 = empty.max.x;
   record.y1 = empty.max.y;
-  const Handle handle = Doc().Allocate(record, false);
-  Doc().LinkLast(handle, lists::kGroups);
+  const Handle handle = Doc().AllocateLast(record, lists::kGroups);
   FinishEntity(handle);
   return handle;
 }

@@ -57,9 +57,8 @@ Handle AddLayerRecord(Handle list) {
   Document& doc = Doc();
   EntityRecord layer;
   layer.kind = EntityKind::kLayer;
-  const Handle record = doc.Allocate(layer, false);
+  const Handle record = doc.AllocateLast(layer, list);
   doc.AddListHead(record, false);
-  doc.LinkLast(record, list);
   return record;
 }
 
@@ -174,8 +173,7 @@ Handle CreateColorLayer(const std::string& name, Rgb rgb, const std::string& inf
   EntityRecord colour;
   colour.kind = EntityKind::kColour;
   colour.detail = ColourDetail{name, Wrapped(rgb), information, ColorState::kNormal};
-  const Handle handle = doc.Allocate(colour, false);
-  doc.LinkLast(handle, lists::kColours);
+  const Handle handle = doc.AllocateLast(colour, lists::kColours);
   AddLayerRecord(lists::kDrawingLayers);
   AddLayerRecord(lists::kPanelLayers);
   return handle;

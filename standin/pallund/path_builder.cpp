@@ -76,8 +76,7 @@ class NodeRun {
       node.x1 = segment.max.x;
       node.y1 = segment.max.y;
     }
-    const Handle handle = doc.Allocate(std::move(node), scratch_);
-    doc.LinkLast(handle, head_);
+    const Handle handle = doc.AllocateLast(std::move(node), head_);
     last_ = handle;
 
     sums_->prefix_for = handle;
@@ -100,7 +99,6 @@ class NodeRun {
     sums_ = &standin::pallund::EnsurePathSums(path);
     start_ = standin::pallund::NodeEnd(doc.Read(doc.Read(head_).next));
     box_ = doc.Read(path).box();
-    scratch_ = doc.Meta(head_).scratch;
     path_ = path;
     return true;
   }
@@ -123,7 +121,6 @@ class NodeRun {
   standin::pallund::PathSums* sums_ = nullptr;
   Point2D start_;
   Box2D box_;
-  bool scratch_ = false;
   bool appended_ = false;
 };
 
@@ -183,8 +180,6 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   Document& doc = Doc();
   const Handle target = ListHeadOf(list);
   if (!doc.IsLive(target) || sub_kind == SubKind::kNone) return std::nullopt;
-  const bool scratch = doc.Meta(target).scratch;
-
   EntityRecord object;
   object.kind = EntityKind::kContainer;
   object.flags = static_cast<std::uint16_t>(sub_kind);
@@ -194,9 +189,8 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   object.y0 = empty.min.y;
   object.x1 = empty.max.x;
   object.y1 = empty.max.y;
-  const Handle handle = doc.Allocate(object, scratch);
-  const Handle head = doc.AddListHead(handle, scratch);
-  doc.LinkLast(handle, target);
+  const Handle handle = doc.AllocateLast(object, target);
+  const Handle head = doc.AddListHead(handle, doc.Meta(target).scratch);
   doc.Meta(handle).sums_valid = true;
   if (Handle parent = doc.Parent(handle); doc.Read(parent).kind == EntityKind::kContainer) {
     doc.MarkStale(parent);
@@ -212,10 +206,7 @@ bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
   const Handle path = PathOfHead(head);
   Document& doc = Doc();
   if (path == kNoHandle || doc.Exists(doc.Read(head).next)) return false;
-  const Handle node =
-      doc.Allocate(MakeNode(EntityKind::kStartNode, node_code::kStart, point, pen_handle),
-                   doc.Meta(head).scratch);
-  doc.LinkLast(node, head);
+  doc.AllocateLast(MakeNode(EntityKind::kStartNode, node_code::kStart, point, pen_handle), head);
   EntityRecord& record = doc.Write(path, Change::kAll);
   record.x0 = record.x1 = point.x;
   record.y0 = record.y1 = point.y;

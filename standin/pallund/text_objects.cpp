@@ -78,8 +78,7 @@ Handle CreateTextEntity(Handle list, const TextBuild& build) {
   EntityRecord run = standin::pallund::MakeTextRun(build);
   const Box2D box = standin::TextBox(run);
   run.As<TextDetail>()->length = box.IsEmpty() ? 0.0 : box.Width();
-  const Handle run_handle = doc.Allocate(run, doc.Meta(text->head).scratch);
-  doc.LinkLast(run_handle, text->head);
+  doc.AllocateLast(run, text->head);
   FinishEntity(text->object);
   return text->object;
 }
