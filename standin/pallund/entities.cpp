@@ -140,7 +140,7 @@ bool DeleteGroupEntity(Handle group) {
 bool ClearEntityList(Handle list) {
   const Handle head = ListHeadOf(list);
   if (!Doc().Exists(head)) return false;
-  for (Handle member : Members(head)) DeleteEntity(member);
+  for (Handle member : MemberRange(Doc().Read(head).next)) DeleteEntity(member);
   return true;
 }
 
