@@ -279,10 +279,10 @@ void Document::MarkDead(Handle object) {
   UndoStep* step = nullptr;  // found at the first record that needs it
   VisitInListOrder(object, [&](Handle at) {
     Slot& slot = slots_[at];
-    if (slot.meta.scratch || slot.record.dead) return false;
-    if (!step) step = &RecordingStep();
+    const bool live_in_drawing = !slot.meta.scratch && !slot.record.dead;
+    if (live_in_drawing && !step) step = &RecordingStep();
     // A record that the step created or saved already is put back by that.
-    if (slot.meta.saved_in_step != step->id) {
+    if (live_in_drawing && slot.meta.saved_in_step != step->id) {
       slot.meta.saved_in_step = step->id & RecordMeta::kLastStepId;
       slot.meta.entry = RecordMeta::kKilledInStep;
       AddToRuns(step->killed, at);

@@ -152,12 +152,20 @@ TEST_F(UndoTest, ReplaceAndDeleteRestoreHandlesOrderAndNodes) {
 
 TEST_F(UndoTest, DeadRecordsStayReadable) {
   const std::vector<Handle> drawn = DrawThree();
+  std::vector<Handle> scratch_records;
   RunCommand([&] {
     EXPECT_TRUE(host::DeleteEntity(drawn[1]));
     EXPECT_TRUE(host::DeleteEntity(drawn[1]));
+    const Handle scratch = DrawRectangle({0, 0}, {1, 1}, host::lists::kFirstScratch);
+    scratch_records = MembersOf(scratch);
+    scratch_records.push_back(scratch);
+    EXPECT_TRUE(host::DeleteEntity(scratch));
   });
   EXPECT_EQ(host::GetEntityRecord(drawn[1]).next, drawn[2]) << "a walk can go on";
   EXPECT_EQ(host::EditEntityRecord(drawn[1]), nullptr);
+  for (Handle record : scratch_records) {
+    EXPECT_TRUE(host::GetEntityRecord(record).dead) << "scratch records die as well";
+  }
   EXPECT_TRUE(host::GetEntityRecord(0).dead);
   EXPECT_TRUE(host::GetEntityRecord(123456789).dead);
 }
