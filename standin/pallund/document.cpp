@@ -170,12 +170,12 @@ Handle Document::Store(EntityRecord&& record, bool scratch) {
   return handle;
 }
 
-Handle Document::AllocateLast(EntityRecord record, Handle head) {
+Handle Document::AllocateLast(EntityRecord&& record, Handle head) {
   const Handle last = slots_[head].record.last;
   record.owner = head;
   record.previous = last;
   record.next = host::kNoHandle;
-  const Handle handle = Allocate(std::move(record), slots_[head].meta.scratch);
+  const Handle handle = Store(std::move(record), slots_[head].meta.scratch);
   Write(last == host::kNoHandle ? head : last, Change::kLinks).next = handle;
   Write(head, Change::kLinks).last = handle;
   return handle;

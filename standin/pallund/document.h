@@ -144,8 +144,8 @@ class Document {
   /// A new record; scratch when it will live in a scratch list.
   Handle Allocate(EntityRecord record, bool scratch) { return Store(std::move(record), scratch); }
   /// A new record, linked last in a list and scratch when the list is: LinkLast of a new
-  /// record, which has nothing to save and no domain to change.
-  Handle AllocateLast(EntityRecord record, Handle head);
+  /// record, which has nothing to save and no domain to change. It takes the record over.
+  Handle AllocateLast(EntityRecord&& record, Handle head);
   /// A new empty list head, owned by `owner` and hung below it as its child.
   Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }

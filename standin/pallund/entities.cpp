@@ -65,7 +65,7 @@ Handle CreateShape(Handle list, const EntityRecord& shape) {
   for (double value : {shape.x0, shape.y0, shape.x1, shape.y1, shape.angle}) {
     if (!std::isfinite(value)) return kNoHandle;
   }
-  const Handle handle = doc.AllocateLast(shape, head);
+  const Handle handle = doc.AllocateLast(EntityRecord(shape), head);
   NoteMembershipChange(head);
   doc.touched_this_command.push_back(doc.TopLevel(handle));
   return handle;

@@ -3,6 +3,8 @@
 
 #include "host/layers.h"
 
+#include <utility>
+
 #include "host/entities.h"
 #include "host/state.h"
 #include "standin/pallund/document.h"
@@ -57,7 +59,7 @@ Handle AddLayerRecord(Handle list) {
   Document& doc = Doc();
   EntityRecord layer;
   layer.kind = EntityKind::kLayer;
-  const Handle record = doc.AllocateLast(layer, list);
+  const Handle record = doc.AllocateLast(std::move(layer), list);
   doc.AddListHead(record, false);
   return record;
 }
@@ -173,7 +175,7 @@ Handle CreateColorLayer(const std::string& name, Rgb rgb, const std::string& inf
   EntityRecord colour;
   colour.kind = EntityKind::kColour;
   colour.detail = ColourDetail{name, Wrapped(rgb), information, ColorState::kNormal};
-  const Handle handle = doc.AllocateLast(colour, lists::kColours);
+  const Handle handle = doc.AllocateLast(std::move(colour), lists::kColours);
   AddLayerRecord(lists::kDrawingLayers);
   AddLayerRecord(lists::kPanelLayers);
   return handle;

@@ -193,7 +193,7 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   object.y0 = empty.min.y;
   object.x1 = empty.max.x;
   object.y1 = empty.max.y;
-  const Handle handle = doc.AllocateLast(object, target);
+  const Handle handle = doc.AllocateLast(std::move(object), target);
   const Handle head = doc.AddListHead(handle, doc.Meta(target).scratch);
   doc.Meta(handle).sums_valid = true;
   if (Handle parent = doc.Parent(handle); doc.Read(parent).kind == EntityKind::kContainer) {
