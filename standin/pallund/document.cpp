@@ -90,6 +90,16 @@ bool SameDetailOf(const host::EntityDetail& a, const host::EntityDetail& b) {
   });
 }
 
+/// Puts a handle into the last run when it follows it, else into a run of its own. Inline, as
+/// it runs for every record made or deleted.
+inline void AddToRuns(std::vector<HandleRun>& runs, Handle handle) {
+  if (!runs.empty() && runs.back().first + runs.back().count == handle) {
+    ++runs.back().count;
+    return;
+  }
+  runs.push_back({handle, 1});
+}
+
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -120,7 +130,7 @@ const EntityRecord& Document::DeadRecord() {
 void Document::Reset() {
   slots_.clear();
   for (Handle handle = 0; handle < host::lists::kFirstObject; ++handle) {
-    slots_.emplace_back(DeadRecord(), false);
+    slots_.emplace_back(EntityRecord(DeadRecord()), RecordMeta{});
   }
   for (Handle head : kHostLists) {
     EntityRecord& record = slots_[head].record;
@@ -146,10 +156,28 @@ Handle Document::AddListHead(Handle owner, bool scratch) {
   return handle;
 }
 
-Handle Document::Allocate(EntityRecord record, bool scratch) {
+Handle Document::Store(EntityRecord&& record, bool scratch) {
   const auto handle = static_cast<Handle>(slots_.size());
-  slots_.emplace_back(std::move(record), scratch);
-  if (!scratch) SaveCreated(handle);
+  RecordMeta meta;
+  meta.scratch = scratch;
+  if (!scratch) {
+    UndoStep& step = RecordingStep();
+    meta.saved_in_step = step.id & RecordMeta::kLastStepId;
+    meta.entry = RecordMeta::kCreatedInStep;
+    AddToRuns(step.created, handle);
+  }
+  slots_.emplace_back(std::move(record), meta);
+  return handle;
+}
+
+Handle Document::AllocateLast(EntityRecord&& record, Handle head) {
+  const Handle last = slots_[head].record.last;
+  record.owner = head;
+  record.previous = last;
+  record.next = host::kNoHandle;
+  const Handle handle = Store(std::move(record), slots_[head].meta.scratch);
+  Write(last == host::kNoHandle ? head : last, Change::kLinks).next = handle;
+  Write(head, Change::kLinks).last = handle;
   return handle;
 }
 
@@ -158,14 +186,7 @@ void Document::SaveCreated(Handle handle) {
   RecordMeta& meta = slots_[handle].meta;
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = RecordMeta::kCreatedInStep;
-  if (!step.created.empty()) {
-    CreatedRun& run = step.created.back();
-    if (run.first + run.count == handle) {
-      ++run.count;
-      return;
-    }
-  }
-  step.created.push_back({handle, 1});
+  AddToRuns(step.created, handle);
 }
 
 void Document::Save(Handle handle, Change change) {
@@ -173,7 +194,8 @@ void Document::Save(Handle handle, Change change) {
   if (meta.scratch) return;
   UndoStep& step = RecordingStep();
   const EntityRecord& record = slots_[handle].record;
-  if (meta.saved_in_step == step.id) {
+  const bool killed = meta.saved_in_step == step.id && meta.entry == RecordMeta::kKilledInStep;
+  if (meta.saved_in_step == step.id && !killed) {
     // A record that the step created is taken back whole; it needs no earlier state.
     if (meta.entry == RecordMeta::kCreatedInStep) return;
     JournalEntry& entry = step.entries[meta.entry];
@@ -191,6 +213,11 @@ void Document::Save(Handle handle, Change change) {
   if (change == Change::kAll) {
     entry.kind = JournalEntry::Kind::kAll;
     entry.full = std::make_unique<EntityRecord>(record);
+  }
+  if (killed) {
+    // Dying was all the step did to it so far, so it was as it is now, but alive.
+    entry.links.dead = false;
+    if (entry.full) entry.full->dead = false;
   }
   step.entries.push_back(std::move(entry));
 }
@@ -248,6 +275,23 @@ void Document::Unlink(Handle object) {
   }
 }
 
+void Document::MarkDead(Handle object) {
+  UndoStep* step = nullptr;  // found at the first record that needs it
+  VisitInListOrder(object, [&](Handle at) {
+    Slot& slot = slots_[at];
+    const bool live_in_drawing = !slot.meta.scratch && !slot.record.dead;
+    if (live_in_drawing && !step) step = &RecordingStep();
+    // A record that the step created or saved already is put back by that.
+    if (live_in_drawing && slot.meta.saved_in_step != step->id) {
+      slot.meta.saved_in_step = step->id & RecordMeta::kLastStepId;
+      slot.meta.entry = RecordMeta::kKilledInStep;
+      AddToRuns(step->killed, at);
+    }
+    slot.record.dead = true;
+    return false;
+  });
+}
+
 void Document::SetDomain(Handle object, bool scratch) {
   ForSubtree(object, [&](Handle at) {
     RecordMeta& meta = slots_[at].meta;
@@ -294,7 +338,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep{next_step_id++, {}, {}, {}, {}};
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}};
   }
   return *open_step;
 }
@@ -322,7 +366,9 @@ bool Document::IsUnchanged(const JournalEntry& entry) const {
 }
 
 bool Document::Changed(const UndoStep& step) const {
-  for (const CreatedRun& run : step.created) {
+  // Nothing brings a record back to life but taking its step back.
+  if (!step.killed.empty()) return true;
+  for (const HandleRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
       if (!slots_[handle].record.dead) return true;
     }
@@ -378,7 +424,15 @@ void Document::Restore(UndoStep& step) {
     }
     forget_step(entry->handle);
   }
-  for (const CreatedRun& run : step.created) {
+  // A killed record's own entry, if it has one, was taken when it was alive, so the two
+  // parts restore apart as well.
+  for (const HandleRun& run : step.killed) {
+    for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
+      slots_[handle].record.dead = false;
+      forget_step(handle);
+    }
+  }
+  for (const HandleRun& run : step.created) {
     for (Handle handle = run.first; handle < run.first + run.count; ++handle) {
       slots_[handle].record = DeadRecord();
       forget_step(handle);

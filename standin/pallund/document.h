@@ -57,6 +57,9 @@ struct RecordMeta {
   static constexpr std::uint32_t kLastStepId = (std::uint32_t{1} << kStepBits) - 1;
   /// `entry` of a record that the step created: it has no entry of its own.
   static constexpr std::uint32_t kCreatedInStep = UINT32_MAX;
+  /// `entry` of a record that the step left dead and changed in nothing else: it is in one of
+  /// the step's killed runs, and its earlier state is its present one, alive.
+  static constexpr std::uint32_t kKilledInStep = UINT32_MAX - 1;
   std::uint32_t saved_in_step : kStepBits = 0;  // the undo step holding its earlier state
   std::uint32_t scratch : 1 = 0;                // in a scratch list: outside undo
   std::uint32_t stale : 1 = 0;                  // waits for FinishEntity
@@ -73,10 +76,8 @@ struct JournalEntry {
   std::unique_ptr<EntityRecord> full;  // with kAll
 };
 
-/// Records that came into the drawing during a step, as runs of consecutive handles: taking
-/// the step back makes them dead again. New records take the next handles, so a command that
-/// builds many objects adds one run, not one entry for each record.
-struct CreatedRun {
+/// Consecutive handles, from `first` on.
+struct HandleRun {
   Handle first = host::kNoHandle;
   std::uint32_t count = 0;
 };
@@ -92,7 +93,14 @@ struct RasterRowEntry {
 struct UndoStep {
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
-  std::vector<CreatedRun> created;
+  /// Records that came into the drawing during the step: taking it back makes them dead again.
+  /// New records take the next handles, so a command that builds many objects adds one run,
+  /// not one entry for each record.
+  std::vector<HandleRun> created;
+  /// Records that the step left dead and changed in nothing else: taking it back makes them
+  /// live again. An object's records mostly have consecutive handles, so deleting it adds a
+  /// run or a few, not one entry for each of its nodes.
+  std::vector<HandleRun> killed;
   std::vector<RasterRowEntry> raster_rows;
   std::set<std::pair<const host::RasterImageRecord*, int>> saved_rows;
 };
@@ -134,7 +142,10 @@ class Document {
     return slot.record;
   }
   /// A new record; scratch when it will live in a scratch list.
-  Handle Allocate(EntityRecord record, bool scratch);
+  Handle Allocate(EntityRecord record, bool scratch) { return Store(std::move(record), scratch); }
+  /// A new record, linked last in a list and scratch when the list is: LinkLast of a new
+  /// record, which has nothing to save and no domain to change. It takes the record over.
+  Handle AllocateLast(EntityRecord&& record, Handle head);
   /// A new empty list head, owned by `owner` and hung below it as its child.
   Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }
@@ -150,16 +161,24 @@ class Document {
   void LinkAfter(Handle object, Handle head, Handle after);
   /// Takes an object out of its list; the object keeps its own links (a dead one its next).
   void Unlink(Handle object);
+  /// Leaves an object and every record below it dead. Each keeps its links, so that a walk
+  /// can go on.
+  void MarkDead(Handle object);
   /// Moves a whole object into or out of the scratch lists, telling the journal.
   void SetDomain(Handle object, bool scratch);
   /// Every record of an object, the object first, then each head and its members.
   template <class Visit>
   void ForSubtree(Handle object, Visit&& visit) const;
-  /// Whether any record of an object passes `test`, stopping at the first that does. It reads
-  /// each list front to back, which is mostly handle order, and holds nothing for a list whose
-  /// members have no lists below them, such as a path's nodes.
+  /// Whether any record of an object passes `test`, stopping at the first that does.
   template <class Test>
-  bool AnyInSubtree(Handle object, Test&& test) const;
+  bool AnyInSubtree(Handle object, Test&& test) const {
+    return VisitInListOrder(object, [&](Handle at) { return test(Read(at)); });
+  }
+  /// Every record of an object, the object first, then each head and its members front to
+  /// back, which is mostly handle order, until `visit` gives true; gives whether it did. It
+  /// holds nothing for a list whose members have no lists below them, such as a path's nodes.
+  template <class Visit>
+  bool VisitInListOrder(Handle object, Visit&& visit) const;
 
   // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
   void MarkStale(Handle object, bool sums_too = true);
@@ -189,6 +208,8 @@ class Document {
 
  private:
   static const EntityRecord& DeadRecord();
+  /// Allocate, taking the record over.
+  Handle Store(EntityRecord&& record, bool scratch);
   UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
   /// Notes in the recording step that a record is new to the drawing.
@@ -200,7 +221,7 @@ class Document {
 
   /// A record with what the store keeps beside it, side by side for the cache's sake.
   struct Slot {
-    Slot(EntityRecord from, bool scratch) : record(std::move(from)) { meta.scratch = scratch; }
+    Slot(EntityRecord&& from, RecordMeta with) : record(std::move(from)), meta(with) {}
     EntityRecord record;
     RecordMeta meta;
   };
@@ -231,15 +252,15 @@ void Document::ForSubtree(Handle object, Visit&& visit) const {
   }
 }
 
-template <class Test>
-bool Document::AnyInSubtree(Handle object, Test&& test) const {
+template <class Visit>
+bool Document::VisitInListOrder(Handle object, Visit&& visit) const {
   // The member to go on with in each list above the one being read, innermost last.
   std::vector<Handle> resume;
   Handle at = object;
   bool member = false;  // `at` is a list's member, so its next follows it
   while (true) {
+    if (visit(at)) return true;
     const EntityRecord& record = Read(at);
-    if (test(record)) return true;
     const Handle next = member ? record.next : host::kNoHandle;
     if (record.kind == EntityKind::kListHead && Exists(record.next)) {
       at = record.next;

@@ -65,8 +65,7 @@ Handle CreateShape(Handle list, const EntityRecord& shape) {
   for (double value : {shape.x0, shape.y0, shape.x1, shape.y1, shape.angle}) {
     if (!std::isfinite(value)) return kNoHandle;
   }
-  const Handle handle = doc.Allocate(shape, doc.Meta(head).scratch);
-  doc.LinkLast(handle, head);
+  const Handle handle = doc.AllocateLast(EntityRecord(shape), head);
   NoteMembershipChange(head);
   doc.touched_this_command.push_back(doc.TopLevel(handle));
   return handle;
@@ -118,8 +117,7 @@ bool DeleteEntity(Handle object) {
   } else {
     NoteMembershipChange(head);
   }
-  // The object and all below it read as dead; each keeps its links, so walks can go on.
-  doc.ForSubtree(object, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
+  doc.MarkDead(object);
   return true;
 }
 
@@ -142,7 +140,7 @@ bool DeleteGroupEntity(Handle group) {
 bool ClearEntityList(Handle list) {
   const Handle head = ListHeadOf(list);
   if (!Doc().Exists(head)) return false;
-  for (Handle member : Members(head)) DeleteEntity(member);
+  for (Handle member : MemberRange(Doc().Read(head).next)) DeleteEntity(member);
   return true;
 }
 

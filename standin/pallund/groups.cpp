@@ -2,6 +2,7 @@
 // nest, and only top-level objects of layers are members.
 
 #include <algorithm>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/layers.h"
@@ -68,8 +69,7 @@ Handle DefineEntityGroup(std::int32_t group) {
   record.y0 = empty.min.y;
   record.x1 = empty.max.x;
   record.y1 = empty.max.y;
-  const Handle handle = Doc().Allocate(record, false);
-  Doc().LinkLast(handle, lists::kGroups);
+  const Handle handle = Doc().AllocateLast(std::move(record), lists::kGroups);
   FinishEntity(handle);
   return handle;
 }

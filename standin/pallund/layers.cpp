@@ -3,6 +3,8 @@
 
 #include "host/layers.h"
 
+#include <utility>
+
 #include "host/entities.h"
 #include "host/state.h"
 #include "standin/pallund/document.h"
@@ -57,9 +59,8 @@ Handle AddLayerRecord(Handle list) {
   Document& doc = Doc();
   EntityRecord layer;
   layer.kind = EntityKind::kLayer;
-  const Handle record = doc.Allocate(layer, false);
+  const Handle record = doc.AllocateLast(std::move(layer), list);
   doc.AddListHead(record, false);
-  doc.LinkLast(record, list);
   return record;
 }
 
@@ -174,8 +175,7 @@ Handle CreateColorLayer(const std::string& name, Rgb rgb, const std::string& inf
   EntityRecord colour;
   colour.kind = EntityKind::kColour;
   colour.detail = ColourDetail{name, Wrapped(rgb), information, ColorState::kNormal};
-  const Handle handle = doc.Allocate(colour, false);
-  doc.LinkLast(handle, lists::kColours);
+  const Handle handle = doc.AllocateLast(std::move(colour), lists::kColours);
   AddLayerRecord(lists::kDrawingLayers);
   AddLayerRecord(lists::kPanelLayers);
   return handle;
@@ -201,7 +201,7 @@ bool DeleteColorEntry(Handle colour) {
   for (Handle record : {drawing, panel, colour}) {
     if (record == kNoHandle) continue;
     doc.Unlink(record);
-    doc.ForSubtree(record, [&](Handle at) { doc.Write(at, Change::kLinks).dead = true; });
+    doc.MarkDead(record);
   }
   if (was_current) SetColorState(GetColorValue(0), ColorState::kCurrent);
   return true;

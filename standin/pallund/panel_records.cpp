@@ -21,8 +21,7 @@ bool IsLayout(Handle layout) {
 Handle AppendToLayout(Handle layout, const EntityRecord& record) {
   Document& doc = Doc();
   const Handle head = doc.Read(layout).child;
-  const Handle handle = doc.Allocate(record, doc.Meta(head).scratch);
-  doc.LinkLast(handle, head);
+  const Handle handle = doc.AllocateLast(EntityRecord(record), head);
   doc.MarkStale(layout);
   doc.touched_this_command.push_back(doc.TopLevel(layout));
   return handle;

@@ -40,8 +40,9 @@ EntityRecord MakeNode(EntityKind kind, std::uint8_t code, Point2D point, Point2D
 }
 
 /// Appends line and curve nodes to a path that has a start node, keeping the closing flag and
-/// the running box and area. What every append needs of the path (its record, its start and
-/// its sums) is read at the first; the path's record takes the grown box when the run ends.
+/// the running box and area. What every append needs of the path (its record, its start, its
+/// last node and its sums) is read at the first and then kept; the path's record takes the
+/// grown box when the run ends.
 class NodeRun {
  public:
   explicit NodeRun(Handle head) : head_(head) {}
@@ -55,8 +56,8 @@ class NodeRun {
     }
     if (path_ == kNoHandle && !Open()) return false;
     Document& doc = Doc();
-    const Point2D from = standin::pallund::NodeEnd(doc.Read(last_));
-    if (doc.Read(last_).Has(entity_flag::kClosing)) {
+    const Point2D from = end_;
+    if (last_closes_) {
       doc.Write(last_, Change::kAll).flags &= static_cast<std::uint16_t>(~entity_flag::kClosing);
     }
     const Box2D prefix_box = box_;
@@ -65,10 +66,9 @@ class NodeRun {
     for (Point2D p : points) {
       sums_->left_start = sums_->left_start || PointDistance(p, start_) > kClosingTolerance;
     }
-    const Point2D end = standin::pallund::NodeEnd(node);
-    if (sums_->left_start && PointDistance(end, start_) <= kClosingTolerance) {
-      node.flags |= entity_flag::kClosing;
-    }
+    end_ = standin::pallund::NodeEnd(node);
+    last_closes_ = sums_->left_start && PointDistance(end_, start_) <= kClosingTolerance;
+    if (last_closes_) node.flags |= entity_flag::kClosing;
     const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
     if (node.kind == EntityKind::kCurveNode) {
       node.x0 = segment.min.x;
@@ -76,15 +76,14 @@ class NodeRun {
       node.x1 = segment.max.x;
       node.y1 = segment.max.y;
     }
-    const Handle handle = doc.Allocate(std::move(node), scratch_);
-    doc.LinkLast(handle, head_);
-    last_ = handle;
+    const double twice_area_term = standin::pallund::TwiceAreaTerm(from, node);
+    last_ = doc.AllocateLast(std::move(node), head_);
 
-    sums_->prefix_for = handle;
+    sums_->prefix_for = last_;
     sums_->prefix_box = prefix_box;
     sums_->prefix_twice_area = prefix_twice_area;
     sums_->prefix_left_start = prefix_left_start;
-    sums_->twice_area += standin::pallund::TwiceAreaTerm(from, doc.Read(handle));
+    sums_->twice_area += twice_area_term;
     ExtendBBox(segment, box_);
     appended_ = true;
     return true;
@@ -97,10 +96,11 @@ class NodeRun {
     Document& doc = Doc();
     last_ = doc.Read(head_).last;
     if (!doc.Exists(last_)) return false;  // a path starts with AddFirstNode
+    end_ = standin::pallund::NodeEnd(doc.Read(last_));
+    last_closes_ = doc.Read(last_).Has(entity_flag::kClosing);
     sums_ = &standin::pallund::EnsurePathSums(path);
     start_ = standin::pallund::NodeEnd(doc.Read(doc.Read(head_).next));
     box_ = doc.Read(path).box();
-    scratch_ = doc.Meta(head_).scratch;
     path_ = path;
     return true;
   }
@@ -120,10 +120,11 @@ class NodeRun {
   Handle head_;
   Handle path_ = kNoHandle;
   Handle last_ = kNoHandle;
+  Point2D end_;               // where the last node ends
+  bool last_closes_ = false;  // the last node has the closing flag
   standin::pallund::PathSums* sums_ = nullptr;
   Point2D start_;
   Box2D box_;
-  bool scratch_ = false;
   bool appended_ = false;
 };
 
@@ -183,8 +184,6 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   Document& doc = Doc();
   const Handle target = ListHeadOf(list);
   if (!doc.IsLive(target) || sub_kind == SubKind::kNone) return std::nullopt;
-  const bool scratch = doc.Meta(target).scratch;
-
   EntityRecord object;
   object.kind = EntityKind::kContainer;
   object.flags = static_cast<std::uint16_t>(sub_kind);
@@ -194,9 +193,8 @@ std::optional<PathBuild> BeginPathEntity(Handle list, SubKind sub_kind, int fill
   object.y0 = empty.min.y;
   object.x1 = empty.max.x;
   object.y1 = empty.max.y;
-  const Handle handle = doc.Allocate(object, scratch);
-  const Handle head = doc.AddListHead(handle, scratch);
-  doc.LinkLast(handle, target);
+  const Handle handle = doc.AllocateLast(std::move(object), target);
+  const Handle head = doc.AddListHead(handle, doc.Meta(target).scratch);
   doc.Meta(handle).sums_valid = true;
   if (Handle parent = doc.Parent(handle); doc.Read(parent).kind == EntityKind::kContainer) {
     doc.MarkStale(parent);
@@ -212,10 +210,7 @@ bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
   const Handle path = PathOfHead(head);
   Document& doc = Doc();
   if (path == kNoHandle || doc.Exists(doc.Read(head).next)) return false;
-  const Handle node =
-      doc.Allocate(MakeNode(EntityKind::kStartNode, node_code::kStart, point, pen_handle),
-                   doc.Meta(head).scratch);
-  doc.LinkLast(node, head);
+  doc.AllocateLast(MakeNode(EntityKind::kStartNode, node_code::kStart, point, pen_handle), head);
   EntityRecord& record = doc.Write(path, Change::kAll);
   record.x0 = record.x1 = point.x;
   record.y0 = record.y1 = point.y;

@@ -22,7 +22,13 @@ void AdviseLargePages(void* memory, std::size_t bytes);
 /// memory that covers it whole.
 inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 
-/// Gives a chunk's room on a large page's boundary.
+/// Bytes rounded up to whole large pages: a part of one at the end would be backed by small
+/// pages, each costing a fault of its own.
+constexpr std::size_t WholeLargePages(std::size_t bytes) {
+  return (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+}
+
+/// Gives a chunk's room on a large page's boundary, in whole large pages.
 template <class T>
 struct LargePageAligned {
   using value_type = T;
@@ -30,7 +36,8 @@ struct LargePageAligned {
   template <class U>
   explicit LargePageAligned(const LargePageAligned<U>& /*other*/) {}
   T* allocate(std::size_t count) {
-    return static_cast<T*>(::operator new (count * sizeof(T), std::align_val_t{kLargePageBytes}));
+    return static_cast<T*>(
+        ::operator new (WholeLargePages(count * sizeof(T)), std::align_val_t{kLargePageBytes}));
   }
   void deallocate(T* room, std::size_t /*count*/) {
     ::operator delete (room, std::align_val_t{kLargePageBytes});
@@ -73,7 +80,7 @@ class StableStore {
     // A chunk never grows past the room it was given, so its elements never move.
     Chunk& chunk = chunks_.emplace_back();
     chunk.reserve(kChunk);
-    AdviseLargePages(chunk.data(), kChunk * sizeof(T));
+    AdviseLargePages(chunk.data(), WholeLargePages(kChunk * sizeof(T)));
   }
 
   using Chunk = std::vector<T, LargePageAligned<T>>;

@@ -2,6 +2,7 @@
 // the characters. The box comes from the real font outlines.
 
 #include <algorithm>
+#include <utility>
 
 #include "host/entities.h"
 #include "host/path_builder.h"
@@ -78,8 +79,7 @@ Handle CreateTextEntity(Handle list, const TextBuild& build) {
   EntityRecord run = standin::pallund::MakeTextRun(build);
   const Box2D box = standin::TextBox(run);
   run.As<TextDetail>()->length = box.IsEmpty() ? 0.0 : box.Width();
-  const Handle run_handle = doc.Allocate(run, doc.Meta(text->head).scratch);
-  doc.LinkLast(run_handle, text->head);
+  doc.AllocateLast(std::move(run), text->head);
   FinishEntity(text->object);
   return text->object;
 }

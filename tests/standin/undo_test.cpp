@@ -1,11 +1,15 @@
 // Undo: brackets with one shared depth, abort, dropped empty steps, and handles and order
 // restored after deletes and replacements.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "host/entities.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
+#include "standin/pallund/document.h"
+#include "tests/support/document_dump.h"
 #include "tests/support/document_test.h"
 #include "tests/support/measure.h"
 
@@ -148,12 +152,20 @@ TEST_F(UndoTest, ReplaceAndDeleteRestoreHandlesOrderAndNodes) {
 
 TEST_F(UndoTest, DeadRecordsStayReadable) {
   const std::vector<Handle> drawn = DrawThree();
+  std::vector<Handle> scratch_records;
   RunCommand([&] {
     EXPECT_TRUE(host::DeleteEntity(drawn[1]));
     EXPECT_TRUE(host::DeleteEntity(drawn[1]));
+    const Handle scratch = DrawRectangle({0, 0}, {1, 1}, host::lists::kFirstScratch);
+    scratch_records = MembersOf(scratch);
+    scratch_records.push_back(scratch);
+    EXPECT_TRUE(host::DeleteEntity(scratch));
   });
   EXPECT_EQ(host::GetEntityRecord(drawn[1]).next, drawn[2]) << "a walk can go on";
   EXPECT_EQ(host::EditEntityRecord(drawn[1]), nullptr);
+  for (Handle record : scratch_records) {
+    EXPECT_TRUE(host::GetEntityRecord(record).dead) << "scratch records die as well";
+  }
   EXPECT_TRUE(host::GetEntityRecord(0).dead);
   EXPECT_TRUE(host::GetEntityRecord(123456789).dead);
 }
@@ -176,6 +188,7 @@ TEST_F(UndoTest, ObjectsMadeAmongScratchOnesAreTakenBackTogether) {
   expected.insert(expected.end(), made.begin(), made.end());
   ASSERT_EQ(MembersOf(CurrentLayer()), expected);
   std::vector<Handle> nodes;
+  nodes.reserve(made.size());
   for (Handle object : made) nodes.push_back(host::GetEntityRecord(host::ListHeadOf(object)).next);
 
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
@@ -191,6 +204,81 @@ TEST_F(UndoTest, ObjectsMadeAmongScratchOnesAreTakenBackTogether) {
   });
   RunCommand([] { EXPECT_TRUE(host::Undo()); });
   EXPECT_TRUE(MembersOf(CurrentLayer()).empty()) << "the squares were the step before";
+}
+
+/// The members of a list, its head first.
+std::vector<Handle> WithHead(Handle list) {
+  std::vector<Handle> records = MembersOf(list);
+  records.insert(records.begin(), host::ListHeadOf(list));
+  return records;
+}
+
+TEST_F(UndoTest, DeletesMixedWithOtherChangesInOneStepAreTakenBackExactly) {
+  // Records that die in a step are kept as runs of handles; these mix that with records the
+  // step saved before, saves after, records it made, and records that were dead already.
+  struct Case {
+    const char* name;
+    std::function<void(Handle square, Handle compound)> change;
+  };
+  auto node_of = [](Handle path, int index) { return WithHead(path)[index]; };
+  auto member_of = [](Handle compound, int index) { return WithHead(compound)[index]; };
+  const Case cases[] = {
+      {"a node, then its path",
+       [&](Handle square, Handle) {
+         host::DeleteEntity(node_of(square, 3));
+         host::DeleteEntity(square);
+       }},
+      {"a path of a compound, then the compound, then the path again",
+       [&](Handle, Handle compound) {
+         const Handle path = member_of(compound, 2);
+         host::DeleteEntity(path);
+         host::DeleteEntity(compound);
+         host::DeleteEntity(path);
+       }},
+      {"an edited node's path",
+       [&](Handle square, Handle) {
+         host::EditEntityRecord(node_of(square, 2))->x0 = 7.0;
+         host::DeleteEntity(square);
+       }},
+      {"a path with a node added in the step",
+       [&](Handle square, Handle) {
+         host::InsertLineNode(node_of(square, 2), {0.5, -1.0});
+         host::DeleteEntity(square);
+       }},
+      {"records written after they died",
+       [&](Handle square, Handle compound) {
+         const Handle node = node_of(square, 2);
+         const Handle path = member_of(compound, 1);
+         host::DeleteEntity(compound);
+         host::DeleteEntity(square);
+         standin::pallund::Document& doc = standin::pallund::Doc();
+         doc.Write(node, standin::pallund::Change::kAll).x0 = 9.0;
+         doc.Write(path, standin::pallund::Change::kLinks).next = square;
+       }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    host::ResetHost();
+    Handle square = host::kNoHandle;
+    Handle compound = host::kNoHandle;
+    RunCommand([&] {
+      square = DrawRectangle({0, 0}, {1, 1});
+      compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z M 5 5 L 6 5 L 6 6 Z");
+      DrawRectangle({2, 0}, {3, 1});
+    });
+    const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
+    RunCommand([&] {
+      host::MarkDocumentChange(ChangeMark::kOpen);
+      each.change(square, compound);
+      host::MarkDocumentChange(ChangeMark::kClose);
+    });
+    EXPECT_NE(DumpDocument(DumpHandles::kNamed), before);
+    RunCommand([] { EXPECT_TRUE(host::Undo()); });
+    EXPECT_EQ(DumpDifference(before, DumpDocument(DumpHandles::kNamed)), "");
+    for (Handle object : {square, compound}) {
+      for (Handle record : WithHead(object)) EXPECT_FALSE(host::GetEntityRecord(record).dead);
+    }
+  }
 }
 
 }  // namespace
