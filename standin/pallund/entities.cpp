@@ -71,6 +71,15 @@ Handle CreateShape(Handle list, const EntityRecord& shape) {
   return handle;
 }
 
+/// Whether an object can go behind `after` in the list of `head`: the head itself, 0 for last,
+/// or a live member. A deleted member keeps its links and its owner, but it is out of the list,
+/// and an object linked behind it would be out of reach of every walk.
+bool UsableAfter(Handle after, Handle head) {
+  const Document& doc = Doc();
+  if (after == kNoHandle || after == head) return true;
+  return doc.IsLive(after) && doc.Read(after).owner == head;
+}
+
 }  // namespace
 
 const EntityRecord& GetEntityRecord(Handle handle) { return Doc().Read(handle); }
@@ -150,7 +159,7 @@ Handle CopyEntity(Handle source, Handle list, Handle after) {
   if (!doc.IsLive(source) || !doc.IsLive(head) || IsProtectedKind(doc.Read(source).kind)) {
     return kNoHandle;
   }
-  if (after != kNoHandle && after != head && doc.Read(after).owner != head) return kNoHandle;
+  if (!UsableAfter(after, head)) return kNoHandle;
   const Handle copy = CopyTree(source, head, after);
   NoteMembershipChange(head);
   doc.touched_this_command.push_back(doc.TopLevel(copy));
@@ -166,7 +175,7 @@ bool RelinkEntity(Handle object, Handle list, Handle after) {
   }
   if (after == list) after = head;
   if (after == object) return true;
-  if (after != kNoHandle && after != head && doc.Read(after).owner != head) return false;
+  if (!UsableAfter(after, head)) return false;
   const Handle from = doc.Read(object).owner;
   doc.Unlink(object);
   doc.LinkAfter(object, head, after);
