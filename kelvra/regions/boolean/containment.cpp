@@ -429,6 +429,12 @@ const CrossingRecord* NeighbourOnItsContours(const CrossingRecord* crossing, boo
   return crossing;
 }
 
+/// Whether both contours of the crossing are closed: closed contours cross an even number of
+/// times, so one that meets another only once touches it there.
+bool BothContoursClose(const CrossingRecord& crossing) {
+  return PathEndsMeet(*crossing.contour_a->path) && PathEndsMeet(*crossing.contour_b->path);
+}
+
 }  // namespace
 
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
@@ -446,9 +452,10 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   if (crossings.front() == crossings.back()) return false;
   std::int16_t pending = kNoPendingSide;
   for (const CrossingRecord* crossing : crossings) {
-    const Result<Classification> c =
-        ClassifyCrossing(*crossing, NeighbourOnItsContours(crossing, false),
-                         NeighbourOnItsContours(crossing, true), kClassifyTolerance, pending);
+    const CrossingRecord* previous = NeighbourOnItsContours(crossing, false);
+    if (previous == crossing && BothContoursClose(*crossing)) continue;
+    const Result<Classification> c = ClassifyCrossing(
+        *crossing, previous, NeighbourOnItsContours(crossing, true), kClassifyTolerance, pending);
     if (!c.ok()) return c.code();
     if (c->kind == MeetingKind::kCross) return true;
   }

@@ -99,7 +99,8 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
 
 /// Whether two contour lists truly cross at least once (touching points do not count). Each
 /// crossing is read with its neighbours along A on the same two contours, whatever crossings
-/// of other contours fall between them. Each pair of contours searched is a step of `progress`.
+/// of other contours fall between them; two closed contours that meet only once touch there.
+/// Each pair of contours searched is a step of `progress`.
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
                            const Progress& progress = {});
 

@@ -320,27 +320,32 @@ TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
 
 // A list of loops whose crossings with an outline fall between the two crossings of another
 // loop's sliver: a kite's corner half the tolerance out of an L's edge, its sides coming back at
-// three ten-thousandths of a radian, and a small triangle inside it whose corner stands a
-// millionth out of the edge between the kite's crossings. Neither loop crosses the L, as the
+// three ten-thousandths of a radian, and a small triangle inside it whose corner stands out of
+// the edge between the kite's crossings, by a millionth or by 4e-5; and the same with a sharper
+// triangle, whose two crossings with the L are thinned to one. Neither loop crosses the L, as the
 // list or as the outline whose places on its two contours sort into one another; a triangle
 // corner a thousandth out still crosses. Each holds however the loops are turned.
 TEST(ContoursCross, ALoopsCrossingsBetweenAnotherLoopsSliverLeaveItATouch) {
   const char* const ell = "M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z";
   const char* const kite = "M 2 1.00005 L 1.2 0.99981 L 2 0.5 L 2.8 0.99981 Z";
-  for (const double out : {1e-6, 1e-3}) {
-    char triangle[128];
-    std::snprintf(triangle, sizeof triangle, "M 2.1 %.17g L 2.08 0.9 L 2.12 0.9 Z", 1 + out);
-    for (const double angle : {0.0, 0.3, 2.5}) {
-      SCOPED_TRACE(std::to_string(out) + " turned by " + std::to_string(angle));
-      const RegionList outline = ShapeOf(Placed(ell, 0, 0, angle));
-      RegionList kite_shape = ShapeOf(Placed(kite, 0, 0, angle));
-      RegionList triangle_shape = ShapeOf(Placed(triangle, 0, 0, angle));
-      ContourList loops;
-      loops.push_back(kite_shape.front()->contours.pop_front());
-      loops.push_back(triangle_shape.front()->contours.pop_front());
-      const bool cross = out > kClassifyTolerance;
-      EXPECT_EQ(*ContoursCross(outline.front()->contours, loops), cross);
-      EXPECT_EQ(*ContoursCross(loops, outline.front()->contours), cross);
+  const char* const triangles[] = {"M 2.1 %.17g L 2.08 0.9 L 2.12 0.9 Z",
+                                   "M 1.994 %.17g L 1.991 0.95 L 1.997 0.95 Z"};
+  for (const char* const shape : triangles) {
+    for (const double out : {1e-6, 4e-5, 1e-3}) {
+      char triangle[128];
+      std::snprintf(triangle, sizeof triangle, shape, 1 + out);
+      for (const double angle : {0.0, 0.3, 2.5}) {
+        SCOPED_TRACE(std::string(triangle) + " turned by " + std::to_string(angle));
+        const RegionList outline = ShapeOf(Placed(ell, 0, 0, angle));
+        RegionList kite_shape = ShapeOf(Placed(kite, 0, 0, angle));
+        RegionList triangle_shape = ShapeOf(Placed(triangle, 0, 0, angle));
+        ContourList loops;
+        loops.push_back(kite_shape.front()->contours.pop_front());
+        loops.push_back(triangle_shape.front()->contours.pop_front());
+        const bool cross = out > kClassifyTolerance;
+        EXPECT_EQ(*ContoursCross(outline.front()->contours, loops), cross);
+        EXPECT_EQ(*ContoursCross(loops, outline.front()->contours), cross);
+      }
     }
   }
 }
