@@ -21,9 +21,10 @@ enum class SliverRun : std::int16_t {
 
 /// Each element of a stretch is sampled at its ends and at this many points between them.
 inline constexpr int kSliverSamplesBetween = 3;
-/// Crossings farther apart than this (inches) bound a sliver only where it opens at both ends:
-/// contours that run together longer than the longest chord that parts branches, and on past
-/// the crossings, are a stretch, read where it ends.
+/// Crossings farther apart than this (inches) bound a sliver only where the contours leave each
+/// other beyond them and lie apart between them: contours that run together longer than the
+/// longest chord that parts branches, and on past the crossings or on each other, are a
+/// stretch, read where it ends.
 inline constexpr double kSliverReach = kPartingChords[std::size(kPartingChords) - 1];
 
 /// The run of B between two crossings of the same two closed contours, `second` following
