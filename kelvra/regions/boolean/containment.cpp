@@ -413,6 +413,30 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b, double tol) {
   return BoxRelationKind::kOverlap;
 }
 
+namespace {
+
+/// The crossing's neighbour along A, the one after it or the one before, among the crossings of
+/// the same two contours in a list sorted along A: crossings of other contours that lie between
+/// them, or whose places on another contour sort between theirs, are passed over. The crossing
+/// itself where it is alone on its two contours.
+const CrossingRecord* NeighbourOnItsContours(const CrossingRecord* crossing, bool after) {
+  const auto step = [after](const CrossingRecord* q) {
+    return after ? CrossingList::wrap_next(q) : CrossingList::wrap_prev(q);
+  };
+  for (const CrossingRecord* q = step(crossing); q != crossing; q = step(q)) {
+    if (q->contour_a == crossing->contour_a && q->contour_b == crossing->contour_b) return q;
+  }
+  return crossing;
+}
+
+/// Whether both contours of the crossing are closed: closed contours cross an even number of
+/// times, so one that meets another only once touches it there.
+bool BothContoursClose(const CrossingRecord& crossing) {
+  return PathEndsMeet(*crossing.contour_a->path) && PathEndsMeet(*crossing.contour_b->path);
+}
+
+}  // namespace
+
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
   CrossingList crossings;
   for (const ContourRecord* on_a : a) {
@@ -428,9 +452,10 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   if (crossings.front() == crossings.back()) return false;
   std::int16_t pending = kNoPendingSide;
   for (const CrossingRecord* crossing : crossings) {
-    const Result<Classification> c =
-        ClassifyCrossing(*crossing, CrossingList::wrap_prev(crossing),
-                         CrossingList::wrap_next(crossing), kClassifyTolerance, pending);
+    const CrossingRecord* previous = NeighbourOnItsContours(crossing, false);
+    if (previous == crossing && BothContoursClose(*crossing)) continue;
+    const Result<Classification> c = ClassifyCrossing(
+        *crossing, previous, NeighbourOnItsContours(crossing, true), kClassifyTolerance, pending);
     if (!c.ok()) return c.code();
     if (c->kind == MeetingKind::kCross) return true;
   }

@@ -98,7 +98,9 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
                             double tolerance = kBoxRelationTolerance);
 
 /// Whether two contour lists truly cross at least once (touching points do not count). Each
-/// pair of contours searched is a step of `progress`.
+/// crossing is read with its neighbours along A on the same two contours, whatever crossings
+/// of other contours fall between them; two closed contours that meet only once touch there.
+/// Each pair of contours searched is a step of `progress`.
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
                            const Progress& progress = {});
 

@@ -21,15 +21,22 @@ enum class SliverRun : std::int16_t {
 
 /// Each element of a stretch is sampled at its ends and at this many points between them.
 inline constexpr int kSliverSamplesBetween = 3;
-/// Crossings farther apart than this (inches) bound no sliver: contours that run together
-/// longer than the longest chord that parts branches are a stretch, read where it ends.
+/// Crossings farther apart than this (inches) bound a sliver only where the contours leave each
+/// other beyond them and lie apart between them: contours that run together longer than the
+/// longest chord that parts branches, and on past the crossings or on each other, are a
+/// stretch, read where it ends.
 inline constexpr double kSliverReach = kPartingChords[std::size(kPartingChords) - 1];
 
 /// The run of B between two crossings of the same two closed contours, `second` following
 /// `first` along A: a sliver where every sampled point of A's stretch from the one to the other
 /// lies within `tolerance` of B's stretch between them, and every sampled point of B's within
-/// `tolerance` of A's. kNone also for crossings farther apart than kSliverReach and for an open
-/// contour. The failures of the path evaluation pass up.
+/// `tolerance` of A's. Crossings farther apart than kSliverReach bound a sliver only as a loop
+/// does that strays out of an outline's side by a hair and comes back: beyond each crossing
+/// each contour leaves the other, one of its next two nodes farther than `tolerance` from it,
+/// and between them a sampled point of one lies farther than the path search's tolerance from
+/// the other. So copies that run together on past the crossings, and outlines that share a
+/// stretch, are read where they part. kNone for an open contour. The failures of the path
+/// evaluation pass up.
 Result<SliverRun> SliverBetween(const CrossingRecord& first, const CrossingRecord& second,
                                 double tolerance);
 

@@ -700,9 +700,12 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
 // An L and a triangle in it, one compound, the triangle's upper side coming up to the L's edge
 // at a hundredth of a radian and its corner standing out of it: by a hair, by half the tolerance
 // and by a thousandth; the same for a triangle whose upper side passes outside the L's inner
-// corner. Within the tolerance the triangle stays a hole, and the weld with a square apart covers
-// the compound as its picture fills it. A thousandth out, the two loops cross, and the weld
-// unites them: it covers the L and the triangle less their common part, sampled as they lie apart.
+// corner, and for a kite whose corner stands out of the edge with both sides coming back at a
+// thousandth or at three ten-thousandths of a radian, so that the two crossings lie up to a third
+// of an inch apart. Within the tolerance the loop stays a hole, and the weld with a square apart
+// covers the compound as its picture fills it. A thousandth out, or twice the tolerance along the
+// kite's long sliver, the two loops cross, and the weld unites them: it covers the L and the loop
+// less their common part, sampled as they lie apart.
 TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAHole) {
   const std::vector<host::Point2D> ell = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
   auto corner_out = [](double out) {
@@ -711,9 +714,13 @@ TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAH
   auto side_past_inner_corner = [](double out) {
     return std::vector<host::Point2D>{{0.7, 1 + out + 0.003}, {0.9, 0.77}, {1.5, 1 + out - 0.005}};
   };
+  auto kite_out = [](double out, double slope) {
+    const double side = 1 + out - 0.8 * slope;
+    return std::vector<host::Point2D>{{2, 1 + out}, {1.2, side}, {2, 0.5}, {2.8, side}};
+  };
   const struct {
     const char* name;
-    std::vector<host::Point2D> triangle;
+    std::vector<host::Point2D> loop;
     bool united;
   } cases[] = {
       {"corner out by 1e-7", corner_out(1e-7), false},
@@ -722,6 +729,12 @@ TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAH
       {"corner out by 1e-3", corner_out(1e-3), true},
       {"side past the inner corner by 5e-5", side_past_inner_corner(5e-5), false},
       {"side past the inner corner by 1e-3", side_past_inner_corner(1e-3), true},
+      {"kite out by 1e-6 at 1e-3", kite_out(1e-6, 1e-3), false},
+      {"kite out by 5e-5 at 1e-3", kite_out(5e-5, 1e-3), false},
+      {"kite out by 1e-6 at 3e-4", kite_out(1e-6, 3e-4), false},
+      {"kite out by 5e-5 at 3e-4", kite_out(5e-5, 3e-4), false},
+      {"kite out by 2e-4 at 1e-3", kite_out(2e-4, 1e-3), true},
+      {"kite out by 1e-3 at 3e-3", kite_out(1e-3, 3e-3), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -729,12 +742,11 @@ TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAH
     double united = 0.0;
     {
       const Handle outline = sarvello::test::DrawCompound({ell});
-      const Handle triangle = sarvello::test::DrawCompound({c.triangle});
-      united =
-          AbsoluteArea(outline) + AbsoluteArea(triangle) - SampledCommonArea(outline, triangle);
+      const Handle loop = sarvello::test::DrawCompound({c.loop});
+      united = AbsoluteArea(outline) + AbsoluteArea(loop) - SampledCommonArea(outline, loop);
       host::ResetHost();
     }
-    const Handle compound = sarvello::test::DrawCompound({ell, c.triangle});
+    const Handle compound = sarvello::test::DrawCompound({ell, c.loop});
     const Handle apart = DrawRectangle({5, 5}, {6, 6});
     const double expected = c.united ? united : SampledCommonArea(compound, compound);
     EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), expected + 1, 2e-3);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/regions/boolean/crossing_classification.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/region_copy.h"
 #include "kelvra/regions/region_flatten.h"
@@ -244,7 +245,11 @@ TEST(RegionRelation, ALoopRunningAHairInsideAnotherLiesInside) {
 // its upper side coming back at a hundredth of a radian; a corner standing out past the L's outer
 // corner, its sides crossing the two edges that meet there; a side passing outside the L's inner
 // corner; a corner standing out of a curved edge, a side coming back at a tenth of a radian to
-// the tangent. A thousandth is a true crossing. Each holds however the pair is turned.
+// the tangent. Long slivers too: a kite's corner standing out of the L's edge with both sides
+// coming back at a thousandth or at three ten-thousandths of a radian, a tenth to a third of an
+// inch apart at half the tolerance, and a long side passing outside the inner corner at those
+// slopes. A thousandth is a true crossing, and so is twice the tolerance along a long sliver.
+// Each holds however the pair is turned.
 TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
   const char* const ell = "M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z";
   const char* const rounded = "M 0 0 L 3 0 C 3 2 2 3 0 3 Z";
@@ -255,10 +260,11 @@ TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
   const double side_x = 2.25 + 0.3 * std::cos(side_angle),
                side_y = 2.25 + 0.3 * std::sin(side_angle);
   struct Case {
-    const char* name;
-    const char* outline;
-    double out;  // how far the loop stands out of the outline
-    bool cross;
+    const char* name = nullptr;
+    const char* outline = nullptr;
+    double out = 0.0;  // how far the loop stands out of the outline
+    bool cross = false;
+    double slope = 0.0;  // of a long loop's sides to the outline they come back to
   };
   const Case cases[] = {
       {"corner out of an edge", ell, 1e-6, false},
@@ -270,12 +276,27 @@ TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
       {"side passing the inner corner", ell, 1e-3, true},
       {"corner out of a curved edge", rounded, 1e-6, false},
       {"corner out of a curved edge", rounded, 1e-3, true},
+      {"long corner out of an edge", ell, 1e-6, false, 1e-3},
+      {"long corner out of an edge", ell, 5e-5, false, 1e-3},
+      {"long corner out of an edge", ell, 1e-6, false, 3e-4},
+      {"long corner out of an edge", ell, 5e-5, false, 3e-4},
+      {"long corner out of an edge", ell, 2e-4, true, 1e-3},
+      {"long corner out of an edge", ell, 1e-3, true, 3e-3},
+      {"long side passing the inner corner", ell, 5e-5, false, 1e-3},
+      {"long side passing the inner corner", ell, 5e-5, false, 3e-4},
+      {"long side passing the inner corner", ell, 1e-3, true, 3e-3},
   };
   for (const Case& c : cases) {
-    const double d = c.out;
+    const double d = c.out, s = c.slope;
     char loop[256];
     const std::string name = c.name;
-    if (name == "corner out of an edge") {
+    if (name == "long corner out of an edge") {
+      std::snprintf(loop, sizeof loop, "M 2 %.17g L 1.2 %.17g L 2 0.5 L 2.8 %.17g Z", 1 + d,
+                    1 + d - 0.8 * s, 1 + d - 0.8 * s);
+    } else if (name == "long side passing the inner corner") {
+      std::snprintf(loop, sizeof loop, "M 2.5 %.17g L 0.7 %.17g L 0.6 0.6 Z", 1 + d - 1.5 * s,
+                    1 + d + 0.3 * s);
+    } else if (name == "corner out of an edge") {
       std::snprintf(loop, sizeof loop, "M 2 %.17g L 1.2 %.17g L 2.1 0.77 Z", 1 + d, 1 + d - 0.008);
     } else if (name == "corner out past the outer corner") {
       std::snprintf(loop, sizeof loop, "M %.17g %.17g L 2.9 0.99 L 2.6 0.5 Z", 3 + d, 1 + d);
@@ -287,11 +308,44 @@ TEST(ContoursCross, ALoopLeavingAndComingBackWithinTheToleranceOnlyTouches) {
                     off_curve(d), side_x, side_y);
     }
     for (const double angle : {0.0, 0.3, 2.5}) {
-      SCOPED_TRACE(name + " by " + std::to_string(d) + " turned by " + std::to_string(angle));
+      SCOPED_TRACE(name + " by " + std::to_string(d) + " at " + std::to_string(s) + " turned by " +
+                   std::to_string(angle));
       const RegionList outer = ShapeOf(Placed(c.outline, 0, 0, angle));
       const RegionList inner = ShapeOf(Placed(loop, 0, 0, angle));
       EXPECT_EQ(*ContoursCross(outer.front()->contours, inner.front()->contours), c.cross);
       EXPECT_EQ(*ContoursCross(inner.front()->contours, outer.front()->contours), c.cross);
+    }
+  }
+}
+
+// A list of loops whose crossings with an outline fall between the two crossings of another
+// loop's sliver: a kite's corner half the tolerance out of an L's edge, its sides coming back at
+// three ten-thousandths of a radian, and a small triangle inside it whose corner stands out of
+// the edge between the kite's crossings, by a millionth or by 4e-5; and the same with a sharper
+// triangle, whose two crossings with the L are thinned to one. Neither loop crosses the L, as the
+// list or as the outline whose places on its two contours sort into one another; a triangle
+// corner a thousandth out still crosses. Each holds however the loops are turned.
+TEST(ContoursCross, ALoopsCrossingsBetweenAnotherLoopsSliverLeaveItATouch) {
+  const char* const ell = "M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z";
+  const char* const kite = "M 2 1.00005 L 1.2 0.99981 L 2 0.5 L 2.8 0.99981 Z";
+  const char* const triangles[] = {"M 2.1 %.17g L 2.08 0.9 L 2.12 0.9 Z",
+                                   "M 1.994 %.17g L 1.991 0.95 L 1.997 0.95 Z"};
+  for (const char* const shape : triangles) {
+    for (const double out : {1e-6, 4e-5, 1e-3}) {
+      char triangle[128];
+      std::snprintf(triangle, sizeof triangle, shape, 1 + out);
+      for (const double angle : {0.0, 0.3, 2.5}) {
+        SCOPED_TRACE(std::string(triangle) + " turned by " + std::to_string(angle));
+        const RegionList outline = ShapeOf(Placed(ell, 0, 0, angle));
+        RegionList kite_shape = ShapeOf(Placed(kite, 0, 0, angle));
+        RegionList triangle_shape = ShapeOf(Placed(triangle, 0, 0, angle));
+        ContourList loops;
+        loops.push_back(kite_shape.front()->contours.pop_front());
+        loops.push_back(triangle_shape.front()->contours.pop_front());
+        const bool cross = out > kClassifyTolerance;
+        EXPECT_EQ(*ContoursCross(outline.front()->contours, loops), cross);
+        EXPECT_EQ(*ContoursCross(loops, outline.front()->contours), cross);
+      }
     }
   }
 }
