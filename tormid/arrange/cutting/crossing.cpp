@@ -661,6 +661,7 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, con
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }
+  if (candidates.empty()) return lists.ordered;
   // Visited in ascending parameter on A; a second candidate at the same place is the same
   // crossing seen from another segment of B.
   std::vector<double>& parameters = lists.parameters;
@@ -826,7 +827,9 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       if (!BoxesMeet(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
           CandidatesOn(a.Segment(sa), StraightAt(a, sa), a_box, b, near, b_boxes, state);
-      if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
+      // No more points than candidates: the count is taken only when it could pass the limit.
+      if (candidates.size() > kMaxCrossingsOnSegment &&
+          DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
         return {false, CutFailure::kTooManyCrossings};
       }
       for (const Candidate& candidate : candidates) {
