@@ -625,8 +625,14 @@ std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& s
                           [&] { return host::IntersectCurveSegments(sa, sb, kCurveTolerance); });
 }
 
-const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, const CurveSlot& b,
-                                           const std::vector<std::size_t>& near,
+/// Whether a segment is straight, as its note says once measured.
+bool StraightAt(const CurveSlot& slot, std::size_t segment) {
+  const SegmentNote& note = std::as_const(slot.notes)[segment];
+  return note.measured ? note.straight : slot.IsStraight(segment);
+}
+
+const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, const Box2D& a_box,
+                                           const CurveSlot& b, const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
                                            CrossingState& state) {
   // Filled anew for every segment, in lists kept in the state so that their room is taken once;
@@ -635,13 +641,12 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, 
   std::vector<Candidate>& candidates = lists.found;
   candidates.clear();
   lists.ordered.clear();
-  const bool a_straight = IsStraight(sa);
   if (a_straight && host::IsSamePoint(sa.p0, sa.p3)) return lists.ordered;  // a point: no crossing
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t k = near[n];
     if (!BoxesMeet(a_box, b_boxes[n])) continue;
     const Cubic sb = b.Segment(k);
-    const bool b_straight = IsStraight(sb);
+    const bool b_straight = StraightAt(b, k);
     if (b_straight && host::IsSamePoint(sb.p0, sb.p3)) continue;
     if (a_straight && b_straight) {
       for (const host::SegmentHit& hit :
@@ -656,6 +661,7 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, const Box2D& a_box, 
       candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
     }
   }
+  if (candidates.empty()) return lists.ordered;
   // Visited in ascending parameter on A; a second candidate at the same place is the same
   // crossing seen from another segment of B.
   std::vector<double>& parameters = lists.parameters;
@@ -820,8 +826,10 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       const Box2D a_box = SegmentReach(a_points, a_notes, sa);
       if (!BoxesMeet(a_box, b_reach)) continue;
       const std::vector<Candidate>& candidates =
-          CandidatesOn(a.Segment(sa), a_box, b, near, b_boxes, state);
-      if (DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
+          CandidatesOn(a.Segment(sa), StraightAt(a, sa), a_box, b, near, b_boxes, state);
+      // No more points than candidates: the count is taken only when it could pass the limit.
+      if (candidates.size() > kMaxCrossingsOnSegment &&
+          DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
         return {false, CutFailure::kTooManyCrossings};
       }
       for (const Candidate& candidate : candidates) {
@@ -837,9 +845,9 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
           x = std::as_const(a.points)[place_a.point];
         } else if (place_b.vertex) {
           x = std::as_const(b.points)[place_b.point];
-        } else if (IsStraight(segment_a)) {
+        } else if (StraightAt(a, sa)) {
           x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
-        } else if (IsStraight(segment_b)) {
+        } else if (StraightAt(b, candidate.b_segment)) {
           x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
         }
         Exchange(a, place_a, b, place_b, x, state, cut_off);

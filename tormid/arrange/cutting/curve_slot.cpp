@@ -93,6 +93,7 @@ void MeasureSegment(std::span<const Point2D> points, std::size_t k, SegmentNote&
   AddSegmentMeasure(points, k, straight, sums);
   note.box = box;
   note.ydx = sums.Integral();
+  note.straight = straight;
   note.measured = true;
 }
 

@@ -60,6 +60,8 @@ enum class PieceTag : std::int16_t {
 struct SegmentNote {
   Origin origin = Origin::kSubject;
   bool measured = false;
+  /// Once measured: both handles lie on their ends (CurveSlot::IsStraight).
+  bool straight = false;
   Box2D box;
   double ydx = 0.0;
 
