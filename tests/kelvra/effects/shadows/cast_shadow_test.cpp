@@ -39,14 +39,17 @@ class CastShadowTest : public sarvello::test::KelvraCommandTest {
     params_.colorId = 0;
   }
 
-  /// Casts the shadow of the unit square; the objects the command added.
-  std::vector<Handle> CastUnitSquare() {
-    source_ = DrawRectangle({0, 0}, {1, 1});
+  /// Casts the shadow of `source`; the objects the command added.
+  std::vector<Handle> CastOf(Handle source) {
+    source_ = source;
     result_ = RunOn({source_}, HF_CastShadow, params_);
     std::vector<Handle> added = ObjectsIn();
     std::erase(added, source_);
     return added;
   }
+
+  /// Casts the shadow of the unit square; the objects the command added.
+  std::vector<Handle> CastUnitSquare() { return CastOf(DrawRectangle({0, 0}, {1, 1})); }
 
   host::CastShadowParams params_;
   Handle source_ = 0;
@@ -90,12 +93,10 @@ TEST_F(CastShadowTest, UnderRuleShrinksHolesThatGrowIntoEachOther) {
   params_.castType = 3;
   params_.castAngle = kQuarterTurn;
   params_.heightRatio = 0.5;
-  const Handle square = sarvello::test::DrawPath(
+  const std::vector<Handle> added = CastOf(sarvello::test::DrawPath(
       "M 0 0 L 3 0 L 3 3 L 0 3 Z M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z "
-      "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z");
-  ASSERT_EQ(RunOn({square}, HF_CastShadow, params_), 1);
-  std::vector<Handle> added = ObjectsIn();
-  std::erase(added, square);
+      "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z"));
+  ASSERT_EQ(result_, 1);
   ASSERT_EQ(added.size(), 1u);
   EXPECT_NEAR(AbsoluteArea(added.front()), kSlab - kStripOverSlab, 1e-9);
   ExpectBox(BoxOf(added.front()), {{0.0, -0.0002}, {3.0, 1.4998}}, 1e-9);
@@ -111,12 +112,10 @@ TEST_F(CastShadowTest, GapRuleKeepsTheShadowInAChannelThatTheFeetClose) {
   params_.castAngle = kQuarterTurn;
   params_.heightRatio = 0.5;
   params_.castDistance = 0.05;
-  const Handle arch = sarvello::test::DrawPath(
+  const std::vector<Handle> added = CastOf(sarvello::test::DrawPath(
       "M 0 0 L 1.455 0 L 1.455 0.2 L 1 0.2 L 1 2 L 2 2 L 2 0.2 L 1.545 0.2 L 1.545 0 L 3 0 "
-      "L 3 3 L 0 3 Z");
-  ASSERT_EQ(RunOn({arch}, HF_CastShadow, params_), 1);
-  std::vector<Handle> added = ObjectsIn();
-  std::erase(added, arch);
+      "L 3 3 L 0 3 Z"));
+  ASSERT_EQ(result_, 1);
   ASSERT_EQ(added.size(), 1u);
   EXPECT_NEAR(AbsoluteArea(added.front()), 0.9 * 0.5, 1e-9);
   ExpectBox(BoxOf(added.front()), {{1.05, 0.9998}, {1.95, 1.4998}}, 1e-9);
