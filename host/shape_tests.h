@@ -14,8 +14,9 @@ struct RegionRecord;
 struct ContourRecord;
 }  // namespace kelvra
 
-/// Converts an object into a list of one region; negative on failure (nothing to free then),
-/// else the caller frees the list with BO_FreeREGLISTall.
+/// Converts an object into a list of one region: 10 for a closed path, 50 for an open one, and
+/// the caller frees the list with BO_FreeREGLISTall; negative on failure, with `*out` untouched
+/// and nothing to free.
 SARVELLO_EXPORT std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out);
 /// Writes 1 when the point lies inside the contours, 0 outside, -1 on a contour or undecided;
 /// negative on failure.

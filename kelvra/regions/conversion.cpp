@@ -9,6 +9,7 @@
 #include "host/messages.h"
 #include "host/path_builder.h"
 #include "host/selection.h"
+#include "host/shape_tests.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "host/entity.h"
-#include "host/export.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/attribute_groups.h"
 #include "kelvra/regions/region_record.h"
@@ -67,7 +66,3 @@ Result<RegionList> GroupTwoObjects(host::Handle a, host::Handle b, ConversionMod
 AttributeKey KeyOf(host::Handle layer);
 
 }  // namespace kelvra
-
-/// The pick tools' conversion of one plain path: on success `*out` receives a one-region list
-/// (10 closed, 50 open); on failure it is untouched and nothing stays allocated.
-SARVELLO_EXPORT std::int16_t BO_Link2reg(host::Handle object, kelvra::RegionRecord** out);
