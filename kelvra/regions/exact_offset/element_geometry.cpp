@@ -15,6 +15,8 @@ namespace {
 constexpr double kNoDirectionSq = 1e-16;
 /// The box of no elements starts from these.
 constexpr double kExtentStart = 1e7;
+/// Pieces this short in parameter are no piece.
+constexpr double kNoPiece = 1e-8;
 
 Point2D ArcPointAt(const OffsetElement& arc, double angle) {
   return arc.centre + host::AngleToUnitVector(angle) * std::fabs(arc.radius);
@@ -44,6 +46,21 @@ ElementPoint EvalOffsetElement(const OffsetElement& element, double t) {
   const double length_sq = host::VectorLengthSquared(at.tangent);
   if (length_sq > kNoDirectionSq) at.tangent = at.tangent / std::sqrt(length_sq);
   return at;
+}
+
+std::optional<OffsetElement> OffsetElementPiece(const OffsetElement& element, double t0,
+                                                double t1) {
+  if (t1 - t0 <= kNoPiece) return std::nullopt;
+  OffsetElement piece = element;
+  if (element.is_line()) {
+    const Point2D d = element.end - element.start;
+    piece.start = element.start + d * t0;
+    piece.end = element.start + d * t1;
+  } else {
+    piece.start_angle = element.start_angle + t0 * element.sweep;
+    piece.sweep = element.sweep * (t1 - t0);
+  }
+  return piece;
 }
 
 OffsetElement OffsetOneElement(const OffsetElement& element, double distance) {

@@ -37,6 +37,9 @@ OffsetElement OffsetOneElement(const OffsetElement& element, double distance);
 /// (-2 pi, 2 pi), with radius and sweep negated.
 OffsetElement ReverseOffsetElement(const OffsetElement& element);
 
+/// The part of an element between t0 and t1; none when it is shorter than 1e-8 in t.
+std::optional<OffsetElement> OffsetElementPiece(const OffsetElement& element, double t0, double t1);
+
 enum class ElementEnd { kStart = 0, kEnd = 1 };
 Point2D ElementEndPoint(const OffsetElement& element, ElementEnd which);
 

@@ -7,6 +7,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/regions/exact_offset/element_geometry.h"
+#include "kelvra/regions/exact_offset/node_loops.h"
 #include "kelvra/regions/exact_offset/offset_crossings.h"
 
 namespace kelvra {
@@ -17,8 +18,6 @@ namespace {
 constexpr double kAtElementEnd = 0.99999;
 /// A crossing this near the end of an element in parameter is tested at the next one's start.
 constexpr double kCrossingAtElementEnd = 1e-4;
-/// Pieces this short in parameter add nothing to a loop.
-constexpr double kNoPiece = 1e-8;
 /// Positions whose parameters or points agree this closely are one.
 constexpr double kSamePosition = 1e-8;
 /// Lines this close to parallel (squared cosine) run along each other.
@@ -37,21 +36,6 @@ struct TracedLoop {
   LoopKind kind = LoopKind::kKept;
   std::vector<OffsetElement> elements;
 };
-
-/// The part of an element between t0 and t1.
-std::optional<OffsetElement> ElementPiece(const OffsetElement& element, double t0, double t1) {
-  if (t1 - t0 <= kNoPiece) return std::nullopt;
-  OffsetElement piece = element;
-  if (element.is_line()) {
-    const Point2D d = element.end - element.start;
-    piece.start = element.start + d * t0;
-    piece.end = element.start + d * t1;
-  } else {
-    piece.start_angle = element.start_angle + t0 * element.sweep;
-    piece.sweep = element.sweep * (t1 - t0);
-  }
-  return piece;
-}
 
 bool LinesRunParallel(const OffsetElement& a, const OffsetElement& b) {
   const Point2D d1 = a.end - a.start;
@@ -160,7 +144,7 @@ class LoopTracer {
   }
 
   void Append(ChainPosition from, double to) {
-    if (auto piece = ElementPiece(chain_[from.element], from.t, to)) loop_.push_back(*piece);
+    if (auto piece = OffsetElementPiece(chain_[from.element], from.t, to)) loop_.push_back(*piece);
   }
 
   /// At a crossing met inside an overlap: either stays on the current branch or switches to
@@ -238,6 +222,29 @@ std::optional<std::vector<OffsetElement>> LoopTracer::TraceLoop() {
   return std::nullopt;
 }
 
+/// Traces the loops crossing by crossing and hands each to `take`; false when one cannot be
+/// closed.
+template <typename Take>
+bool TraceLoopsPairByPair(std::span<const OffsetElement> chain, CrossingTable& crossings,
+                          Take take) {
+  LoopTracer tracer(chain, crossings);
+  std::optional<LoopStart> start = crossings.NextLoopStart();
+  if (start) {
+    tracer.PrepareStart(*start);
+  } else {
+    tracer.PrepareWholeChain();
+  }
+  for (std::size_t traced = 1;; ++traced) {
+    std::optional<std::vector<OffsetElement>> loop = tracer.TraceLoop();
+    if (!loop) return false;
+    take(*loop);
+    start = crossings.NextLoopStart();
+    if (!start) return true;
+    tracer.PrepareStart(*start);
+    if (traced > crossings.size() + kExtraLoops) return true;
+  }
+}
+
 void EmitLoop(OffsetBuffers& buffers, std::vector<OffsetElement> elements) {
   for (OffsetElement& element : elements) element.ends_run = false;
   elements.back().ends_run = true;
@@ -254,26 +261,19 @@ bool TrimOffsetLoops(OffsetBuffers& buffers, std::span<const OffsetElement> chai
   const double source_area = closed ? OFP_PathArea(buffers.elements()) : 0.0;
   KeepRules rules(distance, closed, source_area);
   CrossingTable crossings(chain);
-  LoopTracer tracer(chain, crossings);
   std::vector<TracedLoop> loops;
+  auto classify = [&](const std::vector<OffsetElement>& loop) {
+    if (loop.empty()) return;
+    const double area = OFP_PathArea(loop);
+    for (const LoopKind kind : rules.Classify(area)) loops.push_back({area, kind, loop});
+  };
 
-  std::optional<LoopStart> start = crossings.NextLoopStart();
-  if (start) {
-    tracer.PrepareStart(*start);
-  } else {
-    tracer.PrepareWholeChain();
-  }
-  for (std::size_t traced = 1;; ++traced) {
-    std::optional<std::vector<OffsetElement>> loop = tracer.TraceLoop();
-    if (!loop) return false;
-    if (!loop->empty()) {
-      const double area = OFP_PathArea(*loop);
-      for (const LoopKind kind : rules.Classify(area)) loops.push_back({area, kind, *loop});
-    }
-    start = crossings.NextLoopStart();
-    if (!start) break;
-    tracer.PrepareStart(*start);
-    if (traced > crossings.size() + kExtraLoops) break;
+  // Where three or more branches meet, the crossings cannot be switched pair by pair.
+  if (const NodeLoops traced = TraceLoopsThroughNodes(chain, crossings); traced.many_branches) {
+    if (!traced.paired) return false;
+    for (const std::vector<OffsetElement>& loop : traced.loops) classify(loop);
+  } else if (!TraceLoopsPairByPair(chain, crossings, classify)) {
+    return false;
   }
 
   for (TracedLoop& loop : loops) {

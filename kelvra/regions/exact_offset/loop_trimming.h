@@ -2,7 +2,8 @@
 // Trimming of the closed chain that an exact offset collects: its self-crossings are found,
 // the chain is traced as simple loops that switch branches at every crossing, and the loops
 // worth keeping are appended to the result buffer, each ending with an element that carries
-// `ends_run`.
+// `ends_run`. Where three or more branches meet at one point, the loops are traced through
+// the chain's nodes instead (node_loops.h).
 //
 // A shrinking offset keeps the loops of the source's orientation that are not larger than the
 // source. A growing one, and the band of an open path, keep the largest loop of the source's

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/path/path_form.h"
@@ -158,6 +161,114 @@ TEST(ExactOffset, BandOfASelfCrossingPathKeepsItsOutlineAndHole) {
   // The hole is the inside of the square less the band: (1.75,0.25)-(2.75,2.75).
   EXPECT_NEAR(areas[1], 1.0 * 2.5, 1e-9);
   ExpectClosedLoops(buffers);
+}
+
+/// The closed polygon through the points moved `distance` to the left of each side, its outer
+/// corners mitred where the miter stays within the limit and its inner corners joined straight
+/// across: the untrimmed outline of a mitred offset.
+std::vector<Point2D> MitredOffsetOutline(const std::vector<Point2D>& points, double distance) {
+  const std::size_t n = points.size();
+  auto direction = [&](std::size_t i) {
+    const Point2D d = points[(i + 1) % n] - points[i];
+    return d / host::Length(d);
+  };
+  std::vector<Point2D> outline;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point2D u = direction(i);
+    const Point2D v = direction((i + 1) % n);
+    const Point2D moved_end = points[(i + 1) % n] + host::Perpendicular(u) * distance;
+    outline.push_back(points[i] + host::Perpendicular(u) * distance);
+    outline.push_back(moved_end);
+    // The moved sides of an outer corner meet |distance| tan(turn / 2) beyond the moved end.
+    const double cross = host::Cross2D(u, v);
+    const double reach = std::fabs(distance * cross / (1.0 + host::Dot2D(u, v)));
+    if (distance * cross < 0.0 && reach < kMiterLimit * std::fabs(distance)) {
+      outline.push_back(moved_end + u * reach);
+    }
+  }
+  return outline;
+}
+
+/// The area of the points about which the closed polygon winds counter-clockwise at least
+/// once, measured on 4000 horizontal lines.
+double WoundArea(const std::vector<Point2D>& polygon) {
+  double low = polygon.front().y;
+  double high = low;
+  for (const Point2D& p : polygon) {
+    low = std::min(low, p.y);
+    high = std::max(high, p.y);
+  }
+  constexpr int kLines = 4000;
+  const double step = (high - low) / kLines;
+  double area = 0.0;
+  for (int line = 0; line < kLines; ++line) {
+    const double y = low + (line + 0.5) * step;
+    std::vector<std::pair<double, int>> crossings;  // x, and the change of winding there
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Point2D a = polygon[i];
+      const Point2D b = polygon[(i + 1) % polygon.size()];
+      if ((a.y <= y) == (b.y <= y)) continue;
+      crossings.emplace_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), b.y < a.y ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
+      winding += crossings[k].second;
+      if (winding >= 1) area += (crossings[k + 1].first - crossings[k].first) * step;
+    }
+  }
+  return area;
+}
+
+TEST(ExactOffset, StaircasesGrownPastTheirStepsCoverWhatTheirOutlineWindsAbout) {
+  // Grown far beyond its steps, a staircase of pixels has inner corners whose joining lines
+  // lie on one line and overlap, and the outer corners' lines cross that overlap, so that three
+  // or more branches meet at one point. Wherever the staircase lies, the result is the same.
+  struct Case {
+    const char* name;
+    std::vector<Point2D> pixels;  // counter-clockwise, in pixels of 1/150
+    double distance;
+  };
+  const Case cases[] = {
+      {"staircase with a slanted side",
+       {{3, 5}, {3, 4}, {2, 4}, {2, 3}, {1, 3}, {1, 1}, {0, 1}, {0, 0}},
+       -0.05},
+      {"staircase with a slanted side",
+       {{3, 5}, {3, 4}, {2, 4}, {2, 3}, {1, 3}, {1, 1}, {0, 1}, {0, 0}},
+       -0.02},
+      {"three equal steps",
+       {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {1, 3}, {1, 4}, {0, 4}},
+       -0.05},
+      {"three equal steps",
+       {{0, 0}, {4, 0}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {1, 3}, {1, 4}, {0, 4}},
+       -0.02},
+  };
+  const Point2D origins[] = {{0, 0}, {2.1323666666666665, 2.8343333333333334}, {1.37, 0.91}};
+  for (const Case& c : cases) {
+    for (const Point2D origin : origins) {
+      SCOPED_TRACE(std::string(c.name) + " by " + std::to_string(c.distance) + " at " +
+                   std::to_string(origin.x) + "," + std::to_string(origin.y));
+      std::vector<Point2D> points;
+      for (const Point2D& pixel : c.pixels) points.push_back(origin + pixel / 150.0);
+      OffsetBuffers buffers;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        ASSERT_TRUE(buffers.AddElement(
+            OffsetElement::Line(points[i], points[(i + 1) % points.size()], true)));
+      }
+      ASSERT_TRUE(OFP_OffsetPath(buffers, c.distance,
+                                 {.fit_tolerance = kFit,
+                                  .closed = true,
+                                  .join_style = JoinStyle::kMiter,
+                                  .cap_style = CapStyle::kButt}));
+      const std::vector<double> areas = LoopAreas(buffers);
+      ASSERT_FALSE(areas.empty());
+      ExpectClosedLoops(buffers);
+      double area = 0.0;
+      for (const double loop : areas) area += loop;
+      const double wound = WoundArea(MitredOffsetOutline(points, c.distance));
+      EXPECT_NEAR(area, wound, 1e-3 * wound);
+    }
+  }
 }
 
 TEST(ExactOffset, JointsByStyle) {
