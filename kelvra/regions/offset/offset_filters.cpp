@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "kelvra/kernel/intersect/box_index.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/nearest/nearest_segment.h"
@@ -55,32 +58,67 @@ bool TouchesSource(const RegionRecord& result, const RegionRecord& source, bool 
 /// come nearer than this share of the distance is a loop that the offset folded over itself.
 constexpr double kHoleClearance = 0.9;
 
+/// A box lies clearly farther than the clearance when it does by this share of the
+/// coordinates' size, far beyond the rounding of any measure.
+constexpr double kBoxSlack = 1e-9;
+
 double DistanceToElement(Point2D p, const ElementRef& element) {
   const Segment segment = SegmentOf(element);
   if (const Arc* arc = segment.arc()) return DistanceToArc(p, *arc);
   return std::sqrt(NearestPointOnSegment(p, {element.start(), element.end()}).distance_squared);
 }
 
-/// Whether a node of the result's path lies nearer to the source's elements than `clearance`.
-/// A source that cannot be measured (it holds a cubic) gives no answer, and the result stays.
-bool ComesNearSource(const RegionRecord& result, const RegionRecord& source, double clearance) {
-  const PathRecord* path = FirstPath(result);
-  const PathRecord* source_path = FirstPath(source);
-  if (!path || !source_path) return false;
-  const Result<std::vector<ElementRef>> elements = ListElements(*source_path);
-  if (!elements) return false;
-  for (const ElementRef& element : *elements) {
-    if (element.type == ElementType::kCubic) return false;
-  }
-  for (std::size_t slot = 0; slot < path->points.size(); ++slot) {
-    const ElementCode code = path->codes[slot];
-    if (code == ElementCode::kArcCentre || code == ElementCode::kArcAngles) continue;
-    for (const ElementRef& element : *elements) {
-      if (DistanceToElement(path->points[slot], element) < clearance) return true;
+/// The source's lines and arcs, with an index of their boxes, for the test whether a node of a
+/// result lies nearer to them than a clearance. Read on the first test, and only once.
+class SourceClearance {
+ public:
+  explicit SourceClearance(const RegionRecord& source) : source_(source) {}
+
+  /// Whether a node of the result's path lies nearer to the source's elements than
+  /// `clearance`. A source that cannot be measured (it holds a cubic) gives no answer, and the
+  /// result stays. Only the elements whose boxes lie within the clearance of a node are
+  /// measured: the others lie farther.
+  bool ComesNear(const RegionRecord& result, double clearance) {
+    const PathRecord* path = FirstPath(result);
+    if (!path || !FirstPath(source_) || !Measurable()) return false;
+    for (std::size_t slot = 0; slot < path->points.size(); ++slot) {
+      const ElementCode code = path->codes[slot];
+      if (code == ElementCode::kArcCentre || code == ElementCode::kArcAngles) continue;
+      const Point2D p = path->points[slot];
+      const double reach = clearance + kBoxSlack * (1.0 + std::max(std::fabs(p.x), std::fabs(p.y)));
+      index_->Query({{p.x - reach, p.y - reach}, {p.x + reach, p.y + reach}}, found_);
+      for (const std::int32_t element : found_) {
+        if (DistanceToElement(p, elements_[static_cast<std::size_t>(element)]) < clearance) {
+          return true;
+        }
+      }
     }
+    return false;
   }
-  return false;
-}
+
+ private:
+  bool Measurable() {
+    if (read_) return index_.has_value();
+    read_ = true;
+    Result<std::vector<ElementRef>> elements = ListElements(*FirstPath(source_));
+    if (!elements) return false;
+    std::vector<Box2D> boxes;
+    boxes.reserve(elements->size());
+    for (const ElementRef& element : *elements) {
+      if (element.type == ElementType::kCubic) return false;
+      boxes.push_back(NearestSearchBox(SegmentOf(element)));
+    }
+    elements_ = std::move(*elements);
+    index_.emplace(std::move(boxes));
+    return true;
+  }
+
+  const RegionRecord& source_;
+  bool read_ = false;
+  std::vector<ElementRef> elements_;
+  std::optional<BoxIndex> index_;
+  std::vector<std::int32_t> found_;
+};
 
 bool Shrinks(OffsetSide side, double source_area) {
   return (source_area < 0.0 && !IsRightSide(side)) || (source_area >= 0.0 && IsRightSide(side));
@@ -100,11 +138,11 @@ Verdict JudgeShrinking(const RegionRecord& q, double distance, bool source_open,
 }
 
 Result<Verdict> JudgeGrowing(const RegionRecord& q, double distance, bool source_open, double a,
-                             const RegionRecord& source) {
+                             const RegionRecord& source, SourceClearance& clearance) {
   if (q.open) return TouchesSource(q, source, source_open) ? Verdict::kDrop : Verdict::kKeep;
   if (q.area * a >= 0.0 && !source_open) return Verdict::kCandidate;
   if (TouchesSource(q, source, source_open)) return Verdict::kDrop;
-  if (ComesNearSource(q, source, kHoleClearance * std::abs(distance))) return Verdict::kDrop;
+  if (clearance.ComesNear(q, kHoleClearance * std::abs(distance))) return Verdict::kDrop;
   if (std::abs(q.area) >= std::abs(a) || source_open) return Verdict::kKeep;
   const Result<Relation> relation = RegionInRegion(q, source);
   if (!relation) return relation.code();
@@ -126,6 +164,7 @@ Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_ope
                                double source_area, const RegionRecord& source,
                                RegionList& results) {
   const bool shrinking = Shrinks(side, source_area);
+  SourceClearance clearance(source);
   RegionList kept;
   std::unique_ptr<RegionRecord> best;
   while (std::unique_ptr<RegionRecord> q = results.pop_front()) {
@@ -133,7 +172,8 @@ Code DropSpuriousOffsetRegions(double distance, OffsetSide side, bool source_ope
     if (shrinking) {
       verdict = JudgeShrinking(*q, distance, source_open, source_area, source);
     } else {
-      const Result<Verdict> judged = JudgeGrowing(*q, distance, source_open, source_area, source);
+      const Result<Verdict> judged =
+          JudgeGrowing(*q, distance, source_open, source_area, source, clearance);
       if (!judged) {
         kept.push_back(std::move(q));
         kept.splice(std::move(results));
