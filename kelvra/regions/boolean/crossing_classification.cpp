@@ -1131,6 +1131,26 @@ std::optional<Point2D> MiddleOfShortPiece(const PathRecord& piece) {
   return std::nullopt;
 }
 
+/// Whether the two contours' pieces on one side of a junction (leaving it, or arriving) run to
+/// one point, the neighbouring junction, are shorter than the shortest parting chord and have
+/// their middles within `x` of each other: the contours cross there and back in a lens thinner
+/// than the tolerance, and so run together from this junction to that one.
+bool InHairLens(const PathRecord& a, const PathRecord& b, bool leaving, double x) {
+  if (a.points.empty() || b.points.empty()) return false;
+  const Point2D far_a = leaving ? a.points.back() : a.points.front();
+  const Point2D far_b = leaving ? b.points.back() : b.points.front();
+  if (DistSquared(far_a, far_b) > kSamePointSq) return false;
+  const std::optional<Point2D> middle_a = MiddleOfShortPiece(a);
+  const std::optional<Point2D> middle_b = MiddleOfShortPiece(b);
+  return middle_a && middle_b && DistSquared(*middle_a, *middle_b) <= x * x;
+}
+bool LeaveInHairLens(const PieceJunction& junction, double x) {
+  return InHairLens(*junction.leaving_a.shape, *junction.leaving_b.shape, true, x);
+}
+bool ArriveInHairLens(const PieceJunction& junction, double x) {
+  return InHairLens(*junction.arriving_a.shape, *junction.arriving_b.shape, false, x);
+}
+
 /// Where A's and B's pieces on one side of a junction run from one point (the neighbouring
 /// junction) and end a gap apart here, and are single lines or shorter than the shortest
 /// parting chord, B's piece lies on one side of A's along its whole length: the side on which
@@ -1238,7 +1258,10 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
                                   x);
   AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
   AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
-  if (TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
+  // A stretch that ran on through a hair-thin lens ends where the lens does, whatever angle
+  // the branches meet at here: see below.
+  const bool lens_arrival = pending != kNoPendingSide && ArriveInHairLens(junction, x);
+  if (!lens_arrival && TurnOrderTest(b.a_in, b.a_out, b.b_in, b.b_out, x) == MeetingKind::kCross) {
     // Where the pieces end a hair apart, tangents read at the two ends can cross where chords
     // out of one point do not: the junction is then read as the branches lie.
     const Result<std::optional<MeetingKind>> offset = OffsetJunctionTurnOrder(junction, b, x);
@@ -1286,6 +1309,13 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     }
     return Classification{MeetingKind::kTouch, true};
   }
+  if (lens_arrival && r.out_out != Relation::kSameSense) {
+    // B leaves the stretch here: it touches when it leaves on the side of A that it joined from.
+    const Result<std::optional<std::int16_t>> side =
+        PieceStretchSideOfB(junction, *branches, b, true, x);
+    if (!side.ok()) return side.code();
+    return StretchEnd(*side, pending, measured, x);
+  }
   if ((r.in_out == Relation::kOpposite) != (r.out_in == Relation::kOpposite)) {
     return Classification{MeetingKind::kCross, false};
   }
@@ -1302,6 +1332,13 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
         return StretchEnd(*parts, pending, measured, x);
       }
     }
+  }
+  // Curves that part here only to cross back at the next junction, in a lens thinner than the
+  // tolerance, still run together: the side of the lens says nothing of where B goes. The
+  // stretch runs on and is read at the lens's far end, against the side it began on.
+  if (!parts_unmet && r.SameSenseEnd() && pending != kNoPendingSide &&
+      LeaveInHairLens(junction, x)) {
+    return Classification{MeetingKind::kTouch, true};
   }
   if (parts_unmet || r.SameSenseEnd() || r.SameSenseBegin()) {
     const bool ends = parts_unmet.has_value() || r.SameSenseEnd();
