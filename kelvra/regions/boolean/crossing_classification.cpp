@@ -1144,9 +1144,11 @@ bool InHairLens(const PathRecord& a, const PathRecord& b, bool leaving, double x
   const std::optional<Point2D> middle_b = MiddleOfShortPiece(b);
   return middle_a && middle_b && DistSquared(*middle_a, *middle_b) <= x * x;
 }
+
 bool LeaveInHairLens(const PieceJunction& junction, double x) {
   return InHairLens(*junction.leaving_a.shape, *junction.leaving_b.shape, true, x);
 }
+
 bool ArriveInHairLens(const PieceJunction& junction, double x) {
   return InHairLens(*junction.arriving_a.shape, *junction.arriving_b.shape, false, x);
 }
