@@ -32,6 +32,8 @@ std::optional<double> GetLineAngle(Point2D from, Point2D to) {
   return angle >= kTwoPi ? 0.0 : angle;
 }
 
+double LineAngleOf(Point2D direction) { return kelvra::GetLineAngle({}, direction).value_or(0.0); }
+
 ElementPoint EvalOffsetElement(const OffsetElement& element, double t) {
   ElementPoint at;
   if (element.is_line()) {

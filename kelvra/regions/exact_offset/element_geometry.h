@@ -17,6 +17,8 @@ namespace kelvra {
 /// The direction of the vector from `from` to `to`, counter-clockwise from the x axis in
 /// [0, 2 pi); none when the points are one.
 std::optional<double> GetLineAngle(Point2D from, Point2D to);
+/// GetLineAngle from the origin to `direction`, 0 for no direction.
+double LineAngleOf(Point2D direction);
 
 struct ElementPoint {
   Point2D point;

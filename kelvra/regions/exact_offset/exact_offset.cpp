@@ -57,16 +57,14 @@ OffsetElement TurnArc(Point2D centre, Point2D from, double dot, double cross, do
   return OffsetElement::Arc(centre, radius, start, sweep);
 }
 
-double AngleOf(Point2D direction) { return kelvra::GetLineAngle({}, direction).value_or(0.0); }
-
 /// The round joint: an arc about the shared point from one moved end to the other.
 OffsetElement RoundJointArc(Point2D centre, Point2D t1, Point2D t2, double distance, double turn) {
   // Travel runs counter-clockwise for a left turn; the radius's sign says so, whichever side
   // the distance moves to.
   const double radius = turn <= 0.0 ? std::fabs(distance) : -std::fabs(distance);
   const bool left = distance >= kPositiveDistance;
-  const double start = AngleOf(left ? LeftNormal(t1) : RightNormal(t1));
-  const double end = AngleOf(left ? LeftNormal(t2) : RightNormal(t2));
+  const double start = LineAngleOf(left ? LeftNormal(t1) : RightNormal(t1));
+  const double end = LineAngleOf(left ? LeftNormal(t2) : RightNormal(t2));
   double sweep = end - start;
   if (sweep * radius > 0.0) sweep += sweep > 0.0 ? -kTwoPi : kTwoPi;
   if (sweep > kPi + kHalfTurnSlack) sweep -= kTwoPi;

@@ -243,7 +243,7 @@ EdgeEnd NodeGraph::EndAt(std::size_t index, bool arriving) const {
   const bool at_first_start = edge.bundle == index ? !arriving : node == first.from;
   if (edge.bundle != index) direction = at_first_start ? first.leaving : -first.arriving;
   const std::size_t lane_order = at_first_start ? edge.lane : edges_.size() - edge.lane;
-  return {kelvra::GetLineAngle({}, direction).value_or(0.0), lane_order, index, arriving};
+  return {LineAngleOf(direction), lane_order, index, arriving};
 }
 
 bool NodeGraph::PairAtNodes() {
@@ -262,8 +262,8 @@ bool NodeGraph::PairAtNodes() {
     });
     // Counter-clockwise from the end after the deepest point of the arriving count, every
     // arriving edge is paired with the first leaving edge not taken by one nested inside it.
-    long depth = 0;
-    long deepest = 0;
+    std::ptrdiff_t depth = 0;
+    std::ptrdiff_t deepest = 0;
     std::size_t first = 0;
     for (std::size_t k = 0; k < ends.size(); ++k) {
       depth += ends[k].arriving ? 1 : -1;
