@@ -12,6 +12,9 @@ namespace sarvello::test {
 
 namespace {
 
+/// Twice the area of a triangle whose corner lies on the line of its other two to rounding.
+constexpr double kOnChordArea = 1e-12;
+
 /// Five-point Gauss-Legendre quadrature on [-1, 1].
 constexpr double kGaussNodes[] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
                                   0.9061798459386640};
@@ -216,6 +219,31 @@ double SignedArea(host::Handle object) {
 double AbsoluteArea(host::Handle object) { return std::fabs(SignedArea(object)); }
 
 host::Box2D BoxOf(host::Handle object) { return host::GetEntityBox(object); }
+
+bool LoopsCross(const std::vector<std::vector<host::Point2D>>& loops) {
+  // A point within rounding of a chord's line lies on it: chords that share an end, sampled
+  // twice, meet there.
+  const auto side = [](host::Point2D p, host::Point2D q, host::Point2D r) {
+    const double s = host::Cross2D(q - p, r - p);
+    return std::fabs(s) <= kOnChordArea ? 0.0 : s;
+  };
+  const auto cross = [&](host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
+    return side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0;
+  };
+  const auto chord_end = [](const std::vector<host::Point2D>& loop, std::size_t i) {
+    return loop[(i + 1) % loop.size()];
+  };
+  for (const std::vector<host::Point2D>& a : loops) {
+    for (const std::vector<host::Point2D>& b : loops) {
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+          if (cross(a[i], chord_end(a, i), b[j], chord_end(b, j))) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
 
 bool IsClosed(host::Handle path) {
   const host::EntityRecord& head = host::GetEntityRecord(host::ListHeadOf(path));

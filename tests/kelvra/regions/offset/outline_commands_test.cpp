@@ -562,5 +562,70 @@ TEST_F(OutlineCommandTest, ATinyArcOfTheOffsetKeepsItsTurn) {
   EXPECT_LT(worst, 0.002);
 }
 
+/// The area that two discs of one radius, their centres `apart`, cover together.
+double TwoDiscsArea(double radius, double apart) {
+  const double lens = 2.0 * radius * radius * std::acos(apart / (2.0 * radius)) -
+                      0.5 * apart * std::sqrt(4.0 * radius * radius - apart * apart);
+  return 2.0 * std::numbers::pi * radius * radius - lens;
+}
+
+// Shapes that overlap, welded into one band: the band runs between the shapes' union and the
+// union of their offsets, and no outline of a shape is left crossing another inside it, where
+// the knife would cut a sliver out of the vinyl. The last case is a letter's counter with a bar
+// drawn over its wall: inside the letter the bar is one of its holes, merged with the counter.
+TEST_F(OutlineCommandTest, AWeldedBandOfOverlappingShapesLeavesNoOutlineCrossingIt) {
+  const char* const kSquares[] = {"M 0 0 L 2 0 L 2 2 L 0 2 Z", "M 1 1 L 3 1 L 3 3 L 1 3 Z"};
+  const char* const kDiscs[] = {
+      "M 1 0 C 1 0.5523 0.5523 1 0 1 C -0.5523 1 -1 0.5523 -1 0 "
+      "C -1 -0.5523 -0.5523 -1 0 -1 C 0.5523 -1 1 -0.5523 1 0 Z",
+      "M 2.2 0 C 2.2 0.5523 1.7523 1 1.2 1 C 0.6477 1 0.2 0.5523 0.2 0 "
+      "C 0.2 -0.5523 0.6477 -1 1.2 -1 C 1.7523 -1 2.2 -0.5523 2.2 0 Z"};
+  const char* const kBarOverACounter[] = {"M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 1 3 L 3 3 L 3 1 Z",
+                                          "M 2 1.5 L 3.5 1.5 L 3.5 2.5 L 2 2.5 Z"};
+  struct Case {
+    const char* name;
+    const char* const* paths;
+    std::int16_t corner;
+    bool inward;
+    double area;
+    double tolerance;
+  };
+  // Mitred squares: the union of 2 x 2 squares a unit apart is 7, of 1.8 x 1.8 ones 5.84, of
+  // 2.2 x 2.2 ones 8.24. Offset by 0.1 the counter of 2 x 2 is 2.2 x 2.2, with the grown bar
+  // reaching 0.5 past it over a height of 1.2.
+  const Case cases[] = {
+      {"squares inward", kSquares, kMitre, true, 7.0 - 5.84, kExact},
+      {"squares outward", kSquares, kMitre, false, 8.24 - 7.0, kExact},
+      {"discs inward", kDiscs, kRound, true, TwoDiscsArea(1.0, 1.2) - TwoDiscsArea(0.9, 1.2),
+       0.002},
+      {"discs outward", kDiscs, kRound, false, TwoDiscsArea(1.1, 1.2) - TwoDiscsArea(1.0, 1.2),
+       0.002},
+      {"a bar over a counter", kBarOverACounter, kMitre, true,
+       (16.0 - 4.0 - 0.5) - (3.8 * 3.8 - 2.2 * 2.2 - 0.5 * 1.2), kExact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle first = DrawPath(c.paths[0]);
+    const Handle second = DrawPath(c.paths[1]);
+    host::ClearSelection();
+    host::AddToSelection(first);
+    host::AddToSelection(second);
+    params_ = {};
+    params_.distance = 0.1;
+    params_.corner = c.corner;
+    params_.weld = true;
+    params_.keep_objects = true;
+    params_.side = c.inward ? OutlineSide::kInward : OutlineSide::kOutward;
+    ASSERT_EQ(Run(c.inward ? HF_DrawInline : HF_DrawOutline), 1);
+    const Handle band = host::GetEntityRecord(CurrentLayer()).last;
+    ASSERT_NE(band, second);
+    EXPECT_FALSE(sarvello::test::LoopsCross(SampleObject(band, 16)));
+    EXPECT_NEAR(sarvello::test::AbsoluteArea(band), c.area, c.tolerance);
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(first);
+    host::DeleteEntity(second);
+  }
+}
+
 }  // namespace
 }  // namespace kelvra
