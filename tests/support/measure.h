@@ -44,6 +44,11 @@ host::Handle OnlyObject(host::Handle layer);
 /// itself or another loop. Chords that only touch, or share an end, do not cross.
 bool LoopsCross(const std::vector<std::vector<host::Point2D>>& loops);
 
+/// Whether two chords of the closed polylines cross or come within `within` of each other,
+/// except neighbours on one loop: a loop that crosses, touches or runs back over itself, or
+/// meets another loop. Points within 1e-9 of the one before are taken as it.
+bool LoopsMeet(const std::vector<std::vector<host::Point2D>>& loops, double within);
+
 /// Expects each side of the box within `tolerance` of the expected box's.
 void ExpectBox(const host::Box2D& box, const host::Box2D& expected, double tolerance);
 
