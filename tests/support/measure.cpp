@@ -12,6 +12,11 @@ namespace sarvello::test {
 
 namespace {
 
+/// Samples of a loop this close are one point: where one segment ends and the next starts.
+constexpr double kSamplePointsMeet = 1e-9;
+/// Twice the area of a triangle whose corner lies on the line of its other two to rounding.
+constexpr double kOnChordArea = 1e-12;
+
 /// Five-point Gauss-Legendre quadrature on [-1, 1].
 constexpr double kGaussNodes[] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
                                   0.9061798459386640};
@@ -155,6 +160,22 @@ double DistanceToPieces(host::Point2D p, const std::vector<PiecedSegment>& segme
   return nearest;
 }
 
+/// Whether the chords a b and c d cross at a point inside both. A point within rounding of a
+/// chord's line lies on it: chords that share an end, sampled twice, meet there.
+bool ChordsCross(host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
+  const auto side = [](host::Point2D p, host::Point2D q, host::Point2D r) {
+    const double s = host::Cross2D(q - p, r - p);
+    return std::fabs(s) <= kOnChordArea ? 0.0 : s;
+  };
+  return side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0;
+}
+
+double ChordDistance(host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
+  if (ChordsCross(a, b, c, d)) return 0.0;
+  return std::min({DistanceToChord(a, c, d), DistanceToChord(b, c, d), DistanceToChord(c, a, b),
+                   DistanceToChord(d, a, b)});
+}
+
 }  // namespace
 
 double LengthNear(host::Handle object, host::Handle other, double reach) {
@@ -216,6 +237,54 @@ double SignedArea(host::Handle object) {
 double AbsoluteArea(host::Handle object) { return std::fabs(SignedArea(object)); }
 
 host::Box2D BoxOf(host::Handle object) { return host::GetEntityBox(object); }
+
+bool LoopsCross(const std::vector<std::vector<host::Point2D>>& loops) {
+  const auto chord_end = [](const std::vector<host::Point2D>& loop, std::size_t i) {
+    return loop[(i + 1) % loop.size()];
+  };
+  for (const std::vector<host::Point2D>& a : loops) {
+    for (const std::vector<host::Point2D>& b : loops) {
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+          if (ChordsCross(a[i], chord_end(a, i), b[j], chord_end(b, j))) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool LoopsMeet(const std::vector<std::vector<host::Point2D>>& loops, double within) {
+  std::vector<std::vector<host::Point2D>> distinct;
+  for (const std::vector<host::Point2D>& loop : loops) {
+    std::vector<host::Point2D>& points = distinct.emplace_back();
+    for (const host::Point2D p : loop) {
+      if (points.empty() || host::PointDistance(p, points.back()) > kSamplePointsMeet) {
+        points.push_back(p);
+      }
+    }
+    while (points.size() > 1 &&
+           host::PointDistance(points.front(), points.back()) <= kSamplePointsMeet) {
+      points.pop_back();
+    }
+  }
+  for (std::size_t m = 0; m < distinct.size(); ++m) {
+    for (std::size_t n = m; n < distinct.size(); ++n) {
+      const std::vector<host::Point2D>& a = distinct[m];
+      const std::vector<host::Point2D>& b = distinct[n];
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = m == n ? i + 2 : 0; j < b.size(); ++j) {
+          // The last chord of a loop and its first are neighbours too.
+          if (m == n && i == 0 && j + 1 == b.size()) continue;
+          if (ChordDistance(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()]) <= within) {
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return false;
+}
 
 bool IsClosed(host::Handle path) {
   const host::EntityRecord& head = host::GetEntityRecord(host::ListHeadOf(path));

@@ -40,6 +40,15 @@ std::vector<host::Handle> MembersOf(host::Handle list);
 /// The one object of a layer; 0, and a failed expectation, when it holds none or several.
 host::Handle OnlyObject(host::Handle layer);
 
+/// Whether two of the closed polylines' chords cross at a point inside both: a loop that crosses
+/// itself or another loop. Chords that only touch, or share an end, do not cross.
+bool LoopsCross(const std::vector<std::vector<host::Point2D>>& loops);
+
+/// Whether two chords of the closed polylines cross or come within `within` of each other,
+/// except neighbours on one loop: a loop that crosses, touches or runs back over itself, or
+/// meets another loop. Points within 1e-9 of the one before are taken as it.
+bool LoopsMeet(const std::vector<std::vector<host::Point2D>>& loops, double within);
+
 /// Expects each side of the box within `tolerance` of the expected box's.
 void ExpectBox(const host::Box2D& box, const host::Box2D& expected, double tolerance);
 

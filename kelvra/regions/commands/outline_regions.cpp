@@ -180,6 +180,15 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   return std::optional<RegionList>(std::move(welded));
 }
 
+/// The source shapes of a welded band, welded as the pass welds its offsets: the same walk at no
+/// distance, under which every shape stands for itself. Left apart, shapes that overlap would
+/// cross each other inside the band, and the knife would cut along both outlines.
+Result<RegionList> WeldedSources(const RegionList& sources, OutlinePass pass) {
+  pass.distance = 0.0;
+  host::Box2D within_sources = host::Box2D::Empty();
+  return OffsetOutlinePass(sources, pass, kOutlineMaxTolerance, within_sources);
+}
+
 struct Passes {
   OutlinePass first;   // every pass's offset
   OutlinePass second;  // the ring's width of a two-distance pass
@@ -284,8 +293,14 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
   if (const Code code = CurvesToArcsInRegions(passes.tolerance, list); Failed(code)) return code;
   // Only the plain band starts at the source shapes; the other passes never read them.
   const bool bands_from_source = !passes.two_distances && !passes.contour_only;
-  RegionList inner =
-      bands_from_source ? CopyRegionList(CopyDepth::kRegionsOnly, list) : RegionList{};
+  RegionList inner;
+  if (bands_from_source && passes.first.weld) {
+    Result<RegionList> welded = WeldedSources(list, passes.first);
+    if (!welded) return welded.code();
+    inner = std::move(*welded);
+  } else if (bands_from_source) {
+    inner = CopyRegionList(CopyDepth::kRegionsOnly, list);
+  }
   BusyStep();
 
   if (const Code code = RunPasses(layer, undoable, passes, params.repeat_count, std::move(list),

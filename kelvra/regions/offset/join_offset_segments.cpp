@@ -2,11 +2,14 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/regions/offset/offset_corners.h"
 #include "kelvra/regions/offset/offset_elements.h"
 
@@ -38,16 +41,46 @@ std::vector<Segment> ArcMitreLines(Point2D end, Point2D meeting, Point2D start) 
   return {BevelJoin(end, meeting), BevelJoin(meeting, start)};
 }
 
+/// Where two moved elements cross, on both of them.
+std::vector<Hit> ElementCrossings(const Segment& a, const Segment& b) {
+  const Line* line_a = a.line();
+  const Line* line_b = b.line();
+  if (line_a && line_b) {
+    const LineIntersection x =
+        IntersectLines(line_a->start, line_a->end, line_b->start, line_b->end);
+    if (x.kind != LineMeeting::kCrossing) return {};
+    if (x.t_first < 0.0 || x.t_first > 1.0 || x.t_second < 0.0 || x.t_second > 1.0) return {};
+    return {Hit{x.t_first, x.t_second, x.point}};
+  }
+  if (line_a) return IntersectLineArc(*line_a, *b.arc()).hits;
+  if (line_b) {
+    std::vector<Hit> hits = IntersectLineArc(*line_b, *a.arc()).hits;
+    for (Hit& hit : hits) std::swap(hit.t_a, hit.t_b);
+    return hits;
+  }
+  const ArcHits arcs = IntersectArcArc(*a.arc(), *b.arc());
+  if (arcs.found != CircleMeeting::kCrossing) return {};
+  return arcs.hits;
+}
+
 class SegmentJoiner {
  public:
   SegmentJoiner(double tolerance, CornerMode mode)
-      : large_gap_sq_(kLargeGapTolerances * kLargeGapTolerances * tolerance * tolerance),
+      : tolerance_sq_(tolerance * tolerance),
+        large_gap_sq_(kLargeGapTolerances * kLargeGapTolerances * tolerance * tolerance),
         mode_(mode) {}
 
-  /// The connectors between `current` and `next`, whose ends a mitre moves.
+  /// The connectors between `current` and `next`, whose ends a mitre or a cut moves.
   Result<Corner> MakeCorner(Segment& current, Segment& next) const;
 
  private:
+  /// At a corner that turns toward the offset side by so little that the gap is shorter than
+  /// the tolerance, the moved elements overlap and cross just before it, and a connector would
+  /// fold back along them: a loop too thin for the loop resolution to tell its crossings apart,
+  /// and too small ever to be kept. The elements are cut at their crossing instead. False, and
+  /// nothing changed, where the gap runs forward or they do not cross before it on both.
+  Result<bool> CutAtInnerCrossing(Segment& current, Segment& next, double gap_sq) const;
+
   /// Round when the gap is large, else a bevel.
   Result<Segment> RoundOrBevel(const Segment& current, const Segment& next, double gap_sq) const {
     const Point2D p1 = current.end();
@@ -61,13 +94,44 @@ class SegmentJoiner {
   }
   Result<Corner> MitreCorner(Segment& current, Segment& next, double gap_sq) const;
 
+  double tolerance_sq_;
   double large_gap_sq_;
   CornerMode mode_;
 };
 
+Result<bool> SegmentJoiner::CutAtInnerCrossing(Segment& current, Segment& next,
+                                               double gap_sq) const {
+  if (gap_sq >= tolerance_sq_ || &current == &next) return false;
+  const Point2D end = current.end();
+  const Point2D start = next.start();
+  const Result<Point2D> arriving = OffsetElementTangent(current, 1.0);
+  if (!arriving) return arriving.code();
+  if (Dot2D(start - end, *arriving) >= 0.0) return false;
+  const Point2D gap_middle = (end + start) * 0.5;
+  std::optional<Hit> nearest;
+  for (const Hit& hit : ElementCrossings(current, next)) {
+    if (hit.t_a <= 0.0 || hit.t_a >= 1.0 || hit.t_b <= 0.0 || hit.t_b >= 1.0) continue;
+    // What is left of either element must keep a length.
+    if (DistSquared(current.start(), hit.point) <= kNoGapSq ||
+        DistSquared(hit.point, next.end()) <= kNoGapSq) {
+      continue;
+    }
+    if (!nearest || DistSquared(hit.point, gap_middle) < DistSquared(nearest->point, gap_middle)) {
+      nearest = hit;
+    }
+  }
+  if (!nearest) return false;
+  current = current.SplitAt(nearest->t_a, nearest->point).first;
+  next = next.SplitAt(nearest->t_b, nearest->point).second;
+  return true;
+}
+
 Result<Corner> SegmentJoiner::MakeCorner(Segment& current, Segment& next) const {
   const double gap_sq = DistSquared(current.end(), next.start());
   if (gap_sq <= kNoGapSq) return Corner{};
+  const Result<bool> cut = CutAtInnerCrossing(current, next, gap_sq);
+  if (!cut) return cut.code();
+  if (*cut) return Corner{};
   if (mode_ == CornerMode::kMitre) return MitreCorner(current, next, gap_sq);
   const bool both_arcs = current.is_arc() && next.is_arc();
   Result<Segment> connector = (mode_ == CornerMode::kRound || both_arcs)
@@ -170,8 +234,8 @@ Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord&
 Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Segment> elements) {
   if (elements.empty()) return Code::kBadArgument;
 
-  // The elements and connectors in path order; a closing mitre moves the first element's start
-  // after its corner was made, so they are written at the end.
+  // The elements and connectors in path order; a closing mitre or cut moves the first element's
+  // start after its corner was made, so they are written at the end.
   std::vector<Segment> joined;
   joined.reserve(Room(elements.size()));
   const SegmentJoiner joiner(join.tolerance, join.corner);
@@ -186,7 +250,7 @@ Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Se
     joined.insert(joined.end(), corner->connectors.begin(), corner->connectors.end());
   }
   if (join.open) joined.push_back(elements.back());
-  if (!join.open && join.corner == CornerMode::kMitre) joined.front() = elements.front();
+  if (!join.open) joined.front() = elements.front();
 
   std::size_t slots = 0;
   for (const Segment& segment : joined) slots += segment.is_line() ? kLineSlots : kArcSlots;

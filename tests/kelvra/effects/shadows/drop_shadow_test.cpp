@@ -74,31 +74,11 @@ TEST_F(DropShadowTest, EachStyleGivesItsArea) {
   }
 }
 
-/// Whether two segments cross at a point inside both.
-bool SegmentsCross(host::Point2D a, host::Point2D b, host::Point2D c, host::Point2D d) {
-  const auto side = [](host::Point2D p, host::Point2D q, host::Point2D r) {
-    return host::Cross2D(q - p, r - p);
-  };
-  return side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0;
-}
-
 /// Whether any loop of a compound of polygons crosses itself or another of its loops.
 bool LoopsCross(Handle compound) {
   std::vector<std::vector<host::Point2D>> loops;
   for (const Handle path : MembersOf(compound)) loops.push_back(NodePoints(path));
-  const auto segment_end = [](const std::vector<host::Point2D>& loop, std::size_t i) {
-    return loop[(i + 1) % loop.size()];
-  };
-  for (const auto& a : loops) {
-    for (const auto& b : loops) {
-      for (std::size_t i = 0; i < a.size(); ++i) {
-        for (std::size_t j = 0; j < b.size(); ++j) {
-          if (SegmentsCross(a[i], segment_end(a, i), b[j], segment_end(b, j))) return true;
-        }
-      }
-    }
-  }
-  return false;
+  return sarvello::test::LoopsCross(loops);
 }
 
 // A square with two holes 0.1 apart, spread by 0.1 under the shapes: the grown holes run into

@@ -562,5 +562,139 @@ TEST_F(OutlineCommandTest, ATinyArcOfTheOffsetKeepsItsTurn) {
   EXPECT_LT(worst, 0.002);
 }
 
+/// The area that two discs of one radius, their centres `apart`, cover together.
+double TwoDiscsArea(double radius, double apart) {
+  const double lens = 2.0 * radius * radius * std::acos(apart / (2.0 * radius)) -
+                      0.5 * apart * std::sqrt(4.0 * radius * radius - apart * apart);
+  return 2.0 * std::numbers::pi * radius * radius - lens;
+}
+
+// Shapes that overlap, welded into one band: the band runs between the shapes' union and the
+// union of their offsets, and no outline of a shape is left crossing another inside it, where
+// the knife would cut a sliver out of the vinyl. The last case is a letter's counter with a bar
+// drawn over its wall: inside the letter the bar is one of its holes, merged with the counter.
+TEST_F(OutlineCommandTest, AWeldedBandOfOverlappingShapesLeavesNoOutlineCrossingIt) {
+  const char* const kSquares[] = {"M 0 0 L 2 0 L 2 2 L 0 2 Z", "M 1 1 L 3 1 L 3 3 L 1 3 Z"};
+  const char* const kDiscs[] = {
+      "M 1 0 C 1 0.5523 0.5523 1 0 1 C -0.5523 1 -1 0.5523 -1 0 "
+      "C -1 -0.5523 -0.5523 -1 0 -1 C 0.5523 -1 1 -0.5523 1 0 Z",
+      "M 2.2 0 C 2.2 0.5523 1.7523 1 1.2 1 C 0.6477 1 0.2 0.5523 0.2 0 "
+      "C 0.2 -0.5523 0.6477 -1 1.2 -1 C 1.7523 -1 2.2 -0.5523 2.2 0 Z"};
+  const char* const kBarOverACounter[] = {"M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 1 3 L 3 3 L 3 1 Z",
+                                          "M 2 1.5 L 3.5 1.5 L 3.5 2.5 L 2 2.5 Z"};
+  struct Case {
+    const char* name;
+    const char* const* paths;
+    std::int16_t corner;
+    bool inward;
+    double area;
+    double tolerance;
+  };
+  // Mitred squares: the union of 2 x 2 squares a unit apart is 7, of 1.8 x 1.8 ones 5.84, of
+  // 2.2 x 2.2 ones 8.24. Offset by 0.1 the counter of 2 x 2 is 2.2 x 2.2, with the grown bar
+  // reaching 0.5 past it over a height of 1.2.
+  const Case cases[] = {
+      {"squares inward", kSquares, kMitre, true, 7.0 - 5.84, kExact},
+      {"squares outward", kSquares, kMitre, false, 8.24 - 7.0, kExact},
+      {"discs inward", kDiscs, kRound, true, TwoDiscsArea(1.0, 1.2) - TwoDiscsArea(0.9, 1.2),
+       0.002},
+      {"discs outward", kDiscs, kRound, false, TwoDiscsArea(1.1, 1.2) - TwoDiscsArea(1.0, 1.2),
+       0.002},
+      {"a bar over a counter", kBarOverACounter, kMitre, true,
+       (16.0 - 4.0 - 0.5) - (3.8 * 3.8 - 2.2 * 2.2 - 0.5 * 1.2), kExact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle first = DrawPath(c.paths[0]);
+    const Handle second = DrawPath(c.paths[1]);
+    host::ClearSelection();
+    host::AddToSelection(first);
+    host::AddToSelection(second);
+    params_ = {};
+    params_.distance = 0.1;
+    params_.corner = c.corner;
+    params_.weld = true;
+    params_.keep_objects = true;
+    params_.side = c.inward ? OutlineSide::kInward : OutlineSide::kOutward;
+    ASSERT_EQ(Run(c.inward ? HF_DrawInline : HF_DrawOutline), 1);
+    const Handle band = host::GetEntityRecord(CurrentLayer()).last;
+    ASSERT_NE(band, second);
+    EXPECT_FALSE(sarvello::test::LoopsCross(SampleObject(band, 16)));
+    EXPECT_NEAR(sarvello::test::AbsoluteArea(band), c.area, c.tolerance);
+    ASSERT_TRUE(host::Undo());
+    host::DeleteEntity(first);
+    host::DeleteEntity(second);
+  }
+}
+
+/// The area and length of a closed polyline.
+std::pair<double, double> PolygonAreaAndLength(const std::vector<Point2D>& points) {
+  double twice_area = 0.0;
+  double length = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point2D a = points[i];
+    const Point2D b = points[(i + 1) % points.size()];
+    twice_area += host::Cross2D(a, b);
+    length += host::PointDistance(a, b);
+  }
+  return {std::abs(0.5 * twice_area), length};
+}
+
+// The eye of a serif e, rounded by an earlier inline, as the hole of a square. Where a curve of
+// the eye runs into its rounded corner, the eye's outline turns by 0.02 toward the side it grows
+// to, and the two moved pieces overlap and cross just before the gap between them: bridged
+// across that gap, the grown hole folded back along itself, and the knife ran up and down a
+// spike there. The eye is convex, so grown by d it covers its area, its length times d, and a
+// disc of radius d.
+TEST_F(OutlineCommandTest, AHoleGrownPastASlightTurnDoesNotFoldBackOnItself) {
+  const std::string eye =
+      "M 2.361985446626667 1.3631643896098165 "
+      "C 2.3001832649949385 1.3626751252068972 2.238401585700277 1.3656176851039388 "
+      "2.1769256612924406 1.371978483190576 "
+      "C 2.1668383091509025 1.3730222025135332 2.1591287536675456 1.3814505785591833 "
+      "2.1589860159936887 1.3915907782223542 "
+      "C 2.1581548090648477 1.4441365457512039 2.1622601396573065 1.4918296559700255 "
+      "2.1856716927373125 1.5399535668878799 "
+      "C 2.218471751014277 1.608862304215326 2.2879707874871498 1.652771204162005 "
+      "2.3642876072598638 1.6528015820213922 "
+      "C 2.416542154281762 1.6552294370783085 2.466158033795153 1.6297364501249922 "
+      "2.4946110705455973 1.585840472355736 "
+      "C 2.5349347200734305 1.5257806403122798 2.542712684205493 1.4588997292615997 "
+      "2.544406487323808 1.3879957799521359 "
+      "C 2.544665658521596 1.3771466669284576 2.5362255420679642 1.368070387264274 "
+      "2.5253862110456082 1.367541874163112 "
+      "C 2.470957853373064 1.364888011111478 2.416477825493209 1.3634284984748315 "
+      "2.361985446626667 1.3631643896098165 Z";
+  const Handle framed = DrawPath("M 2 1.2 L 2.8 1.2 L 2.8 1.8 L 2 1.8 Z " + eye);
+  ASSERT_NE(framed, 0u);
+  const Handle alone = DrawPath(eye);
+  ASSERT_NE(alone, 0u);
+  const std::vector<std::vector<Point2D>> source = SampleObject(alone, 256);
+  ASSERT_EQ(source.size(), 1u);
+  const auto [area, length] = PolygonAreaAndLength(source[0]);
+  constexpr double kDistance = 0.02;
+  const double grown = area + length * kDistance + std::numbers::pi * kDistance * kDistance;
+  host::DeleteEntity(alone);
+
+  for (const std::int16_t corner : {kBevel, kRound, kMitre}) {
+    SCOPED_TRACE(corner);
+    SelectOnly(framed);
+    params_ = {};
+    params_.distance = kDistance;
+    params_.corner = corner;
+    params_.contour_only = true;
+    params_.keep_objects = true;
+    ASSERT_EQ(Inline(), 1);
+    const Handle written = host::GetEntityRecord(CurrentLayer()).last;
+    ASSERT_NE(written, framed);
+    EXPECT_FALSE(sarvello::test::LoopsMeet(SampleObject(written, 16), 1e-6));
+    double hole = INFINITY;
+    for (const Handle path : host::Members(written))
+      hole = std::min(hole, std::abs(SignedArea(path)));
+    EXPECT_NEAR(hole, grown, 2e-4);
+    ASSERT_TRUE(host::Undo());
+  }
+}
+
 }  // namespace
 }  // namespace kelvra
