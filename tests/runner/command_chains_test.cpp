@@ -9,7 +9,8 @@
 // chain shows itself as a job that `sarvello run` replays. SARVELLO_PROPERTY_CASES sets how many
 // chains run, and SARVELLO_CHAIN_FACES (sans, serif or script) keeps the lettering to one kind
 // of face, with seeds of its own; SARVELLO_CHAIN_TRACE=1 prints every line before it runs, so
-// that a chain that never ends shows its job too.
+// that a chain that never ends shows its job too. SARVELLO_CHAIN_REGIONS names a file that
+// takes the operands and results of every region command, for tools/check_region_results.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "host/entities.h"
+#include "host/selection.h"
 #include "host/state.h"
 #include "runner/command_table.h"
 #include "runner/drawing_order.h"
@@ -775,6 +777,148 @@ double DrawingOutlineLength() {
   return length;
 }
 
+// ---- The region commands' operands and results, for a check of their own ----
+
+/// The commands whose results are regions cut from their operands.
+bool MakesRegions(const std::string& command) {
+  static const char* const kRegionCommands[] = {
+      "MergeObjects", "DrawOutline", "DrawInline",     "BlockShadow",   "CastShadow",
+      "DropShadow",   "Stripe",      "GradientStripe", "RadientStripe", "CircularStripe",
+      "Difference",   "Intersect",   "GinsuCut"};
+  const std::string name = command.substr(0, command.find(' '));
+  return std::any_of(std::begin(kRegionCommands), std::end(kRegionCommands),
+                     [&](const char* region) { return name == region; });
+}
+
+std::string JsonString(const std::string& words) {
+  std::string out = "\"";
+  for (char c : words) {
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+void AppendExact(std::string& out, host::Point2D p) {
+  char text[80];
+  std::snprintf(text, sizeof text, " %.17g %.17g", p.x, p.y);
+  out += text;
+}
+
+/// A path as a JSON object: whether it is closed, and its exact path data.
+std::string LoopJson(Handle path) {
+  std::string data;
+  bool first = true;
+  for (Handle node : host::Members(path)) {
+    const host::EntityRecord& record = host::GetEntityRecord(node);
+    if (first) {
+      data += "M";
+      first = false;
+    } else if (const auto* curve = record.As<host::CurveControl>()) {
+      data += " C";
+      AppendExact(data, curve->control1);
+      AppendExact(data, curve->control2);
+    } else {
+      data += " L";
+    }
+    AppendExact(data, EndOf(record));
+  }
+  const bool closed = IsClosed(path);
+  if (closed) data += " Z";
+  return std::string("{\"closed\":") + (closed ? "true" : "false") + ",\"d\":\"" + data + "\"}";
+}
+
+/// The paths of an object, a text's glyphs copied as paths.
+void CollectLoops(Handle object, std::vector<std::string>& loops) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (record.IsContainer(host::SubKind::kPath)) {
+    loops.push_back(LoopJson(object));
+  } else if (record.IsContainer(host::SubKind::kText)) {
+    host::BeginCommand();
+    for (Handle copy : sarvello::test::CopyGlyphPaths(object)) CollectLoops(copy, loops);
+    host::ClearEntityList(host::lists::kFirstScratch);
+    host::EndCommand(true);
+  } else if (record.child != host::kNoHandle) {
+    for (Handle member : host::Members(object)) CollectLoops(member, loops);
+  }
+}
+
+/// Objects as a JSON list: each one's handle, the number of its layer in picture order, whether
+/// it is a text, and its loops.
+std::string ObjectsJson(const std::vector<Handle>& objects) {
+  const std::vector<LayerObjects> layers = DrawingLayers();
+  std::string out;
+  for (Handle object : objects) {
+    const auto layer = std::find_if(layers.begin(), layers.end(), [&](const LayerObjects& in) {
+      return std::find(in.objects.begin(), in.objects.end(), object) != in.objects.end();
+    });
+    std::vector<std::string> loops;
+    CollectLoops(object, loops);
+    const bool text = host::GetEntityRecord(object).IsContainer(host::SubKind::kText);
+    if (!out.empty()) out += ",";
+    out += "{\"handle\":";
+    out += std::to_string(object);
+    out += ",\"layer\":";
+    out += std::to_string(layer - layers.begin());
+    out += text ? ",\"text\":true" : ",\"text\":false";
+    out += ",\"loops\":[";
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      if (i > 0) out += ",";
+      out += loops[i];
+    }
+    out += "]}";
+  }
+  return "[" + out + "]";
+}
+
+std::string HandlesJson(const std::vector<Handle>& handles) {
+  std::string out;
+  for (Handle handle : handles) {
+    if (!out.empty()) out += ",";
+    out += std::to_string(handle);
+  }
+  return "[" + out + "]";
+}
+
+/// One step of a region command as a line of JSON: what it worked on (the selection, or with
+/// none the whole drawing, which the knife then cuts), taken before it runs, and then what it
+/// made and which of the objects before it are still there.
+class RegionStep {
+ public:
+  RegionStep() : before_(DrawingObjects()) {
+    const std::vector<Handle> selected = SelectedList();
+    selected_ = ObjectsJson(selected.empty() ? before_ : selected);
+  }
+
+  std::string Json(unsigned chain, const ChainStep& step, const std::string& job, bool done) const {
+    const std::vector<Handle> after = DrawingObjects();
+    std::vector<Handle> made;
+    std::vector<Handle> kept;
+    for (Handle object : after) {
+      const bool old = std::find(before_.begin(), before_.end(), object) != before_.end();
+      (old ? kept : made).push_back(object);
+    }
+    return "{\"chain\":" + std::to_string(chain) + ",\"done\":" + (done ? "true" : "false") +
+           ",\"command\":" + JsonString(step.command) + ",\"select\":" + JsonString(step.select) +
+           ",\"job\":" + JsonString(job) + ",\"operands\":" + selected_ +
+           ",\"made\":" + ObjectsJson(made) + ",\"kept\":" + HandlesJson(kept) + "}";
+  }
+
+ private:
+  static std::vector<Handle> SelectedList() {
+    std::vector<Handle> selected;
+    for (Handle object : host::SelectedObjects()) selected.push_back(object);
+    return selected;
+  }
+
+  std::string selected_;
+  std::vector<Handle> before_;
+};
+
 // ---- The chains ----
 
 unsigned ChainCount() {
@@ -854,10 +998,20 @@ class CommandChainTest : public sarvello::test::DocumentTest,
     if (!RunKept(step.select)) return false;
     const bool may_be_open = step.opens || HasOpenPath();
     const host::Box2D reach = Reach(lettering_, DrawingBox());
+    static const char* const regions_file = std::getenv("SARVELLO_CHAIN_REGIONS");
+    std::optional<RegionStep> region;
+    if (regions_file != nullptr && MakesRegions(step.command)) region.emplace();
     const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
     const Ran first = RunLine(step.command);
     const std::vector<std::string> after = DumpDocument(DumpHandles::kNamed);
     ++figures_.steps;
+    if (region) {
+      std::ofstream(regions_file, std::ios::app)
+          << region->Json(GetParam(), step,
+                          job_ + step.prepare + "\n" + step.select + "\n" + step.command,
+                          first.done)
+          << "\n";
+    }
     if (!first.done) {
       ++figures_.refused;
       EXPECT_EQ(DumpDifference(before, after), "") << "a failed step changed the drawing:\n"
