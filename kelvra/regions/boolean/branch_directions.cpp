@@ -110,8 +110,60 @@ std::optional<std::int32_t> StepElement(const PathRecord& path, std::int32_t slo
 
 double DirectionAngle(Point2D direction) { return Atan2Guarded(direction.y, direction.x, 0.0); }
 
+namespace {
+
+/// How much farther than the tolerance every two branches must lie apart for the turn order
+/// to be told without angles: far above the rounding of the angles and of the products.
+constexpr double kClearTurnMargin = 1e-9;
+
+/// The direction of a branch as a unit vector, or none where DirectionAngle would not measure
+/// it clearly: a vector near no length, or one too long for its length to be taken.
+std::optional<Point2D> ClearUnit(Point2D direction) {
+  const double length_sq = VectorLengthSquared(direction);
+  if (!(length_sq >= 2.0 * kAtanZeroSq) || !std::isfinite(length_sq)) return std::nullopt;
+  return direction / std::sqrt(length_sq);
+}
+
+/// Whether `w` lies on the counter-clockwise sweep from `p` to `q`. The answer holds for unit
+/// vectors that lie clearly apart, whichever way the crosses of nearly opposite ones round.
+bool OnSweepBetween(Point2D p, Point2D q, Point2D w) {
+  const bool after_p = Cross2D(p, w) > 0.0;
+  const bool before_q = Cross2D(w, q) > 0.0;
+  return Cross2D(p, q) >= 0.0 ? after_p && before_q : after_p || before_q;
+}
+
+/// TurnOrderTest's answer without angles, where every two of the branches lie apart by clearly
+/// more than the tolerance: then every gap between neighbouring angles does too, and only the
+/// order of the branches is left to tell. None where that is not clear.
+std::optional<MeetingKind> ClearTurnOrder(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
+                                          double tolerance) {
+  const double separation = tolerance + kClearTurnMargin;
+  if (!(separation > 0.0 && separation < 1.0)) return std::nullopt;
+  const std::optional<Point2D> a_back = ClearUnit(-1.0 * a_in);
+  const std::optional<Point2D> a_on = ClearUnit(a_out);
+  const std::optional<Point2D> b_back = ClearUnit(-1.0 * b_in);
+  const std::optional<Point2D> b_on = ClearUnit(b_out);
+  if (!a_back || !a_on || !b_back || !b_on) return std::nullopt;
+  const std::array<Point2D, 4> units = {*a_back, *a_on, *b_back, *b_on};
+  const double apart_cosine = std::cos(separation);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t j = i + 1; j < units.size(); ++j) {
+      if (!(Dot2D(units[i], units[j]) < apart_cosine)) return std::nullopt;
+    }
+  }
+  const bool alternate =
+      OnSweepBetween(*a_back, *a_on, *b_back) != OnSweepBetween(*a_back, *a_on, *b_on);
+  return alternate ? MeetingKind::kCross : MeetingKind::kTouch;
+}
+
+}  // namespace
+
 MeetingKind TurnOrderTest(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
                           double tolerance) {
+  if (const std::optional<MeetingKind> clear =
+          ClearTurnOrder(a_in, a_out, b_in, b_out, tolerance)) {
+    return *clear;
+  }
   std::array<AngleTag, 4> branches = {{
       {NormalizeAngle(Reversed(DirectionAngle(a_in))), kTagA},
       {NormalizeAngle(DirectionAngle(a_out)), kTagA},

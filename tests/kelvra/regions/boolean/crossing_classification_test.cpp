@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
@@ -36,6 +40,69 @@ TEST(TurnOrderTest, CrossesOnlyWhenTheBranchesAlternate) {
     EXPECT_EQ(TurnOrderTest(turned({1, 0}), turned({1, 0}), turned(down), turned(along), x),
               MeetingKind::kTouch)
         << angle;
+  }
+}
+
+/// The turn order told from the branches' angles, as TurnOrderTest states it.
+MeetingKind TurnOrderByAngles(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
+                              double tolerance) {
+  auto angle = [](Point2D v) {
+    return v.x * v.x + v.y * v.y >= kAtanZeroSq ? std::atan2(v.y, v.x) : 0.0;
+  };
+  auto back = [](double a) { return a < 0 ? a + kPi : a - kPi; };
+  std::array<std::pair<double, int>, 4> branches = {{{NormalizeAngle(back(angle(a_in))), 1},
+                                                     {NormalizeAngle(angle(a_out)), 1},
+                                                     {NormalizeAngle(back(angle(b_in))), 2},
+                                                     {NormalizeAngle(angle(b_out)), 2}}};
+  std::stable_sort(branches.begin(), branches.end(),
+                   [](const auto& p, const auto& q) { return p.first < q.first; });
+  for (std::size_t i = 0; i + 1 < branches.size(); ++i) {
+    if (!(branches[i + 1].first - branches[i].first > tolerance)) return MeetingKind::kTouch;
+  }
+  if (!(branches.front().first + kTwoPi - branches.back().first > tolerance)) {
+    return MeetingKind::kTouch;
+  }
+  const bool alternate =
+      branches[0].second != branches[1].second && branches[1].second != branches[2].second;
+  return alternate ? MeetingKind::kCross : MeetingKind::kTouch;
+}
+
+TEST(TurnOrderTest, AgreesWithTheAnglesWhereBranchesNearlyMeet) {
+  // A path running nearly straight through the point, crossed by another at angles about the
+  // tolerance, at right angles and nearly back along itself, all round the turn, and with
+  // branches of every length; then directions at random.
+  auto direction = [](double angle, double length) {
+    return Point2D{length * std::cos(angle), length * std::sin(angle)};
+  };
+  const std::vector<double> offsets = {
+      0.0,     x * (1 - 1e-7), x * (1 + 1e-7), 1.5 * x,       -x * (1 + 1e-7), 0.3,
+      kPi / 2, kPi - x,        kPi - 2 * x,    kPi + 1.5 * x, -kPi / 2};
+  for (const double base : {0.0, 1e-14, kPi / 2, kPi, kPi + 1e-14, 3.0, kTwoPi - 1e-14}) {
+    for (const double bend : {0.0, 0.5 * x, -2.0 * x}) {
+      for (const double into : offsets) {
+        for (const double out_of : offsets) {
+          for (const double length : {1.0, 1e-6, 1e5}) {
+            const Point2D a_in = direction(base, 1.0);
+            const Point2D a_out = direction(base + bend, length);
+            const Point2D b_in = direction(base + into, length);
+            const Point2D b_out = direction(base + into + out_of, 1.0);
+            EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, x),
+                      TurnOrderByAngles(a_in, a_out, b_in, b_out, x))
+                << base << " " << bend << " " << into << " " << out_of << " " << length;
+          }
+        }
+      }
+    }
+  }
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> any_angle(-kPi, kPi);
+  for (int i = 0; i < 20000; ++i) {
+    const Point2D a_in = direction(any_angle(random), 1.0);
+    const Point2D a_out = direction(any_angle(random), 2.0);
+    const Point2D b_in = direction(any_angle(random), 0.5);
+    const Point2D b_out = direction(any_angle(random), 1.0);
+    EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, x),
+              TurnOrderByAngles(a_in, a_out, b_in, b_out, x));
   }
 }
 
