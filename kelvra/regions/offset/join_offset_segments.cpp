@@ -1,5 +1,6 @@
 #include "kelvra/regions/offset/join_offset_segments.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <utility>
@@ -24,21 +25,28 @@ std::size_t Room(std::size_t count) {
   return static_cast<std::size_t>(kGrowthRoom * static_cast<double>(count));
 }
 
-/// What closes one corner: up to two connectors, and whether a mitre moved a point.
+/// What closes one corner: up to two connectors, held in the record rather than on the heap, as
+/// nearly every corner of an offset has one; and whether a mitre moved a point.
 struct Corner {
-  std::vector<Segment> connectors;
+  std::array<Segment, 2> held = {Line{}, Line{}};
+  std::size_t count = 0;
   bool mitre_applied = false;
+
+  void Add(const Segment& connector) { held[count++] = connector; }
+  std::span<const Segment> connectors() const { return {held.data(), count}; }
 };
 
-/// The lines of an arc-to-arc mitre: from the first arc's end to the tangents' meeting and on to
-/// the next arc's start. A meeting no further from either end than a gap that needs no
+/// Adds the lines of an arc-to-arc mitre: from the first arc's end to the tangents' meeting and
+/// on to the next arc's start. A meeting no further from either end than a gap that needs no
 /// connector leaves a leg of no length, which the curve refit cannot measure; the corner is
 /// then the one line across the gap, which has a length since the gap needed a connector.
-std::vector<Segment> ArcMitreLines(Point2D end, Point2D meeting, Point2D start) {
+void AddArcMitreLines(Point2D end, Point2D meeting, Point2D start, Corner& corner) {
   if (DistSquared(end, meeting) <= kNoGapSq || DistSquared(meeting, start) <= kNoGapSq) {
-    return {BevelJoin(end, start)};
+    corner.Add(BevelJoin(end, start));
+    return;
   }
-  return {BevelJoin(end, meeting), BevelJoin(meeting, start)};
+  corner.Add(BevelJoin(end, meeting));
+  corner.Add(BevelJoin(meeting, start));
 }
 
 /// Where two moved elements cross, on both of them.
@@ -138,22 +146,27 @@ Result<Corner> SegmentJoiner::MakeCorner(Segment& current, Segment& next) const 
                                   ? RoundOrBevel(current, next, gap_sq)
                                   : Result<Segment>(BevelJoin(current.end(), next.start()));
   if (!connector) return connector.code();
-  return Corner{{*connector}, false};
+  Corner corner;
+  corner.Add(*connector);
+  return corner;
 }
 
-/// The line across what a line-arc mitre leaves between the line's moved end and the arc. A
-/// meeting within the no-gap distance of the arc would leave a line of no length, a stray node
-/// in the cut: the line's moved end goes onto the arc's instead, and the corner needs nothing.
-std::vector<Segment> LineArcMitreConnectors(Line& line, const Arc& arc, bool line_first) {
+/// Adds the line across what a line-arc mitre leaves between the line's moved end and the arc.
+/// A meeting within the no-gap distance of the arc would leave a line of no length, a stray
+/// node in the cut: the line's moved end goes onto the arc's instead, and the corner needs
+/// nothing.
+void AddLineArcMitreConnector(Line& line, const Arc& arc, bool line_first, Corner& corner) {
   const Point2D end = line_first ? line.end : arc.end;
   const Point2D start = line_first ? arc.start : line.start;
-  if (DistSquared(end, start) > kNoGapSq) return {BevelJoin(end, start)};
+  if (DistSquared(end, start) > kNoGapSq) {
+    corner.Add(BevelJoin(end, start));
+    return;
+  }
   if (line_first) {
     line.end = start;
   } else {
     line.start = end;
   }
-  return {};
 }
 
 Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, double gap_sq) const {
@@ -163,7 +176,7 @@ Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, doubl
     Line second = *next.line();
     corner.mitre_applied = MitreLines(first.start, first.end, second.start, second.end);
     if (!corner.mitre_applied) {
-      corner.connectors.push_back(BevelJoin(first.end, second.start));
+      corner.Add(BevelJoin(first.end, second.start));
     }
     current = first;
     next = second;
@@ -174,7 +187,7 @@ Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, doubl
     if (!meeting) return meeting.code();
     if (*meeting) {
       corner.mitre_applied = true;
-      corner.connectors = ArcMitreLines(current.end(), **meeting, next.start());
+      AddArcMitreLines(current.end(), **meeting, next.start(), corner);
       return corner;
     }
   } else {
@@ -186,14 +199,14 @@ Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, doubl
     if (!applied) return applied.code();
     if (*applied) {
       corner.mitre_applied = true;
-      corner.connectors = LineArcMitreConnectors(line, arc, line_first);
+      AddLineArcMitreConnector(line, arc, line_first, corner);
       line_segment = line;
       return corner;
     }
   }
   const Result<Segment> connector = RoundOrBevel(current, next, gap_sq);
   if (!connector) return connector.code();
-  corner.connectors.push_back(*connector);
+  corner.Add(*connector);
   return corner;
 }
 
@@ -247,7 +260,8 @@ Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Se
     const Result<Corner> corner = joiner.MakeCorner(current, elements[(index + 1) % count]);
     if (!corner) return corner.code();
     joined.push_back(current);
-    joined.insert(joined.end(), corner->connectors.begin(), corner->connectors.end());
+    const std::span<const Segment> connectors = corner->connectors();
+    joined.insert(joined.end(), connectors.begin(), connectors.end());
   }
   if (join.open) joined.push_back(elements.back());
   if (!join.open) joined.front() = elements.front();
