@@ -30,12 +30,6 @@ constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
 
-/// |TurnAngle(u, v)| < limit, told by a cosine where that is clear.
-bool TurnBelow(Point2D u, Point2D v, double limit) {
-  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
-  return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
-}
-
 /// The unit tangent there, or (0, 0) when the element and all within reach are points: the
 /// path's own, as EvalPathAt gives it, read from the element at hand unless that has none.
 Point2D TangentOrNone(const PathRecord& path, bool valid, const Segment& element, std::int32_t slot,

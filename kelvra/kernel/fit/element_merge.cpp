@@ -136,7 +136,7 @@ MergeResult MergeLines(const Line& a, const Line& b, double tolerance) {
   const Result<Point2D> back = UnitVectorBetween(p1, p0);
   const Result<Point2D> on = UnitVectorBetween(p1, p2);
   if (!back || !on) return std::optional<Segment>{Line{p0, p2}};
-  if (std::fabs(TurnAngle(*back, *on)) < kStraightJunction) return std::optional<Segment>{};
+  if (TurnBelow(*back, *on, kStraightJunction)) return std::optional<Segment>{};
   if (ProjectPointOnSegment(p1, p0, p2).distance > tolerance) return std::optional<Segment>{};
   return std::optional<Segment>{Line{p0, p2}};
 }

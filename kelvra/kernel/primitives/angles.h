@@ -57,6 +57,11 @@ inline bool TurnWithin(Point2D u, Point2D v, double limit) {
   const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
   return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) <= limit;
 }
+/// |TurnAngle(u, v)| < limit, told by a cosine where that is clear.
+inline bool TurnBelow(Point2D u, Point2D v, double limit) {
+  const std::optional<bool> beyond = TurnClearlyBeyond(u, v, std::cos(limit));
+  return beyond ? !*beyond : std::fabs(TurnAngle(u, v)) < limit;
+}
 /// The unsigned angle between u and v, in [0, pi]; kUndecided when either has no length.
 Result<double> AngleBetweenVectors(Point2D u, Point2D v);
 
