@@ -112,9 +112,11 @@ double DirectionAngle(Point2D direction) { return Atan2Guarded(direction.y, dire
 
 namespace {
 
-/// How much farther than the tolerance every two branches must lie apart for the turn order
-/// to be told without angles: far above the rounding of the angles and of the products.
-constexpr double kClearTurnMargin = 1e-9;
+/// How far below the cosine of the tolerance the cosine of every two branches must lie for the
+/// turn order to be told without angles: the product of two unit vectors rounds by a few units
+/// of 1e-16, and near a cosine of 1 that is an angle of 1e-8 (the tolerance of some callers),
+/// so the margin is taken on the cosine, far above that rounding, not on the angle.
+constexpr double kClearCosineMargin = 1e-12;
 
 /// The direction of a branch as a unit vector, or none where DirectionAngle would not measure
 /// it clearly: a vector near no length, or one too long for its length to be taken.
@@ -137,15 +139,14 @@ bool OnSweepBetween(Point2D p, Point2D q, Point2D w) {
 /// order of the branches is left to tell. None where that is not clear.
 std::optional<MeetingKind> ClearTurnOrder(Point2D a_in, Point2D a_out, Point2D b_in, Point2D b_out,
                                           double tolerance) {
-  const double separation = tolerance + kClearTurnMargin;
-  if (!(separation > 0.0 && separation < 1.0)) return std::nullopt;
+  if (!(tolerance >= 0.0 && tolerance < 1.0)) return std::nullopt;
   const std::optional<Point2D> a_back = ClearUnit(-1.0 * a_in);
   const std::optional<Point2D> a_on = ClearUnit(a_out);
   const std::optional<Point2D> b_back = ClearUnit(-1.0 * b_in);
   const std::optional<Point2D> b_on = ClearUnit(b_out);
   if (!a_back || !a_on || !b_back || !b_on) return std::nullopt;
   const std::array<Point2D, 4> units = {*a_back, *a_on, *b_back, *b_on};
-  const double apart_cosine = std::cos(separation);
+  const double apart_cosine = std::cos(tolerance) - kClearCosineMargin;
   for (std::size_t i = 0; i < units.size(); ++i) {
     for (std::size_t j = i + 1; j < units.size(); ++j) {
       if (!(Dot2D(units[i], units[j]) < apart_cosine)) return std::nullopt;

@@ -70,39 +70,43 @@ MeetingKind TurnOrderByAngles(Point2D a_in, Point2D a_out, Point2D b_in, Point2D
 TEST(TurnOrderTest, AgreesWithTheAnglesWhereBranchesNearlyMeet) {
   // A path running nearly straight through the point, crossed by another at angles about the
   // tolerance, at right angles and nearly back along itself, all round the turn, and with
-  // branches of every length; then directions at random.
+  // branches of every length; then directions at random. The classifier's tolerance, and the
+  // finest that a caller passes, where the products of unit vectors round at about the angle.
   auto direction = [](double angle, double length) {
     return Point2D{length * std::cos(angle), length * std::sin(angle)};
   };
-  const std::vector<double> offsets = {
-      0.0,     x * (1 - 1e-7), x * (1 + 1e-7), 1.5 * x,       -x * (1 + 1e-7), 0.3,
-      kPi / 2, kPi - x,        kPi - 2 * x,    kPi + 1.5 * x, -kPi / 2};
-  for (const double base : {0.0, 1e-14, kPi / 2, kPi, kPi + 1e-14, 3.0, kTwoPi - 1e-14}) {
-    for (const double bend : {0.0, 0.5 * x, -2.0 * x}) {
-      for (const double into : offsets) {
-        for (const double out_of : offsets) {
-          for (const double length : {1.0, 1e-6, 1e5}) {
-            const Point2D a_in = direction(base, 1.0);
-            const Point2D a_out = direction(base + bend, length);
-            const Point2D b_in = direction(base + into, length);
-            const Point2D b_out = direction(base + into + out_of, 1.0);
-            EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, x),
-                      TurnOrderByAngles(a_in, a_out, b_in, b_out, x))
-                << base << " " << bend << " " << into << " " << out_of << " " << length;
+  for (const double t : {x, 1e-8}) {
+    SCOPED_TRACE(t);
+    const std::vector<double> offsets = {
+        0.0,     t * (1 - 1e-7), t * (1 + 1e-7), 1.5 * t,       -t * (1 + 1e-7), 0.3,
+        kPi / 2, kPi - t,        kPi - 2 * t,    kPi + 1.5 * t, -kPi / 2};
+    for (const double base : {0.0, 1e-14, kPi / 2, kPi, kPi + 1e-14, 3.0, kTwoPi - 1e-14}) {
+      for (const double bend : {0.0, 0.5 * t, -2.0 * t}) {
+        for (const double into : offsets) {
+          for (const double out_of : offsets) {
+            for (const double length : {1.0, 1e-6, 1e5}) {
+              const Point2D a_in = direction(base, 1.0);
+              const Point2D a_out = direction(base + bend, length);
+              const Point2D b_in = direction(base + into, length);
+              const Point2D b_out = direction(base + into + out_of, 1.0);
+              EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, t),
+                        TurnOrderByAngles(a_in, a_out, b_in, b_out, t))
+                  << base << " " << bend << " " << into << " " << out_of << " " << length;
+            }
           }
         }
       }
     }
-  }
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> any_angle(-kPi, kPi);
-  for (int i = 0; i < 20000; ++i) {
-    const Point2D a_in = direction(any_angle(random), 1.0);
-    const Point2D a_out = direction(any_angle(random), 2.0);
-    const Point2D b_in = direction(any_angle(random), 0.5);
-    const Point2D b_out = direction(any_angle(random), 1.0);
-    EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, x),
-              TurnOrderByAngles(a_in, a_out, b_in, b_out, x));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> any_angle(-kPi, kPi);
+    for (int i = 0; i < 20000; ++i) {
+      const Point2D a_in = direction(any_angle(random), 1.0);
+      const Point2D a_out = direction(any_angle(random), 2.0);
+      const Point2D b_in = direction(any_angle(random), 0.5);
+      const Point2D b_out = direction(any_angle(random), 1.0);
+      EXPECT_EQ(TurnOrderTest(a_in, a_out, b_in, b_out, t),
+                TurnOrderByAngles(a_in, a_out, b_in, b_out, t));
+    }
   }
 }
 
