@@ -42,6 +42,26 @@ void FlattenRegionTree(RegionList& list) {
   list = std::move(flat);
 }
 
+void FlattenRegionTreeByDirection(RegionList& list) {
+  RegionList work = std::move(list);
+  RegionList flat;
+  while (std::unique_ptr<RegionRecord> region = work.pop_front()) {
+    const bool hole = region->area > 0.0;
+    RegionList lifted;
+    for (RegionRecord* child : region->children) {
+      if ((child->area > 0.0) == hole) {
+        lifted.push_back(region->children.remove(child));
+      } else {
+        lifted.splice(std::move(child->children));
+      }
+    }
+    lifted.splice(std::move(work));
+    work = std::move(lifted);
+    flat.push_back(std::move(region));
+  }
+  list = std::move(flat);
+}
+
 namespace {
 
 void SeparateOpenPathsInto(RegionList& list, RegionList& open) {

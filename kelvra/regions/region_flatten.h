@@ -20,6 +20,13 @@ void FlattenRegionList(RegionList& list);
 /// top-level regions following their outline, and so on down the tree.
 void FlattenRegionTree(RegionList& list);
 
+/// Lifts every region that is not a hole of its parent: each region keeps as its holes the
+/// children that run against its direction, and a child that runs with it (another shape lying
+/// over it, such as a letter's band drawn within the letter) becomes a top-level region with
+/// its own holes, as the islands inside the holes do. The lifted regions follow their parent,
+/// in the order of the tree. An outline runs at or below 0 in area, a hole above it.
+void FlattenRegionTreeByDirection(RegionList& list);
+
 /// Takes every open region (with its subtree) from any depth below closed regions, in the order
 /// of a depth-first walk; closed regions keep their places.
 RegionList SeparateOpenPaths(RegionList& list);

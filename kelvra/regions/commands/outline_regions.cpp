@@ -143,8 +143,11 @@ bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double 
 /// counter, or a neighbour's tail running into it). A shape's offset is its outline's with its
 /// own holes' cut out of it; welded as one flat list, a hole's offset would cut into every
 /// outline that it crosses, and an outline that covers it would fill it. So each shape is
-/// offset and welded with its holes first, and the shapes are welded together after. None when
-/// no hole is within reach of another shape: the whole list is then welded at once.
+/// offset and welded with its holes first, and the shapes are welded together after. A shape
+/// drawn within another of its direction is no hole of it: it is a shape of its own, and its
+/// holes are its own (a dot's band within the dot: were its hole taken for an island, its grown
+/// offset would cut the dot's inline away). None when no hole is within reach of another shape:
+/// the whole list is then welded at once.
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
@@ -152,7 +155,7 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
   if (const Code code = NestRegions({RegionRelation, HostProgress()}, shapes); Failed(code)) {
     return code;
   }
-  FlattenRegionTree(shapes);
+  FlattenRegionTreeByDirection(shapes);
   if (!AnyHoleWithinReach(shapes, open, std::abs(args.distance))) {
     return std::optional<RegionList>{};
   }

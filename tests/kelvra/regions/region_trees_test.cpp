@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/attribute_groups.h"
@@ -172,6 +174,25 @@ TEST(FlattenRegions, ThreeWaysOfLiftingAFourLevelTree) {
     EXPECT_EQ(region->children.size(), 1u);
     EXPECT_TRUE(region->children.front()->children.empty());
   }
+}
+
+TEST(FlattenRegions, ByDirectionAShapeWithinAShapeKeepsItsOwnHoles) {
+  // Outline 8 with another outline 6 drawn within it, whose hole 4 holds an island 2; then 20.
+  std::unique_ptr<RegionRecord> inner;
+  for (const auto& [side, clockwise] :
+       {std::pair{2.0, false}, {4.0, true}, {6.0, false}, {8.0, false}}) {
+    auto region = CentredSquare(side, clockwise);
+    if (inner) region->children.push_back(std::move(inner));
+    inner = std::move(region);
+  }
+  RegionList list(std::move(inner));
+  list.push_back(CentredSquare(20));
+  FlattenRegionTreeByDirection(list);
+  ASSERT_EQ(Sides(list), (std::vector<double>{8, 6, 2, 20}));
+  EXPECT_TRUE(list.front()->children.empty());
+  const RegionRecord* shape = list.next_of(list.front());
+  ASSERT_EQ(Sides(shape->children), std::vector<double>{4});
+  EXPECT_TRUE(shape->children.front()->children.empty());
 }
 
 TEST(SeparateOpenPaths, OpenRegionsLeaveFromAnyDepthWithTheirChildren) {

@@ -696,5 +696,127 @@ TEST_F(OutlineCommandTest, AHoleGrownPastASlightTurnDoesNotFoldBackOnItself) {
   }
 }
 
+/// The area that a closed polyline keeps when each edge moves in by `d`, the moved edges meeting
+/// where the outline turns inward and going round an arc of radius `d` where it turns outward:
+/// its area less its length times d, plus at each inward turn the square that the strips of both
+/// edges take twice, d² tan(turn / 2), less at each outward turn the sector that neither strip
+/// takes, d² turn / 2. It holds while every moved edge keeps a length; a curve sampled finely
+/// gives its limit.
+double InlineArea(const std::vector<Point2D>& points, double d) {
+  std::vector<Point2D> loop;
+  for (const Point2D& p : points) {
+    if (loop.empty() || host::PointDistance(p, loop.back()) > 1e-12) loop.push_back(p);
+  }
+  while (loop.size() > 1 && host::PointDistance(loop.front(), loop.back()) <= 1e-12) {
+    loop.pop_back();
+  }
+  const auto [area, length] = PolygonAreaAndLength(loop);
+  double twice_signed = 0.0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    twice_signed += host::Cross2D(loop[i], loop[(i + 1) % loop.size()]);
+  }
+  const double inward = twice_signed > 0.0 ? 1.0 : -1.0;
+  double kept = area - length * d;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const Point2D a = loop[(i + loop.size() - 1) % loop.size()];
+    const Point2D b = loop[i];
+    const Point2D c = loop[(i + 1) % loop.size()];
+    const Point2D in{b.x - a.x, b.y - a.y};
+    const Point2D out{c.x - b.x, c.y - b.y};
+    const double turn = inward * std::atan2(host::Cross2D(in, out), in.x * out.x + in.y * out.y);
+    kept += turn > 0.0 ? d * d * std::tan(0.5 * turn) : 0.5 * d * d * turn;
+  }
+  return kept;
+}
+
+/// A circle of four cubics, counter-clockwise or clockwise.
+std::string CirclePath(Point2D centre, double r, bool counter_clockwise) {
+  const double k = 0.5523 * r;
+  const double s = counter_clockwise ? 1.0 : -1.0;
+  const auto at = [&](double dx, double dy) {
+    return std::to_string(centre.x + dx) + " " + std::to_string(centre.y + s * dy) + " ";
+  };
+  return "M " + at(r, 0) + "C " + at(r, k) + at(k, r) + at(0, r) + "C " + at(-k, r) + at(-r, k) +
+         at(-r, 0) + "C " + at(-r, -k) + at(-k, -r) + at(0, -r) + "C " + at(k, -r) + at(r, -k) +
+         at(r, 0) + "Z";
+}
+
+// Lettering outlined, its band kept, then inlined with it: the band's outline lies on the
+// letter's or just within it, and its hole, grown by the inline, reaches past the letter's
+// inline. Taken for an island inside the letter, that hole cut the inline of the dot of an i
+// away. Welded, a shape and a band within it cover the shape alone, so the inline is the
+// shape's, whether written alone or as a band from the shape.
+TEST_F(OutlineCommandTest, AShapeInlinedWithABandWithinItKeepsItsOwnInline) {
+  constexpr double kDistance = 0.02;
+  const Point2D centre{1, 1};
+  const std::string disc = CirclePath(centre, 1.0, true);
+  const std::string ring =
+      CirclePath(centre, 1.0 - 1e-4, true) + " " + CirclePath(centre, 0.97, false);
+  struct Case {
+    const char* name;
+    bool letter;  // else a disc and a ring drawn just within its edge, each path's own direction
+    bool contour_only;
+  };
+  const Case cases[] = {
+      {"a disc and a ring, contour", false, true},
+      {"a disc and a ring, band", false, false},
+      {"a serif i and its band, contour", true, true},
+      {"a serif i and its band, band", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Handle shape = 0;
+    Handle band = 0;
+    params_ = {};
+    if (c.letter) {
+      shape = DrawWord("i", {.font = "DejaVu Serif", .height = 1.5});
+      ASSERT_NE(shape, 0u);
+      SelectOnly(shape);
+      params_.distance = 0.03;
+      params_.corner = kBevel;
+      params_.keep_objects = true;
+      ASSERT_EQ(Inline(), 1);
+      band = host::GetEntityRecord(CurrentLayer()).last;
+    } else {
+      shape = DrawPath(disc);
+      band = DrawPath(ring);
+      params_.orient = false;
+    }
+    ASSERT_NE(band, shape);
+    // Each loop's area and the slack it is allowed: the arcs and refits of the run stray from
+    // the curves by its tolerance, 0.001 here, so an area by the loop's length times that.
+    std::vector<std::pair<double, double>> expected;
+    for (const std::vector<Point2D>& loop : SampleObject(shape, 256)) {
+      const auto [area, length] = PolygonAreaAndLength(loop);
+      expected.emplace_back(InlineArea(loop, kDistance), 1e-3 * length);
+      if (!c.contour_only) expected.emplace_back(area, 1e-3 * length);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    Select({shape, band});
+    params_.distance = kDistance;
+    params_.corner = kRound;
+    params_.weld = true;
+    params_.keep_objects = true;
+    params_.contour_only = c.contour_only;
+    ASSERT_EQ(Inline(), 1);
+    const Handle written = host::GetEntityRecord(CurrentLayer()).last;
+    std::vector<double> areas;
+    if (written != band) {
+      for (const Handle path : host::Members(written)) {
+        areas.push_back(std::abs(SignedArea(path)));
+      }
+      ASSERT_TRUE(host::Undo());
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(areas.size(), expected.size()); ++i) {
+      EXPECT_NEAR(areas[i], expected[i].first, expected[i].second);
+    }
+    host::DeleteEntity(shape);
+    host::DeleteEntity(band);
+  }
+}
+
 }  // namespace
 }  // namespace kelvra
