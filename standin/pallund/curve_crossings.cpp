@@ -166,8 +166,10 @@ struct Search {
 std::optional<SegmentHit> Polish(const Cubic& first, const Cubic& second, double s, double u,
                                  double scale) {
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const Point2D f = first.At(s) - second.At(u);
-    if (Length(f) <= kOnBothCurves * scale) break;
+    const Point2D a = first.At(s);
+    const Point2D f = a - second.At(u);
+    // Settled on both: the test after the steps would measure the same distance again.
+    if (Length(f) <= kOnBothCurves * scale) return SegmentHit{s, u, a};
     const Point2D da = first.DerivativeAt(s);
     const Point2D db = second.DerivativeAt(u);
     const double determinant = Cross2D(db, da);
