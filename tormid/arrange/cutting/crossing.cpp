@@ -664,11 +664,15 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, con
   if (candidates.empty()) return lists.ordered;
   // Visited in ascending parameter on A; a second candidate at the same place is the same
   // crossing seen from another segment of B.
+  std::vector<Candidate>& ordered = lists.ordered;
+  double previous = -0.01;
+  if (candidates.size() == 1) {  // most segments: the search below would take it alone
+    if (candidates.front().ta > previous) ordered.push_back(candidates.front());
+    return ordered;
+  }
   std::vector<double>& parameters = lists.parameters;
   parameters.clear();
   for (const Candidate& candidate : candidates) parameters.push_back(candidate.ta);
-  std::vector<Candidate>& ordered = lists.ordered;
-  double previous = -0.01;
   while (std::optional<std::size_t> next = host::NextCrossingByParameter(parameters, 0, previous)) {
     ordered.push_back(candidates[*next]);
     previous = parameters[*next];
