@@ -37,8 +37,9 @@ struct Place {
 };
 
 /// A place on A, or on B: where a loop is cut at its start, A is cut open there (all of it
-/// follows the place) and so is B.
-Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) {
+/// follows the place) and so is B. Taken for every candidate of a scan, so made in place.
+[[gnu::always_inline]] inline Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t,
+                                            Point2D p) {
   const Cubic curve = piece.Segment(segment);
   Place place{false, 0, segment, t};
   if (t <= 0.0 || host::IsSamePoint(p, curve.p0)) {
@@ -232,8 +233,9 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
 }
 
 /// The origins of the segments in and out of a place, as HalfEdgesAt takes them; none at the
-/// ends of an open piece.
-std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece, const Place& place) {
+/// ends of an open piece. Asked of every candidate of a scan, so made in place.
+[[gnu::always_inline]] inline std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece,
+                                                                             const Place& place) {
   const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
   if (!place.vertex)
     return std::array<Origin, 2>{notes[place.segment].origin, notes[place.segment].origin};
