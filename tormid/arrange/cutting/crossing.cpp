@@ -100,7 +100,10 @@ struct HalfEdge {
   mutable std::optional<double> bend{};
 };
 
-HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+/// The way forwards and the way back along a piece from a place: measured for the four ways of
+/// every candidate that its origins leave open, so made in place.
+[[gnu::always_inline]] inline HalfEdge Forward(const CurveSlot& piece, std::size_t segment,
+                                               double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
@@ -113,7 +116,8 @@ HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D 
           .toward = t + kBendStep * (1.0 - t)};
 }
 
-HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+[[gnu::always_inline]] inline HalfEdge Backward(const CurveSlot& piece, std::size_t segment,
+                                                double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
