@@ -74,8 +74,8 @@ bool ControlBoxesMeet(const Box2D& a, const Box2D& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 
-/// How far the control points stray from the chord.
-double Flatness(const Cubic& c) {
+/// How far the control points stray from the chord. Made in place in the search.
+[[gnu::always_inline]] inline double Flatness(const Cubic& c) {
   const Point2D chord = c.p3 - c.p0;
   const double length = Length(chord);
   if (length == 0.0) return std::max(PointDistance(c.p0, c.p1), PointDistance(c.p0, c.p2));
@@ -166,8 +166,10 @@ struct Search {
 std::optional<SegmentHit> Polish(const Cubic& first, const Cubic& second, double s, double u,
                                  double scale) {
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const Point2D f = first.At(s) - second.At(u);
-    if (Length(f) <= kOnBothCurves * scale) break;
+    const Point2D a = first.At(s);
+    const Point2D f = a - second.At(u);
+    // Settled on both: the test after the steps would measure the same distance again.
+    if (Length(f) <= kOnBothCurves * scale) return SegmentHit{s, u, a};
     const Point2D da = first.DerivativeAt(s);
     const Point2D db = second.DerivativeAt(u);
     const double determinant = Cross2D(db, da);
@@ -214,8 +216,9 @@ void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
 /// it lies farther. Samples rule out most points at once; Newton's method settles the rest.
 /// True when p lies farther than `near` from the hull of the cubic's control points, measured
-/// across and along its chord, with room for the rounding of the points on the curve.
-bool FarFromHull(const Cubic& curve, Point2D p, double near) {
+/// across and along its chord, with room for the rounding of the points on the curve. Made in
+/// place where ends are looked for on the other curve.
+[[gnu::always_inline]] inline bool FarFromHull(const Cubic& curve, Point2D p, double near) {
   const Point2D chord = curve.p3 - curve.p0;
   const double length = Length(chord);
   if (!(length > 0.0) || !std::isfinite(length)) return false;
@@ -381,8 +384,9 @@ double Magnitude(const Cubic& first, const Cubic& second) {
 /// lies within half of `same` of `known`: each arm of one keeps a clear angle to each arm of the
 /// other, so the curves meet only near their apexes, and a point that Newton's method could
 /// polish (and snap to an end) lies so close to `known` that it would be dropped as that crossing.
-bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b, double scale, double same,
-                  double magnitude) {
+/// Made in place: it is asked of most pairs that share an end.
+[[gnu::always_inline]] inline bool MeetOnlyNear(Point2D known, const Arms& a, const Arms& b,
+                                                double scale, double same, double magnitude) {
   const double least = 1e-9 * magnitude;
   std::array<standin::pallund::ArmSector, 2> sectors_a{};
   std::array<standin::pallund::ArmSector, 2> sectors_b{};

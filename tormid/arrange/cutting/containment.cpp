@@ -136,8 +136,9 @@ double BoxArea(const Box2D& box) { return box.IsEmpty() ? 0.0 : box.Width() * bo
 
 namespace {
 
-/// The box of a cubic's control points, which holds the curve.
-Box2D ControlBox(const Cubic& curve) {
+/// The box of a cubic's control points, which holds the curve. Taken for every segment that a
+/// ray passes, so made in place.
+[[gnu::always_inline]] inline Box2D ControlBox(const Cubic& curve) {
   Box2D box = host::MinMaxOfPoints(curve.p0, curve.p1);
   host::ExtendBBox(curve.p2, box);
   host::ExtendBBox(curve.p3, box);
@@ -224,7 +225,8 @@ Container::Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cac
   }
 }
 
-Box2D Container::SegmentBox(std::size_t k) const {
+// Asked of every segment that a ray passes, so made in place.
+[[gnu::always_inline]] inline Box2D Container::SegmentBox(std::size_t k) const {
   // The flattening's points lie on the curve, and its edges between them.
   if (!notes_.empty() && notes_[k].measured) return notes_[k].box.Grown(kBoxSlack);
   return ControlBox(Segment(k));

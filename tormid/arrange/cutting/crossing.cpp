@@ -37,8 +37,9 @@ struct Place {
 };
 
 /// A place on A, or on B: where a loop is cut at its start, A is cut open there (all of it
-/// follows the place) and so is B.
-Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t, Point2D p) {
+/// follows the place) and so is B. Taken for every candidate of a scan, so made in place.
+[[gnu::always_inline]] inline Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t,
+                                            Point2D p) {
   const Cubic curve = piece.Segment(segment);
   Place place{false, 0, segment, t};
   if (t <= 0.0 || host::IsSamePoint(p, curve.p0)) {
@@ -99,7 +100,10 @@ struct HalfEdge {
   mutable std::optional<double> bend{};
 };
 
-HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+/// The way forwards and the way back along a piece from a place: measured for the four ways of
+/// every candidate that its origins leave open, so made in place.
+[[gnu::always_inline]] inline HalfEdge Forward(const CurveSlot& piece, std::size_t segment,
+                                               double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p3 - p;
@@ -112,7 +116,8 @@ HalfEdge Forward(const CurveSlot& piece, std::size_t segment, double t, Point2D 
           .toward = t + kBendStep * (1.0 - t)};
 }
 
-HalfEdge Backward(const CurveSlot& piece, std::size_t segment, double t, Point2D p, bool of_a) {
+[[gnu::always_inline]] inline HalfEdge Backward(const CurveSlot& piece, std::size_t segment,
+                                                double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
   if (host::VectorLengthSquared(direction) == 0.0) direction = c.p0 - p;
@@ -232,8 +237,9 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
 }
 
 /// The origins of the segments in and out of a place, as HalfEdgesAt takes them; none at the
-/// ends of an open piece.
-std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece, const Place& place) {
+/// ends of an open piece. Asked of every candidate of a scan, so made in place.
+[[gnu::always_inline]] inline std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece,
+                                                                             const Place& place) {
   const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
   if (!place.vertex)
     return std::array<Origin, 2>{notes[place.segment].origin, notes[place.segment].origin};
@@ -664,11 +670,15 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, con
   if (candidates.empty()) return lists.ordered;
   // Visited in ascending parameter on A; a second candidate at the same place is the same
   // crossing seen from another segment of B.
+  std::vector<Candidate>& ordered = lists.ordered;
+  double previous = -0.01;
+  if (candidates.size() == 1) {  // most segments: the search below would take it alone
+    if (candidates.front().ta > previous) ordered.push_back(candidates.front());
+    return ordered;
+  }
   std::vector<double>& parameters = lists.parameters;
   parameters.clear();
   for (const Candidate& candidate : candidates) parameters.push_back(candidate.ta);
-  std::vector<Candidate>& ordered = lists.ordered;
-  double previous = -0.01;
   while (std::optional<std::size_t> next = host::NextCrossingByParameter(parameters, 0, previous)) {
     ordered.push_back(candidates[*next]);
     previous = parameters[*next];

@@ -44,7 +44,9 @@ struct CrossingState {
     /// solved yet. They stay where they are until the next new pair is solved.
     template <class Solve>
     std::span<const host::SegmentHit> Get(const PairKey& key, Solve&& solve) {
-      const std::size_t hash = HashPointBits(key);
+      // The ends of the two segments tell their pairs apart; the whole key is compared.
+      const std::size_t hash =
+          HashPointBits(std::array<Point2D, 4>{key[0], key[3], key[4], key[7]});
       const std::size_t slot = SlotFor(key, hash);
       if (table_[slot] != 0) return Hits(entries_[table_[slot] - 1]);
       return Add(slot, key, hash, solve());
