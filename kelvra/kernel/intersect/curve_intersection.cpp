@@ -408,7 +408,7 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol, const P
   if (!IsFinite(a) || !IsFinite(b)) return Code::kBadArgument;
   const Box2D box_a = ControlBox(a);
   const Box2D box_b = ControlBox(b);
-  if (!host::BoxesOverlap(box_a, box_b)) {
+  if (!BoxesWithinMargin(box_a, box_b, tol)) {
     if (NoLargerThan(box_a, tol) || NoLargerThan(box_b, tol)) {
       return Hits{{}, HitKind::kDegenerate};
     }

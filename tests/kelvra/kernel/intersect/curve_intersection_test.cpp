@@ -271,6 +271,25 @@ TEST(IntersectCurves, ShallowCrossingNearTheCurvesEndsIsOneHit) {
   }
 }
 
+// Two upright edges drawn as cubics with their controls at the thirds, sharing the stretch
+// from y = 0.55 to 1.2, side by side or on each other: each box has no width, and side by side
+// they lie apart by less than the tolerance. Either way the two ends of the stretch are where
+// the curves meet.
+TEST(IntersectCurves, StraightCurvesAHairApartShareTheirStretch) {
+  const Cubic upper{{2.5, 2.05}, {2.5, 1.55}, {2.5, 1.05}, {2.5, 0.55}};
+  for (const double apart : {0.0, 2e-9, 2e-7}) {
+    const double x = 2.5 - apart;
+    const Cubic lower{{x, 1.2}, {x, 0.7}, {x, 0.2}, {x, -0.3}};
+    for (const auto& [a, b] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
+      const Hits hits = Curves(a, b);
+      EXPECT_EQ(hits.kind, HitKind::kOverlap) << apart;
+      ASSERT_EQ(hits.size(), 2u) << apart;
+      EXPECT_NEAR(std::fmax(hits.hits[0].point.y, hits.hits[1].point.y), 1.2, 1e-9) << apart;
+      EXPECT_NEAR(std::fmin(hits.hits[0].point.y, hits.hits[1].point.y), 0.55, 1e-9) << apart;
+    }
+  }
+}
+
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);

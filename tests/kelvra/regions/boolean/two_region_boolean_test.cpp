@@ -816,6 +816,29 @@ TEST(TwoRegionBoolean, WeldsALetterWithACopyMovedByAHairAlongItsCurve) {
   }
 }
 
+/// Two thin shapes, each an upright edge and a curve out to the right and back, whose edges
+/// share the stretch from y = 0.55 to 1.22 two thousand-millionths apart: the lower shape's
+/// curve comes out of the upper one's side there and crosses its curve.
+const char* const kUpperBlade =
+    "M 2.500563431 2.14482878 C 2.500563431 1.613833739 2.500563431 1.082838697 2.500563431 "
+    "0.5518436557 C 2.692570574 2.157002338 2.596567002 2.151765365 2.500563431 2.14482878 Z";
+const char* const kLowerBlade =
+    "M 2.500563429 1.219993822 C 2.500563429 0.700229472 2.500563429 0.1804651221 2.500563429 "
+    "-0.3392992279 C 2.692570574 1.202713887 2.596567002 1.211740138 2.500563429 1.219993822 Z";
+
+TEST(TwoRegionBoolean, WeldsShapesWhoseEdgesShareAStretchAHairApart) {
+  const RegionList upper = ShapeOf(kUpperBlade), lower = ShapeOf(kLowerBlade);
+  for (const bool swapped : {false, true}) {
+    const RegionList& x = swapped ? lower : upper;
+    const RegionList& y = swapped ? upper : lower;
+    const Outcome weld = Apply(BooleanKind::kUnion, x, y);
+    ASSERT_EQ(weld.code, Code::kDone) << swapped;
+    EXPECT_EQ(CountRegions(weld.regions), 1) << swapped;
+    EXPECT_LT(MismatchArea(x, y, weld.regions, RuleOf(BooleanKind::kUnion)), kSampledTolerance)
+        << swapped;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
