@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/curve_coincidence.h"
@@ -25,6 +26,8 @@ constexpr double kOnCurveFraction = 1e-3;
 constexpr double kFirstReach = 1e-6;
 /// Halvings that place a crossing between two hits.
 constexpr int kBisections = 52;
+/// Sides read nearer a hit than this share of the hits' spacing would lie in the band about it.
+constexpr double kLeastReach = 0.5;
 
 /// A curve's point and its first two derivatives at one parameter.
 struct Jet {
@@ -102,6 +105,18 @@ std::optional<double> GapFromFoot(const host::PowerBasis& a, double s, const hos
   return Cross2D(on_b.first, p - on_b.point) / speed;
 }
 
+/// How far, as a share of `step` and at most the whole of it, both curves go on from a hit in
+/// the step's direction (`sign` 1) or against it (-1), both parameters moving together.
+double ReachOnCurves(const Hit& hit, const Parameters& step, double sign) {
+  double reach = 1.0;
+  for (const auto& [at, by] :
+       {std::pair{hit.t_a, sign * step.s}, std::pair{hit.t_b, sign * step.t}}) {
+    if (by > 0.0) reach = std::fmin(reach, (1.0 - at) / by);
+    if (by < 0.0) reach = std::fmin(reach, at / -by);
+  }
+  return reach;
+}
+
 }  // namespace
 
 bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol) {
@@ -173,6 +188,18 @@ std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& fr
   const double u = 0.5 * (low + high);
   const Parameters at{before.s + u * (after.s - before.s), before.t + u * (after.t - before.t)};
   return Hit{at.s, at.t, (JetAt(basis_a, at.s).point + JetAt(basis_b, at.t).point) * 0.5};
+}
+
+std::optional<Hit> CrossingBetweenNearEnds(const Cubic& a, const Cubic& b, const Hit& from,
+                                           const Hit& to) {
+  const Parameters step{to.t_a - from.t_a, to.t_b - from.t_b};
+  const double back = ReachOnCurves(from, step, -1.0), on = ReachOnCurves(to, step, 1.0);
+  if (back < kLeastReach || on < kLeastReach) return std::nullopt;
+  if (back == 1.0 && on == 1.0) return std::nullopt;  // CrossingBetween reads these
+  // Paired evenly, the parameters stray from each other's point on the other curve: the
+  // crossing is placed by the perpendicular feet.
+  return CrossingInsideStretch(a, b, Hit{from.t_a - back * step.s, from.t_b - back * step.t, {}},
+                               Hit{to.t_a + on * step.s, to.t_b + on * step.t, {}}, 0.0);
 }
 
 std::optional<Hit> CrossingInsideStretch(const Cubic& a, const Cubic& b, const Hit& from,

@@ -41,6 +41,13 @@ bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol
 /// None when the sides agree or either place lies off a curve.
 std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to);
 
+/// The same where as far before `from`, or after `to`, lies beyond an end of a curve: the sides
+/// are read at that end instead, when it lies at least half as far out, and the crossing is
+/// placed where A's distance across B changes sign. Only for hits that no contact explains: past
+/// a lens's middle the sign change found is that of its other crossing.
+std::optional<Hit> CrossingBetweenNearEnds(const Cubic& a, const Cubic& b, const Hit& from,
+                                           const Hit& to);
+
 /// Where A and B cross once inside a stretch along which they run within the tolerance, such as
 /// one that the curves seem to share near their ends: A lies on one side of B at `from` and on
 /// the other at `to`, by more than a thousandth of `tol` at each (nearer, an end lies on the

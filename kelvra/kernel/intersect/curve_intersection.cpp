@@ -296,14 +296,23 @@ class CurvePairSearch {
 
   /// Two hits inside both curves between which the curves run together and past which they
   /// lie on opposite sides are the ends of the band about one shallow crossing: one hit there.
+  /// Near the curves' ends, where the band runs on into their neighbours, so are two hits that
+  /// no contact explains, the sides read as far out as the curves go.
   std::vector<Hit> AtSingleCrossings(const std::vector<Hit>& hits) const {
+    auto crossing_between = [this](const Hit& from, const Hit& to) {
+      std::optional<Hit> crossing = CrossingBetween(a_, b_, from, to);
+      if (!crossing && !ContactNear(a_, b_, from, tol_) && !ContactNear(a_, b_, to, tol_)) {
+        crossing = CrossingBetweenNearEnds(a_, b_, from, to);
+      }
+      return crossing;
+    };
     std::vector<Hit> single;
     for (std::size_t i = 0; i < hits.size(); ++i) {
       const Hit& hit = hits[i];
       if (i + 1 < hits.size() && !AtCurveEnd(hit.t_a) && !AtCurveEnd(hit.t_b) &&
           !AtCurveEnd(hits[i + 1].t_a) && !AtCurveEnd(hits[i + 1].t_b) &&
           RunTogether(hit, hits[i + 1])) {
-        if (const std::optional<Hit> crossing = CrossingBetween(a_, b_, hit, hits[i + 1])) {
+        if (const std::optional<Hit> crossing = crossing_between(hit, hits[i + 1])) {
           single.push_back(*crossing);
           ++i;
           continue;
@@ -399,7 +408,7 @@ Result<Hits> IntersectCurves(const Cubic& a, const Cubic& b, double tol, const P
   if (!IsFinite(a) || !IsFinite(b)) return Code::kBadArgument;
   const Box2D box_a = ControlBox(a);
   const Box2D box_b = ControlBox(b);
-  if (!host::BoxesOverlap(box_a, box_b)) {
+  if (!BoxesWithinMargin(box_a, box_b, tol)) {
     if (NoLargerThan(box_a, tol) || NoLargerThan(box_b, tol)) {
       return Hits{{}, HitKind::kDegenerate};
     }

@@ -20,7 +20,8 @@ using host::Cubic;
 /// curve end reports by that end alone. A contact inside both curves is one hit, where they
 /// run parallel, and not where the chords met in the band about it. Kind 3 when the curves coincide
 /// (their ends), kind 4 for a shared stretch (its ends), else the kind of the first piece that met
-/// (1, or 4 for a collinear chord). A curve whose box is no larger than `tol` and lies apart from
+/// (1, or 4 for a collinear chord). Curves whose boxes lie within `tol` of each other are
+/// searched. A curve whose box is no larger than `tol` and lies farther than `tol` from
 /// the other's box gives kind 2 with the code kUndecided (the value present, no hits). Undecided
 /// with no value when more than ten separate hits remain after thinning; kDegenerate when a chord
 /// has no direction. The search always ends: kBadArgument when a piece's bounds are not finite

@@ -250,6 +250,46 @@ TEST(IntersectCurves, ShallowCrossingBetweenTheCurvesEndsIsOneHit) {
   }
 }
 
+// A curve of a letter and its copy moved by a hair almost along the curve's end tangent: the
+// copy runs within three ten-millionths of the curve near its end and crosses it once, at
+// t = 0.9815, while the subdivision's hits bound the band about it, the second so near the
+// curves' ends that as far again past it lies beyond them. The crossing counts once, either way
+// round; two hits would each read as a crossing of their own.
+TEST(IntersectCurves, ShallowCrossingNearTheCurvesEndsIsOneHit) {
+  const Cubic curve{{1.9356999330207534, 1.4963161419959758},
+                    {1.9312346505916398, 1.4494306764902831},
+                    {1.9200714445188558, 1.4052243804420586},
+                    {1.9022103148024014, 1.3636972538513021}};
+  const Point2D hair{-1.8822e-5, -4.4475e-5};
+  const Cubic copy{curve.p0 + hair, curve.p1 + hair, curve.p2 + hair, curve.p3 + hair};
+  for (const auto& [a, b] : {std::pair{curve, copy}, std::pair{copy, curve}}) {
+    const Hits hits = Curves(a, b);
+    ASSERT_EQ(hits.size(), 1u);
+    const Hit& hit = hits.hits[0];
+    EXPECT_NEAR(hit.t_a, 0.9815, 5e-4);
+    EXPECT_LT(host::PointDistance(a.At(hit.t_a), b.At(hit.t_b)), 1e-8);
+  }
+}
+
+// Two upright edges drawn as cubics with their controls at the thirds, sharing the stretch
+// from y = 0.55 to 1.2, side by side or on each other: each box has no width, and side by side
+// they lie apart by less than the tolerance. Either way the two ends of the stretch are where
+// the curves meet.
+TEST(IntersectCurves, StraightCurvesAHairApartShareTheirStretch) {
+  const Cubic upper{{2.5, 2.05}, {2.5, 1.55}, {2.5, 1.05}, {2.5, 0.55}};
+  for (const double apart : {0.0, 2e-9, 2e-7}) {
+    const double x = 2.5 - apart;
+    const Cubic lower{{x, 1.2}, {x, 0.7}, {x, 0.2}, {x, -0.3}};
+    for (const auto& [a, b] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
+      const Hits hits = Curves(a, b);
+      EXPECT_EQ(hits.kind, HitKind::kOverlap) << apart;
+      ASSERT_EQ(hits.size(), 2u) << apart;
+      EXPECT_NEAR(std::fmax(hits.hits[0].point.y, hits.hits[1].point.y), 1.2, 1e-9) << apart;
+      EXPECT_NEAR(std::fmin(hits.hits[0].point.y, hits.hits[1].point.y), 0.55, 1e-9) << apart;
+    }
+  }
+}
+
 TEST(IntersectCurves, PointCurveApartIsDegenerate) {
   const Cubic point{{9, 9}, {9, 9}, {9, 9}, {9, 9}};
   const Result<Hits> found = IntersectCurves(kArch, point, kTol);
