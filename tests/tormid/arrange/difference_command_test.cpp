@@ -562,6 +562,30 @@ TEST_F(DifferenceTest, CutsOperandsThatLeaveASharedNodeAlmostTogether) {
   }
 }
 
+TEST_F(DifferenceTest, ASubjectInsideACutterThatSharesTwoOfItsCurvesIsCutAway) {
+  // The cutter runs along the subject's two outer curves and closes with a line; the subject
+  // closes with a curve that bulges from that line into the cutter.
+  const Handle subject = DrawPath(
+      "M 5.1381557175007373 2.1352042117679004 "
+      "C 5.1930309977926044 2.0878197806649585 5.2286016856097186 2.0219389166673487 "
+      "5.2381175367241619 1.9500638217065196 "
+      "C 5.2532806545266411 1.8449449463149732 5.2384660714265801 1.7211319459801597 "
+      "5.1610930895964033 1.6407122580405746 "
+      "C 5.1712444638119255 1.8058882112730377 5.1635542168874302 1.971677265506373 "
+      "5.1381557175007373 2.1352042117679004 Z");
+  const Handle cutter = DrawPath(
+      "M 5.1381557175007373 2.1352042117679004 "
+      "C 5.1930309977926044 2.0878197806649585 5.2286016856097186 2.0219389166673487 "
+      "5.2381175367241619 1.9500638217065196 "
+      "C 5.2532806545266411 1.8449449463149732 5.2384660714265801 1.7211319459801597 "
+      "5.1610930895964033 1.6407122580405746 Z");
+  EXPECT_GT(std::fabs(SignedArea(subject)), 0.02);
+  EXPECT_LT(ScannedArea(FlatLoops(subject), FlatLoops(cutter), true), 1e-6);
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{cutter})) << "nothing is left of the subject";
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {
