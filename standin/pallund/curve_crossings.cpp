@@ -93,6 +93,8 @@ struct Search {
   double tolerance = 0.0;
   StartSink sink = nullptr;
   void* context = nullptr;
+  /// The halves of a piece are visited the second first.
+  bool backwards = false;
   std::size_t leaves = 0;
   bool done = false;
 
@@ -133,7 +135,7 @@ struct Search {
   }
 
   /// A pair that the search entered: a leaf, or the halves of the larger piece against the
-  /// other, the first half first.
+  /// other, the first half first (or, backwards, the second).
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
     // The sizes first: they are at hand, and the flatness is taken only where they pass.
     if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
@@ -141,18 +143,22 @@ struct Search {
       return;
     }
     // The pairs that the boxes rule out are passed over here, without a visit of their own.
+    const std::size_t first_half = backwards ? 1 : 0;
     if (a.size >= b.size) {
       const std::array<SearchPiece, 2> halves = Halves(a);
-      for (const SearchPiece& half : halves) {
-        if (Enters(half, b)) Visit(half, b, depth + 1);
+      for (const std::size_t k : {first_half, 1 - first_half}) {
+        if (Enters(halves[k], b)) Visit(halves[k], b, depth + 1);
       }
     } else {
       const std::array<SearchPiece, 2> halves = Halves(b);
-      for (const SearchPiece& half : halves) {
-        if (Enters(a, half)) Visit(a, half, depth + 1);
+      for (const std::size_t k : {first_half, 1 - first_half}) {
+        if (Enters(a, halves[k])) Visit(a, halves[k], depth + 1);
       }
     }
   }
+
+  /// Whether the search stopped at the leaves' limit with pairs still to visit.
+  bool RanOut() const { return !done && leaves >= kMaxLeaves; }
 
   void Run() {
     const SearchPiece first_piece = Prepared({first, 0.0, 1.0});
@@ -510,6 +516,13 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   };
   Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
   search.Run();
+  // Curves that run within the tolerance of each other along a stretch (from an end that they
+  // share, most often) use up the leaves there, and the search misses crossings beyond it: from
+  // the other ends, it reaches those first.
+  if (search.RanOut()) {
+    Search backwards{first, second, 1e-6 * scale, tolerance, polish, &polishing, true};
+    backwards.Run();
+  }
   return hits;
 }
 

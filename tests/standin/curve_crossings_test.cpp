@@ -98,6 +98,56 @@ TEST(IntersectCurveSegments, FindsTheOtherCrossingsOfCurvesThatShareAnEnd) {
   }
 }
 
+/// Where the chords of fine flattenings of two cubics cross, away from the ends.
+std::vector<Point2D> ChordCrossings(const Cubic& a, const Cubic& b) {
+  constexpr int kChords = 20000;
+  std::vector<Point2D> crossings;
+  for (int i = 1; i + 1 < kChords; ++i) {
+    const Point2D a0 = a.At(static_cast<double>(i) / kChords);
+    const Point2D a1 = a.At(static_cast<double>(i + 1) / kChords);
+    for (int j = std::max(1, i - 400); j < std::min(kChords - 1, i + 400); ++j) {
+      const Point2D b0 = b.At(static_cast<double>(j) / kChords);
+      const Point2D b1 = b.At(static_cast<double>(j + 1) / kChords);
+      const std::optional<host::LineCrossing> c = host::IntersectSegments(a0, a1, b0, b1);
+      if (c && c->t_first >= 0.0 && c->t_first < 1.0 && c->t_second >= 0.0 && c->t_second < 1.0) {
+        crossings.push_back(c->point);
+      }
+    }
+  }
+  return crossings;
+}
+
+TEST(IntersectCurveSegments, FindsCrossingsBeyondAStretchWhereCurvesLeaveASharedEndTogether) {
+  // Each pair leaves a shared end a hair apart in angle and runs within the tolerance of each
+  // other for a while; the two cross once farther on.
+  struct Case {
+    const char* name;
+    Cubic a;
+    Cubic b;
+    std::vector<Point2D> ends;  // the shared ends, as the hits give them
+  };
+  const Case cases[] = {
+      {"a shared start",
+       {{4.753, 1.608}, {5.789, 1.607}, {6.127, 1.629}, {6.238, 1.846}},
+       {{4.753, 1.608}, {5.826, 1.608}, {6.001, 1.643}, {6.113, 1.713}},
+       {{4.753, 1.608}}},
+      {"both ends shared",
+       {{2.6258, 2.162}, {2.73, 2.1025}, {2.8476, 2.0641}, {2.9688, 2.0708}},
+       {{2.6258, 2.162}, {2.7354, 2.0994}, {2.8418, 2.0674}, {2.9688, 2.0708}},
+       {{2.6258, 2.162}, {2.9688, 2.0708}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Point2D> crossings = ChordCrossings(c.a, c.b);
+    ASSERT_EQ(crossings.size(), 1u) << c.name;
+    for (const auto& [first, second] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(first, second, 1e-5);
+      ASSERT_EQ(hits.size(), c.ends.size() + 1) << c.name;
+      for (std::size_t k = 0; k < c.ends.size(); ++k) EXPECT_EQ(hits[k].point, c.ends[k]) << c.name;
+      EXPECT_LT(host::PointDistance(hits.back().point, crossings[0]), 1e-6) << c.name;
+    }
+  }
+}
+
 TEST(IntersectCurveSegments, MeasuresEachCurveEndAfterManyOthersAtTheSameEnd) {
   // Many curves leave the end of a straight cubic on the far side, where they meet it only
   // there; then curves leave the same end beside it and come back across it. Those are asked

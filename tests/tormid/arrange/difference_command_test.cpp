@@ -441,6 +441,151 @@ TEST_F(DifferenceTest, ReadsACutterAgainstItsSenseAsItsReversedCopyReads) {
   }
 }
 
+/// The closed loops of a path or of a compound's paths, each cubic cut into fine chords.
+std::vector<std::vector<Point2D>> FlatLoops(Handle object) {
+  constexpr int kChordsPerCubic = 400;
+  std::vector<std::vector<Point2D>> loops;
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  if (!record.IsContainer(host::SubKind::kPath)) {
+    for (Handle member : host::Members(record.child)) {
+      for (std::vector<Point2D>& loop : FlatLoops(member)) loops.push_back(std::move(loop));
+    }
+    return loops;
+  }
+  const std::vector<Point2D> points = tormid::cutting::EntityToBezierPoints(object);
+  std::vector<Point2D>& loop = loops.emplace_back();
+  for (std::size_t k = 0; k + 3 < points.size(); k += 3) {
+    const host::Cubic c{points[k], points[k + 1], points[k + 2], points[k + 3]};
+    for (int i = 0; i < kChordsPerCubic; ++i) loop.push_back(c.At(double(i) / kChordsPerCubic));
+  }
+  return loops;
+}
+
+/// Where a horizontal line crosses the loops, in ascending x: the even-odd fill lies between
+/// the first and the second, the third and the fourth, and so on.
+std::vector<double> CrossingsAt(const std::vector<std::vector<Point2D>>& loops, double y) {
+  std::vector<double> xs;
+  for (const std::vector<Point2D>& loop : loops) {
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const Point2D a = loop[i];
+      const Point2D b = loop[(i + 1) % loop.size()];
+      if ((a.y > y) != (b.y > y)) xs.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x));
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  return xs;
+}
+
+/// The area that the even-odd fills of two sets of loops have in common (or, with `difference`,
+/// that the first covers and the second does not), summed along many horizontal lines.
+double ScannedArea(const std::vector<std::vector<Point2D>>& first,
+                   const std::vector<std::vector<Point2D>>& second, bool difference) {
+  constexpr int kLines = 20000;
+  double low = 1e300;
+  double high = -1e300;
+  for (const std::vector<Point2D>& loop : first) {
+    for (const Point2D p : loop) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+  }
+  const double step = (high - low) / kLines;
+  double area = 0.0;
+  for (int k = 0; k < kLines; ++k) {
+    const double y = low + (k + 0.5) * step;
+    const std::vector<double> a = CrossingsAt(first, y);
+    const std::vector<double> b = CrossingsAt(second, y);
+    // Walk the ends of both sets of intervals in order, tracking which fills the walk is in.
+    std::vector<std::pair<double, int>> ends;
+    ends.reserve(a.size() + b.size());
+    for (double x : a) ends.emplace_back(x, 0);
+    for (double x : b) ends.emplace_back(x, 1);
+    std::sort(ends.begin(), ends.end());
+    bool in[2] = {false, false};
+    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+      in[ends[i].second] = !in[ends[i].second];
+      if (in[0] && (difference ? !in[1] : in[1]))
+        area += (ends[i + 1].first - ends[i].first) * step;
+    }
+  }
+  return area;
+}
+
+/// Whether the loops of the one result cross themselves or each other.
+bool ResultLoopsCross(Handle layer = 0) {
+  const std::vector<Handle> objects = MembersOf(layer == 0 ? CurrentList() : layer);
+  return !objects.empty() && LoopsCross(FlatLoops(objects.back()));
+}
+
+TEST_F(DifferenceTest, CutsOperandsThatLeaveASharedNodeAlmostTogether) {
+  // Two paths that share their first node, their last and the line that closes them; their
+  // first cubics leave the first node a hair apart in angle and cross again farther on.
+  struct Case {
+    const char* name;
+    bool intersect;
+    const char* subject;
+    const char* other;
+  };
+  const char* low =
+      "M 4.753 1.608 C 5.789 1.607 6.127 1.629 6.238 1.846 "
+      "C 5.789 3.102 5.715 3.109 5.642 3.108 Z";
+  const char* high =
+      "M 4.753 1.608 C 5.826 1.608 6.001 1.643 6.113 1.713 "
+      "C 5.962 3.077 5.825 3.108 5.642 3.108 Z";
+  // Two paths, each an outline and a hole; the holes share their lines and the ends of their
+  // curves, which leave one end almost together and cross once.
+  const char* outline_and_hole =
+      "M 2.9384 2.11 C 2.7231 2.1569 2.6523 2.1905 2.5858 2.2317 "
+      "C 2.7403 1.9384 2.8745 1.917 3.0088 1.923 L 3.0088 2.112 Z "
+      "M 2.9688 1.962 L 2.6258 2.162 C 2.73 2.1025 2.8476 2.0641 2.9688 2.0708 Z";
+  const char* other_outline_and_hole =
+      "M 2.9386 2.09 C 2.8177 2.0907 2.7089 2.135 2.6058 2.1965 "
+      "C 2.7487 1.9592 2.862 1.9364 2.9888 1.9423 L 2.9888 2.0914 Z "
+      "M 2.9688 1.962 L 2.6258 2.162 C 2.7354 2.0994 2.8418 2.0674 2.9688 2.0708 Z";
+  const Case cases[] = {
+      {"intersect", true, low, high},
+      {"difference", false, low, high},
+      {"intersect with holes", true, outline_and_hole, other_outline_and_hole},
+      {"difference with holes", false, outline_and_hole, other_outline_and_hole},
+  };
+  for (const Case& c : cases) {
+    host::ResetHost();
+    const Handle subject = DrawPath(c.subject);
+    const Handle other = DrawPath(c.other);
+    const double expected = ScannedArea(FlatLoops(subject), FlatLoops(other), !c.intersect);
+    ASSERT_EQ(c.intersect ? Intersect({subject, other}) : Difference({subject, other}), 1)
+        << c.name;
+    EXPECT_EQ(status_.status, host::StatusWord::kDone) << c.name;
+    EXPECT_GT(expected, 0.01) << c.name;
+    EXPECT_NEAR(std::fabs(Total(ResultAreas())), expected, 1e-4) << c.name;
+    EXPECT_FALSE(ResultLoopsCross()) << c.name;
+  }
+}
+
+TEST_F(DifferenceTest, ASubjectInsideACutterThatSharesTwoOfItsCurvesIsCutAway) {
+  // The cutter runs along the subject's two outer curves and closes with a line; the subject
+  // closes with a curve that bulges from that line into the cutter.
+  const Handle subject = DrawPath(
+      "M 5.1381557175007373 2.1352042117679004 "
+      "C 5.1930309977926044 2.0878197806649585 5.2286016856097186 2.0219389166673487 "
+      "5.2381175367241619 1.9500638217065196 "
+      "C 5.2532806545266411 1.8449449463149732 5.2384660714265801 1.7211319459801597 "
+      "5.1610930895964033 1.6407122580405746 "
+      "C 5.1712444638119255 1.8058882112730377 5.1635542168874302 1.971677265506373 "
+      "5.1381557175007373 2.1352042117679004 Z");
+  const Handle cutter = DrawPath(
+      "M 5.1381557175007373 2.1352042117679004 "
+      "C 5.1930309977926044 2.0878197806649585 5.2286016856097186 2.0219389166673487 "
+      "5.2381175367241619 1.9500638217065196 "
+      "C 5.2532806545266411 1.8449449463149732 5.2384660714265801 1.7211319459801597 "
+      "5.1610930895964033 1.6407122580405746 Z");
+  EXPECT_GT(std::fabs(SignedArea(subject)), 0.02);
+  EXPECT_LT(ScannedArea(FlatLoops(subject), FlatLoops(cutter), true), 1e-6);
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{cutter})) << "nothing is left of the subject";
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {

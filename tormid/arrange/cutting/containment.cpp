@@ -134,6 +134,16 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
 
 double BoxArea(const Box2D& box) { return box.IsEmpty() ? 0.0 : box.Width() * box.Height(); }
 
+Box2D WithRounding(const Box2D& box) {
+  // A share of the largest coordinate's magnitude, well above the few units in the last place
+  // that two ways of working out one extreme differ by.
+  constexpr double kRoundingShare = 1e-12;
+  if (box.IsEmpty()) return box;
+  const double magnitude = std::max({1.0, std::fabs(box.min.x), std::fabs(box.min.y),
+                                     std::fabs(box.max.x), std::fabs(box.max.y)});
+  return box.Grown(kRoundingShare * magnitude);
+}
+
 namespace {
 
 /// The box of a cubic's control points, which holds the curve. Taken for every segment that a
@@ -183,7 +193,7 @@ Container::Container(std::span<const Point2D> points, const Box2D& box,
     : owned_(points.begin(), points.end()),
       cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
       box_(box),
-      box_area_(BoxArea(box)) {
+      box_area_(BoxArea(WithRounding(box))) {
   const std::size_t count = SegmentCount();
   flat_.assign(count, nullptr);
   runs_.reserve((count + kSegmentsPerRun - 1) / kSegmentsPerRun);
@@ -199,7 +209,7 @@ Container::Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cac
       notes_(slot.notes.data(), slot.notes.size()),
       cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
       box_(slot.box),
-      box_area_(BoxArea(slot.box)) {
+      box_area_(BoxArea(WithRounding(slot.box))) {
   const std::size_t count = SegmentCount();
   flat_.assign(count, nullptr);
   runs_.reserve(slot.runs.size());

@@ -81,6 +81,7 @@ class Container {
   /// container and stay as it is. Its runs and its segments' exact boxes pass over the parts
   /// that a question cannot reach, so that nothing is worked out for the whole piece at once.
   Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cache);
+  /// The area of its box WithRounding.
   double box_area() const { return box_area_; }
   /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
   /// point within twice the flattening's tolerance of a curved segment is on the outline.
@@ -139,7 +140,8 @@ enum class Vote : int {
 /// (and, with `with_last`, the last point too), then the points at the quarters of every
 /// segment. Two answers in a row decide; a disagreement starts over; points on the outline do
 /// not count.
-/// A candidate whose box is larger than the container's is outside without a vote.
+/// A candidate whose box is larger than the container's (beyond rounding) is outside without a
+/// vote.
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
                 double candidate_box_area, bool with_last);
 
@@ -155,6 +157,10 @@ VoteAnswer VoteInsideTellingLast(const Container& container,
                                  double candidate_box_area, bool with_last);
 
 double BoxArea(const Box2D& box);
+/// The box grown by what rounding may leave between two boxes of one outline: a curve's exact
+/// box worked out in its two senses can differ in the last bits, and an outline is inside one
+/// that runs along it only as far as its box is.
+Box2D WithRounding(const Box2D& box);
 
 /// Whether the candidate piece lies inside the container piece. Two pieces that run together
 /// all along are one inside the other only as the subject's inside the cutter's.

@@ -10,8 +10,10 @@ namespace tormid::cutting {
 
 namespace {
 
-/// A box inside another; a candidate outside the container's box is never inside it.
-bool BoxWithin(const Box2D& inner, const Box2D& outer) {
+/// A box inside another, beyond rounding; a candidate outside the container's box is never
+/// inside it.
+bool BoxWithin(const Box2D& inner, const Box2D& outer_box) {
+  const Box2D outer = WithRounding(outer_box);
   return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
          inner.max.y <= outer.max.y;
 }
@@ -90,7 +92,7 @@ std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
   };
   auto inside = [&](std::size_t outer, std::size_t inner) {
     if (!BoxWithin(slots[inner].box, slots[outer].box)) return false;
-    if (BoxArea(slots[inner].box) > BoxArea(slots[outer].box)) return false;
+    if (BoxArea(slots[inner].box) > BoxArea(WithRounding(slots[outer].box))) return false;
     return CurveSlotInside(container(outer), slots[outer], slots[inner]);
   };
   for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
