@@ -11,6 +11,8 @@
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/report_status.h"
 #include "kelvra/regions/conversion.h"
+#include "kelvra/regions/nesting.h"
+#include "kelvra/regions/offset/loops/even_odd_loops.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_writers.h"
 
@@ -38,17 +40,26 @@ bool DeleteSelectedSources() {
   return true;
 }
 
+/// The object's regions as its picture fills them: a loop that crosses or touches itself, or
+/// runs back over its own edge, is taken apart into simple loops and nested again. Read as
+/// drawn, the weld and the cut would turn the lobes of such a loop wound the other way into
+/// holes, or lose them. An object with an open path is read as it is, to be refused.
+Result<RegionList> PicturedRegions(Handle object) {
+  Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kContainment);
+  if (!regions || HasOpenRegions(*regions)) return regions;
+  const Result<bool> untangled = UntangleObjectLoops(*regions, NestRegions, HostProgress());
+  if (!untangled) return untangled.code();
+  return regions;
+}
+
 }  // namespace
 
 Result<RegionList> StripeGroupsOfSelection() {
   RegionList groups;
   for (Handle object : host::SelectedObjects()) {
-    const AttributeKey key = KeyOf(host::GetEntityLayer(object));
-    if (const Code code =
-            AddEntityToAttributeGroup(object, key, groups, ConversionMode::kContainment);
-        Failed(code)) {
-      return code;
-    }
+    Result<RegionList> regions = PicturedRegions(object);
+    if (!regions) return regions.code();
+    AddToAttributeGroup(*regions, KeyOf(host::GetEntityLayer(object)), groups);
   }
   for (const RegionRecord* group : groups) {
     if (HasOpenRegions(group->children)) return Code::kBadArgument;

@@ -13,8 +13,9 @@
 
 namespace kelvra {
 
-/// Every selected object's regions, nested, in the group of its colour layer (a group object
-/// by its own layer). kBadArgument when any shape is open.
+/// Every selected object's regions as its picture fills them (loops that meet themselves taken
+/// apart), nested, in the group of its colour layer (a group object by its own layer).
+/// kBadArgument when any shape is open.
 Result<RegionList> StripeGroupsOfSelection();
 
 /// Writes each group's regions as one compound into the group's layer.

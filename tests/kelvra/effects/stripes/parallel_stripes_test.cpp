@@ -1,6 +1,7 @@
 // Parallel stripes: the cutters' layout, and the command's results, refusals and undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -174,6 +175,60 @@ TEST_F(ParallelStripeTest, OverlappingShapesOfOneColourAreStripedAsOne) {
   const std::vector<Handle> written = ObjectsIn(CurrentLayer());
   ASSERT_EQ(written.size(), 1u);
   EXPECT_NEAR(AbsoluteArea(written[0]), 2.998, 1e-9);
+}
+
+/// An axis-aligned piece of a picture: filled, or a hole in a filled one.
+struct Piece {
+  Box2D box;
+  bool hole = false;
+};
+
+/// What stays of the pieces where a gap from `from` to `to` along x is cut away.
+double AreaBesideGap(const std::vector<Piece>& pieces, double from, double to) {
+  double area = 0.0;
+  for (const Piece& piece : pieces) {
+    const double cut =
+        std::max(0.0, std::min(piece.box.max.x, to) - std::max(piece.box.min.x, from));
+    const double kept =
+        (piece.box.max.x - piece.box.min.x - cut) * (piece.box.max.y - piece.box.min.y);
+    area += piece.hole ? -kept : kept;
+  }
+  return area;
+}
+
+TEST_F(ParallelStripeTest, LoopsThatMeetThemselvesAreStripedAsTheirPictureShows) {
+  struct Case {
+    const char* name;
+    const char* path;
+    std::vector<Piece> picture;  // what the even-odd fill shows
+  };
+  // Read as drawn, the figure eight's lobe that runs clockwise was lost, and the loop that runs
+  // back along its own edge kept its inner square filled.
+  const Case cases[] = {
+      {"figure eight",
+       "M 0 0 L 2 0 L 2 1 L 1 1 L 1 -1 L 0 -1 Z",
+       {{{{1, 0}, {2, 1}}}, {{{0, -1}, {1, 0}}}}},
+      {"square round a square, by one loop",
+       "M 0 0 L 2 0 L 2 2 L 0 2 L 0 0.5 L 1.5 0.5 L 1.5 1.5 L 0.5 1.5 L 0.5 0.5 L 0 0.5 Z",
+       {{{{0, 0}, {2, 2}}}, {{{0.5, 0.5}, {1.5, 1.5}}, true}}},
+  };
+  params_.nStripes = 2;
+  params_.gapPercent = 1.0;  // stripe, gap and stripe of one width over the grown extent
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle source = sarvello::test::DrawPath(c.path);
+    Select({source});
+    ASSERT_EQ(Stripe(), 1);
+    const double third = (2.0 + 0.002) / 3;  // both pictures run from x 0 to 2
+    const double want = AreaBesideGap(c.picture, third - 0.001, 2 * third - 0.001);
+    const Handle written = sarvello::test::OnlyObject(CurrentLayer());
+    EXPECT_NEAR(AbsoluteArea(written), want, 1e-9);
+    std::vector<std::vector<Point2D>> loops;
+    for (const Handle loop : sarvello::test::MembersOf(written))
+      loops.push_back(sarvello::test::NodePoints(loop));
+    EXPECT_FALSE(sarvello::test::LoopsMeet(loops, 1e-9));
+    RunCommand([&] { return host::DeleteEntity(written); });
+  }
 }
 
 TEST_F(ParallelStripeTest, FewerThanTwoStripesRewriteTheShapesWhole) {
