@@ -245,6 +245,7 @@ void SwapRegionContents(RegionRecord& a, RegionRecord& b) {
   std::swap(a.contours, b.contours);
   std::swap(a.area, b.area);
   std::swap(a.box, b.box);
+  std::swap(a.source, b.source);
 }
 
 }  // namespace kelvra

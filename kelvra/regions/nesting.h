@@ -40,7 +40,7 @@ Code NestRegionsBySize(RelationTest test, RegionList& list);
 Code InsertRegionBySize(RelationTest test, std::unique_ptr<RegionRecord>& region,
                         RegionList& result);
 
-/// Exchanges the contour lists, signed areas and boxes of two region nodes.
+/// Exchanges the contour lists, signed areas, boxes and sources of two region nodes.
 void SwapRegionContents(RegionRecord& a, RegionRecord& b);
 
 }  // namespace kelvra

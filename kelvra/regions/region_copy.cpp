@@ -47,6 +47,7 @@ std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& re
   copy->open = region.open;
   copy->area = region.area;
   copy->key = region.key;
+  copy->source = region.source;
   copy->walk_mark = region.walk_mark;
   if (const std::optional<CopyDepth> child_depth = ChildDepth(depth)) {
     copy->children = CopyRegionList(*child_depth, region.children);

@@ -27,6 +27,7 @@ struct RegionRecord : ListNode {
   bool open = false;            // the outline does not close
   double area = 0.0;            // signed: negative for counter-clockwise; 0 when open
   std::int32_t key = 0;         // a group's attribute key: the layer handle
+  std::int32_t source = 0;      // the object it was read from, numbered by its reader; 0 unknown
   // Working state that the operations keep on the regions they walk.
   std::int32_t walk_mark = 0;       // the Boolean walk's mark, then the nesting depth
   std::int32_t piece_list = 0;      // the Boolean run's piece list: its number in the store, or 0

@@ -84,11 +84,15 @@ Code WriteTree(const RegionList& list, host::Handle layer, bool undoable) {
   return written ? Code::kDone : written.code();
 }
 
-/// The selection as one flat list of regions, its size and the redraw box taken.
+/// The selection as one flat list of regions, its size and the redraw box taken. Each region
+/// keeps the number of the object it came from, counted from 1 in the order of the selection.
 Code ReadSelection(OutlineParams& params, RegionList& list, host::Box2D& redraw) {
+  std::int32_t source = 0;
   for (const host::Handle object : host::SelectedObjects()) {
     Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kFlat);
     if (!regions) return regions.code();
+    ++source;
+    for (RegionRecord* region : *regions) region->source = source;
     list.splice(std::move(*regions));
   }
   BusyStep();
@@ -139,6 +143,33 @@ bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double 
   return false;
 }
 
+/// Gives each hole back to a shape of the object it was drawn in, where the nesting put it below
+/// a shape of another object that coincides with that one: of two copies of a shape stacked
+/// exactly, the first would take both holes and the second, welded over it with none, fill its
+/// counter. A hole stays where it is when no such copy of its shape holds it, or when it or its
+/// shape comes from no known object.
+Code ReturnHolesToTheirShapes(RegionList& units) {
+  for (RegionRecord* unit : units) {
+    for (RegionRecord* hole : unit->children) {
+      if (hole->source == 0 || hole->source == unit->source) continue;
+      for (RegionRecord* copy : units) {
+        if (copy == unit || copy->source != hole->source) continue;
+        if (!BoxesOverlap(copy->box, unit->box)) continue;
+        const Result<Relation> same = RegionRelation(*copy, *unit, HostProgress());
+        if (!same) return same.code();
+        if (*same != Relation::kCoincident) continue;
+        const Result<Relation> within = RegionRelation(*hole, *copy, HostProgress());
+        if (!within) return within.code();
+        if (*within == Relation::kInside) {
+          copy->children.push_back(unit->children.remove(hole));
+          break;
+        }
+      }
+    }
+  }
+  return Code::kDone;
+}
+
 /// The welded offset of shapes whose holes another shape's offset may reach (the island in a
 /// counter, or a neighbour's tail running into it). A shape's offset is its outline's with its
 /// own holes' cut out of it; welded as one flat list, a hole's offset would cut into every
@@ -156,6 +187,7 @@ Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
     return code;
   }
   FlattenRegionTreeByDirection(shapes);
+  if (const Code code = ReturnHolesToTheirShapes(shapes); Failed(code)) return code;
   if (!AnyHoleWithinReach(shapes, open, std::abs(args.distance))) {
     return std::optional<RegionList>{};
   }

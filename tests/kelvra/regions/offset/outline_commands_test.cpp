@@ -118,6 +118,19 @@ class OutlineCommandTest : public sarvello::test::KelvraCommandTest {
     ASSERT_TRUE(host::Undo());
   }
 
+  /// Runs the selection out (or in) by `distance` as one welded band, keeping the selection,
+  /// and gives the last object of the layer: the band when the run wrote one.
+  Handle WeldedBand(bool inward, double distance, std::int16_t corner) {
+    params_ = {};
+    params_.distance = distance;
+    params_.corner = corner;
+    params_.weld = true;
+    params_.keep_objects = true;
+    params_.side = inward ? OutlineSide::kInward : OutlineSide::kOutward;
+    EXPECT_EQ(Run(inward ? HF_DrawInline : HF_DrawOutline), 1);
+    return host::GetEntityRecord(CurrentLayer()).last;
+  }
+
   /// The objects written beside the source square, which is kept.
   std::vector<std::vector<double>> Written() {
     std::vector<std::vector<double>> all = WrittenAreas(CurrentLayer());
@@ -325,6 +338,43 @@ TEST_F(OutlineCommandTest, ANeighbourReachingIntoACounterLeavesTheRestOfItOpen) 
     host::AddToSelection(first);
     host::AddToSelection(second);
     ExpectWeldedMitreContour(false, 0.2, c.areas);
+    host::DeleteEntity(first);
+    host::DeleteEntity(second);
+  }
+}
+
+// Two copies of a framed counter stacked exactly: welded, they cover the frame alone, so the
+// counter keeps its offset. The nesting had given both counters to the first copy, and the
+// second copy's offset, with no counter of its own, filled the counter in.
+TEST_F(OutlineCommandTest, StackedCopiesOfAShapeKeepTheirCounter) {
+  const char* const kFrame = "M 0 0 L 4 0 L 4 4 L 0 4 Z M 1 1 L 1 3 L 3 3 L 3 1 Z";
+  constexpr double kDistance = 0.2;
+  const auto square = [](double side) { return side * side; };
+  struct Case {
+    const char* name;
+    bool inward;
+    std::vector<double> areas;
+  };
+  // By 0.2 with mitres the 4 x 4 frame and its 2 x 2 counter move apart or together.
+  const Case cases[] = {
+      {"inline", true, {-square(2 + 2 * kDistance), square(4 - 2 * kDistance)}},
+      {"outline", false, {-square(2 - 2 * kDistance), square(4 + 2 * kDistance)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Handle first = DrawPath(kFrame);
+    const Handle second = DrawPath(kFrame);
+    Select({first, second});
+    ExpectWeldedMitreContour(c.inward, kDistance, c.areas);
+
+    // The band between the copies and their inline: the frame's ring less the inline's.
+    Select({first, second});
+    const Handle band = WeldedBand(c.inward, kDistance, kMitre);
+    ASSERT_NE(band, second);
+    const double ring = square(4) - square(2);
+    const double offset_ring = std::abs(c.areas[0] + c.areas[1]);
+    EXPECT_NEAR(sarvello::test::AbsoluteArea(band), std::abs(ring - offset_ring), kExact);
+    ASSERT_TRUE(host::Undo());
     host::DeleteEntity(first);
     host::DeleteEntity(second);
   }
@@ -610,14 +660,7 @@ TEST_F(OutlineCommandTest, AWeldedBandOfOverlappingShapesLeavesNoOutlineCrossing
     host::ClearSelection();
     host::AddToSelection(first);
     host::AddToSelection(second);
-    params_ = {};
-    params_.distance = 0.1;
-    params_.corner = c.corner;
-    params_.weld = true;
-    params_.keep_objects = true;
-    params_.side = c.inward ? OutlineSide::kInward : OutlineSide::kOutward;
-    ASSERT_EQ(Run(c.inward ? HF_DrawInline : HF_DrawOutline), 1);
-    const Handle band = host::GetEntityRecord(CurrentLayer()).last;
+    const Handle band = WeldedBand(c.inward, 0.1, c.corner);
     ASSERT_NE(band, second);
     EXPECT_FALSE(sarvello::test::LoopsCross(SampleObject(band, 16)));
     EXPECT_NEAR(sarvello::test::AbsoluteArea(band), c.area, c.tolerance);
