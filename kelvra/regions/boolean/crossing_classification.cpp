@@ -680,11 +680,18 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
     const Result<Point2D> second_b = EvalPathAt(*b.piece->shape, b.slot, t_b, EvalOrder::kSecond);
     if (!second_b.ok()) return second_b.code();
     if (CurvaturesMatch(*second_a, *second_b)) return relation;
-    const Result<Relation> parted = CurvesPartingRelation(
-        relation, on_a, on_b, kRefinedRelationFactor * x,
-        [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); },
-        [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
+    auto chord_a = [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); };
+    auto chord_b = [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); };
+    const Result<Relation> parted =
+        CurvesPartingRelation(relation, on_a, on_b, kRefinedRelationFactor * x, chord_a, chord_b);
     if (parted.ok() && *parted == Relation::kNotParallel) return parted;
+    // Chords of equal length that never part show two curves that run together within the
+    // tolerance as far as the chords reach. The first chords long enough to give each curve a
+    // direction would be of lengths set by how fast each is drawn, and read the faster one as
+    // turning further, whichever side of the other it lies on.
+    if (parted.ok() && chord_a(kPartingChords[0]).ok() && chord_b(kPartingChords[0]).ok()) {
+      return relation;
+    }
   }
   const bool recompute = (a.is_cubic() && (b.is_line() || b.is_cubic())) ||
                          (b.is_cubic() && (a.is_line() || a.is_cubic()));
