@@ -866,6 +866,15 @@ const char* const kLensSwash =
     "C 9.2336049 2.0854748 9.2333358 2.0362852 9.3437176 2.0362852 C 10.575318 2.4615063 "
     "10.639291 2.4916354 10.702302 2.5232273 Z";
 
+/// A loop whose curve comes to a node at a shallow angle a hair inside another loop's curve and
+/// turns back there, having crossed into that loop and crossing out of it further on.
+const char* const kThinCrescent =
+    "M 2.6512149 0.89252973 C 2.5057551 0.90537022 2.4162789 0.91260391 2.3226521 0.91202638 C "
+    "2.1811769 0.91168179 2.0337397 0.89620107 1.949537 0.85600473 Z";
+const char* const kHairpinLoop =
+    "M 2.7467682 0.908438 C 2.259978 0.91202638 2.1988728 0.90868376 2.1422741 0.90241635 C "
+    "2.8416802 0.79210994 2.7819831 0.83472833 2.7059974 0.85938014 Z";
+
 TEST(TwoRegionBoolean, WeldsOutlinesThatMeetAtAShallowAngleNearANode) {
   struct NearNodeCase {
     const char* a;
@@ -875,7 +884,7 @@ TEST(TwoRegionBoolean, WeldsOutlinesThatMeetAtAShallowAngleNearANode) {
   for (const NearNodeCase& c :
        {NearNodeCase{kLensTriangle, kLensBowl, 1}, NearNodeCase{kLensArm, kLensSpur, 1},
         NearNodeCase{kLensStem, kLensStemCopy, 2},  // and a hole
-        NearNodeCase{kLensLoop, kLensSwash, 1}}) {
+        NearNodeCase{kLensLoop, kLensSwash, 1}, NearNodeCase{kThinCrescent, kHairpinLoop, 1}}) {
     ExpectWeldsBothWays(ShapeOf(c.a), ShapeOf(c.b), c.regions);
   }
 }
