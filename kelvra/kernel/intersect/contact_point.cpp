@@ -137,7 +137,14 @@ bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& co
   }
 }
 
-bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
+namespace {
+
+/// Going into A from its end nearer `hit`, the parameter distance from that end at which A
+/// first lies farther than `tol` from B, having stayed on the side of B on which the end lies.
+/// None where the end lies on B or farther than `tol` from it (the hit lies inside A, near its
+/// end), where A changes sides first, or where a perpendicular from A misses B.
+std::optional<double> PartingReachFromEnd(const Cubic& a, const Cubic& b, const Hit& hit,
+                                          double tol) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
   const double end = hit.t_a < 0.5 ? 0.0 : 1.0;
@@ -147,18 +154,28 @@ bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol
   // last one.
   auto gap = [&](double s) { return GapFromFoot(basis_a, s, basis_b, t); };
   const std::optional<double> at_end = gap(end);
-  // An end on B, or farther from it than the tolerance (the hit lies inside A, near its end),
-  // leaves the hit as it is.
   if (!at_end || std::fabs(*at_end) <= kOnCurveFraction * tol || std::fabs(*at_end) > tol) {
-    return true;
+    return std::nullopt;
   }
   for (double reach = kFirstReach; reach <= 1.0; reach *= 2.0) {
     const std::optional<double> inside = gap(end + inward * reach);
-    if (!inside) return true;
-    if ((*inside < 0.0) != (*at_end < 0.0)) return true;
-    if (std::fabs(*inside) > tol) return false;
+    if (!inside) return std::nullopt;
+    if ((*inside < 0.0) != (*at_end < 0.0)) return std::nullopt;
+    if (std::fabs(*inside) > tol) return reach;
   }
-  return true;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
+  return !PartingReachFromEnd(a, b, hit, tol);
+}
+
+bool NearOnlyInEndBand(const Cubic& a, const Cubic& b, const Hit& hit, double tol) {
+  const std::optional<double> parted = PartingReachFromEnd(a, b, hit, tol);
+  const double from_end = hit.t_a < 0.5 ? hit.t_a : 1.0 - hit.t_a;
+  return parted && *parted > from_end;
 }
 
 std::optional<Hit> CrossingBetween(const Cubic& a, const Cubic& b, const Hit& from, const Hit& to) {

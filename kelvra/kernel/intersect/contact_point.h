@@ -35,6 +35,14 @@ bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& co
 /// there is for A's neighbour to say. True when the side cannot be told.
 bool CrossesBeforeEnd(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
 
+/// Whether a hit inside A lies in the band about A's nearer end alone: that end lies within
+/// `tol` of B but off it, by more than a thousandth of `tol`, and A, going into it from that
+/// end, stays on that side and within `tol` of B past the hit, until the curves are more than
+/// `tol` apart. Then a curve that ends a hair off the other at a shallow angle has met it
+/// where the chords of the subdivision happened to meet in the band before its end, farther
+/// from the end than a hit at the end would lie, and it does not cross the other there.
+bool NearOnlyInEndBand(const Cubic& a, const Cubic& b, const Hit& hit, double tol);
+
 /// Where A and B cross once between two hits that bound a shallow crossing: the gap across B
 /// has one sign as far before `from` as `to` lies after it, and the other as far after `to`.
 /// The crossing is where the gap changes sign, the parameters taken evenly between the hits.

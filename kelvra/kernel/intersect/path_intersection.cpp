@@ -122,14 +122,20 @@ bool GoesOn(const SegmentTable& table, bool closed, std::size_t i, double t) {
 /// A hit of two curves at a node of one of them, inside the other, where that curve comes
 /// within the tolerance of the other but does not cross it on this element: a crossing just
 /// past the node is the next element's, which reports it where it lies. Reported here too, it
-/// would count twice.
+/// would count twice. So is a hit inside both curves in the band before a node that one of
+/// them comes to at a shallow angle a hair off the other (NearOnlyInEndBand).
 bool NearOnlyAtNode(const Segment& ea, const Segment& eb, const Hit& hit, bool a_goes_on,
                     bool b_goes_on) {
   const Cubic* a = ea.cubic();
   const Cubic* b = eb.cubic();
   if (!a || !b) return false;
   const bool end_a = AtCurveEnd(hit.t_a), end_b = AtCurveEnd(hit.t_b);
-  if (end_a == end_b) return false;
+  if (end_a && end_b) return false;
+  if (!end_a && !end_b) {
+    constexpr double tol = kPathIntersectionTolerance;
+    return (a_goes_on && NearOnlyInEndBand(*a, *b, hit, tol)) ||
+           (b_goes_on && NearOnlyInEndBand(*b, *a, Hit{hit.t_b, hit.t_a, hit.point}, tol));
+  }
   if (end_a) return a_goes_on && !CrossesBeforeEnd(*a, *b, hit, kPathIntersectionTolerance);
   return b_goes_on &&
          !CrossesBeforeEnd(*b, *a, Hit{hit.t_b, hit.t_a, hit.point}, kPathIntersectionTolerance);

@@ -1195,6 +1195,39 @@ std::optional<std::optional<std::int16_t>> SideFromSharedFarEnd(const PieceJunct
   return AngleBetween(back_along_a, on_along_a, DirectionAngle(*towards), kRoundingAngle);
 }
 
+/// Where the two contours' pieces on one side of a junction run from the neighbouring junction
+/// in a lens thinner than the tolerance (InHairLens) and meet here at an angle, the tangents can
+/// put B on the other side of A than it lies along the lens: a crossing at so shallow an angle
+/// is found a little way along from where the curves part, and a node of one contour that lies
+/// within a hair of the other turns at the junction, so that the two junctions of the lens
+/// disagree on where B runs between them. B's side is then read from the lens
+/// (SideFromSharedFarEnd), and on the other side from the tangents where B parts from A there by
+/// more than the side tests' angle: the contours cross when B arrives on one side of A and
+/// leaves on the other. None where no side is such a lens, two branches run together or part
+/// by less than that angle, or a side is undecided.
+std::optional<MeetingKind> LensTurnOrder(const PieceJunction& junction, const Branches& b,
+                                         double x) {
+  const Relations r = RelationsOf(b, kRelationFactor * x);
+  for (const Relation relation : {r.in_in, r.out_out, r.in_out, r.out_in}) {
+    if (relation != Relation::kNotParallel) return std::nullopt;
+  }
+  const bool lens_in = ArriveInHairLens(junction, x);
+  const bool lens_out = LeaveInHairLens(junction, x);
+  if (!lens_in && !lens_out) return std::nullopt;
+  auto side = [&](bool leaving) -> std::optional<std::int16_t> {
+    if (leaving ? lens_out : lens_in) {
+      const auto shared = SideFromSharedFarEnd(junction, b, leaving);
+      return shared ? *shared : std::nullopt;
+    }
+    const double third = leaving ? DirectionAngle(b.b_out) : Backward(b.b_in);
+    return AngleBetween(Backward(b.a_in), DirectionAngle(b.a_out), third, kSideAngleFactor * x);
+  };
+  const std::optional<std::int16_t> arrives = side(false);
+  const std::optional<std::int16_t> leaves = side(true);
+  if (!arrives || !leaves) return std::nullopt;
+  return *arrives == *leaves ? MeetingKind::kTouch : MeetingKind::kCross;
+}
+
 /// Where A and B run together at a junction, the side of A on which B's other piece lies: B's
 /// leaving piece when `leaving`, else its arriving one turned back.
 Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& junction,
@@ -1267,6 +1300,11 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
                                   x);
   AlignCoincidentLines(arriving_a, arriving_b, b.a_in, b.b_in, x);
   AlignCoincidentLines(leaving_a, leaving_b, b.a_out, b.b_out, x);
+  if (pending == kNoPendingSide) {
+    if (const std::optional<MeetingKind> lens = LensTurnOrder(junction, b, x)) {
+      return Classification{*lens, false};
+    }
+  }
   // A stretch that ran on through a hair-thin lens ends where the lens does, whatever angle
   // the branches meet at here: see below.
   const bool lens_arrival = pending != kNoPendingSide && ArriveInHairLens(junction, x);

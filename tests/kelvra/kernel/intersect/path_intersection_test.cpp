@@ -108,6 +108,35 @@ TEST(IntersectPaths, CrossingJustPastANodeIsReportedOnce) {
   }
 }
 
+// A curve that comes to a node at a shallow angle, the node a hair inside a second curve, and
+// turns back there: the band in which the first runs within the tolerance of the second reaches
+// further from the node than a meeting at the node would lie, but nothing crosses there. Raised
+// by a few thousand-millionths, the node lies a hair outside, and the path crosses the second
+// curve on its way in and again on its way out.
+TEST(IntersectPaths, CurveThatTurnsBackAHairInsideAnotherMeetsItOnlyWhereItCrosses) {
+  const PathRecord curve = Cubics({{{2.3226521, 0.91202638},
+                                    {2.1811769, 0.91168179},
+                                    {2.0337397, 0.89620107},
+                                    {1.949537, 0.85600473}}});
+  for (const auto& [raise, meetings] : {std::pair{0.0, 0u}, std::pair{4e-9, 2u}}) {
+    const PathRecord hairpin = Cubics({{{2.7467682, 0.908438 + raise},
+                                        {2.259978, 0.91202638 + raise},
+                                        {2.1988728, 0.90868376 + raise},
+                                        {2.1422741, 0.90241635 + raise}},
+                                       {{2.1422741, 0.90241635 + raise},
+                                        {2.8416802, 0.79210994 + raise},
+                                        {2.7819831, 0.83472833 + raise},
+                                        {2.7059974, 0.85938014 + raise}}});
+    for (const auto& [a, b] : {std::pair{&curve, &hairpin}, std::pair{&hairpin, &curve}}) {
+      const std::vector<PathCrossing> crossings = Crossings(*a, *b);
+      EXPECT_EQ(crossings.size(), meetings) << raise;
+      for (const PathCrossing& crossing : crossings) {
+        EXPECT_NEAR(crossing.point.x, 2.1422741, 1e-4) << raise;
+      }
+    }
+  }
+}
+
 TEST(IntersectPaths, PathsApartMeetNothing) {
   const PathRecord far = Polyline({{10, 10}, {11, 11}});
   EXPECT_TRUE(Crossings(kSquareA, far).empty());

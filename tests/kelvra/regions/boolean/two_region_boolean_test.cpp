@@ -953,6 +953,71 @@ TEST(TwoRegionBoolean, CombinesLettersWhoseBowlsTouchAtANodeWithoutCrossing) {
   }
 }
 
+/// Outlines that meet twice a few hundred-thousandths apart, once where their curves cross at a
+/// shallow angle and once at a node of one that lies within a millionth of the other: between
+/// the two meetings lies a lens thinner than the tolerance, on whose sides the tangents at its
+/// two ends disagree.
+const char* const kLensTriangle =
+    "M -0.47732947 2.8988 L -0.90532679 2.8988 C -1.0325873 2.8988 -1.1301538 2.8704455 "
+    "-1.1980261 2.8137364 Z";
+const char* const kLensBowl =
+    "M -0.47732947 2.8988 C -0.95405901 2.8993173 -1.0026905 2.8942584 -1.0502728 2.8837221 C "
+    "-1.3003352 2.4793617 -1.2731335 2.3911969 -1.1980261 2.3301463 Z";
+const char* const kLensArm =
+    "M 2.0358241 2.3762305 L 2.8248395 1.8314 L 2.7397759 2.2647557 C 2.7395722 2.2873037 "
+    "2.7415731 2.3098176 2.7457501 2.3319763 L 3.3077598 1.8314 L 3.3077598 1.9124449 C "
+    "2.6824259 2.5258415 2.5963463 2.5637155 2.4953017 2.5628133 Z";
+const char* const kLensSpur =
+    "M 2.7208424 2.4255652 C 2.745668 2.3607644 2.7474775 2.342702 2.7445271 2.3251085 C "
+    "2.7412621 2.3050165 2.7396729 2.2846879 2.7397759 2.2643326 C 2.5419154 2.5490207 2.5863417 "
+    "2.5549194 2.6231359 2.5363373 Z";
+const char* const kLensStem =
+    "M 12.819211 6.291852 C 12.990008 6.2555567 13.160805 6.214929 13.331602 6.1694851 C "
+    "13.331602 6.2146089 13.331602 6.2597327 13.331602 6.3048565 C 13.278019 6.3213493 13.224436 "
+    "6.3372709 13.170852 6.3526426 C 13.170852 6.566984 13.170852 6.7813254 13.170852 6.9956668 "
+    "C 13.170852 7.1535561 13.192951 7.2631353 13.238166 7.3219937 C 13.66248 6.0652694 "
+    "13.832607 6.0015799 14.002734 5.9292295 C 13.170852 7.4521346 13.170852 7.5354896 13.170852 "
+    "7.6188445 Z";
+const char* const kLensStemCopy =
+    "M 12.819211 6.291852 L 13.170852 6.3526426 C 13.17054 7.0771808 13.175688 7.1549755 "
+    "13.196618 7.2331924 C 13.364108 7.3670863 13.401891 7.3545568 13.434081 7.3324682 C "
+    "13.665027 6.0645529 13.835296 6.0003217 14.002734 5.9292295 C 13.697254 7.2753367 13.607332 "
+    "7.3817968 13.494362 7.459101 L 12.985989 7.5665043 Z";
+const char* const kLensLoop =
+    "M 12.219008 3.5395195 C 9.874413 2.5638167 9.718165 2.4585254 9.6214501 2.372524 C "
+    "9.7584181 2.1880632 9.9053921 2.2129795 10.061363 2.262812 C 10.437831 2.4581235 10.2954 "
+    "2.4002534 10.139376 2.3496171 C 9.7866508 2.3074202 9.7905459 2.3516265 9.9041632 2.4400391 "
+    "C 9.9677028 2.4898716 10.064903 2.5525642 10.195764 2.6281168 Z";
+const char* const kLensSwash =
+    "M 10.566669 2.5232273 C 10.339967 2.4198195 10.242649 2.3831337 10.139376 2.3496171 C "
+    "9.9114736 2.4457724 9.9192295 2.451676 9.9274311 2.4577498 C 9.9274446 2.4577572 9.9274581 "
+    "2.4577647 9.9274717 2.4577721 C 11.149392 3.2301262 10.793085 3.0665629 10.408055 2.8632139 "
+    "C 9.2336049 2.0854748 9.2333358 2.0362852 9.3437176 2.0362852 C 10.575318 2.4615063 "
+    "10.639291 2.4916354 10.702302 2.5232273 Z";
+
+/// A loop whose curve comes to a node at a shallow angle a hair inside another loop's curve and
+/// turns back there, having crossed into that loop and crossing out of it further on.
+const char* const kThinCrescent =
+    "M 2.6512149 0.89252973 C 2.5057551 0.90537022 2.4162789 0.91260391 2.3226521 0.91202638 C "
+    "2.1811769 0.91168179 2.0337397 0.89620107 1.949537 0.85600473 Z";
+const char* const kHairpinLoop =
+    "M 2.7467682 0.908438 C 2.259978 0.91202638 2.1988728 0.90868376 2.1422741 0.90241635 C "
+    "2.8416802 0.79210994 2.7819831 0.83472833 2.7059974 0.85938014 Z";
+
+TEST(TwoRegionBoolean, WeldsOutlinesThatMeetAtAShallowAngleNearANode) {
+  struct NearNodeCase {
+    const char* a;
+    const char* b;
+    int regions;
+  };
+  for (const NearNodeCase& c :
+       {NearNodeCase{kLensTriangle, kLensBowl, 1}, NearNodeCase{kLensArm, kLensSpur, 1},
+        NearNodeCase{kLensStem, kLensStemCopy, 2},  // and a hole
+        NearNodeCase{kLensLoop, kLensSwash, 1}, NearNodeCase{kThinCrescent, kHairpinLoop, 1}}) {
+    ExpectWeldsBothWays(ShapeOf(c.a), ShapeOf(c.b), c.regions);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
