@@ -586,6 +586,28 @@ TEST_F(DifferenceTest, ASubjectInsideACutterThatSharesTwoOfItsCurvesIsCutAway) {
   EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{cutter})) << "nothing is left of the subject";
 }
 
+TEST_F(DifferenceTest, ACutterThatFillsAHoleAlmostExactlyLeavesTheHoleAsItWas) {
+  // The cutter runs along the hole's outline but for one leg: the hole's corner lies 3e-8 off
+  // that leg, and its tail leaves the leg a hair before the corner. The two meet nowhere that
+  // removes more than a sliver of 3e-8 by 1.6 inches.
+  const Handle subject = DrawPath(
+      "M 0.5 0.5 L 4 0.5 L 4 3.6 L 0.5 3.6 Z "
+      "M 1.805844 1.8660315 L 2.3582397 3.3574 L 2.8193917 3.3574 L 3.3749845 1.8574 "
+      "L 2.98617 1.8574 L 2.8917293 2.1306753 L 2.2869068 2.1306753 L 2.1914614 1.8574 "
+      "L 1.8045547 1.8574 L 1.5485599 1 L 1.1493637 1 Z");
+  const Handle cutter = DrawPath(
+      "M 2.8917293 2.1306753 L 2.98617 1.8574 L 3.3749845 1.8574 L 2.8193917 3.3574 "
+      "L 2.3582397 3.3574 L 1.8026469 1.8574 L 2.1914614 1.8574 L 2.2869068 2.1306753 Z");
+  const double expected = ScannedArea(FlatLoops(subject), FlatLoops(cutter), true);
+  EXPECT_NEAR(expected, ScannedArea(FlatLoops(subject), {}, true), 1e-4) << "nothing is cut";
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<double> areas = ResultAreas();
+  EXPECT_EQ(areas.size(), 2u) << "the outline and the hole";
+  EXPECT_NEAR(std::fabs(Total(areas)), expected, 1e-4);
+  EXPECT_FALSE(ResultLoopsCross());
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {
