@@ -542,8 +542,17 @@ TEST_F(DifferenceTest, CutsOperandsThatLeaveASharedNodeAlmostTogether) {
       "M 2.9386 2.09 C 2.8177 2.0907 2.7089 2.135 2.6058 2.1965 "
       "C 2.7487 1.9592 2.862 1.9364 2.9888 1.9423 L 2.9888 2.0914 Z "
       "M 2.9688 1.962 L 2.6258 2.162 C 2.7354 2.0994 2.8418 2.0674 2.9688 2.0708 Z";
+  // Two paths that share both nodes and the line between them; between the nodes their curves
+  // cross twice, running within 3e-5 of each other from the first crossing on.
+  const char* inner =
+      "M 5.3313 1.7296 C 5.6672 2.3384 5.7166 2.3157 5.7583 2.2821 "
+      "C 5.8296 2.223 5.8519 2.1305 5.8517 2.042 Z";
+  const char* other_inner =
+      "M 5.3313 1.7296 C 5.6016 2.3615 5.696 2.3351 5.7583 2.2821 "
+      "C 5.8206 2.2292 5.8517 2.1492 5.8517 2.042 Z";
   const Case cases[] = {
       {"intersect", true, low, high},
+      {"intersect crossing twice", true, inner, other_inner},
       {"difference", false, low, high},
       {"intersect with holes", true, outline_and_hole, other_outline_and_hole},
       {"difference with holes", false, outline_and_hole, other_outline_and_hole},
