@@ -617,6 +617,30 @@ TEST_F(DifferenceTest, ACutterThatFillsAHoleAlmostExactlyLeavesTheHoleAsItWas) {
   EXPECT_FALSE(ResultLoopsCross());
 }
 
+TEST_F(DifferenceTest, AHoleThatBothOperandsShareIsLeftOutOnce) {
+  // Both operands have the same hole; the subject's outline stands out of the cutter's at two
+  // places. Neither copy of the hole bounds what is left.
+  const char* hole =
+      "M 5.138 2.135 C 5.193 2.088 5.229 2.022 5.238 1.95 C 5.253 1.845 5.238 1.721 5.161 1.641 "
+      "C 5.171 1.806 5.164 1.972 5.138 2.135 Z";
+  const Handle subject = DrawPath(std::string("M 5.337 1.964 C 5.172 2.238 5.126 2.243 5.09 2.223 "
+                                              "C 5.059 1.605 5.083 1.566 5.121 1.549 "
+                                              "C 5.332 1.674 5.358 1.828 5.337 1.964 Z ") +
+                                  hole);
+  const Handle cutter = DrawPath(std::string("M 5.004 1.516 C 5.426 1.628 5.461 1.81 5.436 1.979 "
+                                             "C 3.956 2.843 3.868 2.784 3.806 2.701 "
+                                             "L 0.5984 0.7461 Z ") +
+                                 hole);
+  const double expected = ScannedArea(FlatLoops(subject), FlatLoops(cutter), true);
+  EXPECT_GT(expected, 0.005);
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<double> areas = ResultAreas();
+  EXPECT_EQ(areas.size(), 2u) << "the two parts of the subject outside the cutter";
+  EXPECT_NEAR(std::fabs(Total(areas)), expected, 1e-4);
+  EXPECT_FALSE(ResultLoopsCross());
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {

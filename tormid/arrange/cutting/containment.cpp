@@ -479,10 +479,15 @@ bool CurveSlotInside(const Container& container, const CurveSlot& container_slot
                      const CurveSlot& candidate) {
   const Vote vote = VoteInside(container, candidate.points, BoxArea(candidate.box), false);
   if (vote != Vote::kOnOutline) return vote == Vote::kInside;
-  // The two run together: the subject's outline lies just inside the cutter's.
-  return !candidate.notes.empty() && !container_slot.notes.empty() &&
-         candidate.notes.front().origin == Origin::kSubject &&
-         container_slot.notes.front().origin == Origin::kCutter;
+  // The two run together. The subject counts as shrunk by a hair, as where the crossing step
+  // finds its edges running together with the cutter's: its outline lies just inside the
+  // cutter's loop, and the cutter's loop just inside a hole of the subject.
+  if (candidate.notes.empty() || container_slot.notes.empty()) return false;
+  const Origin inner = candidate.notes.front().origin;
+  const Origin outer = container_slot.notes.front().origin;
+  if (inner == Origin::kSubject && outer == Origin::kCutter) return candidate.direction != -1;
+  if (inner == Origin::kCutter && outer == Origin::kSubject) return container_slot.direction == -1;
+  return false;
 }
 
 bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate) {

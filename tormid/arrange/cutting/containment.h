@@ -164,8 +164,9 @@ double BoxArea(const Box2D& box);
 /// that runs along it only as far as its box is.
 Box2D WithRounding(const Box2D& box);
 
-/// Whether the candidate piece lies inside the container piece. Two pieces that run together
-/// all along are one inside the other only as the subject's inside the cutter's.
+/// Whether the candidate piece lies inside the container piece. Of two pieces that run together
+/// all along, a subject's outline lies inside the cutter's piece, and the cutter's piece inside
+/// a subject's hole (by their directions); no other pair lies inside.
 bool CurveSlotInside(const Container& container, const CurveSlot& container_slot,
                      const CurveSlot& candidate);
 bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate);
