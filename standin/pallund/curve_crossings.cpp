@@ -83,6 +83,51 @@ bool ControlBoxesMeet(const Box2D& a, const Box2D& b) {
          length;
 }
 
+double Magnitude(const Cubic& first, const Cubic& second) {
+  double largest = 0.0;
+  for (const Cubic* c : {&first, &second}) {
+    for (Point2D q : {c->p0, c->p1, c->p2, c->p3}) {
+      largest = std::max({largest, std::fabs(q.x), std::fabs(q.y)});
+    }
+  }
+  return 1.0 + largest;
+}
+
+/// True when, across the chord of either cubic, all the control points of one lie on one side
+/// and all those of the other on the other, farther apart than `apart`: each curve lies in its
+/// control points' hull, so no point of one comes within `apart` of the other.
+bool ApartAcrossAChordBy(const Cubic& first, const Cubic& second, double apart) {
+  auto split_by = [&](const Cubic& own) {
+    const Point2D normal{own.p0.y - own.p3.y, own.p3.x - own.p0.x};
+    auto range = [&](const Cubic& c) {
+      const double d0 = Dot2D(normal, c.p0), d1 = Dot2D(normal, c.p1);
+      const double d2 = Dot2D(normal, c.p2), d3 = Dot2D(normal, c.p3);
+      return std::pair{std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
+    };
+    const auto [first_low, first_high] = range(first);
+    const auto [second_low, second_high] = range(second);
+    const double gap = std::max(first_low - second_high, second_low - first_high);
+    return gap > 0.0 && gap * gap > apart * apart * VectorLengthSquared(normal);
+  };
+  return split_by(first) || split_by(second);
+}
+
+/// The margin to keep between two cubics, or pieces of them, for no point of one to come within
+/// `reach` of the other, with room for the rounding of points worked out on the curves; none
+/// for coordinates that are not finite.
+std::optional<double> ApartMargin(const Cubic& first, const Cubic& second, double reach) {
+  const double magnitude = Magnitude(first, second);
+  if (!std::isfinite(magnitude)) return std::nullopt;
+  return reach + kRoundingShare * magnitude;
+}
+
+/// True when the two cubics lie farther than `reach` (and the rounding of points worked out on
+/// them) apart across a chord.
+bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
+  const std::optional<double> apart = ApartMargin(first, second, reach);
+  return apart && ApartAcrossAChordBy(first, second, *apart);
+}
+
 /// Takes each start as the search finds it; true when no later start can add a crossing.
 using StartSink = bool (*)(void* context, double s, double u);
 
@@ -95,6 +140,9 @@ struct Search {
   void* context = nullptr;
   /// The halves of a piece are visited the second first.
   bool backwards = false;
+  /// Where given, pairs of pieces farther apart than this across a chord are passed over: they
+  /// cannot meet within the polish's reach.
+  std::optional<double> apart = std::nullopt;
   std::size_t leaves = 0;
   bool done = false;
 
@@ -137,6 +185,7 @@ struct Search {
   /// A pair that the search entered: a leaf, or the halves of the larger piece against the
   /// other, the first half first (or, backwards, the second).
   void Visit(const SearchPiece& a, const SearchPiece& b, int depth) {
+    if (apart && ApartAcrossAChordBy(a.piece.curve, b.piece.curve, *apart)) return;
     // The sizes first: they are at hand, and the flatness is taken only where they pass.
     if ((a.size + b.size <= 100 * flat_enough && Flat(a) && Flat(b)) || depth >= kMaxDepth) {
       Leaf(a.piece, b.piece);
@@ -376,16 +425,6 @@ Arms ArmsAt(const Cubic& c, double t) {
   return {before.p3, {{{before.p0, before.p1, before.p2}, {after.p1, after.p2, after.p3}}}, 2};
 }
 
-double Magnitude(const Cubic& first, const Cubic& second) {
-  double largest = 0.0;
-  for (const Cubic* c : {&first, &second}) {
-    for (Point2D q : {c->p0, c->p1, c->p2, c->p3}) {
-      largest = std::max({largest, std::fabs(q.x), std::fabs(q.y)});
-    }
-  }
-  return 1.0 + largest;
-}
-
 /// True when every point where the two cubics come within kOnBothCurves * scale of each other
 /// lies within half of `same` of `known`: each arm of one keeps a clear angle to each arm of the
 /// other, so the curves meet only near their apexes, and a point that Newton's method could
@@ -424,29 +463,6 @@ double Magnitude(const Cubic& first, const Cubic& second) {
 bool ShareAnEnd(const Cubic& first, const Cubic& second) {
   return first.p0 == second.p0 || first.p0 == second.p3 || first.p3 == second.p0 ||
          first.p3 == second.p3;
-}
-
-/// True when, across the chord of either cubic, all the control points of one lie on one side
-/// and all those of the other on the other, farther apart than `reach` and the rounding of
-/// points worked out on the curves: each curve lies in its control points' hull, so no point of
-/// one comes within `reach` of the other.
-bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
-  const double magnitude = Magnitude(first, second);
-  if (!std::isfinite(magnitude)) return false;
-  const double apart = reach + kRoundingShare * magnitude;
-  auto split_by = [&](const Cubic& own) {
-    const Point2D normal{own.p0.y - own.p3.y, own.p3.x - own.p0.x};
-    auto range = [&](const Cubic& c) {
-      const double d0 = Dot2D(normal, c.p0), d1 = Dot2D(normal, c.p1);
-      const double d2 = Dot2D(normal, c.p2), d3 = Dot2D(normal, c.p3);
-      return std::pair{std::min({d0, d1, d2, d3}), std::max({d0, d1, d2, d3})};
-    };
-    const auto [first_low, first_high] = range(first);
-    const auto [second_low, second_high] = range(second);
-    const double gap = std::max(first_low - second_high, second_low - first_high);
-    return gap > 0.0 && gap * gap > apart * apart * VectorLengthSquared(normal);
-  };
-  return split_by(first) || split_by(second);
 }
 
 /// True when the two cubics share an end, that end is already among the hits, and they meet
@@ -522,6 +538,14 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   if (search.RanOut()) {
     Search backwards{first, second, 1e-6 * scale, tolerance, polish, &polishing, true};
     backwards.Run();
+    // Curves that run close together along stretches, within the boxes' growth of each other,
+    // use up the leaves both ways with pairs whose boxes meet, and miss the crossings between
+    // the stretches: the search that passes over pieces lying apart across a chord finds them.
+    if (backwards.RanOut()) {
+      Search apart{first, second, 1e-6 * scale, tolerance, polish, &polishing};
+      apart.apart = ApartMargin(first, second, kOnBothCurves * scale);
+      apart.Run();
+    }
   }
   return hits;
 }

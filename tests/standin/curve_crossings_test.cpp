@@ -105,7 +105,7 @@ std::vector<Point2D> ChordCrossings(const Cubic& a, const Cubic& b) {
   for (int i = 1; i + 1 < kChords; ++i) {
     const Point2D a0 = a.At(static_cast<double>(i) / kChords);
     const Point2D a1 = a.At(static_cast<double>(i + 1) / kChords);
-    for (int j = std::max(1, i - 400); j < std::min(kChords - 1, i + 400); ++j) {
+    for (int j = std::max(1, i - 1000); j < std::min(kChords - 1, i + 1000); ++j) {
       const Point2D b0 = b.At(static_cast<double>(j) / kChords);
       const Point2D b1 = b.At(static_cast<double>(j + 1) / kChords);
       const std::optional<host::LineCrossing> c = host::IntersectSegments(a0, a1, b0, b1);
@@ -119,7 +119,7 @@ std::vector<Point2D> ChordCrossings(const Cubic& a, const Cubic& b) {
 
 TEST(IntersectCurveSegments, FindsCrossingsBeyondAStretchWhereCurvesLeaveASharedEndTogether) {
   // Each pair leaves a shared end a hair apart in angle and runs within the tolerance of each
-  // other for a while; the two cross once farther on.
+  // other for a while; the two cross farther on.
   struct Case {
     const char* name;
     Cubic a;
@@ -135,15 +135,26 @@ TEST(IntersectCurveSegments, FindsCrossingsBeyondAStretchWhereCurvesLeaveAShared
        {{2.6258, 2.162}, {2.73, 2.1025}, {2.8476, 2.0641}, {2.9688, 2.0708}},
        {{2.6258, 2.162}, {2.7354, 2.0994}, {2.8418, 2.0674}, {2.9688, 2.0708}},
        {{2.6258, 2.162}, {2.9688, 2.0708}}},
+      // Within 3e-5 of each other from the first crossing on, and within 1e-5 at the second.
+      {"both ends shared, crossing twice",
+       {{5.7583, 2.2821}, {5.8296, 2.223}, {5.8519, 2.1305}, {5.8517, 2.042}},
+       {{5.7583, 2.2821}, {5.8206, 2.2292}, {5.8517, 2.1492}, {5.8517, 2.042}},
+       {{5.7583, 2.2821}, {5.8517, 2.042}}},
   };
   for (const Case& c : cases) {
     const std::vector<Point2D> crossings = ChordCrossings(c.a, c.b);
-    ASSERT_EQ(crossings.size(), 1u) << c.name;
+    ASSERT_FALSE(crossings.empty()) << c.name;
     for (const auto& [first, second] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
       const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(first, second, 1e-5);
-      ASSERT_EQ(hits.size(), c.ends.size() + 1) << c.name;
+      ASSERT_EQ(hits.size(), c.ends.size() + crossings.size()) << c.name;
       for (std::size_t k = 0; k < c.ends.size(); ++k) EXPECT_EQ(hits[k].point, c.ends[k]) << c.name;
-      EXPECT_LT(host::PointDistance(hits.back().point, crossings[0]), 1e-6) << c.name;
+      for (const Point2D crossing : crossings) {
+        EXPECT_TRUE(std::any_of(hits.begin() + static_cast<long>(c.ends.size()), hits.end(),
+                                [&](const host::SegmentHit& hit) {
+                                  return host::PointDistance(hit.point, crossing) < 1e-6;
+                                }))
+            << c.name << ": a crossing at " << crossing.x << ", " << crossing.y;
+      }
     }
   }
 }

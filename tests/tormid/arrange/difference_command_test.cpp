@@ -542,8 +542,17 @@ TEST_F(DifferenceTest, CutsOperandsThatLeaveASharedNodeAlmostTogether) {
       "M 2.9386 2.09 C 2.8177 2.0907 2.7089 2.135 2.6058 2.1965 "
       "C 2.7487 1.9592 2.862 1.9364 2.9888 1.9423 L 2.9888 2.0914 Z "
       "M 2.9688 1.962 L 2.6258 2.162 C 2.7354 2.0994 2.8418 2.0674 2.9688 2.0708 Z";
+  // Two paths that share both nodes and the line between them; between the nodes their curves
+  // cross twice, running within 3e-5 of each other from the first crossing on.
+  const char* inner =
+      "M 5.3313 1.7296 C 5.6672 2.3384 5.7166 2.3157 5.7583 2.2821 "
+      "C 5.8296 2.223 5.8519 2.1305 5.8517 2.042 Z";
+  const char* other_inner =
+      "M 5.3313 1.7296 C 5.6016 2.3615 5.696 2.3351 5.7583 2.2821 "
+      "C 5.8206 2.2292 5.8517 2.1492 5.8517 2.042 Z";
   const Case cases[] = {
       {"intersect", true, low, high},
+      {"intersect crossing twice", true, inner, other_inner},
       {"difference", false, low, high},
       {"intersect with holes", true, outline_and_hole, other_outline_and_hole},
       {"difference with holes", false, outline_and_hole, other_outline_and_hole},
@@ -584,6 +593,52 @@ TEST_F(DifferenceTest, ASubjectInsideACutterThatSharesTwoOfItsCurvesIsCutAway) {
   ASSERT_EQ(Difference({subject, cutter}, true), 1);
   EXPECT_EQ(status_.status, host::StatusWord::kDone);
   EXPECT_EQ(ObjectsIn(), (std::vector<Handle>{cutter})) << "nothing is left of the subject";
+}
+
+TEST_F(DifferenceTest, ACutterThatFillsAHoleAlmostExactlyLeavesTheHoleAsItWas) {
+  // The cutter runs along the hole's outline but for one leg: the hole's corner lies 3e-8 off
+  // that leg, and its tail leaves the leg a hair before the corner. The two meet nowhere that
+  // removes more than a sliver of 3e-8 by 1.6 inches.
+  const Handle subject = DrawPath(
+      "M 0.5 0.5 L 4 0.5 L 4 3.6 L 0.5 3.6 Z "
+      "M 1.805844 1.8660315 L 2.3582397 3.3574 L 2.8193917 3.3574 L 3.3749845 1.8574 "
+      "L 2.98617 1.8574 L 2.8917293 2.1306753 L 2.2869068 2.1306753 L 2.1914614 1.8574 "
+      "L 1.8045547 1.8574 L 1.5485599 1 L 1.1493637 1 Z");
+  const Handle cutter = DrawPath(
+      "M 2.8917293 2.1306753 L 2.98617 1.8574 L 3.3749845 1.8574 L 2.8193917 3.3574 "
+      "L 2.3582397 3.3574 L 1.8026469 1.8574 L 2.1914614 1.8574 L 2.2869068 2.1306753 Z");
+  const double expected = ScannedArea(FlatLoops(subject), FlatLoops(cutter), true);
+  EXPECT_NEAR(expected, ScannedArea(FlatLoops(subject), {}, true), 1e-4) << "nothing is cut";
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<double> areas = ResultAreas();
+  EXPECT_EQ(areas.size(), 2u) << "the outline and the hole";
+  EXPECT_NEAR(std::fabs(Total(areas)), expected, 1e-4);
+  EXPECT_FALSE(ResultLoopsCross());
+}
+
+TEST_F(DifferenceTest, AHoleThatBothOperandsShareIsLeftOutOnce) {
+  // Both operands have the same hole; the subject's outline stands out of the cutter's at two
+  // places. Neither copy of the hole bounds what is left.
+  const char* hole =
+      "M 5.138 2.135 C 5.193 2.088 5.229 2.022 5.238 1.95 C 5.253 1.845 5.238 1.721 5.161 1.641 "
+      "C 5.171 1.806 5.164 1.972 5.138 2.135 Z";
+  const Handle subject = DrawPath(std::string("M 5.337 1.964 C 5.172 2.238 5.126 2.243 5.09 2.223 "
+                                              "C 5.059 1.605 5.083 1.566 5.121 1.549 "
+                                              "C 5.332 1.674 5.358 1.828 5.337 1.964 Z ") +
+                                  hole);
+  const Handle cutter = DrawPath(std::string("M 5.004 1.516 C 5.426 1.628 5.461 1.81 5.436 1.979 "
+                                             "C 3.956 2.843 3.868 2.784 3.806 2.701 "
+                                             "L 0.5984 0.7461 Z ") +
+                                 hole);
+  const double expected = ScannedArea(FlatLoops(subject), FlatLoops(cutter), true);
+  EXPECT_GT(expected, 0.005);
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<double> areas = ResultAreas();
+  EXPECT_EQ(areas.size(), 2u) << "the two parts of the subject outside the cutter";
+  EXPECT_NEAR(std::fabs(Total(areas)), expected, 1e-4);
+  EXPECT_FALSE(ResultLoopsCross());
 }
 
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.

@@ -322,15 +322,23 @@ class ChunkWindow {
 
 }  // namespace
 
-bool Container::NearCurve(Point2D point) const {
+bool Container::NearOutline(Point2D point) const {
   constexpr double kFarthestReach = 2.0 * kCoarsestFlattening;
   for (const Run& run : runs_) {
     if (!run.box.Grown(kFarthestReach).Contains(point)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
       const Box2D box = SegmentBox(k);
       if (!box.Grown(kFarthestReach).Contains(point)) continue;
-      const double reach = 2.0 * FlatteningTolerance(Segment(k));
-      if (reach == 0.0 || !box.Grown(reach).Contains(point)) continue;
+      const Cubic curve = Segment(k);
+      if (IsStraight(curve)) {
+        if (box.Grown(kOnStraightEdge).Contains(point) &&
+            DistanceToSegment(point, curve.p0, curve.p3) <= kOnStraightEdge) {
+          return true;
+        }
+        continue;
+      }
+      const double reach = 2.0 * FlatteningTolerance(curve);
+      if (!box.Grown(reach).Contains(point)) continue;
       const FlatSegment& flat = Flatten(k);
       for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
         // Past rounding, no edge of a chunk whose box is farther comes within reach.
@@ -352,7 +360,7 @@ bool Container::NearCurve(Point2D point) const {
 
 PolygonSide Container::Side(Point2D point) const {
   if (SegmentCount() == 0) return PolygonSide::kOutside;
-  if (NearCurve(point)) return PolygonSide::kOnEdge;
+  if (NearOutline(point)) return PolygonSide::kOnEdge;
   const Point2D ray_end = RayEnd(box_);
   // The edge test's tolerances are 1e-8 of the ray's length: a chunk is passed over only when it
   // lies well beyond them.
@@ -433,12 +441,12 @@ VoteAnswer VoteInsideTellingLast(const Container& container,
                                  double candidate_box_area, bool with_last) {
   if (candidate_box_area > container.box_area()) return {Vote::kOutside, true};
   int vote = kUndecided;
-  bool any_off_outline = false;
+  int off_outline = 0;
   Vote decided = Vote::kOutside;
   auto ask = [&](Point2D p) {
     const PolygonSide side = container.Side(p);
     if (side == PolygonSide::kOnEdge) return false;
-    any_off_outline = true;
+    ++off_outline;
     const int answer = static_cast<int>(side);
     if (vote == kUndecided) {
       vote = answer;
@@ -453,7 +461,13 @@ VoteAnswer VoteInsideTellingLast(const Container& container,
   const VoteEnd end = AskVotePoints(candidate_points, with_last, ask);
   const bool same_without_last = end == VoteEnd::kBeforeLast;
   if (end != VoteEnd::kUnanswered) return {decided, same_without_last};
-  return {any_off_outline ? Vote::kOutside : Vote::kOnOutline, same_without_last};
+  if (off_outline == 0) return {Vote::kOnOutline, same_without_last};
+  // The pieces do not cross, so a point off the outline tells on which side the candidate lies:
+  // one alone, with every other point on the outline, is answer enough.
+  if (off_outline == 1 && vote == static_cast<int>(PolygonSide::kInside)) {
+    return {Vote::kInside, same_without_last};
+  }
+  return {Vote::kOutside, same_without_last};
 }
 
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
@@ -465,10 +479,15 @@ bool CurveSlotInside(const Container& container, const CurveSlot& container_slot
                      const CurveSlot& candidate) {
   const Vote vote = VoteInside(container, candidate.points, BoxArea(candidate.box), false);
   if (vote != Vote::kOnOutline) return vote == Vote::kInside;
-  // The two run together: the subject's outline lies just inside the cutter's.
-  return !candidate.notes.empty() && !container_slot.notes.empty() &&
-         candidate.notes.front().origin == Origin::kSubject &&
-         container_slot.notes.front().origin == Origin::kCutter;
+  // The two run together. The subject counts as shrunk by a hair, as where the crossing step
+  // finds its edges running together with the cutter's: its outline lies just inside the
+  // cutter's loop, and the cutter's loop just inside a hole of the subject.
+  if (candidate.notes.empty() || container_slot.notes.empty()) return false;
+  const Origin inner = candidate.notes.front().origin;
+  const Origin outer = container_slot.notes.front().origin;
+  if (inner == Origin::kSubject && outer == Origin::kCutter) return candidate.direction != -1;
+  if (inner == Origin::kCutter && outer == Origin::kSubject) return container_slot.direction == -1;
+  return false;
 }
 
 bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate) {

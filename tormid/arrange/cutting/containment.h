@@ -84,7 +84,8 @@ class Container {
   /// The area of its box WithRounding.
   double box_area() const { return box_area_; }
   /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
-  /// point within twice the flattening's tolerance of a curved segment is on the outline.
+  /// point within twice the flattening's tolerance of a curved segment, or within
+  /// kOnStraightEdge of a straight one, is on the outline.
   PolygonSide Side(Point2D point) const;
   /// The whole polygon, every segment flattened.
   std::vector<Point2D> Polygon() const;
@@ -113,8 +114,9 @@ class Container {
   /// The polygon's point before the start of segment k.
   Point2D Before(std::size_t k) const;
 
-  /// Whether the point lies within the flattening's reach of a curved segment: on the outline.
-  bool NearCurve(Point2D point) const;
+  /// Whether the point lies within the flattening's reach of a curved segment, or within
+  /// kOnStraightEdge of a straight one: on the outline.
+  bool NearOutline(Point2D point) const;
 
   std::vector<Point2D> owned_;
   std::span<const Point2D> view_;
@@ -162,8 +164,9 @@ double BoxArea(const Box2D& box);
 /// that runs along it only as far as its box is.
 Box2D WithRounding(const Box2D& box);
 
-/// Whether the candidate piece lies inside the container piece. Two pieces that run together
-/// all along are one inside the other only as the subject's inside the cutter's.
+/// Whether the candidate piece lies inside the container piece. Of two pieces that run together
+/// all along, a subject's outline lies inside the cutter's piece, and the cutter's piece inside
+/// a subject's hole (by their directions); no other pair lies inside.
 bool CurveSlotInside(const Container& container, const CurveSlot& container_slot,
                      const CurveSlot& candidate);
 bool CurveSlotInside(const CurveSlot& container, const CurveSlot& candidate);

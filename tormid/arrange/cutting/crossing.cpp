@@ -15,8 +15,7 @@ namespace tormid::cutting {
 
 namespace {
 
-/// The solvers' tolerances: two straight segments, and a pair with a curve in it.
-constexpr double kStraightTolerance = 1e-7;
+/// The solver's tolerance for a pair with a curve in it.
 constexpr double kCurveTolerance = 1e-5;
 /// Two directions at a crossing closer than this (radians) run the same way.
 constexpr double kSameDirection = 1e-7;
@@ -637,6 +636,33 @@ bool StraightAt(const CurveSlot& slot, std::size_t segment) {
   return note.measured ? note.straight : slot.IsStraight(segment);
 }
 
+/// A crossing of two straight segments near an end of one, where that end lies on the other
+/// within kOnStraightEdge, is taken at the end: that end's ways in and out then tell whether the
+/// two cross there, as they do where the next segment runs on along the other. Taken at the point
+/// that the solver found, a hair before the vertex, it would be a crossing even where the next
+/// segment runs together with the other. Only a crossing within kCurveTolerance of the end moves:
+/// farther along, two segments that meet at so shallow an angle may cross again before it.
+host::SegmentHit SnappedToVertex(host::SegmentHit hit, const Cubic& sa, const Cubic& sb) {
+  const bool a_end = hit.t_first >= 0.5;
+  const Point2D a_vertex = a_end ? sa.p3 : sa.p0;
+  const bool b_end = hit.t_second >= 0.5;
+  const Point2D b_vertex = b_end ? sb.p3 : sb.p0;
+  const Point2D found = hit.point;
+  auto near = [&](Point2D vertex, const Cubic& other) {
+    return host::PointDistance(vertex, found) <= kCurveTolerance &&
+           DistanceToSegment(vertex, other.p0, other.p3) <= kOnStraightEdge;
+  };
+  if (near(a_vertex, sb)) {
+    hit.t_first = a_end ? 1.0 : 0.0;
+    hit.point = a_vertex;
+  }
+  if (near(b_vertex, sa)) {
+    hit.t_second = b_end ? 1.0 : 0.0;
+    if (hit.t_first > 0.0 && hit.t_first < 1.0) hit.point = b_vertex;
+  }
+  return hit;
+}
+
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, const Box2D& a_box,
                                            const CurveSlot& b, const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
@@ -655,8 +681,11 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, con
     const bool b_straight = StraightAt(b, k);
     if (b_straight && host::IsSamePoint(sb.p0, sb.p3)) continue;
     if (a_straight && b_straight) {
-      for (const host::SegmentHit& hit :
-           host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kStraightTolerance)) {
+      const std::vector<host::SegmentHit> hits =
+          host::IntersectCubicPair(sa.p0, sa.p3, sb.p0, sb.p3, kOnStraightEdge);
+      for (host::SegmentHit hit : hits) {
+        // Where they overlap, the solver gives the ends of the shared stretch themselves.
+        if (hits.size() == 1) hit = SnappedToVertex(hit, sa, sb);
         candidates.push_back({hit.t_first, hit.t_second, k, hit.point});
       }
       continue;

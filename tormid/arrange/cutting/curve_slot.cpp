@@ -14,6 +14,13 @@ constexpr std::size_t kBytesPerNodeTwice = 96;
 constexpr double kNoArea = 1e-8;
 }  // namespace
 
+double DistanceToSegment(Point2D p, Point2D a, Point2D b) {
+  const Point2D d = b - a;
+  const double length = host::VectorLengthSquared(d);
+  const double t = length == 0.0 ? 0.0 : std::clamp(host::Dot2D(p - a, d) / length, 0.0, 1.0);
+  return host::PointDistance(a + d * t, p);
+}
+
 std::size_t PointBlockBytes(std::size_t node_count) {
   return (node_count * kBytesPerNodeTwice / kBlockUnit + 1) * kBlockUnit;
 }

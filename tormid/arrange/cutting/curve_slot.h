@@ -94,6 +94,14 @@ struct SegmentRun {
   bool known = false;
 };
 
+/// A point this near a straight segment lies on it (inches). The crossing step takes a crossing
+/// of two straight segments at a vertex that lies this near the other, and the containment vote
+/// takes a point this near a straight edge to lie on the outline, so that the two read an edge
+/// that runs a hair off another alike.
+inline constexpr double kOnStraightEdge = 1e-7;
+/// The distance from p to the segment from a to b.
+double DistanceToSegment(Point2D p, Point2D a, Point2D b);
+
 /// The workspace's size: the crossing step stops with "too many curves" before it would pass it.
 inline constexpr std::size_t kWorkspaceSlots = 200;
 /// More pieces than this after a crossing step are too many curves.
