@@ -56,12 +56,11 @@ Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
   return copy;
 }
 
-/// The regions with a band inside them: their own outlines, and reversed within them the
-/// outlines shrunk by the width.
+/// The flat regions with a band inside them: their own outlines, and reversed within them the
+/// regions shrunk by the width. Holes that grow into each other or across their outline close
+/// the band there, so that its inner loops never cross or repeat the outer ones.
 Code MakeOutlineBand(double width, const Progress& progress, RegionList& regions) {
-  const OffsetArguments args{
-      width, kShadowOffsetTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false, progress};
-  Result<RegionList> inner = OffsetRegionTree(BandedOffset::kNo, regions, args);
+  Result<RegionList> inner = Shrink(regions, width, progress);
   if (!inner) return inner.code();
   if (const Code code = ReverseRegionList(*inner); Failed(code)) return code;
   regions.splice(std::move(*inner));
