@@ -129,6 +129,11 @@ Code ShadowOfGroups(const DropShadowOptions& options, RegionList& groups,
       return code;
     }
     if (!IsStyle(options, DropStyle::kOutlineSources) || group->children.empty()) continue;
+    // The colour's outlines are one compound: shapes that lie over one another are welded
+    // first, or their bands would cross and the even-odd fill would empty where they overlap.
+    if (const Code code = UnionRegionList(group->children, {options.progress}); Failed(code)) {
+      return code;
+    }
     if (const Code code = MakeOutlineBand(options.outline_width, options.progress, group->children);
         Failed(code)) {
       return code;

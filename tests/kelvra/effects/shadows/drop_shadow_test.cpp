@@ -196,6 +196,21 @@ TEST_F(DropShadowTest, OutlineSourcesStyleClosesTheBandWhereHolesReachAcrossIt) 
   }
 }
 
+// Two unit squares of one colour that overlap by a quarter are outlined as their weld, 1.75,
+// less its inset 0.1 in, the weld of the squares' insets, 0.64 + 0.64 - 0.09: one band of 0.56,
+// where the two bands of their own would cross.
+TEST_F(DropShadowTest, OutlineSourcesStyleOutlinesShapesThatOverlapAsOne) {
+  params_.dropStyle = static_cast<std::int16_t>(DropStyle::kOutlineSources);
+  params_.outlineWidth = 0.1;
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}));
+  host::AddToSelection(DrawRectangle({0.5, 0.5}, {1.5, 1.5}));
+  ASSERT_EQ(Drop(), 10);
+  const std::vector<Handle> objects = ObjectsIn(CurrentLayer());
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_NEAR(AbsoluteArea(objects.front()), 1.75 - 1.19, 1e-6);
+  EXPECT_FALSE(LoopsCross(objects.front()));
+}
+
 TEST_F(DropShadowTest, OutlinedShadowsOfLettersHaveNoSegmentWithoutALength) {
   // Letters whose band once kept a stray node: where a line's mitre met the next arc a hair
   // behind its start, and where three strands of the shrunk outline pass through one point.
