@@ -56,12 +56,11 @@ Result<RegionList> MovedCopy(const RegionList& regions, Point2D v) {
   return copy;
 }
 
-/// The regions with a band inside them: their own outlines, and reversed within them the
-/// outlines shrunk by the width.
+/// The flat regions with a band inside them: their own outlines, and reversed within them the
+/// regions shrunk by the width. Holes that grow into each other or across their outline close
+/// the band there, so that its inner loops never cross or repeat the outer ones.
 Code MakeOutlineBand(double width, const Progress& progress, RegionList& regions) {
-  const OffsetArguments args{
-      width, kShadowOffsetTolerance, OffsetSide::kLeft, CornerMode::kMitre, false, false, progress};
-  Result<RegionList> inner = OffsetRegionTree(BandedOffset::kNo, regions, args);
+  Result<RegionList> inner = Shrink(regions, width, progress);
   if (!inner) return inner.code();
   if (const Code code = ReverseRegionList(*inner); Failed(code)) return code;
   regions.splice(std::move(*inner));
@@ -130,6 +129,11 @@ Code ShadowOfGroups(const DropShadowOptions& options, RegionList& groups,
       return code;
     }
     if (!IsStyle(options, DropStyle::kOutlineSources) || group->children.empty()) continue;
+    // The colour's outlines are one compound: shapes that lie over one another are welded
+    // first, or their bands would cross and the even-odd fill would empty where they overlap.
+    if (const Code code = UnionRegionList(group->children, {options.progress}); Failed(code)) {
+      return code;
+    }
     if (const Code code = MakeOutlineBand(options.outline_width, options.progress, group->children);
         Failed(code)) {
       return code;

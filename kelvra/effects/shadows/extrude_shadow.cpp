@@ -13,6 +13,7 @@
 #include "kelvra/regions/offset/region_offset.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
 #include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_rotation.h"
 #include "kelvra/regions/set_operations.h"
 
@@ -39,6 +40,9 @@ enum class Kind : std::int16_t {
   kOutlineCutMoved = 7,
 };
 
+/// The list offset, each outline with its holes. The nesting hangs every outline that lies
+/// within another (an island in its hole, a shape over it) under that one beside its holes;
+/// such outlines go back to the top, so that each is its own region and they may overlap.
 Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide side,
                           const Progress& progress) {
   const OffsetArguments args{distance, kGrowTolerance, side,    CornerMode::kRound,
@@ -48,6 +52,7 @@ Result<RegionList> Offset(const RegionList& list, double distance, OffsetSide si
   if (const Code code = NestRegionsBySize({RegionRelation, progress}, *out); Failed(code)) {
     return code;
   }
+  FlattenRegionTreeByDirection(*out);
   return out;
 }
 Result<RegionList> Grow(const RegionList& list, double d, const Progress& progress) {

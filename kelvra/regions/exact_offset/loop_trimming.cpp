@@ -135,12 +135,19 @@ class LoopTracer {
     return host::Cross2D(EvalOffsetElement(chain_[a.element], a.t).tangent,
                          EvalOffsetElement(chain_[b.element], b.t).tangent);
   }
-  bool OverlapAtCrossing(ChainPosition a, ChainPosition b) const {
-    if (a.t > 1.0 - kCrossingAtElementEnd) a = {Next(a.element), 0.0};
-    if (b.t > 1.0 - kCrossingAtElementEnd) b = {Next(b.element), 0.0};
+  /// The position from which the chain goes on: a crossing at an element's end is left along
+  /// the next element.
+  ChainPosition Onwards(ChainPosition at) const {
+    return at.t > 1.0 - kCrossingAtElementEnd ? ChainPosition{Next(at.element), 0.0} : at;
+  }
+  bool RunParallel(ChainPosition a, ChainPosition b) const {
     const OffsetElement& ea = chain_[a.element];
     const OffsetElement& eb = chain_[b.element];
     return ea.is_line() && eb.is_line() && LinesRunParallel(ea, eb);
+  }
+  /// Whether the two branches go on along each other from the crossing.
+  bool OverlapAtCrossing(ChainPosition a, ChainPosition b) const {
+    return RunParallel(Onwards(a), Onwards(b));
   }
 
   void Append(ChainPosition from, double to) {
@@ -148,9 +155,11 @@ class LoopTracer {
   }
 
   /// At a crossing met inside an overlap: either stays on the current branch or switches to
-  /// the partner, by the turn with which the overlap was entered.
+  /// the partner, by the turn with which the overlap was entered. The branches part here, so
+  /// the turn is taken between the ways they go on: at the end of an element, where the two
+  /// still run along each other, it would be noise.
   ChainPosition LeaveOverlap(ChainPosition at, ChainPosition partner) {
-    const double turn = CrossingTurn(at, partner);
+    const double turn = CrossingTurn(Onwards(at), Onwards(partner));
     const bool partner_higher = partner.element > at.element;
     ChainPosition next = at;
     if (overlaps_.back() * turn < 0.0) {
@@ -204,7 +213,11 @@ std::optional<std::vector<OffsetElement>> LoopTracer::TraceLoop() {
     Append(at, ahead->at.t);
     if (IsStart(ahead->partner)) return std::move(loop_);
     if (OverlapAtCrossing(ahead->at, ahead->partner)) {
-      overlaps_.push_back(CrossingTurn(ahead->at, ahead->partner));
+      // Where the branches already ran along each other, the crossing is a joint within the
+      // overlap they are in, not a new one: its turn is nought and says nothing.
+      if (depth() == 0 || !RunParallel(ahead->at, ahead->partner)) {
+        overlaps_.push_back(CrossingTurn(ahead->at, ahead->partner));
+      }
       crossings_.MarkCrossingPass(
           ahead->at, ahead->partner,
           ahead->side == CrossingSide::kFirst ? CrossingSide::kSecond : CrossingSide::kFirst);

@@ -146,6 +146,55 @@ TEST_F(BlockShadowTest, KindsThatKeepClearOfTheShapeNeverCoverIt) {
   }
 }
 
+TEST_F(BlockShadowTest, ShapesOverOneAnotherInAHoleAreCutOutAsOne) {
+  // Two squares that overlap lie in the hole of a frame whose island turns the kinds into their
+  // forms with islands. Each kind cuts the grown squares out of its shadow: they must come out
+  // as one hole, or the even-odd picture fills their common part again, and no point of either
+  // square may be covered.
+  constexpr double kStep = 0.05;
+  constexpr double kNearOutline = 0.003;
+  for (const int kind : {1, 3, 4, 6, 7}) {
+    for (const double depth : {1.0, 0.5}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << ", depth " << depth);
+      host::ResetHost();
+      SetUp();
+      const Handle framed = DrawCompound({{{0, 0}, {4, 0}, {4, 4}, {0, 4}},
+                                          {{0.5, 0.5}, {0.5, 3.5}, {3.5, 3.5}, {3.5, 0.5}},
+                                          {{3, 3}, {3.2, 3}, {3.2, 3.2}, {3, 3.2}}},
+                                         black_);
+      const Handle lower = DrawRectangle({1, 1}, {2, 2}, black_);
+      const Handle upper = DrawRectangle({1.5, 1.5}, {2.5, 2.5}, black_);
+      Set(depth, {0.3, -0.2}, static_cast<std::int16_t>(kind));
+      params_.gap_distance = 0.05;
+      ASSERT_EQ(Shadow({framed, lower, upper}), 1);
+      const Handle shadow = OnlyObject(red_);
+      ASSERT_NE(shadow, 0u);
+      Result<RegionList> cast_read = ReadEntityRegions(shadow, ConversionMode::kContainment);
+      ASSERT_EQ(cast_read.code(), Code::kDone);
+      const RegionList cast = std::move(*cast_read);
+      std::vector<RegionList> squares;
+      for (const Handle square : {lower, upper}) {
+        Result<RegionList> read = ReadEntityRegions(square, ConversionMode::kContainment);
+        ASSERT_EQ(read.code(), Code::kDone);
+        squares.push_back(std::move(*read));
+      }
+      int covered = 0;
+      for (double x = 0.5; x <= 3.5; x += kStep) {
+        for (double y = 0.5; y <= 3.5; y += kStep) {
+          for (const RegionList& square : squares) {
+            double distance = 0.0;
+            if (InsideFlattened(square, {x, y}, &distance) && distance > kNearOutline &&
+                InsideFlattened(cast, {x, y})) {
+              ++covered;
+            }
+          }
+        }
+      }
+      EXPECT_EQ(covered, 0);
+    }
+  }
+}
+
 TEST_F(BlockShadowTest, AGapKeepsTheShadowThatFarFromTheShape) {
   // Kind 3 on the unit square swept by (0.5, 0.5): the walls (area 1) less the square grown by
   // the gap g, which takes a strip of g - g^2 / 2 along each of the two lit sides and a quarter

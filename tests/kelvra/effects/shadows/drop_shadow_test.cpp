@@ -164,6 +164,53 @@ TEST_F(DropShadowTest, OutlineSourcesStyleReplacesClosedShapesOnly) {
   EXPECT_FALSE(host::GetEntityRecord(square).dead);
 }
 
+// The outline of a shape whose holes reach its outline, or each other, within the band's width
+// is the shape less its shrunk part: a frame 0.1 wide drawn 0.1 or 0.15 wide is the whole frame,
+// 2 - 1.6 * 1.8 = 0.56, and not its loops again the other way round. The square with two holes
+// 0.1 apart keeps two strips 2.8 by 0.3 of its inset: 3.8 - 1.68.
+TEST_F(DropShadowTest, OutlineSourcesStyleClosesTheBandWhereHolesReachAcrossIt) {
+  struct Case {
+    const char* shape;
+    double width;
+    double outline_area;
+  };
+  const char* const frame = "M 0 0 L 1 0 L 1 2 L 0 2 Z M 0.1 0.1 L 0.1 1.9 L 0.9 1.9 L 0.9 0.1 Z";
+  const Case cases[] = {
+      {frame, 0.1, 0.56},
+      {frame, 0.15, 0.56},
+      {"M 0 0 L 3 0 L 3 3 L 0 3 Z M 0.15 0.5 L 0.15 2.5 L 1.45 2.5 L 1.45 0.5 Z "
+       "M 1.55 0.5 L 1.55 2.5 L 2.85 2.5 L 2.85 0.5 Z",
+       0.1, 3.8 - 1.68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape << " drawn " << c.width << " wide");
+    SetUp();
+    params_.dropStyle = static_cast<std::int16_t>(DropStyle::kOutlineSources);
+    params_.outlineWidth = c.width;
+    host::AddToSelection(DrawPath(c.shape));
+    ASSERT_EQ(Drop(), 10);
+    const std::vector<Handle> objects = ObjectsIn(CurrentLayer());
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_NEAR(AbsoluteArea(objects.front()), c.outline_area, 1e-6);
+    EXPECT_FALSE(LoopsCross(objects.front()));
+  }
+}
+
+// Two unit squares of one colour that overlap by a quarter are outlined as their weld, 1.75,
+// less its inset 0.1 in, the weld of the squares' insets, 0.64 + 0.64 - 0.09: one band of 0.56,
+// where the two bands of their own would cross.
+TEST_F(DropShadowTest, OutlineSourcesStyleOutlinesShapesThatOverlapAsOne) {
+  params_.dropStyle = static_cast<std::int16_t>(DropStyle::kOutlineSources);
+  params_.outlineWidth = 0.1;
+  host::AddToSelection(DrawRectangle({0, 0}, {1, 1}));
+  host::AddToSelection(DrawRectangle({0.5, 0.5}, {1.5, 1.5}));
+  ASSERT_EQ(Drop(), 10);
+  const std::vector<Handle> objects = ObjectsIn(CurrentLayer());
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_NEAR(AbsoluteArea(objects.front()), 1.75 - 1.19, 1e-6);
+  EXPECT_FALSE(LoopsCross(objects.front()));
+}
+
 TEST_F(DropShadowTest, OutlinedShadowsOfLettersHaveNoSegmentWithoutALength) {
   // Letters whose band once kept a stray node: where a line's mitre met the next arc a hair
   // behind its start, and where three strands of the shrunk outline pass through one point.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -184,6 +185,60 @@ TEST(RegionListOffset, FeetThatCloseAMouthLeaveAClosedOutlineAndItsHole) {
   ASSERT_EQ(outline.children.size(), 1u);
   EXPECT_FALSE(outline.children.front()->open);
   EXPECT_NEAR(outline.children.front()->area, 0.9 * 1.7, 1e-9);
+}
+
+/// The area of the loop whose corners are where the lines, taken in turn and each moved left by
+/// d, meet: a shrunk outline whose sides all keep a length.
+double MitredInsetArea(const std::vector<std::pair<Point2D, Point2D>>& lines, double d) {
+  std::vector<Point2D> corners;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto moved = [d](const std::pair<Point2D, Point2D>& line) {
+      const Point2D along =
+          (line.second - line.first) * (1.0 / host::PointDistance(line.first, line.second));
+      return std::pair{line.first + Point2D{-along.y, along.x} * d, along};
+    };
+    const auto [p, u] = moved(lines[i]);
+    const auto [q, v] = moved(lines[(i + 1) % lines.size()]);
+    corners.push_back(p + u * (host::Cross2D(q - p, v) / host::Cross2D(u, v)));
+  }
+  double area = 0.0;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    area += host::Cross2D(corners[i], corners[(i + 1) % corners.size()]);
+  }
+  return area / 2;
+}
+
+// A k shrunk by 0.05: the notch between its legs is narrower than twice the distance, so the
+// stem's right side, offset from below and from above the notch, runs twice along one line,
+// each run cut by the joint of its corner's mitre. Past that overlap the walk must still turn
+// at the stem's top corner. What is left is the stem's core and the core of the lower leg with
+// the tip of the arm, each bounded by the sides that face it, moved in.
+TEST(RegionListOffset, AStemShrunkPastANotchKeepsItsCoreAndTheLegsCore) {
+  const std::vector<Point2D> k = {
+      {2.9062, 2.0422}, {2.9062, 1},      {3.0301, 1},      {3.0301, 1.3664}, {3.4113, 1},
+      {3.572, 1},       {3.1574, 1.3992}, {3.3979, 1.7502}, {3.0301, 1.4267}, {3.0301, 2.0422}};
+  TestPath outline(k.front());
+  for (std::size_t i = 1; i <= k.size(); ++i) outline.Line(k[i % k.size()]);
+  RegionList source;
+  source.push_back(PathToRegion(outline).value());
+  constexpr double kDistance = 0.05;
+  const auto side = [&](std::size_t i) { return std::pair{k[i], k[(i + 1) % k.size()]}; };
+  const double stem = MitredInsetArea({side(9), side(0), side(1), side(2)}, kDistance);
+  const double leg = MitredInsetArea({side(3), side(4), side(5), side(6), side(7)}, kDistance);
+
+  RegionList out;
+  ASSERT_EQ(Offset(source, kDistance, out, JoinStyle::kMiter, CapStyle::kButt), Code::kDone);
+  ASSERT_EQ(out.size(), 2u);
+  std::vector<double> areas;
+  for (const RegionRecord* region : out) {
+    EXPECT_FALSE(region->open);
+    EXPECT_TRUE(region->children.empty());
+    areas.push_back(-region->area);
+  }
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], leg, 1e-6);
+  EXPECT_NEAR(areas[1], stem, 1e-6);
+  EXPECT_NEAR(stem, (0.1239 - 2 * kDistance) * (1.0422 - 2 * kDistance), 1e-9);
 }
 
 TEST(RegionListOffset, AnArcInTheInputIsRefusedAndNothingIsAppended) {
