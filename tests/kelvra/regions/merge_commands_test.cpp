@@ -89,6 +89,14 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
     return MergeAndUndo(kind, first, second).area;
   }
 
+  /// A weld of the object with a square apart covers the object as its picture fills it,
+  /// sampled by the even-odd rule, and the square.
+  void ExpectWeldCoversPicture(Handle object) {
+    const Handle apart = DrawRectangle({5, 5}, {6, 6});
+    const double filled = SampledCommonArea(object, object);
+    EXPECT_NEAR(MergedArea(MergeKind::kWeld, object, apart), filled + 1, 2e-3);
+  }
+
   /// A merge of two objects, checked by ExpectMergesAsSampled.
   struct SampledMerge {
     const char* name;
@@ -703,8 +711,7 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
 // corner, and for a kite whose corner stands out of the edge with both sides coming back at a
 // thousandth or at three ten-thousandths of a radian, so that the two crossings lie up to a third
 // of an inch apart. Within the tolerance or out of it, the loop is a hole where it lies inside
-// the L and fills what stands out, as the compound's picture shows: the weld with a square apart
-// covers the compound as its picture fills it.
+// the L and fills what stands out, as the compound's picture shows.
 TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackCountsAsThePictureFillsIt) {
   const std::vector<host::Point2D> ell = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
   auto corner_out = [](double out) {
@@ -737,16 +744,12 @@ TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackCountsAsThePictureFillsIt
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host::ResetHost();
-    const Handle compound = sarvello::test::DrawCompound({ell, c.loop});
-    const Handle apart = DrawRectangle({5, 5}, {6, 6});
-    const double filled = SampledCommonArea(compound, compound);
-    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+    ExpectWeldCoversPicture(sarvello::test::DrawCompound({ell, c.loop}));
   }
 }
 
 // Loops of one object that cross each other, and themselves, are read together as the object's
-// picture fills them: where two of them overlap, the picture is empty. A weld with a square
-// apart covers the object as sampled by the even-odd rule.
+// picture fills them: where two of them overlap, the picture is empty.
 TEST_F(MergeCommandTest, LoopsOfOneObjectThatCrossEachOtherCountAsThePictureFillsThem) {
   const struct {
     const char* name;
@@ -765,9 +768,7 @@ TEST_F(MergeCommandTest, LoopsOfOneObjectThatCrossEachOtherCountAsThePictureFill
     host::ResetHost();
     const Handle compound = sarvello::test::DrawPath(c.loops);
     ASSERT_NE(compound, 0u);
-    const Handle apart = DrawRectangle({5, 5}, {6, 6});
-    const double filled = SampledCommonArea(compound, compound);
-    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), filled + 1, 2e-3);
+    ExpectWeldCoversPicture(compound);
   }
 }
 

@@ -62,20 +62,10 @@ Result<MutualPassages> PassagesBetween(const ContourRecord* a, const ContourReco
   Result<CrossingList> found = IntersectContours(a, b, progress);
   if (!found.ok()) return found.code();
   CrossingList& list = *found;
-  SortCrossingList(CrossingSide::kB, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
-  FilterCoincidentCrossings(kCoincidentDistance, kCoincidentParameter, list);
+  ThinCrossingList(list, kCoincidentDistance);
   MutualPassages passages;
   while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
-    auto twin = std::make_unique<CrossingRecord>();
-    twin->slot_a = crossing->slot_b;
-    twin->slot_b = crossing->slot_a;
-    twin->t_a = crossing->t_b;
-    twin->t_b = crossing->t_a;
-    twin->contour_a = crossing->contour_b;
-    twin->contour_b = crossing->contour_a;
-    twin->point = crossing->point;
+    std::unique_ptr<CrossingRecord> twin = SwappedCrossing(*crossing);
     CrossingRecord* own = passages.on_a.push_back(std::move(crossing));
     twin->twin = own;
     own->twin = passages.on_b.push_back(std::move(twin));
