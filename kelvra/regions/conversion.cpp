@@ -73,6 +73,15 @@ PathRecord PathOfNodes(Handle path, std::size_t nodes) {
   return record;
 }
 
+/// The loops of one compound's own paths make one picture: a text's letters, each a compound
+/// of its own, make one each.
+void MarkPicture(RegionList& regions, Handle compound) {
+  for (RegionRecord* region : regions) {
+    region->picture = compound;
+    MarkPicture(region->children, compound);
+  }
+}
+
 Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
   RegionList converted;
   RegionList own_paths;
@@ -87,6 +96,7 @@ Result<RegionList> ConvertCompound(Handle compound, ConversionMode mode) {
       converted.splice(std::move(*nested));
     }
   }
+  MarkPicture(own_paths, compound);
   if (mode == ConversionMode::kCompoundsBySize) {
     if (const Code code = NestRegionsBySize({TolerantRegionRelation, HostProgress()}, own_paths);
         Failed(code)) {

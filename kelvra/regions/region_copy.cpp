@@ -48,6 +48,7 @@ std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& re
   copy->area = region.area;
   copy->key = region.key;
   copy->source = region.source;
+  copy->picture = region.picture;
   copy->walk_mark = region.walk_mark;
   if (const std::optional<CopyDepth> child_depth = ChildDepth(depth)) {
     copy->children = CopyRegionList(*child_depth, region.children);

@@ -28,6 +28,8 @@ struct RegionRecord : ListNode {
   double area = 0.0;            // signed: negative for counter-clockwise; 0 when open
   std::int32_t key = 0;         // a group's attribute key: the layer handle
   std::int32_t source = 0;      // the object it was read from, numbered by its reader; 0 unknown
+  std::uint32_t picture = 0;    // the compound whose own loops it is one of, as its reader found
+                                // it; 0 for a loop read alone, or not read from the document
   // Working state that the operations keep on the regions they walk.
   std::int32_t walk_mark = 0;       // the Boolean walk's mark, then the nesting depth
   std::int32_t piece_list = 0;      // the Boolean run's piece list: its number in the store, or 0

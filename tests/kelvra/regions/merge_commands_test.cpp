@@ -89,6 +89,14 @@ class MergeCommandTest : public sarvello::test::KelvraCommandTest {
     return MergeAndUndo(kind, first, second).area;
   }
 
+  /// A weld of the object with a square apart covers the object as its picture fills it,
+  /// sampled by the even-odd rule, and the square.
+  void ExpectWeldCoversPicture(Handle object) {
+    const Handle apart = DrawRectangle({5, 5}, {6, 6});
+    const double filled = SampledCommonArea(object, object);
+    EXPECT_NEAR(MergedArea(MergeKind::kWeld, object, apart), filled + 1, 2e-3);
+  }
+
   /// A merge of two objects, checked by ExpectMergesAsSampled.
   struct SampledMerge {
     const char* name;
@@ -702,11 +710,9 @@ TEST_F(MergeCommandTest, HolesStandingAHairOutOfTheirOutlineStayHoles) {
 // and by a thousandth; the same for a triangle whose upper side passes outside the L's inner
 // corner, and for a kite whose corner stands out of the edge with both sides coming back at a
 // thousandth or at three ten-thousandths of a radian, so that the two crossings lie up to a third
-// of an inch apart. Within the tolerance the loop stays a hole, and the weld with a square apart
-// covers the compound as its picture fills it. A thousandth out, or twice the tolerance along the
-// kite's long sliver, the two loops cross, and the weld unites them: it covers the L and the loop
-// less their common part, sampled as they lie apart.
-TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAHole) {
+// of an inch apart. Within the tolerance or out of it, the loop is a hole where it lies inside
+// the L and fills what stands out, as the compound's picture shows.
+TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackCountsAsThePictureFillsIt) {
   const std::vector<host::Point2D> ell = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};
   auto corner_out = [](double out) {
     return std::vector<host::Point2D>{{2, 1 + out}, {1.2, 1 + out - 0.008}, {2.1, 0.77}};
@@ -721,35 +727,48 @@ TEST_F(MergeCommandTest, AHoleCrossingItsOutlineAndBackWithinTheToleranceStaysAH
   const struct {
     const char* name;
     std::vector<host::Point2D> loop;
-    bool united;
   } cases[] = {
-      {"corner out by 1e-7", corner_out(1e-7), false},
-      {"corner out by 1e-6", corner_out(1e-6), false},
-      {"corner out by 5e-5", corner_out(5e-5), false},
-      {"corner out by 1e-3", corner_out(1e-3), true},
-      {"side past the inner corner by 5e-5", side_past_inner_corner(5e-5), false},
-      {"side past the inner corner by 1e-3", side_past_inner_corner(1e-3), true},
-      {"kite out by 1e-6 at 1e-3", kite_out(1e-6, 1e-3), false},
-      {"kite out by 5e-5 at 1e-3", kite_out(5e-5, 1e-3), false},
-      {"kite out by 1e-6 at 3e-4", kite_out(1e-6, 3e-4), false},
-      {"kite out by 5e-5 at 3e-4", kite_out(5e-5, 3e-4), false},
-      {"kite out by 2e-4 at 1e-3", kite_out(2e-4, 1e-3), true},
-      {"kite out by 1e-3 at 3e-3", kite_out(1e-3, 3e-3), true},
+      {"corner out by 1e-7", corner_out(1e-7)},
+      {"corner out by 1e-6", corner_out(1e-6)},
+      {"corner out by 5e-5", corner_out(5e-5)},
+      {"corner out by 1e-3", corner_out(1e-3)},
+      {"side past the inner corner by 5e-5", side_past_inner_corner(5e-5)},
+      {"side past the inner corner by 1e-3", side_past_inner_corner(1e-3)},
+      {"kite out by 1e-6 at 1e-3", kite_out(1e-6, 1e-3)},
+      {"kite out by 5e-5 at 1e-3", kite_out(5e-5, 1e-3)},
+      {"kite out by 1e-6 at 3e-4", kite_out(1e-6, 3e-4)},
+      {"kite out by 5e-5 at 3e-4", kite_out(5e-5, 3e-4)},
+      {"kite out by 2e-4 at 1e-3", kite_out(2e-4, 1e-3)},
+      {"kite out by 1e-3 at 3e-3", kite_out(1e-3, 3e-3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host::ResetHost();
-    double united = 0.0;
-    {
-      const Handle outline = sarvello::test::DrawCompound({ell});
-      const Handle loop = sarvello::test::DrawCompound({c.loop});
-      united = AbsoluteArea(outline) + AbsoluteArea(loop) - SampledCommonArea(outline, loop);
-      host::ResetHost();
-    }
-    const Handle compound = sarvello::test::DrawCompound({ell, c.loop});
-    const Handle apart = DrawRectangle({5, 5}, {6, 6});
-    const double expected = c.united ? united : SampledCommonArea(compound, compound);
-    EXPECT_NEAR(MergedArea(MergeKind::kWeld, compound, apart), expected + 1, 2e-3);
+    ExpectWeldCoversPicture(sarvello::test::DrawCompound({ell, c.loop}));
+  }
+}
+
+// Loops of one object that cross each other, and themselves, are read together as the object's
+// picture fills them: where two of them overlap, the picture is empty.
+TEST_F(MergeCommandTest, LoopsOfOneObjectThatCrossEachOtherCountAsThePictureFillsThem) {
+  const struct {
+    const char* name;
+    const char* loops;
+  } cases[] = {
+      {"two squares overlapping by a quarter",
+       "M 0 0 L 2 0 L 2 2 L 0 2 Z M 1 1 L 3 1 L 3 3 L 1 3 Z"},
+      {"a curved loop that crosses itself and another across it",
+       "M 2.604 3.867 C 1.407 2.805 1.462 2.716 1.534 2.643 C 2.455 1.069 2.443 1.068 2.43 1.068 "
+       "C 2.251 1.146 2.242 1.158 2.234 1.171 C 2.204 1.249 2.204 1.251 2.203 1.253 Z "
+       "M 3.18 1.071 C 1.94 1.905 1.932 1.899 1.925 1.891 C 2.156 0.996 2.259 0.9488 2.367 0.951 "
+       "Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ResetHost();
+    const Handle compound = sarvello::test::DrawPath(c.loops);
+    ASSERT_NE(compound, 0u);
+    ExpectWeldCoversPicture(compound);
   }
 }
 

@@ -140,6 +140,30 @@ TEST_F(TangledMergeTest, ShapesThatDoNotMeetStillGiveAnEmptyCommon) {
   EXPECT_TRUE(MembersOf(CurrentLayer()).empty());
 }
 
+// Each letter of a text is a picture of its own, so that letters laid over each other weld
+// into one; the loops of one compound are one picture, read together where they cross.
+TEST_F(TangledMergeTest, EachLetterOfATextAndEachCompoundIsOnePicture) {
+  auto pictures = [](Handle object) {
+    std::vector<std::uint32_t> found;
+    Result<RegionList> regions = ReadEntityRegions(object, ConversionMode::kCompoundsBySize);
+    EXPECT_TRUE(regions.ok());
+    if (!regions) return found;
+    for (const RegionRecord* region : *regions) {
+      found.push_back(region->picture);
+      for (const RegionRecord* child : region->children) EXPECT_EQ(child->picture, region->picture);
+    }
+    return found;
+  };
+  const std::vector<std::uint32_t> letters = pictures(sarvello::test::DrawWord("ob"));
+  ASSERT_EQ(letters.size(), 2u);  // each letter an outline with its counter
+  EXPECT_NE(letters[0], letters[1]);
+  const std::vector<std::uint32_t> compound =
+      pictures(DrawPath("M 0 0 L 2 0 L 2 2 L 0 2 Z M 1 1 L 3 1 L 3 3 L 1 3 Z"));
+  ASSERT_EQ(compound.size(), 2u);
+  EXPECT_NE(compound[0], 0u);
+  EXPECT_EQ(compound[0], compound[1]);
+}
+
 TEST(EmptyResultPossible, OnlyWhereNoPointOfAnOutlineProvesAnArea) {
   using testing::ListOf;
   using testing::SquareRegion;

@@ -1,9 +1,10 @@
 #pragma once
 // Regions read as their picture fills them, by the even-odd rule, for the Boolean operations:
 // a loop that crosses itself, touches itself or runs back over its own edge is cut where it
-// meets itself into simple loops that neither cross nor touch themselves, and the loops are
-// nested again, so that every point lies as deep in the tree as the number of loops round it.
-// Loops that meet themselves nowhere are left exactly as they are, and the search for meetings
+// meets itself into simple loops that neither cross nor touch themselves; loops of one object
+// that cross each other are cut together, wherever they meet themselves or each other; and the
+// loops are nested again, so that every point lies as deep in the tree as the number of loops
+// round it. Loops that meet nothing are left exactly as they are, and the search for meetings
 // is the box-pruned self-crossing search, on a copy of each path.
 
 #include "kelvra/kernel/code.h"
@@ -20,11 +21,13 @@ using NestList = Code (*)(RelationTest test, RegionList& list);
 inline constexpr double kNoLoopArea = 1e-6;
 
 /// An object's regions: replaces every closed region of the tree whose path meets itself by
-/// its simple loops (each with the region's key), drops loops of no area, and nests the whole
-/// list again with `nest` and the quick relation test; true when it did so. A tree in which no
-/// path meets itself is not changed at all (false). A failure leaves the tree in no useful
-/// shape: the caller gives it up. The joins, the walks and the relation tests report to
-/// `progress`.
+/// its simple loops (each with the region's key), and regions of one key, source and picture (the
+/// loops of one compound) whose outlines truly cross each other (ContoursCross) by the simple loops
+/// that they make together, drops loops of no area, and nests the whole list again with `nest` and
+/// the quick relation test; true when it did so. A tree in which no path meets itself and no two
+/// cross is not changed at all (false); loops that only touch each other are not cut. A failure
+/// leaves the tree in no useful shape: the caller gives it up. The joins, the walks and the
+/// relation tests report to `progress`.
 Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest, const Progress& progress = {});
 
 /// A Boolean result of outlines with one level of holes: each top-level region of which a loop

@@ -402,17 +402,22 @@ Code KeepRealCrossings(CrossingList& list) {
   return Code::kDone;
 }
 
+std::unique_ptr<CrossingRecord> SwappedCrossing(const CrossingRecord& crossing) {
+  auto twin = std::make_unique<CrossingRecord>();
+  twin->slot_a = crossing.slot_b;
+  twin->slot_b = crossing.slot_a;
+  twin->t_a = crossing.t_b;
+  twin->t_b = crossing.t_a;
+  twin->contour_a = crossing.contour_b;
+  twin->contour_b = crossing.contour_a;
+  twin->point = crossing.point;
+  return twin;
+}
+
 Code AddTwinCrossings(CrossingList& list) {
   CrossingList twins;
   for (CrossingRecord* crossing : list) {
-    auto twin = std::make_unique<CrossingRecord>();
-    twin->slot_a = crossing->slot_b;
-    twin->slot_b = crossing->slot_a;
-    twin->t_a = crossing->t_b;
-    twin->t_b = crossing->t_a;
-    twin->contour_a = crossing->contour_b;
-    twin->contour_b = crossing->contour_a;
-    twin->point = crossing->point;
+    std::unique_ptr<CrossingRecord> twin = SwappedCrossing(*crossing);
     twin->twin = crossing;
     crossing->twin = twins.push_back(std::move(twin));
   }
@@ -420,15 +425,18 @@ Code AddTwinCrossings(CrossingList& list) {
   return Code::kDone;
 }
 
-namespace {
-
-Result<CrossingList> Thinned(Result<CrossingList> crossings, double coincident_distance) {
-  if (!crossings.ok() || crossings->empty()) return crossings;
-  CrossingList& list = *crossings;
+void ThinCrossingList(CrossingList& list, double coincident_distance) {
   SortCrossingList(CrossingSide::kB, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
   SortCrossingList(CrossingSide::kA, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
+}
+
+namespace {
+
+Result<CrossingList> Thinned(Result<CrossingList> crossings, double coincident_distance) {
+  if (!crossings.ok() || crossings->empty()) return crossings;
+  ThinCrossingList(*crossings, coincident_distance);
   return crossings;
 }
 

@@ -8,6 +8,7 @@
 // Self-crossing records have both contours the examined one. (slot_a, t_a) is the record's own
 // passage, (slot_b, t_b) the other; `twin` is the record of the other passage once twins exist.
 
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -96,6 +97,14 @@ Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
 /// The same over the elements of the contour's path, already listed.
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
                                            std::span<const ElementRef> elements);
+
+/// Sorts a list of meetings of one pair of paths (or of one path with itself) along the second
+/// path and then along the first, and thins it along each of those that coincide within
+/// `coincident_distance` and kCoincidentParameter on both.
+void ThinCrossingList(CrossingList& list, double coincident_distance);
+
+/// A record of the same meeting with the passages swapped, linked to nothing yet.
+std::unique_ptr<CrossingRecord> SwappedCrossing(const CrossingRecord& crossing);
 
 /// Appends, after all the records, a twin of each with the passages swapped, and links every
 /// record with its twin.

@@ -1,7 +1,11 @@
 #include "kelvra/regions/offset/loops/untangle_path.h"
 
+#include <cstddef>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "kelvra/kernel/path/cut_join.h"
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/sub_path.h"
@@ -34,6 +38,39 @@ Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   return crossings;
+}
+
+/// Whether every passage of a list lies where the first does.
+bool AllAtOnePoint(const PathRecord& path, const CrossingList& crossings) {
+  for (const CrossingRecord* crossing : crossings) {
+    if (!PositionsCoincide(path, crossings.front()->position_a(), crossing->position_a(),
+                           kCoincidentParameter)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The meetings of two paths, thinned as a path's meetings with itself are, each record on the
+/// first path with a twin on the second.
+struct MutualPassages {
+  CrossingList on_a;
+  CrossingList on_b;
+};
+Result<MutualPassages> PassagesBetween(const ContourRecord* a, const ContourRecord* b,
+                                       const Progress& progress) {
+  Result<CrossingList> found = IntersectContours(a, b, progress);
+  if (!found.ok()) return found.code();
+  CrossingList& list = *found;
+  ThinCrossingList(list, kCoincidentDistance);
+  MutualPassages passages;
+  while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
+    std::unique_ptr<CrossingRecord> twin = SwappedCrossing(*crossing);
+    CrossingRecord* own = passages.on_a.push_back(std::move(crossing));
+    twin->twin = own;
+    own->twin = passages.on_b.push_back(std::move(twin));
+  }
+  return passages;
 }
 
 /// Closes each loop exactly, gives it its signed area and joins its contours into one path.
@@ -139,7 +176,9 @@ Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
   if (!cut.ok()) return cut.code();
   if (const Code code = SetTwinArrivingPieces(*passages); Failed(code)) return code;
   if (const Code code = LinkPiecesAtCrossings(*passages); Failed(code)) return code;
-  Result<RegionList> loops = BuildLoopRegions(std::move(cut->pieces), progress);
+  std::vector<PieceList> rings;
+  rings.push_back(std::move(cut->pieces));
+  Result<RegionList> loops = BuildLoopRegions(std::move(rings), progress);
   if (!loops.ok()) return loops.code();
   if (const Code code = FinishLoops(*loops, progress); Failed(code)) return code;
   if (nesting == UntangleNesting::kBySize) {
@@ -150,16 +189,73 @@ Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
   return std::optional<RegionList>(std::move(*loops));
 }
 
+Result<RegionList> UntangleRegionsTogether(RegionList regions, const Progress& progress) {
+  std::vector<ContourRecord*> contours;
+  for (RegionRecord* region : regions) {
+    if (region->contours.empty() || !region->contours.front()->path) return Code::kEmpty;
+    ContourRecord* contour = region->contours.front();
+    if (const Code code = SplitInflectedCubics(*contour->path); Failed(code)) return code;
+    contours.push_back(contour);
+  }
+  if (contours.empty()) return Code::kEmpty;
+
+  // Every passage through a meeting, listed on the path it lies on, its twin on the other.
+  std::vector<CrossingList> passages(contours.size());
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    Result<CrossingList> own = PassagesOf(contours[i], UntangleAt::kEveryMeeting);
+    if (!own.ok()) return own.code();
+    passages[i] = std::move(*own);
+  }
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    for (std::size_t j = i + 1; j < contours.size(); ++j) {
+      Result<MutualPassages> between = PassagesBetween(contours[i], contours[j], progress);
+      if (!between.ok()) return between.code();
+      passages[i].splice(std::move(between->on_a));
+      passages[j].splice(std::move(between->on_b));
+    }
+  }
+
+  std::vector<PieceList> rings;
+  for (std::size_t i = 0; i < contours.size(); ++i) {
+    if (passages[i].empty()) continue;
+    SortCrossingList(CrossingSide::kA, passages[i]);
+    Result<PathPieces> cut = SplitPathAtSelfCrossings(*contours[i], passages[i]);
+    if (!cut.ok()) return cut.code();
+    rings.push_back(std::move(cut->pieces));
+  }
+  if (rings.empty()) return regions;
+  for (CrossingList& list : passages) {
+    if (const Code code = SetTwinArrivingPieces(list); Failed(code)) return code;
+  }
+  for (CrossingList& list : passages) {
+    if (const Code code = LinkPiecesAtCrossings(list); Failed(code)) return code;
+  }
+  Result<RegionList> loops = BuildLoopRegions(std::move(rings), progress);
+  if (!loops.ok()) return loops.code();
+  if (const Code code = FinishLoops(*loops, progress); Failed(code)) return code;
+  for (const CrossingList& list : passages) {
+    std::unique_ptr<RegionRecord> region = regions.pop_front();
+    if (list.empty()) loops->push_back(std::move(region));  // it meets nothing: as it was
+  }
+  return loops;
+}
+
 Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings) {
   if (crossings.empty() || !contour.path) return Code::kBadArgument;
   const PathRecord& path = *contour.path;
   PathPieces cut;
-  if (crossings.front() == crossings.back()) return cut;
+  const bool at_one_point = AllAtOnePoint(path, crossings);
   for (CrossingRecord* from : crossings) {
     CrossingRecord* to = CrossingList::wrap_next(from);
     auto piece = std::make_unique<PieceRecord>();
     piece->used = true;
-    if (PositionsCoincide(path, from->position_a(), to->position_a(), kCoincidentParameter)) {
+    if (at_one_point && to == crossings.front()) {
+      // From the last passage the piece runs round the whole path back to the first.
+      Result<PathRecord> whole = CutPathBetween(path, from->position_a(), from->point);
+      if (!whole.ok()) return whole.code();
+      piece->path = std::make_unique<PathRecord>(std::move(*whole));
+    } else if (PositionsCoincide(path, from->position_a(), to->position_a(),
+                                 kCoincidentParameter)) {
       cut.zero_length = true;
     } else {
       Result<std::optional<PathRecord>> stretch =
@@ -181,17 +277,24 @@ Code SetTwinArrivingPieces(CrossingList& crossings) {
   return Code::kDone;
 }
 
-Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress) {
+Result<RegionList> BuildLoopRegions(std::vector<PieceList> rings, const Progress& progress) {
+  for (PieceList& ring : rings) {
+    for (PieceRecord* piece : ring) {
+      piece->used = true;
+      piece->loop_start = false;
+    }
+  }
+  // A piece of no length follows the passages that coincide at its start.
+  for (PieceList& ring : rings) {
+    for (PieceRecord* piece : ring) {
+      if (piece->path) continue;
+      PieceList::wrap_next(piece)->loop_start = true;
+      if (piece->cross_to) piece->cross_to->loop_start = true;
+    }
+  }
+  PieceList pieces;
+  for (PieceList& ring : rings) pieces.splice(std::move(ring));
   if (pieces.empty()) return Code::kEmpty;
-  for (PieceRecord* piece : pieces) {
-    piece->used = true;
-    piece->loop_start = false;
-  }
-  for (PieceRecord* piece : pieces) {
-    if (piece->path) continue;
-    PieceList::wrap_next(piece)->loop_start = true;
-    if (piece->cross_to) piece->cross_to->loop_start = true;
-  }
 
   PieceList working, discard;
   while (std::unique_ptr<PieceRecord> piece = pieces.pop_front()) {

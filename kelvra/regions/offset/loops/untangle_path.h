@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "kelvra/kernel/code.h"
 #include "kelvra/kernel/progress.h"
@@ -44,12 +46,22 @@ Result<std::optional<RegionList>> UntanglePathToRegions(UntangleNesting nesting,
                                                         UntangleAt at = UntangleAt::kCrossings,
                                                         const Progress& progress = {});
 
+/// Closed regions read together, as the loops of one picture: each region's first contour
+/// (callers join a region's contours first) is cut wherever it meets itself or another's, as
+/// UntangleAt::kEveryMeeting cuts one path, and the pieces are walked into loops that cross
+/// neither themselves nor each other, each a region as above: a point lies inside an odd
+/// number of them exactly where the regions' even-odd picture fills it. The loops come in the
+/// order of the walk, followed by the regions that meet nothing, as they were. kEmpty for no
+/// region or a region without a path.
+Result<RegionList> UntangleRegionsTogether(RegionList regions, const Progress& progress = {});
+
 struct PathPieces {
   PieceList pieces;
   bool zero_length = false;  // some passages coincide, and the pieces between them have no path
 };
 /// Cuts the contour's path at every passage of a list with twins, sorted along the path: one
-/// piece from each passage to the next (the last through the path's end to the first). Each
+/// piece from each passage to the next (the last through the path's end to the first); where
+/// every passage lies at one point, that last piece is the whole path from there. Each
 /// record's piece_a becomes the piece that arrives at its passage. kBadArgument for an empty
 /// list; failures of the sub-path pass up.
 Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, CrossingList& crossings);
@@ -57,9 +69,10 @@ Result<PathPieces> SplitPathAtSelfCrossings(const ContourRecord& contour, Crossi
 /// Gives every record's piece_b the piece that arrives at its twin's passage.
 Code SetTwinArrivingPieces(CrossingList& crossings);
 
-/// Walks the linked pieces into loops, consuming them. kEmpty for no pieces; kUndecided for a
-/// chain of pieces that breaks off before it closes.
-Result<RegionList> BuildLoopRegions(PieceList pieces, const Progress& progress = {});
+/// Walks the linked pieces into loops, consuming them: each ring holds the pieces of one path,
+/// in order along it. kEmpty for no pieces; kUndecided for a chain of pieces that breaks off
+/// before it closes.
+Result<RegionList> BuildLoopRegions(std::vector<PieceList> rings, const Progress& progress = {});
 
 /// From `top`, along the loop-start candidates linked by cross_from, the first piece whose path
 /// begins where `current`'s path ends; null when none does.

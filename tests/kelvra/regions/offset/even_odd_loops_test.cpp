@@ -180,6 +180,35 @@ TEST(UntangleObjectLoops, LeavesSimpleLoopsExactlyAsTheyAre) {
   EXPECT_EQ(tree.front()->children.front()->contours.front()->path->points.size(), slots);
 }
 
+TEST(UntangleObjectLoops, CutsLoopsThatCrossEachOtherTogether) {
+  // Two squares of one object overlapping by a unit square: the overlap is a hole of the one
+  // outline round both, as the picture shows it.
+  RegionList tree;
+  tree.push_back(SquareRegion(0, 0, 2));
+  tree.push_back(SquareRegion(1, 1, 2));
+  for (RegionRecord* region : tree) region->key = 5;
+  const Result<bool> untangled = UntangleObjectLoops(tree, NestRegions);
+  ASSERT_TRUE(untangled.ok()) << static_cast<int>(untangled.code());
+  EXPECT_TRUE(*untangled);
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_NEAR(std::abs(tree.front()->area), 7.0, 1e-12);
+  ASSERT_EQ(tree.front()->children.size(), 1u);
+  EXPECT_NEAR(std::abs(tree.front()->children.front()->area), 1.0, 1e-12);
+  EXPECT_NEAR(EvenOddArea(tree), 6.0, 1e-12);
+  EXPECT_EQ(tree.front()->key, 5);
+  EXPECT_EQ(tree.front()->children.front()->key, 5);
+
+  // Squares that only touch, along a side or at a corner, are left as they are.
+  RegionList touching;
+  touching.push_back(SquareRegion(0, 0, 2));
+  touching.push_back(SquareRegion(2, 0, 2));
+  touching.push_back(SquareRegion(4, 2, 1));
+  const Result<bool> left = UntangleObjectLoops(touching, NestRegions);
+  ASSERT_TRUE(left.ok());
+  EXPECT_FALSE(*left);
+  EXPECT_EQ(touching.size(), 3u);
+}
+
 TEST(UntangleResultLoops, TakesApartOnlyTheRegionsWhoseLoopsTouchThemselves) {
   RegionList result;
   result.push_back(SquareRegion(10, 10, 1));
