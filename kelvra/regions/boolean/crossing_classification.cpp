@@ -633,6 +633,7 @@ struct PieceBranch {
   std::optional<ElementType> type;
   bool is_line() const { return type == ElementType::kLine; }
   bool is_cubic() const { return type == ElementType::kCubic; }
+  bool is_arc() const { return type == ElementType::kArc; }
 };
 
 Result<PieceBranch> PieceBranchOf(const PieceRecord& piece, ApproachSide side) {
@@ -692,6 +693,15 @@ Result<Relation> RefinePieceRelation(const PieceBranch& a, Point2D& on_a, const 
     if (parted.ok() && chord_a(kPartingChords[0]).ok() && chord_b(kPartingChords[0]).ok()) {
       return relation;
     }
+  }
+  // Arc tangents are exact, but a shared tangent is no shared stretch: a line, or an arc of
+  // another circle, parts from an arc within the first chords, while two arcs of one circle
+  // run together as far as both pieces go.
+  if (a.is_arc() || b.is_arc()) {
+    return PartingRelation(
+        relation, on_a, on_b, kRefinedRelationFactor * x,
+        [&](double length) { return PieceChordAtLength(*a.piece, a.side, length); },
+        [&](double length) { return PieceChordAtLength(*b.piece, b.side, length); });
   }
   const bool recompute = (a.is_cubic() && (b.is_line() || b.is_cubic())) ||
                          (b.is_cubic() && (a.is_line() || a.is_cubic()));

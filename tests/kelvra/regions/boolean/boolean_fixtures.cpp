@@ -90,6 +90,7 @@ PathRecord LoopPath(const Loop& loop) {
 /// Dense polylines of every contour in the tree, for the sampling measure.
 void Flatten(const RegionList& regions, std::vector<std::vector<Point2D>>& rings) {
   constexpr int kCubicSteps = 32;
+  constexpr int kArcSteps = 64;
   for (const RegionRecord* region : regions) {
     for (const ContourRecord* contour : region->contours) {
       const PathRecord& path = *contour->path;
@@ -99,6 +100,18 @@ void Flatten(const RegionList& regions, std::vector<std::vector<Point2D>>& rings
         if (path.code(s + 1) == ElementCode::kLineEnd) {
           ring.push_back(path.point(s + 1));
           s += 1;
+        } else if (path.code(s + 1) == ElementCode::kArcMiddle) {
+          // Middle, centre, start angle and sweep, end: the circle through the start.
+          const Point2D centre = path.point(s + 2);
+          const Point2D angles = path.point(s + 3);
+          const double radius = std::hypot(path.point(s).x - centre.x, path.point(s).y - centre.y);
+          for (int i = 1; i < kArcSteps; ++i) {
+            const double angle = angles.x + angles.y * i / kArcSteps;
+            ring.push_back(
+                {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+          }
+          ring.push_back(path.point(s + 4));
+          s += 4;
         } else {
           const host::Cubic c{path.point(s), path.point(s + 1), path.point(s + 2),
                               path.point(s + 3)};
@@ -146,10 +159,14 @@ Box2D BoxOf(const std::vector<std::vector<Point2D>>& rings) {
 }  // namespace
 
 RegionList ShapeOf(std::string_view loops) {
+  std::vector<PathRecord> paths;
+  for (const Loop& loop : ParseLoops(loops)) paths.push_back(LoopPath(loop));
+  return ShapeOf(std::move(paths));
+}
+
+RegionList ShapeOf(std::vector<PathRecord> loops) {
   RegionList regions;
-  for (const Loop& loop : ParseLoops(loops)) {
-    regions.push_back(PathToRegion(LoopPath(loop)).value());
-  }
+  for (PathRecord& loop : loops) regions.push_back(PathToRegion(std::move(loop)).value());
   EXPECT_EQ(NestRegions({RegionInRegion}, regions), Code::kDone);
   EXPECT_EQ(OrientRegionTree(regions, Winding::kOutlinesCounterClockwise), Code::kDone);
   return regions;

@@ -3,7 +3,7 @@
 // the operations as a command applies them to two shapes, and two measures of a result: the
 // area its oriented tree covers, and the area where it differs from what the operation should
 // cover, found by sampling the operands' and the result's flattened outlines by the even-odd
-// rule (no part of the engine takes part in that).
+// rule (no part of the engine takes part in that). The measures read lines, cubics and arcs.
 
 #include <functional>
 #include <string_view>
@@ -18,6 +18,8 @@ namespace kelvra::testing {
 
 /// Closed loops nested into a tree and oriented: outlines counter-clockwise, holes clockwise.
 RegionList ShapeOf(std::string_view loops);
+/// The same for closed paths built otherwise (with arcs, say).
+RegionList ShapeOf(std::vector<PathRecord> loops);
 /// The same loops moved by (dx, dy) and turned about the origin by `angle` first.
 std::string Placed(std::string_view loops, double dx, double dy, double angle = 0.0);
 /// The same loops drawn the other way round, each starting at the node `later` nodes on.

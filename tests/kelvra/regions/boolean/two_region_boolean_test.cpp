@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "kelvra/regions/region_copy.h"
+#include "tests/kelvra/kernel/test_paths.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/kelvra/regions/boolean/stacked_slabs.h"
 
@@ -848,6 +850,65 @@ TEST(TwoRegionBoolean, KeepsAShapeTouchedFromInsideAtTwoNodesWhole) {
       EXPECT_EQ(CountRegions(out.regions), 1) << k << " " << inner_first;
       EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(kind)), kSampledTolerance)
           << k << " " << inner_first;
+    }
+  }
+}
+
+/// The outline at distance r of a counter-clockwise polygon whose edges bulge out by the given
+/// sweeps (0 for a straight edge): each edge moved out along its normals, a line or an arc about
+/// the edge's own centre, and round each corner an arc of radius r, every join along a tangent.
+PathRecord RoundedOutline(const std::vector<Point2D>& corners, const std::vector<double>& bulges,
+                          double r) {
+  struct Edge {
+    Point2D centre;  // of a bulging edge
+    double sweep = 0.0;
+    Point2D start_normal, end_normal;
+  };
+  const std::size_t n = corners.size();
+  std::vector<Edge> edges;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point2D from = corners[i], to = corners[(i + 1) % n];
+    const Point2D along = (1.0 / std::hypot(to.x - from.x, to.y - from.y)) * (to - from);
+    if (bulges[i] == 0.0) {
+      const Point2D out{along.y, -along.x};
+      edges.push_back({{}, 0.0, out, out});
+      continue;
+    }
+    const double radius = std::hypot(to.x - from.x, to.y - from.y) / (2 * std::sin(bulges[i] / 2));
+    const Point2D centre =
+        0.5 * (from + to) + radius * std::cos(bulges[i] / 2) * Point2D{-along.y, along.x};
+    edges.push_back(
+        {centre, bulges[i], (1.0 / radius) * (from - centre), (1.0 / radius) * (to - centre)});
+  }
+  TestPath path(corners[0] + r * edges[0].start_normal);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t next = (i + 1) % n;
+    const Edge& edge = edges[i];
+    if (edge.sweep == 0.0) {
+      path.Line(corners[next] + r * edge.end_normal);
+    } else {
+      path.Arc(edge.centre, edge.sweep);
+    }
+    const Point2D u = edge.end_normal, v = edges[next].start_normal;
+    path.Arc(corners[next], std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y));
+  }
+  return path.Build();
+}
+
+// The outlines at one distance of two triangles that share an edge: each runs round both ends
+// of the edge on one circle for a stretch, which it joins and leaves along a tangent (a line,
+// or an arc of a wider circle where the other edges bulge). They meet nowhere else. A line or
+// a wider arc parts from the circle at once, so only the stretch is shared: welded, the two
+// are one outline round both triangles.
+TEST(TwoRegionBoolean, WeldsOutlinesThatRunRoundOneCircleForAStretch) {
+  for (const double bulge : {0.0, 0.3}) {
+    for (const double distance : {0.5, 0.05}) {
+      SCOPED_TRACE(::testing::Message() << "bulge " << bulge << ", distance " << distance);
+      const RegionList left =
+          ShapeOf({RoundedOutline({{0, 0}, {0, 2}, {-2, 1}}, {0, bulge, bulge}, distance)});
+      const RegionList right =
+          ShapeOf({RoundedOutline({{0, 2}, {0, 0}, {2, 1}}, {0, bulge, bulge}, distance)});
+      ExpectWeldsBothWays(left, right, 1);
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include "host/entities.h"
 #include "host/layers.h"
+#include "host/params/merge.h"
 #include "host/params/outline.h"
 #include "host/path_builder.h"
 #include "host/point_input.h"
@@ -667,6 +668,61 @@ TEST_F(OutlineCommandTest, AWeldedBandOfOverlappingShapesLeavesNoOutlineCrossing
     ASSERT_TRUE(host::Undo());
     host::DeleteEntity(first);
     host::DeleteEntity(second);
+  }
+}
+
+// Shapes that share an edge, or only a node, outlined at one distance and welded: the outlines
+// run round the shared nodes on one circle for a stretch, joining and leaving it along
+// tangents. Grown by a distance, a union of shapes is the union of the grown shapes, so the
+// welded outline is the outline of the shapes welded first: one loop, which neither crosses
+// nor runs back over itself.
+TEST_F(OutlineCommandTest, WeldedOutlinesOfShapesThatShareAnEdgeOrANodeAreTheOutlineOfTheirWeld) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> paths;
+    double distance;
+  };
+  const Case cases[] = {
+      {"two shapes sharing a curved edge",
+       {"M 4.841 3.445 C 4.895 3.747 4.949 4.049 5.003 4.35 C 4.157 4.907 3.927 4.879 3.697 4.84 "
+        "C 4.204 3.237 4.295 3.241 4.387 3.245 Z",
+        "M 5.003 4.35 C 4.949 4.049 4.895 3.747 4.841 3.445 C 4.847 3.452 4.853 3.459 4.858 3.466 "
+        "C 5.024 4.181 5.017 4.269 5.003 4.35 Z"},
+       0.05},
+      {"a triangle sharing a node with one of two shapes",
+       {"M 1.127 1.2 C 1.211 1.235 1.207 1.255 1.204 1.275 L 1.127 1.2 Z",
+        "M 1.695 1.302 C 1.8 1.433 1.683 1.519 1.587 1.547 C 1.072 2.018 0.9624 1.589 1.376 1.463 "
+        "Z",
+        "M 1.218 1.216 L 1.127 1.2 L 1.127 1.048 C 1.567 0.9735 1.665 0.9995 1.746 1.054 "
+        "C 1.709 1.214 1.711 1.151 1.642 1.099 Z"},
+       0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Handle> shapes;
+    for (const char* path : c.paths) shapes.push_back(DrawPath(path));
+    auto outline_of = [&](const std::vector<Handle>& selected) {
+      params_ = {};
+      params_.distance = c.distance;
+      params_.corner = kRound;
+      params_.contour_only = true;
+      params_.weld = true;
+      Select(selected);
+      EXPECT_EQ(Outline(), 1);
+      return host::GetEntityRecord(CurrentLayer()).last;
+    };
+    const Handle welded_outlines = outline_of(shapes);
+    const std::vector<std::vector<Point2D>> loops = SampleObject(welded_outlines, 16);
+    EXPECT_EQ(loops.size(), 1u);
+    EXPECT_FALSE(sarvello::test::LoopsMeet(loops, 1e-6));
+    const double area = sarvello::test::AbsoluteArea(welded_outlines);
+    ASSERT_TRUE(host::Undo());
+
+    host::MergeObjectsParams weld;
+    ASSERT_EQ(RunOn(shapes, HF_MergeObjects, weld), 1);
+    const Handle outline_of_weld = outline_of(ObjectsIn());
+    EXPECT_NEAR(area, sarvello::test::AbsoluteArea(outline_of_weld), 1e-6);
+    for (const Handle object : ObjectsIn()) host::DeleteEntity(object);
   }
 }
 
