@@ -17,6 +17,7 @@
 #include "kelvra/regions/offset/band_sides.h"
 #include "kelvra/regions/offset/collapsing_arcs.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
+#include "kelvra/regions/offset/loops/even_odd_loops.h"
 #include "kelvra/regions/offset/loops/offset_loops.h"
 #include "kelvra/regions/offset/loops/untangle_path.h"
 #include "kelvra/regions/offset/offset_elements.h"
@@ -183,7 +184,10 @@ Result<std::optional<PathRecord>> JoinedClosedOffset(const PathRecord& path, dou
 /// The regions that the joined contour of the work region bounds. When a growing offset comes
 /// out smaller than its source, the wrong-way loops are cut out of the contour in place and
 /// what is left is split at its remaining self-crossings; a contour with none left is itself
-/// the result.
+/// the result. The split loops are cut again where they touch themselves or run along
+/// themselves: a lobe hanging on a stretch walked twice in one direction would cover its
+/// ground twice. Cut there before the crossings are, such a stretch that crosses over would
+/// be taken at both ends and its crossing lost.
 Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double area,
                                       double tolerance, bool open, OffsetSide side,
                                       const Progress& progress) {
@@ -199,6 +203,7 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
       UntanglePathToRegions(UntangleNesting::kFlat, work.get(), UntangleAt::kCrossings, progress);
   if (!split) return split.code();
   if (*split) {
+    if (const Code code = UntangleLoopList(**split, progress); Failed(code)) return code;
     DropTinyRegions(area, tolerance, **split);
     return std::move(**split);
   }

@@ -795,6 +795,93 @@ TEST_F(OutlineCommandTest, AHoleGrownPastASlightTurnDoesNotFoldBackOnItself) {
   }
 }
 
+/// The area of a polygon grown by `d` with bevelled corners, counted on a grid of `step`: a
+/// point is covered when it lies inside the polygon, within `d` of an edge that its foot falls
+/// on, or in the triangle that bevels a convex corner between the two moved edges.
+double BevelGrownAreaOnGrid(const std::vector<Point2D>& polygon, double d, double step) {
+  const std::size_t n = polygon.size();
+  double twice_signed = 0.0;
+  Box2D box = Box2D::Empty();
+  for (std::size_t i = 0; i < n; ++i) {
+    twice_signed += host::Cross2D(polygon[i], polygon[(i + 1) % n]);
+    ExtendBBox(polygon[i], box);
+  }
+  const double turn_out = twice_signed > 0.0 ? 1.0 : -1.0;  // outward normal is to the right
+  auto outward = [&](Point2D a, Point2D b) {
+    const double length = host::PointDistance(a, b);
+    return Point2D{turn_out * (b.y - a.y) / length * d, -turn_out * (b.x - a.x) / length * d};
+  };
+  auto inside = [&](Point2D q) {
+    bool in = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+      const Point2D a = polygon[i], b = polygon[j];
+      if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) {
+        in = !in;
+      }
+    }
+    return in;
+  };
+  auto in_triangle = [](Point2D q, Point2D a, Point2D b, Point2D c) {
+    const double s1 = host::Cross2D(b - a, q - a), s2 = host::Cross2D(c - b, q - b),
+                 s3 = host::Cross2D(a - c, q - c);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  };
+  auto covered = [&](Point2D q) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point2D a = polygon[i], b = polygon[(i + 1) % n];
+      const Point2D ab = b - a;
+      const double t = ((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / (ab.x * ab.x + ab.y * ab.y);
+      if (t >= 0.0 && t <= 1.0 && host::PointDistance(q, a + ab * t) <= d) return true;
+      const Point2D before = polygon[(i + n - 1) % n];
+      if (turn_out * host::Cross2D(a - before, ab) > 0.0 &&
+          in_triangle(q, a, a + outward(before, a), a + outward(a, b))) {
+        return true;
+      }
+    }
+    return inside(q);
+  };
+  double area = 0.0;
+  for (double x = box.min.x - d + 0.5 * step; x < box.max.x + d; x += step) {
+    for (double y = box.min.y - d + 0.5 * step; y < box.max.y + d; y += step) {
+      if (covered({x, y})) area += step * step;
+    }
+  }
+  return area;
+}
+
+// A clockwise staircase of steps far shorter than the distance, grown as a hole with bevelled
+// corners: the bevels of the steps lie on one line and overlap, and the first untangle of the
+// grown contour comes out too small. Split where it truly crosses itself, it kept a thin lobe
+// on a stretch that it runs along twice in the same direction, which covered ground twice and
+// crossed the rest of the contour.
+TEST_F(OutlineCommandTest, AStaircaseHoleGrownWithBevelsCoversItsGroundOnce) {
+  const std::vector<Point2D> stairs = {
+      {3.9, 1.726},  {3.994, 1.686}, {4, 1.673},    {4.014, 1.666}, {4.014, 1.653},
+      {4.014, 1.52}, {4.007, 1.513}, {4, 1.506},    {3.994, 1.506}, {3.994, 1.5},
+      {3.987, 1.5},  {3.987, 1.493}, {3.98, 1.493}, {3.98, 1.486},  {3.974, 1.486},
+      {3.974, 1.48}, {3.96, 1.48},   {3.96, 1.473}, {3.947, 1.473}, {3.86, 1.72}};
+  std::string data;
+  for (const Point2D& p : stairs) {
+    data += (data.empty() ? "M " : "L ") + std::to_string(p.x) + " " + std::to_string(p.y) + " ";
+  }
+  const Handle hole = DrawPath(data + "Z");
+  ASSERT_NE(hole, 0u);
+  constexpr double kDistance = 0.1;
+  const double expected = BevelGrownAreaOnGrid(stairs, kDistance, 2e-4);
+
+  SelectOnly(hole);
+  params_ = {};
+  params_.distance = kDistance;
+  params_.corner = kBevel;
+  params_.contour_only = true;
+  params_.orient = false;
+  ASSERT_EQ(Inline(), 1);
+  const Handle written = sarvello::test::OnlyObject(CurrentLayer());
+  ASSERT_NE(written, 0u);
+  EXPECT_FALSE(sarvello::test::LoopsCross(SampleObject(written, 16)));
+  EXPECT_NEAR(sarvello::test::AbsoluteArea(written), expected, 2e-4);
+}
+
 /// The area that a closed polyline keeps when each edge moves in by `d`, the moved edges meeting
 /// where the outline turns inward and going round an arc of radius `d` where it turns outward:
 /// its area less its length times d, plus at each inward turn the square that the strips of both
