@@ -641,6 +641,25 @@ TEST_F(DifferenceTest, AHoleThatBothOperandsShareIsLeftOutOnce) {
   EXPECT_FALSE(ResultLoopsCross());
 }
 
+TEST_F(DifferenceTest, ACutterThatCrossesWhereAHoleRunsAlongTheOutlineCutsBoth) {
+  // The hole shares a corner and two edges with the subject's outline, and the cutter's lower
+  // curve crosses both at one point of the shared left edge: the part below it stays.
+  const Handle subject = DrawPath(
+      "M 2.879 2.57 L 2.879 2.489 L 2.898 2.57 Z "
+      "M 3.282 2.489 L 3.002 2.57 L 2.879 2.57 L 2.879 2.489 Z");
+  const Handle cutter = DrawPath(
+      "M 3.304 2.378 C 3.01 2.681 2.968 2.671 2.932 2.652 L 2.6 2.58 "
+      "C 3.007 2.569 3.032 2.558 3.046 2.535 L 2.982 1.949 Z");
+  const double expected = ScannedArea(FlatLoops(subject), FlatLoops(cutter), true);
+  EXPECT_GT(expected, 0.01);
+  ASSERT_EQ(Difference({subject, cutter}, true), 1);
+  EXPECT_EQ(status_.status, host::StatusWord::kDone);
+  const std::vector<double> areas = ResultAreas();
+  EXPECT_EQ(areas.size(), 2u) << "the parts of the subject left and right of the cutter";
+  EXPECT_NEAR(std::fabs(Total(areas)), expected, 1e-4);
+  EXPECT_FALSE(ResultLoopsCross());
+}
+
 /// Kelvra's region engine, loaded beside Tormid, for a second answer.
 int MergeObjects(host::FuncStatus* status, host::MergeObjectsParams* params) {
   static bool bound = [] {

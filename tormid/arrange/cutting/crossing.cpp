@@ -83,7 +83,7 @@ struct HalfEdge {
   Origin origin = Origin::kSubject;
   bool forward = false;  // along the piece's own sense
   bool of_a = false;
-  int bias = 0;  // where it runs together with a subject edge: -1 clockwise of it, +1 not
+  int bias = 0;  // where it runs together with another: below 0 clockwise of it, above not
   double angle = 0.0;
   // Where the bend is measured: on the curve at `toward`, seen from the crossing point.
   Cubic curve;
@@ -191,19 +191,33 @@ bool Before(const HalfEdge& e, const HalfEdge& f) {
 
 /// Whether B's ways in and out lie on the two sides of A at the point. Where an edge of the
 /// cutter runs together with one of the subject, it counts as lying on the subject's right,
-/// outside it: as if the subject had shrunk by a hair.
+/// outside it: as if the subject had shrunk by a hair. Two subject edges that run together the
+/// opposite ways, as a hole along its outline does, each count as lying a hair to their own
+/// right: the hole stays inside the outline, a thin strip of the subject between them, and
+/// outlines that abut overlap by as little. A cutter's edge lies farther right still.
 bool IsCrossing(std::array<HalfEdge, 4> edges) {
   if (std::all_of(edges.begin(), edges.end(),
                   [&](const HalfEdge& e) { return e.origin == edges[0].origin; })) {
     return false;  // an operand's own outlines meeting
   }
   for (HalfEdge& e : edges) e.angle = std::atan2(e.direction.y, e.direction.x);
+  for (HalfEdge& s : edges) {
+    if (s.origin != Origin::kSubject) continue;
+    for (const HalfEdge& t : edges) {
+      if (t.origin != Origin::kSubject || t.of_a == s.of_a || t.forward == s.forward ||
+          !RunTogether(s, t)) {
+        continue;
+      }
+      // Its right: clockwise of its way out, counter-clockwise of its way back.
+      s.bias = s.forward ? -1 : 1;
+    }
+  }
   for (HalfEdge& c : edges) {
     if (c.origin != Origin::kCutter) continue;
     for (const HalfEdge& s : edges) {
       if (s.origin != Origin::kSubject || s.of_a == c.of_a || !RunTogether(c, s)) continue;
       // The subject's right: clockwise of its way out, counter-clockwise of its way back.
-      c.bias = s.forward ? -1 : 1;
+      c.bias = s.forward ? -2 : 2;
     }
   }
   // Measure the angles from the middle of the widest gap between them, so that no two that
