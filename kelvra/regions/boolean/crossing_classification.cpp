@@ -1338,6 +1338,14 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     }
     return Classification{MeetingKind::kTouch, true};
   }
+  // A stretch that ran on through a hair-thin lens and runs on from here began before the lens:
+  // it goes on with the side it began on, unless it parts unmet before the next junction.
+  if (lens_arrival && r.out_out == Relation::kSameSense) {
+    if (const auto parts = LeavingStretchPartsUnmet(junction, x)) {
+      return StretchEnd(*parts, pending, measured, x);
+    }
+    return Classification{MeetingKind::kTouch, true};
+  }
   if (lens_arrival && r.out_out != Relation::kSameSense) {
     // B leaves the stretch here: it touches when it leaves on the side of A that it joined from.
     const Result<std::optional<std::int16_t>> side =
