@@ -257,6 +257,8 @@ constexpr RelationPair kRelationPairs[] = {
 /// directions are read where they have parted, from chords of equal length by
 /// `part(side_a, on_a, side_b, on_b, relation)`, which gives kNotParallel with the chords'
 /// directions when they part; when they do not, or cannot be measured, the directions stay.
+/// Where `part` gives `relation` back, the branches run together as far as the chords reach and
+/// take that relation.
 template <class Refine, class Part>
 Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measured, Refine refine,
                                    Part part) {
@@ -272,6 +274,7 @@ Result<Relations> RefinedRelations(const Branches& b, double x, Branches& measur
         measured.*pair.on_a = on_a;
         measured.*pair.on_b = on_b;
       }
+      if (parted.ok() && *parted == near) relation = near;
       continue;
     }
     if (relation != pair.refine_when) continue;
@@ -299,10 +302,12 @@ Result<Relations> CrossingDirectionRelations(const CrossingRecord& crossing, con
       [&](ApproachSide side_a, Point2D& on_a, ApproachSide side_b, Point2D& on_b,
           Relation relation) -> Result<Relation> {
         if (branch_a.is_line() || branch_b.is_line()) return Relation::kNotParallel;
-        return CurvesPartingRelation(
+        const Result<Relation> parted = CurvesPartingRelation(
             relation, on_a, on_b, kRefinedRelationFactor * x,
             [&](double length) { return BranchChord(branch_a, side_a, length); },
             [&](double length) { return BranchChord(branch_b, side_b, length); });
+        if (!parted.ok()) return parted;
+        return Relation::kNotParallel;
       });
 }
 
@@ -1343,10 +1348,25 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
         const PieceBranch& from_a = branches->on_a(side_a);
         const PieceBranch& from_b = branches->on_b(side_b);
         if (!from_a.is_cubic() || !from_b.is_cubic()) return Relation::kNotParallel;
-        return CurvesPartingRelation(
-            relation, on_a, on_b, kRefinedRelationFactor * x,
-            [&](double length) { return PieceChordAtLength(*from_a.piece, from_a.side, length); },
-            [&](double length) { return PieceChordAtLength(*from_b.piece, from_b.side, length); });
+        auto chord_a = [&](double length) {
+          return PieceChordAtLength(*from_a.piece, from_a.side, length);
+        };
+        auto chord_b = [&](double length) {
+          return PieceChordAtLength(*from_b.piece, from_b.side, length);
+        };
+        const Result<Relation> parted = CurvesPartingRelation(
+            relation, on_a, on_b, kRefinedRelationFactor * x, chord_a, chord_b);
+        if (!parted.ok() || *parted == Relation::kNotParallel) return parted;
+        // Inside a stretch, curves that arrive by chords of equal length that never part came
+        // here together from where it began, though their tangents here part by a little more
+        // than the tolerance: the meeting here is one that the stretch's sides decide, not a
+        // crossing by the turn order of tangents read at points a hair apart.
+        const bool arriving = side_a == SideIncoming && side_b == SideIncoming;
+        if (pending != kNoPendingSide && arriving && chord_a(kPartingChords[0]).ok() &&
+            chord_b(kPartingChords[0]).ok()) {
+          return relation;
+        }
+        return Relation::kNotParallel;
       });
   if (!relations.ok()) return relations.code();
   const Relations& r = *relations;
@@ -1363,6 +1383,14 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
         r.out_out == Relation::kSameSense) {
       const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);
       if (begin.ok() && *begin) pending = **begin;
+    }
+    return Classification{MeetingKind::kTouch, true};
+  }
+  // A stretch that ran on through a hair-thin lens and runs on from here began before the lens:
+  // it goes on with the side it began on, unless it parts unmet before the next junction.
+  if (lens_arrival && r.out_out == Relation::kSameSense) {
+    if (const auto parts = LeavingStretchPartsUnmet(junction, x)) {
+      return StretchEnd(*parts, pending, measured, x);
     }
     return Classification{MeetingKind::kTouch, true};
   }
