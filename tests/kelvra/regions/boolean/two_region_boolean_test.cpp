@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -983,23 +984,22 @@ const char* const kSerifG =
     "2.1599547890154054 C 2.538439802411282 2.0630860683188215 2.6178939216343244 "
     "1.9128851306095112 2.6559883623577005 1.709351975887475 Z";
 
-TEST(TwoRegionBoolean, CombinesLettersWhoseBowlsTouchAtANodeWithoutCrossing) {
-  struct PairCase {
-    const char* name;
-    bool with_counter;
-    BooleanKind kind;
-    double
-        area;  // of the outlines flattened to 4000 lines a curve, measured apart from this engine
-    int regions;
-  };
-  const std::string o = std::string(kSerifOOutline) + " " + kSerifOCounter;
-  const RegionList g = ShapeOf(kSerifG);
-  for (const PairCase& c :
-       {PairCase{"disc weld", false, BooleanKind::kUnion, 4.9816428, 1},
-        PairCase{"disc common", false, BooleanKind::kIntersection, 1.6394366, 1},
-        PairCase{"O weld", true, BooleanKind::kUnion, 2.1754489, 2},
-        PairCase{"O common", true, BooleanKind::kIntersection, 1.5153329, 1}}) {
-    const RegionList first = ShapeOf(c.with_counter ? o : std::string(kSerifOOutline));
+/// A weld or common part of the O's outline (alone, a disc, or with its counter) with the G.
+struct LetterPairCase {
+  const char* name;
+  bool with_counter;
+  BooleanKind kind;
+  double area;  // of the outlines flattened to 4000 lines a curve, measured apart from this engine
+  int regions;
+};
+
+/// Each case both ways round: its area, its regions, and holes inside their outlines.
+void ExpectCombinesLetters(const char* outline, const char* counter, const char* other,
+                           std::initializer_list<LetterPairCase> cases) {
+  const std::string o = std::string(outline) + " " + counter;
+  const RegionList g = ShapeOf(other);
+  for (const LetterPairCase& c : cases) {
+    const RegionList first = ShapeOf(c.with_counter ? o : std::string(outline));
     for (const bool swapped : {false, true}) {
       const RegionList& a = swapped ? g : first;
       const RegionList& b = swapped ? first : g;
@@ -1012,6 +1012,14 @@ TEST(TwoRegionBoolean, CombinesLettersWhoseBowlsTouchAtANodeWithoutCrossing) {
       EXPECT_TRUE(ChildrenInsideParents(out.regions)) << c.name << " " << swapped;
     }
   }
+}
+
+TEST(TwoRegionBoolean, CombinesLettersWhoseBowlsTouchAtANodeWithoutCrossing) {
+  ExpectCombinesLetters(kSerifOOutline, kSerifOCounter, kSerifG,
+                        {{"disc weld", false, BooleanKind::kUnion, 4.9816428, 1},
+                         {"disc common", false, BooleanKind::kIntersection, 1.6394366, 1},
+                         {"O weld", true, BooleanKind::kUnion, 2.1754489, 2},
+                         {"O common", true, BooleanKind::kIntersection, 1.5153329, 1}});
 }
 
 /// Outlines that meet twice a few hundred-thousandths apart, once where their curves cross at a
@@ -1151,34 +1159,11 @@ const char* const kSerifGAtOne =
     "0.8624693011832999 0.7847733869167225 0.8780977896851976 0.7012726054922974 Z";
 
 TEST(TwoRegionBoolean, CombinesLettersWhoseCurvesRunTogetherPastTheNodeWhereTheyTouch) {
-  struct PairCase {
-    const char* name;
-    bool with_counter;
-    BooleanKind kind;
-    double
-        area;  // of the outlines flattened to 4000 lines a curve, measured apart from this engine
-    int regions;
-  };
-  const std::string o = std::string(kSerifOOutlineAtOne) + " " + kSerifOCounterAtOne;
-  const RegionList g = ShapeOf(kSerifGAtOne);
-  for (const PairCase& c :
-       {PairCase{"disc weld", false, BooleanKind::kUnion, 0.8384619, 1},
-        PairCase{"disc common", false, BooleanKind::kIntersection, 0.2759341, 1},
-        PairCase{"O weld", true, BooleanKind::kUnion, 0.3661505, 2},
-        PairCase{"O common", true, BooleanKind::kIntersection, 0.2550462, 1}}) {
-    const RegionList first = ShapeOf(c.with_counter ? o : std::string(kSerifOOutlineAtOne));
-    for (const bool swapped : {false, true}) {
-      const RegionList& a = swapped ? g : first;
-      const RegionList& b = swapped ? first : g;
-      const Outcome out = Apply(c.kind, a, b);
-      ASSERT_EQ(out.code, Code::kDone) << c.name << " " << swapped;
-      EXPECT_NEAR(CoveredArea(out.regions), c.area, 1e-6) << c.name << " " << swapped;
-      EXPECT_EQ(CountRegions(out.regions), c.regions) << c.name << " " << swapped;
-      EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(c.kind)), kSampledTolerance)
-          << c.name << " " << swapped;
-      EXPECT_TRUE(ChildrenInsideParents(out.regions)) << c.name << " " << swapped;
-    }
-  }
+  ExpectCombinesLetters(kSerifOOutlineAtOne, kSerifOCounterAtOne, kSerifGAtOne,
+                        {{"disc weld", false, BooleanKind::kUnion, 0.8384619, 1},
+                         {"disc common", false, BooleanKind::kIntersection, 0.2759341, 1},
+                         {"O weld", true, BooleanKind::kUnion, 0.3661505, 2},
+                         {"O common", true, BooleanKind::kIntersection, 0.2550462, 1}});
 }
 
 /// Two serif capitals T an inch high at one place. The first one's top is one straight line;
