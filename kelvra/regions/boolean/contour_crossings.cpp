@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,55 @@ bool CrossingsCoincide(const CrossingRecord& a, const CrossingRecord& b, double 
          PositionsCoincide(*a.contour_b->path, a.position_b(), b.position_b(), tol_parameter);
 }
 
+namespace {
+
+/// The node between two positions that lie on either side of it, just before the end of one
+/// element and just past the start of the next, as a position on the element of `kept`; none
+/// for positions on one element or not so placed.
+std::optional<PathPosition> NodeBetween(const PathRecord& path, PathPosition kept,
+                                        PathPosition other, double tolerance) {
+  if (kept.slot == other.slot) return std::nullopt;
+  if (kept.t > 1.0 - tolerance && other.t < tolerance &&
+      ElementFollows(path, kept.slot, other.slot)) {
+    return PathPosition{kept.slot, 1.0};
+  }
+  if (kept.t < tolerance && other.t > 1.0 - tolerance &&
+      ElementFollows(path, other.slot, kept.slot)) {
+    return PathPosition{kept.slot, 0.0};
+  }
+  return std::nullopt;
+}
+
+/// Two crossings taken for one that lie on either side of a node of one contour are two
+/// meetings: the other contour passes within a hair of the node, over the corner or through
+/// it. The one kept stands for both only at the node, where the contour turns: a little way
+/// off it, the pieces cut there would leave along the element before the turn, and the
+/// meeting would read as a crossing where the other contour passes the corner on one side.
+/// So the kept crossing moves onto the node when that lies within `tol_distance` of it.
+void MoveOntoTurn(CrossingRecord& kept, const CrossingRecord& other, double tol_distance,
+                  double tol_parameter) {
+  if (kept.contour_a->path.get() != other.contour_a->path.get() ||
+      kept.contour_b->path.get() != other.contour_b->path.get()) {
+    return;
+  }
+  for (const CrossingSide side : {CrossingSide::kB, CrossingSide::kA}) {
+    const PathRecord& path =
+        side == CrossingSide::kA ? *kept.contour_a->path : *kept.contour_b->path;
+    const std::optional<PathPosition> node =
+        NodeBetween(path, kept.position(side), other.position(side), tol_parameter);
+    if (!node) continue;
+    const Result<ElementRef> element = ElementAt(path, node->slot);
+    if (!element.ok()) continue;
+    const Point2D at = node->t == 0.0 ? element->start() : element->end();
+    if (DistSquared(at, kept.point) >= tol_distance * tol_distance) continue;
+    (side == CrossingSide::kA ? kept.t_a : kept.t_b) = node->t;
+    kept.point = at;
+    return;
+  }
+}
+
+}  // namespace
+
 void FilterCoincidentCrossings(double tol_distance, double tol_parameter, CrossingList& list) {
   if (list.empty() || list.front() == list.back()) return;
   for (CrossingRecord* crossing : list) crossing->set_mark(false);
@@ -334,9 +384,11 @@ void FilterCoincidentCrossings(double tol_distance, double tol_parameter, Crossi
     const DropChoice decide = on_b != DropChoice::kNoPreference ? on_b : on_a;
     dropped = true;
     if (decide == DropChoice::kFirst) {
+      MoveOntoTurn(*q, *reference, tol_distance, tol_parameter);
       reference->set_mark(true);
       reference = q;
     } else {
+      MoveOntoTurn(*reference, *q, tol_distance, tol_parameter);
       q->set_mark(true);
     }
   }

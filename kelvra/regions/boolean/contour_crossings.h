@@ -66,7 +66,8 @@ Result<CrossingList> CrossTreeWithTree(const RegionRecord* a, const RegionRecord
 Code SplitTreeAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
                           PieceStore& store);
 
-/// Drops crossings that coincide with a neighbour along an ordered list (the ring wraps).
+/// Drops crossings that coincide with a neighbour along an ordered list (the ring wraps). One
+/// kept for two that lie on either side of a node of a contour moves onto that node.
 void FilterCoincidentCrossings(double tol_distance, double tol_parameter, CrossingList& list);
 
 /// Whether two crossings are one: their points closer than tol_distance and either on other

@@ -103,7 +103,8 @@ TEST(SortCrossingList, SortsALongListAsOrderedInsertionWould) {
 }
 
 // Two records of one point near a node: the one farther from the node goes when the second
-// contour has no preference; the list's last record is held against its first.
+// contour has no preference, and the one kept, on either side of the node from the other,
+// moves onto it; the list's last record is held against its first.
 TEST(FilterCoincidentCrossings, KeepsTheRecordNearestTheNode) {
   const RegionList a = ShapeOf("M 0 0 L 1 0 L 2 0 L 3 0 L 3 1 L 0 1 Z");
   const RegionList b = ShapeOf("M 0.5 -1 L 1.5 -1 L 1.5 2 L 0.5 2 Z");
@@ -114,7 +115,8 @@ TEST(FilterCoincidentCrossings, KeepsTheRecordNearestTheNode) {
   list.push_back(Crossing(ca, {1, 0.00002}, cb, {1, 0.5}, {1, 0}));
   FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, list);
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list.front()->position_a(), (PathPosition{1, 0.00002}));
+  EXPECT_EQ(list.front()->position_a(), (PathPosition{1, 0.0}));
+  EXPECT_EQ(list.front()->point, (Point2D{1, 0}));
   EXPECT_FALSE(list.front()->marked());
 
   CrossingList ring;

@@ -1229,6 +1229,54 @@ TEST(TwoRegionBoolean, CombinesLettersWhoseEdgesMeetAHairBeforeANodeAndRunTogeth
   }
 }
 
+// The outline of a serif "b" and a rectangle whose corner lies a hair inside the b's bowl: the
+// curve cuts the corner off within 3e-6 of it, crossing both sides that meet there.
+constexpr const char* kSerifBOutline =
+    "M 3.8143209979906736 4.00849799062293 L 3.6957677494976684 4.00849799062293 "
+    "L 3.6957677494976684 3.9375 L 3.9375627930342496 3.9375 "
+    "L 3.9375627930342496 4.048685532484965 "
+    "C 3.961675318151471 4.004032708193814 3.992262502790909 3.970989618218363 "
+    "4.029324346952564 3.9495562625586107 "
+    "C 4.066832719357131 3.9285694351417697 4.113048392498472 3.9180760214333494 "
+    "4.167971366376587 3.9180760214333494 "
+    "C 4.255490901987243 3.9180760214333494 4.326935420853084 3.952681960258991 "
+    "4.382304922974111 4.021893837910275 "
+    "C 4.437674425095138 4.09155224380447 4.465359176155651 4.182197477115506 "
+    "4.465359176155651 4.293829537843383 "
+    "C 4.465359176155651 4.40546159857126 4.437674425095138 4.49588356776084 "
+    "4.382304922974111 4.5650954454121235 "
+    "C 4.326935420853084 4.634307323063407 4.255490901987243 4.668913261889049 "
+    "4.167971366376587 4.668913261889049 "
+    "C 4.113048392498472 4.668913261889049 4.066832719357131 4.658196584059173 "
+    "4.029324346952564 4.6367632283994205 "
+    "C 3.992262502790909 4.61577640098258 3.961675318151471 4.582956575128584 "
+    "3.9375627930342496 4.538303750837433 "
+    "L 3.9375627930342496 4.979696918955458 L 3.6957677494976684 4.979696918955458 "
+    "L 3.6957677494976684 4.908698928332528 L 3.8143209979906736 4.908698928332528 "
+    "L 3.8143209979906736 4.00849799062293 Z";
+constexpr const char* kRectangleCornerInTheBowl =
+    "M 3.984375 3.984375 L 4.984375 3.984375 L 4.984375 5.609375 L 3.984375 5.609375 Z";
+
+TEST(TwoRegionBoolean, CombinesWithACornerThatACurvePassesWithinAHair) {
+  const RegionList letter = ShapeOf(kSerifBOutline), box = ShapeOf(kRectangleCornerInTheBowl);
+  for (const BooleanKind kind :
+       {BooleanKind::kUnion, BooleanKind::kIntersection, BooleanKind::kDifference}) {
+    for (const bool swapped : {false, true}) {
+      const RegionList& a = swapped ? box : letter;
+      const RegionList& b = swapped ? letter : box;
+      const Outcome out = Apply(kind, a, b);
+      const int k = static_cast<int>(kind);
+      ASSERT_EQ(out.code, Code::kDone) << k << " " << swapped;
+      EXPECT_TRUE(EveryContourCloses(out.regions)) << k << " " << swapped;
+      EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(kind)), kSampledTolerance)
+          << k << " " << swapped;
+      if (kind == BooleanKind::kUnion) {
+        EXPECT_EQ(CountRegions(out.regions), 1) << swapped;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
