@@ -327,9 +327,12 @@ Code BooleanRun::SortUncutForDifference() {
     const Result<bool> x_inside_b = WholeInsideB(*x, x_cut);
     if (!x_inside_b.ok()) return x_inside_b.code();
     RegionList gathered;
+    // A hole that holds B holds what B cut of the shapes inside it too: it is nested with them,
+    // so that they count as lying in it.
     const Code sorted =
         SortHoles(*x, *x_inside_b, [&](Relation relation, std::unique_ptr<RegionRecord> hole) {
-          (InsideB(relation, *hole, b_) ? candidates_ : gathered).push_back(std::move(hole));
+          const bool keep = InsideB(relation, *hole, b_) || relation == Relation::kHolds;
+          (keep ? candidates_ : gathered).push_back(std::move(hole));
         });
     if (Failed(sorted)) return sorted;
     if (x_cut) {

@@ -821,6 +821,24 @@ TEST_F(MergeCommandTest, LettersWhoseOutlinesPassAHairBesideACornerWeldAsTheyLie
   }
 }
 
+// A ring with a dot in its counter, as a dotted zero has, and a bar across the dot that lies in
+// the counter: the cutout takes the bar out of the dot alone, and the bar less the ring is the
+// bar less the dot.
+TEST_F(MergeCommandTest, AShapeInACounterIsCutWhereABarCrossesIt) {
+  const Handle ring =
+      sarvello::test::DrawCompound({{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                                    {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}},
+                                    {{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}}});
+  const Handle bar = DrawRectangle({0.3, 0.3}, {0.7, 0.5});
+  // Sampled by the even-odd rule, as the picture fills the ring.
+  const double filled = SampledCommonArea(ring, ring), common = SampledCommonArea(ring, bar);
+  const double bar_area = AbsoluteArea(bar);
+  EXPECT_NEAR(MergedArea(MergeKind::kWeld, ring, bar), filled + bar_area - common, 2e-3);
+  EXPECT_NEAR(MergedArea(MergeKind::kCommon, ring, bar), common, 2e-3);
+  EXPECT_NEAR(MergedArea(MergeKind::kCutout, ring, bar), filled - common, 2e-3);
+  EXPECT_NEAR(MergedArea(MergeKind::kCutout, bar, ring), bar_area - common, 2e-3);
+}
+
 // A small "s" laid over the counter of an "&" an eighth of an inch high, the s's curve cutting
 // the tip of the counter's lower corner where a line meets a curve: it crosses the curve and
 // then the line, each within a millionth of an inch of the corner. The weld in either order and
