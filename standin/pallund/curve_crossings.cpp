@@ -1,5 +1,5 @@
-// Crossings of two cubics, found by subdividing their control boxes and polished by Newton's
-// method, and the area sums of segments.
+// Crossings of two cubics, found by subdividing their control boxes (after a first try from the
+// whole curves' chords) and polished by Newton's method, and the area sums of segments.
 
 #include <algorithm>
 #include <array>
@@ -143,6 +143,8 @@ struct Search {
   /// Where given, pairs of pieces farther apart than this across a chord are passed over: they
   /// cannot meet within the polish's reach.
   std::optional<double> apart = std::nullopt;
+  /// Whether the whole curves' start is polished before the search.
+  bool guess_first = false;
   std::size_t leaves = 0;
   bool done = false;
 
@@ -166,6 +168,11 @@ struct Search {
 
   void Leaf(const CubicPiece& a, const CubicPiece& b) {
     ++leaves;
+    Start(a, b);
+  }
+
+  /// Gives the sink a start for two pieces: where their chords cross, or their middles.
+  void Start(const CubicPiece& a, const CubicPiece& b) {
     const std::optional<LineCrossing> crossing =
         IntersectSegments(a.curve.p0, a.curve.p3, b.curve.p0, b.curve.p3);
     double s = 0.5;
@@ -212,7 +219,11 @@ struct Search {
   void Run() {
     const SearchPiece first_piece = Prepared({first, 0.0, 1.0});
     const SearchPiece second_piece = Prepared({second, 0.0, 1.0});
-    if (Enters(first_piece, second_piece)) Visit(first_piece, second_piece, 0);
+    if (!Enters(first_piece, second_piece)) return;
+    // Most curves that get this far cross once: Newton's method from where their chords cross
+    // finds that crossing, and shows that they meet nowhere else, without the search.
+    if (guess_first) Start(first_piece.piece, second_piece.piece);
+    if (!done) Visit(first_piece, second_piece, 0);
   }
 };
 
@@ -531,6 +542,7 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
                         p.scale, p.same, Magnitude(p.first, p.second));
   };
   Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
+  search.guess_first = true;
   search.Run();
   // Curves that run within the tolerance of each other along a stretch (from an end that they
   // share, most often) use up the leaves there, and the search misses crossings beyond it: from

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -38,6 +39,51 @@ TEST(IntersectCurveSegments, FindsEveryCrossingOnBothCurves) {
     EXPECT_NEAR(hit.point.y, 0.0, 1e-9);
     EXPECT_LT(host::PointDistance(s.At(hit.t_first), hit.point), 1e-9);
     EXPECT_LT(host::PointDistance(line.At(hit.t_second), hit.point), 1e-9);
+  }
+}
+
+/// How many times fine flattenings of two cubics cross.
+std::size_t FlatCrossingCount(const Cubic& a, const Cubic& b) {
+  constexpr int kChords = 500;
+  std::size_t count = 0;
+  for (int i = 0; i < kChords; ++i) {
+    const Point2D a0 = a.At(static_cast<double>(i) / kChords);
+    const Point2D a1 = a.At(static_cast<double>(i + 1) / kChords);
+    for (int j = 0; j < kChords; ++j) {
+      const std::optional<host::LineCrossing> c =
+          host::IntersectSegments(a0, a1, b.At(static_cast<double>(j) / kChords),
+                                  b.At(static_cast<double>(j + 1) / kChords));
+      if (c && c->t_first >= 0.0 && c->t_first < 1.0 && c->t_second >= 0.0 && c->t_second < 1.0) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST(IntersectCurveSegments, FindsEveryCrossingWhereverTheFirstStartSettles) {
+  // Newton's method from where the whole curves' chords cross settles on one crossing of these,
+  // or on none: every other crossing is found all the same, and each once.
+  const Cubic line{{0, 0}, {0, 0}, {3, 0}, {3, 0}};
+  const Cubic arch{{0, -1}, {1, 2}, {2, 2}, {3, -1}};
+  const std::vector<std::pair<Cubic, Cubic>> pairs = {
+      {arch, line},                                // the chords run side by side
+      {{{0, -1}, {0, 3}, {3, 3}, {3, 2}}, line},   // one crossing, far from the chords'
+      {{{0, 1}, {1, -2}, {2, -2}, {3, 1}}, arch},  // a bowl through an arch
+      {{{0, 0.5}, {1, -1}, {2, 2}, {3, -0.5}}, {{0, -0.5}, {1, 1}, {2, -1}, {3, 0.5}}},
+      {{{0, -1}, {3, 2}, {-1, 2}, {2, -1}}, line},  // a loop across the line
+  };
+  for (const auto& [first, second] : pairs) {
+    const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(first, second, 1e-5);
+    EXPECT_EQ(hits.size(), FlatCrossingCount(first, second));
+    // A polished crossing lies within 1e-9 of the curves' size of both.
+    for (std::size_t k = 0; k < hits.size(); ++k) {
+      EXPECT_LT(host::PointDistance(first.At(hits[k].t_first), hits[k].point), 1e-8);
+      EXPECT_LT(host::PointDistance(second.At(hits[k].t_second), hits[k].point), 1e-8);
+      for (std::size_t m = 0; m < k; ++m) {
+        EXPECT_GT(host::PointDistance(hits[m].point, hits[k].point), 1e-3) << "found twice";
+      }
+    }
   }
 }
 
