@@ -28,6 +28,11 @@ bool PositionBefore(PathPosition a, PathPosition b) {
   return a.t < b.t;
 }
 
+/// Lists of at most this many crossings are sorted by inserting each in turn: most contours
+/// cross themselves or another a few times, and for them that is quicker than gathering and
+/// merging.
+constexpr std::size_t kShortCrossingList = 16;
+
 /// Sorts the list by key, crossings of equal keys in the order they had, as inserting each in
 /// turn into a sorted list would leave them, but in n log n steps: copies lying on each other
 /// meet at every node, and an outline of many of them makes long lists.
@@ -36,6 +41,14 @@ void SortBy(CrossingList& list, Key key) {
   const auto before = [&key](const CrossingRecord& a, const CrossingRecord& b) {
     return PositionBefore(key(a), key(b));
   };
+  if (list.size() <= kShortCrossingList) {
+    CrossingList sorted;
+    while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {
+      sorted.insert_sorted(std::move(crossing), before);
+    }
+    list = std::move(sorted);
+    return;
+  }
   std::vector<std::unique_ptr<CrossingRecord>> crossings;
   bool orderable = true;  // a parameter that is not a number orders nothing
   while (std::unique_ptr<CrossingRecord> crossing = list.pop_front()) {

@@ -71,34 +71,37 @@ TEST(SortCrossingList, OrdersBySlotThenParameterKeepingTies) {
   EXPECT_EQ(xs, (std::vector<double>{0, 3, 2, 1}));
 }
 
-// A long list sorts as inserting each crossing in turn into a sorted list would leave it: ties in
-// their order, and a parameter that is not a number placed as that insertion places it.
-TEST(SortCrossingList, SortsALongListAsOrderedInsertionWould) {
+// A list, short or long, sorts as inserting each crossing in turn into a sorted list would leave
+// it: ties in their order, and a parameter that is not a number placed as that insertion places it.
+TEST(SortCrossingList, SortsAsOrderedInsertionWould) {
   const RegionList a = ShapeOf(kSquareA);
   const ContourRecord* c = ContourOf(a);
   std::mt19937 random(7);
   std::uniform_int_distribution<int> slot(0, 5);
   std::uniform_int_distribution<int> step(0, 3);
-  for (const bool with_nan : {false, true}) {
-    SCOPED_TRACE(with_nan ? "with a parameter that is not a number" : "all numbers");
-    CrossingList list;
-    CrossingList reference;
-    for (int i = 0; i < 3000; ++i) {
-      const double t = with_nan && i == 1500 ? std::nan("") : 0.25 * step(random);
-      const host::Point2D tag{static_cast<double>(i), 0};
-      list.push_back(Crossing(c, {slot(random), t}, c, {0, 0.5}, tag));
-      reference.insert_sorted(Crossing(c, list.back()->position_a(), c, {0, 0.5}, tag),
-                              [](const CrossingRecord& fresh, const CrossingRecord& existing) {
-                                const PathPosition f = fresh.position_a();
-                                const PathPosition e = existing.position_a();
-                                return f.slot != e.slot ? f.slot < e.slot : f.t < e.t;
-                              });
+  for (const int count : {7, 16, 17, 3000}) {
+    for (const bool with_nan : {false, true}) {
+      SCOPED_TRACE(with_nan ? "with a parameter that is not a number" : "all numbers");
+      SCOPED_TRACE(count);
+      CrossingList list;
+      CrossingList reference;
+      for (int i = 0; i < count; ++i) {
+        const double t = with_nan && i == count / 2 ? std::nan("") : 0.25 * step(random);
+        const host::Point2D tag{static_cast<double>(i), 0};
+        list.push_back(Crossing(c, {slot(random), t}, c, {0, 0.5}, tag));
+        reference.insert_sorted(Crossing(c, list.back()->position_a(), c, {0, 0.5}, tag),
+                                [](const CrossingRecord& fresh, const CrossingRecord& existing) {
+                                  const PathPosition f = fresh.position_a();
+                                  const PathPosition e = existing.position_a();
+                                  return f.slot != e.slot ? f.slot < e.slot : f.t < e.t;
+                                });
+      }
+      SortCrossingList(CrossingSide::kA, list);
+      std::vector<double> sorted, expected;
+      for (const CrossingRecord* x : list) sorted.push_back(x->point.x);
+      for (const CrossingRecord* x : reference) expected.push_back(x->point.x);
+      EXPECT_EQ(sorted, expected);
     }
-    SortCrossingList(CrossingSide::kA, list);
-    std::vector<double> sorted, expected;
-    for (const CrossingRecord* x : list) sorted.push_back(x->point.x);
-    for (const CrossingRecord* x : reference) expected.push_back(x->point.x);
-    EXPECT_EQ(sorted, expected);
   }
 }
 
