@@ -27,16 +27,30 @@ struct SplitHalves {
   Segment tail;
 };
 
-Result<SplitHalves> SplitHalvesAt(const PathRecord& path, std::int32_t slot, double t,
-                                  Point2D point) {
+/// The element that starts at `slot`, with its codes, and where it is split: an arc's t is
+/// kept within 0 ... 1.
+struct SplitPlace {
+  std::span<const ElementCode> codes;
+  Segment segment;
+  double t = 0.0;
+};
+
+Result<SplitPlace> SplitPlaceAt(const PathRecord& path, std::int32_t slot, double t) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
   const std::span<const ElementCode> codes =
       std::span<const ElementCode>(path.codes)
           .subspan(static_cast<std::size_t>(slot), element->points.size());
   const Segment segment = SegmentOf(*element);
-  const auto [head, tail] = segment.SplitAt(segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t, point);
-  return SplitHalves{codes, head, tail};
+  return SplitPlace{codes, segment, segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t};
+}
+
+Result<SplitHalves> SplitHalvesAt(const PathRecord& path, std::int32_t slot, double t,
+                                  Point2D point) {
+  const Result<SplitPlace> place = SplitPlaceAt(path, slot, t);
+  if (!place) return place.code();
+  const auto [head, tail] = place->segment.SplitAt(place->t, point);
+  return SplitHalves{place->codes, head, tail};
 }
 
 ElementPiece PieceOf(const Segment& half, std::span<const ElementCode> codes) {
@@ -93,9 +107,16 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
 
 Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
                                        Point2D point, SplitHalf half) {
-  const Result<SplitHalves> halves = SplitHalvesAt(path, slot, t, point);
-  if (!halves) return halves.code();
-  return PieceOf(half == SplitHalf::kHead ? halves->head : halves->tail, halves->codes);
+  const Result<SplitPlace> place = SplitPlaceAt(path, slot, t);
+  if (!place) return place.code();
+  // An arc's other half would cost a point of its circle for nothing.
+  if (const Arc* arc = place->segment.arc()) {
+    const bool head = half == SplitHalf::kHead;
+    return PieceOf(head ? arc->HeadAt(place->t, point) : arc->TailAt(place->t, point),
+                   place->codes);
+  }
+  const auto [head, tail] = place->segment.SplitAt(place->t, point);
+  return PieceOf(half == SplitHalf::kHead ? head : tail, place->codes);
 }
 
 }  // namespace kelvra

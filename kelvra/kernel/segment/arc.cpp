@@ -21,15 +21,21 @@ host::Point2D Arc::DerivativeAt(double t) const {
 std::pair<Arc, Arc> Arc::SplitAt(double t) const { return SplitAt(t, At(t)); }
 
 std::pair<Arc, Arc> Arc::SplitAt(double t, host::Point2D at) const {
+  return {HeadAt(t, at), TailAt(t, at)};
+}
+
+Arc Arc::HeadAt(double t, host::Point2D at) const {
+  return {centre,    radius, start_angle,
+          t * sweep, start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
+          at};
+}
+
+Arc Arc::TailAt(double t, host::Point2D at) const {
   const double split_angle = start_angle + t * sweep;
-  const Arc head{centre,    radius, start_angle,
-                 t * sweep, start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
-                 at};
   // The tail's middle lies on this arc's circle; its radius is read from its own start, as for
   // every arc read from its nodes.
-  const Arc tail = Through(at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep),
-                           centre, split_angle, (1.0 - t) * sweep, end);
-  return {head, tail};
+  return Through(at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep), centre,
+                 split_angle, (1.0 - t) * sweep, end);
 }
 
 host::Box2D Arc::Bounds() const {

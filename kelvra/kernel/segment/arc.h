@@ -36,6 +36,9 @@ struct Arc {
   /// takes its radius from its start and the centre, as when it is read back from its nodes.
   std::pair<Arc, Arc> SplitAt(double t) const;
   std::pair<Arc, Arc> SplitAt(double t, host::Point2D at) const;
+  /// Either half of SplitAt(t, at) alone, for a caller that keeps only the one.
+  Arc HeadAt(double t, host::Point2D at) const;
+  Arc TailAt(double t, host::Point2D at) const;
   /// The exact box of the swept part of the circle.
   host::Box2D Bounds() const;
   Arc Reversed() const;
