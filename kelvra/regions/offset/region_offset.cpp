@@ -248,7 +248,13 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
     if (!arcs) return arcs.code();
     path = std::move(*arcs);
   }
-  std::unique_ptr<RegionRecord> source = CopyRegion(CopyDepth::kRegionsOnly, *work);
+  // The source that the filters read: the work copy as it stands now, which is the region
+  // itself when neither the join nor the arcs changed anything and it has no children.
+  const bool work_as_region = args.skip_arcs && region.contours.front() == region.contours.back() &&
+                              region.children.empty();
+  const std::unique_ptr<RegionRecord> source_copy =
+      work_as_region ? nullptr : CopyRegion(CopyDepth::kRegionsOnly, *work);
+  const RegionRecord& source = work_as_region ? region : *source_copy;
   args.progress.Step();
   if (const Code code = short2long(path); Failed(code)) return code;
 
@@ -275,7 +281,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   args.progress.Step();
   RegionList results = std::move(*loops);
   if (const Code code =
-          DropSpuriousOffsetRegions(args.distance, args.side, open, area, *source, results);
+          DropSpuriousOffsetRegions(args.distance, args.side, open, area, source, results);
       Failed(code)) {
     return code;
   }
