@@ -62,6 +62,7 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
   if (!elements) return Code::kBadElement;
   ElementFitTable table;
   table.segments.reserve(elements->size());
+  table.records.reserve(elements->size());
   for (const ElementRef& element : *elements) table.segments.push_back(SegmentOf(element));
   const bool valid = !PathIsInvalid(path);
   double cumulative = 0.0;

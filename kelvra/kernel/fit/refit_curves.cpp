@@ -159,7 +159,9 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   if (table->count() > 1 && !(RunLength(*table, {0, table->count() - 1}) >= kShortestRun)) {
     return Code::kUndecided;
   }
+  // Most runs become one curve, and a lone element one to four.
   std::vector<Segment> out;
+  out.reserve(static_cast<std::size_t>(table->count()));
 
   FitRangeStack pending;
   std::int32_t position = 0;

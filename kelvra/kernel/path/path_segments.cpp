@@ -111,6 +111,16 @@ Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segmen
 
 namespace {
 
+/// The slots of the segments written as one path in the short form: the first start, then
+/// each segment's slots after its start.
+std::size_t ShortFormSlots(std::span<const Segment> segments) {
+  std::size_t slots = 1;
+  for (const Segment& segment : segments) {
+    slots += (segment.is_line() ? kLineSlots : segment.is_cubic() ? kCubicSlots : kArcSlots) - 1;
+  }
+  return slots;
+}
+
 /// The segment's slots behind the path's, in the short form.
 void AppendShortSlots(PathRecord& path, const Segment& segment) {
   if (path.points.empty()) AppendSlot(path, segment.start(), ElementCode::kStart);
@@ -140,8 +150,8 @@ void AppendLongSegment(PathRecord& path, const Segment& segment) {
 Result<PathRecord> WritePath(std::span<const Segment> segments) {
   if (segments.empty()) return Code::kBadArgument;
   PathRecord path;
-  path.points.reserve(segments.size() * 3 + 1);
-  path.codes.reserve(segments.size() * 3 + 1);
+  path.points.reserve(ShortFormSlots(segments));
+  path.codes.reserve(path.points.capacity());
   path.element_boxes.reserve(segments.size());
   for (const Segment& segment : segments) AppendSegment(path, segment);
   return path;
@@ -150,8 +160,8 @@ Result<PathRecord> WritePath(std::span<const Segment> segments) {
 Result<PathRecord> WritePathWithBoxes(std::span<const Segment> segments, std::vector<Box2D> boxes) {
   if (segments.empty()) return Code::kBadArgument;
   PathRecord path;
-  path.points.reserve(segments.size() * 3 + 1);
-  path.codes.reserve(segments.size() * 3 + 1);
+  path.points.reserve(ShortFormSlots(segments));
+  path.codes.reserve(path.points.capacity());
   for (const Segment& segment : segments) AppendShortSlots(path, segment);
   path.element_count = static_cast<std::int32_t>(segments.size());
   path.element_boxes = std::move(boxes);
