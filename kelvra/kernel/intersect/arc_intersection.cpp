@@ -1,6 +1,7 @@
 #include "kelvra/kernel/intersect/arc_intersection.h"
 
 #include <cmath>
+#include <vector>
 
 #include "kelvra/kernel/intersect/arc_angles.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -120,15 +121,11 @@ ArcHits OverlapCocircularArcs(const Arc& a, const Arc& b) {
 }
 
 ArcHits IntersectArcArc(const Arc& a, const Arc& b) {
-  const ArcHits circles = CircleCrossings(a, b, OnElement);
-  if (circles.found == CircleMeeting::kNothing || circles.found == CircleMeeting::kApart) {
-    return {};
-  }
-  ArcHits kept;
-  for (const Hit& hit : circles.hits) {
-    if (OnElement(hit.t_a) && OnElement(hit.t_b)) kept.hits.push_back(hit);
-  }
-  kept.found = kept.hits.empty() ? CircleMeeting::kNothing : circles.found;
+  ArcHits kept = CircleCrossings(a, b, OnElement);
+  if (kept.found == CircleMeeting::kNothing || kept.found == CircleMeeting::kApart) return {};
+  std::erase_if(kept.hits,
+                [](const Hit& hit) { return !OnElement(hit.t_a) || !OnElement(hit.t_b); });
+  if (kept.hits.empty()) kept.found = CircleMeeting::kNothing;
   return kept;
 }
 
