@@ -68,6 +68,11 @@ Result<PathNearest> ScanSegments(Point2D point, std::span<const Segment> segment
   return *best;
 }
 
+bool IsFiniteBox(const host::Box2D& box) {
+  return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+         std::isfinite(box.max.y);
+}
+
 /// How far the point lies outside the box, squared; 0 within it.
 double SquaredDistanceToBox(Point2D p, const host::Box2D& box) {
   const double dx = std::max({box.min.x - p.x, 0.0, p.x - box.max.x});
@@ -301,7 +306,10 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
   const auto hint = static_cast<std::size_t>(nearest);
   if (segments[hint].is_cubic()) return Code::kBadElement;
   // The hint bounds the answer from above; the scan keeps the full scan's rule, the first of
-  // equal distances in path order, so that a NaN in the first segment still answers NaN.
+  // equal distances in path order, so that a NaN in the first segment still answers NaN and one
+  // in any later segment is passed over. A first segment is passed over by its box only where
+  // the box is finite, which holds a finite distance; a NaN of a later one then still counts
+  // for nothing.
   const double hinted = LineOrArcDistance(point, segments[hint], entries[hint]);
   const double slack = kBoxSlack * (1.0 + std::max(std::fabs(point.x), std::fabs(point.y)));
   const double bound = hinted;
@@ -312,12 +320,13 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
     const auto slot = static_cast<std::size_t>(i);
     const Segment& segment = segments[slot];
     if (segment.is_cubic()) return Code::kBadElement;
-    if (any) {
-      const double reach = std::min(bound, best) + slack;
-      if (SquaredDistanceToBox(point, entries[slot].box) > reach * reach) continue;
+    const host::Box2D& box = entries[slot].box;
+    if (i != nearest && (i > 0 || IsFiniteBox(box))) {
+      const double reach = (any ? std::min(bound, best) : bound) + slack;
+      if (SquaredDistanceToBox(point, box) > reach * reach) continue;
     }
     const double here = i == nearest ? hinted : LineOrArcDistance(point, segment, entries[slot]);
-    if (!any || best > here) {
+    if (any ? best > here : i == 0 || !std::isnan(here)) {
       best = here;
       answer = i;
       any = true;

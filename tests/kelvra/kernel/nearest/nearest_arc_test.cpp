@@ -229,6 +229,33 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
   }
 }
 
+// A segment that is not a number answers NaN as the run's first and counts for nothing after
+// it, whichever segment the search starts from and whether or not a far first segment's box
+// already rules it out.
+TEST(DistanceToLineArcRun, ASegmentThatIsNotANumberCountsAsInTheFullScan) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Segment far = Line{{50, 50}, {51, 50}};
+  const Segment unknown = Line{{nan, 0}, {nan, 1}};
+  const Segment near = Line{{0, 0}, {1, 0}};
+  const Point2D probe{0.5, 0.25};
+  for (const std::vector<Segment>& run :
+       {std::vector<Segment>{far, unknown, near}, std::vector<Segment>{unknown, far, near},
+        std::vector<Segment>{near, unknown, far}}) {
+    const Result<PathNearest> full = NearestPointOnLineArcRun(probe, run, std::nullopt);
+    ASSERT_TRUE(full);
+    std::vector<NearestSearchEntry> entries;
+    entries.reserve(run.size());
+    for (const Segment& segment : run) entries.push_back(MakeNearestSearchEntry(segment));
+    for (std::int32_t hint = 0; hint < 3; ++hint) {
+      std::int32_t nearest = hint;
+      const Result<double> quick = DistanceToLineArcRun(probe, run, entries, nearest);
+      ASSERT_TRUE(quick);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*quick), std::bit_cast<std::uint64_t>(full->distance))
+          << hint;
+    }
+  }
+}
+
 TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
   const std::vector<Segment> with_cubic =
       *ReadSegments(TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}));
