@@ -1255,7 +1255,12 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     return leaving ? DirectionAngle(direction) : Backward(direction);
   };
   const PieceBranch& b_other = leaving ? branches.out_b : branches.in_b;
+  const PieceBranch& a_same = leaving ? branches.out_a : branches.in_a;
   auto remeasure = [&](Point2D& in, Point2D& out, double& third) {
+    // Two curves along one tangent part by their curvatures, and chords that reach a step of
+    // each curve's parameter have lengths set by how fast each is drawn: they can read the one
+    // that turns less as turning further. Only the chords of equal length below can tell.
+    if (a_same.is_cubic() && b_other.is_cubic()) return Code::kDone;
     for (auto [branch, direction] :
          {std::pair{&branches.in_a, &in}, std::pair{&branches.out_a, &out}}) {
       if (branch->is_line()) continue;

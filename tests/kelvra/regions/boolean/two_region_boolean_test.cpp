@@ -855,6 +855,17 @@ TEST(TwoRegionBoolean, KeepsAShapeTouchedFromInsideAtTwoNodesWhole) {
   }
 }
 
+/// The same outer shape with its lower curves ending a fiftieth further in: from each node they
+/// turn into the inner shape, though their tangents there are the inner one's, and come out
+/// again across its foot near its corners. Both contours cross at both nodes.
+const char* const kCrossingAtNodesInside =
+    "M 0.285 0.8 C 0.114 0.7 0 0.4 0 0 C 0 -0.4 0.12 -0.7 0.32 -0.8 L 1.68 -0.8 C 1.88 -0.7 2 "
+    "-0.4 2 0 C 2 0.4 1.886 0.7 1.715 0.8 Z";
+
+TEST(TwoRegionBoolean, CrossesWhereACurveTurnsInsideTheOtherFromASharedNode) {
+  ExpectWeldsBothWays(ShapeOf(kTouchedInside), ShapeOf(kCrossingAtNodesInside), 1);
+}
+
 /// The outline at distance r of a counter-clockwise polygon whose edges bulge out by the given
 /// sweeps (0 for a straight edge): each edge moved out along its normals, a line or an arc about
 /// the edge's own centre, and round each corner an arc of radius r, every join along a tangent.
