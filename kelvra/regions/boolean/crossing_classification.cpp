@@ -1067,6 +1067,36 @@ std::optional<std::optional<std::int16_t>> LeavingStretchPartsUnmet(const PieceJ
   return std::nullopt;
 }
 
+/// Where both contours leave a junction along one tangent and no chord of equal length parts
+/// them, whether the stretch they begin ends before the next junction: each leaving piece
+/// strays farther than the tolerance `x` from the other somewhere, as curves that share a
+/// tangent but not a curvature do once they are long enough. Gives the side of A on which B
+/// leaves, read from chords of equal length out to where B first lies apart from A (none where
+/// A's piece does not reach so far, or the chords agree to rounding); nothing where either
+/// piece runs within the tolerance of the other all along.
+Result<std::optional<std::optional<std::int16_t>>> LeavingCurvesPartUnmet(
+    const PieceJunction& junction, const Branches& b, double x) {
+  using Side = std::optional<std::int16_t>;
+  const PathRecord& a = *junction.leaving_a.shape;
+  const PathRecord& other = *junction.leaving_b.shape;
+  if (other.points.empty()) return std::optional<Side>{};
+  const Result<std::optional<Point2D>> b_apart = FirstPointApart(other, a, x);
+  if (!b_apart.ok()) return b_apart.code();
+  if (!*b_apart) return std::optional<Side>{};
+  const Result<std::optional<Point2D>> a_apart = FirstPointApart(a, other, x);
+  if (!a_apart.ok()) return a_apart.code();
+  if (!*a_apart) return std::optional<Side>{};
+  const Point2D node = other.points.front();
+  const Result<Point2D> chord_b = UnitVectorBetween(node, **b_apart);
+  if (!chord_b.ok()) return std::optional<Side>{Side{}};
+  const Result<Point2D> chord_a =
+      PieceChordAtLength(junction.leaving_a, SideOutgoing, host::Length(**b_apart - node));
+  if (chord_a.code() == Code::kDegenerate) return std::optional<Side>{Side{}};
+  if (!chord_a.ok()) return chord_a.code();
+  return std::optional<Side>{AngleBetween(Backward(b.a_in), DirectionAngle(*chord_a),
+                                          DirectionAngle(*chord_b), kRoundingAngle)};
+}
+
 /// A junction that its tiny pieces decide alone: where both leaving pieces are tiny the
 /// contours touch, and where one contour leaves on a tiny piece and the other arrives on one
 /// they cross.
@@ -1410,10 +1440,18 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     return Classification{MeetingKind::kCross, false};
   }
 
-  // A stretch that begins here and parts from the other contour at a node before the next
-  // junction ends here too: B touches when it parts on the side of A that it joined from.
+  // A stretch that begins here and parts from the other contour at a node, or where its curves
+  // part, before the next junction ends here too: B touches when it parts on the side of A
+  // that it joined from.
   if (r.SameSenseBegin()) {
-    if (const auto parts = LeavingStretchPartsUnmet(junction, x); parts && *parts) {
+    std::optional<std::optional<std::int16_t>> parts = LeavingStretchPartsUnmet(junction, x);
+    if (!parts && !(branches->out_a.is_line() && branches->out_b.is_line())) {
+      const Result<std::optional<std::optional<std::int16_t>>> curves =
+          LeavingCurvesPartUnmet(junction, b, x);
+      if (!curves.ok()) return curves.code();
+      parts = *curves;
+    }
+    if (parts && *parts) {
       const Result<std::optional<std::int16_t>> begin =
           PieceStretchSideOfB(junction, *branches, b, false, x);
       if (!begin.ok()) return begin.code();

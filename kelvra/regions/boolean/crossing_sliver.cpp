@@ -1,6 +1,7 @@
 #include "kelvra/regions/boolean/crossing_sliver.h"
 
 #include <array>
+#include <optional>
 
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/nearest/near_segment.h"
@@ -72,25 +73,33 @@ Result<bool> NearStretch(const Stretch& stretch, Point2D point, double tolerance
   return near;
 }
 
-/// Whether every sampled point of `stretch` lies within `tolerance` of `other`.
-Result<bool> StretchRunsNear(const Stretch& stretch, const Stretch& other, double tolerance) {
-  bool near = true;
+/// The first sampled point of `stretch` farther than `tolerance` from `other`, if any.
+Result<std::optional<Point2D>> FirstSampleApart(const Stretch& stretch, const Stretch& other,
+                                                double tolerance) {
+  std::optional<Point2D> apart;
   const Result<bool> walked = ForEachPart(
       stretch, [&](const ElementRef& element, double from_t, double to_t) -> Result<bool> {
         constexpr int kPieces = kSliverSamplesBetween + 1;
-        for (int i = 0; i <= kPieces && near; ++i) {
+        for (int i = 0; i <= kPieces && !apart; ++i) {
           const double t = from_t + (to_t - from_t) * i / kPieces;
           const Result<Point2D> point =
               EvalPathAt(stretch.path, element.slot, t, EvalOrder::kPoint);
           if (!point.ok()) return point.code();
           const Result<bool> close = NearStretch(other, *point, tolerance);
           if (!close.ok()) return close.code();
-          near = *close;
+          if (!*close) apart = *point;
         }
-        return near;
+        return !apart;
       });
   if (!walked.ok()) return walked.code();
-  return near;
+  return apart;
+}
+
+/// Whether every sampled point of `stretch` lies within `tolerance` of `other`.
+Result<bool> StretchRunsNear(const Stretch& stretch, const Stretch& other, double tolerance) {
+  const Result<std::optional<Point2D>> apart = FirstSampleApart(stretch, other, tolerance);
+  if (!apart.ok()) return apart.code();
+  return !apart->has_value();
 }
 
 /// Whether the two stretches run within `tolerance` of each other all along.
@@ -180,6 +189,15 @@ Result<bool> BoundASliver(const Stretch& a, const Stretch& b, bool long_sliver, 
 }
 
 }  // namespace
+
+Result<std::optional<Point2D>> FirstPointApart(const PathRecord& piece, const PathRecord& other,
+                                               double tolerance) {
+  const Result<Stretch> whole = WholePath(piece);
+  if (!whole.ok()) return whole.code();
+  const Result<Stretch> whole_other = WholePath(other);
+  if (!whole_other.ok()) return whole_other.code();
+  return FirstSampleApart(*whole, *whole_other, tolerance);
+}
 
 Result<SliverRun> SliverBetween(const CrossingRecord& first, const CrossingRecord& second,
                                 double tolerance) {

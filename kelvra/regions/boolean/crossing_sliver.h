@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/branch_directions.h"
@@ -39,5 +40,11 @@ inline constexpr double kSliverReach = kPartingChords[std::size(kPartingChords) 
 /// evaluation pass up.
 Result<SliverRun> SliverBetween(const CrossingRecord& first, const CrossingRecord& second,
                                 double tolerance);
+
+/// The first point of an open piece, sampled as SliverBetween samples a stretch (each element at
+/// its ends and between), that lies farther than `tolerance` from every element of `other`;
+/// none where the whole piece runs within it. The failures of the path evaluation pass up.
+Result<std::optional<Point2D>> FirstPointApart(const PathRecord& piece, const PathRecord& other,
+                                               double tolerance);
 
 }  // namespace kelvra

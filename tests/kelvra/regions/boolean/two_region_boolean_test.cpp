@@ -863,7 +863,24 @@ const char* const kCrossingAtNodesInside =
     "-0.4 2 0 C 2 0.4 1.886 0.7 1.715 0.8 Z";
 
 TEST(TwoRegionBoolean, CrossesWhereACurveTurnsInsideTheOtherFromASharedNode) {
-  ExpectWeldsBothWays(ShapeOf(kTouchedInside), ShapeOf(kCrossingAtNodesInside), 1);
+  const RegionList inner = ShapeOf(kTouchedInside);
+  // Drawn from another node, the walk meets a node where the curves leave it together too.
+  for (const std::string& drawn :
+       {std::string(kCrossingAtNodesInside), Redrawn(kCrossingAtNodesInside, 2)}) {
+    const RegionList outer = ShapeOf(drawn);
+    for (const bool inner_first : {true, false}) {
+      const RegionList& a = inner_first ? inner : outer;
+      const RegionList& b = inner_first ? outer : inner;
+      for (const BooleanKind kind : {BooleanKind::kUnion, BooleanKind::kIntersection}) {
+        const Outcome out = Apply(kind, a, b);
+        const int k = static_cast<int>(kind);
+        ASSERT_EQ(out.code, Code::kDone) << k << " " << inner_first;
+        EXPECT_EQ(CountRegions(out.regions), 1) << k << " " << inner_first;
+        EXPECT_LT(MismatchArea(a, b, out.regions, RuleOf(kind)), kSampledTolerance)
+            << k << " " << inner_first;
+      }
+    }
+  }
 }
 
 /// The outline at distance r of a counter-clockwise polygon whose edges bulge out by the given
