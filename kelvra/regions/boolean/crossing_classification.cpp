@@ -1332,6 +1332,38 @@ Result<std::optional<std::int16_t>> UnseenBeginSide(const PieceJunction& junctio
   });
 }
 
+/// Whether A and B arrive along one tangent and leave along one tangent, to rounding.
+bool TangentsShared(const Branches& b) {
+  return DirectionRelation(b.a_in, b.b_in, kRoundingAngle) == Relation::kSameSense &&
+         DirectionRelation(b.a_out, b.b_out, kRoundingAngle) == Relation::kSameSense;
+}
+
+/// Where A and B share their tangents at a junction, the side of A on which B arrives (or
+/// leaves, when `leaving`), read as UnseenBeginSide reads it. A's piece on the other side
+/// only bounds the sweep: where it is shorter than the chord, A's direction at the junction,
+/// `a_other`, serves for it.
+Result<std::optional<std::int16_t>> TangentMeetingSide(const PieceJunction& junction,
+                                                       Point2D a_other, bool leaving) {
+  const ApproachSide near = leaving ? SideOutgoing : SideIncoming;
+  const ApproachSide far = leaving ? SideIncoming : SideOutgoing;
+  const PieceRecord& a_near = leaving ? junction.leaving_a : junction.arriving_a;
+  const PieceRecord& a_far = leaving ? junction.arriving_a : junction.leaving_a;
+  const PieceRecord& b_near = leaving ? junction.leaving_b : junction.arriving_b;
+  return PartingSide(kRoundingAngle, [&](double length, Point2D& in, Point2D& out, double& third) {
+    const Result<Point2D> on_a = PieceChordAtLength(a_near, near, length);
+    if (!on_a.ok()) return on_a.code();
+    const Result<Point2D> on_b = PieceChordAtLength(b_near, near, length);
+    if (!on_b.ok()) return on_b.code();
+    Result<Point2D> other = PieceChordAtLength(a_far, far, length);
+    if (other.code() == Code::kDegenerate) other = a_other;
+    if (!other.ok()) return other.code();
+    (leaving ? out : in) = *on_a;
+    (leaving ? in : out) = *other;
+    third = leaving ? DirectionAngle(*on_b) : Backward(*on_b);
+    return Code::kDone;
+  });
+}
+
 }  // namespace
 
 Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
@@ -1412,12 +1444,31 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     parts_unmet = LeavingStretchPartsUnmet(junction, x);
   }
   if (r.WholeCoincidence() && !parts_unmet) {
-    // Curves that came together within the tolerance before this junction, without one, ran
-    // in from the side that their arriving pieces still show.
-    if (pending == kNoPendingSide && r.in_in == Relation::kSameSense &&
-        r.out_out == Relation::kSameSense) {
-      const Result<std::optional<std::int16_t>> begin = UnseenBeginSide(junction);
-      if (begin.ok() && *begin) pending = **begin;
+    if (r.in_in == Relation::kSameSense && r.out_out == Relation::kSameSense) {
+      // Curves that came together within the tolerance before this junction, without one, ran
+      // in from the side that their arriving pieces still show. Curves that share their
+      // tangents here to rounding, as curves with shared handles do, still part by what
+      // follows: where B leaves on the other side of A than it ran on, it crosses A here, and
+      // the stretch ends with the crossing, however close the two run on to the next junction;
+      // on the same side it runs on. Lines that share a direction run together until one turns,
+      // which a later junction reads.
+      const bool shared_tangents = TangentsShared(b);
+      const bool curves_in = branches->in_a.is_cubic() && branches->in_b.is_cubic();
+      const bool curves_out = branches->out_a.is_cubic() && branches->out_b.is_cubic();
+      if (pending == kNoPendingSide) {
+        const Result<std::optional<std::int16_t>> begin =
+            shared_tangents && curves_in ? TangentMeetingSide(junction, b.a_out, false)
+                                         : UnseenBeginSide(junction);
+        if (begin.ok() && *begin) pending = **begin;
+      }
+      if (shared_tangents && curves_out && pending != kNoPendingSide) {
+        const Result<std::optional<std::int16_t>> leaves =
+            TangentMeetingSide(junction, b.a_in, true);
+        if (leaves.ok() && *leaves && **leaves != pending) {
+          pending = kNoPendingSide;
+          return Classification{MeetingKind::kCross, true};
+        }
+      }
     }
     return Classification{MeetingKind::kTouch, true};
   }
