@@ -1,5 +1,7 @@
 #include "kelvra/kernel/intersect/path_intersection.h"
 
+#include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/distances.h"
 
 namespace kelvra {
 
@@ -141,6 +144,128 @@ bool NearOnlyAtNode(const Segment& ea, const Segment& eb, const Hit& hit, bool a
          !CrossesBeforeEnd(*b, *a, Hit{hit.t_b, hit.t_a, hit.point}, kPathIntersectionTolerance);
 }
 
+/// A hit this near a node of one path may be the same crossing as a hit at that node.
+constexpr double kNodeBandReach = 1e-4;
+/// A side read closer to the other path than this is rounding and tells nothing.
+constexpr double kSideFloor = 1e-12;
+/// Newton steps that drop a perpendicular onto a segment, and the step that has arrived.
+constexpr int kFootSteps = 30;
+constexpr double kFootSettled = 1e-14;
+
+/// The distance from `p` to the segment, signed by the side of it on which `p` lies, measured
+/// at the foot of the perpendicular found from `t`. None when the foot leaves the segment.
+std::optional<double> SideOfSegment(const Segment& segment, double t, Point2D p) {
+  for (int i = 0; i < kFootSteps; ++i) {
+    const Point2D d = segment.DerivativeAt(t);
+    const double speed_sq = host::Dot2D(d, d);
+    if (speed_sq == 0.0) return std::nullopt;
+    const double step = host::Dot2D(segment.At(t) - p, d) / speed_sq;
+    t -= step;
+    if (!(t >= 0.0 && t <= 1.0)) return std::nullopt;
+    if (std::fabs(step) < kFootSettled) break;
+  }
+  const Point2D d = segment.DerivativeAt(t);
+  const double speed = VectorLength(d);
+  if (speed == 0.0) return std::nullopt;
+  return host::Cross2D(d, p - segment.At(t)) / speed;
+}
+
+/// The element on the other side of element `i`'s end at `t` (0 or 1), if the path goes on.
+std::optional<std::size_t> AcrossNode(const SegmentTable& table, bool closed, std::size_t i,
+                                      double t) {
+  const std::size_t count = table.elements.size();
+  if (t == 1.0) {
+    if (i + 1 < count) return i + 1;
+    return closed ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+  if (i > 0) return i - 1;
+  return closed ? std::optional<std::size_t>(count - 1) : std::nullopt;
+}
+
+/// The parameter `length` into a segment from its end at `end` (0 or 1), read by its speed
+/// there; none when that lies beyond the segment's middle.
+std::optional<double> IntoFromEnd(const Segment& segment, double end, double length) {
+  const double speed = VectorLength(segment.DerivativeAt(end));
+  if (speed == 0.0) return std::nullopt;
+  const double reach = length / speed;
+  if (!(reach < 0.5)) return std::nullopt;
+  return end == 0.0 ? reach : 1.0 - reach;
+}
+
+/// Where one path passes through a node of the other at a shallow angle, the two curves run
+/// within the tolerance of each other on both sides of the node, and the element pair on each
+/// side may report the crossing: one at the node, the other anywhere in the band beyond it.
+/// One crossing there is a change of sides from before the node to past the second hit; two
+/// are none. So where the path lies on opposite sides of the other twice as far out on both
+/// sides as the second hit lies from the node, with no other meeting in between, the second hit
+/// is the node's crossing again and is marked. `x_of` reads the place on the path with the
+/// node, `y_of` that on the path whose one element holds both hits.
+void MarkSecondReportsAtNodes(const SegmentTable& x, bool closed_x, PathPlace PathCrossing::*x_of,
+                              const SegmentTable& y, PathPlace PathCrossing::*y_of,
+                              const std::vector<PathCrossing>& crossings,
+                              std::vector<bool>& marked) {
+  constexpr double kReachSq = kNodeBandReach * kNodeBandReach;
+  std::vector<std::vector<std::size_t>> on_element(x.elements.size());
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    on_element[static_cast<std::size_t>((crossings[i].*x_of).segment)].push_back(i);
+  }
+  for (std::size_t n = 0; n < crossings.size(); ++n) {
+    const PathPlace at_node = crossings[n].*x_of;
+    if (marked[n] || (at_node.t != 0.0 && at_node.t != 1.0)) continue;
+    const auto node_element = static_cast<std::size_t>(at_node.segment);
+    const std::optional<std::size_t> across = AcrossNode(x, closed_x, node_element, at_node.t);
+    if (!across || *across == node_element) continue;
+    const double across_end = at_node.t == 1.0 ? 0.0 : 1.0;
+    const Segment own = x.segment(node_element), other = x.segment(*across);
+    const Point2D node = at_node.t == 1.0 ? own.end() : own.start();
+    const PathPlace on_y = crossings[n].*y_of;
+    for (const std::size_t h : on_element[*across]) {
+      const PathPlace second = crossings[h].*x_of;
+      if (marked[h] || (crossings[h].*y_of).segment != on_y.segment || second.t == across_end ||
+          DistSquared(crossings[h].point, node) > kReachSq) {
+        continue;
+      }
+      const double out = 2.0 * VectorLength(crossings[h].point - node);
+      const std::optional<double> back = IntoFromEnd(own, at_node.t, out);
+      const std::optional<double> past = IntoFromEnd(other, across_end, out);
+      if (!back || !past) continue;
+      // Another meeting on either side within the span would change the count.
+      const auto alone = [&](std::size_t element, double end, double reach) {
+        for (const std::size_t k : on_element[element]) {
+          if (k == n || k == h || marked[k]) continue;
+          if (std::fabs((crossings[k].*x_of).t - end) < std::fabs(reach - end)) return false;
+        }
+        return true;
+      };
+      if (!alone(node_element, at_node.t, *back) || !alone(*across, across_end, *past)) continue;
+      const Segment holder = y.segment(static_cast<std::size_t>(on_y.segment));
+      const std::optional<double> side_back = SideOfSegment(holder, on_y.t, own.At(*back));
+      const std::optional<double> side_past =
+          SideOfSegment(holder, (crossings[h].*y_of).t, other.At(*past));
+      if (!side_back || !side_past || std::fabs(*side_back) <= kSideFloor ||
+          std::fabs(*side_past) <= kSideFloor) {
+        continue;
+      }
+      if ((*side_back < 0.0) != (*side_past < 0.0)) marked[h] = true;
+    }
+  }
+}
+
+/// Drops the second reports of crossings at nodes of either path (MarkSecondReportsAtNodes).
+void DropSecondReportsAtNodes(const SegmentTable& a, bool closed_a, const SegmentTable& b,
+                              bool closed_b, std::vector<PathCrossing>& crossings) {
+  std::vector<bool> marked(crossings.size(), false);
+  MarkSecondReportsAtNodes(a, closed_a, &PathCrossing::on_a, b, &PathCrossing::on_b, crossings,
+                           marked);
+  MarkSecondReportsAtNodes(b, closed_b, &PathCrossing::on_b, a, &PathCrossing::on_a, crossings,
+                           marked);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < crossings.size(); ++i) {
+    if (!marked[i]) crossings[kept++] = crossings[i];
+  }
+  crossings.resize(kept);
+}
+
 /// What a visit of a segment pair asks of the walk.
 enum class Walk { kGoOn, kStop };
 
@@ -220,6 +345,7 @@ Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRec
         return Walk::kGoOn;
       });
   if (Failed(code)) return code;
+  DropSecondReportsAtNodes(*table_a, closed_a, *table_b, closed_b, crossings);
   if (!crossings.empty()) {
     for (const auto& [table, starts] :
          {std::pair{&*table_a, &meetings.starts_a}, std::pair{&*table_b, &meetings.starts_b}}) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "tests/kelvra/kernel/intersect/path_fixtures.h"
@@ -134,6 +135,36 @@ TEST(IntersectPaths, CurveThatTurnsBackAHairInsideAnotherMeetsItOnlyWhereItCross
         EXPECT_NEAR(crossing.point.x, 2.1422741, 1e-4) << raise;
       }
     }
+  }
+}
+
+// Two strokes of a serif letter. The second passes through the smooth node of the first at
+// a fifth of a milliradian, the node a two-thousandth of a millionth off it, and crosses the
+// curve after the node a millionth and a half past it; before the node the two run within the
+// tolerance back to where the second crossed the first on its way in. Both curves at the node
+// come within the tolerance of the second, and each may report the one crossing there.
+TEST(IntersectPaths, ShallowCrossingThroughANodeIsReportedOnce) {
+  const PathRecord first = Cubics({{{11.53355979, 7.052881382},
+                                    {12.17171193, 5.707625396},
+                                    {12.28769412, 5.762593593},
+                                    {12.37112012, 5.87702045}},
+                                   {{12.37112012, 5.87702045},
+                                    {12.45464529, 5.991583344},
+                                    {12.49771087, 6.15905908},
+                                    {12.49771087, 6.383528691}}});
+  const PathRecord second = Cubics({{{12.20892259, 5.744658068},
+                                     {12.35638473, 5.80660254},
+                                     {12.44030301, 5.961959476},
+                                     {12.47094598, 6.110962353}}});
+  const Point2D node{12.37112012, 5.87702045};
+  for (const auto& [a, b] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    int near_node = 0, on_the_way_in = 0;
+    for (const PathCrossing& crossing : Crossings(*a, *b)) {
+      if (std::hypot(crossing.point.x - node.x, crossing.point.y - node.y) < 1e-4) ++near_node;
+      if (std::fabs(crossing.point.x - 12.367576) < 1e-5) ++on_the_way_in;
+    }
+    EXPECT_EQ(near_node, 1);
+    EXPECT_EQ(on_the_way_in, 1);
   }
 }
 

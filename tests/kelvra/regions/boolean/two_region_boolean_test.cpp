@@ -1426,6 +1426,50 @@ TEST(TwoRegionBoolean, CombinesLettersWhoseCurvesMeetAlongOneTangentAndCurvature
                          {"i common", true, BooleanKind::kIntersection, 0.1101013, 2}});
 }
 
+/// Pieces of serif and script letters where the outline of one passes through a smooth node
+/// of the other at a fraction of a milliradian, the node within a thousandth of a millionth of
+/// it: a stroke and a bowl that leave a shared node, and a flourish over a stroke's end.
+constexpr const char* kStrokeThroughNode =
+    "M 11.53355979 7.052881382 C 12.17171193 5.707625396 12.28769412 5.762593593 12.37112012 "
+    "5.87702045 C 12.45464529 5.991583344 12.49771087 6.15905908 12.49771087 6.383528691 Z";
+constexpr const char* kBowlFromSharedNode =
+    "M 11.53355979 7.052881382 C 12.08490386 5.709797114 12.14923516 5.72043286 12.20892259 "
+    "5.744658068 C 12.35638473 5.80660254 12.44030301 5.961959476 12.47094598 6.110962353 Z";
+constexpr const char* kStrokeEnd =
+    "M 3.14512373 0.6888470853 C 3.511046339 0.6752900535 3.496143941 0.6794058175 3.480271809 "
+    "0.683626766 C 3.324576763 0.7264468352 3.218085688 0.740460676 3.062376345 0.740460676 Z";
+constexpr const char* kFlourish =
+    "M 3.148057525 0.6887111103 C 3.244904096 0.689411938 3.317383175 0.6877084488 3.366790357 "
+    "0.6806575522 C 3.421969055 0.7006985927 3.355450649 0.7151309104 3.282452787 0.7265470216 C "
+    "3.172326141 0.7430740199 3.055235513 0.7418420051 2.931768456 0.7381250359 Z";
+/// A shape with a hole cut by a piece of a counter that shares the hole's nodes and passes
+/// through a node of its own curve the same way.
+constexpr const char* kHoledShape =
+    "M 5.676206899 1.6178 L 6.612134561 1.6178 L 6.593045479 2.885783925 L 5.518966443 "
+    "2.885783925 C 2.227578047 2.710594041 2.207043422 2.588675644 2.208830433 2.466059491 L "
+    "2.390180844 1.811989283 C 1.661727061 2.131856477 1.479145717 2.13320673 1.338803051 "
+    "2.077781216 C 0.9666182669 1.597155832 0.9628639142 1.432286438 1.008442168 1.277787191 C "
+    "1.557192835 0.8296633863 1.603669905 0.7848996151 1.657619981 0.7506897686 L 2.004219692 "
+    "0.6780521708 Z M 1.578700603 0.9805760214 L 1.904219692 0.7803081045 C 1.763379845 "
+    "0.7834503104 1.642861292 0.8541957951 1.578700603 0.9805760214 Z";
+constexpr const char* kCounterPiece =
+    "M 1.578700603 0.9805760214 C 1.612636749 0.9171690109 1.656396517 0.8689439607 1.709979906 "
+    "0.8359008707 C 1.764009824 0.8024112525 1.828756419 0.7838803304 1.904219692 0.7803081045 C "
+    "1.077026122 1.341370842 1.122348739 1.215449877 1.212993972 1.121232418 Z";
+
+TEST(TwoRegionBoolean, CombinesOutlinesOneOfWhichPassesThroughANodeOfTheOtherAtAShallowAngle) {
+  ExpectWeldsBothWays(ShapeOf(kStrokeThroughNode), ShapeOf(kBowlFromSharedNode), 1);
+  ExpectWeldsBothWays(ShapeOf(kStrokeEnd), ShapeOf(kFlourish), 1);
+
+  const RegionList piece = ShapeOf(kCounterPiece), holed = ShapeOf(kHoledShape);
+  const Outcome cut = Apply(BooleanKind::kDifference, piece, holed);
+  ASSERT_EQ(cut.code, Code::kDone);
+  EXPECT_TRUE(EveryContourCloses(cut.regions));
+  EXPECT_GT(CoveredArea(cut.regions), 0.01);
+  EXPECT_LT(MismatchArea(piece, holed, cut.regions, RuleOf(BooleanKind::kDifference)),
+            kSampledTolerance);
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
