@@ -1,5 +1,6 @@
 #include "kelvra/kernel/intersect/path_intersection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -254,6 +255,11 @@ void MarkSecondReportsAtNodes(const SegmentTable& x, bool closed_x, PathPlace Pa
 /// Drops the second reports of crossings at nodes of either path (MarkSecondReportsAtNodes).
 void DropSecondReportsAtNodes(const SegmentTable& a, bool closed_a, const SegmentTable& b,
                               bool closed_b, std::vector<PathCrossing>& crossings) {
+  // Only a hit at a node, with another beside it, can be such a second report.
+  const auto at_node = [](const PathCrossing& c) {
+    return c.on_a.t == 0.0 || c.on_a.t == 1.0 || c.on_b.t == 0.0 || c.on_b.t == 1.0;
+  };
+  if (crossings.size() < 2 || std::none_of(crossings.begin(), crossings.end(), at_node)) return;
   std::vector<bool> marked(crossings.size(), false);
   MarkSecondReportsAtNodes(a, closed_a, &PathCrossing::on_a, b, &PathCrossing::on_b, crossings,
                            marked);
