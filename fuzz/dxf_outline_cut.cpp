@@ -38,6 +38,17 @@ void SelectEverything() {
   }
 }
 
+/// Drawings wider or taller than this are read but neither outlined nor cut. Both work to a
+/// fixed tolerance in inches, so their time grows with the drawing's size: a circle a hundred
+/// miles across outlines into tens of thousands of curves, and a cut flattens all of it for every
+/// page. A drawing that spans miles takes minutes and tells nothing that a smaller one does not.
+constexpr double kLargestDrawing = 1e4;
+
+bool SelectionWithinReach() {
+  const host::Box2D box = host::GetSelectionBox();
+  return !box.IsEmpty() && box.Width() <= kLargestDrawing && box.Height() <= kLargestDrawing;
+}
+
 void Outline() {
   host::OutlineParams params;
   params.distance = 0.1;
@@ -48,15 +59,8 @@ void Outline() {
   host::EndCommand(done == 1);
 }
 
-/// Drawings wider or taller than this are outlined but not cut: a cut's time grows with the
-/// drawing's size (every page flattens all of it), so one that spans miles takes minutes.
-constexpr double kLargestCutDrawing = 1e4;
-
 void Cut() {
   const host::Box2D box = host::GetSelectionBox();
-  if (box.IsEmpty() || box.Width() > kLargestCutDrawing || box.Height() > kLargestCutDrawing) {
-    return;
-  }
   host::PanelInfo info;
   info.strips = host::AllocateStripTable();
   if (!info.strips) return;
@@ -82,9 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!kelvra_bound) std::abort();
   sarvello::fuzz::ReadBytes(ReadDXF, data, size, false);
   SelectEverything();
-  Outline();
-  SelectEverything();
-  Cut();
+  if (SelectionWithinReach()) {
+    Outline();
+    SelectEverything();
+    if (SelectionWithinReach()) Cut();
+  }
   standin::TakeMessages();
   return 0;
 }
