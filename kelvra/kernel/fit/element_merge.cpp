@@ -71,6 +71,41 @@ std::optional<Arms> ArmsOf(Point2D s, Point2D through, Point2D e) {
   return Arms{*u1, *u2};
 }
 
+/// How far past the limit the end references' two turns from the chord must add up before they
+/// rule a merge out: far above the rounding of the products and of the tangents they stand for.
+constexpr double kRuledOutMargin = 1e-6;
+/// Chords and references shorter than this are left to the trials, whose angles give up there.
+constexpr double kShortestRuling = 1e-6;
+
+}  // namespace
+
+bool EndReferencesRuleOutMerge(Point2D s, Point2D e, Point2D start_reference,
+                               Point2D end_reference) {
+  // A circle's tangents at two of its points turn from the chord between them by opposite
+  // angles, and a line runs along its chord: a candidate that keeps each reference within the
+  // limit has references whose turns from the chord add up to at most twice it. The sum is the
+  // angle of r0 r1 conj(w)^2, read as complex numbers.
+  const Point2D w = e - s;
+  const double size = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
+  const double shortest = kShortestRuling * (1.0 + size);
+  const double ww = Dot2D(w, w);
+  const double r0r0 = Dot2D(start_reference, start_reference);
+  const double r1r1 = Dot2D(end_reference, end_reference);
+  if (!(ww >= shortest * shortest && r0r0 >= kShortestRuling * kShortestRuling &&
+        r1r1 >= kShortestRuling * kShortestRuling)) {
+    return false;
+  }
+  const Point2D r{start_reference.x * end_reference.x - start_reference.y * end_reference.y,
+                  start_reference.x * end_reference.y + start_reference.y * end_reference.x};
+  const Point2D w2{w.x * w.x - w.y * w.y, -2.0 * w.x * w.y};  // conj(w)^2
+  const double real = r.x * w2.x - r.y * w2.y;
+  const double length = std::sqrt(r0r0 * r1r1) * ww;
+  // NaN never rules out.
+  return real < length * std::cos(2.0 * kTangentTolerance + kRuledOutMargin);
+}
+
+namespace {
+
 /// The arc from s through `through` to e, when its circle passes within the tolerance of the
 /// `checks` and its end tangents keep the references.
 std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms& arms,
@@ -175,6 +210,9 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   const Point2D start_reference = line_first ? *line_direction : *arc_tangent;
   const Point2D end_reference = line_first ? *arc_tangent : *line_direction;
 
+  if (EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) {
+    return std::optional<Segment>{};
+  }
   const std::array arc_checks{line_middle, arc.middle};
   if (const std::optional<Arms> arms = ArmsOf(s, junction, e)) {
     if (auto merged =
@@ -216,6 +254,7 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   const Point2D e = b.end;
   const std::optional<Arms> arms = ArmsOf(s, blend, e);
   if (!arms) return Code::kDegenerate;
+  if (EndReferencesRuleOutMerge(s, e, *ta0, *tb1)) return std::optional<Segment>{};
 
   const std::array checks{a.middle, b.middle, junction};
   if (auto merged = TryArc(s, blend, e, *arms, checks, *ta0, *tb1, tolerance)) return merged;

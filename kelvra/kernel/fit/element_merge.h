@@ -26,6 +26,13 @@ struct ArcEndTangents {
 };
 ArcEndTangents MergeTangentsOf(const Arc& arc);
 
+/// True when no arc and no line from s to e can keep both references within the 5 degrees:
+/// their turns from the chord add up to clearly more than 10 degrees, where a circle's tangents
+/// at its two points turn from their chord by opposite angles and a line lies along it. False
+/// where that is not clear, or for a chord or a reference next to no length.
+bool EndReferencesRuleOutMerge(host::Point2D s, host::Point2D e, host::Point2D start_reference,
+                               host::Point2D end_reference);
+
 /// Two lines that continue each other within 5 degrees and whose joint lies within the
 /// tolerance of the line between their outer ends; a line of no length always merges.
 MergeResult MergeLines(const Line& a, const Line& b, double tolerance);

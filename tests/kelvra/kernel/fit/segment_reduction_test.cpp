@@ -220,6 +220,46 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
   EXPECT_LT(merges, 8000);
 }
 
+TEST(MergeElementPair, EndReferencesRuleOutOnlyWhatNoArcOrLineKeeps) {
+  // Arcs through two points, of every sweep either way (a line at none), and references turned
+  // from their end tangents: by up to the 5 degrees each may turn they never rule the merge out;
+  // with the two turns adding up to clearly more than 10 degrees of asymmetry they always do.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int ruled_out = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const Point2D s{50.0 * unit(random), 50.0 * unit(random)};
+    const double chord_angle = kPi * unit(random);
+    const double chord = i % 4 == 0 ? 1e-4 : 0.5 + unit(random) * 0.4;
+    const Point2D e = s + Polar(chord, chord_angle);
+    // A circle's tangents turn from the chord by half the sweep, one each way.
+    const double half_sweep = i % 7 == 0 ? 0.0 : 0.45 * kPi * unit(random);
+    const Point2D start_tangent = Polar(1.0, chord_angle - half_sweep);
+    const Point2D end_tangent = Polar(1.0, chord_angle + half_sweep);
+    const double lean_start = 5.0 * kDegree * unit(random);
+    const double lean_end = 5.0 * kDegree * unit(random);
+    const double length = i % 3 == 0 ? 1e-3 : 1.0;
+    const auto turned = [&](Point2D v, double by) {
+      return Polar(length, std::atan2(v.y, v.x) + by);
+    };
+    EXPECT_FALSE(EndReferencesRuleOutMerge(s, e, turned(start_tangent, lean_start),
+                                           turned(end_tangent, lean_end)))
+        << i;
+    // Both turned the same way, by more than 5 degrees each, the references cannot be a
+    // circle's within the limit.
+    const double beyond = 5.0 * kDegree + 1e-4 + 0.3 * std::fabs(unit(random));
+    const double side = unit(random) > 0.0 ? 1.0 : -1.0;
+    const bool ruled = EndReferencesRuleOutMerge(s, e, turned(start_tangent, side * beyond),
+                                                 turned(end_tangent, side * beyond));
+    EXPECT_TRUE(ruled) << i;
+    ruled_out += ruled ? 1 : 0;
+  }
+  EXPECT_EQ(ruled_out, 4000);
+  // A chord or a reference next to no length rules nothing out.
+  EXPECT_FALSE(EndReferencesRuleOutMerge({1, 1}, {1, 1}, {1, 0}, {0, 1}));
+  EXPECT_FALSE(EndReferencesRuleOutMerge({0, 0}, {1, 0}, {0, 0}, {0, 1}));
+}
+
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
   RegionList regions;
   auto region = std::make_unique<RegionRecord>();
