@@ -5,16 +5,12 @@
 
 namespace kelvra {
 
-namespace {
-
-bool Indexable(const Box2D& box) {
+bool IndexableBox(const Box2D& box) {
   auto within = [](double v) { return std::fabs(v) <= kIndexedCoordinateLimit; };
   // The comparisons also turn away NaN.
   return !box.IsEmpty() && within(box.min.x) && within(box.min.y) && within(box.max.x) &&
          within(box.max.y);
 }
-
-}  // namespace
 
 std::vector<std::unique_ptr<RegionRecord>> TakeRegions(RegionList& list) {
   std::vector<std::unique_ptr<RegionRecord>> regions;
@@ -29,7 +25,7 @@ std::optional<BoxIndex> IndexRegionBoxes(
   std::vector<Box2D> boxes;
   boxes.reserve(regions.size());
   for (const auto& region : regions) {
-    if (!Indexable(region->box)) return std::nullopt;
+    if (!IndexableBox(region->box)) return std::nullopt;
     boxes.push_back(region->box);
   }
   return BoxIndex(std::move(boxes));

@@ -19,6 +19,9 @@ inline constexpr std::size_t kIndexedRegionCount = 16;
 /// in rounding, and a query grown by them could miss a box that the plain test counts as near.
 inline constexpr double kIndexedCoordinateLimit = 1e6;
 
+/// Whether a box can be indexed: not empty, and finite within kIndexedCoordinateLimit.
+bool IndexableBox(const Box2D& box);
+
 /// The regions of a list, taken out of it in order.
 std::vector<std::unique_ptr<RegionRecord>> TakeRegions(RegionList& list);
 

@@ -12,10 +12,10 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/fit/refit_curves.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
-#include "kelvra/kernel/intersect/box_index.h"
 #include "kelvra/kernel/module.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/commands/hole_reach.h"
 #include "kelvra/regions/conversion.h"
 #include "kelvra/regions/nesting.h"
 #include "kelvra/regions/offset/region_tree_offset.h"
@@ -116,33 +116,6 @@ Code DeleteSelection() {
   return Code::kDone;
 }
 
-/// Whether the offset of some other shape, or the band of an open path, may reach the offset of
-/// a hole: the hole's box meets the other's box grown by the distance. An island inside a hole
-/// is such a shape, and so is a neighbour whose offset runs into the counter.
-bool AnyHoleWithinReach(const RegionList& units, const RegionList& open, double distance) {
-  // A sheet of lettering holds thousands of shapes: their grown boxes are looked up, not walked.
-  std::vector<const RegionRecord*> others;
-  std::vector<host::Box2D> grown;
-  for (const RegionRecord* unit : units) {
-    others.push_back(unit);
-    grown.push_back(unit->box.Grown(distance));
-  }
-  const BoxIndex index(std::move(grown));
-  std::vector<std::int32_t> found;
-  for (const RegionRecord* unit : units) {
-    for (const RegionRecord* hole : unit->children) {
-      index.Query(hole->box, found);
-      for (const std::int32_t other : found) {
-        if (others[static_cast<std::size_t>(other)] != unit) return true;
-      }
-      for (const RegionRecord* path : open) {
-        if (BoxesOverlap(hole->box, path->box.Grown(distance))) return true;
-      }
-    }
-  }
-  return false;
-}
-
 /// Gives each hole back to a shape of the object it was drawn in, where the nesting put it below
 /// a shape of another object that coincides with that one: of two copies of a shape stacked
 /// exactly, the first would take both holes and the second, welded over it with none, fill its
@@ -181,6 +154,8 @@ Code ReturnHolesToTheirShapes(RegionList& units) {
 /// the whole list is then welded at once.
 Result<std::optional<RegionList>> WeldedOffsetByUnits(const RegionList& list,
                                                       const OffsetArguments& args) {
+  // Where the boxes already show that no hole lies within reach, the shapes need no nesting.
+  if (ClearlyNoHoleWithinReach(list, std::abs(args.distance))) return std::optional<RegionList>{};
   RegionList shapes = CopyRegionList(CopyDepth::kRegionsOnly, list);
   RegionList open = SeparateOpenRegions(shapes);
   if (const Code code = NestRegions({RegionRelation, HostProgress()}, shapes); Failed(code)) {
