@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "host/geometry_types.h"
@@ -199,6 +200,12 @@ struct CircleDeviationSamples {
   double high() const { return found.largest + bound; }
 };
 CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius);
+/// SampleCircleDeviation, or none when a coarser spacing of the same samples already shows the
+/// full measure to be at most `settled`: every fourth sample, then every second, with what the
+/// curve can bend between them (as deviation_detail::CircleRefinementBound bounds it, at that
+/// spacing). The samples taken are used again where they do not settle it.
+std::optional<CircleDeviationSamples> SampleCircleDeviationAbove(const Cubic& curve, Point2D centre,
+                                                                 double radius, double settled);
 /// CubicDeviationFromCircle of the sampled curve, the samples already taken.
 double RefineCircleDeviation(const CircleDeviationSamples& samples);
 /// The larger of `largest` and every sampled curve's full measure. Only a curve whose measure

@@ -137,14 +137,17 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   const double settled = std::min(known, tolerance);
   double deviation = 0.0;
   if (pending) {
-    CircleDeviationSamples samples = SampleCircleDeviation(c, arc.centre, arc.radius);
-    if (samples.high() <= settled) {
+    // A deviation shown to be within the settled one by fewer samples leaves every later
+    // comparison as the full measure would, and the path's largest deviation with it.
+    const std::optional<CircleDeviationSamples> samples =
+        SampleCircleDeviationAbove(c, arc.centre, arc.radius, settled);
+    if (!samples || samples->high() <= settled) {
       deviation = settled;
-    } else if (samples.high() <= tolerance) {
-      deviation = samples.low();
-      pending->push_back(samples);
+    } else if (samples->high() <= tolerance) {
+      deviation = samples->low();
+      pending->push_back(*samples);
     } else {
-      deviation = RefineCircleDeviation(samples);
+      deviation = RefineCircleDeviation(*samples);
     }
   } else {
     deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -138,6 +139,33 @@ TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
   }
   // The fixture holds the case: most curves settle well above their measure.
   EXPECT_GT(settled_early, 2000);
+}
+
+TEST(SampleCircleDeviationAbove, SettlesOnlyBelowTheMeasureElseGivesTheFullSamples) {
+  int settled_early = 0;
+  for (const NearCircle& c : NearCircles(2000)) {
+    const double measure = CubicDeviationFromCircle(c.curve, c.centre, c.radius);
+    const CircleDeviationSamples full = SampleCircleDeviation(c.curve, c.centre, c.radius);
+    // Just below the measure nothing may settle: a coarse spacing without its margin for the
+    // curve's bend between samples, or one that leaves samples out, fails here.
+    for (const double settled : {0.0, std::nextafter(measure, 0.0), measure, 1.5 * measure,
+                                 4.0 * measure, 100.0 * measure}) {
+      const std::optional<CircleDeviationSamples> samples =
+          SampleCircleDeviationAbove(c.curve, c.centre, c.radius, settled);
+      if (!samples) {
+        EXPECT_LE(measure, settled);
+        ++settled_early;
+        continue;
+      }
+      EXPECT_EQ(samples->found.largest, full.found.largest);
+      EXPECT_EQ(samples->found.worst, full.found.worst);
+      EXPECT_EQ(samples->bound, full.bound);
+      EXPECT_EQ(RefineCircleDeviation(*samples), measure);
+    }
+  }
+  // The fixture holds both: curves settled by the coarse samples and curves that need all.
+  EXPECT_GT(settled_early, 1000);
+  EXPECT_LT(settled_early, 10000);
 }
 
 TEST(LargestWithPending, IsTheLargestFullMeasure) {
