@@ -659,13 +659,18 @@ Result<Point2D> Remeasured(const PieceBranch& branch) {
 }
 
 /// The chords of a length of the pieces that arrive at and leave a junction on A, and the
-/// angle of B's piece on `b_side` as the side tests read it.
+/// angle of B's piece on `b_side` as the side tests read it. Given `a_far`, A's direction at the
+/// junction on the other side than B's piece, that direction serves where A's piece there is
+/// shorter than the chord: it only bounds the sweep, while A's and B's chords on B's side are
+/// what tell B's side.
 Code PartingPieceChords(const PieceRecord& arriving_a, const PieceRecord& leaving_a,
                         const PieceRecord& piece_b, ApproachSide b_side, double length, Point2D& in,
-                        Point2D& out, double& third) {
-  const Result<Point2D> a_in = PieceChordAtLength(arriving_a, SideIncoming, length);
+                        Point2D& out, double& third, const Point2D* a_far = nullptr) {
+  Result<Point2D> a_in = PieceChordAtLength(arriving_a, SideIncoming, length);
+  if (a_far && b_side == SideOutgoing && a_in.code() == Code::kDegenerate) a_in = *a_far;
   if (!a_in.ok()) return a_in.code();
-  const Result<Point2D> a_out = PieceChordAtLength(leaving_a, SideOutgoing, length);
+  Result<Point2D> a_out = PieceChordAtLength(leaving_a, SideOutgoing, length);
+  if (a_far && b_side == SideIncoming && a_out.code() == Code::kDegenerate) a_out = *a_far;
   if (!a_out.ok()) return a_out.code();
   const Result<Point2D> other = PieceChordAtLength(piece_b, b_side, length);
   if (!other.ok()) return other.code();
@@ -1306,9 +1311,14 @@ Result<std::optional<std::int16_t>> PieceStretchSideOfB(const PieceJunction& jun
     third = angle(*d);
     return Code::kDone;
   };
+  // Where A's piece on the far side of the junction is shorter than the chord (the next
+  // junction follows a hair away), the chords of B's side still tell, and A's direction at the
+  // junction bounds the sweep in its place; without it no chord could be read, and a stretch
+  // would end on an undecided side.
+  const Point2D a_far = leaving ? b.a_in : b.a_out;
   auto part = [&](double length, Point2D& in, Point2D& out, double& third) {
     return PartingPieceChords(junction.arriving_a, junction.leaving_a, *b_other.piece, b_other.side,
-                              length, in, out, third);
+                              length, in, out, third, &a_far);
   };
   const double third = angle(leaving ? b.b_out : b.b_in);
   const Result<std::optional<std::int16_t>> side =

@@ -577,6 +577,67 @@ TEST(TwoRegionBoolean, CrossesWhereCountersPartAfterRunningClose) {
   }
 }
 
+// The outer loops of a sans "o" laid over a sans "q" of one size from one point. Their left
+// sides meet at a shared leftmost node with one vertical tangent, the "o" outside the "q" on
+// both sides of it; a few thousandths above the node the path search finds a crossing where
+// the sides lie a few hundred-millionths apart, so the stretch between that crossing and the
+// node is shorter than every chord that tells the side on which the "q" leaves the node.
+const char* const kOverQOuter =
+    "M 2.7230094608171855 3.849349045545952 C 2.4136212045099645 3.849349045545952 "
+    "2.1709889205179937 3.7492150870730754 1.9951126088412747 3.548947170127322 C "
+    "1.8205200658629257 3.348679253181569 1.7332237943737512 3.0713852143336027 "
+    "1.7332237943737512 2.7170650535834238 C 1.7332237943737512 2.3640286615316155 "
+    "1.8205200658629257 2.0867346226836494 1.9951126088412747 1.8851829370395257 C "
+    "2.1709889205179937 1.6849150200937724 2.4136212045099645 1.5847810616208957 "
+    "2.7230094608171855 1.5847810616208957 C 3.0311139484260368 1.5847810616208957 "
+    "3.2731043480688222 1.6849150200937724 3.4489806597455415 1.8851829370395257 C "
+    "3.6248569714222607 2.0867346226836494 3.7127951272606206 2.3640286615316155 "
+    "3.7127951272606206 2.7170650535834238 C 3.7127951272606206 3.0713852143336027 "
+    "3.6248569714222607 3.348679253181569 3.4489806597455415 3.548947170127322 C "
+    "3.2731043480688222 3.7492150870730754 3.0311139484260368 3.849349045545952 "
+    "2.7230094608171855 3.849349045545952 Z";
+const char* const kUnderOOuter =
+    "M 3.3064823342264478 1.9641347119892938 L 3.3064823342264478 0.8202968017414336 L "
+    "3.6608024949766267 0.8202968017414336 L 3.6608024949766267 3.7973564132619586 L "
+    "3.3064823342264478 3.7973564132619586 L 3.3064823342264478 3.469995395177554 C "
+    "3.2320237497209754 3.5983722650145755 3.137666750390765 3.6933711486939713 "
+    "3.0234113362358155 3.7549920462157416 C 2.9104396907792367 3.817896712435882 "
+    "2.774360208751994 3.849349045545952 2.6151728901540876 3.849349045545952 C "
+    "2.3545678443849347 3.849349045545952 2.142104124804664 3.745363780977965 "
+    "1.9777817314132768 3.5373932518419906 C 1.8147431067202597 3.329422722706016 "
+    "1.7332237943737512 3.05597998995316 1.7332237943737512 2.7170650535834238 C "
+    "1.7332237943737512 2.3781501172136874 1.8147431067202597 2.1047073844608324 "
+    "1.9777817314132768 1.8967368553248576 C 2.142104124804664 1.688766326188883 "
+    "2.3545678443849347 1.5847810616208957 2.6151728901540876 1.5847810616208957 C "
+    "2.774360208751994 1.5847810616208957 2.9104396907792367 1.6155915103817808 "
+    "3.0234113362358155 1.677212407903551 C 3.137666750390765 1.7401170741236915 "
+    "3.2320237497209754 1.8357578421522724 3.3064823342264478 1.9641347119892938 Z";
+
+// Welded and in common, in either order, the two cover what they cover together and what they
+// share: the figures are those of the loops flattened to 4000 lines a curve, measured apart
+// from this engine.
+TEST(TwoRegionBoolean, ReadsASideAtATangentNodeJustPastACrossing) {
+  constexpr double kBothCover = 4.2001858;
+  constexpr double kShared = 3.5518946;
+  constexpr double kFlatteningTolerance = 1e-6;
+  const RegionList o = ShapeOf(kOverQOuter), q = ShapeOf(kUnderOOuter);
+  for (const bool o_first : {true, false}) {
+    const RegionList& a = o_first ? o : q;
+    const RegionList& b = o_first ? q : o;
+    const Outcome weld = Apply(BooleanKind::kUnion, a, b);
+    const Outcome common = Apply(BooleanKind::kIntersection, a, b);
+    ASSERT_EQ(weld.code, Code::kDone) << o_first;
+    ASSERT_EQ(common.code, Code::kDone) << o_first;
+    EXPECT_NEAR(CoveredArea(weld.regions), kBothCover, kFlatteningTolerance) << o_first;
+    EXPECT_NEAR(CoveredArea(common.regions), kShared, kFlatteningTolerance) << o_first;
+    EXPECT_EQ(CountRegions(weld.regions), 1) << o_first;
+    EXPECT_EQ(CountRegions(common.regions), 1) << o_first;
+    EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4),
+              kSampledTolerance)
+        << o_first;
+  }
+}
+
 // Copies of one outline lying on each other, as pasting or a shadow leaves them: welded, they
 // cover what one copy covers, plus no more than the strip that a move of the copies opens.
 TEST(TwoRegionBoolean, WeldsNearCopiesToWhatOneCopyCovers) {
