@@ -351,7 +351,12 @@ Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box
 }
 
 Result<Containment> PointInContours(ContourElements& ring, const Box2D& box, Point2D point) {
-  if (point.x > box.max.x || point.y > box.max.y || point.x < box.min.x || point.y < box.min.y) {
+  // A point on the contour where it bounds the box, as the middle of a curve at its extreme
+  // is, may come out of its evaluation a rounding beyond the box's edge: only a point farther
+  // out than the ray's reach for the contour round it is surely outside.
+  const double margin = kOnContourReach;
+  if (point.x > box.max.x + margin || point.y > box.max.y + margin ||
+      point.x < box.min.x - margin || point.y < box.min.y - margin) {
     return Containment::kOutside;
   }
   const ContourRecord* first = ring.first();

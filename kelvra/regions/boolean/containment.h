@@ -36,6 +36,8 @@ inline constexpr double kFirstRayStep = 0.08726646259971647;  // 5 degrees
 inline constexpr double kRayStepGrowth = 0.03;
 inline constexpr double kRayLengthFactor = 1.1;  // of the box diagonal
 inline constexpr double kRayBackOff = 1e-6;
+/// A contour this near a tested point along the ray goes through it: the point is on the contour.
+inline constexpr double kOnContourReach = 2.0 * kRayBackOff;
 inline constexpr double kRayElementWindow = 0.0001;  // line crossings beyond the ends by this
 inline constexpr double kRayNodeWindow = 0.0001;     // a crossing this near an end is on a node
 inline constexpr int kRayCubicCrossingLimit = 3;
@@ -82,9 +84,9 @@ class ContourElements {
 
 /// Casts rays from the point through the contours of one region, whose box is `box`; a
 /// direction that passes through a node, along an edge or tangent to a curve is replaced by
-/// the next. A point outside the box is outside; a contour within 2e-6 of the point along the
-/// ray puts it on the contour. kBadElement for an element that is no line, cubic or arc; the
-/// failures of the element intersections pass up.
+/// the next. A point beyond the box by more than kOnContourReach is outside; a contour within
+/// that of the point along the ray puts it on the contour. kBadElement for an element that is
+/// no line, cubic or arc; the failures of the element intersections pass up.
 Result<Containment> PointInContours(const ContourRecord* first, const Box2D& box, Point2D point);
 Result<Containment> PointInContours(const ContourList& contours, const Box2D& box, Point2D point);
 /// The same, through contours listed once for many points.

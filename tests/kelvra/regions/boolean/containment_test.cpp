@@ -128,6 +128,29 @@ TEST(PointInContours, ListedOnceAnswersAsAFreshCast) {
   EXPECT_EQ(indexed, rings);
 }
 
+// A point on the contour where it bounds the box may come out of its evaluation a rounding
+// beyond the box's edge: it is on the contour there as it is a rounding inside, and outside only
+// farther out.
+TEST(PointInContours, ReadsAPointARoundingBeyondTheBoxOnTheContour) {
+  const RegionList p = ShapeOf(kSquareP);
+  const RegionRecord& square = *p.front();
+  struct Case {
+    Point2D point;
+    Containment answer = Containment::kOutside;
+  };
+  const Case cases[] = {{{std::nextafter(2.0, 3.0), 1}, Containment::kOnContour},
+                        {{1, std::nextafter(2.0, 3.0)}, Containment::kOnContour},
+                        {{std::nextafter(0.0, -1.0), 0.5}, Containment::kOnContour},
+                        {{1.5, -1e-9}, Containment::kOnContour},
+                        {{2 + 1e-5, 1}, Containment::kOutside},
+                        {{1, -1e-5}, Containment::kOutside}};
+  for (const Case& c : cases) {
+    const Result<Containment> in = PointInContours(square.contours, square.box, c.point);
+    ASSERT_TRUE(in.ok());
+    EXPECT_EQ(*in, c.answer) << c.point.x << "," << c.point.y;
+  }
+}
+
 TEST(PointInRegionList, CountsHolesAndIslands) {
   const RegionList tree =
       ShapeOf("M 0 0 L 10 0 L 10 10 L 0 10 Z M 2 2 L 8 2 L 8 8 L 2 8 Z M 4 4 L 6 4 L 6 6 L 4 6 Z");

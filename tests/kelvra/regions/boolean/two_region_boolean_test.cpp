@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kelvra/regions/region_copy.h"
+#include "kelvra/regions/set_operations.h"
 #include "tests/kelvra/kernel/test_paths.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
 #include "tests/kelvra/regions/boolean/stacked_slabs.h"
@@ -1529,6 +1530,46 @@ TEST(TwoRegionBoolean, CombinesOutlinesOneOfWhichPassesThroughANodeOfTheOtherAtA
   EXPECT_GT(CoveredArea(cut.regions), 0.01);
   EXPECT_LT(MismatchArea(piece, holed, cut.regions, RuleOf(BooleanKind::kDifference)),
             kSampledTolerance);
+}
+
+/// A bowl from a sans lettering drawn with a handle on its lower node, the outline of a wedge
+/// that holds the same bowl, node for node, as a hole, and a sliver within the wedge beside it:
+/// welded, the bowl fills its hole. The bowl's right side bounds its box at the middle of a
+/// curve, a point that the walked copies of bowl and hole may put a rounding beyond their box.
+const char* const kBowl =
+    "M 6.44738705443 2.15638009363 L 6.64118019036 2.1563873284 C 6.53926936592 2.26510019059 "
+    "6.52695045705 2.49950147406 6.62995398526 2.61846329538 C 6.68142901115 2.67030192109 "
+    "6.75151710296 2.69937177071 6.82457109512 2.69918300071 C 6.89762508728 2.6989942307 "
+    "6.96756201237 2.66956255933 7.01876845278 2.61745860683 C 7.12454947007 2.49698578158 "
+    "7.10921860798 2.26681980681 7.00787199081 2.15640101788 C 7.00787199081 2.15640101788 "
+    "7.24146249723 2.15240973837 7.24984681849 2.15641005138 C 7.25384681849 2.15831852454 "
+    "7.25384681849 2.82065996515 7.24984681849 2.82643382451 C 7.24740090704 2.8299644117 "
+    "7.10660206282 2.8299644117 7.10617635633 2.82643382451 C 7.10441502944 2.78258010286 "
+    "7.10441502944 2.73867334657 7.10617635633 2.69481962492 C 7.0360498946 2.78730525622 "
+    "6.9283699151 2.84374599857 6.81241384583 2.84879601163 C 6.69645777656 2.8538460247 "
+    "6.5842786916 2.80698038399 6.50637729404 2.72094152713 C 6.38516350554 2.55761934883 "
+    "6.36255347907 2.34123187464 6.44738705443 2.15638009363 Z";
+const char* const kWedgeOutline =
+    "M 1.49682256313 2.08450502248 C 7.61693440408 2.10442375561 7.63327464509 2.11324474703 "
+    "7.64288700638 2.12788990918 L 7.05898755846 3.30080661828 Z";
+const char* const kSliverInWedge =
+    "M 5.9590184236 2.15636186166 L 6.02872151543 2.81781798699 C 5.92662246262 2.6129113948 "
+    "5.90187311003 2.3780493472 5.9590184236 2.15636186166 Z";
+
+TEST(UnionRegionList, FillsAHoleWithTheOutlineThatLiesOnIt) {
+  const std::string holed = std::string(kWedgeOutline) + " " + Redrawn(kBowl, 0);
+  const std::vector<std::string> loops = {kSliverInWedge, kBowl, holed};
+  std::vector<RegionList> shapes;
+  RegionList weld;
+  for (const std::string& loop : loops) {
+    shapes.push_back(ShapeOf(loop));
+    weld.splice(ShapeOf(loop));
+  }
+  ASSERT_EQ(CountRegions(shapes.back()), 2);
+  ASSERT_EQ(UnionRegionList(weld), Code::kDone);
+  EXPECT_EQ(CountRegions(weld), 1);
+  EXPECT_NEAR(CoveredArea(weld), CoveredArea(ShapeOf(kWedgeOutline)), kAreaTolerance);
+  EXPECT_LT(UnionMismatchArea(shapes, weld), kSampledTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
