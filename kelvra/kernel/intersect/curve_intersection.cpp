@@ -339,6 +339,23 @@ class CurvePairSearch {
       contacts.push_back(inside ? ContactNear(a_, b_, hit, tol_) : std::nullopt);
       changes.push_back(contacts.back() && SidesChangeAt(a_, b_, hit, *contacts.back(), tol_));
     }
+    // A hit between another and the contact that one comes to, where the curves run together,
+    // comes to it too, although the band about it may defeat the check from its own place.
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      if (contacts[i] || AtCurveEnd(hits[i].t_a) || AtCurveEnd(hits[i].t_b)) continue;
+      for (std::size_t j = 0; j < hits.size(); ++j) {
+        if (!contacts[j]) continue;
+        const auto between = [](double x, double p, double q) {
+          return x > std::fmin(p, q) && x < std::fmax(p, q);
+        };
+        if (between(hits[i].t_a, hits[j].t_a, contacts[j]->t_a) &&
+            between(hits[i].t_b, hits[j].t_b, contacts[j]->t_b)) {
+          contacts[i] = contacts[j];
+          changes[i] = SidesChangeAt(a_, b_, hits[i], *contacts[i], tol_);
+          break;
+        }
+      }
+    }
     auto same_contact = [&contacts](std::size_t i, std::size_t j) {
       return j != i && contacts[j] && IsSameHit(*contacts[j], *contacts[i]);
     };

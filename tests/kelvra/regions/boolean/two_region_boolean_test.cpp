@@ -1572,6 +1572,28 @@ TEST(UnionRegionList, FillsAHoleWithTheOutlineThatLiesOnIt) {
   EXPECT_LT(UnionMismatchArea(shapes, weld), kSampledTolerance);
 }
 
+/// Two strokes of a script letter's inline that share their ends. The second passes a node of
+/// the first at a shallow angle, crossing it a ten-millionth before the node and again a few
+/// millionths past it, runs within a millionth of it beyond, and crosses once more where they
+/// part. Past the node the chords of the search meet all along that band.
+constexpr const char* kInlineStroke =
+    "M 1.394917749 1.91722505 C 1.845911275 1.849576021 1.943031168 1.874135075 2.014475687 "
+    "1.923253182 C 2.095297299 2.354152936 2.037471891 2.388982139 1.952184997 2.416220362 C "
+    "1.666183657 2.701551909 1.692752088 2.7433023 1.735172271 2.771880107 C 1.777592454 "
+    "2.800904443 1.834078276 2.815416611 1.904629739 2.815416611 C 1.807063318 2.887084394 "
+    "1.717757669 2.863641661 1.648099263 2.816756196 Z";
+constexpr const char* kInlineBowl =
+    "M 2.044563559 1.947069302 C 2.018763629 2.392120589 1.986033087 2.405842942 1.952184997 "
+    "2.416220362 C 1.678624843 2.514880458 1.637146525 2.549472522 1.655466979 2.646628935 C "
+    "1.678808325 2.770411973 1.788186005 2.817645173 1.904629739 2.815416611 C 1.854944257 "
+    "2.912545448 1.569089889 2.87974875 1.519499129 2.619167448 C 1.723978767 2.01477426 "
+    "1.616855615 2.00713804 1.542517047 1.983153329 C 1.275213295 1.805822242 1.226898584 "
+    "1.629986571 1.28200692 1.467128028 Z";
+
+TEST(TwoRegionBoolean, WeldsOutlinesThatCrossTwiceAroundANodeAndRunTogetherPastIt) {
+  ExpectWeldsBothWays(ShapeOf(kInlineStroke), ShapeOf(kInlineBowl), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Words, LetterWelds,
                          ::testing::Values(LetterCase{"Welding", -12, ""},
                                            LetterCase{"OPEN", -20, "DejaVu Serif"},
