@@ -10,6 +10,7 @@
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 
 namespace kelvra {
 
@@ -29,6 +30,10 @@ constexpr double kSnapToStart = 0.25;
 constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
+
+/// An arc bulges beyond the box of its ends and middle by at most r (1 - cos(sweep / 4)), which
+/// is at most r sweep^2 / 32.
+constexpr double kBulgeShare = 1.0 / 32.0;
 
 /// The unit tangent there, or (0, 0) when the element and all within reach are points: the
 /// path's own, as EvalPathAt gives it, read from the element at hand unless that has none.
@@ -117,6 +122,24 @@ std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wa
     made_[i] = wanted;
   }
   return std::span<const NearestSearchEntry>(search_).subspan(first, size);
+}
+
+host::Box2D ReachOf(const Segment& element) {
+  if (const Line* line = element.line()) return host::MinMaxOfPoints(line->start, line->end);
+  const Arc& arc = *element.arc();
+  const double sweep = std::fabs(arc.sweep);
+  if (!(sweep <= kPi)) return host::Box2D{arc.centre, arc.centre}.Grown(arc.radius);
+  host::Box2D box = host::MinMaxOfPoints(arc.start, arc.end);
+  host::ExtendBBox(arc.middle, box);
+  return box.Grown(arc.radius * sweep * sweep * kBulgeShare);
+}
+
+std::span<const host::Box2D> ElementFitTable::Reaches() const {
+  if (reaches_.size() != segments.size()) {
+    reaches_.resize(segments.size());
+    std::transform(segments.begin(), segments.end(), reaches_.begin(), ReachOf);
+  }
+  return reaches_;
 }
 
 FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {

@@ -50,6 +50,8 @@ struct ElementFitTable {
   /// The same entries with at least their directions, which the walks to a run's samples need;
   /// their boxes are made when SearchEntries asks for them.
   std::span<const NearestSearchEntry> DirectionEntries(FitRun run) const;
+  /// For each element, ReachOf it; made for every element when first asked for, and kept.
+  std::span<const host::Box2D> Reaches() const;
 
  private:
   enum class Made : std::uint8_t { kNothing, kDirections, kAll };
@@ -57,7 +59,12 @@ struct ElementFitTable {
 
   mutable std::vector<NearestSearchEntry> search_;
   mutable std::vector<Made> made_;
+  mutable std::vector<host::Box2D> reaches_;
 };
+
+/// A box that holds the element: a line's ends; an arc's stored nodes grown by what the arc can
+/// bulge between them, or its whole circle past a half turn.
+host::Box2D ReachOf(const Segment& element);
 
 /// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.
 Result<ElementFitTable> BuildElementFitTable(const PathRecord& path);

@@ -8,6 +8,7 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_through_point.h"
+#include "kelvra/kernel/fit/run_clearance.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_lifetime.h"
@@ -148,6 +149,9 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTabl
   const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters->params, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
+  const Result<bool> keeps = CubicKeepsToItsRun(**cubic, table, run, tolerance);
+  if (!keeps) return keeps.code();
+  if (!*keeps) return rejected;
   return std::optional{std::vector<Segment>{**cubic}};
 }
 

@@ -2,8 +2,9 @@
 // Runs of lines and arcs that turn gently refitted as single cubics within a tolerance of the
 // run; arcs left on their own become cubics, lines left on their own stay lines.
 //
-// A run whose cubic strays from it, or has a poor shape, is split at its sharpest joint until
-// it fits or is one element; one element always gives a result.
+// A run whose cubic strays from it, comes nearer another stretch of the path than the run, or
+// has a poor shape, is split at its sharpest joint until it fits or is one element; one element
+// always gives a result.
 
 #include <array>
 #include <cstdint>
@@ -32,8 +33,9 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance, const Pa
 /// visited), stopping at the first failure; the contours refitted before it stay refitted.
 Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list);
 
-/// One cubic for the run when it passes the shape test and stays within the tolerance at its
-/// samples and along its whole length; none when no acceptable cubic was found. A run of one
+/// One cubic for the run when it passes the shape test, stays within the tolerance at its
+/// samples and along its whole length, and keeps nearer the run than the rest of the path
+/// (CubicKeepsToItsRun); none when no acceptable cubic was found. A run of one
 /// element always succeeds, as ElementAsCurves.
 Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
                                                             FitRun run, double tolerance);

@@ -9,9 +9,11 @@
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
+#include "tests/support/measure.h"
 
 namespace kelvra {
 namespace {
@@ -178,6 +180,54 @@ TEST(RefitCurves, SpecksAfterAnElementStayAsTheyAre) {
   EXPECT_LE(
       testing::LargestDeviation(testing::SamplePath(*curves, 400), testing::SamplePath(path, 400)),
       1e-4);
+}
+
+/// From the inline of a traced shape: five arcs down one side of a narrow place, lines round to
+/// the round end of a slot that comes within 2.4e-4 of the second arc, and lines back. The
+/// slot's end is moved away by `apart`.
+PathRecord NarrowPlace(Point2D apart) {
+  const Point2D centre{3.2237106496985852, 1.5458807769591369};
+  const double radius = 0.049799;
+  const double from = 4.6300665225833599;
+  const double sweep = -2.9603822782409281;
+  const Point2D slot_start = centre + apart + Polar(radius, from);
+  const Point2D slot_end = centre + apart + Polar(radius, from + sweep);
+  return TestPath({3.0963761160127472, 1.5432259868484732})
+      .Arc({3.0020258232289754, 1.0609977799285999}, -0.0074885222950467033)
+      .Arc({3.0502751488544524, 1.2797766863524358}, -0.49161264855295173)
+      .Arc({3.0819323761720829, 1.3264168473682825}, -0.52941338395741777)
+      .Arc({2.9885694353259002, 1.2943620779558693}, -0.35406456105706408)
+      .Arc({2.9828972827401787, 1.2851363008849364}, -0.30894931962226646)
+      .Lines({{3.45, 1.19}, {3.45, slot_start.y}, slot_start})
+      .Arc(centre + apart, sweep)
+      .Lines({{slot_end.x, 1.65},
+              {3.0963761160127472, 1.65},
+              {3.0963761160127472, 1.5432259868484732}});
+}
+
+TEST(RefitCurves, CurvesKeepToTheirSideOfANarrowPlace) {
+  const double tolerance = 1e-3;
+  struct Case {
+    const char* name = nullptr;
+    Point2D apart;
+    bool merges = false;  // the first four arcs become one cubic
+  };
+  const Case cases[] = {
+      {"the slot's end within the tolerance", {0, 0}, false},
+      {"the slot's end well away", {0.01, 0.01}, true},
+  };
+  for (const Case& c : cases) {
+    const PathRecord source = NarrowPlace(c.apart);
+    ASSERT_FALSE(sarvello::test::LoopsCross({testing::SamplePath(source, 100)})) << c.name;
+    const Result<PathRecord> curves = RefitCurvesInPath(true, tolerance, source);
+    ASSERT_TRUE(curves) << c.name;
+    EXPECT_FALSE(sarvello::test::LoopsCross({testing::SamplePath(*curves, 100)})) << c.name;
+    EXPECT_LE(testing::LargestDeviation(testing::SamplePath(*curves, 400),
+                                        testing::SamplePath(source, 4000)),
+              tolerance)
+        << c.name;
+    EXPECT_EQ(ReadSegments(*curves)->front().end() == source.points[16], c.merges) << c.name;
+  }
 }
 
 TEST(RefitCurves, FailuresLeaveThePathAlone) {
