@@ -31,6 +31,9 @@ constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
 
+/// Below this many elements, walking every reach for each run costs less than indexing them.
+constexpr std::size_t kIndexedReaches = 1024;
+
 /// An arc bulges beyond the box of its ends and middle by at most r (1 - cos(sweep / 4)), which
 /// is at most r sweep^2 / 32.
 constexpr double kBulgeShare = 1.0 / 32.0;
@@ -140,6 +143,23 @@ std::span<const host::Box2D> ElementFitTable::Reaches() const {
     std::transform(segments.begin(), segments.end(), reaches_.begin(), ReachOf);
   }
   return reaches_;
+}
+
+const BoxIndex* ElementFitTable::ReachIndex() const {
+  if (!reach_index_ && !reaches_unindexed_) {
+    const std::span<const host::Box2D> reaches = Reaches();
+    // The index orders boxes by their centres, which a NaN would leave in no order.
+    const auto finite = [](const host::Box2D& box) {
+      return std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+             std::isfinite(box.max.y);
+    };
+    if (reaches.size() > kIndexedReaches && std::all_of(reaches.begin(), reaches.end(), finite)) {
+      reach_index_.emplace(std::vector<host::Box2D>(reaches.begin(), reaches.end()));
+    } else {
+      reaches_unindexed_ = true;
+    }
+  }
+  return reach_index_ ? &*reach_index_ : nullptr;
 }
 
 FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {

@@ -4,10 +4,12 @@
 // enough to become one cubic.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/intersect/box_index.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
@@ -52,14 +54,40 @@ struct ElementFitTable {
   std::span<const NearestSearchEntry> DirectionEntries(FitRun run) const;
   /// For each element, ReachOf it; made for every element when first asked for, and kept.
   std::span<const host::Box2D> Reaches() const;
+  /// Calls `visit` with each element whose reach meets `query` (touching counts), ascending. A
+  /// long path's are looked up in an index of the reaches, made when first asked for, so that
+  /// its refit does not walk every element for each of its runs.
+  template <class Visit>
+  void ForEachReachMeeting(const host::Box2D& query, Visit visit) const {
+    const std::span<const host::Box2D> reaches = Reaches();
+    if (const BoxIndex* index = ReachIndex()) {
+      index->Query(query, meeting_);
+      for (const std::int32_t i : meeting_) visit(i);
+      return;
+    }
+    if (query.IsEmpty()) return;
+    for (std::size_t i = 0; i < reaches.size(); ++i) {
+      const host::Box2D& box = reaches[i];
+      // A reach is never empty, whereas BoxesOverlap would ask that of each again.
+      if (query.min.x <= box.max.x && box.min.x <= query.max.x && query.min.y <= box.max.y &&
+          box.min.y <= query.max.y) {
+        visit(static_cast<std::int32_t>(i));
+      }
+    }
+  }
 
  private:
   enum class Made : std::uint8_t { kNothing, kDirections, kAll };
   std::span<const NearestSearchEntry> Entries(FitRun run, Made wanted) const;
+  /// The index of the reaches where the path is long enough to pay for it and they are finite.
+  const BoxIndex* ReachIndex() const;
 
   mutable std::vector<NearestSearchEntry> search_;
   mutable std::vector<Made> made_;
   mutable std::vector<host::Box2D> reaches_;
+  mutable std::optional<BoxIndex> reach_index_;
+  mutable bool reaches_unindexed_ = false;  // short, or some reach is not finite: walked instead
+  mutable std::vector<std::int32_t> meeting_;
 };
 
 /// A box that holds the element: a line's ends; an arc's stored nodes grown by what the arc can

@@ -22,11 +22,6 @@ constexpr double kDirectionMargin = 1e-9;
 /// Golden-section steps about the worst sample, which narrow its bracket to 1/100.
 constexpr int kRefineSteps = 10;
 
-/// Whether two boxes that are not empty meet; touching counts.
-bool Meet(const Box2D& a, const Box2D& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
-}
-
 /// The distance from the point to the box; 0 inside it.
 double DistanceToBox(Point2D point, const Box2D& box) {
   const double dx = std::max({box.min.x - point.x, 0.0, point.x - box.max.x});
@@ -95,25 +90,22 @@ std::vector<std::int32_t> ElementsWithinReach(const Cubic& cubic, const ElementF
   const std::span<const Box2D> reaches = table.Reaches();
   const std::span<const Box2D> run_reaches =
       reaches.subspan(static_cast<std::size_t>(run.first), static_cast<std::size_t>(run.size()));
-  for (std::int32_t i = 0; i < table.count(); ++i) {
-    if (i == run.first) i = run.last + 1;
-    if (i >= table.count()) break;
-    const Box2D& box = reaches[static_cast<std::size_t>(i)];
-    if (!Meet(reach, box)) continue;
+  table.ForEachReachMeeting(reach, [&](std::int32_t i) {
+    if (i >= run.first && i <= run.last) return;
     // The cubic lies within the tolerance of the run's elements, which hug it closer than its
     // control points do.
-    const Box2D near = box.Grown(2.0 * tolerance);
+    const Box2D near = reaches[static_cast<std::size_t>(i)].Grown(2.0 * tolerance);
     if (std::none_of(run_reaches.begin(), run_reaches.end(),
-                     [&](const Box2D& own) { return Meet(near, own); })) {
-      continue;
+                     [&](const Box2D& own) { return host::BoxesOverlap(near, own); })) {
+      return;
     }
     const Segment& element = table.segment(i);
     if (std::any_of(lines.begin(), lines.end(),
                     [&](const Parting& line) { return ElementAhead(element, line); })) {
-      continue;
+      return;
     }
     found.push_back(i);
-  }
+  });
   return found;
 }
 

@@ -230,6 +230,36 @@ TEST(RefitCurves, CurvesKeepToTheirSideOfANarrowPlace) {
   }
 }
 
+TEST(RefitCurves, ElementsNearABoxAreFoundAlikeInShortAndLongPaths) {
+  // A zigzag of lines and arcs, long enough for the lookup to index its elements, and short.
+  for (const int teeth : {4, 1500}) {
+    TestPath zigzag({0, 0});
+    for (int i = 0; i < teeth; ++i) {
+      zigzag.Line({0.01 * (2 * i + 1), (i % 3) * 0.02}).Arc({0.01 * (2 * i + 1.5), 0.0}, kPi / 3);
+    }
+    const ElementFitTable table = TableOf(zigzag);
+    const std::span<const Box2D> reaches = table.Reaches();
+    std::mt19937 random(static_cast<unsigned>(teeth));
+    std::uniform_real_distribution<double> at(-0.01, 0.02 * teeth + 0.01);
+    std::uniform_real_distribution<double> size(0.0, 0.05);
+    std::size_t met = 0;
+    for (int q = 0; q < 50; ++q) {
+      const Point2D corner{at(random), at(random) / teeth};
+      const Box2D query =
+          host::MinMaxOfPoints(corner, corner + Point2D{size(random), size(random)});
+      std::vector<std::int32_t> walked;
+      for (std::size_t i = 0; i < reaches.size(); ++i) {
+        if (host::BoxesOverlap(query, reaches[i])) walked.push_back(static_cast<std::int32_t>(i));
+      }
+      std::vector<std::int32_t> found;
+      table.ForEachReachMeeting(query, [&](std::int32_t i) { found.push_back(i); });
+      EXPECT_EQ(found, walked) << teeth << " teeth, query " << q;
+      met += walked.size();
+    }
+    EXPECT_GT(met, 50U) << teeth << " teeth";
+  }
+}
+
 TEST(RefitCurves, FailuresLeaveThePathAlone) {
   EXPECT_EQ(RefitCurvesInPath(true, 0.01, TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0})).code(),
             Code::kBadElement);
