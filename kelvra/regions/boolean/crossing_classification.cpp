@@ -1406,7 +1406,17 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
     const Result<std::optional<MeetingKind>> offset = OffsetJunctionTurnOrder(junction, b, x);
     if (!offset.ok()) return offset.code();
     if (!*offset || **offset == MeetingKind::kCross) {
-      return Classification{MeetingKind::kCross, false};
+      if (pending == kNoPendingSide) return Classification{MeetingKind::kCross, false};
+      // B leaves a stretch that an earlier junction began and that ran on to this one: the
+      // stretch ends here, whatever angle B leaves at, and B touches when it leaves on the
+      // side of A that it joined from. A stretch left open would be read against the side it
+      // began on at every junction after it, on whichever contour the walk has gone on.
+      const Result<PieceBranches> ending = PieceBranchesOf(junction);
+      if (!ending.ok()) return ending.code();
+      const Result<std::optional<std::int16_t>> side =
+          PieceStretchSideOfB(junction, *ending, b, true, x);
+      if (!side.ok()) return side.code();
+      return StretchEnd(*side, pending, b, x);
     }
   }
 

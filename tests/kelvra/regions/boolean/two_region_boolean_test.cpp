@@ -614,29 +614,67 @@ const char* const kUnderOOuter =
     "3.0234113362358155 1.677212407903551 C 3.137666750390765 1.7401170741236915 "
     "3.2320237497209754 1.8357578421522724 3.3064823342264478 1.9641347119892938 Z";
 
+/// Two loops welded and in common, in either order: each result is one region that covers
+/// `both_cover` and `shared` to `tolerance`, and the weld covers what the operands sampled
+/// apart from this engine cover together.
+void ExpectOneWeldAndOneCommon(const char* first, const char* second, double both_cover,
+                               double shared, double tolerance) {
+  const RegionList one = ShapeOf(first), other = ShapeOf(second);
+  for (const bool first_as_a : {true, false}) {
+    SCOPED_TRACE(first_as_a ? "first as A" : "second as A");
+    const RegionList& a = first_as_a ? one : other;
+    const RegionList& b = first_as_a ? other : one;
+    const Outcome weld = Apply(BooleanKind::kUnion, a, b);
+    const Outcome common = Apply(BooleanKind::kIntersection, a, b);
+    ASSERT_EQ(weld.code, Code::kDone);
+    ASSERT_EQ(common.code, Code::kDone);
+    EXPECT_NEAR(CoveredArea(weld.regions), both_cover, tolerance);
+    EXPECT_NEAR(CoveredArea(common.regions), shared, tolerance);
+    EXPECT_EQ(CountRegions(weld.regions), 1);
+    EXPECT_EQ(CountRegions(common.regions), 1);
+    EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4),
+              kSampledTolerance);
+  }
+}
+
 // Welded and in common, in either order, the two cover what they cover together and what they
 // share: the figures are those of the loops flattened to 4000 lines a curve, measured apart
 // from this engine.
 TEST(TwoRegionBoolean, ReadsASideAtATangentNodeJustPastACrossing) {
-  constexpr double kBothCover = 4.2001858;
-  constexpr double kShared = 3.5518946;
-  constexpr double kFlatteningTolerance = 1e-6;
-  const RegionList o = ShapeOf(kOverQOuter), q = ShapeOf(kUnderOOuter);
-  for (const bool o_first : {true, false}) {
-    const RegionList& a = o_first ? o : q;
-    const RegionList& b = o_first ? q : o;
-    const Outcome weld = Apply(BooleanKind::kUnion, a, b);
-    const Outcome common = Apply(BooleanKind::kIntersection, a, b);
-    ASSERT_EQ(weld.code, Code::kDone) << o_first;
-    ASSERT_EQ(common.code, Code::kDone) << o_first;
-    EXPECT_NEAR(CoveredArea(weld.regions), kBothCover, kFlatteningTolerance) << o_first;
-    EXPECT_NEAR(CoveredArea(common.regions), kShared, kFlatteningTolerance) << o_first;
-    EXPECT_EQ(CountRegions(weld.regions), 1) << o_first;
-    EXPECT_EQ(CountRegions(common.regions), 1) << o_first;
-    EXPECT_LT(MismatchArea(a, b, weld.regions, RuleOf(BooleanKind::kUnion), 2e-4),
-              kSampledTolerance)
-        << o_first;
-  }
+  ExpectOneWeldAndOneCommon(kOverQOuter, kUnderOOuter, 4.2001858, 3.5518946, 1e-6);
+}
+
+// The outer loops of a small gothic "d" and "q" laid over each other from one point. Their
+// upper left curves run together down to a shared leftmost node, where both turn down along
+// one tangent; below it they run within a hundred-millionth of each other and cross, and only
+// then part. The stretch begins at the node and ends at that crossing, where the tangents alone
+// would read a plain crossing and leave the stretch open for every junction after it.
+const char* const kGothicDOuter =
+    "M 1.1052097428957777 1.1249999999999674 L 1.0926928281461192 1.1249999999999674 L "
+    "1.0926928281461192 1.0778078484438227 C 1.083558863328801 1.088802435723928 "
+    "1.0708728010825255 1.0947225981055233 1.056326116373463 1.0947225981055233 C "
+    "1.02824763193504 1.0947225981055233 1.0071041948579142 1.0737483085250146 "
+    "1.0071041948579142 1.0460081190798256 C 1.0071041948579142 1.0186062246278706 "
+    "1.028924221921508 0.9978010825439789 1.057510148849782 0.9978010825439789 C "
+    "1.0730717185385465 0.9978010825439789 1.083220568335567 1.0033829499323401 "
+    "1.0926928281461192 1.0167456021650836 L 1.0926928281461192 1 L 1.1052097428957777 1 L "
+    "1.1052097428957777 1.1249999999999674 Z";
+const char* const kGothicQOuter =
+    "M 1.1047023004059267 1.0925236806495022 L 1.0921853856562682 1.0925236806495022 L "
+    "1.0921853856562682 1.0766238159675037 C 1.084235453315269 1.088464140730694 "
+    "1.0717185385656105 1.0947225981055233 1.055818673883612 1.0947225981055233 C "
+    "1.02824763193504 1.0947225981055233 1.0071041948579142 1.0737483085250146 "
+    "1.0071041948579142 1.0460081190798256 C 1.0071041948579142 1.0189445196211047 "
+    "1.028416779431657 0.9978010825439789 1.056156968876846 0.9978010825439789 C "
+    "1.0715493910689935 0.9978010825439789 1.084066305818652 1.0040595399188081 "
+    "1.0921853856562682 1.0158998646819986 L 1.0921853856562682 0.9675236806495349 L "
+    "1.1047023004059267 0.9675236806495349 L 1.1047023004059267 1.0925236806495022 Z";
+
+// Welded and in common, in either order, the two cover what they cover together and what they
+// share: the figures are those of the loops flattened to 20000 lines a curve, measured apart
+// from this engine.
+TEST(TwoRegionBoolean, EndsAStretchFromASharedNodeWhereTheContoursCrossBeforeParting) {
+  ExpectOneWeldAndOneCommon(kGothicDOuter, kGothicQOuter, 0.0089216913, 0.0080163790, 1e-7);
 }
 
 // Copies of one outline lying on each other, as pasting or a shadow leaves them: welded, they
