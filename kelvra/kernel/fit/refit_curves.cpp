@@ -30,25 +30,13 @@ constexpr double kLastSample = 0.99;
 /// cubic that passes at the samples can still swing away between them.
 Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
                                std::span<const NearestSearchEntry> search, double tolerance) {
-  Code failure = Code::kDone;
+  const Result<RunDistance> distance = RunDistance::Of(run, search);
+  if (!distance) return distance.code();
   std::int32_t last_nearest = 0;
   double leap = 0.0;
   for (const NearestSearchEntry& entry : search) leap = std::max(leap, entry.leap);
-  // The run's lines and arcs fail the distance for every point or for none, so a search that
-  // stops early reports the same failure.
-  const bool within = DistanceStaysWithin(
-      cubic,
-      [&](Point2D point) {
-        const Result<double> distance = DistanceToLineArcRun(point, run, search, last_nearest);
-        if (!distance) {
-          failure = distance.code();
-          return std::numeric_limits<double>::quiet_NaN();
-        }
-        return *distance;
-      },
-      tolerance, leap);
-  if (Failed(failure)) return failure;
-  return within;
+  return DistanceStaysWithin(
+      cubic, [&](Point2D point) { return (*distance)(point, last_nearest); }, tolerance, leap);
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.

@@ -293,18 +293,13 @@ double LineOrArcDistance(Point2D point, const Segment& segment, const NearestSea
   return NearestOnArc(point, *segment.arc(), ArcPoint::kNotWanted).distance;
 }
 
-}  // namespace
-
-Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
-                                    std::span<const NearestSearchEntry> entries,
-                                    std::int32_t& nearest) {
-  if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
+/// The scan of DistanceToLineArcRun over a run already checked: no cubics, an entry to each
+/// segment, and `nearest` within it.
+double ScanRun(Point2D point, std::span<const Segment> segments,
+               std::span<const NearestSearchEntry> entries, bool first_box_finite,
+               std::int32_t& nearest) {
   const auto count = static_cast<std::int32_t>(segments.size());
-  if (nearest < 0 || nearest >= count) nearest = 0;
-  // A cubic fails the measure, and the scan measures every one it meets: any cubic in the run
-  // fails the whole search.
   const auto hint = static_cast<std::size_t>(nearest);
-  if (segments[hint].is_cubic()) return Code::kBadElement;
   // The hint bounds the answer from above; the scan keeps the full scan's rule, the first of
   // equal distances in path order, so that a NaN in the first segment still answers NaN and one
   // in any later segment is passed over. A first segment is passed over by its box only where
@@ -318,14 +313,12 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
   std::int32_t answer = 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const auto slot = static_cast<std::size_t>(i);
-    const Segment& segment = segments[slot];
-    if (segment.is_cubic()) return Code::kBadElement;
-    const host::Box2D& box = entries[slot].box;
-    if (i != nearest && (i > 0 || IsFiniteBox(box))) {
+    if (i != nearest && (i > 0 || first_box_finite)) {
       const double reach = (any ? std::min(bound, best) : bound) + slack;
-      if (SquaredDistanceToBox(point, box) > reach * reach) continue;
+      if (SquaredDistanceToBox(point, entries[slot].box) > reach * reach) continue;
     }
-    const double here = i == nearest ? hinted : LineOrArcDistance(point, segment, entries[slot]);
+    const double here =
+        i == nearest ? hinted : LineOrArcDistance(point, segments[slot], entries[slot]);
     if (any ? best > here : i == 0 || !std::isnan(here)) {
       best = here;
       answer = i;
@@ -334,6 +327,38 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
   }
   nearest = answer;
   return best;
+}
+
+/// A cubic fails the measure, and the scan measures every one it meets: any cubic in the run
+/// fails the whole search.
+bool HoldsCubic(std::span<const Segment> segments) {
+  return std::any_of(segments.begin(), segments.end(),
+                     [](const Segment& segment) { return segment.is_cubic(); });
+}
+
+}  // namespace
+
+Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                    std::span<const NearestSearchEntry> entries,
+                                    std::int32_t& nearest) {
+  if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
+  const auto count = static_cast<std::int32_t>(segments.size());
+  if (nearest < 0 || nearest >= count) nearest = 0;
+  if (HoldsCubic(segments)) return Code::kBadElement;
+  return ScanRun(point, segments, entries, IsFiniteBox(entries.front().box), nearest);
+}
+
+Result<RunDistance> RunDistance::Of(std::span<const Segment> segments,
+                                    std::span<const NearestSearchEntry> entries) {
+  if (segments.empty() || entries.size() != segments.size()) return Code::kBadArgument;
+  if (HoldsCubic(segments)) return Code::kBadElement;
+  return RunDistance(segments, entries, IsFiniteBox(entries.front().box));
+}
+
+double RunDistance::operator()(Point2D point, std::int32_t& nearest) const {
+  const auto count = static_cast<std::int32_t>(segments_.size());
+  if (nearest < 0 || nearest >= count) nearest = 0;
+  return ScanRun(point, segments_, entries_, first_box_finite_, nearest);
 }
 
 }  // namespace kelvra

@@ -92,4 +92,24 @@ Result<double> DistanceToLineArcRun(Point2D point, std::span<const Segment> segm
                                     std::span<const NearestSearchEntry> entries,
                                     std::int32_t& nearest);
 
+/// DistanceToLineArcRun from many points to one run, which is checked once: its errors do not
+/// depend on the point.
+class RunDistance {
+ public:
+  /// The errors of DistanceToLineArcRun for this run and entries.
+  static Result<RunDistance> Of(std::span<const Segment> segments,
+                                std::span<const NearestSearchEntry> entries);
+  /// DistanceToLineArcRun(point, segments, entries, nearest), the same distance and `nearest`.
+  double operator()(Point2D point, std::int32_t& nearest) const;
+
+ private:
+  RunDistance(std::span<const Segment> segments, std::span<const NearestSearchEntry> entries,
+              bool first_box_finite)
+      : segments_(segments), entries_(entries), first_box_finite_(first_box_finite) {}
+
+  std::span<const Segment> segments_;
+  std::span<const NearestSearchEntry> entries_;
+  bool first_box_finite_ = false;
+};
+
 }  // namespace kelvra

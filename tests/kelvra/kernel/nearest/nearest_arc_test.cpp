@@ -194,6 +194,8 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
       entries.push_back(MakeNearestSearchEntry(segment));
       directions.push_back(MakeArcDirectionEntry(segment));
     }
+    const Result<RunDistance> prepared = RunDistance::Of(run, entries);
+    ASSERT_TRUE(prepared);
     for (const Point2D probe : probes) {
       const Result<PathNearest> full = NearestPointOnLineArcRun(probe, run, std::nullopt);
       ASSERT_TRUE(full);
@@ -203,6 +205,11 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
         ASSERT_TRUE(quick);
         ASSERT_EQ(*quick, full->distance) << round << " " << probe.x << ", " << probe.y;
         EXPECT_EQ(nearest, full->segment);
+        // The same run checked once and measured from many points.
+        std::int32_t prepared_nearest = hint;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>((*prepared)(probe, prepared_nearest)),
+                  std::bit_cast<std::uint64_t>(*quick));
+        EXPECT_EQ(prepared_nearest, nearest);
         // The walk's distance alone, as the walk that also gives the point measures it.
         const Result<double> walked = WalkedDistanceToLineArcRun(probe, run, hint);
         const Result<PathNearest> walk = NearestPointOnLineArcRun(probe, run, hint);
@@ -252,6 +259,11 @@ TEST(DistanceToLineArcRun, ASegmentThatIsNotANumberCountsAsInTheFullScan) {
       ASSERT_TRUE(quick);
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*quick), std::bit_cast<std::uint64_t>(full->distance))
           << hint;
+      std::int32_t prepared_nearest = hint;
+      EXPECT_EQ(
+          std::bit_cast<std::uint64_t>((*RunDistance::Of(run, entries))(probe, prepared_nearest)),
+          std::bit_cast<std::uint64_t>(full->distance))
+          << hint;
     }
   }
 }
@@ -267,6 +279,9 @@ TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
             Code::kBadArgument);
   EXPECT_EQ(WalkedDistanceToLineArcRun({0, 1}, with_cubic, std::span(entries).first(1), 0).code(),
             Code::kBadArgument);
+  EXPECT_EQ(RunDistance::Of(with_cubic, entries).code(), Code::kBadElement);
+  EXPECT_EQ(RunDistance::Of(with_cubic, std::span(entries).first(1)).code(), Code::kBadArgument);
+  EXPECT_EQ(RunDistance::Of({}, {}).code(), Code::kBadArgument);
 }
 
 /// Runs of lines and arcs whose stored nodes stand off their circles, by nothing up to a
