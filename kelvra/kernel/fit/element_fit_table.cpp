@@ -47,6 +47,30 @@ Point2D TangentOrNone(const PathRecord& path, bool valid, const Segment& element
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
 }
 
+struct ElementTangents {
+  Point2D start;
+  Point2D end;
+  bool same = false;  // the end's is the start's, copied
+};
+
+/// TangentOrNone at both ends. A line's own direction does not depend on where it is read.
+ElementTangents TangentsOrNone(const PathRecord& path, bool valid, const Segment& element,
+                               std::int32_t slot) {
+  if (valid && element.is_line()) {
+    if (const Result<Point2D> own = EvalSegment(element, 0.0, EvalOrder::kTangent)) {
+      return {*own, *own, true};
+    }
+  }
+  return {TangentOrNone(path, valid, element, slot, 0.0),
+          TangentOrNone(path, valid, element, slot, 1.0)};
+}
+
+/// The direction of a tangent, as TurnAngle reads it.
+double DirectionOf(Point2D tangent) { return Atan2Guarded(tangent.y, tangent.x, 0.0); }
+
+/// TurnAngle from the tangent of direction `from` to that of direction `to`.
+double TurnBetween(double from, double to) { return AngleToMinusPiToPi(WrapAngle2Pi(to - from)); }
+
 enum class Turning { kNone, kPositive, kNegative };
 
 Turning TurningOf(const Segment& element) {
@@ -74,6 +98,9 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
   for (const ElementRef& element : *elements) table.segments.push_back(SegmentOf(element));
   const bool valid = !PathIsInvalid(path);
   double cumulative = 0.0;
+  // The turn at each joint is worked out from the directions of the tangents either side; a
+  // line's two tangents are one, and so is their direction.
+  double previous_end_direction = 0.0;
   for (std::size_t i = 0; i < table.segments.size(); ++i) {
     const Segment& segment = table.segments[i];
     ElementFitRecord record;
@@ -89,13 +116,15 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     }
     cumulative += record.length;
     record.cumulative_length = cumulative;
-    record.start_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 0.0);
-    record.end_tangent = TangentOrNone(path, valid, segment, (*elements)[i].slot, 1.0);
+    const ElementTangents tangents = TangentsOrNone(path, valid, segment, (*elements)[i].slot);
+    record.start_tangent = tangents.start;
+    record.end_tangent = tangents.end;
+    const double start_direction = DirectionOf(tangents.start);
+    if (i > 0) {
+      table.records.back().turn = std::fabs(TurnBetween(previous_end_direction, start_direction));
+    }
+    previous_end_direction = tangents.same ? start_direction : DirectionOf(tangents.end);
     table.records.push_back(record);
-  }
-  for (std::size_t i = 0; i + 1 < table.records.size(); ++i) {
-    table.records[i].turn =
-        std::fabs(TurnAngle(table.records[i].end_tangent, table.records[i + 1].start_tangent));
   }
   return table;
 }

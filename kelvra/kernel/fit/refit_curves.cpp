@@ -1,7 +1,6 @@
 #include "kelvra/kernel/fit/refit_curves.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 #include <span>
 

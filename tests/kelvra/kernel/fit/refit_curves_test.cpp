@@ -8,8 +8,11 @@
 
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/fit/curves_to_arcs.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -110,6 +113,38 @@ TEST(RefitCurves, RunsFormOnlyAcrossGentleJoints) {
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->element_count, 31);
   EXPECT_EQ(lines->codes[1], ElementCode::kLineEnd);
+}
+
+// The table reads each end tangent as the path gives it, a point-like line's from its
+// neighbours, and each joint's turn between them.
+TEST(RefitCurves, TableTangentsAndTurnsAreThePathsOwn) {
+  const PathRecord paths[] = {
+      TestPath({0, 0})
+          .Line({1, 0})
+          .Line({1, 0})
+          .Arc({1, 1}, kPi / 3)
+          .Line({3, 2})
+          .Line({3, 2 + 1e-9})
+          .Arc({4, 2}, -kPi / 2)
+          .Line({5, 0}),
+      TestPath({0, 0}).Line({0, 0}).Line({-1, 0}).Line({-1, -1}).Line({0, 0}),
+  };
+  for (const PathRecord& path : paths) {
+    const ElementFitTable table = TableOf(path);
+    const std::vector<ElementRef> elements = ListElements(path).value();
+    ASSERT_EQ(table.count(), static_cast<std::int32_t>(elements.size()));
+    for (std::int32_t i = 0; i < table.count(); ++i) {
+      const std::int32_t slot = elements[static_cast<std::size_t>(i)].slot;
+      EXPECT_EQ(table[i].start_tangent, EvalPathAt(path, slot, 0.0, EvalOrder::kTangent).value())
+          << i;
+      EXPECT_EQ(table[i].end_tangent, EvalPathAt(path, slot, 1.0, EvalOrder::kTangent).value())
+          << i;
+      const double turn =
+          table.is_last(i) ? 0.0
+                           : std::fabs(TurnAngle(table[i].end_tangent, table[i + 1].start_tangent));
+      EXPECT_EQ(table[i].turn, turn) << i;
+    }
+  }
 }
 
 TEST(RefitCurves, SplitsAtTheSharpestWeightedJoint) {
