@@ -87,9 +87,15 @@ Code FitRangeStack::PushFitRange(FitRun run) {
 
 FitRun FitRangeStack::PopFitRange() { return entries_[--count_]; }
 
-std::vector<Segment> ElementAsCurves(const Segment& element) {
+namespace {
+
+/// ElementAsCurves(element) appended to `out`.
+void AppendElementAsCurves(const Segment& element, std::vector<Segment>& out) {
   const Arc* arc = element.arc();
-  if (!arc) return {element};
+  if (!arc) {
+    out.push_back(element);
+    return;
+  }
   const Point2D centre = arc->centre;
   const double radius = host::PointDistance(arc->start, centre);
   const double start = arc->start_angle;
@@ -102,21 +108,23 @@ std::vector<Segment> ElementAsCurves(const Segment& element) {
   // The first and the last entries are unused; the second is the arc's start, then three
   // points to each cubic. The ends are the element's own, not recomputed ones.
   const std::size_t cubics = (points.size() - 3) / 3;
-  std::vector<Segment> curves;
-  curves.reserve(cubics);
   for (std::size_t i = 0; i < cubics; ++i) {
     const Point2D from = i == 0 ? arc->start : points[1 + 3 * i];
     const Point2D to = i + 1 == cubics ? arc->end : points[4 + 3 * i];
-    curves.push_back(Cubic{from, points[2 + 3 * i], points[3 + 3 * i], to});
+    out.push_back(Cubic{from, points[2 + 3 * i], points[3 + 3 * i], to});
   }
-  return curves;
 }
 
-Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
-                                                            FitRun run, double tolerance) {
+/// FitRunWithCubic, its curves appended to `out`: true when they were, false for no
+/// acceptable cubic.
+Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double tolerance,
+                          std::vector<Segment>& out) {
   if (run.last < run.first) return Code::kBadArgument;
-  if (run.size() == 1) return std::optional{ElementAsCurves(table.segment(run.first))};
-  const std::optional<std::vector<Segment>> rejected;
+  if (run.size() == 1) {
+    AppendElementAsCurves(table.segment(run.first), out);
+    return true;
+  }
+  constexpr bool rejected = false;
   // Specks of several elements (an offset's corner can leave such) have no cubic; split
   // down, they stay the elements they are.
   if (!(RunLength(table, run) >= kShortestRun)) return rejected;
@@ -139,7 +147,25 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTabl
   const Result<bool> keeps = CubicKeepsToItsRun(**cubic, table, run, tolerance);
   if (!keeps) return keeps.code();
   if (!*keeps) return rejected;
-  return std::optional{std::vector<Segment>{**cubic}};
+  out.push_back(**cubic);
+  return true;
+}
+
+}  // namespace
+
+std::vector<Segment> ElementAsCurves(const Segment& element) {
+  std::vector<Segment> curves;
+  AppendElementAsCurves(element, curves);
+  return curves;
+}
+
+Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
+                                                            FitRun run, double tolerance) {
+  std::vector<Segment> fitted;
+  const Result<bool> accepted = AppendRunFit(table, run, tolerance, fitted);
+  if (!accepted) return accepted.code();
+  if (!*accepted) return std::optional<std::vector<Segment>>{};
+  return std::optional{std::move(fitted)};
 }
 
 Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
@@ -158,8 +184,7 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   std::int32_t position = 0;
   FitRun run = NextRun(pending, *table, position);
   for (;;) {
-    const Result<std::optional<std::vector<Segment>>> fitted =
-        FitRunWithCubic(*table, run, tolerance);
+    const Result<bool> fitted = AppendRunFit(*table, run, tolerance, out);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.
@@ -168,7 +193,6 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
       run.last = joint;
       continue;
     }
-    out.insert(out.end(), (*fitted)->begin(), (*fitted)->end());
     position = run.last + 1;
     if (pending.empty() && table->is_last(run.last)) break;
     if (pending.empty() && position >= table->count()) break;
