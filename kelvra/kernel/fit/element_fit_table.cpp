@@ -244,10 +244,16 @@ double RunLength(const ElementFitTable& table, FitRun run) {
 }
 
 Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
+  RunParameters result;
+  if (const Code code = ParametrizeRun(table, run, result); Failed(code)) return code;
+  return result;
+}
+
+Code ParametrizeRun(const ElementFitTable& table, FitRun run, RunParameters& result) {
   const double base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
   const double total = RunLength(table, run);
   if (!(total >= kShortestRun)) return Code::kUndecided;
-  RunParameters result;
+  result.params.clear();
   result.params.reserve(static_cast<std::size_t>(run.size()) + 1);
   result.params.push_back(0.0);
   for (std::int32_t i = run.first; i <= run.last; ++i) {
@@ -260,7 +266,7 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
       result.middle_element = element + 1;
       result.middle_t = 0.0;
       result.middle_u = p[k];
-      return result;
+      return Code::kDone;
     }
     if (p[k - 1] < kHalf && kHalf < p[k]) {
       const double f = (kHalf - p[k - 1]) / (p[k] - p[k - 1]);
@@ -275,7 +281,7 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
         result.middle_t = kHalf;
         result.middle_u = (p[k - 1] + p[k]) * kHalf;
       }
-      return result;
+      return Code::kDone;
     }
   }
   return Code::kUndecided;

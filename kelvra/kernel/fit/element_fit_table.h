@@ -121,6 +121,9 @@ double RunLength(const ElementFitTable& table, FitRun run);
 /// Parameters by cumulative length and the element point nearest the run's middle by length.
 /// kUndecided for a run shorter than 1e-8.
 Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run);
+/// ParametrizeRun written over `parameters`, so that a caller fitting many runs keeps one
+/// buffer for them; the same failure, which leaves `parameters` unusable.
+Code ParametrizeRun(const ElementFitTable& table, FitRun run, RunParameters& parameters);
 
 struct EndTangents {
   Point2D start;

@@ -118,7 +118,7 @@ void AppendElementAsCurves(const Segment& element, std::vector<Segment>& out) {
 /// FitRunWithCubic, its curves appended to `out`: true when they were, false for no
 /// acceptable cubic.
 Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double tolerance,
-                          std::vector<Segment>& out) {
+                          RunParameters& parameters, std::vector<Segment>& out) {
   if (run.last < run.first) return Code::kBadArgument;
   if (run.size() == 1) {
     AppendElementAsCurves(table.segment(run.first), out);
@@ -131,17 +131,16 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
   const Point2D f = table.segment(run.first).start();
   const Point2D e = table.segment(run.last).end();
 
-  const Result<RunParameters> parameters = ParametrizeRun(table, run);
-  if (!parameters) return parameters.code();
-  const Result<Point2D> middle = EvalSegment(table.segment(parameters->middle_element),
-                                             parameters->middle_t, EvalOrder::kPoint);
+  if (const Code code = ParametrizeRun(table, run, parameters); Failed(code)) return code;
+  const Result<Point2D> middle =
+      EvalSegment(table.segment(parameters.middle_element), parameters.middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);
   const Result<std::optional<Cubic>> cubic =
-      FitCubicThroughPoint(f, *middle, e, parameters->middle_u, tangents.start, tangents.end);
+      FitCubicThroughPoint(f, *middle, e, parameters.middle_u, tangents.start, tangents.end);
   if (!cubic) return cubic.code();
   if (!*cubic || !CubicShapeAccepted(**cubic)) return rejected;
-  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters->params, tolerance);
+  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters.params, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
   const Result<bool> keeps = CubicKeepsToItsRun(**cubic, table, run, tolerance);
@@ -162,7 +161,8 @@ std::vector<Segment> ElementAsCurves(const Segment& element) {
 Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
                                                             FitRun run, double tolerance) {
   std::vector<Segment> fitted;
-  const Result<bool> accepted = AppendRunFit(table, run, tolerance, fitted);
+  RunParameters parameters;
+  const Result<bool> accepted = AppendRunFit(table, run, tolerance, parameters, fitted);
   if (!accepted) return accepted.code();
   if (!*accepted) return std::optional<std::vector<Segment>>{};
   return std::optional{std::move(fitted)};
@@ -181,10 +181,11 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   out.reserve(static_cast<std::size_t>(table->count()));
 
   FitRangeStack pending;
+  RunParameters parameters;  // one buffer for every run's
   std::int32_t position = 0;
   FitRun run = NextRun(pending, *table, position);
   for (;;) {
-    const Result<bool> fitted = AppendRunFit(*table, run, tolerance, out);
+    const Result<bool> fitted = AppendRunFit(*table, run, tolerance, parameters, out);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.
