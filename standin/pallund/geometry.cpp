@@ -71,13 +71,15 @@ namespace {
 
 /// The directions of the angles asked for lately. The arcs of a drawing ask for the directions
 /// of the same start and end angles many times over (their boxes, tangents, points and
-/// splits); a direction is worked out once for an angle's bits and then given back as it was.
+/// splits), often long after they were first asked for: an outline first turns every letter's
+/// curves into arcs and only then offsets the letters, whose arcs keep the angles. A direction
+/// is worked out once for an angle's bits and then given back as it was.
 struct RecentDirection {
   std::uint64_t angle_bits = 0;
-  bool known = false;
+  /// (0, 0) in a slot that holds nothing yet: no angle has a cosine and a sine that are both 0.
   Point2D unit;
 };
-constexpr int kRecentDirectionBits = 12;
+constexpr int kRecentDirectionBits = 16;
 constexpr std::size_t kRecentDirections = std::size_t{1} << kRecentDirectionBits;
 /// Spreads an angle's bits over the table's slots.
 constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
@@ -87,16 +89,19 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 [[gnu::tls_model("initial-exec")]] thread_local std::array<RecentDirection, kRecentDirections>
     recent_directions;
 
-}  // namespace
-
-Point2D AngleToUnitVector(double angle) {
+/// AngleToUnitVector, built into the callers in this file that ask for many directions.
+[[gnu::always_inline]] inline Point2D KeptDirection(double angle) {
   const auto bits = std::bit_cast<std::uint64_t>(angle);
   RecentDirection& slot = recent_directions[static_cast<std::size_t>(
       ((bits ^ (bits >> 32)) * kSpread) >> (64 - kRecentDirectionBits))];
-  if (slot.known && slot.angle_bits == bits) return slot.unit;
-  slot = {bits, true, {std::cos(angle), std::sin(angle)}};
+  if (slot.angle_bits == bits && (slot.unit.x != 0.0 || slot.unit.y != 0.0)) return slot.unit;
+  slot = {bits, {std::cos(angle), std::sin(angle)}};
   return slot.unit;
 }
+
+}  // namespace
+
+Point2D AngleToUnitVector(double angle) { return KeptDirection(angle); }
 
 double DegreesToRadians(double degrees) {
   constexpr double kHalfTurnDegrees = 180.0;
@@ -171,7 +176,7 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     start += sweep;
     sweep = -sweep;
   }
-  auto at = [&](double angle) { return centre + AngleToUnitVector(angle) * radius; };
+  auto at = [&](double angle) { return centre + KeptDirection(angle) * radius; };
   Box2D box = MinMaxOfPoints(at(start), at(start + sweep));
   if (sweep >= kFullTurn)
     return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});

@@ -170,7 +170,7 @@ TEST(AnglesTest, ADirectionIsTheCosineAndSineOfItsAngleHoweverOftenAskedFor) {
   std::uniform_real_distribution<double> angle(-40.0, 40.0);
   std::vector<double> angles = {0.0, -0.0, 5e-324,
                                 kPi, -kPi, std::numeric_limits<double>::infinity()};
-  for (int i = 0; i < 20000; ++i) angles.push_back(angle(random));
+  for (int i = 0; i < 300000; ++i) angles.push_back(angle(random));
   for (int round = 0; round < 3; ++round) {
     for (const double a : angles) {
       const Point2D unit = host::AngleToUnitVector(a);
