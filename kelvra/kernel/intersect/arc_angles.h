@@ -20,5 +20,8 @@ ArcSector ClassifyAngleOnArc(double start, double middle, double end, double ang
 
 /// The arc parameter of the direction `angle`; 0 for an arc with no sweep.
 double ArcParameterOfAngle(double start_angle, double sweep, double angle);
+/// The same, always told by ClassifyAngleOnArc; ArcParameterOfAngle skips the classification
+/// where the direction's turn from the start settles the sector, and answers as this does.
+double ArcParameterBySector(double start_angle, double sweep, double angle);
 
 }  // namespace kelvra

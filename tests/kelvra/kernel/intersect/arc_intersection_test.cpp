@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -40,6 +42,55 @@ TEST(ArcParameterOfAngle, MeasuresTheSweepAndItsGapOnBothSides) {
     EXPECT_NEAR(ArcParameterOfAngle(c.start, c.sweep, c.angle), c.t, 1e-12)
         << c.start << " " << c.sweep << " " << c.angle;
   }
+}
+
+TEST(ArcParameterOfAngle, IsTheParameterThatTheSectorGivesBitForBit) {
+  // Directions anywhere, and directions at and just off the start, the end, the direction
+  // opposite the middle and half a turn from each, over sweeps from nearly none to nearly a
+  // full turn either way and start angles of several turns.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> start(-20.0, 20.0);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double sweeps[] = {1e-7,
+                           1e-6,
+                           2e-6,
+                           0.3,
+                           kPi / 2,
+                           kPi - 1e-12,
+                           kPi,
+                           kPi + 1e-9,
+                           4.0,
+                           2.0 * kPi - 1e-5,
+                           2.0 * kPi - 1e-6,
+                           2.0 * kPi - 1e-9,
+                           2.0 * kPi};
+  const double nudges[] = {0.0, 1e-15, -1e-15, 1e-12, -1e-12, 1e-9, -1e-9, 2e-9, -2e-9, 1e-6};
+  int checked = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double a = start(random);
+    for (const double size : sweeps) {
+      for (const double sweep : {size, -size}) {
+        const double references[] = {a,
+                                     a + sweep,
+                                     a + 0.5 * sweep + kPi,
+                                     a + kPi,
+                                     a + sweep + kPi,
+                                     a + 0.5 * sweep,
+                                     a + unit(random) * 2.0 * kPi};
+        for (const double reference : references) {
+          for (const double nudge : nudges) {
+            const double angle = reference + nudge;
+            const double t = ArcParameterOfAngle(a, sweep, angle);
+            const double expected = ArcParameterBySector(a, sweep, angle);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(t), std::bit_cast<std::uint64_t>(expected))
+                << a << " " << sweep << " " << angle;
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 100000);
 }
 
 TEST(ClassifyAngleOnArc, WideArcsKeepTheirInside) {
