@@ -122,7 +122,7 @@ TEST(CornerHelpersTest, ATurnWithinTheAngleContinuesStraight) {
   const double five = host::DegreesToRadians(5.0);
   struct Case {
     Point2D after;
-    bool straight;
+    bool straight = false;
   };
   for (const Case& c : {Case{{2, 0}, true}, Case{{2, std::tan(host::DegreesToRadians(4.9))}, true},
                         Case{{2, std::tan(host::DegreesToRadians(5.1))}, false},
