@@ -10,23 +10,6 @@ namespace kelvra {
 
 namespace {
 
-/// The codes an element's slots after its first must carry.
-std::span<const ElementCode> TrailingCodes(ElementType type) {
-  static constexpr std::array kLine{ElementCode::kLineEnd};
-  static constexpr std::array kCubic{ElementCode::kControl, ElementCode::kControl,
-                                     ElementCode::kCubicEnd};
-  static constexpr std::array kArc{ElementCode::kArcMiddle, ElementCode::kArcCentre,
-                                   ElementCode::kArcAngles, ElementCode::kArcEnd};
-  switch (type) {
-    case ElementType::kLine:
-      return kLine;
-    case ElementType::kCubic:
-      return kCubic;
-    default:
-      return kArc;
-  }
-}
-
 /// Codes that may stand at an element's first slot: a path start, an end, or a long start.
 bool IsBoundaryCode(ElementCode code) {
   switch (code) {
@@ -48,27 +31,40 @@ bool InPath(const PathRecord& path, std::int32_t slot) {
          static_cast<std::size_t>(slot) < path.codes.size();
 }
 
+/// Whether the codes after an element's type code are those of its type.
+bool TrailingCodesMatch(const ElementCode* codes, ElementType type) {
+  switch (type) {
+    case ElementType::kLine:
+      return true;
+    case ElementType::kCubic:
+      return codes[2] == ElementCode::kControl && codes[3] == ElementCode::kCubicEnd;
+    default:
+      return codes[2] == ElementCode::kArcCentre && codes[3] == ElementCode::kArcAngles &&
+             codes[4] == ElementCode::kArcEnd;
+  }
+}
+
 }  // namespace
 
 Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot) {
-  if (path.codes.size() != path.points.size()) return Code::kBadArgument;
-  if (!InPath(path, slot) || slot + 1 >= path.slot_count()) return Code::kBadArgument;
-  if (!IsBoundaryCode(path.code(slot))) return Code::kBadElement;
-  const std::optional<ElementType> type = ElementTypeOf(path.code(slot + 1));
+  const std::size_t count = path.points.size();
+  if (path.codes.size() != count) return Code::kBadArgument;
+  if (slot < 0 || static_cast<std::size_t>(slot) + 1 >= count) return Code::kBadArgument;
+  const ElementCode* codes = path.codes.data() + slot;
+  if (!IsBoundaryCode(codes[0])) return Code::kBadElement;
+  // The second code names the type, and is the first of the codes that the type asks for.
+  const std::optional<ElementType> type = ElementTypeOf(codes[1]);
   if (!type) return Code::kBadElement;
   const std::int32_t span = ElementSpan(*type);
-  if (slot + span > path.slot_count()) return Code::kBadElement;
-  const std::span<const ElementCode> trailing = TrailingCodes(*type);
-  for (std::size_t i = 0; i < trailing.size(); ++i) {
-    if (path.codes[static_cast<std::size_t>(slot) + 1 + i] != trailing[i]) {
-      return Code::kBadElement;
-    }
+  if (static_cast<std::size_t>(slot) + static_cast<std::size_t>(span) > count ||
+      !TrailingCodesMatch(codes, *type)) {
+    return Code::kBadElement;
   }
   ElementRef element;
   element.slot = slot;
   element.type = *type;
-  element.points = std::span<const Point2D>(path.points)
-                       .subspan(static_cast<std::size_t>(slot), static_cast<std::size_t>(span));
+  element.points =
+      std::span<const Point2D>(path.points.data() + slot, static_cast<std::size_t>(span));
   return element;
 }
 
@@ -132,19 +128,6 @@ ElementStartTable BuildElementStarts() {
     }
   }
   return starts;
-}
-
-/// Whether the codes after an element's type code are those of its type.
-bool TrailingCodesMatch(const ElementCode* codes, ElementType type) {
-  switch (type) {
-    case ElementType::kLine:
-      return true;
-    case ElementType::kCubic:
-      return codes[2] == ElementCode::kControl && codes[3] == ElementCode::kCubicEnd;
-    default:
-      return codes[2] == ElementCode::kArcCentre && codes[3] == ElementCode::kArcAngles &&
-             codes[4] == ElementCode::kArcEnd;
-  }
 }
 
 /// ListElements without the memo.
