@@ -15,6 +15,15 @@ ElementNode& ElementNodeList::Append(const ElementNode& node) {
   return added;
 }
 
+ElementNode& ElementNodeList::Append(const Segment& segment, const Box2D& box) {
+  assert(block_.size() < block_.capacity());
+  ElementNode& added = block_.emplace_back();
+  added.segment = segment;
+  added.box = box;
+  ListAppend(&added, &head_);
+  return added;
+}
+
 std::vector<const ElementNode*> ElementNodeList::nodes() const {
   std::vector<const ElementNode*> in_order;
   if (!head_) return in_order;
@@ -38,10 +47,7 @@ Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const Segment& segment = segments[i];
     if (segment.is_cubic()) return Code::kBadElement;
-    ElementNode node;
-    node.segment = segment;
-    node.box = i < boxes.size() ? boxes[i] : segment.Bounds();
-    list.Append(node);
+    list.Append(segment, i < boxes.size() ? boxes[i] : segment.Bounds());
   }
   return list;
 }
@@ -58,7 +64,7 @@ Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord&
   do {
     const auto& element = static_cast<const ElementNode&>(*node);
     segments.push_back(element.segment);
-    if (keep_boxes) boxes.push_back(element.box);
+    if (keep_boxes) boxes.push_back(element.box_stale ? element.segment.Bounds() : element.box);
     node = node->next;
   } while (node != head);
   // The nodes' boxes are kept as they were found or merged, not measured again.

@@ -26,7 +26,10 @@ using host::Point2D;
 struct ElementNode : ListNode {
   Segment segment = Line{};  // a line or an arc
   bool changed = true;       // made or merged since it was last tried
+  /// The segment's box; stale after a merge until the list is written, as a merged element is
+  /// often merged again before then.
   Box2D box;
+  bool box_stale = false;
   /// An arc's end tangents for its merges, once worked out; cleared when the segment changes.
   std::optional<ArcEndTangents> tangents;
 
@@ -49,6 +52,8 @@ class ElementNodeList {
 
   /// Adds a node behind the last one; the block never grows past its capacity.
   ElementNode& Append(const ElementNode& node);
+  /// Adds a changed node of the segment and its box behind the last one.
+  ElementNode& Append(const Segment& segment, const Box2D& box);
 
   /// The head variable, for the list library.
   ListNode** head() { return &head_; }

@@ -28,7 +28,7 @@ Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double toler
   if (!*merged) return false;
   first.segment = **merged;
   first.tangents.reset();
-  first.box = first.segment.Bounds();
+  first.box_stale = true;
   return true;
 }
 
@@ -56,6 +56,11 @@ Result<bool> MergePass(double tolerance, ElementNodeList& list) {
         ListNode* gone = nullptr;
         ListRemoveHead(head, &gone);
         changed = true;
+      } else if (b.next == &b) {
+        // The last element is never tried with the first, so this was its only trial. A pair
+        // that failed fails again in a later pass: the elements are the same, and every test
+        // that depends on the tolerance rejects above it, which only shrinks.
+        b.changed = false;
       }
       a.changed = *merged;
     }

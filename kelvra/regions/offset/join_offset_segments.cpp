@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "kelvra/kernel/intersect/arc_intersection.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
@@ -272,8 +271,8 @@ Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Se
   result.points.reserve(slots);
   result.codes.reserve(slots);
   result.element_boxes.reserve(joined.size());
+  // Appending keeps the element boxes and extends the path's box by each of them.
   for (const Segment& segment : joined) AppendLongSegment(result, segment);
-  if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
   return result;
 }
 

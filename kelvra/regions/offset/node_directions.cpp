@@ -1,6 +1,7 @@
 #include "kelvra/regions/offset/node_directions.h"
 
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "kelvra/kernel/path/path_segments.h"
@@ -75,17 +76,23 @@ Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path,
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side,
                                                          std::vector<Segment>& segments) {
   std::vector<SlotDirection> directions(path.points.size());
-  // The slots are checked for the long form first, so that a path of any other shape fails as
-  // before; the segments are read once, in the same order.
-  for (std::size_t i = 0; i < path.points.size();) {
-    const Result<OffsetElementShape> shape = OffsetElementAt(path, i);
-    if (!shape) return shape.code();
-    i += SlotsOf(*shape);
-  }
   if (path.points.empty()) return directions;
-  Result<std::vector<Segment>> read = ReadSegments(path);
-  if (!read) return read.code();
-  segments = std::move(*read);
+  // Each element's codes are checked for the long form, where an element's slots follow its
+  // start and the next element starts after its end; the segments are read from them as they
+  // are checked.
+  std::vector<Segment> read;
+  if (path.element_count > 0) read.reserve(static_cast<std::size_t>(path.element_count));
+  for (std::size_t slot = 0; slot < path.points.size();) {
+    const Result<OffsetElementShape> shape = OffsetElementAt(path, slot);
+    if (!shape) return shape.code();
+    const bool line = *shape == OffsetElementShape::kLine;
+    const std::size_t slots = SlotsOf(*shape);
+    read.push_back(SegmentOf(
+        ElementRef{static_cast<std::int32_t>(slot), line ? ElementType::kLine : ElementType::kArc,
+                   std::span<const Point2D>(path.points).subspan(slot, slots)}));
+    slot += slots;
+  }
+  segments = std::move(read);
   std::size_t i = 0;
   for (const Segment& segment : segments) {
     if (const Line* line = segment.line()) {

@@ -260,6 +260,63 @@ TEST(MergeElementPair, EndReferencesRuleOutOnlyWhatNoArcOrLineKeeps) {
   EXPECT_FALSE(EndReferencesRuleOutMerge({0, 0}, {1, 0}, {0, 0}, {0, 1}));
 }
 
+/// A wobbly ring of lines and arcs, open at a point: some neighbours merge, some only after an
+/// earlier merge, some never.
+PathRecord WobblyRing(std::mt19937& random) {
+  std::uniform_real_distribution<double> wobble(-0.004, 0.004);
+  std::uniform_int_distribution<int> kind(0, 2);
+  const int pieces = 24;
+  TestPath path(Polar(1.0, 0.0));
+  for (int i = 1; i <= pieces; ++i) {
+    const double angle = 2.0 * kPi * 0.9 * i / pieces;
+    if (kind(random) == 0) {
+      path.Arc({wobble(random), wobble(random)}, 2.0 * kPi * 0.9 / pieces);
+    } else {
+      path.Line(Polar(1.0 + wobble(random), angle));
+    }
+  }
+  return path;
+}
+
+TEST(MergePass, PairsLeftUntriedWouldNotHaveMerged) {
+  // A pass tries only pairs with an element changed since it was last tried; the last element,
+  // never tried with the first, counts as tried once it failed with the one before. Trying
+  // every pair in every pass must come to the same elements and the same passes.
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    const PathRecord path = WobblyRing(random);
+    Result<ElementNodeList> skipping = BuildElementNodes(path);
+    Result<ElementNodeList> full = BuildElementNodes(path);
+    ASSERT_TRUE(skipping && full);
+    double tolerance = 0.01;
+    for (bool merged = true; merged; tolerance *= kReductionPassShrink) {
+      for (const ElementNode* node : full->nodes()) const_cast<ElementNode*>(node)->changed = true;
+      const Result<bool> pass = MergePass(tolerance, *skipping);
+      const Result<bool> full_pass = MergePass(tolerance, *full);
+      ASSERT_TRUE(pass && full_pass);
+      ASSERT_EQ(*pass, *full_pass) << round;
+      merged = *pass;
+    }
+    const std::vector<const ElementNode*> got = skipping->nodes();
+    const std::vector<const ElementNode*> want = full->nodes();
+    ASSERT_EQ(got.size(), want.size()) << round;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i]->start(), want[i]->start()) << round;
+      EXPECT_EQ(got[i]->end(), want[i]->end()) << round;
+    }
+    // Merged elements are written with their own boxes.
+    PathRecord written = path;
+    ASSERT_EQ(ElementListToPath(*skipping, true, written), Code::kDone);
+    for (std::int32_t i = 0; i < written.element_count; ++i) {
+      const Result<Segment> segment = SegmentAt(written, i);
+      ASSERT_TRUE(segment);
+      const Box2D box = segment->Bounds();
+      EXPECT_EQ(written.element_boxes[static_cast<std::size_t>(i)].min, box.min) << round;
+      EXPECT_EQ(written.element_boxes[static_cast<std::size_t>(i)].max, box.max) << round;
+    }
+  }
+}
+
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
   RegionList regions;
   auto region = std::make_unique<RegionRecord>();
