@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 
@@ -17,9 +18,7 @@ ElementNode& ElementNodeList::Append(const ElementNode& node) {
 
 ElementNode& ElementNodeList::Append(const Segment& segment, const Box2D& box) {
   assert(block_.size() < block_.capacity());
-  ElementNode& added = block_.emplace_back();
-  added.segment = segment;
-  added.box = box;
+  ElementNode& added = block_.emplace_back(segment, box);
   ListAppend(&added, &head_);
   return added;
 }
@@ -36,9 +35,17 @@ std::vector<const ElementNode*> ElementNodeList::nodes() const {
 }
 
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path) {
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Code::kBadElement;
-  return BuildElementNodes(*segments, path.element_boxes);
+  // The path's elements go into the nodes as they are read.
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements) return Code::kBadElement;
+  const std::span<const Box2D> boxes = path.element_boxes;
+  ElementNodeList list(elements->size());
+  for (std::size_t i = 0; i < elements->size(); ++i) {
+    const Segment segment = SegmentOf((*elements)[i]);
+    if (segment.is_cubic()) return Code::kBadElement;
+    list.Append(segment, i < boxes.size() ? boxes[i] : segment.Bounds());
+  }
+  return list;
 }
 
 Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,

@@ -24,6 +24,10 @@ using host::Box2D;
 using host::Point2D;
 
 struct ElementNode : ListNode {
+  ElementNode() = default;
+  ElementNode(const Segment& element, const Box2D& element_box)
+      : segment(element), box(element_box) {}
+
   Segment segment = Line{};  // a line or an arc
   bool changed = true;       // made or merged since it was last tried
   /// The segment's box; stale after a merge until the list is written, as a merged element is

@@ -35,28 +35,20 @@ Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double toler
 Result<bool> MergePass(double tolerance, ElementNodeList& list) {
   if (list.empty()) return Code::kBadArgument;
   ListNode** head = list.head();
-  if ((*head)->next == *head) return false;
-  ListNode* output = nullptr;
   bool changed = false;
-  while (*head && (*head)->next != *head) {
-    ListNode* taken = nullptr;
-    ListRemoveHead(head, &taken);
-    auto& a = static_cast<ElementNode&>(*taken);
-    auto& b = *static_cast<ElementNode*>(*head);
+  // Each element is tried with the one after it, which a merge takes out of the list; the
+  // merged element is tried with its new neighbour in the next pass. The walk ends at the last
+  // element, or where a merge has made the element the last.
+  for (ListNode* node = *head; node->next != *head; node = node->next) {
+    auto& a = static_cast<ElementNode&>(*node);
+    auto& b = static_cast<ElementNode&>(*node->next);
     if (a.changed || b.changed) {
       const Result<bool> merged = TryMergeNodes(a, b, tolerance);
-      if (!merged) {
-        // Put the list back together before giving up; nothing has been written yet.
-        ListAppend(&a, &output);
-        ListConnect(*head, &output);
-        *head = output;
-        return merged.code();
-      }
+      if (!merged) return merged.code();
       if (*merged) {
-        ListNode* gone = nullptr;
-        ListRemoveHead(head, &gone);
+        ListRemove(&b, head);
         changed = true;
-      } else if (b.next == &b) {
+      } else if (b.next == *head) {
         // The last element is never tried with the first, so this was its only trial. A pair
         // that failed fails again in a later pass: the elements are the same, and every test
         // that depends on the tolerance rejects above it, which only shrinks.
@@ -64,10 +56,8 @@ Result<bool> MergePass(double tolerance, ElementNodeList& list) {
       }
       a.changed = *merged;
     }
-    ListAppend(&a, &output);
+    if (node->next == *head) break;
   }
-  ListConnect(*head, &output);
-  *head = output;
   return changed;
 }
 

@@ -114,6 +114,13 @@ TEST(ReduceSegments, ToleranceShrinksWithEachPass) {
   PathRecord path = TestPath({0, 0}).Lines({{1, sag}, {2, 0}, {2.5, sag}});
   ASSERT_EQ(ReduceSegments(0.01, path), Code::kDone);
   EXPECT_EQ(path.points, (std::vector<Point2D>{{0, 0}, {2, 0}, {2.5, sag}}));
+
+  // The same at the path's end: the last pair merges in the first pass, and the line before it
+  // would pass with the merged one only with 84% of the tolerance, which is not left by the time
+  // the two are tried.
+  PathRecord end_first = TestPath({2.5, 0.0105}).Lines({{2, 0}, {1, sag}, {0, 0}});
+  ASSERT_EQ(ReduceSegments(0.01, end_first), Code::kDone);
+  EXPECT_EQ(end_first.points, (std::vector<Point2D>{{2.5, 0.0105}, {2, 0}, {0, 0}}));
 }
 
 TEST(ReduceSegments, PathsThatDoNotMergeAreLeftAlone) {
