@@ -77,7 +77,63 @@ constexpr double kRuledOutMargin = 1e-6;
 /// Chords and references shorter than this are left to the trials, whose angles give up there.
 constexpr double kShortestRuling = 1e-6;
 
+/// The circle through the middle point of a trial and its two ends, worked out from the points
+/// alone where the angle at the middle point keeps it well conditioned, with the bounds within
+/// which a check's distance from its centre must lie.
+struct RoughCircle {
+  Point2D centre;         // from the middle point
+  double inner_sq = 0.0;  // nearer than this root misses; 0 where nothing can be nearer
+  double outer_sq = 0.0;  // further than this root misses
+};
+
+/// Rounding by which the rough circle and the fitted one (CircleFromArms) may tell a check's
+/// distance apart, as a share of the largest coordinate or radius involved. Each loses a few
+/// units in the last place (2.2e-16) on every step, and at most a thousand times that where the
+/// sine at the middle point is as small as it may be (0.001); this is some ten thousand times
+/// more than both together. A check further off than the circle's size misses by about its own
+/// distance, far beyond the rounding of it.
+constexpr double kRoughCircleRounding = 1e-8;
+
+/// None where the angle at `through` is not clearly less than a straight one: its sine must be
+/// at least the arms' smallest cross product, kArmCrossMin.
+std::optional<RoughCircle> RoughCircleThrough(Point2D s, Point2D through, Point2D e,
+                                              double tolerance) {
+  // The circle through the origin and the points a and b has its centre c at
+  // 2 c = (|a|^2 b.y - |b|^2 a.y, |b|^2 a.x - |a|^2 b.x) / (a x b).
+  const Point2D a = s - through;
+  const Point2D b = e - through;
+  const double aa = Dot2D(a, a);
+  const double bb = Dot2D(b, b);
+  const double d = Cross2D(a, b);
+  if (!(d * d >= kArmCrossMin * kArmCrossMin * aa * bb) || d == 0.0) return std::nullopt;
+  const double half = 0.5 / d;
+  const Point2D centre{(aa * b.y - bb * a.y) * half, (bb * a.x - aa * b.x) * half};
+  const double radius = std::sqrt(Dot2D(centre, centre));
+  const double size = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y),
+                                std::fabs(through.x), std::fabs(through.y), radius});
+  const double allowed = tolerance + kRoughCircleRounding * (1.0 + size);
+  const double inner = radius - allowed;
+  const double outer = radius + allowed;
+  if (!std::isfinite(outer)) return std::nullopt;
+  return RoughCircle{centre, inner > 0.0 ? inner * inner : 0.0, outer * outer};
+}
+
+/// True when the check lies off the circle by clearly more than the tolerance, so that the
+/// fitted circle misses it too.
+bool ClearlyMisses(const RoughCircle& circle, Point2D through, Point2D check) {
+  const Point2D off = check - through - circle.centre;
+  const double distance_sq = Dot2D(off, off);
+  // NaN never misses.
+  return distance_sq > circle.outer_sq || distance_sq < circle.inner_sq;
+}
+
 }  // namespace
+
+bool CircleClearlyMissesCheck(Point2D s, Point2D through, Point2D e, Point2D check,
+                              double tolerance) {
+  const std::optional<RoughCircle> circle = RoughCircleThrough(s, through, e, tolerance);
+  return circle && ClearlyMisses(*circle, through, check);
+}
 
 bool EndReferencesRuleOutMerge(Point2D s, Point2D e, Point2D start_reference,
                                Point2D end_reference) {
@@ -114,6 +170,12 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms&
   const Point2D u1 = arms.to_start;
   const Point2D u2 = arms.to_end;
   if (!(std::fabs(Cross2D(u1, u2)) > kArmCrossMin && Dot2D(u1, u2) < 0.0)) return std::nullopt;
+  // A check that the circle clearly misses settles the trial before the circle is fitted.
+  if (const std::optional<RoughCircle> rough = RoughCircleThrough(s, through, e, tolerance)) {
+    for (const Point2D& check : checks) {
+      if (ClearlyMisses(*rough, through, check)) return std::nullopt;
+    }
+  }
   // The circle is tested first: most trials fail there, before the angles are worth taking.
   ThreePointArc fit = CircleFromArms(s, through, e, u1, u2);
   if (fit.status != Code::kDone) return std::nullopt;
@@ -185,12 +247,12 @@ ArcEndTangents MergeTangentsOf(const Arc& arc) {
 MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
                             bool allow_line, const ArcEndTangents* arc_tangents) {
   const bool line_first = first.is_line();
-  const Point2D junction = first.end();
-  if (!Meet(junction, second.start())) return Code::kBadArgument;
-  const Point2D s = first.start();
-  const Point2D e = second.end();
   const Line& line = *(line_first ? first : second).line();
   const Arc& arc = *(line_first ? second : first).arc();
+  const Point2D junction = line_first ? line.end : arc.end;
+  if (!Meet(junction, line_first ? arc.start : line.start)) return Code::kBadArgument;
+  const Point2D s = line_first ? line.start : arc.start;
+  const Point2D e = line_first ? arc.end : line.end;
   const Point2D line_middle = (line.start + line.end) * kMiddle;
 
   // The references are the outer ends' tangents. A line of no length leaves the arc, reaching
@@ -233,17 +295,20 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   if (MergeRadius(a) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(b, a.start, b.end)};
   }
-  const ArcEndTangents at_a = a_tangents ? *a_tangents : MergeTangentsOf(a);
-  const Result<Point2D>& ta0 = at_a.start;
-  const Result<Point2D>& ta1 = at_a.end;
+  // The tangents handed in are read where they are kept; others are worked out here.
+  std::optional<ArcEndTangents> worked_a;
+  if (!a_tangents) a_tangents = &worked_a.emplace(MergeTangentsOf(a));
+  const Result<Point2D>& ta0 = a_tangents->start;
+  const Result<Point2D>& ta1 = a_tangents->end;
   if (!ta0) return ta0.code();
   if (!ta1) return ta1.code();
   if (MergeRadius(b) < kSmallestArcRadius) {
     return std::optional<Segment>{Stretched(a, a.start, b.end)};
   }
-  const ArcEndTangents at_b = b_tangents ? *b_tangents : MergeTangentsOf(b);
-  const Result<Point2D>& tb0 = at_b.start;
-  const Result<Point2D>& tb1 = at_b.end;
+  std::optional<ArcEndTangents> worked_b;
+  if (!b_tangents) b_tangents = &worked_b.emplace(MergeTangentsOf(b));
+  const Result<Point2D>& tb0 = b_tangents->start;
+  const Result<Point2D>& tb1 = b_tangents->end;
   if (!tb0) return tb0.code();
   if (!tb1) return tb1.code();
 

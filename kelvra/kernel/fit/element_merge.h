@@ -33,6 +33,13 @@ ArcEndTangents MergeTangentsOf(const Arc& arc);
 bool EndReferencesRuleOutMerge(host::Point2D s, host::Point2D e, host::Point2D start_reference,
                                host::Point2D end_reference);
 
+/// True when the circle through s, `through` and e passes further than the tolerance from
+/// `check` by clearly more than rounding, worked out from the points alone: the circle that a
+/// merge fits through them then misses the check too. False where that is not clear, and where
+/// the angle at `through` lies near a straight one (a sine below 0.001) or the points coincide.
+bool CircleClearlyMissesCheck(host::Point2D s, host::Point2D through, host::Point2D e,
+                              host::Point2D check, double tolerance);
+
 /// Two lines that continue each other within 5 degrees and whose joint lies within the
 /// tolerance of the line between their outer ends; a line of no length always merges.
 MergeResult MergeLines(const Line& a, const Line& b, double tolerance);

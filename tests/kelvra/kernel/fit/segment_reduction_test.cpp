@@ -8,7 +8,9 @@
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/three_point_arc.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/primitives/vectors.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
 
@@ -265,6 +267,52 @@ TEST(MergeElementPair, EndReferencesRuleOutOnlyWhatNoArcOrLineKeeps) {
   // A chord or a reference next to no length rules nothing out.
   EXPECT_FALSE(EndReferencesRuleOutMerge({1, 1}, {1, 1}, {1, 0}, {0, 1}));
   EXPECT_FALSE(EndReferencesRuleOutMerge({0, 0}, {1, 0}, {0, 0}, {0, 1}));
+}
+
+TEST(MergeElementPair, ACircleClearlyMissesOnlyWhatTheFittedCircleMisses) {
+  // Three points on a circle, the middle one between the ends at angles from nearly none to
+  // nearly a straight one, far from the origin or near it, and checks off the circle by up to
+  // a few tolerances, some within rounding of the tolerance: wherever the rough circle says a
+  // check is missed, the circle that a merge fits through the points misses it too.
+  std::mt19937 random(13);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int missed = 0;
+  int kept = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double far = i % 3 == 0 ? 5000.0 : 50.0;
+    const Point2D centre{far * unit(random), far * unit(random)};
+    const double radius = i % 5 == 0 ? 1e-3 : i % 7 == 0 ? 400.0 : 0.5 + 0.4 * unit(random);
+    const double start = kPi * unit(random);
+    // The sweep from s to e; the middle point halfway or anywhere between.
+    const double sweep = (i % 11 == 0 ? 0.002 : 2.8) * std::fabs(unit(random)) + 1e-4;
+    const double along = i % 2 == 0 ? 0.5 : 0.5 + 0.49 * unit(random);
+    const Point2D s = centre + Polar(radius, start);
+    const Point2D through = centre + Polar(radius, start + along * sweep);
+    const Point2D e = centre + Polar(radius, start + sweep);
+    const double tolerance = i % 4 == 0 ? 1e-6 : 1e-3 * radius;
+    const double off = i % 10 == 0 ? 1.0 + 1e-9 * unit(random) : 3.0 * unit(random);
+    const Point2D check =
+        centre + Polar(radius + off * tolerance, start + sweep * std::fabs(unit(random)));
+    const Result<Point2D> u1 = UnitVectorBetween(through, s);
+    const Result<Point2D> u2 = UnitVectorBetween(through, e);
+    if (!u1 || !u2) continue;
+    const ThreePointArc fit = CircleFromArms(s, through, e, *u1, *u2);
+    if (fit.status != Code::kDone) continue;
+    const bool fit_misses =
+        std::fabs(fit.radius - host::PointDistance(fit.centre, check)) > tolerance;
+    if (CircleClearlyMissesCheck(s, through, e, check, tolerance)) {
+      EXPECT_TRUE(fit_misses) << i;
+      ++missed;
+    } else if (!fit_misses) {
+      ++kept;
+    }
+  }
+  // Most checks beyond the tolerance are told without the fit.
+  EXPECT_GT(missed, 5000);
+  EXPECT_GT(kept, 2000);
+  // Points on one line, or two of them at one place, have no circle to tell by.
+  EXPECT_FALSE(CircleClearlyMissesCheck({0, 0}, {1, 0}, {2, 0}, {1, 5}, 0.01));
+  EXPECT_FALSE(CircleClearlyMissesCheck({0, 0}, {0, 0}, {2, 0}, {1, 5}, 0.01));
 }
 
 /// A wobbly ring of lines and arcs, open at a point: some neighbours merge, some only after an
