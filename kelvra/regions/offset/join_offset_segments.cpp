@@ -1,12 +1,14 @@
 #include "kelvra/regions/offset/join_offset_segments.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "kelvra/kernel/intersect/arc_intersection.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
@@ -16,13 +18,6 @@
 namespace kelvra {
 
 namespace {
-
-/// The result is sized for this share more elements than the input.
-constexpr double kGrowthRoom = 1.2;
-
-std::size_t Room(std::size_t count) {
-  return static_cast<std::size_t>(kGrowthRoom * static_cast<double>(count));
-}
 
 /// What closes one corner: up to two connectors, held in the record rather than on the heap, as
 /// nearly every corner of an offset has one; and whether a mitre moved a point.
@@ -209,6 +204,13 @@ Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, doubl
   return corner;
 }
 
+/// Whether the slots hold the same points, bit for bit.
+bool SamePoints(const SegmentSlots& a, const SegmentSlots& b) {
+  const std::span<const Point2D> p = a.points();
+  const std::span<const Point2D> q = b.points();
+  return p.size() == q.size() && std::memcmp(p.data(), q.data(), p.size_bytes()) == 0;
+}
+
 /// The path's elements as segments, each checked to be a long-form line or arc.
 Result<std::vector<Segment>> ReadOffsetElements(const PathRecord& path) {
   for (std::size_t slot = 0;;) {
@@ -246,33 +248,35 @@ Result<PathRecord> JoinOffsetSegments(const SegmentJoin& join, const PathRecord&
 Result<PathRecord> JoinOffsetSegmentList(const SegmentJoin& join, std::vector<Segment> elements) {
   if (elements.empty()) return Code::kBadArgument;
 
-  // The elements and connectors in path order; a closing mitre or cut moves the first element's
-  // start after its corner was made, so they are written at the end.
-  std::vector<Segment> joined;
-  joined.reserve(Room(elements.size()));
-  const SegmentJoiner joiner(join.tolerance, join.corner);
+  // The elements and connectors go into the path in order. A closing mitre or cut moves the
+  // first element's start after it was written; it is then written again in its place, with its
+  // box and the path's box measured anew.
   const std::size_t count = elements.size();
+  PathRecord result;
+  // Nearly every corner takes a connector, an arc at most.
+  std::size_t slots = count * kArcSlots;
+  for (const Segment& element : elements) slots += element.is_line() ? kLineSlots : kArcSlots;
+  result.points.reserve(slots);
+  result.codes.reserve(slots);
+  result.element_boxes.reserve(2 * count + 1);
+  const SegmentJoiner joiner(join.tolerance, join.corner);
+  SegmentSlots first_written;
   for (std::size_t index = 0; index < count; ++index) {
     const bool last = index + 1 == count;
     if (last && join.open) break;
     Segment& current = elements[index];
     const Result<Corner> corner = joiner.MakeCorner(current, elements[(index + 1) % count]);
     if (!corner) return corner.code();
-    joined.push_back(current);
-    const std::span<const Segment> connectors = corner->connectors();
-    joined.insert(joined.end(), connectors.begin(), connectors.end());
+    AppendLongSegment(result, current);
+    if (index == 0) first_written = SlotsOf(current);
+    for (const Segment& connector : corner->connectors()) AppendLongSegment(result, connector);
   }
-  if (join.open) joined.push_back(elements.back());
-  if (!join.open) joined.front() = elements.front();
-
-  std::size_t slots = 0;
-  for (const Segment& segment : joined) slots += segment.is_line() ? kLineSlots : kArcSlots;
-  PathRecord result;
-  result.points.reserve(slots);
-  result.codes.reserve(slots);
-  result.element_boxes.reserve(joined.size());
-  // Appending keeps the element boxes and extends the path's box by each of them.
-  for (const Segment& segment : joined) AppendLongSegment(result, segment);
+  if (join.open) AppendLongSegment(result, elements.back());
+  if (!join.open && !SamePoints(SlotsOf(elements.front()), first_written)) {
+    if (const Code code = OverwriteSegment(result, 0, elements.front()); Failed(code)) return code;
+    result.element_boxes.front() = elements.front().Bounds();
+    if (const Code code = RecomputePathBBox(result); Failed(code)) return code;
+  }
   return result;
 }
 

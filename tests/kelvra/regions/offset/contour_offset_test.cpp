@@ -138,6 +138,16 @@ TEST(ContourOffset, ClosingMitreMovesTheFirstPoint) {
   const PathRecord joined = OffsetAndJoin(Square(), OffsetSide::kRight, 0.5, CornerMode::kMitre);
   EXPECT_LT(host::PointDistance(joined.points[0], {-0.5, -0.5}), 1e-12);
   EXPECT_NEAR(joined.element_boxes[0].min.x, -0.5, 1e-12);
+  // The first element's box is its moved one, and the path's box covers the element boxes
+  // alone.
+  const Result<Segment> first = SegmentAt(joined, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(joined.element_boxes[0].min, first->Bounds().min);
+  EXPECT_EQ(joined.element_boxes[0].max, first->Bounds().max);
+  Box2D covered = joined.element_boxes.front();
+  for (const Box2D& box : joined.element_boxes) ExtendBBox(box, covered);
+  EXPECT_EQ(joined.box.min, covered.min);
+  EXPECT_EQ(joined.box.max, covered.max);
 }
 
 TEST(ContourOffset, OpenPathGetsNoCornerAfterItsLastElement) {
