@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <utility>
@@ -260,6 +261,99 @@ Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
   return Code::kBadArgument;  // a cubic with an arc has no routine
 }
 
+namespace {
+
+/// A meeting read within this share of kSamePointParameter of a node is certainly dropped as
+/// the node: the rest covers the rounding of the element routines' angles and parameters.
+constexpr double kSureNodeShare = 0.25;
+/// A line parameter this far outside 0 ... 1 is off the line for the element routine too.
+constexpr double kSureOffLine = 1e-9;
+/// An arc that sweeps further than this might be met near its node and read near its other end.
+constexpr double kLongestNodeArc = 1.5 * std::numbers::pi;
+
+/// Where the meetings on an arc are read as its node: within `chord` of the node as the arc's
+/// angles place it, since its parameters are read from its angles. A point within a distance c
+/// of a point of the circle lies within asin(c / r) <= (pi / 2) c / r of its angle, and an
+/// angle of a is a / |sweep| of the parameter. None for an arc so long that a meeting near the
+/// node might be read near its other end.
+struct ArcNode {
+  Point2D node;
+  double chord_sq = -1.0;
+
+  ArcNode(const Arc& arc, bool node_at_end) {
+    if (!(std::fabs(arc.sweep) <= kLongestNodeArc)) return;
+    const double angle = node_at_end ? arc.end_angle() : arc.start_angle;
+    node = arc.centre + host::AngleToUnitVector(angle) * arc.radius;
+    const double chord = kSureNodeShare * kSamePointParameter * std::fabs(arc.sweep) * arc.radius /
+                         (0.5 * std::numbers::pi);
+    chord_sq = chord * chord;
+  }
+  bool Reads(Point2D point) const { return DistSquared(point, node) <= chord_sq; }
+};
+
+/// Whether a line parameter is read as the line's end (or start).
+bool LineReadsAtNode(double t, bool node_at_end) {
+  return std::fabs(t - (node_at_end ? 1.0 : 0.0)) <= kSureNodeShare * kSamePointParameter;
+}
+
+/// The line-circle meetings as the line-arc routine finds them (the roots of the line through
+/// the ends with the full circle), each off the line or read at the node on both.
+bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
+  const Point2D p0 = line.start;
+  const Point2D d = line.end - p0;
+  const double length_sq = VectorLengthSquared(d);
+  const double radius_sq = DistSquared(arc.start, arc.centre);
+  if (length_sq < kPointsMeetSq || radius_sq < kPointsMeetSq) return true;  // no meeting found
+  const Point2D u = p0 - arc.centre;
+  const double b = Dot2D(d, u);
+  // A line that misses the circle is taken as touching it, which only asks more.
+  const double s = SafeSqrt(b * b - (VectorLengthSquared(u) - radius_sq) * length_sq);
+  std::optional<ArcNode> arc_node;
+  for (const double t : {(-b - s) / length_sq, (s - b) / length_sq}) {
+    if (t < -kSureOffLine || t > 1.0 + kSureOffLine) continue;
+    if (!LineReadsAtNode(t, line_first)) return false;
+    if (!arc_node) arc_node.emplace(arc, !line_first);
+    if (!arc_node->Reads(p0 + t * d)) return false;
+  }
+  return true;
+}
+
+/// The two crossing points of the full circles as the arc-arc routine finds them, both read at
+/// the node on both arcs: arcs that join tangentially, or nearly so.
+bool ArcsMeetAtNode(const Arc& a, const Arc& b) {
+  const double ra = a.radius;
+  const double rb = b.radius;
+  const double d = SafeSqrt(DistSquared(a.centre, b.centre));
+  // Tiny circles and arcs about one centre are left to the routine.
+  constexpr double kRoundCircle = 1e-6;
+  if (!(ra > kRoundCircle && rb > kRoundCircle && d > kRoundCircle)) return false;
+  // Circles that miss each other are taken as touching, which only asks more.
+  const Point2D between = b.centre - a.centre;
+  const Point2D normal{-between.y / d, between.x / d};
+  const double h = 0.5 - 0.5 * (rb * rb - ra * ra) / (d * d);
+  const double k = SafeSqrt(ra * ra - h * h * d * d);
+  const Point2D first = a.centre + h * between + k * normal;
+  const Point2D second = first - 2.0 * k * normal;
+  const ArcNode end_of_a(a, true);
+  if (!end_of_a.Reads(first) || !end_of_a.Reads(second)) return false;
+  const ArcNode start_of_b(b, false);
+  return start_of_b.Reads(first) && start_of_b.Reads(second);
+}
+
+}  // namespace
+
+bool NeighboursMeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second) {
+  using T = ElementType;
+  const bool lines_and_arcs =
+      first.type != T::kCubic && second.type != T::kCubic && first.type != second.type;
+  if (!lines_and_arcs && !(first.type == T::kArc && second.type == T::kArc)) return false;
+  const Segment a = SegmentOf(first);
+  const Segment b = SegmentOf(second);
+  if (const Line* line = a.line()) return LineArcMeetAtNode(*line, *b.arc(), true);
+  if (const Line* line = b.line()) return LineArcMeetAtNode(*line, *a.arc(), false);
+  return ArcsMeetAtNode(*a.arc(), *b.arc());
+}
+
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
   if (!contour || !contour->path) return Code::kEmpty;
   const Result<std::vector<ElementRef>> elements = ListElements(*contour->path);
@@ -284,6 +378,11 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
     if (!PairMayMeet(boxes, i, j)) return Code::kDone;
     const std::int32_t slot_i = listed[i].slot;
     const std::int32_t slot_j = listed[j].slot;
+    // Most neighbours join smoothly and meet only at their node, which would be dropped below.
+    if (j == i + 1 && ElementFollows(path, slot_i, slot_j) &&
+        NeighboursMeetOnlyAtTheirNode(listed[i], listed[j])) {
+      return Code::kDone;
+    }
     const Result<Hits> found = IntersectElements(listed[i], listed[j]);
     if (!found.ok()) return found.code();
     for (const Hit& hit : found->hits) {

@@ -355,6 +355,53 @@ TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
   EXPECT_FALSE(FoundMeetings(touching).empty());
 }
 
+TEST(FindSelfCrossings, NeighboursAreLeftOutOnlyWhereTheyMeetAtTheirNodeAlone) {
+  // Two elements that follow each other: smooth joins of lines and arcs, arcs that turn either
+  // way, a tiny arc, and joins where the second element comes back across the first.
+  constexpr double kQuarter = 0.5 * std::numbers::pi;
+  struct Case {
+    const char* name;
+    PathRecord path;
+    bool left_out;
+  };
+  const Case cases[] = {
+      {"line into arc", TestPath({0, 0}).Line({1, 0}).Arc({1, 1}, kQuarter), true},
+      {"arc into line", TestPath({1, 0}).Arc({1, 1}, kQuarter).Line({2, 3}), true},
+      {"arc into a tighter arc", TestPath({0, 0}).Arc({0, 1}, kQuarter).Arc({0.5, 1}, 2.5), true},
+      {"arc into an arc turning back", TestPath({0, 0}).Arc({0, 1}, kQuarter).Arc({2, 1}, -2.5),
+       true},
+      {"line into a tiny arc", TestPath({0, 0}).Line({1, 0}).Arc({1, 1e-3}, 0.01), true},
+      {"arc crossing back over an arc",
+       TestPath({1, 0}).Arc({0, 0}, kQuarter).Arc({0.3, 0.7}, -2.6), false},
+      {"line crossing back over an arc",
+       TestPath({1, 0}).Arc({0, 0}, std::numbers::pi).Line({0.5, 1.2}), false},
+      {"arc winding round from its line",
+       TestPath({0, 0}).Line({2, 0}).Arc({2, 1}, 1.4 * std::numbers::pi), true},
+      {"arc coming back across its line", TestPath({0, 0}).Line({2, 0}).Arc({1.5, 0.5}, -2.0),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ElementRef> elements = ListElements(c.path).value();
+    ASSERT_EQ(elements.size(), 2u);
+    const bool left_out = NeighboursMeetOnlyAtTheirNode(elements[0], elements[1]);
+    EXPECT_EQ(left_out, c.left_out);
+    // Left out or not, what the search reports is what trying the pair reports.
+    const Hits hits = IntersectPathElements(c.path, elements[0].slot, elements[1].slot).value();
+    std::size_t beyond_the_node = 0;
+    for (const Hit& hit : hits.hits) {
+      const PathPosition a{elements[0].slot, std::clamp(hit.t_a, 0.0, 1.0)};
+      const PathPosition b{elements[1].slot, std::clamp(hit.t_b, 0.0, 1.0)};
+      if (!PositionsCoincide(c.path, a, b, kSamePointParameter)) ++beyond_the_node;
+    }
+    if (left_out) {
+      EXPECT_EQ(beyond_the_node, 0u);
+    }
+    const ContourList contours = ContoursOf(c.path);
+    EXPECT_EQ(FoundMeetings(contours), EveryPairsMeetings(c.path));
+  }
+}
+
 // ---- Two-sided offset loop resolution -------------------------------------------------------
 
 /// The raw offset of a path, joined by the corner mode.
