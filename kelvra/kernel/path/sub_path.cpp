@@ -50,10 +50,39 @@ class PieceWriter {
     ++path_.element_count;
   }
   void Append(const ElementPiece& piece) { Append(piece.points, piece.codes, piece.box); }
-  void AppendWhole(const PathRecord& source, const ElementRef& element, Box2D box) {
-    const auto first = static_cast<std::size_t>(element.slot);
-    Append(element.points,
-           std::span<const ElementCode>(source.codes).subspan(first, element.points.size()), box);
+
+  /// Appends the source's whole elements `first` to `last` (not included), as appending each
+  /// in turn would: where their slots follow on from each other they are copied at once.
+  void AppendWhole(const PathRecord& source, std::span<const ElementRef> elements,
+                   std::size_t first, std::size_t last) {
+    // In the short form an element behind others leaves out its start, which is the last end.
+    const std::size_t own_start = long_form_ ? 0 : 1;
+    for (std::size_t k = first; k < last;) {
+      const std::size_t skip = path_.points.empty() ? 0 : own_start;
+      const auto begin = static_cast<std::size_t>(elements[k].slot) + skip;
+      std::size_t end = static_cast<std::size_t>(elements[k].slot) + elements[k].points.size();
+      std::size_t next = k + 1;
+      for (; next < last && static_cast<std::size_t>(elements[next].slot) + own_start == end;
+           ++next) {
+        end = static_cast<std::size_t>(elements[next].slot) + elements[next].points.size();
+      }
+      const auto from = static_cast<std::ptrdiff_t>(begin);
+      const auto to = static_cast<std::ptrdiff_t>(end);
+      path_.points.insert(path_.points.end(), source.points.begin() + from,
+                          source.points.begin() + to);
+      path_.codes.insert(path_.codes.end(), source.codes.begin() + from, source.codes.begin() + to);
+      if (source.has_element_boxes()) {
+        path_.element_boxes.insert(
+            path_.element_boxes.end(),
+            source.element_boxes.begin() + static_cast<std::ptrdiff_t>(k),
+            source.element_boxes.begin() + static_cast<std::ptrdiff_t>(next));
+      } else {
+        for (std::size_t m = k; m < next; ++m)
+          path_.element_boxes.push_back(ElementBox(elements[m]));
+      }
+      path_.element_count += static_cast<std::int32_t>(next - k);
+      k = next;
+    }
   }
 
   /// The first code names the path's form; the box is that of the elements.
@@ -70,23 +99,16 @@ class PieceWriter {
   PathRecord path_;
 };
 
-/// The element box of an element of the source, kept or computed.
-Box2D SourceBox(const PathRecord& path, std::int32_t number, const ElementRef& element) {
-  return path.has_element_boxes() ? path.element_boxes[static_cast<std::size_t>(number)]
-                                  : ElementBox(element);
-}
-
 /// Appends the whole elements whose first slots lie in from ... to; the elements stand in
 /// slot order.
 void AppendRun(PieceWriter& writer, const PathRecord& path, std::span<const ElementRef> elements,
                std::int32_t from, std::int32_t to) {
-  const auto first = std::lower_bound(
-      elements.begin(), elements.end(), from,
-      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
-  for (auto it = first; it != elements.end() && it->slot <= to; ++it) {
-    const auto number = static_cast<std::int32_t>(it - elements.begin());
-    writer.AppendWhole(path, *it, SourceBox(path, number, *it));
-  }
+  auto by_slot = [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; };
+  const auto first = std::lower_bound(elements.begin(), elements.end(), from, by_slot);
+  auto last = first;
+  while (last != elements.end() && last->slot <= to) ++last;
+  writer.AppendWhole(path, elements, static_cast<std::size_t>(first - elements.begin()),
+                     static_cast<std::size_t>(last - elements.begin()));
 }
 
 }  // namespace
