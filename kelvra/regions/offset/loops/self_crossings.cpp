@@ -176,10 +176,17 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
         return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
       });
   if (!sweepable) return std::nullopt;
-  // The left edges sorted with their elements, ties in element order.
-  std::vector<std::pair<double, std::size_t>> by_left(count);
+  // The left edges sorted with their elements. Boxes with one left edge may stand in either
+  // order: each overlaps the other on that axis, so the sweep hands the pair over either way,
+  // and the pairs are sorted at the end.
+  struct LeftEdge {
+    double left;
+    std::size_t element;
+  };
+  std::vector<LeftEdge> by_left(count);
   for (std::size_t k = 0; k < count; ++k) by_left[k] = {boxes[k].min.x, k};
-  std::sort(by_left.begin(), by_left.end());
+  std::sort(by_left.begin(), by_left.end(),
+            [](const LeftEdge& a, const LeftEdge& b) { return a.left < b.left; });
   // The boxes in that order, side by side, for the sweep to read.
   struct Swept {
     double left, right, bottom, top;
@@ -187,8 +194,8 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
   };
   std::vector<Swept> swept(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const Box2D& box = boxes[by_left[k].second];
-    swept[k] = {box.min.x, box.max.x, box.min.y, box.max.y, by_left[k].second};
+    const Box2D& box = boxes[by_left[k].element];
+    swept[k] = {box.min.x, box.max.x, box.min.y, box.max.y, by_left[k].element};
   }
   std::vector<ElementPairKey> pairs;
   // Most elements overlap their two neighbours and little else.
