@@ -23,26 +23,53 @@ double ParameterAt(const Arc& arc, Point2D point) {
   return ArcParameterOfAngle(arc.start_angle, arc.sweep, std::atan2(from_centre.y, from_centre.x));
 }
 
+}  // namespace
+
+std::optional<std::array<double, 2>> LineCircleRootParameters(const Line& line, const Arc& arc) {
+  const Point2D p0 = line.start;
+  const Point2D d = line.end - p0;
+  const double length_sq = VectorLengthSquared(d);
+  if (length_sq < kPointsMeetSq) return std::nullopt;
+  const double radius_sq = DistSquared(arc.start, arc.centre);
+  if (radius_sq < kPointsMeetSq) return std::nullopt;
+  const Point2D u = p0 - arc.centre;
+  const double b = Dot2D(d, u);
+  const double disc = b * b - (VectorLengthSquared(u) - radius_sq) * length_sq;
+  if (disc < 0.0) return std::nullopt;
+  const double s = SafeSqrt(disc);
+  return std::array<double, 2>{(-b - s) / length_sq, (s - b) / length_sq};
+}
+
+CirclePoints CrossingPointsOfCircles(const Arc& a, const Arc& b) {
+  const double ra = a.radius;
+  const double rb = b.radius;
+  if (ra < kCircleZero || rb < kCircleZero) return {};
+  const double dr = std::fabs(ra - rb);
+  const double d = SafeSqrt(DistSquared(a.centre, b.centre));
+  if (d < kCircleZero) return {CircleMeeting::kCoincide, {}};
+  if (ra + rb < d || d < dr) return {};
+  const Point2D between = b.centre - a.centre;
+  const Point2D normal{-between.y / d, between.x / d};
+  const double h = 0.5 - 0.5 * (rb * rb - ra * ra) / (d * d);
+  const double k = SafeSqrt(ra * ra - h * h * d * d);
+  const Point2D first = a.centre + h * between + k * normal;
+  return {CircleMeeting::kCrossing, {first, first - 2.0 * k * normal}};
+}
+
+namespace {
+
 /// The roots of the infinite line through the line's ends with the arc's full circle, in the
 /// order of the line parameter, each kept when `keep` takes its line parameter and then its arc
 /// parameter. The arc parameter, an angle's worth of work, is only taken for a root whose line
 /// parameter was kept.
 template <class Keep>
 ArcHits LineCircleRoots(const Line& line, const Arc& arc, const Keep& keep) {
+  const std::optional<std::array<double, 2>> parameters = LineCircleRootParameters(line, arc);
+  if (!parameters) return {};
   const Point2D p0 = line.start;
   const Point2D d = line.end - p0;
-  const double length_sq = VectorLengthSquared(d);
-  if (length_sq < kPointsMeetSq) return {};
-  const double radius_sq = DistSquared(arc.start, arc.centre);
-  if (radius_sq < kPointsMeetSq) return {};
-  const Point2D u = p0 - arc.centre;
-  const double b = Dot2D(d, u);
-  const double disc = b * b - (VectorLengthSquared(u) - radius_sq) * length_sq;
-  if (disc < 0.0) return {};
-
-  const double s = SafeSqrt(disc);
   ArcHits roots{{}, CircleMeeting::kCrossing};
-  for (const double t : {(-b - s) / length_sq, (s - b) / length_sq}) {
+  for (const double t : *parameters) {
     if (!keep(t)) continue;
     const Point2D point = p0 + t * d;
     const double on_arc = ParameterAt(arc, point);
@@ -55,23 +82,14 @@ ArcHits LineCircleRoots(const Line& line, const Arc& arc, const Keep& keep) {
 /// the first arc and then on the second, or for arcs of one circle their whole overlap.
 template <class Keep>
 ArcHits CircleCrossings(const Arc& a, const Arc& b, const Keep& keep) {
-  const double ra = a.radius;
-  const double rb = b.radius;
-  if (ra < kCircleZero || rb < kCircleZero) return {};
-  const double dr = std::fabs(ra - rb);
-  const double d = SafeSqrt(DistSquared(a.centre, b.centre));
+  const CirclePoints circles = CrossingPointsOfCircles(a, b);
   // One centre: arcs of one circle (radii equal up to rounding) or concentric ones.
-  if (d < kCircleZero) return dr < kCircleZero ? OverlapCocircularArcs(a, b) : ArcHits{};
-  if (ra + rb < d || d < dr) return {};
-
-  const Point2D between = b.centre - a.centre;
-  const Point2D normal{-between.y / d, between.x / d};
-  const double h = 0.5 - 0.5 * (rb * rb - ra * ra) / (d * d);
-  const double k = SafeSqrt(ra * ra - h * h * d * d);
-  const Point2D first = a.centre + h * between + k * normal;
-  const Point2D second = first - 2.0 * k * normal;
+  if (circles.found == CircleMeeting::kCoincide) {
+    return std::fabs(a.radius - b.radius) < kCircleZero ? OverlapCocircularArcs(a, b) : ArcHits{};
+  }
+  if (circles.found != CircleMeeting::kCrossing) return {};
   ArcHits crossings{{}, CircleMeeting::kCrossing};
-  for (const Point2D point : {first, second}) {
+  for (const Point2D point : circles.points) {
     const double on_a = ParameterAt(a, point);
     if (!keep(on_a)) continue;
     const double on_b = ParameterAt(b, point);

@@ -4,7 +4,9 @@
 // Degenerate elements meet nothing: a line shorter than sqrt(1e-13), an arc whose squared
 // radius is below 1e-13 (against a line) or whose radius is below 1e-8 (against an arc).
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kelvra/kernel/intersect/hits.h"
@@ -27,6 +29,21 @@ struct ArcHits {
   std::vector<Hit> hits;
   CircleMeeting found = CircleMeeting::kNothing;
 };
+
+/// The line parameters of the two roots of the infinite line through the line's ends with the
+/// arc's full circle, in order, before either is read on the arc; none for a degenerate line or
+/// circle or a line that misses the circle. Every line-arc meeting below is read from these.
+std::optional<std::array<double, 2>> LineCircleRootParameters(const Line& line, const Arc& arc);
+
+/// The two crossing points of the full circles of two arcs before either is read on the arcs
+/// (kCrossing); kNothing for a degenerate circle or circles that miss each other, kCoincide for
+/// circles about one centre, which are compared as arcs of one circle instead. Every arc-arc
+/// meeting below is read from these.
+struct CirclePoints {
+  CircleMeeting found = CircleMeeting::kNothing;
+  std::array<Point2D, 2> points{};
+};
+CirclePoints CrossingPointsOfCircles(const Arc& a, const Arc& b);
 
 /// Both roots of the infinite line through the line's ends with the arc's full circle, in the
 /// order of the line parameter; a tangent gives two equal roots. t_a on the line, t_b on the

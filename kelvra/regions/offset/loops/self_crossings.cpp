@@ -271,10 +271,8 @@ Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
 namespace {
 
 /// A meeting read within this share of kSamePointParameter of a node is certainly dropped as
-/// the node: the rest covers the rounding of the element routines' angles and parameters.
+/// the node: the rest covers the rounding of the angles that the element routines read.
 constexpr double kSureNodeShare = 0.25;
-/// A line parameter this far outside 0 ... 1 is off the line for the element routine too.
-constexpr double kSureOffLine = 1e-9;
 /// An arc that sweeps further than this might be met near its node and read near its other end.
 constexpr double kLongestNodeArc = 1.5 * std::numbers::pi;
 
@@ -303,21 +301,16 @@ bool LineReadsAtNode(double t, bool node_at_end) {
   return std::fabs(t - (node_at_end ? 1.0 : 0.0)) <= kSureNodeShare * kSamePointParameter;
 }
 
-/// The line-circle meetings as the line-arc routine finds them (the roots of the line through
-/// the ends with the full circle), each off the line or read at the node on both.
+/// The line-circle meetings that the line-arc routine reads, each off the line or read at the
+/// node on both.
 bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
+  const std::optional<std::array<double, 2>> roots = LineCircleRootParameters(line, arc);
+  if (!roots) return true;  // no meeting is found
   const Point2D p0 = line.start;
   const Point2D d = line.end - p0;
-  const double length_sq = VectorLengthSquared(d);
-  const double radius_sq = DistSquared(arc.start, arc.centre);
-  if (length_sq < kPointsMeetSq || radius_sq < kPointsMeetSq) return true;  // no meeting found
-  const Point2D u = p0 - arc.centre;
-  const double b = Dot2D(d, u);
-  // A line that misses the circle is taken as touching it, which only asks more.
-  const double s = SafeSqrt(b * b - (VectorLengthSquared(u) - radius_sq) * length_sq);
   std::optional<ArcNode> arc_node;
-  for (const double t : {(-b - s) / length_sq, (s - b) / length_sq}) {
-    if (t < -kSureOffLine || t > 1.0 + kSureOffLine) continue;
+  for (const double t : *roots) {
+    if (t < 0.0 || t > 1.0) continue;  // the routine leaves it too
     if (!LineReadsAtNode(t, line_first)) return false;
     if (!arc_node) arc_node.emplace(arc, !line_first);
     if (!arc_node->Reads(p0 + t * d)) return false;
@@ -325,22 +318,13 @@ bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
   return true;
 }
 
-/// The two crossing points of the full circles as the arc-arc routine finds them, both read at
-/// the node on both arcs: arcs that join tangentially, or nearly so.
+/// The two crossing points of the full circles that the arc-arc routine reads, both read at the
+/// node on both arcs: arcs that join tangentially, or nearly so.
 bool ArcsMeetAtNode(const Arc& a, const Arc& b) {
-  const double ra = a.radius;
-  const double rb = b.radius;
-  const double d = SafeSqrt(DistSquared(a.centre, b.centre));
-  // Tiny circles and arcs about one centre are left to the routine.
-  constexpr double kRoundCircle = 1e-6;
-  if (!(ra > kRoundCircle && rb > kRoundCircle && d > kRoundCircle)) return false;
-  // Circles that miss each other are taken as touching, which only asks more.
-  const Point2D between = b.centre - a.centre;
-  const Point2D normal{-between.y / d, between.x / d};
-  const double h = 0.5 - 0.5 * (rb * rb - ra * ra) / (d * d);
-  const double k = SafeSqrt(ra * ra - h * h * d * d);
-  const Point2D first = a.centre + h * between + k * normal;
-  const Point2D second = first - 2.0 * k * normal;
+  const CirclePoints circles = CrossingPointsOfCircles(a, b);
+  if (circles.found == CircleMeeting::kNothing) return true;  // no meeting is found
+  if (circles.found != CircleMeeting::kCrossing) return false;
+  const auto [first, second] = circles.points;
   const ArcNode end_of_a(a, true);
   if (!end_of_a.Reads(first) || !end_of_a.Reads(second)) return false;
   const ArcNode start_of_b(b, false);

@@ -360,9 +360,9 @@ TEST(FindSelfCrossings, NeighboursAreLeftOutOnlyWhereTheyMeetAtTheirNodeAlone) {
   // way, a tiny arc, and joins where the second element comes back across the first.
   constexpr double kQuarter = 0.5 * std::numbers::pi;
   struct Case {
-    const char* name;
+    const char* name = "";
     PathRecord path;
-    bool left_out;
+    bool left_out = false;
   };
   const Case cases[] = {
       {"line into arc", TestPath({0, 0}).Line({1, 0}).Arc({1, 1}, kQuarter), true},
