@@ -302,8 +302,8 @@ bool LineReadsAtNode(double t, bool node_at_end) {
 }
 
 /// The line-circle meetings that the line-arc routine reads, each off the line or read at the
-/// node on both.
-bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
+/// node on both: the line's end and the arc's start, or the line's start and the arc's end.
+bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool node_at_line_end) {
   const std::optional<std::array<double, 2>> roots = LineCircleRootParameters(line, arc);
   if (!roots) return true;  // no meeting is found
   const Point2D p0 = line.start;
@@ -311,8 +311,8 @@ bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
   std::optional<ArcNode> arc_node;
   for (const double t : *roots) {
     if (t < 0.0 || t > 1.0) continue;  // the routine leaves it too
-    if (!LineReadsAtNode(t, line_first)) return false;
-    if (!arc_node) arc_node.emplace(arc, !line_first);
+    if (!LineReadsAtNode(t, node_at_line_end)) return false;
+    if (!arc_node) arc_node.emplace(arc, !node_at_line_end);
     if (!arc_node->Reads(p0 + t * d)) return false;
   }
   return true;
@@ -320,29 +320,31 @@ bool LineArcMeetAtNode(const Line& line, const Arc& arc, bool line_first) {
 
 /// The two crossing points of the full circles that the arc-arc routine reads, both read at the
 /// node on both arcs: arcs that join tangentially, or nearly so.
-bool ArcsMeetAtNode(const Arc& a, const Arc& b) {
+bool ArcsMeetAtNode(const Arc& a, const Arc& b, bool b_follows_a) {
   const CirclePoints circles = CrossingPointsOfCircles(a, b);
   if (circles.found == CircleMeeting::kNothing) return true;  // no meeting is found
   if (circles.found != CircleMeeting::kCrossing) return false;
   const auto [first, second] = circles.points;
-  const ArcNode end_of_a(a, true);
-  if (!end_of_a.Reads(first) || !end_of_a.Reads(second)) return false;
-  const ArcNode start_of_b(b, false);
-  return start_of_b.Reads(first) && start_of_b.Reads(second);
+  const ArcNode on_a(a, b_follows_a);
+  if (!on_a.Reads(first) || !on_a.Reads(second)) return false;
+  const ArcNode on_b(b, !b_follows_a);
+  return on_b.Reads(first) && on_b.Reads(second);
 }
 
 }  // namespace
 
-bool NeighboursMeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second) {
+bool NeighboursMeetOnlyAtTheirNode(const ElementRef& a, const ElementRef& b, bool b_follows_a) {
   using T = ElementType;
-  const bool lines_and_arcs =
-      first.type != T::kCubic && second.type != T::kCubic && first.type != second.type;
-  if (!lines_and_arcs && !(first.type == T::kArc && second.type == T::kArc)) return false;
-  const Segment a = SegmentOf(first);
-  const Segment b = SegmentOf(second);
-  if (const Line* line = a.line()) return LineArcMeetAtNode(*line, *b.arc(), true);
-  if (const Line* line = b.line()) return LineArcMeetAtNode(*line, *a.arc(), false);
-  return ArcsMeetAtNode(*a.arc(), *b.arc());
+  const bool lines_and_arcs = a.type != T::kCubic && b.type != T::kCubic && a.type != b.type;
+  if (!lines_and_arcs && !(a.type == T::kArc && b.type == T::kArc)) return false;
+  const Segment first = SegmentOf(a);
+  const Segment second = SegmentOf(b);
+  // The line-arc routine takes the line first whichever element it is.
+  if (const Line* line = first.line()) return LineArcMeetAtNode(*line, *second.arc(), b_follows_a);
+  if (const Line* line = second.line()) {
+    return LineArcMeetAtNode(*line, *first.arc(), !b_follows_a);
+  }
+  return ArcsMeetAtNode(*first.arc(), *second.arc(), b_follows_a);
 }
 
 Result<CrossingList> FindSelfCrossings(const ContourRecord* contour) {
@@ -369,9 +371,12 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
     if (!PairMayMeet(boxes, i, j)) return Code::kDone;
     const std::int32_t slot_i = listed[i].slot;
     const std::int32_t slot_j = listed[j].slot;
-    // Most neighbours join smoothly and meet only at their node, which would be dropped below.
-    if (j == i + 1 && ElementFollows(path, slot_i, slot_j) &&
-        NeighboursMeetOnlyAtTheirNode(listed[i], listed[j])) {
+    // Most neighbours join smoothly and meet only at their node, which would be dropped below;
+    // so do the last element and the first of a closed path.
+    const bool follows = j == i + 1 && ElementFollows(path, slot_i, slot_j);
+    const bool closes =
+        !follows && i == 0 && j + 1 == listed.size() && ElementFollows(path, slot_j, slot_i);
+    if ((follows || closes) && NeighboursMeetOnlyAtTheirNode(listed[i], listed[j], follows)) {
       return Code::kDone;
     }
     const Result<Hits> found = IntersectElements(listed[i], listed[j]);

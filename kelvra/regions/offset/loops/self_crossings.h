@@ -66,11 +66,12 @@ Result<Hits> IntersectPathElements(const PathRecord& path, std::int32_t a, std::
 /// The same for two elements already read from one path.
 Result<Hits> IntersectElements(const ElementRef& a, const ElementRef& b);
 
-/// Whether two elements of a path, the second following the first, can meet nowhere but where
-/// the search drops the meeting as their shared node: the element routines, given the pair,
-/// report no meeting or only meetings within kSamePointParameter of the first's end and the
-/// second's start. Lines and arcs; false whenever that is not certain.
-bool NeighboursMeetOnlyAtTheirNode(const ElementRef& first, const ElementRef& second);
+/// Whether two elements of a path, a before b, that share a node can meet nowhere but where the
+/// search drops the meeting as that node: the element routines, given the pair, report no
+/// meeting or only meetings within kSamePointParameter of it. The node is a's end and b's start
+/// when b follows a, else b's end and a's start (the last element and the first of a closed
+/// path). Lines and arcs; false whenever that is not certain.
+bool NeighboursMeetOnlyAtTheirNode(const ElementRef& a, const ElementRef& b, bool b_follows_a);
 
 /// Every meeting of the contour's path with itself, in the order of the element-pair search
 /// (each element with every later one), without the shared nodes of neighbouring elements.

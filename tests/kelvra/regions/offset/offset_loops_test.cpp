@@ -384,7 +384,7 @@ TEST(FindSelfCrossings, NeighboursAreLeftOutOnlyWhereTheyMeetAtTheirNodeAlone) {
     SCOPED_TRACE(c.name);
     const std::vector<ElementRef> elements = ListElements(c.path).value();
     ASSERT_EQ(elements.size(), 2u);
-    const bool left_out = NeighboursMeetOnlyAtTheirNode(elements[0], elements[1]);
+    const bool left_out = NeighboursMeetOnlyAtTheirNode(elements[0], elements[1], true);
     EXPECT_EQ(left_out, c.left_out);
     // Left out or not, what the search reports is what trying the pair reports.
     const Hits hits = IntersectPathElements(c.path, elements[0].slot, elements[1].slot).value();
@@ -400,6 +400,25 @@ TEST(FindSelfCrossings, NeighboursAreLeftOutOnlyWhereTheyMeetAtTheirNodeAlone) {
     const ContourList contours = ContoursOf(c.path);
     EXPECT_EQ(FoundMeetings(contours), EveryPairsMeetings(c.path));
   }
+  // The last element and the first of a closed path: joining smoothly, and coming back across.
+  const ContourList rounded = ContoursOf(TestPath({1, 0})
+                                             .Line({3, 0})
+                                             .Arc({3, 1}, kQuarter)
+                                             .Line({4, 3})
+                                             .Arc({3, 3}, kQuarter)
+                                             .Line({1, 4})
+                                             .Arc({1, 3}, kQuarter)
+                                             .Line({0, 1})
+                                             .Arc({1, 1}, kQuarter));
+  const std::vector<ElementRef> round = ListElements(*rounded.front()->path).value();
+  EXPECT_TRUE(NeighboursMeetOnlyAtTheirNode(round.front(), round.back(), false));
+  EXPECT_TRUE(FoundMeetings(rounded).empty());
+  const ContourList crossed =
+      ContoursOf(TestPath({0, 0}).Lines({{1, -0.5}, {1.5, -1}, {1, -1}}).Arc({0, -1}, kQuarter));
+  const std::vector<ElementRef> cross = ListElements(*crossed.front()->path).value();
+  EXPECT_FALSE(NeighboursMeetOnlyAtTheirNode(cross.front(), cross.back(), false));
+  EXPECT_EQ(FoundMeetings(crossed), EveryPairsMeetings(*crossed.front()->path));
+  EXPECT_FALSE(FoundMeetings(crossed).empty());
 }
 
 // ---- Two-sided offset loop resolution -------------------------------------------------------
