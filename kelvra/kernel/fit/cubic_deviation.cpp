@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace kelvra {
 
@@ -13,6 +14,8 @@ namespace {
 /// Rounding in a point of the curve and its distance stays far below this share of the size of
 /// the coordinates involved.
 constexpr double kRoundingShare = 1e-12;
+/// Halvings of a bound that did not settle at the fit, tried once more against the largest.
+constexpr int kSettleHalvings = 3;
 
 double LargestMagnitude(std::initializer_list<Point2D> points) {
   double largest = 0.0;
@@ -61,6 +64,11 @@ struct CircleBend {
 
 }  // namespace
 
+double deviation_detail::CircleMeasureRounding(const Cubic& curve, Point2D centre, double radius) {
+  return 2.0 * kRoundingShare *
+         (1.0 + radius + LargestMagnitude({curve.p0, curve.p1, curve.p2, curve.p3, centre}));
+}
+
 double deviation_detail::CircleRefinementBound(const Cubic& curve, Point2D centre, double radius,
                                                double largest) {
   return CircleBend(curve, centre, radius).Rise(largest, 1.0 / kSamples);
@@ -71,9 +79,17 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
       curve, [&](Point2D p) { return std::fabs(host::PointDistance(p, centre) - radius); });
 }
 
+namespace {
+
+/// A cubic's even samples against a circle, and what refining the worst of them can add.
+struct CircleDeviationSamples {
+  deviation_detail::EvenSamples found;
+  double bound = 0.0;
+};
+
 CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius) {
   using namespace deviation_detail;
-  CircleDeviationSamples samples{curve, centre, radius, {}, 0.0};
+  CircleDeviationSamples samples;
   samples.found = SampleEvenly([&](int i) {
     return std::fabs(host::PointDistance(SamplePoint(curve, i), centre) - radius);
   });
@@ -81,54 +97,154 @@ CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre,
   return samples;
 }
 
-std::optional<CircleDeviationSamples> SampleCircleDeviationAbove(const Cubic& curve, Point2D centre,
-                                                                 double radius, double settled) {
-  using namespace deviation_detail;
-  const CircleBend bend(curve, centre, radius);
-  std::array<double, kSamples + 1> values{};
-  double largest = 0.0;
-  bool unmeasured = false;
-  const auto take = [&](int from, int stride) {
-    for (int i = from; i <= kSamples; i += stride) {
-      const double value = std::fabs(host::PointDistance(SamplePoint(curve, i), centre) - radius);
-      values[static_cast<std::size_t>(i)] = value;
-      unmeasured = unmeasured || std::isnan(value);
-      largest = std::max(largest, value);
-    }
-  };
-  // Every fourth sample, then those halfway between them: 9 and 17 of the 33. A sample that is
-  // NaN settles nothing; the full measure answers it.
-  constexpr int kCoarse = 4;
-  constexpr int kMiddle = 2;
-  take(0, kCoarse);
-  if (!unmeasured && largest + bend.Rise(largest, 1.0 * kCoarse / kSamples) <= settled) {
-    return std::nullopt;
-  }
-  take(kMiddle, kCoarse);
-  if (!unmeasured && largest + bend.Rise(largest, 1.0 * kMiddle / kSamples) <= settled) {
-    return std::nullopt;
-  }
-  take(1, 2);
-  CircleDeviationSamples samples{curve, centre, radius, {}, 0.0};
-  samples.found = SampleEvenly([&](int i) { return values[static_cast<std::size_t>(i)]; });
-  samples.bound = bend.Rise(samples.found.largest, 1.0 / kSamples);
-  return samples;
-}
-
-double RefineCircleDeviation(const CircleDeviationSamples& samples) {
+double RefineCircleDeviation(const Cubic& curve, Point2D centre, double radius,
+                             const CircleDeviationSamples& samples) {
   const auto at = [&](double t) {
-    return std::fabs(host::PointDistance(samples.curve.At(t), samples.centre) - samples.radius);
+    return std::fabs(host::PointDistance(curve.At(t), centre) - radius);
   };
   return deviation_detail::RefineWorst(at, samples.found);
 }
 
-double LargestWithPending(double largest, std::span<const CircleDeviationSamples> pending) {
-  // Each measure lies between its samples' low and high: below the largest low, or below the
-  // largest so far, none is worth refining.
-  for (const CircleDeviationSamples& samples : pending) largest = std::max(largest, samples.low());
-  for (const CircleDeviationSamples& samples : pending) {
+/// The Bernstein coefficients of a polynomial of degree six on a piece of 0..1.
+using Hull = std::array<double, 7>;
+
+/// The two halves of a piece, by de Casteljau's construction.
+void Halve(const Hull& w, Hull& left, Hull& right) {
+  const double a0 = 0.5 * (w[0] + w[1]);
+  const double a1 = 0.5 * (w[1] + w[2]);
+  const double a2 = 0.5 * (w[2] + w[3]);
+  const double a3 = 0.5 * (w[3] + w[4]);
+  const double a4 = 0.5 * (w[4] + w[5]);
+  const double a5 = 0.5 * (w[5] + w[6]);
+  const double b0 = 0.5 * (a0 + a1);
+  const double b1 = 0.5 * (a1 + a2);
+  const double b2 = 0.5 * (a2 + a3);
+  const double b3 = 0.5 * (a3 + a4);
+  const double b4 = 0.5 * (a4 + a5);
+  const double c0 = 0.5 * (b0 + b1);
+  const double c1 = 0.5 * (b1 + b2);
+  const double c2 = 0.5 * (b2 + b3);
+  const double c3 = 0.5 * (b3 + b4);
+  const double d0 = 0.5 * (c0 + c1);
+  const double d1 = 0.5 * (c1 + c2);
+  const double d2 = 0.5 * (c2 + c3);
+  const double e0 = 0.5 * (d0 + d1);
+  const double e1 = 0.5 * (d1 + d2);
+  const double f0 = 0.5 * (e0 + e1);
+  left = {w[0], a0, b0, c0, d0, e0, f0};
+  right = {f0, e1, d2, c3, b4, a5, w[6]};
+}
+
+/// The squared distance of a cubic from a circle's centre, less the squared radius, as a
+/// polynomial of degree six, and how far the distance from the circle can reach on a piece.
+class SquaredDistanceHull {
+ public:
+  SquaredDistanceHull(const Cubic& curve, Point2D centre, double radius) : radius_(radius) {
+    const std::array<Point2D, 4> q{curve.p0 - centre, curve.p1 - centre, curve.p2 - centre,
+                                   curve.p3 - centre};
+    const auto dot = [&](std::size_t i, std::size_t j) { return host::Dot2D(q[i], q[j]); };
+    const double square = radius * radius;
+    // The product of the cubic's Bernstein form with itself, its coefficients of equal degree
+    // gathered with their binomial weights.
+    whole_ = {dot(0, 0) - square,
+              dot(0, 1) - square,
+              (6.0 * dot(0, 2) + 9.0 * dot(1, 1)) / 15.0 - square,
+              (dot(0, 3) + 9.0 * dot(1, 2)) / 10.0 - square,
+              (6.0 * dot(1, 3) + 9.0 * dot(2, 2)) / 15.0 - square,
+              dot(2, 3) - square,
+              dot(3, 3) - square};
+    double reach = 0.0;
+    for (const Point2D& p : q) reach = std::max(reach, host::VectorLengthSquared(p));
+    // Each coefficient is a few sums of products no larger than these squares, and every
+    // halving rounds once more; the full measure's own rounding comes on top.
+    slack_ = kCoefficientRounding * (reach + square);
+    measure_rounding_ = deviation_detail::CircleMeasureRounding(curve, centre, radius);
+  }
+
+  const Hull& whole() const { return whole_; }
+
+  /// How far from the circle the curve can lie on the piece: the distance from the centre is
+  /// the root of the squared radius and the polynomial, which the piece's coefficients enclose.
+  double Reach(const Hull& piece) const {
+    double least = piece[0];
+    double most = piece[0];
+    double total = 0.0;
+    for (const double value : piece) {
+      least = std::min(least, value);
+      most = std::max(most, value);
+      total += value;
+    }
+    // A NaN may slip past the comparisons, never past the sum.
+    if (std::isnan(total)) return total;
+    const double outside = most + slack_;
+    const double inside = least - slack_;
+    const double square = radius_ * radius_;
+    double reach = 0.0;
+    // sqrt(r^2 + g) - r, and r - sqrt(r^2 + g), written so that nothing cancels.
+    if (outside > 0.0) reach = outside / (radius_ + std::sqrt(square + outside));
+    if (inside < 0.0) {
+      const double root = square + inside;
+      reach = std::max(reach, root > 0.0 ? -inside / (radius_ + std::sqrt(root)) : radius_);
+    }
+    return reach * (1.0 + kConversionRounding) + measure_rounding_;
+  }
+
+ private:
+  static constexpr double kCoefficientRounding = 64.0 * std::numeric_limits<double>::epsilon();
+  static constexpr double kConversionRounding = 16.0 * std::numeric_limits<double>::epsilon();
+  double radius_ = 0.0;
+  Hull whole_{};
+  double slack_ = 0.0;
+  double measure_rounding_ = 0.0;
+};
+
+}  // namespace
+
+double CircleDeviationBound(const Cubic& curve, Point2D centre, double radius, double threshold,
+                            int depth) {
+  const SquaredDistanceHull hull(curve, centre, radius);
+  struct Piece {
+    Hull coefficients;
+    int halvings;
+  };
+  // Depth first, the left half on top: never more than one piece waits at each level.
+  // Every piece is written before it is read.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+  std::array<Piece, kMostHalvings + 1> waiting;
+  std::size_t count = 0;
+  waiting[count++] = {hull.whole(), 0};
+  const int most = std::clamp(depth, 0, kMostHalvings);
+  double bound = 0.0;
+  while (count > 0) {
+    const Piece& piece = waiting[--count];
+    const double reach = hull.Reach(piece.coefficients);
+    if (std::isnan(reach)) return reach;
+    if (reach <= threshold || piece.halvings >= most) {
+      bound = std::max(bound, reach);
+      continue;
+    }
+    // The right half takes the whole's place, the left goes on top and comes off next.
+    const int halvings = piece.halvings + 1;
+    Hull whole = piece.coefficients;
+    waiting[count + 1].halvings = halvings;
+    waiting[count].halvings = halvings;
+    Halve(whole, waiting[count + 1].coefficients, waiting[count].coefficients);
+    count += 2;
+  }
+  return bound;
+}
+
+double LargestWithPending(double largest, std::span<const CircleDeviationBounds> pending) {
+  // Below the largest low, or below the largest so far, no measure is worth taking.
+  for (const CircleDeviationBounds& arc : pending) largest = std::max(largest, arc.low);
+  for (const CircleDeviationBounds& arc : pending) {
     // NaN never settles: the full measure answers it.
-    if (!(samples.high() <= largest)) largest = std::max(largest, RefineCircleDeviation(samples));
+    if (arc.high <= largest) continue;
+    if (CircleDeviationBound(arc.curve, arc.centre, arc.radius, largest, kSettleHalvings) <=
+        largest) {
+      continue;
+    }
+    largest = std::max(largest, CubicDeviationFromCircle(arc.curve, arc.centre, arc.radius));
   }
   return largest;
 }
@@ -137,8 +253,8 @@ double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double 
                                      double settled) {
   const CircleDeviationSamples samples = SampleCircleDeviation(curve, centre, radius);
   // NaN never settles: the full measure answers it.
-  if (samples.high() <= settled) return settled;
-  return RefineCircleDeviation(samples);
+  if (samples.found.largest + samples.bound <= settled) return settled;
+  return RefineCircleDeviation(curve, centre, radius, samples);
 }
 
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {

@@ -185,32 +185,28 @@ double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radiu
 double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double radius,
                                      double settled);
 
-/// A cubic's even samples against a circle, kept so that a caller who needs only the largest
-/// deviation of many refines the worst sample of those alone that may still hold it.
-struct CircleDeviationSamples {
+/// A bound on CubicDeviationFromCircle that takes no samples. The squared distance from the
+/// centre, less the squared radius, is a polynomial of degree six in t whose Bernstein
+/// coefficients enclose it; a piece whose enclosure still reaches beyond `threshold` is halved,
+/// at most `depth` times (up to kMostHalvings). The answer is never below the full measure, the
+/// rounding of both included, and lies within a few percent of it for a near-circular cubic
+/// after three halvings; NaN when an input is.
+double CircleDeviationBound(const Cubic& curve, Point2D centre, double radius, double threshold,
+                            int depth);
+inline constexpr int kMostHalvings = 8;
+
+/// What is known of one accepted arc's deviation before it is measured: `low` is never above
+/// the full measure and `high` never below it.
+struct CircleDeviationBounds {
   Cubic curve;
   Point2D centre;
   double radius = 0.0;
-  deviation_detail::EvenSamples found;
-  /// What refining the worst sample can add to it (deviation_detail::CircleRefinementBound).
-  double bound = 0.0;
-
-  /// The least and the most the full measure can be; NaN when a sample is.
-  double low() const { return found.largest; }
-  double high() const { return found.largest + bound; }
+  double low = 0.0;
+  double high = 0.0;
 };
-CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre, double radius);
-/// SampleCircleDeviation, or none when a coarser spacing of the same samples already shows the
-/// full measure to be at most `settled`: every fourth sample, then every second, with what the
-/// curve can bend between them (as deviation_detail::CircleRefinementBound bounds it, at that
-/// spacing). The samples taken are used again where they do not settle it.
-std::optional<CircleDeviationSamples> SampleCircleDeviationAbove(const Cubic& curve, Point2D centre,
-                                                                 double radius, double settled);
-/// CubicDeviationFromCircle of the sampled curve, the samples already taken.
-double RefineCircleDeviation(const CircleDeviationSamples& samples);
-/// The larger of `largest` and every sampled curve's full measure. Only a curve whose measure
-/// may still exceed the largest so far, its samples' worst included, is refined.
-double LargestWithPending(double largest, std::span<const CircleDeviationSamples> pending);
+/// The larger of `largest` and every bounded curve's full measure. A curve whose bound does not
+/// reach above the largest so far, every `low` included, is not measured.
+double LargestWithPending(double largest, std::span<const CircleDeviationBounds> pending);
 
 namespace deviation_detail {
 
@@ -219,6 +215,9 @@ namespace deviation_detail {
 /// step, an eighth of it) and a share of the coordinates' size for rounding. Infinite when the
 /// curve may come near the centre, where the distance is not smooth.
 double CircleRefinementBound(const Cubic& curve, Point2D centre, double radius, double largest);
+/// How far a distance from the circle, measured at a point of the curve, can stray by rounding
+/// from the true one, the point's own rounding included.
+double CircleMeasureRounding(const Cubic& curve, Point2D centre, double radius);
 
 }  // namespace deviation_detail
 

@@ -32,6 +32,10 @@ constexpr double kLargestSweep = 2.827433388;
 constexpr double kTangentTolerance = 0.087266462;
 constexpr double kFirstCheck = 0.25;
 constexpr double kSecondCheck = 0.75;
+/// One halving brings the deviation bound of a near-circular piece within about a quarter of
+/// it, which shows most pieces within the tolerance; it is narrowed further only at the end,
+/// for a piece that may hold the path's largest deviation.
+constexpr int kFitHalvings = 1;
 
 /// The first of the candidates that differs from `from`; none when every one meets it.
 std::optional<Point2D> Arm(Point2D from, Point2D first, Point2D second) {
@@ -101,7 +105,7 @@ namespace {
 /// FitArcToCubic; with `pending`, an arc accepted on its samples alone reports their worst and
 /// leaves them there, unrefined.
 Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double known,
-                                     std::vector<CircleDeviationSamples>* pending) {
+                                     std::vector<CircleDeviationBounds>* pending) {
   const host::PowerBasis basis = host::CopyCubic(c);
   const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
   if (!middle) return middle.code();
@@ -110,10 +114,13 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   ThreePointArc arc = CircleFromThreePoints(c.p0, *middle, c.p3);
   std::optional<ArcFit> none;
   if (arc.status != Code::kDone) return none;
+  double checked = 0.0;
   for (double t : {kFirstCheck, kSecondCheck}) {
     const Result<Point2D> point = EvalCubicSegment(c, &basis, t, EvalOrder::kPoint);
     if (!point) return point.code();
-    if (!(std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre)) <= tolerance)) return none;
+    const double off = std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre));
+    if (!(off <= tolerance)) return none;
+    checked = std::max(checked, off);
   }
   AddArcAngles(c.p0, *middle, c.p3, arc);
   if (!(std::fabs(arc.sweep) <= kLargestSweep)) return none;
@@ -137,17 +144,18 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   const double settled = std::min(known, tolerance);
   double deviation = 0.0;
   if (pending) {
-    // A deviation shown to be within the settled one by fewer samples leaves every later
-    // comparison as the full measure would, and the path's largest deviation with it.
-    const std::optional<CircleDeviationSamples> samples =
-        SampleCircleDeviationAbove(c, arc.centre, arc.radius, settled);
-    if (!samples || samples->high() <= settled) {
+    // A deviation bounded within the settled one leaves every later comparison as the full
+    // measure would, and the path's largest deviation with it; one bounded within the
+    // tolerance waits, its quarter points, less their rounding, as what it is known to reach.
+    const double bound = CircleDeviationBound(c, arc.centre, arc.radius, tolerance, kFitHalvings);
+    if (bound <= settled) {
       deviation = settled;
-    } else if (samples->high() <= tolerance) {
-      deviation = samples->low();
-      pending->push_back(*samples);
+    } else if (bound <= tolerance) {
+      const double rounding = deviation_detail::CircleMeasureRounding(c, arc.centre, arc.radius);
+      deviation = std::max(checked - rounding, 0.0);
+      pending->push_back({c, arc.centre, arc.radius, deviation, bound});
     } else {
-      deviation = RefineCircleDeviation(*samples);
+      deviation = CubicDeviationFromCircle(c, arc.centre, arc.radius);
     }
   } else {
     deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);
@@ -166,7 +174,7 @@ Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, do
 }
 
 Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& c, double tolerance, double known,
-                                            std::vector<CircleDeviationSamples>& pending) {
+                                            std::vector<CircleDeviationBounds>& pending) {
   return FitArc(c, tolerance, known, &pending);
 }
 

@@ -47,10 +47,10 @@ struct ArcFit {
 Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance,
                                             double known = 0.0);
 /// FitArcToCubic for a caller that settles the largest deviation of many at the end: an arc
-/// whose samples show it within the tolerance but do not settle it below `known` is accepted
-/// with its samples' worst as its deviation, and the samples are appended to `pending`, for
-/// LargestWithPending to refine if they may still hold the largest.
+/// whose bound shows it within the tolerance but does not settle it below `known` is accepted
+/// with what it is known to reach as its deviation, and its bounds are appended to `pending`,
+/// for LargestWithPending to measure if they may still hold the largest.
 Result<std::optional<ArcFit>> FitArcToCubic(const Cubic& curve, double tolerance, double known,
-                                            std::vector<CircleDeviationSamples>& pending);
+                                            std::vector<CircleDeviationBounds>& pending);
 
 }  // namespace kelvra

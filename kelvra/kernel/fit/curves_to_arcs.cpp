@@ -16,11 +16,11 @@ namespace kelvra {
 namespace {
 
 /// The pieces of one cubic appended to `segments` in path order, and their largest deviation
-/// from it (see CubicToLinesAndArcs), but for the arcs' samples left in `pending` to refine.
+/// from it (see CubicToLinesAndArcs), but for the arcs' bounds left in `pending` to settle.
 /// The pieces of a failed cubic are left appended.
 Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double known,
                                   std::vector<Segment>& segments,
-                                  std::vector<CircleDeviationSamples>& pending) {
+                                  std::vector<CircleDeviationBounds>& pending) {
   double deviation = 0.0;
   CubicStack stack;
   (void)stack.PushCubic(curve);
@@ -66,7 +66,7 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
   const bool boxes_match = path.element_boxes.size() == segments->size();
   ConvertedPath converted;
   // Arcs whose deviation may still be the path's largest, measured once all are known.
-  std::vector<CircleDeviationSamples> pending;
+  std::vector<CircleDeviationBounds> pending;
   // Most cubics of lettering become one or two pieces.
   converted.segments.reserve(2 * segments->size());
   converted.boxes.reserve(2 * segments->size());
@@ -108,7 +108,7 @@ Cubic CubicStack::PopCubic() {
 
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
-  std::vector<CircleDeviationSamples> pending;
+  std::vector<CircleDeviationBounds> pending;
   const Result<double> deviation =
       AppendLinesAndArcs(curve, tolerance, known, out.segments, pending);
   if (!deviation) return deviation.code();

@@ -141,59 +141,55 @@ TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
   EXPECT_GT(settled_early, 2000);
 }
 
-TEST(SampleCircleDeviationAbove, SettlesOnlyBelowTheMeasureElseGivesTheFullSamples) {
-  int settled_early = 0;
-  for (const NearCircle& c : NearCircles(2000)) {
+TEST(CircleDeviationBound, NeverBelowTheFullMeasureAndCloseToItWhenHalved) {
+  std::vector<NearCircle> cases = NearCircles(2000);
+  const std::size_t near = cases.size();
+  // Far from circular too: a curve that passes by the centre, and one that loops.
+  cases.push_back({{{-1, -1}, {0.2, 0.1}, {-0.1, 0.2}, {1, 1}}, {0, 0}, 1.0});
+  cases.push_back({{{0, 0}, {3, 2}, {-2, 2}, {1, 0}}, {0.5, 0.5}, 0.7});
+  double loosest = 0.0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const NearCircle& c = cases[i];
     const double measure = CubicDeviationFromCircle(c.curve, c.centre, c.radius);
-    const CircleDeviationSamples full = SampleCircleDeviation(c.curve, c.centre, c.radius);
-    // Just below the measure nothing may settle: a coarse spacing without its margin for the
-    // curve's bend between samples, or one that leaves samples out, fails here.
-    for (const double settled : {0.0, std::nextafter(measure, 0.0), measure, 1.5 * measure,
-                                 4.0 * measure, 100.0 * measure}) {
-      const std::optional<CircleDeviationSamples> samples =
-          SampleCircleDeviationAbove(c.curve, c.centre, c.radius, settled);
-      if (!samples) {
-        EXPECT_LE(measure, settled);
-        ++settled_early;
-        continue;
+    for (int depth = 0; depth <= kMostHalvings; ++depth) {
+      for (const double threshold : {0.0, measure, std::numeric_limits<double>::infinity()}) {
+        const double bound = CircleDeviationBound(c.curve, c.centre, c.radius, threshold, depth);
+        EXPECT_GE(bound, measure) << depth << " " << threshold;
       }
-      EXPECT_EQ(samples->found.largest, full.found.largest);
-      EXPECT_EQ(samples->found.worst, full.found.worst);
-      EXPECT_EQ(samples->bound, full.bound);
-      EXPECT_EQ(RefineCircleDeviation(*samples), measure);
     }
+    const double halved = CircleDeviationBound(c.curve, c.centre, c.radius, 0.0, 3);
+    // Where the measure is hardly above the rounding, the rounding's allowance is all there is.
+    const double rounding = deviation_detail::CircleMeasureRounding(c.curve, c.centre, c.radius);
+    if (i < near) loosest = std::max(loosest, (halved - 2.0 * rounding) / measure);
   }
-  // The fixture holds both: curves settled by the coarse samples and curves that need all.
-  EXPECT_GT(settled_early, 1000);
-  EXPECT_LT(settled_early, 10000);
+  // A bound that only holds when loose would settle nothing.
+  EXPECT_LT(loosest, 1.1);
+  const Cubic broken{{0, 0}, {1, std::numeric_limits<double>::quiet_NaN()}, {2, 0}, {3, 0}};
+  EXPECT_TRUE(std::isnan(CircleDeviationBound(broken, {1, -5}, 5.0, 1.0, 3)));
 }
 
 TEST(LargestWithPending, IsTheLargestFullMeasure) {
   const std::vector<NearCircle> cases = NearCircles(600);
-  std::vector<CircleDeviationSamples> pending;
+  std::vector<CircleDeviationBounds> pending;
   std::vector<double> measures;
   for (const NearCircle& c : cases) {
-    pending.push_back(SampleCircleDeviation(c.curve, c.centre, c.radius));
     measures.push_back(CubicDeviationFromCircle(c.curve, c.centre, c.radius));
-    EXPECT_EQ(RefineCircleDeviation(pending.back()), measures.back());
+    // Lows of either kind: nothing known, or most of the measure, as the quarter points give.
+    const double low = pending.size() % 2 == 0 ? 0.0 : 0.9 * measures.back();
+    pending.push_back({c.curve, c.centre, c.radius, low,
+                       CircleDeviationBound(c.curve, c.centre, c.radius, 0.0, 1)});
   }
   // Groups of a few, as a path's arcs come: the answer is the largest measure, bit for bit, also
   // when the largest lies just above what the others or the caller already hold.
-  int refined_peak = 0;
   for (std::size_t first = 0; first + 5 <= pending.size(); first += 5) {
-    const std::span<const CircleDeviationSamples> group(pending.data() + first, 5);
+    const std::span<const CircleDeviationBounds> group(pending.data() + first, 5);
     double largest = 0.0;
     for (std::size_t i = first; i < first + 5; ++i) largest = std::max(largest, measures[i]);
     EXPECT_EQ(LargestWithPending(0.0, group), largest);
     EXPECT_EQ(LargestWithPending(std::nextafter(largest, 0.0), group), largest);
     EXPECT_EQ(LargestWithPending(largest, group), largest);
     EXPECT_EQ(LargestWithPending(2.0 * largest, group), 2.0 * largest);
-    double lows = 0.0;
-    for (const CircleDeviationSamples& samples : group) lows = std::max(lows, samples.low());
-    if (lows < largest) ++refined_peak;
   }
-  // The fixture holds the case: mostly the largest measure lies above every sample.
-  EXPECT_GT(refined_peak, 60);
 }
 
 }  // namespace
