@@ -65,8 +65,10 @@ struct CircleBend {
 }  // namespace
 
 double deviation_detail::CircleMeasureRounding(const Cubic& curve, Point2D centre, double radius) {
-  return 2.0 * kRoundingShare *
-         (1.0 + radius + LargestMagnitude({curve.p0, curve.p1, curve.p2, curve.p3, centre}));
+  const auto size = [](Point2D p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+  const double largest =
+      std::max({size(curve.p0), size(curve.p1), size(curve.p2), size(curve.p3), size(centre)});
+  return 2.0 * kRoundingShare * (1.0 + radius + largest);
 }
 
 double deviation_detail::CircleRefinementBound(const Cubic& curve, Point2D centre, double radius,

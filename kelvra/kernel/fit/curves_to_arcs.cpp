@@ -17,12 +17,12 @@ namespace {
 
 /// The pieces of one cubic appended to `segments` in path order, and their largest deviation
 /// from it (see CubicToLinesAndArcs), but for the arcs' bounds left in `pending` to settle.
-/// The pieces of a failed cubic are left appended.
+/// The pieces of a failed cubic are left appended. `stack` is empty before and after, but for
+/// a failure; it is the caller's, as a path's cubics share one.
 Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double known,
-                                  std::vector<Segment>& segments,
+                                  CubicStack& stack, std::vector<Segment>& segments,
                                   std::vector<CircleDeviationBounds>& pending) {
   double deviation = 0.0;
-  CubicStack stack;
   (void)stack.PushCubic(curve);
   while (!stack.empty()) {
     const Cubic piece = stack.PopCubic();
@@ -67,6 +67,7 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
   ConvertedPath converted;
   // Arcs whose deviation may still be the path's largest, measured once all are known.
   std::vector<CircleDeviationBounds> pending;
+  CubicStack stack;
   // Most cubics of lettering become one or two pieces.
   converted.segments.reserve(2 * segments->size());
   converted.boxes.reserve(2 * segments->size());
@@ -81,8 +82,8 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
     }
     // Only the path's largest deviation counts: the pieces need not be measured below it.
     const std::size_t first = converted.segments.size();
-    const Result<double> deviation =
-        AppendLinesAndArcs(*cubic, tolerance, converted.deviation, converted.segments, pending);
+    const Result<double> deviation = AppendLinesAndArcs(*cubic, tolerance, converted.deviation,
+                                                        stack, converted.segments, pending);
     if (!deviation) return deviation.code();
     converted.deviation = std::max(converted.deviation, *deviation);
     for (std::size_t part = first; part < converted.segments.size(); ++part) {
@@ -109,8 +110,9 @@ Cubic CubicStack::PopCubic() {
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {
   ConvertedCubic out;
   std::vector<CircleDeviationBounds> pending;
+  CubicStack stack;
   const Result<double> deviation =
-      AppendLinesAndArcs(curve, tolerance, known, out.segments, pending);
+      AppendLinesAndArcs(curve, tolerance, known, stack, out.segments, pending);
   if (!deviation) return deviation.code();
   out.deviation = LargestWithPending(*deviation, pending);
   return out;
