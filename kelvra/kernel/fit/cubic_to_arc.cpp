@@ -32,9 +32,9 @@ constexpr double kLargestSweep = 2.827433388;
 constexpr double kTangentTolerance = 0.087266462;
 constexpr double kFirstCheck = 0.25;
 constexpr double kSecondCheck = 0.75;
-/// One halving brings the deviation bound of a near-circular piece within about a quarter of
-/// it, which shows most pieces within the tolerance; it is narrowed further only at the end,
-/// for a piece that may hold the path's largest deviation.
+/// The pieces of a deviation bound that reach beyond what is already settled are halved once
+/// at the fit, which brings them within about a quarter of the measure; the bound is narrowed
+/// further only at the end, for an arc that may hold the path's largest deviation.
 constexpr int kFitHalvings = 1;
 
 /// The first of the candidates that differs from `from`; none when every one meets it.
@@ -147,7 +147,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     // A deviation bounded within the settled one leaves every later comparison as the full
     // measure would, and the path's largest deviation with it; one bounded within the
     // tolerance waits, its quarter points, less their rounding, as what it is known to reach.
-    const double bound = CircleDeviationBound(c, arc.centre, arc.radius, tolerance, kFitHalvings);
+    const double bound = CircleDeviationBound(c, arc.centre, arc.radius, settled, kFitHalvings);
     if (bound <= settled) {
       deviation = settled;
     } else if (bound <= tolerance) {
