@@ -46,6 +46,12 @@ std::optional<Point2D> Arm(Point2D from, Point2D first, Point2D second) {
 
 double MapSplit(double t) { return kSplitScale * t + kSplitOffset; }
 
+/// The cubic's point at t, worked out from its power basis as EvalCubicSegment works it out,
+/// without the checks of an order and a parameter that a fit's fixed parameters never need.
+Point2D PointFromBasis(const host::PowerBasis& c, double t) {
+  return ((t * c.a3 + c.a2) * t + c.a1) * t + c.a0;
+}
+
 }  // namespace
 
 CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
@@ -107,25 +113,22 @@ namespace {
 Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double known,
                                      std::vector<CircleDeviationBounds>* pending) {
   const host::PowerBasis basis = host::CopyCubic(c);
-  const Result<Point2D> middle = EvalCubicSegment(c, &basis, kSplitMiddle, EvalOrder::kPoint);
-  if (!middle) return middle.code();
+  const Point2D middle = PointFromBasis(basis, kSplitMiddle);
   // The circle is tested at the quarter points before its angles are taken, which a piece that
   // strays from it never needs.
-  ThreePointArc arc = CircleFromThreePoints(c.p0, *middle, c.p3);
+  ThreePointArc arc = CircleFromThreePoints(c.p0, middle, c.p3);
   std::optional<ArcFit> none;
   if (arc.status != Code::kDone) return none;
   double checked = 0.0;
   for (double t : {kFirstCheck, kSecondCheck}) {
-    const Result<Point2D> point = EvalCubicSegment(c, &basis, t, EvalOrder::kPoint);
-    if (!point) return point.code();
-    const double off = std::fabs(arc.radius - BZ_Distptpt(*point, arc.centre));
+    const double off = std::fabs(arc.radius - BZ_Distptpt(PointFromBasis(basis, t), arc.centre));
     if (!(off <= tolerance)) return none;
     checked = std::max(checked, off);
   }
-  AddArcAngles(c.p0, *middle, c.p3, arc);
+  AddArcAngles(c.p0, middle, c.p3, arc);
   if (!(std::fabs(arc.sweep) <= kLargestSweep)) return none;
   // The arc of the fitted circle through the cubic's ends and middle.
-  const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, *middle, c.p3};
+  const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, middle, c.p3};
   for (double t : {0.0, 1.0}) {
     const Result<Point2D> along_curve = EvalCubicSegment(c, &basis, t, EvalOrder::kTangent);
     if (!along_curve) return along_curve.code();
