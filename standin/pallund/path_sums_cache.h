@@ -27,7 +27,16 @@ struct PathSums {
 };
 
 class PathSumsCache {
+  // Four ways to a set, so that a few paths built side by side never push each other out; sets
+  // enough that the paths of a sheet of a few thousand letters and their outlines stay kept
+  // from the reading to the writing of the picture.
+  static constexpr std::size_t kSetBits = 11;
+  static constexpr std::size_t kWays = 4;
+
  public:
+  /// The most paths whose sums are kept at once.
+  static constexpr std::size_t kCapacity = (std::size_t{1} << kSetBits) * kWays;
+
   /// The sums kept for a path; null when they are not kept.
   PathSums* Find(host::Handle path);
   /// The sums kept for a path, or fresh ones in place of those used longest ago. A reference
@@ -39,15 +48,12 @@ class PathSumsCache {
   }
 
  private:
-  // Four ways to a set, so that a few paths built side by side never push each other out.
-  static constexpr std::size_t kSetBits = 10;
-  static constexpr std::size_t kWays = 4;
   struct Entry {
     host::Handle path = host::kNoHandle;
     std::uint32_t used = 0;  // when it was last asked for
     PathSums sums;
   };
-  using Entries = std::array<Entry, (std::size_t{1} << kSetBits) * kWays>;
+  using Entries = std::array<Entry, kCapacity>;
 
   static std::size_t SetOf(host::Handle path) {
     constexpr std::uint32_t kSpread = 0x9E3779B9U;  // spreads consecutive handles over the sets

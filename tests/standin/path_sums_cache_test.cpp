@@ -49,7 +49,7 @@ TEST(PathSumsCacheTest, ManyPathsLeaveABoundedNumberKept) {
   int kept = 0;
   for (host::Handle path = 32; path < 32 + kPaths; ++path) kept += cache.Find(path) != nullptr;
   EXPECT_GT(kept, 1000);
-  EXPECT_LE(kept, 4096);
+  EXPECT_LE(static_cast<std::size_t>(kept), PathSumsCache::kCapacity);
   cache.Clear();
   EXPECT_EQ(cache.Find(32 + kPaths - 1), nullptr);
 }
