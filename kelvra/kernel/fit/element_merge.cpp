@@ -84,6 +84,9 @@ struct RoughCircle {
   Point2D centre;         // from the middle point
   double inner_sq = 0.0;  // nearer than this root misses; 0 where nothing can be nearer
   double outer_sq = 0.0;  // further than this root misses
+  /// True when both arms from the middle point have a direction (ArmsOf finds them): their
+  /// squared lengths are the ones it tests.
+  bool arms_found = false;
 };
 
 /// Rounding by which the rough circle and the fitted one (CircleFromArms) may tell a check's
@@ -115,7 +118,8 @@ std::optional<RoughCircle> RoughCircleThrough(Point2D s, Point2D through, Point2
   const double inner = radius - allowed;
   const double outer = radius + allowed;
   if (!std::isfinite(outer)) return std::nullopt;
-  return RoughCircle{centre, inner > 0.0 ? inner * inner : 0.0, outer * outer};
+  return RoughCircle{centre, inner > 0.0 ? inner * inner : 0.0, outer * outer,
+                     aa > kPointsMeetSq && bb > kPointsMeetSq};
 }
 
 /// True when the check lies off the circle by clearly more than the tolerance, so that the
@@ -125,6 +129,14 @@ bool ClearlyMisses(const RoughCircle& circle, Point2D through, Point2D check) {
   const double distance_sq = Dot2D(off, off);
   // NaN never misses.
   return distance_sq > circle.outer_sq || distance_sq < circle.inner_sq;
+}
+
+/// True when the circle clearly misses any of the checks.
+bool MissesAnyCheck(const std::optional<RoughCircle>& circle, Point2D through,
+                    std::span<const Point2D> checks) {
+  if (!circle) return false;
+  return std::any_of(checks.begin(), checks.end(),
+                     [&](Point2D check) { return ClearlyMisses(*circle, through, check); });
 }
 
 }  // namespace
@@ -163,19 +175,14 @@ bool EndReferencesRuleOutMerge(Point2D s, Point2D e, Point2D start_reference,
 namespace {
 
 /// The arc from s through `through` to e, when its circle passes within the tolerance of the
-/// `checks` and its end tangents keep the references.
+/// `checks` and its end tangents keep the references. The caller has found that the rough
+/// circle through the three points misses none of the checks clearly.
 std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms& arms,
                               std::span<const Point2D> checks, Point2D start_reference,
                               Point2D end_reference, double tolerance) {
   const Point2D u1 = arms.to_start;
   const Point2D u2 = arms.to_end;
   if (!(std::fabs(Cross2D(u1, u2)) > kArmCrossMin && Dot2D(u1, u2) < 0.0)) return std::nullopt;
-  // A check that the circle clearly misses settles the trial before the circle is fitted.
-  if (const std::optional<RoughCircle> rough = RoughCircleThrough(s, through, e, tolerance)) {
-    for (const Point2D& check : checks) {
-      if (ClearlyMisses(*rough, through, check)) return std::nullopt;
-    }
-  }
   // The circle is tested first: most trials fail there, before the angles are worth taking.
   ThreePointArc fit = CircleFromArms(s, through, e, u1, u2);
   if (fit.status != Code::kDone) return std::nullopt;
@@ -221,6 +228,17 @@ std::optional<Segment> TryLine(Point2D s, Point2D e, std::span<const Point2D> ch
     return std::nullopt;
   }
   return Line{s, e};
+}
+
+/// TryLine where the arc trial has failed before the end references were ruled on: a line
+/// that passes is still refused where they rule a merge out, as it would have been before its
+/// trial. Few lines pass, so the ruling is left until one does.
+std::optional<Segment> TryLineUnlessRuledOut(Point2D s, Point2D e, std::span<const Point2D> checks,
+                                             Point2D start_reference, Point2D end_reference,
+                                             double tolerance) {
+  std::optional<Segment> line = TryLine(s, e, checks, start_reference, end_reference, tolerance);
+  if (line && EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) return std::nullopt;
+  return line;
 }
 
 }  // namespace
@@ -272,18 +290,25 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   const Point2D start_reference = line_first ? *line_direction : *arc_tangent;
   const Point2D end_reference = line_first ? *arc_tangent : *line_direction;
 
+  const std::array arc_checks{line_middle, arc.middle};
+  const std::array line_checks{junction, arc.middle};
   if (EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) {
     return std::optional<Segment>{};
   }
-  const std::array arc_checks{line_middle, arc.middle};
-  if (const std::optional<Arms> arms = ArmsOf(s, junction, e)) {
-    if (auto merged =
-            TryArc(s, junction, e, *arms, arc_checks, start_reference, end_reference, tolerance)) {
-      return merged;
+  // A check that the circle through the ends and the joint clearly misses fails the arc before
+  // its arms are taken.
+  const bool arc_fails =
+      MissesAnyCheck(RoughCircleThrough(s, junction, e, tolerance), junction, arc_checks);
+  if (!arc_fails) {
+    const std::optional<Arms> arms = ArmsOf(s, junction, e);
+    if (arms) {
+      if (auto merged = TryArc(s, junction, e, *arms, arc_checks, start_reference, end_reference,
+                               tolerance)) {
+        return merged;
+      }
     }
   }
   if (!allow_line) return std::optional<Segment>{};
-  const std::array line_checks{junction, arc.middle};
   return TryLine(s, e, line_checks, start_reference, end_reference, tolerance);
 }
 
@@ -317,14 +342,21 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   const Point2D blend = h * (a.middle + b.middle) * kMiddle + (1.0 - h) * junction;
   const Point2D s = a.start;
   const Point2D e = b.end;
+  const std::array checks{a.middle, b.middle, junction};
+  const std::array line_checks{a.middle, junction, b.middle};
+  // A check that the circle through the ends and the blend clearly misses fails the arc before
+  // its arms are taken, and leaves the line; only arms without a direction would have ended the
+  // trial first.
+  const std::optional<RoughCircle> rough = RoughCircleThrough(s, blend, e, tolerance);
+  if (rough && rough->arms_found && MissesAnyCheck(rough, blend, checks)) {
+    if (!allow_line) return std::optional<Segment>{};
+    return TryLineUnlessRuledOut(s, e, line_checks, *ta0, *tb1, tolerance);
+  }
   const std::optional<Arms> arms = ArmsOf(s, blend, e);
   if (!arms) return Code::kDegenerate;
   if (EndReferencesRuleOutMerge(s, e, *ta0, *tb1)) return std::optional<Segment>{};
-
-  const std::array checks{a.middle, b.middle, junction};
   if (auto merged = TryArc(s, blend, e, *arms, checks, *ta0, *tb1, tolerance)) return merged;
   if (!allow_line) return std::optional<Segment>{};
-  const std::array line_checks{a.middle, junction, b.middle};
   return TryLine(s, e, line_checks, *ta0, *tb1, tolerance);
 }
 

@@ -229,6 +229,28 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
   EXPECT_LT(merges, 8000);
 }
 
+TEST(MergeElementPair, ArcsWhoseBlendMeetsAnEndStayDegenerateWhereTheCircleMisses) {
+  // A first arc of a tiny chord that the second continues: the blend point lies at the joint,
+  // within meeting distance of the start, so the arms have no direction. That fails the trial
+  // even where the circle through the points clearly misses a check, which alone would only
+  // refuse the arc and try the line.
+  int missed = 0;
+  for (int i = 0; i < 40; ++i) {
+    const double turn = (i % 2 == 0 ? 1.0 : -1.0) * (0.05 + 0.005 * i);
+    const Point2D start{1.0 + 0.1 * i, 2.0};
+    const Arc tiny = ArcFrom(start, start + Polar(1e-6, 0.3 * i), turn);
+    const Point2D inward = (tiny.centre - tiny.end) / host::PointDistance(tiny.centre, tiny.end);
+    const Arc next = ArcFrom(tiny.end, tiny.end + inward * (0.3 + 0.01 * i), 30.0 * turn);
+    const double tolerance = i % 3 == 0 ? 1e-6 : 1e-4;
+    if (CircleClearlyMissesCheck(tiny.start, tiny.end, next.end, next.middle, tolerance)) ++missed;
+    for (const bool allow_line : {false, true}) {
+      const MergeResult merged = MergeArcs(tiny, next, tolerance, allow_line);
+      EXPECT_EQ(merged.code(), Code::kDegenerate) << i;
+    }
+  }
+  EXPECT_GT(missed, 10);
+}
+
 TEST(MergeElementPair, EndReferencesRuleOutOnlyWhatNoArcOrLineKeeps) {
   // Arcs through two points, of every sweep either way (a line at none), and references turned
   // from their end tangents: by up to the 5 degrees each may turn they never rule the merge out;
