@@ -214,31 +214,32 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms&
   return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);
 }
 
-/// The line from s to e, when the `checks` lie within the tolerance of it and its direction
+/// True when the `checks` lie within the tolerance of the line from s to e and its direction
 /// keeps both references.
-std::optional<Segment> TryLine(Point2D s, Point2D e, std::span<const Point2D> checks,
-                               Point2D start_reference, Point2D end_reference, double tolerance) {
+bool LineKeeps(Point2D s, Point2D e, std::span<const Point2D> checks, Point2D start_reference,
+               Point2D end_reference, double tolerance) {
   for (const Point2D& check : checks) {
-    if (ProjectPointOnSegment(check, s, e).distance > tolerance) return std::nullopt;
+    if (ProjectPointOnSegment(check, s, e).distance > tolerance) return false;
   }
   const Result<Point2D> direction = UnitVectorBetween(s, e);
-  if (!direction) return std::nullopt;
-  if (!(std::fabs(TurnAngle(*direction, start_reference)) < kTangentTolerance &&
-        std::fabs(TurnAngle(*direction, end_reference)) < kTangentTolerance)) {
-    return std::nullopt;
-  }
-  return Line{s, e};
+  if (!direction) return false;
+  return std::fabs(TurnAngle(*direction, start_reference)) < kTangentTolerance &&
+         std::fabs(TurnAngle(*direction, end_reference)) < kTangentTolerance;
 }
 
-/// TryLine where the arc trial has failed before the end references were ruled on: a line
+/// The line from s to e where LineKeeps, else none.
+MergeResult LineOrNone(bool keeps, Point2D s, Point2D e) {
+  if (!keeps) return std::optional<Segment>{};
+  return std::optional<Segment>{Line{s, e}};
+}
+
+/// LineKeeps where the arc trial has failed before the end references were ruled on: a line
 /// that passes is still refused where they rule a merge out, as it would have been before its
 /// trial. Few lines pass, so the ruling is left until one does.
-std::optional<Segment> TryLineUnlessRuledOut(Point2D s, Point2D e, std::span<const Point2D> checks,
-                                             Point2D start_reference, Point2D end_reference,
-                                             double tolerance) {
-  std::optional<Segment> line = TryLine(s, e, checks, start_reference, end_reference, tolerance);
-  if (line && EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) return std::nullopt;
-  return line;
+bool LineKeepsUnlessRuledOut(Point2D s, Point2D e, std::span<const Point2D> checks,
+                             Point2D start_reference, Point2D end_reference, double tolerance) {
+  return LineKeeps(s, e, checks, start_reference, end_reference, tolerance) &&
+         !EndReferencesRuleOutMerge(s, e, start_reference, end_reference);
 }
 
 }  // namespace
@@ -309,7 +310,7 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
     }
   }
   if (!allow_line) return std::optional<Segment>{};
-  return TryLine(s, e, line_checks, start_reference, end_reference, tolerance);
+  return LineOrNone(LineKeeps(s, e, line_checks, start_reference, end_reference, tolerance), s, e);
 }
 
 MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line,
@@ -350,14 +351,14 @@ MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_l
   const std::optional<RoughCircle> rough = RoughCircleThrough(s, blend, e, tolerance);
   if (rough && rough->arms_found && MissesAnyCheck(rough, blend, checks)) {
     if (!allow_line) return std::optional<Segment>{};
-    return TryLineUnlessRuledOut(s, e, line_checks, *ta0, *tb1, tolerance);
+    return LineOrNone(LineKeepsUnlessRuledOut(s, e, line_checks, *ta0, *tb1, tolerance), s, e);
   }
   const std::optional<Arms> arms = ArmsOf(s, blend, e);
   if (!arms) return Code::kDegenerate;
   if (EndReferencesRuleOutMerge(s, e, *ta0, *tb1)) return std::optional<Segment>{};
   if (auto merged = TryArc(s, blend, e, *arms, checks, *ta0, *tb1, tolerance)) return merged;
   if (!allow_line) return std::optional<Segment>{};
-  return TryLine(s, e, line_checks, *ta0, *tb1, tolerance);
+  return LineOrNone(LineKeeps(s, e, line_checks, *ta0, *tb1, tolerance), s, e);
 }
 
 MergeResult MergeElementPair(const Segment& a, const Segment& b, double tolerance, bool allow_line,
