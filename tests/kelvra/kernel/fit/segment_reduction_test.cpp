@@ -35,9 +35,9 @@ PathRecord TwoArcs(double sweep) { return TestPath({1, 0}).Arc({0, 0}, sweep).Ar
 
 TEST(ReduceSegments, WorkedCases) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     PathRecord path;
-    std::int32_t elements;
+    std::int32_t elements = 0;
   };
   const Case cases[] = {
       {"three collinear unit lines", TestPath({0, 0}).Lines({{1, 0}, {2, 0}, {3, 0}}), 1},
@@ -207,7 +207,8 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
     const ArcEndTangents reversed_tangents = MergeTangentsOf(reversed);
     struct Pair {
       Segment a, b;
-      const ArcEndTangents *ta, *tb;
+      const ArcEndTangents* ta = nullptr;
+      const ArcEndTangents* tb = nullptr;
     };
     const Pair pairs[] = {{arc, next, &arc_tangents, &next_tangents},
                           {arc, line, &arc_tangents, nullptr},
