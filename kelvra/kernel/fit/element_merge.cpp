@@ -99,8 +99,10 @@ constexpr double kRoughCircleRounding = 1e-8;
 
 /// None where the angle at `through` is not clearly less than a straight one: its sine must be
 /// at least the arms' smallest cross product, kArmCrossMin.
-std::optional<RoughCircle> RoughCircleThrough(Point2D s, Point2D through, Point2D e,
-                                              double tolerance) {
+[[gnu::always_inline]] inline std::optional<RoughCircle> RoughCircleThrough(Point2D s,
+                                                                            Point2D through,
+                                                                            Point2D e,
+                                                                            double tolerance) {
   // The circle through the origin and the points a and b has its centre c at
   // 2 c = (|a|^2 b.y - |b|^2 a.y, |b|^2 a.x - |a|^2 b.x) / (a x b).
   const Point2D a = s - through;
@@ -132,8 +134,9 @@ bool ClearlyMisses(const RoughCircle& circle, Point2D through, Point2D check) {
 }
 
 /// True when the circle clearly misses any of the checks.
-bool MissesAnyCheck(const std::optional<RoughCircle>& circle, Point2D through,
-                    std::span<const Point2D> checks) {
+[[gnu::always_inline]] inline bool MissesAnyCheck(const std::optional<RoughCircle>& circle,
+                                                  Point2D through,
+                                                  std::span<const Point2D> checks) {
   if (!circle) return false;
   return std::any_of(checks.begin(), checks.end(),
                      [&](Point2D check) { return ClearlyMisses(*circle, through, check); });
