@@ -148,6 +148,27 @@ double LargestDistanceAlong(const Cubic& curve, const Distance& distance) {
   return deviation_detail::RefineWorst(at, deviation_detail::SampleEvenly(sample));
 }
 
+namespace deviation_detail {
+
+/// The refinement of DistanceStaysWithin, once the even samples `found` lie within the
+/// tolerance: its answer. `at(t)` is the distance at the curve's point t.
+template <class At>
+bool RefinedStaysWithin(const Cubic& curve, const At& at, const EvenSamples& found,
+                        double tolerance, double leap) {
+  // A later value lies within the bracket's reach of a measured one, which the curve covers at
+  // no more than its speed; the rounding of both points and of their distances comes on top.
+  const double speed = SpeedBound(curve);
+  const double rise = leap + 2.0 * PointRounding(curve);
+  const auto settled = [&](double best, double reach) {
+    // A NaN value never counts as the largest, as in the full refinement.
+    const double largest = std::max(found.largest, best);
+    return largest > tolerance || largest + speed * reach + rise <= tolerance;
+  };
+  return RefineWorst(at, found, settled) <= tolerance;
+}
+
+}  // namespace deviation_detail
+
 /// LargestDistanceAlong(curve, distance) <= tolerance, the same answer for less work: when the
 /// worst of the even samples already lies beyond the tolerance, the refined peak, never below
 /// it, is not looked for. Every sample is still taken, as the worst is the one that the full
@@ -162,16 +183,7 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
   const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
   const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
   if (found.largest > tolerance) return false;
-  // A later value lies within the bracket's reach of a measured one, which the curve covers at
-  // no more than its speed; the rounding of both points and of their distances comes on top.
-  const double speed = SpeedBound(curve);
-  const double rise = leap + 2.0 * deviation_detail::PointRounding(curve);
-  const auto settled = [&](double best, double reach) {
-    // A NaN value never counts as the largest, as in the full refinement.
-    const double largest = std::max(found.largest, best);
-    return largest > tolerance || largest + speed * reach + rise <= tolerance;
-  };
-  return deviation_detail::RefineWorst(at, found, settled) <= tolerance;
+  return deviation_detail::RefinedStaysWithin(curve, at, found, tolerance, leap);
 }
 
 /// The largest distance of the cubic from the circle about `centre` with `radius`.

@@ -1,10 +1,12 @@
 #include "kelvra/kernel/fit/refit_curves.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <span>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/fit/arc_bracket.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_through_point.h"
 #include "kelvra/kernel/fit/run_clearance.h"
@@ -26,16 +28,38 @@ constexpr double kFirstSample = 0.01;
 constexpr double kLastSample = 0.99;
 
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
-/// cubic that passes at the samples can still swing away between them.
+/// cubic that passes at the samples can still swing away between them. This is
+/// DistanceStaysWithin of the distance to the run, with one more way to settle it before the
+/// worst sample is refined: where the arc that answers at the worst sample holds the cubic
+/// within the tolerance between it and both its neighbours. The distance to the run is never
+/// more than that to one of its elements, so no point that the refinement would measure can
+/// lie beyond the tolerance, and it would answer yes too.
 Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
                                std::span<const NearestSearchEntry> search, double tolerance) {
+  using namespace deviation_detail;
   const Result<RunDistance> distance = RunDistance::Of(run, search);
   if (!distance) return distance.code();
   std::int32_t last_nearest = 0;
   double leap = 0.0;
   for (const NearestSearchEntry& entry : search) leap = std::max(leap, entry.leap);
-  return DistanceStaysWithin(
-      cubic, [&](Point2D point) { return (*distance)(point, last_nearest); }, tolerance, leap);
+  const auto measure = [&](Point2D point) { return (*distance)(point, last_nearest); };
+  std::array<std::int32_t, kSamples + 1> answered{};
+  const EvenSamples found = SampleEvenly([&](int i) {
+    const double value = measure(SamplePoint(cubic, i));
+    answered[static_cast<std::size_t>(i)] = last_nearest;
+    return value;
+  });
+  // A NaN sample fails the refinement too.
+  if (!(found.largest <= tolerance)) return false;
+  const auto element = static_cast<std::size_t>(answered[static_cast<std::size_t>(found.worst)]);
+  if (const Arc* arc = run[element].arc()) {
+    if (ArcHoldsCubicBetweenSamples(cubic, *arc, search[element], std::max(found.worst - 1, 0),
+                                    std::min(found.worst + 1, kSamples), tolerance)) {
+      return true;
+    }
+  }
+  return RefinedStaysWithin(
+      cubic, [&](double t) { return measure(cubic.At(t)); }, found, tolerance, leap);
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.
