@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <span>
 
@@ -27,6 +28,28 @@ constexpr int kShortSamples = 2;
 constexpr double kFirstSample = 0.01;
 constexpr double kLastSample = 0.99;
 
+/// Coordinates below this size square to finite numbers, so a distance measured between finite
+/// points and elements of such coordinates is never NaN.
+constexpr double kModerate = 1e150;
+
+bool IsModerate(Point2D p) { return std::fabs(p.x) < kModerate && std::fabs(p.y) < kModerate; }
+
+bool IsModerate(const Cubic& cubic) {
+  return IsModerate(cubic.p0) && IsModerate(cubic.p1) && IsModerate(cubic.p2) &&
+         IsModerate(cubic.p3);
+}
+
+/// Whether every element of the run is moderate: its search box, which holds its nodes, and an
+/// arc's centre and radius.
+bool AllModerate(std::span<const Segment> run, std::span<const NearestSearchEntry> search) {
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (!IsModerate(search[i].box.min) || !IsModerate(search[i].box.max)) return false;
+    const Arc* arc = run[i].arc();
+    if (arc && !(IsModerate(arc->centre) && std::fabs(arc->radius) < kModerate)) return false;
+  }
+  return true;
+}
+
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them. This is
 /// DistanceStaysWithin of the distance to the run, with one more way to settle it before the
@@ -43,12 +66,18 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
   double leap = 0.0;
   for (const NearestSearchEntry& entry : search) leap = std::max(leap, entry.leap);
   const auto measure = [&](Point2D point) { return (*distance)(point, last_nearest); };
+  std::array<double, kSamples + 1> values{};
   std::array<std::int32_t, kSamples + 1> answered{};
-  const EvenSamples found = SampleEvenly([&](int i) {
-    const double value = measure(SamplePoint(cubic, i));
-    answered[static_cast<std::size_t>(i)] = last_nearest;
-    return value;
-  });
+  const bool measurable = IsModerate(cubic) && AllModerate(run, search);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = measure(SamplePoint(cubic, static_cast<int>(i)));
+    answered[i] = last_nearest;
+    // Where no distance can be NaN, the worst sample lies beyond the tolerance as soon as one
+    // does, and the answer is no whatever the rest.
+    if (measurable && values[i] > tolerance) return false;
+  }
+  const EvenSamples found =
+      SampleEvenly([&](int i) { return values[static_cast<std::size_t>(i)]; });
   // A NaN sample fails the refinement too.
   if (!(found.largest <= tolerance)) return false;
   const auto element = static_cast<std::size_t>(answered[static_cast<std::size_t>(found.worst)]);

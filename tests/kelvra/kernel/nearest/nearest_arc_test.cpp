@@ -268,6 +268,46 @@ TEST(DistanceToLineArcRun, ASegmentThatIsNotANumberCountsAsInTheFullScan) {
   }
 }
 
+// The refit stops at the first sample beyond its tolerance only where no later sample can be
+// NaN: finite points and elements, their coordinates, centres and radii below 1e150.
+TEST(DistanceToLineArcRun, ModerateRunsNeverMeasureNaN) {
+  constexpr double kBig = 9e149;
+  const Point2D huge{kBig, -kBig};
+  const auto arc = [](Point2D centre, double radius, double start, double sweep) {
+    const auto at = [&](double angle) { return centre + OnUnitCircle(angle) * radius; };
+    return Segment(
+        Arc{centre, radius, start, sweep, at(start), at(start + 0.5 * sweep), at(start + sweep)});
+  };
+  const std::vector<Segment> kinds = {
+      Line{{1, 1}, {1, 1}},
+      Line{huge, -huge},
+      Line{{0, 0}, {1e-300, 0}},
+      arc({0, 0}, 1.0, 0.5, 1.0),
+      arc({0, 0}, 0.0, 0.0, 1.0),
+      arc({2, 0}, 1.0, 0.3, 0.0),
+      arc({0, 0}, 1.0, -1.0, 2.0 * kPi),
+      arc(huge, kBig, 2.0, 1e-140),
+      arc({0, 0}, kBig, -3.0, 4.0),
+  };
+  const std::vector<Point2D> probes = {
+      {0, 0}, {1, 1}, huge, -huge, {kBig, kBig}, {2, 0}, {1e-300, 1e-300}, OnUnitCircle(1.0)};
+  for (std::size_t a = 0; a < kinds.size(); ++a) {
+    for (std::size_t b = 0; b < kinds.size(); ++b) {
+      const std::vector<Segment> run = {kinds[a], kinds[b]};
+      const std::vector<NearestSearchEntry> entries = {MakeNearestSearchEntry(run[0]),
+                                                       MakeNearestSearchEntry(run[1])};
+      for (const Point2D& probe : probes) {
+        for (std::int32_t hint = 0; hint < 2; ++hint) {
+          std::int32_t nearest = hint;
+          const Result<double> distance = DistanceToLineArcRun(probe, run, entries, nearest);
+          ASSERT_TRUE(distance);
+          EXPECT_FALSE(std::isnan(*distance)) << a << " " << b << " at " << probe.x;
+        }
+      }
+    }
+  }
+}
+
 TEST(DistanceToLineArcRun, CubicsAndMismatchedEntriesAreRefused) {
   const std::vector<Segment> with_cubic =
       *ReadSegments(TestPath({0, 0}).Line({1, 0}).Cubic({2, 0}, {3, 1}, {3, 2}));
