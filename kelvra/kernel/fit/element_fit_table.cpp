@@ -31,6 +31,9 @@ constexpr double kSnapToEnd = 0.75;
 /// Neighbouring tangents within 20 degrees are averaged into the run's end tangents.
 constexpr double kSmoothingTurn = 0.34906585;
 
+/// A leap is never negative: this marks one not yet worked out.
+constexpr double kUnmadeLeap = -1.0;
+
 /// Below this many elements, walking every reach for each run costs less than indexing them.
 constexpr std::size_t kIndexedReaches = 1024;
 
@@ -147,13 +150,22 @@ std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wa
   for (std::size_t i = first; i < first + size; ++i) {
     if (made_[i] >= wanted) continue;
     if (made_[i] == Made::kNothing) search_[i] = MakeArcDirectionEntry(segments[i]);
-    if (wanted == Made::kAll) {
-      search_[i].box = NearestSearchBox(segments[i]);
-      search_[i].leap = DistanceLeap(segments[i]);
-    }
+    if (wanted == Made::kAll) search_[i].box = NearestSearchBox(segments[i]);
     made_[i] = wanted;
   }
   return std::span<const NearestSearchEntry>(search_).subspan(first, size);
+}
+
+double ElementFitTable::RunLeap(FitRun run) const {
+  if (leaps_.size() != segments.size()) leaps_.assign(segments.size(), kUnmadeLeap);
+  double leap = 0.0;
+  const auto first = static_cast<std::size_t>(run.first);
+  const auto size = static_cast<std::size_t>(run.size());
+  for (std::size_t i = first; i < first + size; ++i) {
+    if (leaps_[i] == kUnmadeLeap) leaps_[i] = DistanceLeap(segments[i]);
+    leap = std::max(leap, leaps_[i]);
+  }
+  return leap;
 }
 
 host::Box2D ReachOf(const Segment& element) {

@@ -49,6 +49,10 @@ struct ElementFitTable {
   /// their samples before the distance is measured along them, so each element's entry is made
   /// when a run that holds it first needs it, and kept.
   std::span<const NearestSearchEntry> SearchEntries(FitRun run) const;
+  /// The largest DistanceLeap of the run's elements, in their order from 0; each element's is
+  /// worked out when a run that holds it first needs it, and kept. SearchEntries leaves the
+  /// entries' own leaps empty, as only a refinement along the run reads them.
+  double RunLeap(FitRun run) const;
   /// The same entries with at least their directions, which the walks to a run's samples need;
   /// their boxes are made when SearchEntries asks for them.
   std::span<const NearestSearchEntry> DirectionEntries(FitRun run) const;
@@ -84,6 +88,7 @@ struct ElementFitTable {
 
   mutable std::vector<NearestSearchEntry> search_;
   mutable std::vector<Made> made_;
+  mutable std::vector<double> leaps_;  // kUnmadeLeap until first needed
   mutable std::vector<host::Box2D> reaches_;
   mutable std::optional<BoxIndex> reach_index_;
   mutable bool reaches_unindexed_ = false;  // short, or some reach is not finite: walked instead

@@ -57,14 +57,16 @@ bool AllModerate(std::span<const Segment> run, std::span<const NearestSearchEntr
 /// within the tolerance between it and both its neighbours. The distance to the run is never
 /// more than that to one of its elements, so no point that the refinement would measure can
 /// lie beyond the tolerance, and it would answer yes too.
-Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
-                               std::span<const NearestSearchEntry> search, double tolerance) {
+Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table, FitRun range,
+                               double tolerance) {
   using namespace deviation_detail;
+  const std::span<const Segment> run =
+      std::span<const Segment>(table.segments)
+          .subspan(static_cast<std::size_t>(range.first), static_cast<std::size_t>(range.size()));
+  const std::span<const NearestSearchEntry> search = table.SearchEntries(range);
   const Result<RunDistance> distance = RunDistance::Of(run, search);
   if (!distance) return distance.code();
   std::int32_t last_nearest = 0;
-  double leap = 0.0;
-  for (const NearestSearchEntry& entry : search) leap = std::max(leap, entry.leap);
   const auto measure = [&](Point2D point) { return (*distance)(point, last_nearest); };
   std::array<double, kSamples + 1> values{};
   std::array<std::int32_t, kSamples + 1> answered{};
@@ -88,7 +90,8 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, std::span<const Segment> run,
     }
   }
   return RefinedStaysWithin(
-      cubic, [&](double t) { return measure(cubic.At(t)); }, found, tolerance, leap);
+      cubic, [&](double t) { return measure(cubic.At(t)); }, found, tolerance,
+      table.RunLeap(range));
 }
 
 /// True when every sample of the cubic lies within the tolerance of the run.
@@ -113,7 +116,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       if (!(*distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, segments, table.SearchEntries(run), tolerance);
+  return CubicStaysNearRun(cubic, table, run, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
