@@ -37,12 +37,12 @@ bool ArcHoldsCubicBetweenSamples(const host::Cubic& cubic, const Arc& arc,
   const double sin_half = std::sqrt(std::max(0.0, 1.0 - cos_half * cos_half));
   const Point2D middle = entry.middle_direction;
   const double h = 1.0 / kSamples;
-  // Between two samples the cubic keeps within h^2 max|C''| / 8 of the chord through them, and
-  // moves by at most its speed bound over h; C'' is largest at an end.
-  const double bend = 6.0 * std::max(host::Length(cubic.p0 - 2.0 * cubic.p1 + cubic.p2),
-                                     host::Length(cubic.p1 - 2.0 * cubic.p2 + cubic.p3));
-  const double speed = SpeedBound(cubic);
-  const double gap = bend * h * h / 8.0;
+  // C'' runs linearly from one end's value to the other's.
+  const Point2D bend_start = 6.0 * (cubic.p0 - 2.0 * cubic.p1 + cubic.p2);
+  const Point2D bend_end = 6.0 * (cubic.p1 - 2.0 * cubic.p2 + cubic.p3);
+  const auto bend_at = [&](double t) {
+    return host::Length((1.0 - t) * bend_start + t * bend_end);
+  };
   const double size = std::max({std::fabs(arc.centre.x), std::fabs(arc.centre.y), arc.radius});
   const double rounding = 2.0 * deviation_detail::PointRounding(cubic) +
                           4.0 * kRoundingShare * (1.0 + size + arc.radius);
@@ -61,6 +61,14 @@ bool ArcHoldsCubicBetweenSamples(const host::Cubic& cubic, const Arc& arc,
   SeenFromCentre before = seen(low);
   for (int i = low + 1; i <= high; ++i) {
     const SeenFromCentre after = seen(i);
+    // Over the step, |C''| is at most its larger value at the two ends, so the cubic keeps
+    // within h^2 max|C''| / 8 of the chord through the samples, and its speed stays within
+    // h max|C''| / 2 of the speed halfway.
+    const double from = static_cast<double>(i - 1) / kSamples;
+    const double to = static_cast<double>(i) / kSamples;
+    const double bend = std::max(bend_at(from), bend_at(to));
+    const double gap = bend * h * h / 8.0;
+    const double speed = host::Length(cubic.DerivativeAt(0.5 * (from + to))) + bend * h / 2.0;
     // Both samples far enough inside the shrunk sector keep the chord, and the cubic within
     // `gap` of it, inside the sector.
     for (const SeenFromCentre& s : {before, after}) {
