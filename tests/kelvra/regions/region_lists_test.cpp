@@ -247,6 +247,47 @@ TEST(JoinContourList, OneShortFormPathThroughEveryPiece) {
   EXPECT_EQ(CodesOf(*long_chain.front()->path), (std::vector<int>{8, 1, 8, 1, 8, 1}));
 }
 
+TEST(JoinContourList, KeepsTheAreaOfItsPiecesToTheLastBit) {
+  // Loops are measured after the join: the area must be the very sum over the pieces, also
+  // where a piece starts a little off the end before it (its start slot is dropped by the short
+  // form's join) and for arcs, whose share depends on the running point.
+  constexpr double kOff = 3e-9;
+  struct Case {
+    const char* name;
+    std::vector<PathRecord> pieces;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"lines and an arc",
+                   {TestPath({0, 0}).Line({2, 0}).Arc({2, 1}, M_PI / 2),
+                    TestPath({3, 1}).Line({1.5, 3}).Line({0, 0})}});
+  cases.push_back({"arc pieces meeting off their ends",
+                   {TestPath({0, 0}).Arc({1, 0.1}, -2.5), TestPath({2 + kOff, 0.3}).Line({1, 2}),
+                    TestPath({1 - kOff, 2 + kOff}).Arc({0.3, 1.2}, 1.3).Line({0, 0})}});
+  cases.push_back({"cubics and arcs",
+                   {TestPath({0, 0}).Cubic({1, -1}, {2, 1}, {3, 0}),
+                    TestPath({3, kOff}).Arc({3, 1}, M_PI).Cubic({2, 3}, {1, 1}, {0, 2}),
+                    TestPath({0, 2}).Arc({0, 1}, 3.0).Line({0, 0})}});
+  for (const bool long_form : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (long_form ? ", long form" : ", short form"));
+      std::vector<PathRecord> pieces = c.pieces;
+      if (long_form) {
+        for (PathRecord& piece : pieces) ASSERT_EQ(short2long(piece), Code::kDone);
+      }
+      ContourList contours = ChainOf(std::move(pieces));
+      const Result<ContourMeasure> before = ContourArea(contours);
+      ASSERT_TRUE(before.ok());
+      ASSERT_GT(std::fabs(before->area), 0.5);
+      ASSERT_EQ(JoinContourList(contours), Code::kDone);
+      ASSERT_EQ(contours.size(), 1u);
+      const Result<ContourMeasure> after = ContourArea(contours);
+      ASSERT_TRUE(after.ok());
+      EXPECT_EQ(after->area, before->area);
+      EXPECT_EQ(after->orientation, before->orientation);
+    }
+  }
+}
+
 TEST(RemoveZeroLengthElements, DropsShortElementsAndSaysWhatIsLeft) {
   constexpr double kTolerance = 1e-4;
   PathRecord path = TestPath({0, 0})

@@ -227,6 +227,11 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
   if (const Code code = MovePathEnd(*last->path, first->path->points.front()); Failed(code)) {
     return code;
   }
+  // The loop is measured once joined, over one list of its elements: the join only runs the
+  // pieces' elements on in order, and each element's share of the area takes the running point
+  // and its points after its start, so that the sum is the one over the pieces. A join that
+  // fails leaves the pieces as they were, to be measured as they stand.
+  const Code joined = JoinContourList(pieces, progress);
   const Result<ContourMeasure> measure = ContourArea(pieces);
   if (!measure.ok()) return measure.code();
   const double area = measure->area;
@@ -234,7 +239,7 @@ Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tole
       std::fabs(area) <= kLoopAreaTolerances * tolerance * tolerance) {
     return std::unique_ptr<RegionRecord>();
   }
-  if (const Code code = JoinContourList(pieces, progress); Failed(code)) return code;
+  if (Failed(joined)) return joined;
   std::unique_ptr<RegionRecord> region = RegionOf(std::move(pieces), false);
   region->area = area;
   return region;

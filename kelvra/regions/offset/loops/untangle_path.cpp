@@ -84,10 +84,13 @@ Code FinishLoops(RegionList& loops, const Progress& progress) {
     if (const Code code = MovePathEnd(*last->path, first->path->points.front()); Failed(code)) {
       return code;
     }
+    // Measured once joined: the join runs the contours' elements on in order, which gives the
+    // area over them. A join that fails leaves them as they were.
+    const Code joined = JoinContourList(loop->contours, progress);
     const Result<ContourMeasure> measure = ContourArea(loop->contours);
     if (!measure.ok()) return measure.code();
     loop->area = measure->area;
-    if (const Code code = JoinContourList(loop->contours, progress); Failed(code)) return code;
+    if (Failed(joined)) return joined;
   }
   return Code::kDone;
 }
