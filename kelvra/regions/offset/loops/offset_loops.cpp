@@ -41,13 +41,37 @@ Point2D OffsetNormal(Point2D tangent, OffsetSide side) {
   return IsRightSide(side) ? Point2D{tangent.y, -tangent.x} : Point2D{-tangent.y, tangent.x};
 }
 
+/// The tangent of the path at a position, read from the path's listed elements as EvalPathAt
+/// reads it from the path, which must be valid; EvalPathAt itself where the position's element
+/// is not listed, the parameter lies outside the window, or the tangent there has no direction.
+Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
+                          PathPosition at) {
+  if (elements.empty() || !evaluation_detail::InParameterWindow(at.t)) {
+    return EvalPathAt(path, at, EvalOrder::kTangent);
+  }
+  const auto found = std::lower_bound(
+      elements.begin(), elements.end(), at.slot,
+      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  if (found == elements.end() || found->slot != at.slot) {
+    return EvalPathAt(path, at, EvalOrder::kTangent);
+  }
+  Result<Point2D> tangent =
+      EvalSegment(SegmentOf(*found), std::clamp(at.t, 0.0, 1.0), EvalOrder::kTangent);
+  if (tangent.code() != Code::kDegenerate) return tangent;
+  return EvalPathAt(path, at, EvalOrder::kTangent);
+}
+
 /// How far the path at the record's passage runs toward the offset side of the other passage.
-Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, OffsetSide side) {
-  const Result<Point2D> own = EvalPathAt(path, record.position_a(), EvalOrder::kTangent);
+Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elements,
+                      const CrossingRecord& record, OffsetSide side) {
+  const Result<Point2D> own = TangentAt(path, elements, record.position_a());
   if (!own.ok()) return own.code();
-  const Result<Point2D> other = EvalPathAt(path, record.position_b(), EvalOrder::kTangent);
+  const Result<Point2D> other = TangentAt(path, elements, record.position_b());
   if (!other.ok()) return other.code();
   return Dot2D(OffsetNormal(*other, side), *own);
+}
+Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, OffsetSide side) {
+  return TurnAt(path, {}, record, side);
 }
 
 /// The true self-crossings of the contour, thinned by the distance, once the cubics that change
@@ -434,7 +458,9 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   const PathRecord& path = *contour.path;
-  if (const Code code = MarkCrossingTurns(path, side, list); Failed(code)) return code;
+  if (const Code code = MarkCrossingTurns(path, crossings->elements, side, list); Failed(code)) {
+    return code;
+  }
 
   std::unique_ptr<RegionRecord> stretch;
   if (open) {
@@ -484,10 +510,17 @@ Code AppendPathAsContour(PathRecord path, ContourList& contours) {
 }
 
 Code MarkCrossingTurns(const PathRecord& path, OffsetSide side, CrossingList& crossings) {
+  return MarkCrossingTurns(path, {}, side, crossings);
+}
+
+Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
+                       OffsetSide side, CrossingList& crossings) {
+  // The path is the same for every record: an invalid one is left to the evaluation to refuse.
+  if (PathIsInvalid(path)) elements = {};
   for (CrossingRecord* record : crossings) record->loop_word = 0;
   for (CrossingRecord* record : crossings) {
     if (Sense(*record) != 0 || !record->twin) continue;
-    const Result<double> turn = TurnAt(path, *record, side);
+    const Result<double> turn = TurnAt(path, elements, *record, side);
     if (!turn.ok()) return turn.code();
     const bool to_side = *turn > kTurnThreshold;
     record->loop_word = to_side ? kTurnsToSide : kTurnsAway;

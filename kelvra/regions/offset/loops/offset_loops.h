@@ -9,8 +9,10 @@
 // the path, for a growing offset whose two-sided result came out too small.
 
 #include <cstdint>
+#include <span>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -85,6 +87,9 @@ Code AppendPathAsContour(PathRecord path, ContourList& contours);
 /// and its twin kTurnsAway when the record's passage crosses its twin's toward the twin's
 /// offset side, else the other way round. Failures of the evaluation pass up.
 Code MarkCrossingTurns(const PathRecord& path, OffsetSide side, CrossingList& crossings);
+/// The same, the tangents read from the path's elements as ListElements gives them.
+Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
+                       OffsetSide side, CrossingList& crossings);
 
 /// Classes the simple loops of a list with twins (records whose next record is their twin) and
 /// frees the records of class kNone.

@@ -14,6 +14,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/loops/offset_loops.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -645,6 +646,40 @@ TEST_F(LetterLoopsTest, ResolvedOffsetsOfLettersLieAtTheirDistance) {
       }
     }
   }
+}
+
+TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
+  // The turn at every crossing of the letters' raw offsets, on both sides and at distances
+  // that give many loops: reading the tangents from the listed elements must mark each
+  // passage as reading them from the path does.
+  const std::vector<LetterContour> contours = LetterContours("Sg&8", "DejaVu Sans", 1e-4);
+  ASSERT_GT(contours.size(), 4u);
+  std::size_t marked = 0;
+  for (const double distance : {0.03, 0.08, 0.2}) {
+    for (const LetterContour& contour : contours) {
+      for (const OffsetSide side : {OffsetSide::kLeft, OffsetSide::kRight}) {
+        ContourList raw =
+            ContoursOf(RawOffset(LongFormOf(contour), side, distance, CornerMode::kRound, 1e-4));
+        PathRecord& path = *raw.front()->path;
+        Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(path);
+        ASSERT_TRUE(elements.ok());
+        Result<CrossingList> crossings = FindRealSelfCrossings(raw.front(), 1e-8, *elements);
+        ASSERT_TRUE(crossings.ok());
+        if (crossings->empty()) continue;
+        ASSERT_EQ(AddTwinCrossings(*crossings), Code::kDone);
+        SortCrossingList(CrossingSide::kA, *crossings);
+        ASSERT_EQ(MarkCrossingTurns(path, side, *crossings), Code::kDone);
+        std::vector<std::int16_t> from_path;
+        for (const CrossingRecord* record : *crossings) from_path.push_back(record->loop_word);
+        ASSERT_EQ(MarkCrossingTurns(path, *elements, side, *crossings), Code::kDone);
+        std::vector<std::int16_t> from_list;
+        for (const CrossingRecord* record : *crossings) from_list.push_back(record->loop_word);
+        EXPECT_EQ(from_list, from_path);
+        marked += from_path.size();
+      }
+    }
+  }
+  EXPECT_GT(marked, 50u);
 }
 
 }  // namespace
