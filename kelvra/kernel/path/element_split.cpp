@@ -107,16 +107,23 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
 
 Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
                                        Point2D point, SplitHalf half) {
+  const Result<SplitPieceSegment> piece = SplitElementSegment(path, slot, t, point, half);
+  if (!piece) return piece.code();
+  return PieceOf(piece->segment, piece->codes);
+}
+
+Result<SplitPieceSegment> SplitElementSegment(const PathRecord& path, std::int32_t slot, double t,
+                                              Point2D point, SplitHalf half) {
   const Result<SplitPlace> place = SplitPlaceAt(path, slot, t);
   if (!place) return place.code();
   // An arc's other half would cost a point of its circle for nothing.
   if (const Arc* arc = place->segment.arc()) {
     const bool head = half == SplitHalf::kHead;
-    return PieceOf(head ? arc->HeadAt(place->t, point) : arc->TailAt(place->t, point),
-                   place->codes);
+    return SplitPieceSegment{head ? arc->HeadAt(place->t, point) : arc->TailAt(place->t, point),
+                             place->codes};
   }
   const auto [head, tail] = place->segment.SplitAt(place->t, point);
-  return PieceOf(half == SplitHalf::kHead ? head : tail, place->codes);
+  return SplitPieceSegment{half == SplitHalf::kHead ? head : tail, place->codes};
 }
 
 }  // namespace kelvra

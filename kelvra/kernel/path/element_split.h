@@ -9,6 +9,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -42,5 +43,14 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
 enum class SplitHalf { kHead, kTail };
 Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
                                        Point2D point, SplitHalf half);
+
+/// That piece as its segment, with the source's codes for its slots, for a caller that writes
+/// its slots straight into a path of its own.
+struct SplitPieceSegment {
+  Segment segment;
+  std::span<const ElementCode> codes;
+};
+Result<SplitPieceSegment> SplitElementSegment(const PathRecord& path, std::int32_t slot, double t,
+                                              Point2D point, SplitHalf half);
 
 }  // namespace kelvra

@@ -50,6 +50,10 @@ class PieceWriter {
     ++path_.element_count;
   }
   void Append(const ElementPiece& piece) { Append(piece.points, piece.codes, piece.box); }
+  void Append(const SplitPieceSegment& piece) {
+    const SegmentSlots slots = SlotsOf(piece.segment);
+    Append(slots.points(), piece.codes, piece.segment.Bounds());
+  }
 
   /// Appends the source's whole elements `first` to `last` (not included), as appending each
   /// in turn would: where their slots follow on from each other they are copied at once.
@@ -299,8 +303,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
-    const Result<ElementPiece> tail =
-        SplitElementPiece(path, from, start.t, start_point, SplitHalf::kTail);
+    const Result<SplitPieceSegment> tail =
+        SplitElementSegment(path, from, start.t, start_point, SplitHalf::kTail);
     if (!tail) return tail.code();
     writer.Append(*tail);
     const Result<std::int32_t> next = NextElementStart(path, from);
@@ -326,8 +330,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   }
 
   if (ends.end_interior) {
-    const Result<ElementPiece> head =
-        SplitElementPiece(path, ends.end_slot, end.t, end_point, SplitHalf::kHead);
+    const Result<SplitPieceSegment> head =
+        SplitElementSegment(path, ends.end_slot, end.t, end_point, SplitHalf::kHead);
     if (!head) return head.code();
     writer.Append(*head);
   }
