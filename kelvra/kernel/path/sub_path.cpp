@@ -145,11 +145,12 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
     }
     case ElementType::kArc: {
       const Segment segment = SegmentOf(*element);
-      const Arc from = segment.arc()->SplitAt(std::clamp(start_t, 0.0, 1.0), start_point).second;
+      // Only the kept half of each split is made.
+      const Arc from = segment.arc()->TailAt(std::clamp(start_t, 0.0, 1.0), start_point);
       // The rest of the arc after the start is a point when the start is its end.
       const double rest = 1.0 - start_t;
       const double u = rest > 0.0 ? std::clamp((end_t - start_t) / rest, 0.0, 1.0) : 0.0;
-      const Arc to = from.SplitAt(u, end_point).first;
+      const Arc to = from.HeadAt(u, end_point);
       const SegmentSlots slots = SlotsOf(to);
       piece.points.assign(slots.points().begin(), slots.points().end());
       piece.codes.assign(slots.codes().begin(), slots.codes().end());
