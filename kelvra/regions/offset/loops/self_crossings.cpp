@@ -366,9 +366,9 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
   const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
 
   CrossingList crossings;
+  // Tries a pair whose boxes may hold a meeting (PairMayMeet): the swept pairs are just those.
   // Any failure ends the search at the pair where it arises, as a plain double loop would.
   auto try_pair = [&](std::size_t i, std::size_t j) -> Code {
-    if (!PairMayMeet(boxes, i, j)) return Code::kDone;
     const std::int32_t slot_i = listed[i].slot;
     const std::int32_t slot_j = listed[j].slot;
     // Most neighbours join smoothly and meet only at their node, which would be dropped below;
@@ -408,6 +408,7 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
   } else {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        if (!PairMayMeet(boxes, i, j)) continue;
         if (const Code code = try_pair(i, j); Failed(code)) return code;
       }
     }
