@@ -58,7 +58,7 @@ bool AllModerate(std::span<const Segment> run, std::span<const NearestSearchEntr
 /// more than that to one of its elements, so no point that the refinement would measure can
 /// lie beyond the tolerance, and it would answer yes too.
 Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table, FitRun range,
-                               double tolerance) {
+                               const std::vector<double>& params, double tolerance) {
   using namespace deviation_detail;
   const std::span<const Segment> run =
       std::span<const Segment>(table.segments)
@@ -71,6 +71,8 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   std::array<double, kSamples + 1> values{};
   std::array<std::int32_t, kSamples + 1> answered{};
   const bool measurable = IsModerate(cubic) && AllModerate(run, search);
+  // A cubic proved within the tolerance everywhere passes every sample and every refinement.
+  if (measurable && RunHoldsCubic(cubic, run, search, params, tolerance)) return true;
   for (std::size_t i = 0; i < values.size(); ++i) {
     values[i] = measure(SamplePoint(cubic, static_cast<int>(i)));
     answered[i] = last_nearest;
@@ -116,7 +118,7 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       if (!(*distance <= tolerance)) return false;
     }
   }
-  return CubicStaysNearRun(cubic, table, run, tolerance);
+  return CubicStaysNearRun(cubic, table, run, params, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.

@@ -11,6 +11,8 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/nearest/nearest_arc.h"
+#include "kelvra/kernel/nearest/nearest_segment.h"
+#include "kelvra/kernel/segment/cubic.h"
 
 namespace kelvra {
 
@@ -183,6 +185,180 @@ Result<bool> CubicKeepsToItsRun(const Cubic& cubic, const ElementFitTable& table
                                                    low, high, settled);
   if (Failed(failure)) return failure;
   return std::max(largest, peak) < 0.0;
+}
+
+namespace {
+
+/// A point counts as clearly on a side of a border when the cosine or sine of its direction
+/// from the centre clears the border by this much: ten times the slack within which the
+/// measure by direction hands a point to the full measure by angle.
+constexpr double kClearDirection = 1e-6;
+/// Newton steps towards the parameter where the cubic crosses a joint's border line.
+constexpr int kBorderSteps = 3;
+/// The short pieces at an arc's ends travel at most this share of the tolerance.
+constexpr double kEndPieceShare = 0.05;
+/// Halvings of a piece's circle bound.
+constexpr int kPieceHalvings = 3;
+/// A share of the coordinates' size beyond the rounding of any measured distance.
+constexpr double kMeasureShare = 4e-12;
+/// How many roundings of a point an arc's radius must exceed the tolerance by.
+constexpr double kNearCentre = 1e7;
+
+/// The cubic's piece from t = a to t = b, by de Casteljau's construction.
+Cubic PieceOf(const Cubic& cubic, double a, double b) {
+  const Cubic left = b < 1.0 ? cubic.SplitAt(b).first : cubic;
+  return a > 0.0 ? left.SplitAt(a / b).second : left;
+}
+
+Point2D EndTangent(const Segment& element) {
+  if (const Arc* arc = element.arc()) {
+    const Point2D radial = arc->end - arc->centre;
+    return arc->sweep < 0.0 ? Point2D{radial.y, -radial.x} : Point2D{-radial.y, radial.x};
+  }
+  return element.end() - element.start();
+}
+
+/// Where the cubic crosses the line through the joint's node across the element's end tangent,
+/// from a first guess; NaN when the steps fail.
+double BorderCrossing(const Cubic& cubic, const Segment& element, double guess) {
+  const Point2D node = element.end();
+  const Point2D across = EndTangent(element);
+  double t = guess;
+  for (int step = 0; step < kBorderSteps; ++step) {
+    const double value = host::Dot2D(cubic.At(t) - node, across);
+    const double slope = host::Dot2D(cubic.DerivativeAt(t), across);
+    if (!(std::fabs(slope) > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    t -= value / slope;
+  }
+  return t;
+}
+
+double Size(Point2D p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
+
+/// The largest distance of the piece's control points from the line's segment, as the measure
+/// takes it: the distance to a segment, or to its end for a line of no length, is convex, so
+/// no point of the piece lies farther.
+double LinePieceReach(const Cubic& piece, const Line& line) {
+  double reach = 0.0;
+  for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
+    reach = std::max(reach, NearestPointOnSegment(p, line).distance_squared);
+  }
+  return std::sqrt(reach);
+}
+
+/// How the piece's control points lie about an arc of less than a half turn.
+enum class Sector { kInside, kStartSide, kEndSide, kUnknown };
+
+/// kInside when every control point clearly lies inside the narrowed sector, a convex wedge,
+/// where the measure answers the circle; kStartSide or kEndSide when every one clearly lies on
+/// that side of the line through the centre along the middle, where the measure answers the
+/// circle or that end's node.
+Sector SectorOf(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry) {
+  bool inside = true;
+  bool start_side = true;
+  bool end_side = true;
+  const double narrowed = entry.half_sweep_cosine + kClearDirection;
+  const double narrowed_square = narrowed * narrowed;
+  const double clear_square = kClearDirection * kClearDirection;
+  const double turn = arc.sweep < 0.0 ? -1.0 : 1.0;
+  for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
+    const Point2D v = p - arc.centre;
+    const double square = host::Dot2D(v, v);
+    if (!(square > 0.0)) return Sector::kUnknown;
+    // dot >= narrowed |v| for a narrowed cosine of at least zero, without the root.
+    const double along = host::Dot2D(v, entry.middle_direction);
+    inside = inside && along >= 0.0 && along * along >= narrowed_square * square;
+    // Positive on the end's side of the middle for a counter-clockwise arc.
+    const double side = host::Cross2D(entry.middle_direction, v) * turn;
+    const bool clear = side * side >= clear_square * square;
+    end_side = end_side && side > 0.0 && clear;
+    start_side = start_side && side < 0.0 && clear;
+  }
+  if (inside) return Sector::kInside;
+  if (end_side) return Sector::kEndSide;
+  if (start_side) return Sector::kStartSide;
+  return Sector::kUnknown;
+}
+
+/// Whether the short piece at an end of the arc keeps within `limit` of it as the measure takes
+/// it. Every point of the piece lies within `spread`, the largest distance of a control point
+/// from its start, of the start, and the distance from the circle rises by no more than the
+/// distance travelled; where the measure answers the node instead, the control points bound it.
+bool ArcEndWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry,
+                  Sector wanted, double limit) {
+  const Sector found = SectorOf(piece, arc, entry);
+  if (found != Sector::kInside && found != wanted) return false;
+  double spread = 0.0;
+  for (const Point2D p : {piece.p1, piece.p2, piece.p3}) {
+    spread = std::max(spread, host::VectorLengthSquared(p - piece.p0));
+  }
+  const double circle = std::fabs(host::PointDistance(piece.p0, arc.centre) - arc.radius);
+  if (!(circle + std::sqrt(spread) <= limit)) return false;
+  if (found == Sector::kInside) return true;
+  const Point2D node = found == Sector::kStartSide ? arc.start : arc.end;
+  double farthest = 0.0;
+  for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
+    farthest = std::max(farthest, host::VectorLengthSquared(p - node));
+  }
+  return std::sqrt(farthest) <= limit;
+}
+
+/// Whether the piece, clearly inside the arc's sector, keeps within `limit` of its circle.
+bool ArcInnerWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry,
+                    double limit) {
+  return SectorOf(piece, arc, entry) == Sector::kInside &&
+         CircleDeviationBound(piece, arc.centre, arc.radius, limit, kPieceHalvings) <= limit;
+}
+
+}  // namespace
+
+bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
+                   std::span<const NearestSearchEntry> entries, std::span<const double> params,
+                   double tolerance) {
+  const std::size_t count = run.size();
+  if (count == 0 || entries.size() != count || params.size() != count + 1) return false;
+  const double speed = SpeedBound(cubic);
+  if (!(speed > 0.0) || !std::isfinite(speed)) return false;
+  double size = 1.0;
+  for (const Segment& element : run) {
+    size = std::max({size, Size(element.start()), Size(element.end())});
+    if (const Arc* arc = element.arc()) size = std::max({size, Size(arc->centre), arc->radius});
+  }
+  // A point of the cubic lies within a few roundings of the same point of a piece cut from it;
+  // the measures are 1-Lipschitz in the point, and round on their own.
+  const double rounding = 4.0 * deviation_detail::PointRounding(cubic) + kMeasureShare * size;
+  const double limit = tolerance - rounding;
+  // Within the tolerance of an arc, the cubic keeps at least this far from its centre, so that
+  // the rounding of a point turns its direction from the centre by far less than the clearance
+  // of the sector's tests.
+  const double least_radius = tolerance + kNearCentre * rounding;
+  const double end_piece = kEndPieceShare * tolerance / speed;
+  double from = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double to = i + 1 == count ? 1.0 : BorderCrossing(cubic, run[i], params[i + 1]);
+    if (!(to > from && to <= 1.0)) return false;
+    const Segment& element = run[i];
+    if (const Line* line = element.line()) {
+      if (!(LinePieceReach(PieceOf(cubic, from, to), *line) <= limit)) return false;
+    } else {
+      const Arc* arc = element.arc();
+      const NearestSearchEntry& entry = entries[i];
+      if (!arc || !entry.sorts_by_direction ||
+          !(entry.half_sweep_cosine + kClearDirection >= 0.0) || !(arc->radius > least_radius)) {
+        return false;
+      }
+      const double shortened = std::min(end_piece, 0.25 * (to - from));
+      const double inner_from = from + shortened;
+      const double inner_to = to - shortened;
+      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, Sector::kStartSide, limit) ||
+          !ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit) ||
+          !ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, Sector::kEndSide, limit)) {
+        return false;
+      }
+    }
+    from = to;
+  }
+  return true;
 }
 
 }  // namespace kelvra

@@ -4,8 +4,11 @@
 // neck, its far side can lie within the tolerance of the run; a cubic that keeps nearer its own
 // run cannot reach it, nor the cubic refitted for it, which keeps to its own side in turn.
 
+#include <span>
+
 #include "host/geometry_types.h"
 #include "kelvra/kernel/fit/element_fit_table.h"
+#include "kelvra/kernel/nearest/nearest_arc.h"
 #include "kelvra/kernel/result.h"
 
 namespace kelvra {
@@ -18,5 +21,20 @@ namespace kelvra {
 /// not turn back, mostly). The errors of the distance to the run.
 Result<bool> CubicKeepsToItsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                                 double tolerance);
+
+/// True only when the whole cubic provably lies within `tolerance` of the run of lines and arcs,
+/// as DistanceToLineArcRun measures it at any point of the cubic (Cubic::At or an even sample),
+/// rounding included; false says nothing. The cubic is cut where it crosses the border between
+/// each two elements (found from `params`, the elements' shares of the run, and never trusted
+/// for soundness: the pieces always cover the whole cubic), and each piece is bounded against
+/// its own element, whose measure is never below the run's. The distance to a line's segment,
+/// or to a node, is convex, so a piece's control points bound it; a piece of an arc clearly
+/// inside the arc's sector is measured from the circle, which the Bernstein form of its squared
+/// distance bounds, and a short piece at an end of the arc from the circle or that end's node.
+/// `entries` hold the run's directions (MakeArcDirectionEntry); every coordinate must be
+/// moderate, so that no measure is NaN.
+bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
+                   std::span<const NearestSearchEntry> entries, std::span<const double> params,
+                   double tolerance);
 
 }  // namespace kelvra
