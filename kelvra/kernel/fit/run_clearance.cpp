@@ -194,11 +194,11 @@ namespace {
 /// measure by direction hands a point to the full measure by angle.
 constexpr double kClearDirection = 1e-6;
 /// Newton steps towards the parameter where the cubic crosses a joint's border line.
-constexpr int kBorderSteps = 3;
+constexpr int kBorderSteps = 2;
 /// The short pieces at an arc's ends travel at most this share of the tolerance.
 constexpr double kEndPieceShare = 0.05;
 /// Halvings of a piece's circle bound.
-constexpr int kPieceHalvings = 3;
+constexpr int kPieceHalvings = 2;
 /// A share of the coordinates' size beyond the rounding of any measured distance.
 constexpr double kMeasureShare = 4e-12;
 /// How many roundings of a point an arc's radius must exceed the tolerance by.
@@ -246,56 +246,51 @@ double LinePieceReach(const Cubic& piece, const Line& line) {
   return std::sqrt(reach);
 }
 
-/// How the piece's control points lie about an arc of less than a half turn.
-enum class Sector { kInside, kStartSide, kEndSide, kUnknown };
-
-/// kInside when every control point clearly lies inside the narrowed sector, a convex wedge,
-/// where the measure answers the circle; kStartSide or kEndSide when every one clearly lies on
-/// that side of the line through the centre along the middle, where the measure answers the
-/// circle or that end's node.
-Sector SectorOf(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry) {
-  bool inside = true;
-  bool start_side = true;
-  bool end_side = true;
+/// Whether every control point, and so the whole piece, clearly lies inside the narrowed
+/// sector of an arc of less than a half turn, a convex wedge, where the measure answers the
+/// circle.
+bool InsideSector(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry) {
   const double narrowed = entry.half_sweep_cosine + kClearDirection;
   const double narrowed_square = narrowed * narrowed;
-  const double clear_square = kClearDirection * kClearDirection;
-  const double turn = arc.sweep < 0.0 ? -1.0 : 1.0;
   for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
     const Point2D v = p - arc.centre;
-    const double square = host::Dot2D(v, v);
-    if (!(square > 0.0)) return Sector::kUnknown;
     // dot >= narrowed |v| for a narrowed cosine of at least zero, without the root.
     const double along = host::Dot2D(v, entry.middle_direction);
-    inside = inside && along >= 0.0 && along * along >= narrowed_square * square;
-    // Positive on the end's side of the middle for a counter-clockwise arc.
-    const double side = host::Cross2D(entry.middle_direction, v) * turn;
-    const bool clear = side * side >= clear_square * square;
-    end_side = end_side && side > 0.0 && clear;
-    start_side = start_side && side < 0.0 && clear;
+    if (!(along > 0.0 && along * along >= narrowed_square * host::Dot2D(v, v))) return false;
   }
-  if (inside) return Sector::kInside;
-  if (end_side) return Sector::kEndSide;
-  if (start_side) return Sector::kStartSide;
-  return Sector::kUnknown;
+  return true;
 }
 
-/// Whether the short piece at an end of the arc keeps within `limit` of it as the measure takes
-/// it. Every point of the piece lies within `spread`, the largest distance of a control point
-/// from its start, of the start, and the distance from the circle rises by no more than the
-/// distance travelled; where the measure answers the node instead, the control points bound it.
-bool ArcEndWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry,
-                  Sector wanted, double limit) {
-  const Sector found = SectorOf(piece, arc, entry);
-  if (found != Sector::kInside && found != wanted) return false;
+/// Whether every control point, and so the whole piece, clearly lies on the end's side (or the
+/// start's) of the line through the centre along the middle, where the measure answers the
+/// circle or that end's node.
+bool OnSideOf(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry, bool end) {
+  // Positive on the end's side of the middle for a counter-clockwise arc.
+  const double turn = (arc.sweep < 0.0) == end ? -1.0 : 1.0;
+  const double clear_square = kClearDirection * kClearDirection;
+  for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
+    const Point2D v = p - arc.centre;
+    const double side = host::Cross2D(entry.middle_direction, v) * turn;
+    if (!(side > 0.0 && side * side >= clear_square * host::Dot2D(v, v))) return false;
+  }
+  return true;
+}
+
+/// Whether the short piece at an end of the arc, the start's or the end's, keeps within `limit`
+/// of it as the measure takes it. Every point of the piece lies within `spread`, the largest
+/// distance of a control point from its start, of the start, and the distance from the circle
+/// rises by no more than the distance travelled; where the measure answers the node instead,
+/// the control points bound it.
+bool ArcEndWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry, bool end,
+                  double limit) {
+  if (!OnSideOf(piece, arc, entry, end)) return false;
   double spread = 0.0;
   for (const Point2D p : {piece.p1, piece.p2, piece.p3}) {
     spread = std::max(spread, host::VectorLengthSquared(p - piece.p0));
   }
   const double circle = std::fabs(host::PointDistance(piece.p0, arc.centre) - arc.radius);
   if (!(circle + std::sqrt(spread) <= limit)) return false;
-  if (found == Sector::kInside) return true;
-  const Point2D node = found == Sector::kStartSide ? arc.start : arc.end;
+  const Point2D node = end ? arc.end : arc.start;
   double farthest = 0.0;
   for (const Point2D p : {piece.p0, piece.p1, piece.p2, piece.p3}) {
     farthest = std::max(farthest, host::VectorLengthSquared(p - node));
@@ -306,7 +301,7 @@ bool ArcEndWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& 
 /// Whether the piece, clearly inside the arc's sector, keeps within `limit` of its circle.
 bool ArcInnerWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry,
                     double limit) {
-  return SectorOf(piece, arc, entry) == Sector::kInside &&
+  return InsideSector(piece, arc, entry) &&
          CircleDeviationBound(piece, arc.centre, arc.radius, limit, kPieceHalvings) <= limit;
 }
 
@@ -350,9 +345,9 @@ bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
       const double shortened = std::min(end_piece, 0.25 * (to - from));
       const double inner_from = from + shortened;
       const double inner_to = to - shortened;
-      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, Sector::kStartSide, limit) ||
+      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit) ||
           !ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit) ||
-          !ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, Sector::kEndSide, limit)) {
+          !ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
         return false;
       }
     }
