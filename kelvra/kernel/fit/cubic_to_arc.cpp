@@ -46,12 +46,6 @@ std::optional<Point2D> Arm(Point2D from, Point2D first, Point2D second) {
 
 double MapSplit(double t) { return kSplitScale * t + kSplitOffset; }
 
-/// The cubic's point at t, worked out from its power basis as EvalCubicSegment works it out,
-/// without the checks of an order and a parameter that a fit's fixed parameters never need.
-Point2D PointFromBasis(const host::PowerBasis& c, double t) {
-  return ((t * c.a3 + c.a2) * t + c.a1) * t + c.a0;
-}
-
 }  // namespace
 
 CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
@@ -113,7 +107,7 @@ namespace {
 Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double known,
                                      std::vector<CircleDeviationBounds>* pending) {
   const host::PowerBasis basis = host::CopyCubic(c);
-  const Point2D middle = PointFromBasis(basis, kSplitMiddle);
+  const Point2D middle = PointOfPowerBasis(basis, kSplitMiddle);
   // The circle is tested at the quarter points before its angles are taken, which a piece that
   // strays from it never needs.
   ThreePointArc arc = CircleFromThreePoints(c.p0, middle, c.p3);
@@ -121,7 +115,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   if (arc.status != Code::kDone) return none;
   double checked = 0.0;
   for (double t : {kFirstCheck, kSecondCheck}) {
-    const double off = std::fabs(arc.radius - BZ_Distptpt(PointFromBasis(basis, t), arc.centre));
+    const double off = std::fabs(arc.radius - BZ_Distptpt(PointOfPowerBasis(basis, t), arc.centre));
     if (!(off <= tolerance)) return none;
     checked = std::max(checked, off);
   }

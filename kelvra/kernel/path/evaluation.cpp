@@ -115,7 +115,7 @@ Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coe
   const Point2D& b = c.a2;
   switch (order) {
     case EvalOrder::kPoint:
-      return ((t * a + b) * t + c.a1) * t + c.a0;
+      return PointOfPowerBasis(c, t);
     case EvalOrder::kSecond:
       return (3.0 * t * a + b) * 2.0;
     default:
@@ -124,7 +124,7 @@ Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coe
   const Point2D d = (3.0 * t * a + b + b) * t + c.a1;
   const double length_sq = VectorLengthSquared(d);
   if (length_sq > kStalledDerivativeSq) return d / std::sqrt(length_sq);
-  return StalledCubicTangent(curve, ((t * a + b) * t + c.a1) * t + c.a0, t);
+  return StalledCubicTangent(curve, PointOfPowerBasis(c, t), t);
 }
 
 Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order) {

@@ -36,6 +36,11 @@ inline constexpr ApproachSide SideOutgoing = ApproachSide::kOutgoing;
 /// A line. No range test on t. The tangent is kDegenerate for a line of no length.
 Result<Point2D> EvalLineSegment(const Line& line, double t, EvalOrder order);
 
+/// The point at t of a cubic in its power basis, by Horner's rule. No range test on t.
+inline Point2D PointOfPowerBasis(const host::PowerBasis& c, double t) {
+  return ((t * c.a3 + c.a2) * t + c.a1) * t + c.a0;
+}
+
 /// A cubic, from its power basis when given. No range test on t. A tangent where the derivative
 /// stalls (squared length at most 1e-8) is the direction between the curve point and the
 /// nearest control point that differs from it; kDegenerate when none does.
