@@ -41,26 +41,6 @@ Point2D OffsetNormal(Point2D tangent, OffsetSide side) {
   return IsRightSide(side) ? Point2D{tangent.y, -tangent.x} : Point2D{-tangent.y, tangent.x};
 }
 
-/// The tangent of the path at a position, read from the path's listed elements as EvalPathAt
-/// reads it from the path, which must be valid; EvalPathAt itself where the position's element
-/// is not listed, the parameter lies outside the window, or the tangent there has no direction.
-Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
-                          PathPosition at) {
-  if (elements.empty() || !evaluation_detail::InParameterWindow(at.t)) {
-    return EvalPathAt(path, at, EvalOrder::kTangent);
-  }
-  const auto found = std::lower_bound(
-      elements.begin(), elements.end(), at.slot,
-      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
-  if (found == elements.end() || found->slot != at.slot) {
-    return EvalPathAt(path, at, EvalOrder::kTangent);
-  }
-  Result<Point2D> tangent =
-      EvalSegment(SegmentOf(*found), std::clamp(at.t, 0.0, 1.0), EvalOrder::kTangent);
-  if (tangent.code() != Code::kDegenerate) return tangent;
-  return EvalPathAt(path, at, EvalOrder::kTangent);
-}
-
 /// How far the path at the record's passage runs toward the offset side of the other passage.
 Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elements,
                       const CrossingRecord& record, OffsetSide side) {

@@ -14,9 +14,11 @@
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_append.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
+#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -487,9 +489,74 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
   return false;
 }
 
-Code KeepRealCrossings(CrossingList& list) {
+Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
+                          PathPosition at) {
+  if (elements.empty() || !evaluation_detail::InParameterWindow(at.t)) {
+    return EvalPathAt(path, at, EvalOrder::kTangent);
+  }
+  const auto found = std::lower_bound(
+      elements.begin(), elements.end(), at.slot,
+      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  if (found == elements.end() || found->slot != at.slot) {
+    return EvalPathAt(path, at, EvalOrder::kTangent);
+  }
+  Result<Point2D> tangent =
+      EvalSegment(SegmentOf(*found), std::clamp(at.t, 0.0, 1.0), EvalOrder::kTangent);
+  if (tangent.code() != Code::kDegenerate) return tangent;
+  return EvalPathAt(path, at, EvalOrder::kTangent);
+}
+
+namespace {
+
+/// Whether a passage lies inside its element, where the path has one tangent: no node is
+/// near enough for either side to look past the element.
+bool InsideElement(PathPosition at) {
+  return std::fabs(at.t) >= kPositionTolerance && std::fabs(at.t - 1.0) >= kPositionTolerance;
+}
+
+/// How far beyond the tolerance the sine of the angle between two tangents must lie for
+/// TangentsCrossClearly: far above the rounding of the angles and cosines that the turn order
+/// reads, which is some units of 1e-16.
+constexpr double kClearTurnMargin = 1e-9;
+
+}  // namespace
+
+bool TangentsCrossClearly(Point2D a, Point2D b) {
+  // With one tangent on each passage the four branches are a, -a, b and -b: they alternate
+  // round the point, and every two of them lie apart by the angle between a and b, by its
+  // supplement or by a half turn. A sine beyond the tolerance puts the angle and its
+  // supplement beyond it, each being at least the sine.
+  const double bound = kRealCrossingTolerance + kClearTurnMargin;
+  const double cross = Cross2D(a, b);
+  return cross * cross > bound * bound * VectorLengthSquared(a) * VectorLengthSquared(b);
+}
+
+namespace {
+
+/// Whether the classification would call a self-crossing a crossing at its first look. Inside
+/// an element on both passages it reads one tangent on each, as TangentAt reads it from the
+/// listed elements, and a crossing by the turn order of those tangents is its answer, with
+/// nothing else read or changed. False where that is not clear; the classification decides then.
+bool CrossesByTangents(const CrossingRecord& crossing, const PathRecord& path,
+                       std::span<const ElementRef> elements) {
+  if (!InsideElement(crossing.position_a()) || !InsideElement(crossing.position_b())) return false;
+  const Result<Point2D> on_a = TangentAt(path, elements, crossing.position_a());
+  if (!on_a.ok()) return false;
+  const Result<Point2D> on_b = TangentAt(path, elements, crossing.position_b());
+  if (!on_b.ok()) return false;
+  return TangentsCrossClearly(*on_a, *on_b);
+}
+
+/// KeepRealCrossings, with the elements of the path of `contour` listed (when given) for the
+/// self-crossings of that contour.
+Code KeepCrossings(CrossingList& list, const ContourRecord* contour,
+                   std::span<const ElementRef> elements) {
+  const PathRecord* path = contour ? contour->path.get() : nullptr;
+  const bool listed = path && !elements.empty() && !PathIsInvalid(*path);
   std::int16_t pending = kNoPendingSide;
   for (CrossingRecord* crossing : list) {
+    const bool own = crossing->contour_a == contour && crossing->contour_b == contour;
+    if (listed && own && CrossesByTangents(*crossing, *path, elements)) continue;
     const Result<Classification> found =
         ClassifyCrossing(*crossing, kRealCrossingTolerance, pending);
     if (!found.ok()) return found.code();
@@ -497,6 +564,10 @@ Code KeepRealCrossings(CrossingList& list) {
   }
   return Code::kDone;
 }
+
+}  // namespace
+
+Code KeepRealCrossings(CrossingList& list) { return KeepCrossings(list, nullptr, {}); }
 
 std::unique_ptr<CrossingRecord> SwappedCrossing(const CrossingRecord& crossing) {
   auto twin = std::make_unique<CrossingRecord>();
@@ -536,9 +607,12 @@ Result<CrossingList> Thinned(Result<CrossingList> crossings, double coincident_d
   return crossings;
 }
 
-Result<CrossingList> Real(Result<CrossingList> crossings) {
+Result<CrossingList> Real(Result<CrossingList> crossings, const ContourRecord* contour = nullptr,
+                          std::span<const ElementRef> elements = {}) {
   if (!crossings.ok() || crossings->empty()) return crossings;
-  if (const Code code = KeepRealCrossings(*crossings); Failed(code)) return code;
+  if (const Code code = KeepCrossings(*crossings, contour, elements); Failed(code)) {
+    return code;
+  }
   return crossings;
 }
 
@@ -556,7 +630,8 @@ Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
 
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
                                            std::span<const ElementRef> elements) {
-  return Real(Thinned(FindSelfCrossings(contour, elements), coincident_distance));
+  return Real(Thinned(FindSelfCrossings(contour, elements), coincident_distance), contour,
+              elements);
 }
 
 }  // namespace kelvra

@@ -88,6 +88,17 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
 /// over the element boxes; it stops at the first meeting. kEmpty for no contour or no path.
 Result<bool> MayMeetItself(const ContourRecord* contour);
 
+/// The tangent of the path at a position, read from the path's listed elements as EvalPathAt
+/// reads it from the path, which must be valid; EvalPathAt itself where the position's element
+/// is not listed, the parameter lies outside the window, or the tangent there has no direction.
+Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
+                          PathPosition at);
+
+/// Whether the turn order test, given one tangent of each passage through a crossing (the same
+/// tangent arriving and leaving), certainly finds a crossing at kRealCrossingTolerance: the
+/// angle between them lies clearly beyond the tolerance from both 0 and a half turn.
+bool TangentsCrossClearly(Point2D a, Point2D b);
+
 /// Keeps the records where the path truly crosses itself, in order; touching points go.
 Code KeepRealCrossings(CrossingList& list);
 
@@ -101,7 +112,9 @@ Result<CrossingList> FindThinnedSelfCrossings(const ContourRecord* contour,
 /// left after any step.
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
                                            double coincident_distance);
-/// The same over the elements of the contour's path, already listed.
+/// The same over the elements of the contour's path, already listed: a crossing inside an
+/// element on both passages whose tangents there cross clearly (TangentsCrossClearly) is kept
+/// without the rest of the classification, which would keep it too.
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
                                            std::span<const ElementRef> elements);
 

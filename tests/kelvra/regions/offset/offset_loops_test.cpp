@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,6 +15,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_measure.h"
+#include "kelvra/regions/boolean/branch_directions.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/loops/offset_loops.h"
@@ -597,6 +599,40 @@ TEST(UntangleOffsetLoops, RepairTrimsALoopOfNeighboursInPlace) {
   EXPECT_FALSE(*untangled);
 }
 
+TEST(KeepRealCrossings, TangentsThatCrossClearlyCrossByTheTurnOrder) {
+  // Tangents at angles about the tolerance from each other and from a half turn, turned round
+  // the point: wherever the quick test finds a crossing, the turn order must find one too, and
+  // the quick test must find one wherever the angle lies well beyond the tolerance.
+  const double tol = kRealCrossingTolerance;
+  const double pi = std::numbers::pi;
+  const double angles[] = {0.0,         0.5 * tol,      tol - 1e-12,   tol,
+                           tol + 1e-12, tol + 1e-8,     2.0 * tol,     0.3,
+                           pi / 2.0,    pi - 2.0 * tol, pi - tol,      pi - 1e-6,
+                           pi,          pi + 2.0 * tol, 2.0 * pi - tol};
+  int clear = 0;
+  for (const double turn : {0.0, 0.7, 2.0, -2.9}) {
+    for (const double angle : angles) {
+      SCOPED_TRACE("angle " + std::to_string(angle) + " turned by " + std::to_string(turn));
+      const Point2D a = host::AngleToUnitVector(turn);
+      // A tangent need not be of unit length for the quick test.
+      const Point2D b = host::AngleToUnitVector(turn + angle) * 3.0;
+      const bool quick = TangentsCrossClearly(a, b);
+      if (quick) {
+        ++clear;
+        EXPECT_EQ(TurnOrderTest(a, a, b, b, tol), MeetingKind::kCross);
+      }
+      const double apart = std::fabs(std::remainder(angle, pi));
+      if (apart > 1.01 * tol) {
+        EXPECT_TRUE(quick);
+      }
+      if (apart < tol) {
+        EXPECT_FALSE(quick);
+      }
+    }
+  }
+  EXPECT_GT(clear, 10);
+}
+
 // ---- Real letters ----------------------------------------------------------------------------
 
 class LetterLoopsTest : public sarvello::test::DocumentTest {};
@@ -680,6 +716,46 @@ TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
     }
   }
   EXPECT_GT(marked, 50u);
+}
+
+TEST_F(LetterLoopsTest, CrossingsKeptByTheirTangentsAreThoseTheClassificationKeeps) {
+  // Raw offsets of letters cross themselves inside lines, arcs and cubics and at their nodes:
+  // the crossings kept with the elements listed must be those kept from the path alone, and
+  // so must those of a line crossing another at angles about the tolerance.
+  std::vector<PathRecord> paths;
+  const double tol = kRealCrossingTolerance;
+  for (const double angle : {0.5 * tol, tol, 1.5 * tol, 0.01, 1.0}) {
+    const Point2D along = host::AngleToUnitVector(angle);
+    paths.push_back(TestPath({-1, 0}).Lines({{1, 0}, along, -1.0 * along, {-1, -0.5}, {-1, 0}}));
+  }
+  for (const LetterContour& contour : LetterContours("Sg&8", "DejaVu Sans", 1e-4)) {
+    for (const double distance : {0.03, 0.08, 0.2}) {
+      for (const OffsetSide side : {OffsetSide::kLeft, OffsetSide::kRight}) {
+        paths.push_back(RawOffset(LongFormOf(contour), side, distance, CornerMode::kRound, 1e-4));
+      }
+    }
+  }
+  auto kept = [](const CrossingList& list) {
+    std::vector<std::array<double, 4>> places;
+    for (const CrossingRecord* record : list) {
+      places.push_back({static_cast<double>(record->slot_a), record->t_a,
+                        static_cast<double>(record->slot_b), record->t_b});
+    }
+    return places;
+  };
+  std::size_t compared = 0;
+  for (PathRecord& source : paths) {
+    ContourList contours = ContoursOf(std::move(source));
+    Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(*contours.front()->path);
+    ASSERT_TRUE(elements.ok());
+    const Result<CrossingList> listed = FindRealSelfCrossings(contours.front(), 1e-8, *elements);
+    const Result<CrossingList> plain = FindRealSelfCrossings(contours.front(), 1e-8);
+    ASSERT_TRUE(listed.ok());
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(kept(*listed), kept(*plain));
+    compared += plain->size();
+  }
+  EXPECT_GT(compared, 50u);
 }
 
 }  // namespace
