@@ -42,8 +42,13 @@ Point2D OffsetNormal(Point2D tangent, OffsetSide side) {
 }
 
 /// How far the path at the record's passage runs toward the offset side of the other passage.
+/// The tangents are those already read for the record, when they were.
 Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elements,
-                      const CrossingRecord& record, OffsetSide side) {
+                      std::span<const PassageTangents> tangents, const CrossingRecord& record,
+                      OffsetSide side) {
+  if (const PassageTangents* read = FindPassageTangents(tangents, &record)) {
+    return Dot2D(OffsetNormal(read->on_b, side), read->on_a);
+  }
   const Result<Point2D> own = TangentAt(path, elements, record.position_a());
   if (!own.ok()) return own.code();
   const Result<Point2D> other = TangentAt(path, elements, record.position_b());
@@ -51,7 +56,7 @@ Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elemen
   return Dot2D(OffsetNormal(*other, side), *own);
 }
 Result<double> TurnAt(const PathRecord& path, const CrossingRecord& record, OffsetSide side) {
-  return TurnAt(path, {}, record, side);
+  return TurnAt(path, {}, {}, record, side);
 }
 
 /// The true self-crossings of the contour, thinned by the distance, once the cubics that change
@@ -61,18 +66,22 @@ Result<CrossingList> RealSelfCrossings(ContourRecord& contour, double coincident
   return FindRealSelfCrossings(&contour, coincident_distance);
 }
 
-/// The same with the elements of the path as it then stands, for the loops' stretches.
+/// The same with the elements of the path as it then stands, for the loops' stretches, and the
+/// tangents read at the crossings kept by them.
 struct ListedCrossings {
   CrossingList crossings;
+  std::vector<PassageTangents> tangents;
   std::vector<ElementRef> elements;
 };
 Result<ListedCrossings> RealSelfCrossingsListed(ContourRecord& contour,
                                                 double coincident_distance) {
   Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(*contour.path);
   if (!elements.ok()) return elements.code();
-  Result<CrossingList> crossings = FindRealSelfCrossings(&contour, coincident_distance, *elements);
-  if (!crossings.ok()) return crossings.code();
-  return ListedCrossings{std::move(*crossings), std::move(*elements)};
+  Result<KeptSelfCrossings> found =
+      FindRealSelfCrossingsAndTangents(&contour, coincident_distance, *elements);
+  if (!found.ok()) return found.code();
+  return ListedCrossings{std::move(found->crossings), std::move(found->tangents),
+                         std::move(*elements)};
 }
 
 void GrowRegionBox(RegionRecord& region) {
@@ -438,7 +447,9 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
   SortCrossingList(CrossingSide::kA, list);
   const PathRecord& path = *contour.path;
-  if (const Code code = MarkCrossingTurns(path, crossings->elements, side, list); Failed(code)) {
+  if (const Code code =
+          MarkCrossingTurns(path, crossings->elements, crossings->tangents, side, list);
+      Failed(code)) {
     return code;
   }
 
@@ -495,12 +506,18 @@ Code MarkCrossingTurns(const PathRecord& path, OffsetSide side, CrossingList& cr
 
 Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
                        OffsetSide side, CrossingList& crossings) {
+  return MarkCrossingTurns(path, elements, {}, side, crossings);
+}
+
+Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
+                       std::span<const PassageTangents> tangents, OffsetSide side,
+                       CrossingList& crossings) {
   // The path is the same for every record: an invalid one is left to the evaluation to refuse.
   if (PathIsInvalid(path)) elements = {};
   for (CrossingRecord* record : crossings) record->loop_word = 0;
   for (CrossingRecord* record : crossings) {
     if (Sense(*record) != 0 || !record->twin) continue;
-    const Result<double> turn = TurnAt(path, elements, *record, side);
+    const Result<double> turn = TurnAt(path, elements, tangents, *record, side);
     if (!turn.ok()) return turn.code();
     const bool to_side = *turn > kTurnThreshold;
     record->loop_word = to_side ? kTurnsToSide : kTurnsAway;

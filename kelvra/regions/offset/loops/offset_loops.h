@@ -17,6 +17,7 @@
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/regions/boolean/crossing_record.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
 #include "kelvra/regions/offset/offset_modes.h"
 #include "kelvra/regions/region_record.h"
 
@@ -90,6 +91,10 @@ Code MarkCrossingTurns(const PathRecord& path, OffsetSide side, CrossingList& cr
 /// The same, the tangents read from the path's elements as ListElements gives them.
 Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
                        OffsetSide side, CrossingList& crossings);
+/// The same, with the tangents already read at some of the crossings taken as they were read.
+Code MarkCrossingTurns(const PathRecord& path, std::span<const ElementRef> elements,
+                       std::span<const PassageTangents> tangents, OffsetSide side,
+                       CrossingList& crossings);
 
 /// Classes the simple loops of a list with twins (records whose next record is their twin) and
 /// frees the records of class kNone.

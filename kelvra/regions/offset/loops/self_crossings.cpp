@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -533,39 +534,64 @@ bool TangentsCrossClearly(Point2D a, Point2D b) {
 
 namespace {
 
-/// Whether the classification would call a self-crossing a crossing at its first look. Inside
-/// an element on both passages it reads one tangent on each, as TangentAt reads it from the
-/// listed elements, and a crossing by the turn order of those tangents is its answer, with
-/// nothing else read or changed. False where that is not clear; the classification decides then.
-bool CrossesByTangents(const CrossingRecord& crossing, const PathRecord& path,
-                       std::span<const ElementRef> elements) {
-  if (!InsideElement(crossing.position_a()) || !InsideElement(crossing.position_b())) return false;
+/// The tangents at a self-crossing's passages when the classification would call it a
+/// crossing at its first look. Inside an element on both passages it reads one tangent on each,
+/// as TangentAt reads it from the listed elements, and a crossing by the turn order of those
+/// tangents is its answer, with nothing else read or changed. None where that is not clear; the
+/// classification decides then.
+std::optional<PassageTangents> CrossesByTangents(const CrossingRecord& crossing,
+                                                 const PathRecord& path,
+                                                 std::span<const ElementRef> elements) {
+  if (!InsideElement(crossing.position_a()) || !InsideElement(crossing.position_b())) {
+    return std::nullopt;
+  }
   const Result<Point2D> on_a = TangentAt(path, elements, crossing.position_a());
-  if (!on_a.ok()) return false;
+  if (!on_a.ok()) return std::nullopt;
   const Result<Point2D> on_b = TangentAt(path, elements, crossing.position_b());
-  if (!on_b.ok()) return false;
-  return TangentsCrossClearly(*on_a, *on_b);
+  if (!on_b.ok()) return std::nullopt;
+  if (!TangentsCrossClearly(*on_a, *on_b)) return std::nullopt;
+  return PassageTangents{&crossing, *on_a, *on_b};
+}
+
+bool ByRecord(const PassageTangents& a, const PassageTangents& b) {
+  return std::less<const CrossingRecord*>()(a.crossing, b.crossing);
 }
 
 /// KeepRealCrossings, with the elements of the path of `contour` listed (when given) for the
-/// self-crossings of that contour.
+/// self-crossings of that contour. The tangents read for the crossings kept at their first look
+/// are added to `tangents`, ordered by record, when it is given.
 Code KeepCrossings(CrossingList& list, const ContourRecord* contour,
-                   std::span<const ElementRef> elements) {
+                   std::span<const ElementRef> elements,
+                   std::vector<PassageTangents>* tangents = nullptr) {
   const PathRecord* path = contour ? contour->path.get() : nullptr;
   const bool listed = path && !elements.empty() && !PathIsInvalid(*path);
   std::int16_t pending = kNoPendingSide;
   for (CrossingRecord* crossing : list) {
     const bool own = crossing->contour_a == contour && crossing->contour_b == contour;
-    if (listed && own && CrossesByTangents(*crossing, *path, elements)) continue;
+    if (listed && own) {
+      if (const std::optional<PassageTangents> read =
+              CrossesByTangents(*crossing, *path, elements)) {
+        if (tangents) tangents->push_back(*read);
+        continue;
+      }
+    }
     const Result<Classification> found =
         ClassifyCrossing(*crossing, kRealCrossingTolerance, pending);
     if (!found.ok()) return found.code();
     if (found->kind != MeetingKind::kCross) list.remove(crossing);
   }
+  if (tangents) std::sort(tangents->begin(), tangents->end(), ByRecord);
   return Code::kDone;
 }
 
 }  // namespace
+
+const PassageTangents* FindPassageTangents(std::span<const PassageTangents> tangents,
+                                           const CrossingRecord* crossing) {
+  const PassageTangents key{crossing, {}, {}};
+  const auto found = std::lower_bound(tangents.begin(), tangents.end(), key, ByRecord);
+  return found != tangents.end() && found->crossing == crossing ? &*found : nullptr;
+}
 
 Code KeepRealCrossings(CrossingList& list) { return KeepCrossings(list, nullptr, {}); }
 
@@ -632,6 +658,21 @@ Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double 
                                            std::span<const ElementRef> elements) {
   return Real(Thinned(FindSelfCrossings(contour, elements), coincident_distance), contour,
               elements);
+}
+
+Result<KeptSelfCrossings> FindRealSelfCrossingsAndTangents(const ContourRecord* contour,
+                                                           double coincident_distance,
+                                                           std::span<const ElementRef> elements) {
+  Result<CrossingList> crossings =
+      Thinned(FindSelfCrossings(contour, elements), coincident_distance);
+  if (!crossings.ok()) return crossings.code();
+  KeptSelfCrossings found{std::move(*crossings), {}};
+  if (found.crossings.empty()) return found;
+  if (const Code code = KeepCrossings(found.crossings, contour, elements, &found.tangents);
+      Failed(code)) {
+    return code;
+  }
+  return found;
 }
 
 }  // namespace kelvra

@@ -118,6 +118,27 @@ Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour,
 Result<CrossingList> FindRealSelfCrossings(const ContourRecord* contour, double coincident_distance,
                                            std::span<const ElementRef> elements);
 
+/// The tangents of the path at a self-crossing's two passages, as TangentAt reads them.
+struct PassageTangents {
+  const CrossingRecord* crossing = nullptr;
+  Point2D on_a;
+  Point2D on_b;
+};
+
+/// The true self-crossings (FindRealSelfCrossings over listed elements), with the tangents read
+/// for those kept by their tangents, ordered by record for FindPassageTangents.
+struct KeptSelfCrossings {
+  CrossingList crossings;
+  std::vector<PassageTangents> tangents;
+};
+Result<KeptSelfCrossings> FindRealSelfCrossingsAndTangents(const ContourRecord* contour,
+                                                           double coincident_distance,
+                                                           std::span<const ElementRef> elements);
+
+/// The tangents read for a record, or null when none were.
+const PassageTangents* FindPassageTangents(std::span<const PassageTangents> tangents,
+                                           const CrossingRecord* crossing);
+
 /// Sorts a list of meetings of one pair of paths (or of one path with itself) along the second
 /// path and then along the first, and thins it along each of those that coincide within
 /// `coincident_distance` and kCoincidentParameter on both.

@@ -691,6 +691,7 @@ TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
   const std::vector<LetterContour> contours = LetterContours("Sg&8", "DejaVu Sans", 1e-4);
   ASSERT_GT(contours.size(), 4u);
   std::size_t marked = 0;
+  std::size_t reused = 0;
   for (const double distance : {0.03, 0.08, 0.2}) {
     for (const LetterContour& contour : contours) {
       for (const OffsetSide side : {OffsetSide::kLeft, OffsetSide::kRight}) {
@@ -699,8 +700,10 @@ TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
         PathRecord& path = *raw.front()->path;
         Result<std::vector<ElementRef>> elements = SplitInflectedCubicsAndList(path);
         ASSERT_TRUE(elements.ok());
-        Result<CrossingList> crossings = FindRealSelfCrossings(raw.front(), 1e-8, *elements);
-        ASSERT_TRUE(crossings.ok());
+        Result<KeptSelfCrossings> found =
+            FindRealSelfCrossingsAndTangents(raw.front(), 1e-8, *elements);
+        ASSERT_TRUE(found.ok());
+        CrossingList* crossings = &found->crossings;
         if (crossings->empty()) continue;
         ASSERT_EQ(AddTwinCrossings(*crossings), Code::kDone);
         SortCrossingList(CrossingSide::kA, *crossings);
@@ -711,11 +714,19 @@ TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
         std::vector<std::int16_t> from_list;
         for (const CrossingRecord* record : *crossings) from_list.push_back(record->loop_word);
         EXPECT_EQ(from_list, from_path);
+        // The tangents read while keeping the crossings are those the marks read.
+        ASSERT_EQ(MarkCrossingTurns(path, *elements, found->tangents, side, *crossings),
+                  Code::kDone);
+        std::vector<std::int16_t> from_kept;
+        for (const CrossingRecord* record : *crossings) from_kept.push_back(record->loop_word);
+        EXPECT_EQ(from_kept, from_path);
+        reused += found->tangents.size();
         marked += from_path.size();
       }
     }
   }
   EXPECT_GT(marked, 50u);
+  EXPECT_GT(reused, marked / 4);
 }
 
 TEST_F(LetterLoopsTest, CrossingsKeptByTheirTangentsAreThoseTheClassificationKeeps) {
