@@ -69,8 +69,9 @@ Hits Swapped(Hits hits) {
   return hits;
 }
 
-Hits FromArcHits(const ArcHits& found) {
-  return {found.hits, found.hits.empty() ? HitKind::kNone : HitKind::kCrossing};
+Hits FromArcHits(ArcHits found) {
+  const HitKind kind = found.hits.empty() ? HitKind::kNone : HitKind::kCrossing;
+  return {std::move(found.hits), kind};
 }
 
 /// The hits of a routine, or none when it reports one of the kinds that count as no meeting.
@@ -169,14 +170,15 @@ constexpr int kPairKeyShift = 32;
 /// thousands of them), the pairs i < j of elements whose boxes overlap (PairMayMeet), found by a
 /// sweep over the boxes' left edges and given in the order of a plain double loop over i and
 /// then j, so that every later step sees them as that loop would. None for a short contour, one
-/// with a box that is not a finite, ordered interval, or one whose boxes nearly all overlap:
+/// with a box that is not a finite, ordered rectangle, or one whose boxes nearly all overlap:
 /// such a contour tries every pair; and for one of more elements than a pair key holds.
 std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
   const bool sweepable =
       count > kFewElementsToSweep && count < (ElementPairKey{1} << kPairKeyShift) &&
       std::all_of(boxes.begin(), boxes.end(), [](const Box2D& box) {
-        return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x;
+        return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x &&
+               std::isfinite(box.min.y) && std::isfinite(box.max.y) && box.min.y <= box.max.y;
       });
   if (!sweepable) return std::nullopt;
   // The left edges sorted with their elements. Boxes with one left edge may stand in either
@@ -211,7 +213,9 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
       if (other.bottom > at.top || at.bottom > other.top) continue;
       const std::size_t i = std::min(at.element, other.element);
       const std::size_t j = std::max(at.element, other.element);
-      if (!PairMayMeet(boxes, i, j)) continue;
+      // The two boxes are rectangles that overlap on both axes, edges included: that is
+      // BoxesOverlap, all that PairMayMeet asks of elements that are not neighbours.
+      if (j == i + 1 && !BoxesOverlapStrictly(boxes[i], boxes[j])) continue;
       if (pairs.size() == kMostSweptPairs) return std::nullopt;
       pairs.push_back(ElementPairKey{i} << kPairKeyShift | ElementPairKey{j});
     }
@@ -264,9 +268,9 @@ Result<Hits> IntersectElements(const ElementRef& ea, const ElementRef& eb) {
     return Swapped(FromArcHits(IntersectLineArc({eb.start(), eb.end()}, *SegmentOf(ea).arc())));
   }
   if (ea.type == T::kArc && eb.type == T::kArc) {
-    const ArcHits found = IntersectArcArc(*SegmentOf(ea).arc(), *SegmentOf(eb).arc());
+    ArcHits found = IntersectArcArc(*SegmentOf(ea).arc(), *SegmentOf(eb).arc());
     if (found.found == CircleMeeting::kCoincide) return Hits{};
-    return FromArcHits(found);
+    return FromArcHits(std::move(found));
   }
   return Code::kBadArgument;  // a cubic with an arc has no routine
 }
