@@ -259,6 +259,19 @@ double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double 
   return RefineCircleDeviation(curve, centre, radius, samples);
 }
 
+double CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre, double radius,
+                                      double tolerance) {
+  const auto distance = [&](Point2D p) {
+    return std::fabs(host::PointDistance(p, centre) - radius);
+  };
+  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
+  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
+  // NaN is never beyond the tolerance here: the full measure answers it.
+  if (found.largest > tolerance) return found.largest;
+  const auto at = [&](double t) { return distance(curve.At(t)); };
+  return deviation_detail::RefineWorst(at, found);
+}
+
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {
   const Point2D a = line.start;
   const Point2D d = line.end - a;

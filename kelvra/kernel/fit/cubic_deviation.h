@@ -189,6 +189,12 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius);
 
+/// CubicDeviationFromCircle, or the worst of its even samples when that already lies beyond
+/// `tolerance`: the full measure, never below its samples, then does too, and its peak is not
+/// refined. So the answer and the full measure agree in every comparison with `tolerance`.
+double CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre, double radius,
+                                      double tolerance);
+
 /// CubicDeviationFromCircle, or `settled` itself when the even samples already show that the
 /// measure cannot exceed `settled`: the worst sample is then not refined. So the answer and the
 /// full measure agree in every comparison with a value of `settled` or more, and in their

@@ -152,7 +152,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
       deviation = std::max(checked - rounding, 0.0);
       pending->push_back({c, arc.centre, arc.radius, deviation, bound});
     } else {
-      deviation = CubicDeviationFromCircle(c, arc.centre, arc.radius);
+      deviation = CubicDeviationFromCircleWithin(c, arc.centre, arc.radius, tolerance);
     }
   } else {
     deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);

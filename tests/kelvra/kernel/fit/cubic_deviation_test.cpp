@@ -141,6 +141,27 @@ TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
   EXPECT_GT(settled_early, 2000);
 }
 
+TEST(CubicDeviationFromCircleWithin, AgreesWithTheFullMeasureAgainstTheTolerance) {
+  int rejected_early = 0;
+  for (const NearCircle& c : NearCircles(2000)) {
+    const double measure = CubicDeviationFromCircle(c.curve, c.centre, c.radius);
+    // At the measure and above it the full measure is the answer; just below it and further
+    // down the answer need only lie beyond the tolerance, as the measure does.
+    for (const double tolerance : {2.0 * measure, measure, std::nextafter(measure, 0.0),
+                                   0.9 * measure, 0.5 * measure, 0.0}) {
+      const double answer = CubicDeviationFromCircleWithin(c.curve, c.centre, c.radius, tolerance);
+      EXPECT_EQ(answer <= tolerance, measure <= tolerance);
+      if (measure <= tolerance) {
+        EXPECT_EQ(answer, measure);
+      }
+      EXPECT_LE(answer, measure);
+      if (answer != measure) ++rejected_early;
+    }
+  }
+  // The fixture holds the case: a peak well beyond the tolerance is not refined.
+  EXPECT_GT(rejected_early, 1000);
+}
+
 TEST(CircleDeviationBound, NeverBelowTheFullMeasureAndCloseToItWhenHalved) {
   std::vector<NearCircle> cases = NearCircles(2000);
   const std::size_t near = cases.size();
