@@ -70,18 +70,22 @@ CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
   const double d1 = Cross2D(w, *u) / length;
   const double d2 = Cross2D(w, *v) / length;
   const double m = std::max(std::fabs(d1), std::fabs(d2));
-  const double c1 = Dot2D(*u, w) / (host::Length(*u) * length);
-  const double c2 = -Dot2D(*v, w) / (host::Length(*v) * length);
-  const bool aligned = c1 > kAlignedCosine && c2 > kAlignedCosine;
+  // Whether both end tangents lie along the chord, asked only of a cubic flat enough to be a
+  // line, which few are.
+  const auto aligned = [&] {
+    const double c1 = Dot2D(*u, w) / (host::Length(*u) * length);
+    const double c2 = -Dot2D(*v, w) / (host::Length(*v) * length);
+    return c1 > kAlignedCosine && c2 > kAlignedCosine;
+  };
 
   if (d1 * d2 < 0.0) {
     // An S: never one arc; a line when flat and aligned, else split.
-    result.is_line = kOppositeSidesFlatness * m <= tolerance && aligned;
+    result.is_line = kOppositeSidesFlatness * m <= tolerance && aligned();
     return result;
   }
   result.one_sided = true;
   const double bound = kOneSidedFlatness * m;
-  result.is_line = bound <= tolerance && aligned;
+  result.is_line = bound <= tolerance && aligned();
   if (!result.is_line) {
     result.try_arc = bound <= tolerance || (Dot2D(*u, w) >= 0.0 && Dot2D(*v, w) < 0.0);
   }
