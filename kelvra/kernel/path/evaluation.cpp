@@ -110,7 +110,12 @@ Result<Point2D> EvalLineSegment(const Line& line, double t, EvalOrder order) {
 Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coefficients, double t,
                                  EvalOrder order) {
   if (!IsOrder(order)) return Code::kBadArgument;
-  const host::PowerBasis c = coefficients ? *coefficients : host::CopyCubic(curve);
+  if (!coefficients) {
+    const host::PowerBasis own = host::CopyCubic(curve);
+    return EvalCubicSegment(curve, &own, t, order);
+  }
+  // The caller's coefficients are read where they lie rather than copied.
+  const host::PowerBasis& c = *coefficients;
   const Point2D& a = c.a3;
   const Point2D& b = c.a2;
   switch (order) {
