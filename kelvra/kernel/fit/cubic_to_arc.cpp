@@ -164,8 +164,9 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   if (!(deviation <= tolerance)) return none;
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
   const Point2D middle_node = arc.centre + arc.radius * halfway;
+  // The circle's radius was taken from the start node, as Arc::Through takes it.
   return std::optional{ArcFit{
-      Arc::Through(c.p0, middle_node, arc.centre, arc.start_angle, arc.sweep, c.p3), deviation}};
+      Arc{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, middle_node, c.p3}, deviation}};
 }
 
 }  // namespace
