@@ -128,14 +128,22 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   // The arc of the fitted circle through the cubic's ends and middle.
   const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, middle, c.p3};
   for (double t : {0.0, 1.0}) {
+    // The derivative at the end, as the evaluation works it out, so that it stalls where the
+    // evaluation's does. Where it does not, the unit tangent is its direction to within a few
+    // units in the last place, far inside the margin that the clear test keeps from the limit,
+    // which reads a direction of any length: it answers as it would for the unit tangent.
+    const Point2D derivative =
+        t == 0.0 ? basis.a1 : ((3.0 * basis.a3 + basis.a2) + basis.a2) + basis.a1;
+    if (VectorLengthSquared(derivative) > evaluation_detail::kStalledDerivativeSq) {
+      // The arc's angles were taken from the cubic's ends, whose directions mostly settle it.
+      if (const std::optional<bool> within = ArcEndTurnClearlyWithin(
+              fitted, t == 0.0 ? c.p0 : c.p3, derivative, std::cos(kTangentTolerance))) {
+        if (!*within) return none;
+        continue;
+      }
+    }
     const Result<Point2D> along_curve = EvalCubicSegment(c, &basis, t, EvalOrder::kTangent);
     if (!along_curve) return along_curve.code();
-    // The arc's angles were taken from the cubic's ends, whose directions mostly settle it.
-    if (const std::optional<bool> within = ArcEndTurnClearlyWithin(
-            fitted, t == 0.0 ? c.p0 : c.p3, *along_curve, std::cos(kTangentTolerance))) {
-      if (!*within) return none;
-      continue;
-    }
     const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
     if (!along_arc) return along_arc.code();
     if (!TurnWithin(*along_curve, *along_arc, kTangentTolerance)) return none;

@@ -16,8 +16,7 @@ namespace {
 using evaluation_detail::InParameterWindow;
 using evaluation_detail::IsOrder;
 
-/// A cubic's derivative with a squared length at or below this has stalled.
-constexpr double kStalledDerivativeSq = 1e-8;
+using evaluation_detail::kStalledDerivativeSq;
 /// A point this near (squared) to a node stands on it.
 constexpr double kOnNodeSq = 1e-12;
 

@@ -80,6 +80,10 @@ inline Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order)
 
 namespace evaluation_detail {
 
+/// A cubic's derivative with a squared length at or below this has stalled: its tangent is
+/// then taken from the control points.
+inline constexpr double kStalledDerivativeSq = 1e-8;
+
 /// The cosine of a turn that lies this far from a limit's cosine, beyond the rounding that
 /// separates a node's direction from an arc's, is told as the arc's own tangent tells it:
 /// TurnClearlyBeyond leaves a band of 1e-9 to the arc tangents, and this stays outside it.

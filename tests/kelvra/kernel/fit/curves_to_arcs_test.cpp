@@ -7,6 +7,9 @@
 #include <random>
 
 #include "kelvra/kernel/fit/cubic_to_arc.h"
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/kernel/primitives/three_point_arc.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "tests/kelvra/kernel/fit/sampling.h"
 #include "tests/kelvra/kernel/test_paths.h"
@@ -134,6 +137,42 @@ TEST(CurvesToArcs, RandomCurvesStayWithinTheTolerance) {
     EXPECT_EQ(arcs->points.back(), curve.p3);
     EXPECT_LE(TwoWayDeviation(CubicPath(curve), *arcs), tolerance) << round;
   }
+}
+
+TEST(CurvesToArcs, AnArcFitsOnlyWhereBothEndTangentsTurnWithinTheLimit) {
+  // A quarter circle whose end arms are turned so that the cubic's tangents and its arc's part
+  // by angles around the limit of 5 degrees, in fine steps; the fit's answer must be what the
+  // full tangents of both give.
+  constexpr double kLimit = 0.087266462;
+  constexpr double kTolerance = 0.2;
+  int accepted = 0;
+  int rejected = 0;
+  for (int step = 0; step <= 2000; ++step) {
+    const double turn = 0.15 + 0.05 * step / 2000.0;
+    const Point2D u{std::cos(turn), std::sin(turn)};
+    const Point2D v{std::cos(0.3 * turn), -std::sin(0.3 * turn)};
+    const Cubic c{
+        {1, 0}, Point2D{1, 0} + kKappa * Point2D{-u.y, u.x}, Point2D{0, 1} + kKappa * v, {0, 1}};
+    const Point2D middle = PointOfPowerBasis(host::CopyCubic(c), 0.5);
+    const ThreePointArc circle = ArcFromThreePoints(c.p0, middle, c.p3);
+    ASSERT_EQ(circle.status, Code::kDone);
+    const Arc fitted{circle.centre, circle.radius, circle.start_angle, circle.sweep, c.p0,
+                     middle,        c.p3};
+    bool within = CubicDeviationFromCircle(c, circle.centre, circle.radius) <= kTolerance;
+    for (const double t : {0.0, 1.0}) {
+      const Result<Point2D> along_curve = EvalCubicSegment(c, nullptr, t, EvalOrder::kTangent);
+      const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
+      ASSERT_TRUE(along_curve && along_arc);
+      within = within && TurnWithin(*along_curve, *along_arc, kLimit);
+    }
+    const Result<std::optional<ArcFit>> fit = FitArcToCubic(c, kTolerance);
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(fit->has_value(), within) << turn;
+    (within ? accepted : rejected) += 1;
+  }
+  // The fixture holds both answers, on either side of the limit.
+  EXPECT_GT(accepted, 100);
+  EXPECT_GT(rejected, 100);
 }
 
 TEST(CurvesToArcs, AKnownDeviationChangesNeitherThePiecesNorTheLargest) {
