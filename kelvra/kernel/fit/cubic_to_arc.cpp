@@ -132,8 +132,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     // evaluation's does. Where it does not, the unit tangent is its direction to within a few
     // units in the last place, far inside the margin that the clear test keeps from the limit,
     // which reads a direction of any length: it answers as it would for the unit tangent.
-    const Point2D derivative =
-        t == 0.0 ? basis.a1 : ((3.0 * basis.a3 + basis.a2) + basis.a2) + basis.a1;
+    const Point2D derivative = DerivativeOfPowerBasis(basis, t);
     if (VectorLengthSquared(derivative) > evaluation_detail::kStalledDerivativeSq) {
       // The arc's angles were taken from the cubic's ends, whose directions mostly settle it.
       if (const std::optional<bool> within = ArcEndTurnClearlyWithin(

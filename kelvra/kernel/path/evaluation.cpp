@@ -125,7 +125,7 @@ Result<Point2D> EvalCubicSegment(const Cubic& curve, const host::PowerBasis* coe
     default:
       break;
   }
-  const Point2D d = (3.0 * t * a + b + b) * t + c.a1;
+  const Point2D d = DerivativeOfPowerBasis(c, t);
   const double length_sq = VectorLengthSquared(d);
   if (length_sq > kStalledDerivativeSq) return d / std::sqrt(length_sq);
   return StalledCubicTangent(curve, PointOfPowerBasis(c, t), t);

@@ -41,6 +41,11 @@ inline Point2D PointOfPowerBasis(const host::PowerBasis& c, double t) {
   return ((t * c.a3 + c.a2) * t + c.a1) * t + c.a0;
 }
 
+/// The derivative at t of a cubic in its power basis. No range test on t.
+inline Point2D DerivativeOfPowerBasis(const host::PowerBasis& c, double t) {
+  return (3.0 * t * c.a3 + c.a2 + c.a2) * t + c.a1;
+}
+
 /// A cubic, from its power basis when given. No range test on t. A tangent where the derivative
 /// stalls (squared length at most 1e-8) is the direction between the curve point and the
 /// nearest control point that differs from it; kDegenerate when none does.
