@@ -29,6 +29,16 @@ constexpr double kSmallestArcRadius = 1e-8;
 /// The weight of the arcs' middles in the blend point of two arcs.
 constexpr double kBlendLimit = 0.7;
 constexpr double kMiddle = 0.5;
+/// An arc of at least this radius, and of more than this share of its centre's coordinates,
+/// finds its end tangents: their vectors are some 1e-5 long, far above meeting (kPointsMeetSq).
+constexpr double kSurelyFoundRadius = 1e-5;
+constexpr double kSurelyFoundShare = 1e-9;
+/// How far the blend point may swing from the joint, as a share of the way to the middles, with
+/// room for rounding in the tangents' cross product; and its clearance from the ends, above
+/// meeting distance and, as a share of the coordinates, above the rounding of the blend.
+constexpr double kBlendSwing = 1.01;
+constexpr double kBlendClearance = 1e-6;
+constexpr double kBlendRounding = 1e-12;
 
 /// The radius by which merged arcs were always measured: the plain distance of the start to the
 /// centre (the arc's own radius drops lengths of rounding size to 0).
@@ -173,6 +183,107 @@ bool EndReferencesRuleOutMerge(Point2D s, Point2D e, Point2D start_reference,
   const double length = std::sqrt(r0r0 * r1r1) * ww;
   // NaN never rules out.
   return real < length * std::cos(2.0 * kTangentTolerance + kRuledOutMargin);
+}
+
+namespace {
+
+/// The range within which lies the curvature of every circle (and line, of curvature 0) that
+/// passes within `reach` of each point of a triple.
+struct CurvatureRange {
+  double low = 0.0;
+  double high = 0.0;
+  bool found = false;  // false where a side is not clearly longer than the points may move
+};
+
+/// Relative rounding of the few sums, products and quotients of a curvature bound, and of the
+/// cross product against the product of its sides: far below this.
+constexpr double kCurvatureRounding = 1e-9;
+
+/// A circle's curvature is 2 |(q2 - q1) x (q3 - q1)| / (|q2 - q1| |q3 - q2| |q3 - q1|) for any
+/// three distinct points q of it, and 0 for a line; the cross product is twice the triangle's
+/// area, the same about any corner. Where the q lie within `end_reach` of the triple's outer
+/// end `pivot` (the one the merge runs through) and within `reach` of the two others, the sides
+/// from the pivot move by at most u = end_reach + reach, the third by 2 reach, and the cross
+/// product about the pivot by at most u (the pivot's two sides added) + u^2.
+[[gnu::always_inline]] inline CurvatureRange CurvatureNear(const ElementTriple& triple,
+                                                           bool pivot_at_start, double end_reach,
+                                                           double reach) {
+  const double u = end_reach + reach;
+  const double w = 2.0 * reach;
+  const double pivot_side = pivot_at_start ? triple.first : triple.second;
+  const double far_side = pivot_at_start ? triple.second : triple.first;
+  if (!(pivot_side > 2.0 * u && triple.chord > 2.0 * u && far_side > 2.0 * w)) return {};
+  // Widened by its own rounding, so that a cross product just past it is not told apart.
+  const double cross_moved =
+      (u * (pivot_side + triple.chord) + u * u) * (1.0 + kCurvatureRounding) +
+      kCurvatureRounding * triple.first * triple.chord;
+  const double cross = std::fabs(triple.cross);
+  const double longest = (pivot_side + u) * (far_side + w) * (triple.chord + u);
+  const double shortest = (pivot_side - u) * (far_side - w) * (triple.chord - u);
+  const double low = 2.0 * std::max(0.0, cross - cross_moved) / longest;
+  const double high = 2.0 * (cross + cross_moved) / shortest;
+  return {low * (1.0 - kCurvatureRounding), high * (1.0 + kCurvatureRounding), true};
+}
+
+/// True when an arc finds its merge tangents for certain: its circle about the centre through
+/// its start has a radius well clear of rounding beside the centre's coordinates, and its
+/// angles are finite, so both end vectors from the centre are far longer than meeting distance.
+bool TangentsSurelyFound(const Arc& arc) {
+  const double radius_sq = DistSquared(arc.start, arc.centre);
+  const double size = std::max(std::fabs(arc.centre.x), std::fabs(arc.centre.y));
+  const double least = std::max(kSurelyFoundRadius, kSurelyFoundShare * size);
+  return radius_sq > least * least && std::isfinite(radius_sq) &&
+         std::isfinite(arc.start_angle + arc.sweep) && std::isfinite(arc.start_angle);
+}
+
+}  // namespace
+
+ElementTriple TripleOf(const Segment& element) {
+  const Arc* arc = element.arc();
+  const Line* line = element.line();
+  if (!arc && !line) return {};
+  const Point2D s = arc ? arc->start : line->start;
+  const Point2D e = arc ? arc->end : line->end;
+  const Point2D m = arc ? arc->middle : (s + e) * kMiddle;
+  const double chord = host::PointDistance(s, e);
+  return {s,
+          m,
+          e,
+          Cross2D(m - s, e - s),
+          host::PointDistance(s, m),
+          host::PointDistance(m, e),
+          chord,
+          std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(m.x), std::fabs(m.y), std::fabs(e.x),
+                    std::fabs(e.y)}),
+          arc != nullptr,
+          arc ? TangentsSurelyFound(*arc) : chord > kSurelyFoundRadius};
+}
+
+bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance) {
+  // Every merge the trials accept, arc or line, runs through the outer ends and keeps the joint
+  // and both middles within the tolerance (a line's middle lies halfway to the joint, so within
+  // half of it); the merged circle's rounding, and that of the tests, is far below the slack.
+  // The failures a trial can end in are ruled out first.
+  if (!a.is_arc && !b.is_arc) return false;
+  if (!a.sound || !b.sound) return false;
+  if (!Meet(a.end, b.start)) return false;
+  const double size = std::max(a.size, b.size);
+  if (a.is_arc && b.is_arc) {
+    // The blend point lies from the joint towards the middles' mid point, by a weight between
+    // -1 and kBlendLimit (a cross product of unit tangents): it must stay clear of both ends.
+    const Point2D middles = (a.middle + b.middle) * kMiddle;
+    const double swing =
+        kBlendSwing * host::PointDistance(middles, a.end) + kBlendClearance + kBlendRounding * size;
+    if (!(a.chord > swing && b.chord > swing)) return false;
+  }
+  const double slack = kRoughCircleRounding * (1.0 + size);
+  const double reach = tolerance + slack;
+  const CurvatureRange first = CurvatureNear(a, true, slack, reach);
+  if (!first.found) return false;
+  const CurvatureRange second = CurvatureNear(b, false, slack, reach);
+  if (!second.found) return false;
+  // NaN never keeps apart.
+  return first.low > second.high || second.low > first.high;
 }
 
 namespace {

@@ -40,6 +40,33 @@ bool EndReferencesRuleOutMerge(host::Point2D s, host::Point2D e, host::Point2D s
 bool CircleClearlyMissesCheck(host::Point2D s, host::Point2D through, host::Point2D e,
                               host::Point2D check, double tolerance);
 
+/// The shape of an element's start, middle and end (a line's middle lies halfway) by which
+/// PairClearlyKeepsApart tells a pair; an element tried with both its neighbours has it worked
+/// out once for both.
+struct ElementTriple {
+  host::Point2D start;
+  host::Point2D middle;
+  host::Point2D end;
+  double cross = 0.0;   // (middle - start) x (end - start)
+  double first = 0.0;   // |middle - start|
+  double second = 0.0;  // |end - middle|
+  double chord = 0.0;   // |end - start|
+  double size = 0.0;    // the largest coordinate of the three points
+  bool is_arc = false;
+  /// A line of more than next to no length, or an arc whose end tangents surely have a
+  /// direction: its radius is clear of rounding and its angles are finite.
+  bool sound = false;
+};
+ElementTriple TripleOf(const Segment& element);
+
+/// True when MergeElementPair would answer no element for the pair, told from their triples
+/// before any tangent is worked out: whatever merges them keeps all five points within the
+/// tolerance, and the curvatures of the circles (and lines) that pass that near the one
+/// triple and of those that pass that near the other lie apart. False where that is not clear,
+/// for two lines, and wherever the trial could end in a failure instead (an element that is
+/// not sound, ends that do not meet, a blend point of two arcs that may meet an end).
+bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance);
+
 /// Two lines that continue each other within 5 degrees and whose joint lies within the
 /// tolerance of the line between their outer ends; a line of no length always merges.
 MergeResult MergeLines(const Line& a, const Line& b, double tolerance);

@@ -36,6 +36,8 @@ struct ElementNode : ListNode {
   bool box_stale = false;
   /// An arc's end tangents for its merges, once worked out; cleared when the segment changes.
   std::optional<ArcEndTangents> tangents;
+  /// The element's triple for its merges, once worked out; cleared when the segment changes.
+  std::optional<ElementTriple> triple;
 
   Point2D start() const { return segment.start(); }
   Point2D end() const { return segment.end(); }

@@ -19,15 +19,27 @@ const ArcEndTangents* TangentsOf(ElementNode& node) {
   return &*node.tangents;
 }
 
+/// The node's triple, worked out on first use and kept while its segment stays.
+const ElementTriple& TripleOf(ElementNode& node) {
+  if (!node.triple) node.triple.emplace(TripleOf(node.segment));
+  return *node.triple;
+}
+
 }  // namespace
 
 Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double tolerance) {
+  // Most pairs are refused; those whose points settle it need no tangents worked out.
+  if ((first.segment.is_arc() || second.segment.is_arc()) &&
+      PairClearlyKeepsApart(TripleOf(first), TripleOf(second), tolerance)) {
+    return false;
+  }
   const MergeResult merged = MergeElementPair(first.segment, second.segment, tolerance, kAllowLine,
                                               TangentsOf(first), TangentsOf(second));
   if (!merged) return merged.code();
   if (!*merged) return false;
   first.segment = **merged;
   first.tangents.reset();
+  first.triple.reset();
   first.box_stale = true;
   return true;
 }

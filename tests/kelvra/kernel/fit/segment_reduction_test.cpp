@@ -230,6 +230,67 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
   EXPECT_LT(merges, 8000);
 }
 
+TEST(MergeElementPair, PairsKeptApartByTheirPointsNeverMerge) {
+  // Arcs continued by an arc of another radius, or by a line, in either order; the radii from
+  // equal to several times apart, the tolerance from far below the arcs' sagitta to beyond it,
+  // near the origin and far from it. Wherever the points keep a pair apart the full trial
+  // answers no element, with no failure; and the points settle both kinds of pair often.
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int kept_apart = 0;
+  int merges = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const double far = i % 5 == 0 ? 1e4 : 1.0;
+    const Point2D start{far * unit(random), far * unit(random)};
+    const double radius = 0.5 + 0.4 * unit(random);
+    const Arc arc = ArcFrom(start, start + Polar(radius, kPi * unit(random)), 0.8 * unit(random));
+    // The neighbour's centre lies on the joint's normal, so the pair turns smoothly, at a radius
+    // from nearly the same to several times more or less.
+    const double ratio = std::exp((i % 4 == 0 ? 0.05 : 1.5) * unit(random));
+    const Point2D inward = (arc.centre - arc.end) / radius;
+    const Arc next = ArcFrom(arc.end, arc.end + inward * (radius * ratio), arc.sweep);
+    // Lines along the end tangents, reaching on from the end and up to the start.
+    const double turn = arc.sweep > 0.0 ? 1.0 : -1.0;
+    const Point2D end_tangent = Point2D{inward.y, -inward.x} * turn;
+    const Point2D outward_at_start = (arc.start - arc.centre) / radius;
+    const Point2D start_tangent = Point2D{-outward_at_start.y, outward_at_start.x} * turn;
+    const double length = 0.1 + 0.5 * std::fabs(unit(random));
+    const Line ahead{arc.end, arc.end + end_tangent * length};
+    const Line before{arc.start - start_tangent * length, arc.start};
+    const double tolerance = std::pow(10.0, -1.0 - 3.5 * std::fabs(unit(random)));
+    const bool allow_line = i % 2 == 0;
+    const std::pair<Segment, Segment> pairs[] = {{arc, next}, {arc, ahead}, {before, arc}};
+    for (const auto& [a, b] : pairs) {
+      const bool apart = PairClearlyKeepsApart(TripleOf(a), TripleOf(b), tolerance);
+      const MergeResult merged = MergeElementPair(a, b, tolerance, allow_line);
+      if (merged.ok() && *merged) ++merges;
+      if (!apart) continue;
+      ++kept_apart;
+      ASSERT_TRUE(merged.ok()) << i;
+      EXPECT_FALSE(merged->has_value()) << i;
+    }
+  }
+  EXPECT_GT(kept_apart, 3000);
+  EXPECT_GT(merges, 1000);
+}
+
+TEST(MergeElementPair, PairsThatMayFailAreNotKeptApart) {
+  // Where the trial may end in a failure, or a neighbour of no size gives way, the points
+  // settle nothing.
+  const Arc arc = ArcFrom({1, 0}, {0, 0}, 0.5);
+  const Arc bent = ArcFrom(arc.end, arc.end * 1.2, 1.5);
+  const Arc apart_arc = ArcFrom(arc.end + Point2D{1e-3, 0}, arc.end * 1.2, 0.5);
+  const Arc speck = ArcFrom(arc.end, arc.end + Point2D{1e-9, 0}, 1.0);
+  const Line point{arc.end, arc.end};
+  ASSERT_TRUE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(bent), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(apart_arc), 1e-4));
+  EXPECT_EQ(MergeElementPair(arc, apart_arc, 1e-4, true).code(), Code::kBadArgument);
+  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(speck), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(point), 1e-4));
+  EXPECT_FALSE(
+      PairClearlyKeepsApart(TripleOf(Line{{0, 0}, {1, 0}}), TripleOf(Line{{1, 0}, {1, 1}}), 1e-4));
+}
+
 TEST(MergeElementPair, ArcsWhoseBlendMeetsAnEndStayDegenerateWhereTheCircleMisses) {
   // A first arc of a tiny chord that the second continues: the blend point lies at the joint,
   // within meeting distance of the start, so the arms have no direction. That fails the trial
