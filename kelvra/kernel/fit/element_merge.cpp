@@ -238,25 +238,21 @@ bool TangentsSurelyFound(const Arc& arc) {
 
 }  // namespace
 
-ElementTriple TripleOf(const Segment& element) {
+ElementTriple::ElementTriple(const Segment& element) {
   const Arc* arc = element.arc();
   const Line* line = element.line();
-  if (!arc && !line) return {};
-  const Point2D s = arc ? arc->start : line->start;
-  const Point2D e = arc ? arc->end : line->end;
-  const Point2D m = arc ? arc->middle : (s + e) * kMiddle;
-  const double chord = host::PointDistance(s, e);
-  return {s,
-          m,
-          e,
-          Cross2D(m - s, e - s),
-          host::PointDistance(s, m),
-          host::PointDistance(m, e),
-          chord,
-          std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(m.x), std::fabs(m.y), std::fabs(e.x),
-                    std::fabs(e.y)}),
-          arc != nullptr,
-          arc ? TangentsSurelyFound(*arc) : chord > kSurelyFoundRadius};
+  if (!arc && !line) return;
+  start = arc ? arc->start : line->start;
+  end = arc ? arc->end : line->end;
+  middle = arc ? arc->middle : (start + end) * kMiddle;
+  cross = Cross2D(middle - start, end - start);
+  first = host::PointDistance(start, middle);
+  second = host::PointDistance(middle, end);
+  chord = host::PointDistance(start, end);
+  size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x), std::fabs(middle.y),
+                   std::fabs(end.x), std::fabs(end.y)});
+  is_arc = arc != nullptr;
+  sound = arc ? TangentsSurelyFound(*arc) : chord > kSurelyFoundRadius;
 }
 
 bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance) {

@@ -44,6 +44,10 @@ bool CircleClearlyMissesCheck(host::Point2D s, host::Point2D through, host::Poin
 /// PairClearlyKeepsApart tells a pair; an element tried with both its neighbours has it worked
 /// out once for both.
 struct ElementTriple {
+  ElementTriple() = default;
+  /// The triple of a line or an arc; a cubic's is not sound.
+  explicit ElementTriple(const Segment& element);
+
   host::Point2D start;
   host::Point2D middle;
   host::Point2D end;
@@ -57,7 +61,6 @@ struct ElementTriple {
   /// direction: its radius is clear of rounding and its angles are finite.
   bool sound = false;
 };
-ElementTriple TripleOf(const Segment& element);
 
 /// True when MergeElementPair would answer no element for the pair, told from their triples
 /// before any tangent is worked out: whatever merges them keeps all five points within the

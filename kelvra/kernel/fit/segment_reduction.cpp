@@ -21,7 +21,7 @@ const ArcEndTangents* TangentsOf(ElementNode& node) {
 
 /// The node's triple, worked out on first use and kept while its segment stays.
 const ElementTriple& TripleOf(ElementNode& node) {
-  if (!node.triple) node.triple.emplace(TripleOf(node.segment));
+  if (!node.triple) node.triple.emplace(node.segment);
   return *node.triple;
 }
 

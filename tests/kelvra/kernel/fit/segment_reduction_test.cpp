@@ -261,7 +261,7 @@ TEST(MergeElementPair, PairsKeptApartByTheirPointsNeverMerge) {
     const bool allow_line = i % 2 == 0;
     const std::pair<Segment, Segment> pairs[] = {{arc, next}, {arc, ahead}, {before, arc}};
     for (const auto& [a, b] : pairs) {
-      const bool apart = PairClearlyKeepsApart(TripleOf(a), TripleOf(b), tolerance);
+      const bool apart = PairClearlyKeepsApart(ElementTriple(a), ElementTriple(b), tolerance);
       const MergeResult merged = MergeElementPair(a, b, tolerance, allow_line);
       if (merged.ok() && *merged) ++merges;
       if (!apart) continue;
@@ -282,13 +282,13 @@ TEST(MergeElementPair, PairsThatMayFailAreNotKeptApart) {
   const Arc apart_arc = ArcFrom(arc.end + Point2D{1e-3, 0}, arc.end * 1.2, 0.5);
   const Arc speck = ArcFrom(arc.end, arc.end + Point2D{1e-9, 0}, 1.0);
   const Line point{arc.end, arc.end};
-  ASSERT_TRUE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(bent), 1e-4));
-  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(apart_arc), 1e-4));
+  ASSERT_TRUE(PairClearlyKeepsApart(ElementTriple(arc), ElementTriple(bent), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(ElementTriple(arc), ElementTriple(apart_arc), 1e-4));
   EXPECT_EQ(MergeElementPair(arc, apart_arc, 1e-4, true).code(), Code::kBadArgument);
-  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(speck), 1e-4));
-  EXPECT_FALSE(PairClearlyKeepsApart(TripleOf(arc), TripleOf(point), 1e-4));
-  EXPECT_FALSE(
-      PairClearlyKeepsApart(TripleOf(Line{{0, 0}, {1, 0}}), TripleOf(Line{{1, 0}, {1, 1}}), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(ElementTriple(arc), ElementTriple(speck), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(ElementTriple(arc), ElementTriple(point), 1e-4));
+  EXPECT_FALSE(PairClearlyKeepsApart(ElementTriple(Line{{0, 0}, {1, 0}}),
+                                     ElementTriple(Line{{1, 0}, {1, 1}}), 1e-4));
 }
 
 TEST(MergeElementPair, ArcsWhoseBlendMeetsAnEndStayDegenerateWhereTheCircleMisses) {
