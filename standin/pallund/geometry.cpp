@@ -188,9 +188,18 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     }
     return directions;
   }();
+  // From a start inside this range every quarter turn lies less than a turn from it either way,
+  // with room to spare for the rounding of the difference, which is then its own remainder:
+  // the test of IsOnSweep without the remainder.
+  constexpr double kSlack = 1e-9;
+  constexpr double kLowestPlainStart = 3 * kQuarterTurn - kFullTurn + kSlack;
+  constexpr double kHighestPlainStart = kFullTurn - kSlack;
+  const bool plain = start > kLowestPlainStart && start < kHighestPlainStart;
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
-    if (IsOnSweep(angle, start, sweep)) {
+    double offset = angle - start;
+    if (offset < 0.0) offset += kFullTurn;
+    if (plain ? offset <= sweep : IsOnSweep(angle, start, sweep)) {
       ExtendBBox(centre + kQuarters[static_cast<std::size_t>(quarter)] * radius, box);
     }
   }

@@ -202,6 +202,54 @@ TEST(ArcToCurvePointsTest, EveryPointIsTheOneItsAngleGives) {
   }
 }
 
+TEST(ArcBoxesTest, TheBoxTakesEveryQuarterTurnThatTheSweepPassesBitForBit) {
+  // The box by its definition: the end points and each quarter turn whose remainder from the
+  // start, always taken, lies within the sweep. Starts on both sides of the turns around 0 and
+  // far beyond them, where a quarter turn lies more than a turn from the start.
+  const Point2D centre{0.75, -2.5};
+  constexpr double kRadius = 1.3;
+  auto by_definition = [&](double start, double sweep) {
+    if (sweep < 0.0) {
+      start += sweep;
+      sweep = -sweep;
+    }
+    auto at = [&](double angle) { return centre + host::AngleToUnitVector(angle) * kRadius; };
+    Box2D box = host::MinMaxOfPoints(at(start), at(start + sweep));
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const double angle = quarter * host::kQuarterTurn;
+      double offset = std::fmod(angle - start, host::kFullTurn);
+      if (offset < 0.0) offset += host::kFullTurn;
+      if (offset <= sweep) host::ExtendBBox(at(angle), box);
+    }
+    return box;
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> anywhere(-20.0, 20.0);
+  std::vector<double> starts = {0.0,
+                                -0.0,
+                                kPi / 2,
+                                -kPi / 2,
+                                -kPi / 2 - 1e-9,
+                                -kPi / 2 + 1e-9,
+                                2 * kPi,
+                                2 * kPi - 1e-9,
+                                -2 * kPi,
+                                3 * kPi,
+                                -7.0,
+                                7.0,
+                                13.0,
+                                -13.0};
+  for (int i = 0; i < 200; ++i) starts.push_back(anywhere(random));
+  const std::vector<double> sweeps = {0.0, 0.4, kPi / 2, -kPi / 2, kPi, 4.0, 6.0, -6.0, 6.28};
+  for (double start : starts) {
+    for (double sweep : sweeps) {
+      const Box2D box = host::GetArcEndPoints(centre, kRadius, start, sweep);
+      const Box2D expected = by_definition(start, sweep);
+      EXPECT_EQ(box, expected) << start << " " << sweep;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sarvello::test
 
