@@ -167,6 +167,18 @@ Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
 
 Box2D GetCurveBox(const Cubic& curve) { return curve.Bounds(); }
 
+namespace {
+
+/// Whether two directions lie in the same quadrant, each coordinate further than `margin` from 0.
+bool InOneClearQuadrant(Point2D a, Point2D b, double margin) {
+  auto same_clear_side = [margin](double u, double v) {
+    return (u > margin && v > margin) || (u < -margin && v < -margin);
+  };
+  return same_clear_side(a.x, b.x) && same_clear_side(a.y, b.y);
+}
+
+}  // namespace
+
 Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep) {
   if (radius < 0.0) {
     radius = -radius;
@@ -176,18 +188,11 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     start += sweep;
     sweep = -sweep;
   }
-  auto at = [&](double angle) { return centre + KeptDirection(angle) * radius; };
-  Box2D box = MinMaxOfPoints(at(start), at(start + sweep));
+  const Point2D from = KeptDirection(start);
+  const Point2D to = KeptDirection(start + sweep);
+  Box2D box = MinMaxOfPoints(centre + from * radius, centre + to * radius);
   if (sweep >= kFullTurn)
     return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
-  // The directions of the quarter turns, worked out once as at() would.
-  static const std::array<Point2D, 4> kQuarters = [] {
-    std::array<Point2D, 4> directions;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-      directions[static_cast<std::size_t>(quarter)] = AngleToUnitVector(quarter * kQuarterTurn);
-    }
-    return directions;
-  }();
   // From a start inside this range every quarter turn lies less than a turn from it either way,
   // with room to spare for the rounding of the difference, which is then its own remainder:
   // the test of IsOnSweep without the remainder.
@@ -195,6 +200,18 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
   constexpr double kLowestPlainStart = 3 * kQuarterTurn - kFullTurn + kSlack;
   constexpr double kHighestPlainStart = kFullTurn - kSlack;
   const bool plain = start > kLowestPlainStart && start < kHighestPlainStart;
+  // A sweep of less than a quarter turn whose ends lie clearly inside one quadrant passes no
+  // quarter turn: every quarter turn's difference from the start then lies further than the
+  // slack outside the sweep, far beyond what rounding the difference can move it.
+  if (plain && sweep < kQuarterTurn - kSlack && InOneClearQuadrant(from, to, kSlack)) return box;
+  // The directions of the quarter turns, worked out once as KeptDirection would.
+  static const std::array<Point2D, 4> kQuarters = [] {
+    std::array<Point2D, 4> directions;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      directions[static_cast<std::size_t>(quarter)] = AngleToUnitVector(quarter * kQuarterTurn);
+    }
+    return directions;
+  }();
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
     double offset = angle - start;
