@@ -18,6 +18,8 @@ namespace {
 /// Parameters within this of 0 or 1 lie at a segment's start or end.
 constexpr double kAtStart = 0.0001;
 constexpr double kAtEnd = 0.9999;
+/// The parameter that stands for any strictly between those.
+constexpr double kHalf = 0.5;
 /// A box passes over its segment only when it lies farther than the nearest so far by this
 /// share of the coordinates' size, far beyond the rounding of any measure.
 constexpr double kBoxSlack = 1e-9;
@@ -119,18 +121,45 @@ std::optional<double> QuickArcDistance(Point2D point, const Segment& segment,
   return before_start ? host::PointDistance(point, arc.start) : host::PointDistance(point, arc.end);
 }
 
-/// The arc's distance as NearestPointOnArc measures it, where the point's direction from the
-/// centre lies clearly within the part of the arc whose parameters lie strictly between kAtStart
-/// and kAtEnd, where a walk stops; nothing elsewhere.
-std::optional<double> QuickInnerArcDistance(Point2D point, const Segment& segment,
-                                            const NearestSearchEntry& entry) {
+/// Where a walk stands on an arc: a parameter that the walk reads as the measure's own, 0.5
+/// strictly inside its stops, 0 at or within kAtStart of the start (or off the arc before it), 1
+/// at or within 1 - kAtEnd of the end (or off the arc beyond it); and the distance, unless it is
+/// left to the measure where the walk stops.
+struct WalkPlace {
+  double t = 0.0;
+  std::optional<double> distance;
+};
+
+/// The part of the arc that the measure's parameter falls in, and its distance as
+/// NearestPointOnArc measures it, where the point's direction from the centre settles them
+/// clearly. Past the end's stop, on the border between the arc and the end's side, only the
+/// part is settled: either way the measure answers a parameter beyond the stop. Nothing on the
+/// start's border, where the measure's parameter may wrap to a whole turn and past the end.
+std::optional<WalkPlace> QuickWalkPlace(Point2D point, const Segment& segment,
+                                        const NearestSearchEntry& entry) {
   const std::optional<FromCentre> from = PointFromCentre(point, segment, entry);
-  if (!from || !(from->cosine > entry.inner_sweep_cosine + kDirectionSlack)) return std::nullopt;
-  return std::fabs(from->arc->radius - from->length);
+  if (!from) return std::nullopt;
+  const Arc& arc = *from->arc;
+  const double cosine = from->cosine;
+  const double off_circle = std::fabs(arc.radius - from->length);
+  if (cosine > entry.inner_sweep_cosine + kDirectionSlack) return WalkPlace{kHalf, off_circle};
+  if (!(cosine < entry.inner_sweep_cosine - kDirectionSlack)) return std::nullopt;
+  // Past a stop, on the arc or off it: the side of the middle tells which end.
+  const double sine = host::Cross2D(entry.middle_direction, from->offset) / from->length;
+  if (std::fabs(sine) <= kDirectionSlack) return std::nullopt;
+  const bool start_side = arc.sweep > 0.0 ? sine < 0.0 : sine > 0.0;
+  const double t = start_side ? 0.0 : 1.0;
+  if (cosine < entry.half_sweep_cosine - kDirectionSlack) {
+    return WalkPlace{t, start_side ? host::PointDistance(point, arc.start)
+                                   : host::PointDistance(point, arc.end)};
+  }
+  if (cosine > entry.half_sweep_cosine + kDirectionSlack) return WalkPlace{t, off_circle};
+  if (start_side) return std::nullopt;
+  return WalkPlace{t, std::nullopt};
 }
 
 /// The walk of NearestPointOnLineArcRun. With `entries` (the run's, when only the distance is
-/// wanted) a segment where the point lies clearly within an arc is measured without angles.
+/// wanted) an arc whose part the point's direction settles is measured without angles.
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
                                  std::int32_t from, ArcPoint wanted,
                                  std::span<const NearestSearchEntry> entries = {}) {
@@ -139,23 +168,31 @@ Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segment
   const auto last = static_cast<std::int32_t>(segments.size()) - 1;
   for (std::int32_t i = from;;) {
     const auto slot = static_cast<std::size_t>(i);
-    if (!entries.empty()) {
-      if (const std::optional<double> inner =
-              QuickInnerArcDistance(point, segments[slot], entries[slot])) {
-        return PathNearest{i, 0.5, Point2D{}, *inner};
+    std::optional<WalkPlace> quick;
+    if (!entries.empty()) quick = QuickWalkPlace(point, segments[slot], entries[slot]);
+    std::optional<PathNearest> here;
+    if (!quick) {
+      const Result<PathNearest> measured = NearestOnSegment(point, segments[slot], i, wanted);
+      if (!measured) return measured.code();
+      here = *measured;
+    } else if (quick->distance) {
+      here = PathNearest{i, quick->t, Point2D{}, *quick->distance};
+    }
+    const double t = here ? here->t : quick->t;
+    bool stops = t > kAtStart && t < kAtEnd;
+    if (!stops) {
+      if (way == Way::kUnset) {
+        way = t < kAtStart ? Way::kBackward : Way::kForward;
+      } else {
+        // where the walk would turn back
+        stops = (way == Way::kForward && t < kAtStart) || (way == Way::kBackward && t > kAtEnd);
       }
+      stops = stops || (way == Way::kBackward && i <= 0) || (way == Way::kForward && i >= last);
     }
-    const Result<PathNearest> here = NearestOnSegment(point, segments[slot], i, wanted);
-    if (!here) return here.code();
-    const double t = here->t;
-    if (t > kAtStart && t < kAtEnd) return here;
-    if (way == Way::kUnset) {
-      way = t < kAtStart ? Way::kBackward : Way::kForward;
-    } else if ((way == Way::kForward && t < kAtStart) || (way == Way::kBackward && t > kAtEnd)) {
-      return here;  // the walk would turn back
+    if (stops) {
+      // A place settled by its part alone is measured where the walk ends on it.
+      return here ? Result<PathNearest>(*here) : NearestOnSegment(point, segments[slot], i, wanted);
     }
-    if (way == Way::kBackward && i <= 0) return here;
-    if (way == Way::kForward && i >= last) return here;
     i += way == Way::kForward ? 1 : -1;
   }
 }

@@ -73,8 +73,9 @@ host::Box2D NearestSearchBox(const Segment& segment);
 /// Infinite for an arc of a full turn, whose measure has no such parts.
 double DistanceLeap(const Segment& segment);
 
-/// WalkedDistanceToLineArcRun, found sooner: where the point lies clearly within an arc, inside
-/// the ends where the walk would go on, the arc is measured without angles. `entries` hold at
+/// WalkedDistanceToLineArcRun, found sooner: where the point's direction from an arc's centre
+/// clearly tells whether the walk stops inside the arc or goes on past which end, the arc is
+/// measured without angles. `entries` hold at
 /// least the run's directions (MakeArcDirectionEntry); kBadArgument when they do not match it.
 Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
                                           std::span<const NearestSearchEntry> entries,

@@ -179,8 +179,9 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
         probes.push_back(centre + OnUnitCircle(ray) * (radius * 2.0 * unit(random)));
       }
       probes.push_back(centre);
-      // And on the rays a hair either side of where a walk stops short of the arc's ends.
-      for (const double stop : {1e-4, 0.9999}) {
+      // And on the rays a hair either side of where a walk stops short of the arc's ends, of
+      // the ends themselves, between the two, and just off the arc.
+      for (const double stop : {-1e-3, 0.0, 5e-5, 1e-4, 0.9999, 0.99995, 1.0, 1.001}) {
         for (int hair = -4; hair <= 4; ++hair) {
           const double ray = start + sweep * (stop * (1.0 + hair * 1e-13));
           probes.push_back(centre + OnUnitCircle(ray) * (radius * (0.5 + unit(random))));
