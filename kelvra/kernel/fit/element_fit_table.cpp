@@ -300,18 +300,15 @@ Code ParametrizeRun(const ElementFitTable& table, FitRun run, RunParameters& res
 }
 
 EndTangents RunEndTangents(const ElementFitTable& table, FitRun run) {
+  // The turn kept for a joint is |TurnAngle| between the very tangents averaged here, read
+  // either way round (the turn is odd in its two directions' difference), and TurnBelow answers
+  // that turn below the limit, by a cosine only where the cosine is clear of it.
   EndTangents tangents{table[run.first].start_tangent, table[run.last].end_tangent};
-  if (run.first > 0) {
-    const Point2D before = table[run.first - 1].end_tangent;
-    if (TurnBelow(before, tangents.start, kSmoothingTurn)) {
-      tangents.start = (before + tangents.start) * kHalf;
-    }
+  if (run.first > 0 && table[run.first - 1].turn < kSmoothingTurn) {
+    tangents.start = (table[run.first - 1].end_tangent + tangents.start) * kHalf;
   }
-  if (!table.is_last(run.last)) {
-    const Point2D after = table[run.last + 1].start_tangent;
-    if (TurnBelow(after, tangents.end, kSmoothingTurn)) {
-      tangents.end = (after + tangents.end) * kHalf;
-    }
+  if (!table.is_last(run.last) && table[run.last].turn < kSmoothingTurn) {
+    tangents.end = (table[run.last + 1].start_tangent + tangents.end) * kHalf;
   }
   return tangents;
 }

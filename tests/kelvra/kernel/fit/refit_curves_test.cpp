@@ -147,6 +147,44 @@ TEST(RefitCurves, TableTangentsAndTurnsAreThePathsOwn) {
   }
 }
 
+// A run's end tangents take in a neighbour's where the two turn by less than 20 degrees, as
+// TurnBelow tells it between those tangents, with turns about the limit both ways and a
+// neighbour of no length, whose tangent is its neighbours'.
+TEST(RefitCurves, EndTangentsAverageNeighboursBelowTheSmoothingTurn) {
+  // 20 degrees, as the table writes it.
+  constexpr double kSmoothing = 0.34906585;
+  for (const double turn :
+       {0.0, kSmoothing * (1 - 1e-7), kSmoothing - 1e-12, kSmoothing, kSmoothing + 1e-12,
+        kSmoothing * (1 + 1e-7), kPi / 2, -kSmoothing * (1 - 1e-7), -kSmoothing - 1e-12, 3.1}) {
+    const Point2D bend = Polar(1, turn);
+    const PathRecord paths[] = {
+        TestPath({0, 0}).Line({1, 0}).Line(Point2D{1, 0} + bend).Line(Point2D{1, 0} + 2.0 * bend),
+        TestPath({-1, 1}).Arc({-1, 0}, -kPi / 2).Line(Point2D{0, 0} + bend).Line({2, -1}),
+        TestPath({0, 0}).Line({1, 0}).Line({1, 0}).Line(Point2D{1, 0} + bend),
+    };
+    for (const PathRecord& path : paths) {
+      const ElementFitTable table = TableOf(path);
+      for (std::int32_t first = 0; first < table.count(); ++first) {
+        for (std::int32_t last = first; last < table.count(); ++last) {
+          Point2D start = table[first].start_tangent;
+          Point2D end = table[last].end_tangent;
+          if (first > 0) {
+            const Point2D before = table[first - 1].end_tangent;
+            if (TurnBelow(before, start, kSmoothing)) start = (before + start) * 0.5;
+          }
+          if (!table.is_last(last)) {
+            const Point2D after = table[last + 1].start_tangent;
+            if (TurnBelow(after, end, kSmoothing)) end = (after + end) * 0.5;
+          }
+          const EndTangents tangents = RunEndTangents(table, {first, last});
+          EXPECT_EQ(tangents.start, start) << turn << " " << first << " " << last;
+          EXPECT_EQ(tangents.end, end) << turn << " " << first << " " << last;
+        }
+      }
+    }
+  }
+}
+
 TEST(RefitCurves, SplitsAtTheSharpestWeightedJoint) {
   const PathRecord path = TestPath({0, 0}).Lines({{1, 0}, {2, 0.05}, {3, 0.3}, {4, 0.35}});
   const ElementFitTable table = TableOf(path);
