@@ -32,6 +32,10 @@ constexpr double kLastSample = 0.99;
 /// points and elements of such coordinates is never NaN.
 constexpr double kModerate = 1e150;
 
+constexpr double kQuarter = 0.25;
+/// Angles below this size add to finite angles.
+constexpr double kSummableAngle = 1e300;
+
 bool IsModerate(Point2D p) { return std::fabs(p.x) < kModerate && std::fabs(p.y) < kModerate; }
 
 bool IsModerate(const Cubic& cubic) {
@@ -50,6 +54,12 @@ bool AllModerate(std::span<const Segment> run, std::span<const NearestSearchEntr
   return true;
 }
 
+/// Whether every element's search box is moderate: told from the elements themselves where
+/// they surely are, else from the boxes, which are made for it.
+bool RunModerate(const ElementFitTable& table, FitRun range, std::span<const Segment> run) {
+  return SearchBoxesSurelyWithin(run, kModerate) || AllModerate(run, table.SearchEntries(range));
+}
+
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them. This is
 /// DistanceStaysWithin of the distance to the run, with one more way to settle it before the
@@ -63,6 +73,14 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   const std::span<const Segment> run =
       std::span<const Segment>(table.segments)
           .subspan(static_cast<std::size_t>(range.first), static_cast<std::size_t>(range.size()));
+  const bool measurable = IsModerate(cubic) && RunModerate(table, range, run);
+  // A cubic proved within the tolerance everywhere passes every sample and every refinement.
+  // The proof reads only the run's directions; the boxes, and the measure that reads them, wait
+  // for the samples. A run from the table holds no cubic, so that measure cannot fail where the
+  // proof holds.
+  if (measurable && RunHoldsCubic(cubic, run, table.DirectionEntries(range), params, tolerance)) {
+    return true;
+  }
   const std::span<const NearestSearchEntry> search = table.SearchEntries(range);
   const Result<RunDistance> distance = RunDistance::Of(run, search);
   if (!distance) return distance.code();
@@ -70,9 +88,6 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   const auto measure = [&](Point2D point) { return (*distance)(point, last_nearest); };
   std::array<double, kSamples + 1> values{};
   std::array<std::int32_t, kSamples + 1> answered{};
-  const bool measurable = IsModerate(cubic) && AllModerate(run, search);
-  // A cubic proved within the tolerance everywhere passes every sample and every refinement.
-  if (measurable && RunHoldsCubic(cubic, run, search, params, tolerance)) return true;
   for (std::size_t i = 0; i < values.size(); ++i) {
     values[i] = measure(SamplePoint(cubic, static_cast<int>(i)));
     answered[i] = last_nearest;
@@ -133,6 +148,23 @@ FitRun NextRun(FitRangeStack& pending, const ElementFitTable& table, std::int32_
 }
 
 }  // namespace
+
+bool SearchBoxesSurelyWithin(std::span<const Segment> run, double limit) {
+  const auto within = [limit](Point2D p) {
+    return std::fabs(p.x) < limit && std::fabs(p.y) < limit;
+  };
+  // The circle's points that an arc's box takes are its centre plus the radius times a cosine
+  // and a sine, none beyond the centre's coordinates plus the radius, rounding and all, when
+  // both keep below a quarter of the limit, and its angles, with their sums, are finite.
+  const double quarter = limit * kQuarter;
+  return std::all_of(run.begin(), run.end(), [&](const Segment& element) {
+    if (element.is_cubic() || !within(element.start()) || !within(element.end())) return false;
+    const Arc* arc = element.arc();
+    return !arc || (std::fabs(arc->start_angle) < kSummableAngle &&
+                    std::fabs(arc->sweep) < kSummableAngle && std::fabs(arc->centre.x) < quarter &&
+                    std::fabs(arc->centre.y) < quarter && std::fabs(arc->radius) < quarter);
+  });
+}
 
 Code FitRangeStack::PushFitRange(FitRun run) {
   if (count_ == kCapacity) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -39,6 +40,11 @@ Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list);
 /// element always succeeds, as ElementAsCurves.
 Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTable& table,
                                                             FitRun run, double tolerance);
+
+/// True only when every element's search box (NearestSearchBox) surely keeps each coordinate
+/// below `limit` in size, told from its nodes and an arc's centre, radius and angles without
+/// making it; false says nothing.
+bool SearchBoxesSurelyWithin(std::span<const Segment> run, double limit);
 
 /// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees that
 /// start and end at the arc's own nodes.

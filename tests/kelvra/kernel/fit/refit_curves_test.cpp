@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "kelvra/kernel/fit/cubic_through_point.h"
@@ -180,6 +181,46 @@ TEST(RefitCurves, EndTangentsAverageNeighboursBelowTheSmoothingTurn) {
           EXPECT_EQ(tangents.start, start) << turn << " " << first << " " << last;
           EXPECT_EQ(tangents.end, end) << turn << " " << first << " " << last;
         }
+      }
+    }
+  }
+}
+
+// Where the elements tell that their search boxes keep below a limit, the boxes made do so.
+TEST(RefitCurves, SearchBoxesSurelyWithinHoldsForTheBoxesMade) {
+  const auto arc = [](Point2D centre, double radius, double start, double sweep) {
+    const auto at = [&](double angle) { return centre + Polar(radius, angle); };
+    return Segment(
+        Arc{centre, radius, start, sweep, at(start), at(start + 0.5 * sweep), at(start + sweep)});
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double limit = 0.0;
+    Segment element;
+    bool sure = false;
+  };
+  for (const double limit : {10.0, 1e150}) {
+    const double q = 0.249 * limit;
+    const Case cases[] = {
+        {limit, Line{{-0.99 * limit, 0.5 * limit}, {0.99 * limit, -0.99 * limit}}, true},
+        {limit, Line{{0, 0}, {limit, 0}}, false},
+        {limit, arc({q, -q}, q, 0.1, 2.0 * kPi), true},
+        {limit, arc({-q, q}, q, -kPi / 4, -3.0), true},
+        {limit, arc({q, q}, -q, 1.0, 1.0), true},
+        {limit, arc({0.26 * limit, 0}, 0.01 * limit, 0.0, 1.0), false},
+        {limit, arc({0, 0}, 0.3 * limit, 0.0, 0.5), false},
+        {limit, arc({0.5 * limit, 0}, 0.6 * limit, -0.5, 1.0), false},
+        {limit, arc({0, 0}, 1.0, 0.0, inf), false},
+        {limit, arc({std::nan(""), 0}, 1.0, 0.0, 1.0), false},
+        {limit, Cubic{{0, 0}, {1, 1}, {2, 1}, {3, 0}}, false},
+    };
+    for (const Case& c : cases) {
+      const std::vector<Segment> run{Line{{0, 0}, {1, 1}}, c.element};
+      EXPECT_EQ(SearchBoxesSurelyWithin(run, c.limit), c.sure) << limit;
+      if (!c.sure) continue;
+      const host::Box2D box = NearestSearchBox(c.element);
+      for (const double v : {box.min.x, box.min.y, box.max.x, box.max.y}) {
+        EXPECT_LT(std::fabs(v), c.limit) << limit;
       }
     }
   }
