@@ -35,13 +35,17 @@ std::vector<const ElementNode*> ElementNodeList::nodes() const {
 }
 
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path) {
-  // The path's elements go into the nodes as they are read.
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
-  const std::span<const Box2D> boxes = path.element_boxes;
-  ElementNodeList list(elements->size());
-  for (std::size_t i = 0; i < elements->size(); ++i) {
-    const Segment segment = SegmentOf((*elements)[i]);
+  return BuildElementNodes(*elements, path.element_boxes);
+}
+
+Result<ElementNodeList> BuildElementNodes(std::span<const ElementRef> elements,
+                                          std::span<const Box2D> boxes) {
+  // The path's elements go into the nodes as they are read.
+  ElementNodeList list(elements.size());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Segment segment = SegmentOf(elements[i]);
     if (segment.is_cubic()) return Code::kBadElement;
     list.Append(segment, i < boxes.size() ? boxes[i] : segment.Bounds());
   }

@@ -14,6 +14,7 @@
 #include "host/geometry_types.h"
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/list.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -77,6 +78,9 @@ class ElementNodeList {
 /// The node list of a path of lines and arcs, each node changed and holding its element's box.
 /// kBadElement for a cubic or for codes that do not form elements.
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path);
+/// The same of the path's elements as listed, with the path's element boxes.
+Result<ElementNodeList> BuildElementNodes(std::span<const ElementRef> elements,
+                                          std::span<const Box2D> boxes);
 /// The same of segments not yet written as a path, the boxes known for the first of them (the
 /// others are measured). kBadElement for a cubic.
 Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,

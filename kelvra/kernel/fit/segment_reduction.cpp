@@ -1,6 +1,10 @@
 #include "kelvra/kernel/fit/segment_reduction.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "kelvra/kernel/fit/element_merge.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
 
@@ -97,6 +101,62 @@ Code ReduceSegments(double tolerance, PathRecord& path) {
   if (!merged) return merged.code();
   if (!*merged) return Code::kDone;
   return ElementListToPath(*list, true, path);
+}
+
+namespace {
+
+bool SameBits(Point2D a, Point2D b) {
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
+
+/// True when every element after the first starts on the bits of the end of the one before.
+/// The short form keeps only the first element's start and reads every other from the slot
+/// before it; an element read from the long form is then the very segment read from the short.
+bool StartsFollowEnds(std::span<const ElementRef> elements) {
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    if (!SameBits(elements[i].start(), elements[i - 1].end())) return false;
+  }
+  return true;
+}
+
+/// How a long-form path read as its short form fared.
+enum class LongFormReduction { kNotRead, kUnchanged, kWritten };
+
+/// The long-form path's reduction where its elements read as in the short form: written when
+/// some merged, unchanged when none did; not read, with the path untouched, where they may not
+/// read the same or the path is not one to reduce (the short form's reduction then answers).
+/// The trials and the writing fail as they would on the short form, whose segments they are.
+Result<LongFormReduction> ReduceLongFormInPlace(double tolerance, PathRecord& path) {
+  if (PathIsInvalid(path)) return LongFormReduction::kNotRead;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  if (!elements || !StartsFollowEnds(*elements)) return LongFormReduction::kNotRead;
+  Result<ElementNodeList> list = BuildElementNodes(*elements, path.element_boxes);
+  if (!list) return LongFormReduction::kNotRead;
+  const Result<bool> merged = MergePasses(tolerance, *list);
+  if (!merged) return merged.code();
+  if (!*merged) return LongFormReduction::kUnchanged;
+  // The list's writing is short form whichever form the path was read from.
+  if (const Code code = ElementListToPath(*list, true, path); Failed(code)) return code;
+  return LongFormReduction::kWritten;
+}
+
+}  // namespace
+
+Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path) {
+  const Result<bool> long_form = PathIsLongForm(path);
+  if (long_form && *long_form) {
+    const Result<LongFormReduction> reduced = ReduceLongFormInPlace(tolerance, path);
+    if (!reduced) {
+      // Left in the short form, as a failed reduction of that form leaves it.
+      if (const Code code = long2short(path); Failed(code)) return code;
+      return reduced.code();
+    }
+    if (*reduced == LongFormReduction::kWritten) return Code::kDone;
+    if (*reduced == LongFormReduction::kUnchanged) return long2short(path);
+  }
+  if (const Code code = long2short(path); Failed(code)) return code;
+  return ReduceSegments(tolerance, path);
 }
 
 Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,

@@ -28,6 +28,12 @@ inline constexpr double kReductionPassShrink = 0.7;
 /// then left as it was).
 Code ReduceSegments(double tolerance, PathRecord& path);
 
+/// ReduceSegments on a path in either form, which it leaves in the short form: as long2short
+/// and then ReduceSegments would, with the same answer, but a long-form path that merges is
+/// written once, from its own elements, where each of them starts on the very point where the
+/// one before it ends, so that it is read as the same segment as in the short form.
+Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path);
+
 /// ReduceSegments on a path not yet written: its lines and arcs in order, each starting where
 /// the one before ends, with their boxes. The path of the reduced elements with their boxes,
 /// or of the segments as they are when nothing merges; its own box is the caller's to measure.

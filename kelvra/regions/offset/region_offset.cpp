@@ -218,10 +218,9 @@ Result<RegionList> ResolveOffsetLoops(std::unique_ptr<RegionRecord> work, double
 Code FinishResults(RegionList& results, double tolerance, bool keep_lines) {
   for (RegionRecord* region : results) {
     for (ContourRecord* contour : region->contours) {
-      if (const Code code = long2short(*contour->path); Failed(code)) return code;
-      if (keep_lines) {
-        if (const Code code = ReduceSegments(tolerance, *contour->path); Failed(code)) return code;
-      }
+      const Code code = keep_lines ? ReduceSegmentsToShortForm(tolerance, *contour->path)
+                                   : long2short(*contour->path);
+      if (Failed(code)) return code;
     }
   }
   if (keep_lines) return Code::kDone;

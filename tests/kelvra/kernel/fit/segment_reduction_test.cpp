@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "kelvra/kernel/fit/element_merge.h"
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/three_point_arc.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -106,6 +111,52 @@ TEST(ReduceSegments, LineContinuingAnArcMergesInEitherOrder) {
     EXPECT_LE(testing::LargestDeviation(testing::SamplePath(source, 200),
                                         testing::SamplePath(path, 2000)),
               0.01);
+  }
+}
+
+TEST(ReduceSegments, LongFormComesOutAsItsShortFormReduces) {
+  // Reduced from the long form, a path must come out bit for bit as its short form reduces,
+  // whether something merges or not. Where an element's own start lies off the end before it,
+  // by less than meeting distance, the short form's reading of it (from that end) must decide.
+  struct Case {
+    const char* name = nullptr;
+    PathRecord path;
+    bool nudge = false;  // move the second element's own start off the end before it
+  };
+  // A corner, then a line that an arc continues: the line and the arc merge into an arc that
+  // runs from the line's start.
+  const PathRecord corner_then_arc =
+      TestPath({0, -0.1}).Line({1, -0.1}).Line({1, 0}).Arc({0, 0}, 0.2).Line({0, 0});
+  const Case cases[] = {
+      {"two arcs that merge", TwoArcs(80 * kDegree), false},
+      {"a corner that stays", Corner(1.0, 6 * kDegree), false},
+      {"a line merging into an arc", corner_then_arc, false},
+      {"a line merging into an arc, its start nudged", corner_then_arc, true},
+  };
+  constexpr double kNudge = 1e-8;
+  for (const Case& c : cases) {
+    PathRecord long_form = c.path;
+    ASSERT_EQ(short2long(long_form), Code::kDone) << c.name;
+    if (c.nudge) {
+      const Result<std::vector<std::int32_t>> starts = ElementStartSlots(long_form);
+      ASSERT_TRUE(starts && starts->size() > 2) << c.name;
+      long_form.points[static_cast<std::size_t>((*starts)[1])].x += kNudge;
+    }
+    PathRecord expected = long_form;
+    ASSERT_EQ(long2short(expected), Code::kDone) << c.name;
+    ASSERT_EQ(ReduceSegments(0.01, expected), Code::kDone) << c.name;
+    PathRecord reduced = long_form;
+    ASSERT_EQ(ReduceSegmentsToShortForm(0.01, reduced), Code::kDone) << c.name;
+    EXPECT_EQ(reduced.element_count, expected.element_count) << c.name;
+    EXPECT_EQ(reduced.codes, expected.codes) << c.name;
+    EXPECT_EQ(reduced.element_boxes, expected.element_boxes) << c.name;
+    EXPECT_EQ(reduced.box, expected.box) << c.name;
+    ASSERT_EQ(reduced.points.size(), expected.points.size()) << c.name;
+    for (std::size_t i = 0; i < reduced.points.size(); ++i) {
+      using Bits = std::array<std::uint64_t, 2>;
+      EXPECT_EQ(std::bit_cast<Bits>(reduced.points[i]), std::bit_cast<Bits>(expected.points[i]))
+          << c.name << " slot " << i;
+    }
   }
 }
 
