@@ -156,18 +156,37 @@ Handle Document::AddListHead(Handle owner, bool scratch) {
   return handle;
 }
 
-Handle Document::Store(EntityRecord&& record, bool scratch) {
-  const auto handle = static_cast<Handle>(slots_.size());
+RecordMeta Document::NewRecordMeta(bool scratch) {
   RecordMeta meta;
   meta.scratch = scratch;
   if (!scratch) {
-    UndoStep& step = RecordingStep();
-    meta.saved_in_step = step.id & RecordMeta::kLastStepId;
+    meta.saved_in_step = RecordingStep().id & RecordMeta::kLastStepId;
     meta.entry = RecordMeta::kCreatedInStep;
-    AddToRuns(step.created, handle);
   }
+  return meta;
+}
+
+Handle Document::Store(EntityRecord&& record, bool scratch) {
+  const auto handle = static_cast<Handle>(slots_.size());
+  const RecordMeta meta = NewRecordMeta(scratch);
+  if (!scratch) AddToRuns(RecordingStep().created, handle);
   slots_.emplace_back(std::move(record), meta);
   return handle;
+}
+
+void Document::LinkStoredRun(Handle head, Handle last, Handle first, std::size_t count) {
+  if (!slots_[head].meta.scratch) {
+    std::vector<HandleRun>& runs = RecordingStep().created;
+    const auto added = static_cast<std::uint32_t>(count);
+    // As AddToRuns of each handle in turn: the run joins the last one when it follows it.
+    if (!runs.empty() && runs.back().first + runs.back().count == first) {
+      runs.back().count += added;
+    } else {
+      runs.push_back({first, added});
+    }
+  }
+  Write(last == host::kNoHandle ? head : last, Change::kLinks).next = first;
+  Write(head, Change::kLinks).last = static_cast<Handle>(first + count - 1);
 }
 
 Handle Document::AllocateLast(EntityRecord&& record, Handle head) {

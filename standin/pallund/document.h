@@ -146,6 +146,13 @@ class Document {
   /// A new record, linked last in a list and scratch when the list is: LinkLast of a new
   /// record, which has nothing to save and no domain to change. It takes the record over.
   Handle AllocateLast(EntityRecord&& record, Handle head);
+  /// `count` new records linked last in a list, in order, leaving the store as AllocateLast of
+  /// each in turn would. Their handles follow one another, so each record's neighbours are
+  /// known before it is stored, and the list's former last record and its head are written
+  /// once for the whole run. `make(i)` gives the i-th record; count must not be zero. Gives the
+  /// first new handle.
+  template <class Make>
+  Handle AllocateRunLast(std::size_t count, Handle head, Make&& make);
   /// A new empty list head, owned by `owner` and hung below it as its child.
   Handle AddListHead(Handle owner, bool scratch);
   std::size_t size() const { return slots_.size(); }
@@ -210,6 +217,12 @@ class Document {
   static const EntityRecord& DeadRecord();
   /// Allocate, taking the record over.
   Handle Store(EntityRecord&& record, bool scratch);
+  /// The meta of a record about to be stored; one outside the scratch lists is new in the
+  /// recording step, which this opens when none is.
+  RecordMeta NewRecordMeta(bool scratch);
+  /// Notes a run of new records, stored from `first` on, in the recording step and links the
+  /// run behind `last` of the list: the end of AllocateRunLast.
+  void LinkStoredRun(Handle head, Handle last, Handle first, std::size_t count);
   UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
   /// Notes in the recording step that a record is new to the drawing.
@@ -229,6 +242,23 @@ class Document {
   PathSumsCache sums_;
   std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
+
+template <class Make>
+Handle Document::AllocateRunLast(std::size_t count, Handle head, Make&& make) {
+  const Handle last = slots_[head].record.last;
+  const RecordMeta meta = NewRecordMeta(slots_[head].meta.scratch);
+  const auto first = static_cast<Handle>(slots_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto handle = static_cast<Handle>(first + i);
+    EntityRecord record = make(i);
+    record.owner = head;
+    record.previous = i == 0 ? last : handle - 1;
+    record.next = i + 1 < count ? handle + 1 : host::kNoHandle;
+    slots_.emplace_back(std::move(record), meta);
+  }
+  LinkStoredRun(head, last, first, count);
+  return first;
+}
 
 template <class Visit>
 void Document::ForSubtree(Handle object, Visit&& visit) const {

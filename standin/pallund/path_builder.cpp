@@ -39,6 +39,18 @@ EntityRecord MakeNode(EntityKind kind, std::uint8_t code, Point2D point, Point2D
   return node;
 }
 
+EntityRecord CurveNode(Point2D control1, Point2D control2, Point2D end) {
+  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
+  node.detail = CurveControl{control1, control2, end};
+  return node;
+}
+
+/// Whether every point of the step is finite, as the appending calls require.
+bool IsFiniteStep(const NodeStep& step) {
+  return IsFinite(step.end) &&
+         (!step.curve || (IsFinite(step.control1) && IsFinite(step.control2)));
+}
+
 /// Appends line and curve nodes to a path that has a start node, keeping the closing flag and
 /// the running box and area. What every append needs of the path (its record, its start, its
 /// last node and its sums) is read at the first and then kept; the path's record takes the
@@ -50,43 +62,58 @@ class NodeRun {
   NodeRun& operator=(const NodeRun&) = delete;
   ~NodeRun() { Finish(); }
 
-  bool Append(EntityRecord&& node, std::initializer_list<Point2D> points) {
-    for (Point2D p : points) {
-      if (!IsFinite(p)) return false;
-    }
+  /// Appends the steps in order up to the first with a point that is not finite; gives whether
+  /// all of them went in. Each node comes out as appending it alone would leave it: only the
+  /// last of the run can keep the closing flag, since each append clears it on the node before,
+  /// so the flag is worked out for that one only.
+  bool Append(std::span<const NodeStep> steps) {
+    std::size_t count = 0;
+    while (count < steps.size() && IsFiniteStep(steps[count])) ++count;
+    if (count == 0) return steps.empty();
     if (path_ == kNoHandle && !Open()) return false;
     Document& doc = Doc();
-    const Point2D from = end_;
     if (last_closes_) {
       doc.Write(last_, Change::kAll).flags &= static_cast<std::uint16_t>(~entity_flag::kClosing);
     }
-    const Box2D prefix_box = box_;
-    const double prefix_twice_area = sums_->twice_area;
-    const bool prefix_left_start = sums_->left_start;
-    for (Point2D p : points) {
-      sums_->left_start = sums_->left_start || PointDistance(p, start_) > kClosingTolerance;
-    }
-    end_ = standin::pallund::NodeEnd(node);
-    last_closes_ = sums_->left_start && PointDistance(end_, start_) <= kClosingTolerance;
-    if (last_closes_) node.flags |= entity_flag::kClosing;
-    const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
-    if (node.kind == EntityKind::kCurveNode) {
-      node.x0 = segment.min.x;
-      node.y0 = segment.min.y;
-      node.x1 = segment.max.x;
-      node.y1 = segment.max.y;
-    }
-    const double twice_area_term = standin::pallund::TwiceAreaTerm(from, node);
-    last_ = doc.AllocateLast(std::move(node), head_);
-
-    sums_->prefix_for = last_;
-    sums_->prefix_box = prefix_box;
-    sums_->prefix_twice_area = prefix_twice_area;
-    sums_->prefix_left_start = prefix_left_start;
-    sums_->twice_area += twice_area_term;
-    ExtendBBox(segment, box_);
+    standin::pallund::PathSums sums = *sums_;
+    Box2D prefix_box;
+    const Handle first = doc.AllocateRunLast(count, head_, [&](std::size_t i) {
+      const NodeStep& step = steps[i];
+      const Point2D from = end_;
+      prefix_box = box_;
+      sums.prefix_twice_area = sums.twice_area;
+      sums.prefix_left_start = sums.left_start;
+      EntityRecord node =
+          step.curve ? CurveNode(step.control1, step.control2, step.end)
+                     : MakeNode(EntityKind::kLineNode, node_code::kLine, step.end, step.end);
+      if (step.curve) {
+        for (Point2D p : {step.control1, step.control2}) {
+          sums.left_start = sums.left_start || PointDistance(p, start_) > kClosingTolerance;
+        }
+      }
+      sums.left_start = sums.left_start || PointDistance(step.end, start_) > kClosingTolerance;
+      end_ = step.end;
+      if (i + 1 == count) {
+        last_closes_ = sums.left_start && PointDistance(end_, start_) <= kClosingTolerance;
+        if (last_closes_) node.flags |= entity_flag::kClosing;
+      }
+      const Box2D segment = standin::pallund::NodeSegmentBox(from, node);
+      if (step.curve) {
+        node.x0 = segment.min.x;
+        node.y0 = segment.min.y;
+        node.x1 = segment.max.x;
+        node.y1 = segment.max.y;
+      }
+      sums.twice_area += standin::pallund::TwiceAreaTerm(from, node);
+      ExtendBBox(segment, box_);
+      return node;
+    });
+    last_ = static_cast<Handle>(first + count - 1);
+    sums.prefix_for = last_;
+    sums.prefix_box = prefix_box;
+    *sums_ = sums;
     appended_ = true;
-    return true;
+    return count == steps.size();
   }
 
  private:
@@ -128,14 +155,8 @@ class NodeRun {
   bool appended_ = false;
 };
 
-bool AppendNode(Handle head, EntityRecord node, std::initializer_list<Point2D> points) {
-  return NodeRun(head).Append(std::move(node), points);
-}
-
-EntityRecord CurveNode(Point2D control1, Point2D control2, Point2D end) {
-  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
-  node.detail = CurveControl{control1, control2, end};
-  return node;
+bool AppendStep(Handle head, const NodeStep& step) {
+  return NodeRun(head).Append(std::span<const NodeStep>(&step, 1));
 }
 
 /// Links a new node behind `node` of its path; the closing flag moves to it from a flagged
@@ -224,27 +245,16 @@ bool AddFirstNode(Handle head, Point2D point, Point2D pen_handle) {
 }
 
 bool AddLineNode(Handle head, Point2D point) {
-  return AppendNode(ListHeadOf(head),
-                    MakeNode(EntityKind::kLineNode, node_code::kLine, point, point), {point});
+  return AppendStep(ListHeadOf(head), {false, {}, {}, point});
 }
 
 bool AddCurveNode(Handle head, Point2D control1, Point2D control2, Point2D end) {
-  return AppendNode(ListHeadOf(head), CurveNode(control1, control2, end),
-                    {control1, control2, end});
+  return AppendStep(ListHeadOf(head), {true, control1, control2, end});
 }
 
 bool AddNodeRun(Handle head, std::span<const NodeStep> steps) {
-  NodeRun run(ListHeadOf(head));
-  for (const NodeStep& step : steps) {
-    const bool added =
-        step.curve
-            ? run.Append(CurveNode(step.control1, step.control2, step.end),
-                         {step.control1, step.control2, step.end})
-            : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step.end, step.end),
-                         {step.end});
-    if (!added) return false;
-  }
-  return true;
+  if (steps.empty()) return true;
+  return NodeRun(ListHeadOf(head)).Append(steps);
 }
 
 bool AddArcNodes(Handle head, Point2D centre, double radius, double start, double sweep) {
@@ -287,17 +297,14 @@ bool AppendPathNodes(Handle source, Handle target) {
   const Handle head = doc.Read(target).child;
   const bool empty = !doc.Exists(doc.Read(head).next);
   if (empty ? !AddFirstNode(head, at) : !AddLineNode(head, at)) return false;
-  NodeRun run(ListHeadOf(head));
+  std::vector<NodeStep> reversed;
+  reversed.reserve(steps.size());
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-    const bool added =
-        step->curve
-            ? run.Append(CurveNode(step->curve->control2, step->curve->control1, step->from),
-                         {step->curve->control2, step->curve->control1, step->from})
-            : run.Append(MakeNode(EntityKind::kLineNode, node_code::kLine, step->from, step->from),
-                         {step->from});
-    if (!added) return false;
+    reversed.push_back(
+        step->curve ? NodeStep{true, step->curve->control2, step->curve->control1, step->from}
+                    : NodeStep{false, {}, {}, step->from});
   }
-  return true;
+  return AddNodeRun(head, reversed);
 }
 
 bool SetPathFillFlag(Handle object, bool filled) {

@@ -169,6 +169,10 @@ void ExpectSameNodes(host::Handle run, host::Handle single, const char* name) {
     EXPECT_EQ(a.kind, b.kind) << name << " node " << i;
     EXPECT_EQ(a.flags, b.flags) << name << " node " << i;
     EXPECT_EQ(a.box(), b.box()) << name << " node " << i;
+    if (i > 0) {
+      EXPECT_EQ(a.previous, run_nodes[i - 1]) << name << " node " << i;
+      EXPECT_EQ(b.previous, single_nodes[i - 1]) << name << " node " << i;
+    }
     const host::CurveControl* curve_a = a.As<host::CurveControl>();
     const host::CurveControl* curve_b = b.As<host::CurveControl>();
     ASSERT_EQ(curve_a == nullptr, curve_b == nullptr) << name << " node " << i;
@@ -178,6 +182,7 @@ void ExpectSameNodes(host::Handle run, host::Handle single, const char* name) {
       EXPECT_EQ(curve_a->end, curve_b->end) << name << " node " << i;
     }
   }
+  EXPECT_EQ(host::GetEntityRecord(host::ListHeadOf(run)).last, run_nodes.back()) << name;
   EXPECT_EQ(host::GetEntityRecord(run).box(), host::GetEntityRecord(single).box()) << name;
   EXPECT_EQ(SignedArea(run), SignedArea(single)) << name;
   EXPECT_EQ(IsClosed(run), IsClosed(single)) << name;
@@ -196,6 +201,12 @@ TEST_F(ClosingRules, ARunOfNodesAppendsAsNodeByNode) {
        {{false, {}, {}, {1, 0}}, {false, {}, {}, {0, 0}}, {true, {0, 1}, {1, 1}, {1, 2}}}},
       {"open", {{true, {1, 1}, {2, -1}, {3, 0}}, {false, {}, {}, {3, 3}}}},
       {"curve whose controls alone leave the start", {{true, {1, 0}, {1, 1}, {0, 0}}}},
+      {"closes twice on the way and ends open",
+       {{false, {}, {}, {1, 0}},
+        {false, {}, {}, {0, 0}},
+        {false, {}, {}, {0, 1}},
+        {false, {}, {}, {0, 0}},
+        {true, {1, 1}, {2, 1}, {2, 2}}}},
   };
   for (const RunCase& c : cases) {
     const host::Handle single = BuildPath(c.steps, false);
