@@ -149,8 +149,8 @@ class Document {
   /// `count` new records linked last in a list, in order, leaving the store as AllocateLast of
   /// each in turn would. Their handles follow one another, so each record's neighbours are
   /// known before it is stored, and the list's former last record and its head are written
-  /// once for the whole run. `make(i)` gives the i-th record; count must not be zero. Gives the
-  /// first new handle.
+  /// once for the whole run. `make(i, record)` fills the i-th record, blank where it lies in
+  /// the store, all but its links; count must not be zero. Gives the first new handle.
   template <class Make>
   Handle AllocateRunLast(std::size_t count, Handle head, Make&& make);
   /// A new empty list head, owned by `owner` and hung below it as its child.
@@ -235,6 +235,8 @@ class Document {
   /// A record with what the store keeps beside it, side by side for the cache's sake.
   struct Slot {
     Slot(EntityRecord&& from, RecordMeta with) : record(std::move(from)), meta(with) {}
+    /// A blank record, to be filled where it lies.
+    explicit Slot(RecordMeta with) : meta(with) {}
     EntityRecord record;
     RecordMeta meta;
   };
@@ -250,11 +252,11 @@ Handle Document::AllocateRunLast(std::size_t count, Handle head, Make&& make) {
   const auto first = static_cast<Handle>(slots_.size());
   for (std::size_t i = 0; i < count; ++i) {
     const auto handle = static_cast<Handle>(first + i);
-    EntityRecord record = make(i);
+    EntityRecord& record = slots_.emplace_back(meta).record;
+    make(i, record);
     record.owner = head;
     record.previous = i == 0 ? last : handle - 1;
     record.next = i + 1 < count ? handle + 1 : host::kNoHandle;
-    slots_.emplace_back(std::move(record), meta);
   }
   LinkStoredRun(head, last, first, count);
   return first;

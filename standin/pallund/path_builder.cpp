@@ -39,12 +39,6 @@ EntityRecord MakeNode(EntityKind kind, std::uint8_t code, Point2D point, Point2D
   return node;
 }
 
-EntityRecord CurveNode(Point2D control1, Point2D control2, Point2D end) {
-  EntityRecord node = MakeNode(EntityKind::kCurveNode, node_code::kCurve, end, end);
-  node.detail = CurveControl{control1, control2, end};
-  return node;
-}
-
 /// Whether every point of the step is finite, as the appending calls require.
 bool IsFiniteStep(const NodeStep& step) {
   return IsFinite(step.end) &&
@@ -77,16 +71,19 @@ class NodeRun {
     }
     standin::pallund::PathSums sums = *sums_;
     Box2D prefix_box;
-    const Handle first = doc.AllocateRunLast(count, head_, [&](std::size_t i) {
+    const Handle first = doc.AllocateRunLast(count, head_, [&](std::size_t i, EntityRecord& node) {
       const NodeStep& step = steps[i];
       const Point2D from = end_;
       prefix_box = box_;
       sums.prefix_twice_area = sums.twice_area;
       sums.prefix_left_start = sums.left_start;
-      EntityRecord node =
-          step.curve ? CurveNode(step.control1, step.control2, step.end)
-                     : MakeNode(EntityKind::kLineNode, node_code::kLine, step.end, step.end);
+      // As MakeNode makes it, with a curve's controls, filled where the node lies.
+      node.kind = step.curve ? EntityKind::kCurveNode : EntityKind::kLineNode;
+      node.code = step.curve ? node_code::kCurve : node_code::kLine;
+      node.x0 = node.x1 = step.end.x;
+      node.y0 = node.y1 = step.end.y;
       if (step.curve) {
+        node.detail = CurveControl{step.control1, step.control2, step.end};
         for (Point2D p : {step.control1, step.control2}) {
           sums.left_start = sums.left_start || PointDistance(p, start_) > kClosingTolerance;
         }
@@ -106,7 +103,6 @@ class NodeRun {
       }
       sums.twice_area += standin::pallund::TwiceAreaTerm(from, node);
       ExtendBBox(segment, box_);
-      return node;
     });
     last_ = static_cast<Handle>(first + count - 1);
     sums.prefix_for = last_;
