@@ -1,5 +1,6 @@
 #include "kelvra/regions/region_writers.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,8 @@ class PendingObject {
 /// turns into curves itself, ends a run.
 class NodeWriter {
  public:
-  explicit NodeWriter(Handle head) : head_(head) {}
+  /// Room for `nodes` waiting nodes at once, so that the run seldom grows.
+  NodeWriter(Handle head, std::size_t nodes) : head_(head) { run_.reserve(nodes); }
 
   bool Add(const ElementRef& element) {
     switch (element.type) {
@@ -133,7 +135,13 @@ Result<Handle> WritePieces(const ContourList& contours, const WriteTarget& targe
   const Point2D start = contours.front()->path->points.front();
   if (!host::AddFirstNode(build->head, start, start)) return path.Fail(Code::kHostCallFailed);
   Point2D pen = start;
-  NodeWriter writer(build->head);
+  // Every element of the pieces, arcs included, is one node of the run at most.
+  std::size_t elements = 0;
+  for (const ContourRecord* contour : contours) {
+    if (contour->path)
+      elements += static_cast<std::size_t>(std::max(contour->path->element_count, 0));
+  }
+  NodeWriter writer(build->head, elements);
   for (const ContourRecord* contour : contours) {
     if (!contour->path) return path.Fail(writer.Finish(Code::kBadArgument));
     if (const Code code = AppendPieceNodes(writer, *contour->path, pen); Failed(code)) {
