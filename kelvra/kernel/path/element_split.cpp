@@ -35,14 +35,18 @@ struct SplitPlace {
   double t = 0.0;
 };
 
+SplitPlace SplitPlaceOf(const PathRecord& path, const ElementRef& element, double t) {
+  const std::span<const ElementCode> codes =
+      std::span<const ElementCode>(path.codes)
+          .subspan(static_cast<std::size_t>(element.slot), element.points.size());
+  const Segment segment = SegmentOf(element);
+  return SplitPlace{codes, segment, segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t};
+}
+
 Result<SplitPlace> SplitPlaceAt(const PathRecord& path, std::int32_t slot, double t) {
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
-  const std::span<const ElementCode> codes =
-      std::span<const ElementCode>(path.codes)
-          .subspan(static_cast<std::size_t>(slot), element->points.size());
-  const Segment segment = SegmentOf(*element);
-  return SplitPlace{codes, segment, segment.is_arc() ? std::clamp(t, 0.0, 1.0) : t};
+  return SplitPlaceOf(path, *element, t);
 }
 
 Result<SplitHalves> SplitHalvesAt(const PathRecord& path, std::int32_t slot, double t,
@@ -107,23 +111,23 @@ Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, d
 
 Result<ElementPiece> SplitElementPiece(const PathRecord& path, std::int32_t slot, double t,
                                        Point2D point, SplitHalf half) {
-  const Result<SplitPieceSegment> piece = SplitElementSegment(path, slot, t, point, half);
-  if (!piece) return piece.code();
-  return PieceOf(piece->segment, piece->codes);
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  const SplitPieceSegment piece = SplitElementSegment(path, *element, t, point, half);
+  return PieceOf(piece.segment, piece.codes);
 }
 
-Result<SplitPieceSegment> SplitElementSegment(const PathRecord& path, std::int32_t slot, double t,
-                                              Point2D point, SplitHalf half) {
-  const Result<SplitPlace> place = SplitPlaceAt(path, slot, t);
-  if (!place) return place.code();
+SplitPieceSegment SplitElementSegment(const PathRecord& path, const ElementRef& element, double t,
+                                      Point2D point, SplitHalf half) {
+  const SplitPlace place = SplitPlaceOf(path, element, t);
   // An arc's other half would cost a point of its circle for nothing.
-  if (const Arc* arc = place->segment.arc()) {
+  if (const Arc* arc = place.segment.arc()) {
     const bool head = half == SplitHalf::kHead;
-    return SplitPieceSegment{head ? arc->HeadAt(place->t, point) : arc->TailAt(place->t, point),
-                             place->codes};
+    return SplitPieceSegment{head ? arc->HeadAt(place.t, point) : arc->TailAt(place.t, point),
+                             place.codes};
   }
-  const auto [head, tail] = place->segment.SplitAt(place->t, point);
-  return SplitPieceSegment{half == SplitHalf::kHead ? head : tail, place->codes};
+  const auto [head, tail] = place.segment.SplitAt(place.t, point);
+  return SplitPieceSegment{half == SplitHalf::kHead ? head : tail, place.codes};
 }
 
 }  // namespace kelvra

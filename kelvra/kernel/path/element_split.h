@@ -13,6 +13,8 @@
 
 namespace kelvra {
 
+struct ElementRef;
+
 /// The points strictly between a cubic's ends after splitting it, in path order: for one
 /// parameter c1, c2, s, c3, c4; for two, c1, c2, s1, c3, c4, s2, c5, c6. The second parameter
 /// is rewritten as its parameter on the part after the first. kBadArgument for another count.
@@ -50,7 +52,8 @@ struct SplitPieceSegment {
   Segment segment;
   std::span<const ElementCode> codes;
 };
-Result<SplitPieceSegment> SplitElementSegment(const PathRecord& path, std::int32_t slot, double t,
-                                              Point2D point, SplitHalf half);
+/// `element` is the path's own, found by the caller.
+SplitPieceSegment SplitElementSegment(const PathRecord& path, const ElementRef& element, double t,
+                                      Point2D point, SplitHalf half);
 
 }  // namespace kelvra

@@ -121,12 +121,13 @@ bool PositionAfter(PathPosition a, PathPosition b) {
   return a.slot > b.slot || (a.slot == b.slot && a.t > b.t);
 }
 
-Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot, double start_t,
-                                       Point2D start_point, double end_t, Point2D end_point) {
-  const Result<ElementRef> element = ElementAt(path, slot);
-  if (!element) return element.code();
+namespace {
+
+/// ExtractElementPiece for the path's element, found by the caller.
+Result<PathRecord> ElementPieceOf(const ElementRef& element, double start_t, Point2D start_point,
+                                  double end_t, Point2D end_point) {
   PathRecord piece;
-  switch (element->type) {
+  switch (element.type) {
     case ElementType::kLine:
       piece.points = {start_point, end_point};
       piece.codes = {ElementCode::kStart, ElementCode::kLineEnd};
@@ -134,7 +135,7 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       break;
     case ElementType::kCubic: {
       std::array<double, 2> parameters{start_t, end_t};
-      const Result<std::vector<Point2D>> split = SplitCubicAt(element->cubic(), parameters);
+      const Result<std::vector<Point2D>> split = SplitCubicAt(element.cubic(), parameters);
       if (!split) return split.code();
       const std::vector<Point2D>& s = *split;
       piece.points = {start_point, s[3], s[4], end_point};
@@ -144,7 +145,7 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
       break;
     }
     case ElementType::kArc: {
-      const Segment segment = SegmentOf(*element);
+      const Segment segment = SegmentOf(element);
       // Only the kept half of each split is made.
       const Arc from = segment.arc()->TailAt(std::clamp(start_t, 0.0, 1.0), start_point);
       // The rest of the arc after the start is a point when the start is its end.
@@ -161,6 +162,15 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
   piece.element_count = 1;
   piece.box = piece.element_boxes.front();
   return piece;
+}
+
+}  // namespace
+
+Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot, double start_t,
+                                       Point2D start_point, double end_t, Point2D end_point) {
+  const Result<ElementRef> element = ElementAt(path, slot);
+  if (!element) return element.code();
+  return ElementPieceOf(*element, start_t, start_point, end_t, end_point);
 }
 
 namespace {
@@ -233,11 +243,17 @@ Code SnapEnd(const PathRecord& path, const SpanEnd& end, std::int32_t last,
   return Code::kDone;
 }
 
-}  // namespace
-
-Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, PathPosition start,
-                                         Point2D start_point, PathPosition end, Point2D end_point) {
+/// The normalised ends, with the elements that the given ends lie on.
+struct NormalEnds {
   SubPathEnds ends;
+  ElementRef start_element;
+  ElementRef end_element;
+};
+
+Result<NormalEnds> NormalizeEnds(const PathRecord& path, bool ordered, PathPosition start,
+                                 Point2D start_point, PathPosition end, Point2D end_point) {
+  NormalEnds normal;
+  SubPathEnds& ends = normal.ends;
   ends.start_slot = start.slot;
   ends.end_slot = end.slot;
   ends.reversed = PositionAfter(start, end);
@@ -255,7 +271,9 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
   const Result<std::optional<std::int32_t>> wrap_slot = SnapStart(path, from, ends);
   if (!wrap_slot) return wrap_slot.code();
   if (const Code code = SnapEnd(path, to, *last, *wrap_slot, ends); Failed(code)) return code;
-  if (ends.status == Code::kDistortion) return ends;
+  normal.start_element = *start_element;
+  normal.end_element = *end_element;
+  if (ends.status == Code::kDistortion) return normal;
 
   if (!ends.start_interior || !ends.end_interior) {
     const PathPosition snapped_start{ends.start_slot, ends.start_interior ? start.t : 0.0};
@@ -263,17 +281,30 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
     ends.reversed = PositionAfter(snapped_start, snapped_end);
     if (ends.reversed && ordered) return Code::kBadArgument;
   }
-  return ends;
+  return normal;
+}
+
+}  // namespace
+
+Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, PathPosition start,
+                                         Point2D start_point, PathPosition end, Point2D end_point) {
+  const Result<NormalEnds> normal =
+      NormalizeEnds(path, ordered, start, start_point, end, end_point);
+  if (!normal) return normal.code();
+  return normal->ends;
 }
 
 namespace {
 
 /// The piece between two normalised ends that do give one.
 /// The elements are the path's, listed by the caller, or none to list them here when needed.
+/// An end inside its element is split on the element that the given end lies on: normalising
+/// moves only an end on a node.
 Result<PathRecord> PieceBetween(const PathRecord& path,
                                 std::optional<std::span<const ElementRef>> listed,
-                                const SubPathEnds& ends, PathPosition start, Point2D start_point,
+                                const NormalEnds& normal, PathPosition start, Point2D start_point,
                                 PathPosition end, Point2D end_point) {
+  const SubPathEnds& ends = normal.ends;
   const bool long_form = IsLongForm(path);
   if (ends.status == Code::kDegenerate) {
     return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
@@ -282,7 +313,7 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   if (!ends.reversed && ends.start_slot == ends.end_slot && ends.start_interior &&
       ends.end_interior) {
     Result<PathRecord> piece =
-        ExtractElementPiece(path, ends.start_slot, start.t, start_point, end.t, end_point);
+        ElementPieceOf(normal.start_element, start.t, start_point, end.t, end_point);
     if (piece && long_form) {
       piece->codes.front() = LongStartCodeTable[static_cast<std::size_t>(piece->codes[1])];
     }
@@ -304,10 +335,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
-    const Result<SplitPieceSegment> tail =
-        SplitElementSegment(path, from, start.t, start_point, SplitHalf::kTail);
-    if (!tail) return tail.code();
-    writer.Append(*tail);
+    writer.Append(
+        SplitElementSegment(path, normal.start_element, start.t, start_point, SplitHalf::kTail));
     const Result<std::int32_t> next = NextElementStart(path, from);
     if (!next) return next.code();
     from = *next;
@@ -331,10 +360,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   }
 
   if (ends.end_interior) {
-    const Result<SplitPieceSegment> head =
-        SplitElementSegment(path, ends.end_slot, end.t, end_point, SplitHalf::kHead);
-    if (!head) return head.code();
-    writer.Append(*head);
+    writer.Append(
+        SplitElementSegment(path, normal.end_element, end.t, end_point, SplitHalf::kHead));
   }
   return std::move(writer).Finish();
 }
@@ -345,10 +372,10 @@ Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
                                               bool ordered, PathPosition start, Point2D start_point,
                                               PathPosition end, Point2D end_point) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
-  const Result<SubPathEnds> normal =
-      NormalizeSubPathEnds(path, ordered, start, start_point, end, end_point);
+  const Result<NormalEnds> normal =
+      NormalizeEnds(path, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
-  if (normal->status == Code::kDistortion) return std::optional<PathRecord>();
+  if (normal->ends.status == Code::kDistortion) return std::optional<PathRecord>();
   Result<PathRecord> piece =
       PieceBetween(path, listed, *normal, start, start_point, end, end_point);
   if (!piece) return piece.code();
