@@ -47,6 +47,7 @@ class PieceWriter {
     path_.codes.insert(path_.codes.end(), codes.begin() + static_cast<std::ptrdiff_t>(skip),
                        codes.end());
     path_.element_boxes.push_back(box);
+    ExtendBox(box);
     ++path_.element_count;
   }
   void Append(const ElementPiece& piece) { Append(piece.points, piece.codes, piece.box); }
@@ -80,9 +81,12 @@ class PieceWriter {
             path_.element_boxes.end(),
             source.element_boxes.begin() + static_cast<std::ptrdiff_t>(k),
             source.element_boxes.begin() + static_cast<std::ptrdiff_t>(next));
+        for (std::size_t m = k; m < next; ++m) ExtendBox(source.element_boxes[m]);
       } else {
-        for (std::size_t m = k; m < next; ++m)
+        for (std::size_t m = k; m < next; ++m) {
           path_.element_boxes.push_back(ElementBox(elements[m]));
+          ExtendBox(path_.element_boxes.back());
+        }
       }
       path_.element_count += static_cast<std::int32_t>(next - k);
       k = next;
@@ -94,11 +98,20 @@ class PieceWriter {
     if (path_.points.size() < 2) return Code::kDegenerate;
     path_.codes.front() = long_form_ ? LongStartCodeTable[static_cast<std::size_t>(path_.codes[1])]
                                      : ElementCode::kStart;
-    RecomputePathBBox(path_);
     return std::move(path_);
   }
 
  private:
+  /// Grows the path's box by an element's box as the element is appended, as measuring all the
+  /// boxes at the end would, in the same order: the box starts as the first element's.
+  void ExtendBox(const Box2D& box) {
+    if (!boxed_) path_.box = box;
+    boxed_ = true;
+    ExtendBBox(box, path_.box);
+  }
+
+  bool boxed_ = false;
+
   bool long_form_;
   PathRecord path_;
 };
