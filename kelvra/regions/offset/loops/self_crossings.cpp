@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -174,11 +175,17 @@ constexpr int kPairKeyShift = 32;
 /// such a contour tries every pair; and for one of more elements than a pair key holds.
 std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
+  // An axis is a finite, ordered interval just when -L <= low <= high <= L, L the largest
+  // double: every comparison with a NaN fails, and the chain holds both ends within the finite
+  // range. Three comparisons, where asking each end whether it is finite costs more.
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  auto finite_and_ordered = [](double low, double high) {
+    return low >= -kLargest && low <= high && high <= kLargest;
+  };
   const bool sweepable =
       count > kFewElementsToSweep && count < (ElementPairKey{1} << kPairKeyShift) &&
-      std::all_of(boxes.begin(), boxes.end(), [](const Box2D& box) {
-        return std::isfinite(box.min.x) && std::isfinite(box.max.x) && box.min.x <= box.max.x &&
-               std::isfinite(box.min.y) && std::isfinite(box.max.y) && box.min.y <= box.max.y;
+      std::all_of(boxes.begin(), boxes.end(), [&](const Box2D& box) {
+        return finite_and_ordered(box.min.x, box.max.x) && finite_and_ordered(box.min.y, box.max.y);
       });
   if (!sweepable) return std::nullopt;
   // The left edges sorted with their elements. Boxes with one left edge may stand in either
