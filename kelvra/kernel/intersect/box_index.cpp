@@ -23,6 +23,9 @@ bool Meets(const Box2D& a, const Box2D& b) {
       static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
 }
 
+/// Twice a box's centre, which orders and spreads the boxes as their centres do.
+Point2D Span(const Box2D& box) { return box.min + box.max; }
+
 }  // namespace
 
 BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
@@ -41,54 +44,67 @@ BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
   boxes_ = {};
 }
 
-/// Splits the range at the median of the box centres along the wider spread of centres.
+/// Splits the range at the median of the box centres along the wider spread of centres. An
+/// inner node's box is its children's together, the same box as that of its whole range.
 std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
   const auto node = static_cast<std::int32_t>(nodes_.size());
   nodes_.push_back({});
-  Box2D box;
-  Box2D centres;
-  for (std::int32_t i = begin; i < end; ++i) {
-    ExtendBBox(boxes_[order_[i]], box);
-    ExtendBBox(boxes_[order_[i]].Centre(), centres);
-  }
-  nodes_[node].box = box;
   if (end - begin <= kLeafSize) {
-    nodes_[node].first = begin;
-    nodes_[node].count = end - begin;
+    Box2D box;
+    for (std::int32_t i = begin; i < end; ++i) ExtendBBox(boxes_[order_[i]], box);
+    nodes_[node] = {box, begin, end - begin};
     return node;
   }
-  const bool along_x = centres.Width() >= centres.Height();
+  Box2D spans;
+  for (std::int32_t i = begin; i < end; ++i) ExtendBBox(Span(boxes_[order_[i]]), spans);
   const std::int32_t middle = begin + (end - begin) / 2;
-  std::nth_element(order_.begin() + begin, order_.begin() + middle, order_.begin() + end,
-                   [&](std::int32_t a, std::int32_t b) {
-                     const Point2D ca = boxes_[a].Centre();
-                     const Point2D cb = boxes_[b].Centre();
-                     return along_x ? ca.x < cb.x : ca.y < cb.y;
-                   });
+  const auto first = order_.begin() + begin;
+  const auto last = order_.begin() + end;
+  if (spans.Width() >= spans.Height()) {
+    std::nth_element(first, order_.begin() + middle, last, [&](std::int32_t a, std::int32_t b) {
+      return Span(boxes_[a]).x < Span(boxes_[b]).x;
+    });
+  } else {
+    std::nth_element(first, order_.begin() + middle, last, [&](std::int32_t a, std::int32_t b) {
+      return Span(boxes_[a]).y < Span(boxes_[b]).y;
+    });
+  }
   // The left child follows its parent; the right child's place is stored once it is built.
-  Build(begin, middle);
+  const std::int32_t left = Build(begin, middle);
   const std::int32_t right = Build(middle, end);
+  Box2D box = nodes_[left].box;
+  ExtendBBox(nodes_[right].box, box);
+  nodes_[node].box = box;
   nodes_[node].first = right;
   return node;
 }
 
 void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const {
   found.clear();
-  if (nodes_.empty() || query.IsEmpty()) return;
-  std::array<std::int32_t, kWalkDepth> pending{0};
-  std::size_t waiting = 1;
-  while (waiting > 0) {
-    const std::int32_t at = pending[--waiting];
+  if (nodes_.empty() || query.IsEmpty() || !Meets(nodes_.front().box, query)) return;
+  // Only nodes whose boxes meet the query are stood on or kept waiting.
+  std::array<std::int32_t, kWalkDepth> pending;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  std::size_t waiting = 0;
+  std::int32_t at = 0;
+  for (;;) {
     const Node& node = nodes_[at];
-    if (!Meets(node.box, query)) continue;
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
         if (Meets(ordered_boxes_[i], query)) found.push_back(order_[i]);
       }
-      continue;
+    } else {
+      const std::int32_t left = at + 1;
+      const std::int32_t right = node.first;
+      const bool left_meets = Meets(nodes_[left].box, query);
+      const bool right_meets = Meets(nodes_[right].box, query);
+      if (left_meets && right_meets) pending[waiting++] = right;
+      if (left_meets || right_meets) {
+        at = left_meets ? left : right;
+        continue;
+      }
     }
-    pending[waiting++] = at + 1;
-    pending[waiting++] = node.first;
+    if (waiting == 0) break;
+    at = pending[--waiting];
   }
   std::sort(found.begin(), found.end());
 }
