@@ -37,5 +37,26 @@ TEST(BoxIndex, FindsWhatAWalkOverEveryBoxFinds) {
   EXPECT_TRUE(found.empty());
 }
 
+TEST(BoxIndex, FindsInAnIndexOfOneLeafAndNothingBeyondEveryBox) {
+  const std::vector<Box2D> boxes = {Box2D{{0, 0}, {1, 1}}, Box2D::Empty(), Box2D{{2, 0}, {3, 1}},
+                                    Box2D{{1, 1}, {2, 2}}};
+  const BoxIndex index(boxes);
+  struct Case {
+    Box2D query;
+    std::vector<std::int32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {Box2D{{1, 1}, {1, 1}}, {0, 3}},          // a corner that two boxes share
+      {Box2D{{0.5, 0.5}, {2.5, 0.6}}, {0, 2}},  // across the gap between two
+      {Box2D{{5, 5}, {6, 6}}, {}},              // beyond every box
+      {Box2D{{-1, 1.5}, {4, 1.6}}, {3}},
+  };
+  std::vector<std::int32_t> found;
+  for (const Case& c : cases) {
+    index.Query(c.query, found);
+    EXPECT_EQ(found, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace kelvra
