@@ -18,8 +18,10 @@ TEST(BoxIndex, FindsWhatAWalkOverEveryBoxFinds) {
     return Box2D{corner, corner + host::Point2D{size(random), size(random)}};
   };
   // Enough boxes for a deep tree, with empty ones and ones that share a side.
+  constexpr int kBoxes = 5000;
   std::vector<Box2D> boxes;
-  for (int i = 0; i < 5000; ++i) boxes.push_back(i % 97 == 0 ? Box2D::Empty() : some_box());
+  boxes.reserve(kBoxes + 2);
+  for (int i = 0; i < kBoxes; ++i) boxes.push_back(i % 97 == 0 ? Box2D::Empty() : some_box());
   boxes.push_back(Box2D{{10, 10}, {20, 20}});
   boxes.push_back(Box2D{{20, 10}, {30, 20}});
   const BoxIndex index(boxes);
