@@ -58,6 +58,14 @@ bool HullClearOf(const ElementRef& element, Point2D point, double margin) {
          std::isfinite(sum);
 }
 
+/// Whether the point lies beyond `margin` of an element's box on one side. The box holds the
+/// element, so with a margin of twice the reach the element's exact bounds, rounding and all,
+/// cannot reach the point either. An arc's control points do not hold it: its box decides.
+bool BoxClearOf(const Box2D& box, Point2D point, double margin) {
+  return box.min.x - margin > point.x || box.max.x + margin < point.x ||
+         box.min.y - margin > point.y || box.max.y + margin < point.y;
+}
+
 Point2D PointAtAngle(Point2D from, double angle, double distance) {
   return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
 }
@@ -317,9 +325,13 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
     const PathRecord& path = *contour->path;
     std::optional<Result<std::vector<ElementRef>>> own;
     const std::vector<ElementRef>* elements = nullptr;
+    std::span<const Box2D> boxes;  // each listed element's box, where the ring has them
     if (in_ring) {
       const Result<const ContourElements::Listed*> listed = ring.Contour(index++, path);
-      if (listed.ok()) elements = &(*listed)->elements;
+      if (listed.ok()) {
+        elements = &(*listed)->elements;
+        boxes = (*listed)->boxes;
+      }
       in_ring = listed.ok();
     }
     if (!elements) {
@@ -334,7 +346,9 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
       }
       continue;
     }
-    for (const ElementRef& element : *elements) {
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+      const ElementRef& element = (*elements)[i];
+      if (!boxes.empty() && BoxClearOf(boxes[i], point, hull_margin)) continue;
       if (HullClearOf(element, point, hull_margin)) continue;
       const Result<bool> near = NearSegment(SegmentOf(element), point, reach);
       if (!near.ok() || *near) return near;

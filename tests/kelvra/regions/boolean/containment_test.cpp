@@ -400,6 +400,26 @@ TEST(TolerantRegionInRegion, PassesOverMidpointsAHairFromTheOtherLoop) {
   }
 }
 
+// A corner moved out a hair along both axes lies beyond every element's box of the other
+// loop, yet within the reach of its corner: the two still run together. Farther out they do not.
+TEST(RunTogether, ReachesACornerFromBeyondEveryElementsBox) {
+  const RegionList square = ShapeOf("M 0 0 L 2 0 L 2 2 L 0 2 Z");
+  struct Case {
+    double beyond;
+    bool together;
+  };
+  const Case cases[] = {{3e-5, true}, {9e-5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beyond);
+    char moved[96];
+    std::snprintf(moved, sizeof moved, "M 0 0 L 2 0 L %.17g %.17g L 0 2 Z", 2 + c.beyond,
+                  2 + c.beyond);
+    const RegionList other = ShapeOf(moved);
+    EXPECT_EQ(*RunTogether(*other.front(), *square.front(), kRunTogetherBoxTolerance), c.together);
+    EXPECT_EQ(*RunTogether(*square.front(), *other.front(), kRunTogetherBoxTolerance), c.together);
+  }
+}
+
 // A loop running a hair inside another all along has every midpoint near the other: the
 // tolerant test then reads them as they lie, as the plain one does, and one shape twice stays
 // coincident.
