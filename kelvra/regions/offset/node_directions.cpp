@@ -75,8 +75,7 @@ Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path,
 
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side,
                                                          std::vector<Segment>& segments) {
-  std::vector<SlotDirection> directions(path.points.size());
-  if (path.points.empty()) return directions;
+  if (path.points.empty()) return std::vector<SlotDirection>{};
   // Each element's codes are checked for the long form, where an element's slots follow its
   // start and the next element starts after its end; the segments are read from them as they
   // are checked.
@@ -93,6 +92,12 @@ Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path,
     slot += slots;
   }
   segments = std::move(read);
+  return SegmentNodeDirections(segments, path.points.size(), side);
+}
+
+std::vector<SlotDirection> SegmentNodeDirections(const std::vector<Segment>& segments,
+                                                 std::size_t slot_count, OffsetSide side) {
+  std::vector<SlotDirection> directions(slot_count);
   std::size_t i = 0;
   for (const Segment& segment : segments) {
     if (const Line* line = segment.line()) {

@@ -37,6 +37,10 @@ Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path,
 /// to move.
 Result<std::vector<SlotDirection>> ComputeNodeDirections(const PathRecord& path, OffsetSide side,
                                                          std::vector<Segment>& segments);
+/// The directions of a long-form path of `slot_count` slots whose lines and arcs, in order,
+/// are `segments`.
+std::vector<SlotDirection> SegmentNodeDirections(const std::vector<Segment>& segments,
+                                                 std::size_t slot_count, OffsetSide side);
 
 /// The first slot at or after `from` that has a direction; none when no slot has one.
 std::optional<std::size_t> FindFirstDirection(const std::vector<SlotDirection>& directions,

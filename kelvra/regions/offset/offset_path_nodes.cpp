@@ -1,13 +1,18 @@
 #include "kelvra/regions/offset/offset_path_nodes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/offset/node_directions.h"
 #include "kelvra/regions/offset/offset_elements.h"
 
@@ -61,18 +66,44 @@ class SegmentMover {
   double distance_;
 };
 
-}  // namespace
+/// The codes of an arc's slots after its start, in the short form.
+constexpr std::array<ElementCode, kArcSlots - 1> kShortArcCodes = {
+    ElementCode::kArcMiddle, ElementCode::kArcCentre, ElementCode::kArcAngles,
+    ElementCode::kArcEnd};
 
-Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
-                                                               const PathRecord& path) {
-  if (path.points.empty() || path.element_count <= 0) return std::optional<std::vector<Segment>>();
+/// The segments of a short-form path that opens with a start slot and holds nothing but whole
+/// lines and arcs, as its long form would give them; none for any other path.
+std::optional<std::vector<Segment>> ReadWholeLinesAndArcs(const PathRecord& path) {
+  const std::size_t n = path.points.size();
+  if (n < 2 || path.codes.size() != n || path.codes.front() != ElementCode::kStart) {
+    return std::nullopt;
+  }
   std::vector<Segment> segments;
-  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side, segments);
-  if (!directions) return directions.code();
+  segments.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
+  const std::span<const Point2D> points(path.points);
+  for (std::size_t slot = 1; slot < n;) {
+    const bool line = path.codes[slot] == ElementCode::kLineEnd;
+    const std::size_t after = line ? 1 : kShortArcCodes.size();
+    if (!line && (slot + after > n || !std::equal(kShortArcCodes.begin(), kShortArcCodes.end(),
+                                                  path.codes.begin() + static_cast<long>(slot)))) {
+      return std::nullopt;
+    }
+    segments.push_back(SegmentOf(ElementRef{static_cast<std::int32_t>(slot - 1),
+                                            line ? ElementType::kLine : ElementType::kArc,
+                                            points.subspan(slot - 1, after + 1)}));
+    slot += after;
+  }
+  return segments;
+}
+
+/// The moved segments, with the slots' directions of the path's long form.
+Result<std::optional<std::vector<Segment>>> MoveSegments(
+    OffsetSide side, double distance, const std::vector<Segment>& segments,
+    const std::vector<SlotDirection>& directions, std::int32_t element_count) {
   // A path of zero-length elements has nowhere to move to.
-  if (!HasAnyDirection(*directions)) return std::optional<std::vector<Segment>>();
-  if (segments.size() != static_cast<std::size_t>(path.element_count)) return Code::kBadElement;
-  const SegmentMover mover(*directions, side, distance);
+  if (!HasAnyDirection(directions)) return std::optional<std::vector<Segment>>();
+  if (segments.size() != static_cast<std::size_t>(element_count)) return Code::kBadElement;
+  const SegmentMover mover(directions, side, distance);
   std::vector<Segment> moved;
   moved.reserve(segments.size());
   std::size_t slot = 0;
@@ -81,6 +112,35 @@ Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, 
     slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
   }
   return std::optional<std::vector<Segment>>(std::move(moved));
+}
+
+}  // namespace
+
+Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
+                                                               const PathRecord& path) {
+  if (path.points.empty() || path.element_count <= 0) return std::optional<std::vector<Segment>>();
+  std::vector<Segment> segments;
+  const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side, segments);
+  if (!directions) return directions.code();
+  return MoveSegments(side, distance, segments, *directions, path.element_count);
+}
+
+Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
+                                                                    double distance,
+                                                                    PathRecord& path) {
+  const std::optional<std::vector<Segment>> read = ReadWholeLinesAndArcs(path);
+  if (!read) {
+    if (const Code code = short2long(path); Failed(code)) return code;
+    return OffsetPathSegments(side, distance, path);
+  }
+  // The long form repeats each element's start after the first.
+  const std::size_t long_slots = path.points.size() + read->size() - 1;
+  if (read->size() != static_cast<std::size_t>(std::max(path.element_count, 1))) {
+    Trace("numbering in new list is screwed up in short2long");
+  }
+  if (path.element_count <= 0) return std::optional<std::vector<Segment>>();
+  return MoveSegments(side, distance, *read, SegmentNodeDirections(*read, long_slots, side),
+                      path.element_count);
 }
 
 Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,

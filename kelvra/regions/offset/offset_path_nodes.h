@@ -26,5 +26,11 @@ Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distan
 /// The segments of that path, as they are written there and read back from it.
 Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, double distance,
                                                                const PathRecord& path);
+/// The same for a path in the short form, as short2long and OffsetPathSegments would give them,
+/// codes and trace alike. A path of whole lines and arcs behind a start slot is read as it
+/// stands and left so; any other is turned to the long form in place first.
+Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
+                                                                    double distance,
+                                                                    PathRecord& path);
 
 }  // namespace kelvra

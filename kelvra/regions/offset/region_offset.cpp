@@ -159,13 +159,14 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
   return std::optional<PathRecord>{std::move(*joined)};
 }
 
-/// The joined offset of a closed path whose corners are not bevelled, which has no collapsing
-/// arcs to remove: the moved segments go to the joins as they are, with their zero-length
-/// elements gone, as the raw offset's path would give them. None when nothing is left of it.
-Result<std::optional<PathRecord>> JoinedClosedOffset(const PathRecord& path, double tolerance,
+/// The joined offset of a closed path in the short form whose corners are not bevelled, which
+/// has no collapsing arcs to remove: the moved segments go to the joins as they are, with their
+/// zero-length elements gone, as the raw offset's path would give them. None when nothing is
+/// left of it.
+Result<std::optional<PathRecord>> JoinedClosedOffset(PathRecord& path, double tolerance,
                                                      const OffsetArguments& args) {
   Result<std::optional<std::vector<Segment>>> moved =
-      OffsetPathSegments(args.side, args.distance, path);
+      OffsetShortPathSegments(args.side, args.distance, path);
   if (!moved) return moved.code();
   if (!*moved) return std::optional<PathRecord>{};
   args.progress.Step();
@@ -255,7 +256,6 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
       work_as_region ? nullptr : CopyRegion(CopyDepth::kRegionsOnly, *work);
   const RegionRecord& source = work_as_region ? region : *source_copy;
   args.progress.Step();
-  if (const Code code = short2long(path); Failed(code)) return code;
 
   // A band is closed, and for the loop filters an outline that only grows.
   const bool contour_open = open && !band;
@@ -263,6 +263,7 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   if (!open && args.corner != CornerMode::kBevel) {
     joined = JoinedClosedOffset(path, tolerance, args);
   } else {
+    if (const Code code = short2long(path); Failed(code)) return code;
     Result<std::optional<PathRecord>> raw =
         RawOffsetContour(path, open, band ? Banding::kBothSides : Banding::kOneSide, args);
     if (!raw) return raw.code();

@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
+#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/offset/join_offset_segments.h"
 #include "kelvra/regions/offset/node_directions.h"
 #include "kelvra/regions/offset/offset_corners.h"
@@ -235,6 +239,78 @@ TEST(ContourOffset, MovedSegmentsJoinAsTheRawPathDoes) {
   EXPECT_GT(joined, shapes.size() * 8);
   EXPECT_EQ(JoinOffsetSegmentList({kTolerance, false, CornerMode::kRound}, {}).code(),
             Code::kBadArgument);
+}
+
+std::vector<std::string>& TracedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+TEST(ContourOffset, ShortPathSegmentsAsTheLongFormGivesThem) {
+  // Read in the short form, a path moves as it does once turned to the long form: the same
+  // segments bit for bit, the same code and the same trace, for whole lines and arcs and for
+  // every path that is not made of them alone.
+  const PathRecord rounded = TestPath({1, 0})
+                                 .Line({3, 0})
+                                 .Arc({3, 1}, kPi / 2)
+                                 .Line({4, 3})
+                                 .Arc({3, 3}, kPi / 2)
+                                 .Line({1, 4})
+                                 .Arc({1, 3}, kPi / 2)
+                                 .Line({0, 1})
+                                 .Arc({1, 1}, kPi / 2);
+  PathRecord clockwise = rounded;
+  ASSERT_EQ(ReversePath(clockwise), Code::kDone);
+  const PathRecord lines_and_arc = TestPath({1, 0}).Arc({0, 0}, kPi / 2).Lines({{0, 0}, {1, 0}});
+  std::vector<PathRecord> shapes = {rounded, clockwise, lines_and_arc};
+  shapes.push_back(TestPath({1, 1}).Lines({{1, 1}, {1, 1}}));  // nowhere to move to
+  shapes.push_back(TestPath({0, 0}).Line({2, 0}).Cubic({3, 1}, {2, 2}, {0, 2}).Line({0, 0}));
+  const auto edited = [&](auto edit) {
+    PathRecord path = lines_and_arc;
+    edit(path);
+    shapes.push_back(std::move(path));
+  };
+  edited([](PathRecord& p) { ++p.element_count; });
+  edited([](PathRecord& p) { p.element_count = 0; });
+  edited([](PathRecord& p) { p.codes.front() = ElementCode::kLineEnd; });  // a start of its own
+  edited([](PathRecord& p) { std::swap(p.codes[2], p.codes[3]); });        // arc codes out of order
+  edited([](PathRecord& p) {  // an arc cut short at the end
+    p.points.resize(4);
+    p.codes.resize(4);
+  });
+  edited([](PathRecord& p) { p.codes.back() = ElementCode::kArcStart; });  // a long-form code
+  edited([](PathRecord& p) {
+    p.points.resize(1);
+    p.codes.resize(1);
+  });
+  SetTraceSink([](const char* line) { TracedLines().emplace_back(line); });
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (const auto& [side, distance] : {std::pair{OffsetSide::kLeft, 0.25},
+                                         {OffsetSide::kRight, 0.25},
+                                         {OffsetSide::kLeft, 1.5}}) {
+      PathRecord long_form = shapes[i];
+      TracedLines().clear();
+      const Code converted = short2long(long_form);
+      const Result<std::optional<std::vector<Segment>>> expected =
+          Failed(converted) ? Result<std::optional<std::vector<Segment>>>(converted)
+                            : OffsetPathSegments(side, distance, long_form);
+      const std::vector<std::string> expected_trace = TracedLines();
+      PathRecord short_form = shapes[i];
+      TracedLines().clear();
+      const Result<std::optional<std::vector<Segment>>> read =
+          OffsetShortPathSegments(side, distance, short_form);
+      ASSERT_EQ(read.code(), expected.code()) << "shape " << i;
+      EXPECT_EQ(TracedLines(), expected_trace) << "shape " << i;
+      if (!expected) continue;
+      ASSERT_EQ(read->has_value(), expected->has_value()) << "shape " << i;
+      if (!*expected) continue;
+      ++moved;
+      EXPECT_EQ(**read, **expected) << "shape " << i;
+    }
+  }
+  SetTraceSink(nullptr);
+  EXPECT_EQ(moved, 9u);
 }
 
 TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
