@@ -17,22 +17,32 @@ std::int32_t FollowingStart(const PathRecord& path, std::int32_t slot) {
   return *next;
 }
 
-/// Hands each slot after the segment's start to `slot(point, code)`, in path order.
+/// Hands each of the segment's slots to `slot(point, code)`, in path order, with the codes of the
+/// short form: the start (code 0) first when `with_start`.
 template <class Slot>
-void ForEachSlotAfterStart(const Segment& segment, Slot slot) {
+void ForEachSlot(const Segment& segment, bool with_start, Slot slot) {
   if (const Line* line = segment.line()) {
+    if (with_start) slot(line->start, ElementCode::kStart);
     slot(line->end, ElementCode::kLineEnd);
   } else if (const Cubic* cubic = segment.cubic()) {
+    if (with_start) slot(cubic->p0, ElementCode::kStart);
     slot(cubic->p1, ElementCode::kControl);
     slot(cubic->p2, ElementCode::kControl);
     slot(cubic->p3, ElementCode::kCubicEnd);
   } else {
     const Arc& arc = *segment.arc();
+    if (with_start) slot(arc.start, ElementCode::kStart);
     slot(arc.middle, ElementCode::kArcMiddle);
     slot(arc.centre, ElementCode::kArcCentre);
     slot({arc.start_angle, arc.sweep}, ElementCode::kArcAngles);
     slot(arc.end, ElementCode::kArcEnd);
   }
+}
+
+/// Hands each slot after the segment's start to `slot(point, code)`, in path order.
+template <class Slot>
+void ForEachSlotAfterStart(const Segment& segment, Slot slot) {
+  ForEachSlot(segment, false, slot);
 }
 
 void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
@@ -84,8 +94,7 @@ bool PathEndsJoin(const PathRecord& path) {
 
 SegmentSlots SlotsOf(const Segment& segment) {
   SegmentSlots slots;
-  slots.Add(segment.start(), ElementCode::kStart);
-  ForEachSlotAfterStart(segment, [&](Point2D point, ElementCode code) { slots.Add(point, code); });
+  ForEachSlot(segment, true, [&](Point2D point, ElementCode code) { slots.Add(point, code); });
   return slots;
 }
 
@@ -138,12 +147,10 @@ void AppendSegment(PathRecord& path, const Segment& segment) {
 void AppendLongSegment(PathRecord& path, const Segment& segment) {
   constexpr ElementCode kLongStarts[] = {ElementCode::kLineStart, ElementCode::kCubicStart,
                                          ElementCode::kArcStart};
-  AppendSlot(path, segment.start(),
-             kLongStarts[segment.is_line()    ? 0
-                         : segment.is_cubic() ? 1
-                                              : 2]);
-  ForEachSlotAfterStart(segment,
-                        [&](Point2D point, ElementCode code) { AppendSlot(path, point, code); });
+  const ElementCode start = kLongStarts[segment.is_line() ? 0 : segment.is_cubic() ? 1 : 2];
+  ForEachSlot(segment, true, [&](Point2D point, ElementCode code) {
+    AppendSlot(path, point, code == ElementCode::kStart ? start : code);
+  });
   CountSegment(path, segment);
 }
 
