@@ -65,6 +65,14 @@ std::vector<Hit> ElementCrossings(const Segment& a, const Segment& b) {
   return arcs.hits;
 }
 
+/// The gap at a corner: where the element before it ends, where the one after it starts, and the
+/// square of the distance between them.
+struct Gap {
+  Point2D end;
+  Point2D start;
+  double sq = 0.0;
+};
+
 class SegmentJoiner {
  public:
   SegmentJoiner(double tolerance, CornerMode mode)
@@ -81,20 +89,18 @@ class SegmentJoiner {
   /// fold back along them: a loop too thin for the loop resolution to tell its crossings apart,
   /// and too small ever to be kept. The elements are cut at their crossing instead. False, and
   /// nothing changed, where the gap runs forward or they do not cross before it on both.
-  Result<bool> CutAtInnerCrossing(Segment& current, Segment& next, double gap_sq) const;
+  Result<bool> CutAtInnerCrossing(Segment& current, Segment& next, const Gap& gap) const;
 
   /// Round when the gap is large, else a bevel.
-  Result<Segment> RoundOrBevel(const Segment& current, const Segment& next, double gap_sq) const {
-    const Point2D p1 = current.end();
-    const Point2D p2 = next.start();
-    if (gap_sq <= large_gap_sq_) return BevelJoin(p1, p2);
+  Result<Segment> RoundOrBevel(const Segment& current, const Segment& next, const Gap& gap) const {
+    if (gap.sq <= large_gap_sq_) return BevelJoin(gap.end, gap.start);
     const Result<Point2D> t1 = OffsetElementTangent(current, 1.0);
     if (!t1) return t1.code();
     const Result<Point2D> t2 = OffsetElementTangent(next, 0.0);
     if (!t2) return t2.code();
-    return RoundJoin(p1, p2, *t1, *t2);
+    return RoundJoin(gap.end, gap.start, *t1, *t2);
   }
-  Result<Corner> MitreCorner(Segment& current, Segment& next, double gap_sq) const;
+  Result<Corner> MitreCorner(Segment& current, Segment& next, const Gap& gap) const;
 
   double tolerance_sq_;
   double large_gap_sq_;
@@ -102,10 +108,10 @@ class SegmentJoiner {
 };
 
 Result<bool> SegmentJoiner::CutAtInnerCrossing(Segment& current, Segment& next,
-                                               double gap_sq) const {
-  if (gap_sq >= tolerance_sq_ || &current == &next) return false;
-  const Point2D end = current.end();
-  const Point2D start = next.start();
+                                               const Gap& gap) const {
+  if (gap.sq >= tolerance_sq_ || &current == &next) return false;
+  const Point2D end = gap.end;
+  const Point2D start = gap.start;
   const Result<Point2D> arriving = OffsetElementTangent(current, 1.0);
   if (!arriving) return arriving.code();
   if (Dot2D(start - end, *arriving) >= 0.0) return false;
@@ -129,16 +135,18 @@ Result<bool> SegmentJoiner::CutAtInnerCrossing(Segment& current, Segment& next,
 }
 
 Result<Corner> SegmentJoiner::MakeCorner(Segment& current, Segment& next) const {
-  const double gap_sq = DistSquared(current.end(), next.start());
-  if (gap_sq <= kNoGapSq) return Corner{};
-  const Result<bool> cut = CutAtInnerCrossing(current, next, gap_sq);
+  Gap gap{current.end(), next.start()};
+  gap.sq = DistSquared(gap.end, gap.start);
+  if (gap.sq <= kNoGapSq) return Corner{};
+  const Result<bool> cut = CutAtInnerCrossing(current, next, gap);
   if (!cut) return cut.code();
   if (*cut) return Corner{};
-  if (mode_ == CornerMode::kMitre) return MitreCorner(current, next, gap_sq);
+  // Neither element has moved: the gap stands as measured.
+  if (mode_ == CornerMode::kMitre) return MitreCorner(current, next, gap);
   const bool both_arcs = current.is_arc() && next.is_arc();
   Result<Segment> connector = (mode_ == CornerMode::kRound || both_arcs)
-                                  ? RoundOrBevel(current, next, gap_sq)
-                                  : Result<Segment>(BevelJoin(current.end(), next.start()));
+                                  ? RoundOrBevel(current, next, gap)
+                                  : Result<Segment>(BevelJoin(gap.end, gap.start));
   if (!connector) return connector.code();
   Corner corner;
   corner.Add(*connector);
@@ -163,7 +171,7 @@ void AddLineArcMitreConnector(Line& line, const Arc& arc, bool line_first, Corne
   }
 }
 
-Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, double gap_sq) const {
+Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, const Gap& gap) const {
   Corner corner;
   if (current.is_line() && next.is_line()) {
     Line first = *current.line();
@@ -198,7 +206,8 @@ Result<Corner> SegmentJoiner::MitreCorner(Segment& current, Segment& next, doubl
       return corner;
     }
   }
-  const Result<Segment> connector = RoundOrBevel(current, next, gap_sq);
+  // No mitre moved either element: the gap stands as measured.
+  const Result<Segment> connector = RoundOrBevel(current, next, gap);
   if (!connector) return connector.code();
   corner.Add(*connector);
   return corner;
