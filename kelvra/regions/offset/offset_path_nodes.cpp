@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "kelvra/kernel/path/path_boxes.h"
@@ -96,22 +97,22 @@ std::optional<std::vector<Segment>> ReadWholeLinesAndArcs(const PathRecord& path
   return segments;
 }
 
-/// The moved segments, with the slots' directions of the path's long form.
+/// The segments moved in place, with the slots' directions of the path's long form.
 Result<std::optional<std::vector<Segment>>> MoveSegments(
-    OffsetSide side, double distance, const std::vector<Segment>& segments,
+    OffsetSide side, double distance, std::vector<Segment> segments,
     const std::vector<SlotDirection>& directions, std::int32_t element_count) {
   // A path of zero-length elements has nowhere to move to.
   if (!HasAnyDirection(directions)) return std::optional<std::vector<Segment>>();
   if (segments.size() != static_cast<std::size_t>(element_count)) return Code::kBadElement;
   const SegmentMover mover(directions, side, distance);
-  std::vector<Segment> moved;
-  moved.reserve(segments.size());
   std::size_t slot = 0;
-  for (const Segment& segment : segments) {
-    moved.push_back(mover.Move(segment, slot));
-    slot += SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
+  for (Segment& segment : segments) {
+    const std::size_t slots =
+        SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
+    segment = mover.Move(segment, slot);
+    slot += slots;
   }
-  return std::optional<std::vector<Segment>>(std::move(moved));
+  return std::optional<std::vector<Segment>>(std::move(segments));
 }
 
 }  // namespace
@@ -122,13 +123,13 @@ Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, 
   std::vector<Segment> segments;
   const Result<std::vector<SlotDirection>> directions = ComputeNodeDirections(path, side, segments);
   if (!directions) return directions.code();
-  return MoveSegments(side, distance, segments, *directions, path.element_count);
+  return MoveSegments(side, distance, std::move(segments), *directions, path.element_count);
 }
 
 Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
                                                                     double distance,
                                                                     PathRecord& path) {
-  const std::optional<std::vector<Segment>> read = ReadWholeLinesAndArcs(path);
+  std::optional<std::vector<Segment>> read = ReadWholeLinesAndArcs(path);
   if (!read) {
     if (const Code code = short2long(path); Failed(code)) return code;
     return OffsetPathSegments(side, distance, path);
@@ -139,8 +140,8 @@ Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide s
     Trace("numbering in new list is screwed up in short2long");
   }
   if (path.element_count <= 0) return std::optional<std::vector<Segment>>();
-  return MoveSegments(side, distance, *read, SegmentNodeDirections(*read, long_slots, side),
-                      path.element_count);
+  const std::vector<SlotDirection> directions = SegmentNodeDirections(*read, long_slots, side);
+  return MoveSegments(side, distance, std::move(*read), directions, path.element_count);
 }
 
 Result<std::optional<PathRecord>> OffsetPathNodes(OffsetSide side, double distance,
