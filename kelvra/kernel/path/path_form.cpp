@@ -17,6 +17,11 @@ bool IsLongStart(ElementCode code) {
          code == ElementCode::kArcStart;
 }
 
+/// The slots of the path's long form: its own and one more for each element after the first.
+std::size_t LongFormSlots(const PathRecord& path) {
+  return path.points.size() + static_cast<std::size_t>(std::max(path.element_count, 1)) - 1;
+}
+
 bool IsElementEnd(ElementCode code) {
   return code == ElementCode::kLineEnd || code == ElementCode::kCubicEnd ||
          code == ElementCode::kArcEnd;
@@ -38,10 +43,16 @@ std::optional<ElementCode> LongStartFor(ElementCode type_code) {
 
 }  // namespace
 
+void CheckLongFormNumbering(const PathRecord& path, std::size_t long_slots) {
+  if (long_slots != LongFormSlots(path)) {
+    Trace("numbering in new list is screwed up in short2long");
+  }
+}
+
 Code short2long(PathRecord& path) {
   const std::size_t n = path.points.size();
   if (n < 2 || path.codes.size() != n) return Code::kBadElement;
-  const std::size_t expected = n + static_cast<std::size_t>(std::max(path.element_count, 1)) - 1;
+  const std::size_t expected = LongFormSlots(path);
   std::vector<Point2D> points;
   std::vector<ElementCode> codes;
   points.reserve(expected);
@@ -61,9 +72,7 @@ Code short2long(PathRecord& path) {
       codes.push_back(*start);
     }
   }
-  if (points.size() != expected) {
-    Trace("numbering in new list is screwed up in short2long");
-  }
+  CheckLongFormNumbering(path, points.size());
   if (!IsKnownCode(codes[1])) return Code::kBadElement;
   codes.front() = LongStartCodeTable[static_cast<std::size_t>(codes[1])];
   path.points = std::move(points);

@@ -13,7 +13,6 @@
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/tolerances.h"
-#include "kelvra/kernel/trace.h"
 #include "kelvra/regions/offset/node_directions.h"
 #include "kelvra/regions/offset/offset_elements.h"
 
@@ -136,9 +135,7 @@ Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide s
   }
   // The long form repeats each element's start after the first.
   const std::size_t long_slots = path.points.size() + read->size() - 1;
-  if (read->size() != static_cast<std::size_t>(std::max(path.element_count, 1))) {
-    Trace("numbering in new list is screwed up in short2long");
-  }
+  CheckLongFormNumbering(path, long_slots);
   if (path.element_count <= 0) return std::optional<std::vector<Segment>>();
   const std::vector<SlotDirection> directions = SegmentNodeDirections(*read, long_slots, side);
   return MoveSegments(side, distance, std::move(*read), directions, path.element_count);
