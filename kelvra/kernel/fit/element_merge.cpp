@@ -187,42 +187,58 @@ bool EndReferencesRuleOutMerge(Point2D s, Point2D e, Point2D start_reference,
 
 namespace {
 
-/// The range within which lies the curvature of every circle (and line, of curvature 0) that
-/// passes within `reach` of each point of a triple.
-struct CurvatureRange {
-  double low = 0.0;
-  double high = 0.0;
-  bool found = false;  // false where a side is not clearly longer than the points may move
-};
+/// Rounding of the check vectors below, each a dot or a cross product of differences of points
+/// whose coordinates are at most `size` (so of vectors at most 3 size long): a few units in the
+/// last place (2.2e-16) of 8 size^2 each, which this, as a share of (1 + size)^2, exceeds some
+/// twenty times.
+constexpr double kCheckVectorRounding = 1e-13;
+/// Rounding of the band, and of the sines and cosines by which two checks are told apart: the
+/// square roots of differences lose up to the root of the rounding of their terms (some 3e-8 of
+/// the vectors' lengths), far below this share of the product of the two lengths.
+constexpr double kBandRounding = 1e-12;
+constexpr double kDirectionSlack = 1e-6;
 
-/// Relative rounding of the few sums, products and quotients of a curvature bound, and of the
-/// cross product against the product of its sides: far below this.
-constexpr double kCurvatureRounding = 1e-9;
+/// True when no unit vector v has both |q1 . v| and |q2 . v| within `band`: those of q lie
+/// within asin(band / |q|) of the normal of q, and the two ranges of directions (each counted
+/// with its opposite) keep apart where the angle between the q exceeds the two together, below
+/// a quarter turn. Sines and cosines of those angles are read from the cross product of the q
+/// and from band / |q|, with room for their rounding.
+bool BandsKeepApart(Point2D q1, Point2D q2, double band) {
+  const double band_sq = band * band;
+  const double q1q1 = Dot2D(q1, q1);
+  const double q2q2 = Dot2D(q2, q2);
+  if (!(q1q1 > band_sq && q2q2 > band_sq)) return false;
+  const double slack = kDirectionSlack * std::sqrt(q1q1 * q2q2);
+  const double cos1 = std::sqrt(q1q1 - band_sq);  // |q1| cos a1
+  const double cos2 = std::sqrt(q2q2 - band_sq);
+  // The two angles together stay below a quarter turn, and the q part by more: NaN never does.
+  return cos1 * cos2 > band_sq + slack && std::fabs(Cross2D(q1, q2)) > band * (cos1 + cos2) + slack;
+}
 
-/// A circle's curvature is 2 |(q2 - q1) x (q3 - q1)| / (|q2 - q1| |q3 - q2| |q3 - q1|) for any
-/// three distinct points q of it, and 0 for a line; the cross product is twice the triangle's
-/// area, the same about any corner. Where the q lie within `end_reach` of the triple's outer
-/// end `pivot` (the one the merge runs through) and within `reach` of the two others, the sides
-/// from the pivot move by at most u = end_reach + reach, the third by 2 reach, and the cross
-/// product about the pivot by at most u (the pivot's two sides added) + u^2.
-[[gnu::always_inline]] inline CurvatureRange CurvatureNear(const ElementTriple& triple,
-                                                           bool pivot_at_start, double end_reach,
-                                                           double reach) {
-  const double u = end_reach + reach;
-  const double w = 2.0 * reach;
-  const double pivot_side = pivot_at_start ? triple.first : triple.second;
-  const double far_side = pivot_at_start ? triple.second : triple.first;
-  if (!(pivot_side > 2.0 * u && triple.chord > 2.0 * u && far_side > 2.0 * w)) return {};
-  // Widened by its own rounding, so that a cross product just past it is not told apart.
-  const double cross_moved =
-      (u * (pivot_side + triple.chord) + u * u) * (1.0 + kCurvatureRounding) +
-      kCurvatureRounding * triple.first * triple.chord;
-  const double cross = std::fabs(triple.cross);
-  const double longest = (pivot_side + u) * (far_side + w) * (triple.chord + u);
-  const double shortest = (pivot_side - u) * (far_side - w) * (triple.chord - u);
-  const double low = 2.0 * std::max(0.0, cross - cross_moved) / longest;
-  const double high = 2.0 * (cross + cross_moved) / shortest;
-  return {low * (1.0 - kCurvatureRounding), high * (1.0 + kCurvatureRounding), true};
+/// True when no circle and no line through s and e passes within `reach` of all three checks.
+///
+/// A circle through s and e has its centre c on the chord's bisector, at a signed height h
+/// from its middle, and a radius r = |w| / (2 sin t) with cos t = h / r (w = e - s). The power
+/// of a point p, |p - c|^2 - r^2, is then (p - s) . (p - e) - 2 h (w x (p - s)) / |w|; a point
+/// within `reach` of the circle has a power within reach (2 r + reach). Divided by 2 r, and with
+/// r at least |w| / 2, that leaves |q . (sin t, -cos t)| within reach |w| + reach^2, where
+/// q = ((p - s) . (p - e), w x (p - s)); the line through s and e, where t reaches 0 or a half
+/// turn, keeps its distance |w x (p - s)| / |w| within reach alike.
+/// A pair of checks whose bands keep apart rules every circle and the line out.
+bool NoCircleThroughEndsKeeps(Point2D s, Point2D e, const std::array<Point2D, 3>& checks,
+                              double reach, double size) {
+  const Point2D w = e - s;
+  const double chord = std::sqrt(Dot2D(w, w));
+  const double scale = 1.0 + size;
+  const double band = (reach * chord + reach * reach) * (1.0 + kBandRounding) +
+                      kCheckVectorRounding * scale * scale;
+  std::array<Point2D, 3> q;
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    const Point2D from_start = checks[i] - s;
+    q[i] = {Dot2D(from_start, checks[i] - e), Cross2D(w, from_start)};
+  }
+  return BandsKeepApart(q[0], q[2], band) || BandsKeepApart(q[0], q[1], band) ||
+         BandsKeepApart(q[1], q[2], band);
 }
 
 /// True when an arc finds its merge tangents for certain: its circle about the centre through
@@ -245,9 +261,6 @@ ElementTriple::ElementTriple(const Segment& element) {
   start = arc ? arc->start : line->start;
   end = arc ? arc->end : line->end;
   middle = arc ? arc->middle : (start + end) * kMiddle;
-  cross = Cross2D(middle - start, end - start);
-  first = host::PointDistance(start, middle);
-  second = host::PointDistance(middle, end);
   chord = host::PointDistance(start, end);
   size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x), std::fabs(middle.y),
                    std::fabs(end.x), std::fabs(end.y)});
@@ -258,7 +271,7 @@ ElementTriple::ElementTriple(const Segment& element) {
 bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance) {
   // Every merge the trials accept, arc or line, runs through the outer ends and keeps the joint
   // and both middles within the tolerance (a line's middle lies halfway to the joint, so within
-  // half of it); the merged circle's rounding, and that of the tests, is far below the slack.
+  // half of it); the merged circle's rounding is far below the slack added to the reach.
   // The failures a trial can end in are ruled out first.
   if (!a.is_arc && !b.is_arc) return false;
   if (!a.sound || !b.sound) return false;
@@ -272,14 +285,8 @@ bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, doubl
         kBlendSwing * host::PointDistance(middles, a.end) + kBlendClearance + kBlendRounding * size;
     if (!(a.chord > swing && b.chord > swing)) return false;
   }
-  const double slack = kRoughCircleRounding * (1.0 + size);
-  const double reach = tolerance + slack;
-  const CurvatureRange first = CurvatureNear(a, true, slack, reach);
-  if (!first.found) return false;
-  const CurvatureRange second = CurvatureNear(b, false, slack, reach);
-  if (!second.found) return false;
-  // NaN never keeps apart.
-  return first.low > second.high || second.low > first.high;
+  const double reach = tolerance + kRoughCircleRounding * (1.0 + size);
+  return NoCircleThroughEndsKeeps(a.start, b.end, {a.middle, a.end, b.middle}, reach, size);
 }
 
 namespace {

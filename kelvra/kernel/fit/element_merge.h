@@ -51,11 +51,8 @@ struct ElementTriple {
   host::Point2D start;
   host::Point2D middle;
   host::Point2D end;
-  double cross = 0.0;   // (middle - start) x (end - start)
-  double first = 0.0;   // |middle - start|
-  double second = 0.0;  // |end - middle|
-  double chord = 0.0;   // |end - start|
-  double size = 0.0;    // the largest coordinate of the three points
+  double chord = 0.0;  // |end - start|
+  double size = 0.0;   // the largest coordinate of the three points
   bool is_arc = false;
   /// A line of more than next to no length, or an arc whose end tangents surely have a
   /// direction: its radius is clear of rounding and its angles are finite.
@@ -63,9 +60,9 @@ struct ElementTriple {
 };
 
 /// True when MergeElementPair would answer no element for the pair, told from their triples
-/// before any tangent is worked out: whatever merges them keeps all five points within the
-/// tolerance, and the curvatures of the circles (and lines) that pass that near the one
-/// triple and of those that pass that near the other lie apart. False where that is not clear,
+/// before any tangent is worked out: whatever merges them runs through the outer ends and keeps
+/// the joint and both middles within the tolerance, and no circle or line through the ends
+/// passes that near two of those three points. False where that is not clear,
 /// for two lines, and wherever the trial could end in a failure instead (an element that is
 /// not sound, ends that do not meet, a blend point of two arcs that may meet an end).
 bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance);

@@ -284,8 +284,10 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
 TEST(MergeElementPair, PairsKeptApartByTheirPointsNeverMerge) {
   // Arcs continued by an arc of another radius, or by a line, in either order; the radii from
   // equal to several times apart, the tolerance from far below the arcs' sagitta to beyond it,
-  // near the origin and far from it. Wherever the points keep a pair apart the full trial
-  // answers no element, with no failure; and the points settle both kinds of pair often.
+  // near the origin and far from it. Besides, arcs continued with a kink at the joint, and
+  // along their own circle to an end pushed off it by about the tolerance, where merges and
+  // refusals lie closest. Wherever the points keep a pair apart the full trial answers no
+  // element, with no failure; and the points settle both kinds of pair often.
   std::mt19937 random(17);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   int kept_apart = 0;
@@ -309,8 +311,17 @@ TEST(MergeElementPair, PairsKeptApartByTheirPointsNeverMerge) {
     const Line ahead{arc.end, arc.end + end_tangent * length};
     const Line before{arc.start - start_tangent * length, arc.start};
     const double tolerance = std::pow(10.0, -1.0 - 3.5 * std::fabs(unit(random)));
+    const double kink = 0.2 * unit(random) * std::fabs(unit(random));
+    const Point2D kinked_inward{inward.x * std::cos(kink) - inward.y * std::sin(kink),
+                                inward.x * std::sin(kink) + inward.y * std::cos(kink)};
+    const Arc kinked = ArcFrom(arc.end, arc.end + kinked_inward * (radius * ratio), arc.sweep);
+    const Arc onward = ArcFrom(arc.end, arc.centre, 0.5 * arc.sweep);
+    const Point2D pushed =
+        onward.end + (onward.end - arc.centre) / radius * tolerance * (2.0 * unit(random));
+    const Arc off_circle = onward.EndingAt(pushed);
     const bool allow_line = i % 2 == 0;
-    const std::pair<Segment, Segment> pairs[] = {{arc, next}, {arc, ahead}, {before, arc}};
+    const std::pair<Segment, Segment> pairs[] = {
+        {arc, next}, {arc, ahead}, {before, arc}, {arc, kinked}, {arc, off_circle}};
     for (const auto& [a, b] : pairs) {
       const bool apart = PairClearlyKeepsApart(ElementTriple(a), ElementTriple(b), tolerance);
       const MergeResult merged = MergeElementPair(a, b, tolerance, allow_line);
