@@ -203,7 +203,7 @@ constexpr double kDirectionSlack = 1e-6;
 /// with its opposite) keep apart where the angle between the q exceeds the two together, below
 /// a quarter turn. Sines and cosines of those angles are read from the cross product of the q
 /// and from band / |q|, with room for their rounding.
-bool BandsKeepApart(Point2D q1, Point2D q2, double band) {
+[[gnu::always_inline]] inline bool BandsKeepApart(Point2D q1, Point2D q2, double band) {
   const double band_sq = band * band;
   const double q1q1 = Dot2D(q1, q1);
   const double q2q2 = Dot2D(q2, q2);
@@ -232,13 +232,16 @@ bool NoCircleThroughEndsKeeps(Point2D s, Point2D e, const std::array<Point2D, 3>
   const double scale = 1.0 + size;
   const double band = (reach * chord + reach * reach) * (1.0 + kBandRounding) +
                       kCheckVectorRounding * scale * scale;
-  std::array<Point2D, 3> q;
-  for (std::size_t i = 0; i < checks.size(); ++i) {
-    const Point2D from_start = checks[i] - s;
-    q[i] = {Dot2D(from_start, checks[i] - e), Cross2D(w, from_start)};
-  }
-  return BandsKeepApart(q[0], q[2], band) || BandsKeepApart(q[0], q[1], band) ||
-         BandsKeepApart(q[1], q[2], band);
+  const auto vector_of = [&](Point2D check) {
+    const Point2D from_start = check - s;
+    return Point2D{Dot2D(from_start, check - e), Cross2D(w, from_start)};
+  };
+  // The two middles settle most pairs; the joint's vector is worked out only where they do not.
+  const Point2D first = vector_of(checks[0]);
+  const Point2D last = vector_of(checks[2]);
+  if (BandsKeepApart(first, last, band)) return true;
+  const Point2D joint = vector_of(checks[1]);
+  return BandsKeepApart(first, joint, band) || BandsKeepApart(joint, last, band);
 }
 
 /// True when an arc finds its merge tangents for certain: its circle about the centre through
