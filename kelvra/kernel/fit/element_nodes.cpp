@@ -1,27 +1,18 @@
 #include "kelvra/kernel/fit/element_nodes.h"
 
-#include <cassert>
-
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
-ElementNode& ElementNodeList::Append(const ElementNode& node) {
-  // Links point into the block, so it must never move.
-  assert(block_.size() < block_.capacity());
-  ElementNode& added = block_.emplace_back(node);
-  ListAppend(&added, &head_);
-  return added;
-}
+ElementNode& ElementNodeList::Append(const ElementNode& node) { return Emplace(node); }
 
 ElementNode& ElementNodeList::Append(const Segment& segment, const Box2D& box) {
-  assert(block_.size() < block_.capacity());
-  ElementNode& added = block_.emplace_back(segment, box);
-  ListAppend(&added, &head_);
-  return added;
+  return Emplace(segment, box);
 }
+
+ElementNode& ElementNodeList::Append(const ElementRef& element) { return Emplace(element); }
 
 std::vector<const ElementNode*> ElementNodeList::nodes() const {
   std::vector<const ElementNode*> in_order;
@@ -45,9 +36,9 @@ Result<ElementNodeList> BuildElementNodes(std::span<const ElementRef> elements,
   // The path's elements go into the nodes as they are read.
   ElementNodeList list(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Segment segment = SegmentOf(elements[i]);
-    if (segment.is_cubic()) return Code::kBadElement;
-    list.Append(segment, i < boxes.size() ? boxes[i] : segment.Bounds());
+    if (elements[i].type == ElementType::kCubic) return Code::kBadElement;
+    ElementNode& node = list.Append(elements[i]);
+    node.box = i < boxes.size() ? boxes[i] : node.segment.Bounds();
   }
   return list;
 }

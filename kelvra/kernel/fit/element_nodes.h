@@ -5,6 +5,7 @@
 // All nodes of a path live in one block owned by the list; merging only relinks them, and a
 // node merged away stays in the block, out of the list, until the list is destroyed.
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/list.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
@@ -28,6 +30,8 @@ struct ElementNode : ListNode {
   ElementNode() = default;
   ElementNode(const Segment& element, const Box2D& element_box)
       : segment(element), box(element_box) {}
+  /// The node of a path's line or arc, read straight into it; its box is the caller's to set.
+  explicit ElementNode(const ElementRef& element) : segment(SegmentOf(element)) {}
 
   Segment segment = Line{};  // a line or an arc
   bool changed = true;       // made or merged since it was last tried
@@ -61,6 +65,8 @@ class ElementNodeList {
   ElementNode& Append(const ElementNode& node);
   /// Adds a changed node of the segment and its box behind the last one.
   ElementNode& Append(const Segment& segment, const Box2D& box);
+  /// Adds a changed node of the path's line or arc behind the last one, its box not yet set.
+  ElementNode& Append(const ElementRef& element);
 
   /// The head variable, for the list library.
   ListNode** head() { return &head_; }
@@ -71,6 +77,16 @@ class ElementNodeList {
   std::vector<const ElementNode*> nodes() const;
 
  private:
+  /// Builds a node of the arguments in the block and links it behind the last one.
+  template <typename... Args>
+  ElementNode& Emplace(const Args&... args) {
+    // Links point into the block, so it must never move.
+    assert(block_.size() < block_.capacity());
+    ElementNode& added = block_.emplace_back(args...);
+    ListAppend(&added, &head_);
+    return added;
+  }
+
   std::vector<ElementNode> block_;
   ListNode* head_ = nullptr;
 };
