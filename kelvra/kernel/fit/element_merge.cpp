@@ -192,10 +192,11 @@ namespace {
 /// last place (2.2e-16) of 8 size^2 each, which this, as a share of (1 + size)^2, exceeds some
 /// twenty times.
 constexpr double kCheckVectorRounding = 1e-13;
-/// Rounding of the band, and of the sines and cosines by which two checks are told apart: the
-/// square roots of differences lose up to the root of the rounding of their terms (some 3e-8 of
-/// the vectors' lengths), far below this share of the product of the two lengths.
+/// Relative rounding of the band's few products and sums: far below this.
 constexpr double kBandRounding = 1e-12;
+/// Rounding of the sines and cosines by which two checks are told apart, as a share of the
+/// product of the two vectors' lengths: the square roots of differences lose up to the root of
+/// the rounding of their terms (some 3e-8 of the vectors' lengths), far below this.
 constexpr double kDirectionSlack = 1e-6;
 
 /// True when no unit vector v has both |q1 . v| and |q2 . v| within `band`: those of q lie
@@ -211,7 +212,8 @@ constexpr double kDirectionSlack = 1e-6;
   const double slack = kDirectionSlack * std::sqrt(q1q1 * q2q2);
   const double cos1 = std::sqrt(q1q1 - band_sq);  // |q1| cos a1
   const double cos2 = std::sqrt(q2q2 - band_sq);
-  // The two angles together stay below a quarter turn, and the q part by more: NaN never does.
+  // The two half-widths add up to less than a quarter turn, and the angle between the q exceeds
+  // them: NaN never does.
   return cos1 * cos2 > band_sq + slack && std::fabs(Cross2D(q1, q2)) > band * (cos1 + cos2) + slack;
 }
 
