@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace kelvra {
 
@@ -239,14 +240,28 @@ double CircleDeviationBound(const Cubic& curve, Point2D centre, double radius, d
 double LargestWithPending(double largest, std::span<const CircleDeviationBounds> pending) {
   // Below the largest low, or below the largest so far, no measure is worth taking.
   for (const CircleDeviationBounds& arc : pending) largest = std::max(largest, arc.low);
+  // The answer is the larger of `largest` and every full measure, in whatever order the arcs
+  // are taken: an arc is passed over only where its bound, never below its measure, keeps within
+  // the largest so far. Taken from the highest bound down, the largest rises soonest, and once a
+  // bound keeps within it so do all after it. A NaN bound sorts first and is measured; arcs of
+  // equal bounds may come in any order.
+  std::vector<const CircleDeviationBounds*> order;
+  order.reserve(pending.size());
   for (const CircleDeviationBounds& arc : pending) {
+    if (!(arc.high <= largest)) order.push_back(&arc);
+  }
+  const auto higher = [](const CircleDeviationBounds* a, const CircleDeviationBounds* b) {
+    return std::isnan(a->high) ? !std::isnan(b->high) : a->high > b->high;
+  };
+  std::sort(order.begin(), order.end(), higher);
+  for (const CircleDeviationBounds* arc : order) {
     // NaN never settles: the full measure answers it.
-    if (arc.high <= largest) continue;
-    if (CircleDeviationBound(arc.curve, arc.centre, arc.radius, largest, kSettleHalvings) <=
+    if (arc->high <= largest) break;
+    if (CircleDeviationBound(arc->curve, arc->centre, arc->radius, largest, kSettleHalvings) <=
         largest) {
       continue;
     }
-    largest = std::max(largest, CubicDeviationFromCircle(arc.curve, arc.centre, arc.radius));
+    largest = std::max(largest, CubicDeviationFromCircle(arc->curve, arc->centre, arc->radius));
   }
   return largest;
 }
