@@ -98,13 +98,20 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) 
 
 Code CubicStack::PushCubic(const Cubic& curve) {
   if (count_ > kFullAbove) return Code::kStackFull;
-  for (const Point2D& p : {curve.p0, curve.p1, curve.p2, curve.p3}) points_[count_++] = p;
+  for (const Point2D& p : {curve.p0, curve.p1, curve.p2, curve.p3}) {
+    coordinates_[2 * count_] = p.x;
+    coordinates_[2 * count_ + 1] = p.y;
+    ++count_;
+  }
   return Code::kDone;
 }
 
 Cubic CubicStack::PopCubic() {
   count_ -= 4;
-  return {points_[count_], points_[count_ + 1], points_[count_ + 2], points_[count_ + 3]};
+  const auto point = [&](std::size_t i) {
+    return Point2D{coordinates_[2 * (count_ + i)], coordinates_[2 * (count_ + i) + 1]};
+  };
+  return {point(0), point(1), point(2), point(3)};
 }
 
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance, double known) {

@@ -41,7 +41,9 @@ struct ConvertedCubic {
 Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance,
                                            double known = 0.0);
 
-/// The stack of pieces still to convert; at most 25 wait at once.
+/// The stack of pieces still to convert; at most 25 wait at once. Its slots are left unset when
+/// it is made, as every one is written before it is read.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 class CubicStack {
  public:
   /// kStackFull when the stack already holds more than 96 points.
@@ -53,7 +55,7 @@ class CubicStack {
  private:
   static constexpr std::size_t kPoints = 100;
   static constexpr std::size_t kFullAbove = 96;
-  std::array<Point2D, kPoints> points_{};
+  std::array<double, 2 * kPoints> coordinates_;
   std::size_t count_ = 0;
 };
 
