@@ -100,12 +100,13 @@ CircleDeviationSamples SampleCircleDeviation(const Cubic& curve, Point2D centre,
   return samples;
 }
 
+/// The full measure from the cubic's even samples, `found`, against the circle.
 double RefineCircleDeviation(const Cubic& curve, Point2D centre, double radius,
-                             const CircleDeviationSamples& samples) {
+                             const deviation_detail::EvenSamples& found) {
   const auto at = [&](double t) {
     return std::fabs(host::PointDistance(curve.At(t), centre) - radius);
   };
-  return deviation_detail::RefineWorst(at, samples.found);
+  return deviation_detail::RefineWorst(at, found);
 }
 
 /// The Bernstein coefficients of a polynomial of degree six on a piece of 0..1.
@@ -257,11 +258,17 @@ double LargestWithPending(double largest, std::span<const CircleDeviationBounds>
   for (const CircleDeviationBounds* arc : order) {
     // NaN never settles: the full measure answers it.
     if (arc->high <= largest) break;
-    if (CircleDeviationBound(arc->curve, arc->centre, arc->radius, largest, kSettleHalvings) <=
-        largest) {
+    // An arc that carries its samples is refined from them straight away: its bound, taken from
+    // them, already lies close to the measure.
+    if (arc->worst < 0 && CircleDeviationBound(arc->curve, arc->centre, arc->radius, largest,
+                                               kSettleHalvings) <= largest) {
       continue;
     }
-    largest = std::max(largest, CubicDeviationFromCircle(arc->curve, arc->centre, arc->radius));
+    const double measure =
+        arc->worst < 0
+            ? CubicDeviationFromCircle(arc->curve, arc->centre, arc->radius)
+            : RefineCircleDeviation(arc->curve, arc->centre, arc->radius, {arc->low, arc->worst});
+    largest = std::max(largest, measure);
   }
   return largest;
 }
@@ -271,20 +278,21 @@ double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double 
   const CircleDeviationSamples samples = SampleCircleDeviation(curve, centre, radius);
   // NaN never settles: the full measure answers it.
   if (samples.found.largest + samples.bound <= settled) return settled;
-  return RefineCircleDeviation(curve, centre, radius, samples);
+  return RefineCircleDeviation(curve, centre, radius, samples.found);
 }
 
-double CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre, double radius,
-                                      double tolerance) {
-  const auto distance = [&](Point2D p) {
-    return std::fabs(host::PointDistance(p, centre) - radius);
-  };
-  const auto sample = [&](int i) { return distance(deviation_detail::SamplePoint(curve, i)); };
-  const deviation_detail::EvenSamples found = deviation_detail::SampleEvenly(sample);
-  // NaN is never beyond the tolerance here: the full measure answers it.
-  if (found.largest > tolerance) return found.largest;
-  const auto at = [&](double t) { return distance(curve.At(t)); };
-  return deviation_detail::RefineWorst(at, found);
+CircleDeviationWithin CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre,
+                                                     double radius, double tolerance) {
+  const CircleDeviationSamples samples = SampleCircleDeviation(curve, centre, radius);
+  const double largest = samples.found.largest;
+  // NaN is never beyond the tolerance here, nor bounded within it: the full measure answers it.
+  if (largest > tolerance) return {largest, std::nullopt};
+  const double high = largest + samples.bound;
+  if (high <= tolerance) {
+    return {largest,
+            CircleDeviationBounds{curve, centre, radius, largest, high, samples.found.worst}};
+  }
+  return {RefineCircleDeviation(curve, centre, radius, samples.found), std::nullopt};
 }
 
 double CubicDeviationFromLine(const Cubic& curve, const Line& line) {

@@ -189,12 +189,6 @@ bool DistanceStaysWithin(const Cubic& curve, const Distance& distance, double to
 /// The largest distance of the cubic from the circle about `centre` with `radius`.
 double CubicDeviationFromCircle(const Cubic& curve, Point2D centre, double radius);
 
-/// CubicDeviationFromCircle, or the worst of its even samples when that already lies beyond
-/// `tolerance`: the full measure, never below its samples, then does too, and its peak is not
-/// refined. So the answer and the full measure agree in every comparison with `tolerance`.
-double CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre, double radius,
-                                      double tolerance);
-
 /// CubicDeviationFromCircle, or `settled` itself when the even samples already show that the
 /// measure cannot exceed `settled`: the worst sample is then not refined. So the answer and the
 /// full measure agree in every comparison with a value of `settled` or more, and in their
@@ -221,7 +215,24 @@ struct CircleDeviationBounds {
   double radius = 0.0;
   double low = 0.0;
   double high = 0.0;
+  /// When not negative, the even sample at which `low`, the largest of them, lies: the full
+  /// measure refines it without sampling again.
+  int worst = -1;
 };
+
+/// CubicDeviationFromCircle, or the worst of its even samples when that already lies beyond
+/// `tolerance`: the full measure, never below its samples, then does too, and its peak is not
+/// refined. So the answer and the full measure agree in every comparison with `tolerance`.
+/// Where the samples and the bend between them already keep the full measure within the
+/// tolerance, the peak is not refined either: the answer is then the worst sample, and
+/// `bounds` hold it as `low`, with its place as `worst`, and what refining can reach as `high`.
+struct CircleDeviationWithin {
+  double deviation = 0.0;
+  std::optional<CircleDeviationBounds> bounds;
+};
+CircleDeviationWithin CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre,
+                                                     double radius, double tolerance);
+
 /// The larger of `largest` and every bounded curve's full measure. A curve whose bound does not
 /// reach above the largest so far, every `low` included, is not measured.
 double LargestWithPending(double largest, std::span<const CircleDeviationBounds> pending);

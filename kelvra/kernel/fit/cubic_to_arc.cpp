@@ -163,7 +163,12 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
       deviation = std::max(checked - rounding, 0.0);
       pending->push_back({c, arc.centre, arc.radius, deviation, bound});
     } else {
-      deviation = CubicDeviationFromCircleWithin(c, arc.centre, arc.radius, tolerance);
+      // Its samples may show it within the tolerance; it then waits as well, to be refined
+      // only if it may hold the path's largest deviation.
+      const CircleDeviationWithin within =
+          CubicDeviationFromCircleWithin(c, arc.centre, arc.radius, tolerance);
+      deviation = within.deviation;
+      if (within.bounds) pending->push_back(*within.bounds);
     }
   } else {
     deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);

@@ -143,23 +143,37 @@ TEST(CubicDeviationFromCircleAbove, SettlesOnlyWhatTheFullMeasureCannotExceed) {
 
 TEST(CubicDeviationFromCircleWithin, AgreesWithTheFullMeasureAgainstTheTolerance) {
   int rejected_early = 0;
+  int bounded = 0;
   for (const NearCircle& c : NearCircles(2000)) {
     const double measure = CubicDeviationFromCircle(c.curve, c.centre, c.radius);
-    // At the measure and above it the full measure is the answer; just below it and further
-    // down the answer need only lie beyond the tolerance, as the measure does.
+    // At the measure and above it the full measure is the answer, unless the samples bound it
+    // within the tolerance; just below it and further down the answer need only lie beyond the
+    // tolerance, as the measure does.
     for (const double tolerance : {2.0 * measure, measure, std::nextafter(measure, 0.0),
                                    0.9 * measure, 0.5 * measure, 0.0}) {
-      const double answer = CubicDeviationFromCircleWithin(c.curve, c.centre, c.radius, tolerance);
-      EXPECT_EQ(answer <= tolerance, measure <= tolerance);
-      if (measure <= tolerance) {
-        EXPECT_EQ(answer, measure);
+      const CircleDeviationWithin answer =
+          CubicDeviationFromCircleWithin(c.curve, c.centre, c.radius, tolerance);
+      EXPECT_EQ(answer.deviation <= tolerance, measure <= tolerance);
+      EXPECT_LE(answer.deviation, measure);
+      if (answer.bounds) {
+        // Bounds that the measure may break, or samples that do not refine to it bit for bit,
+        // fail here.
+        const CircleDeviationBounds& bounds = *answer.bounds;
+        EXPECT_EQ(bounds.low, answer.deviation);
+        EXPECT_LE(bounds.high, tolerance);
+        EXPECT_GE(bounds.high, measure);
+        EXPECT_EQ(LargestWithPending(0.0, {&bounds, 1}), measure);
+        ++bounded;
+      } else if (measure <= tolerance) {
+        EXPECT_EQ(answer.deviation, measure);
       }
-      EXPECT_LE(answer, measure);
-      if (answer != measure) ++rejected_early;
+      if (!answer.bounds && answer.deviation != measure) ++rejected_early;
     }
   }
-  // The fixture holds the case: a peak well beyond the tolerance is not refined.
+  // The fixture holds both cases: a peak well beyond the tolerance is not refined, nor one that
+  // the samples keep well within it.
   EXPECT_GT(rejected_early, 1000);
+  EXPECT_GT(bounded, 1000);
 }
 
 TEST(CircleDeviationBound, NeverBelowTheFullMeasureAndCloseToItWhenHalved) {
