@@ -207,10 +207,21 @@ TEST(LargestWithPending, IsTheLargestFullMeasure) {
   const std::vector<NearCircle> cases = NearCircles(600);
   std::vector<CircleDeviationBounds> pending;
   std::vector<double> measures;
+  int with_samples = 0;
   for (const NearCircle& c : cases) {
     measures.push_back(CubicDeviationFromCircle(c.curve, c.centre, c.radius));
-    // Lows of either kind: nothing known, or most of the measure, as the quarter points give.
-    const double low = pending.size() % 2 == 0 ? 0.0 : 0.9 * measures.back();
+    // Bounds of every kind: their samples, refined only as far as they may count, or a bound
+    // with nothing known below it, or with most of the measure, as the quarter points give.
+    if (pending.size() % 3 == 0) {
+      const CircleDeviationWithin sampled =
+          CubicDeviationFromCircleWithin(c.curve, c.centre, c.radius, 2.0 * measures.back());
+      if (sampled.bounds) {
+        pending.push_back(*sampled.bounds);
+        ++with_samples;
+        continue;
+      }
+    }
+    const double low = pending.size() % 3 == 1 ? 0.0 : 0.9 * measures.back();
     pending.push_back({c.curve, c.centre, c.radius, low,
                        CircleDeviationBound(c.curve, c.centre, c.radius, 0.0, 1)});
   }
@@ -225,6 +236,8 @@ TEST(LargestWithPending, IsTheLargestFullMeasure) {
     EXPECT_EQ(LargestWithPending(largest, group), largest);
     EXPECT_EQ(LargestWithPending(2.0 * largest, group), 2.0 * largest);
   }
+  // The fixture holds the case: many arcs wait with their samples.
+  EXPECT_GT(with_samples, 100);
 }
 
 }  // namespace
