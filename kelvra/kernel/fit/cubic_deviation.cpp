@@ -258,10 +258,14 @@ double LargestWithPending(double largest, std::span<const CircleDeviationBounds>
   for (const CircleDeviationBounds* arc : order) {
     // NaN never settles: the full measure answers it.
     if (arc->high <= largest) break;
-    // An arc that carries its samples is refined from them straight away: its bound, taken from
-    // them, already lies close to the measure.
-    if (arc->worst < 0 && CircleDeviationBound(arc->curve, arc->centre, arc->radius, largest,
-                                               kSettleHalvings) <= largest) {
+    // Only the arcs after the first are worth a narrower bound, which may settle them below
+    // the largest so far: the first mostly holds the largest itself, and a bound would not
+    // settle it. An arc that carries its samples is refined from them straight away: its bound,
+    // taken from them, already lies close to the measure. A bound left untried only leaves the
+    // full measure to answer.
+    if (arc != order.front() && arc->worst < 0 &&
+        CircleDeviationBound(arc->curve, arc->centre, arc->radius, largest, kSettleHalvings) <=
+            largest) {
       continue;
     }
     const double measure =
