@@ -60,6 +60,21 @@ bool RunModerate(const ElementFitTable& table, FitRun range, std::span<const Seg
   return SearchBoxesSurelyWithin(run, kModerate) || AllModerate(run, table.SearchEntries(range));
 }
 
+/// The even samples, t = i / kSamples, from the one nearest the parameter `centre` outwards,
+/// alternately after and before it; from 0 they come in order.
+std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre) {
+  using deviation_detail::kSamples;
+  const int first = std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples);
+  std::array<int, kSamples + 1> order{};
+  std::size_t placed = 0;
+  order[placed++] = first;
+  for (int step = 1; placed < order.size(); ++step) {
+    if (first + step <= kSamples) order[placed++] = first + step;
+    if (first - step >= 0) order[placed++] = first - step;
+  }
+  return order;
+}
+
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them. This is
 /// DistanceStaysWithin of the distance to the run, with one more way to settle it before the
@@ -78,8 +93,10 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   // The proof reads only the run's directions; the boxes, and the measure that reads them, wait
   // for the samples. A run from the table holds no cubic, so that measure cannot fail where the
   // proof holds.
-  if (measurable && RunHoldsCubic(cubic, run, table.DirectionEntries(range), params, tolerance)) {
-    return true;
+  CubicHold hold;
+  if (measurable) {
+    hold = RunHoldsCubic(cubic, run, table.DirectionEntries(range), params, tolerance);
+    if (hold.holds) return true;
   }
   const std::span<const NearestSearchEntry> search = table.SearchEntries(range);
   const Result<RunDistance> distance = RunDistance::Of(run, search);
@@ -88,11 +105,15 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   const auto measure = [&](Point2D point) { return (*distance)(point, last_nearest); };
   std::array<double, kSamples + 1> values{};
   std::array<std::int32_t, kSamples + 1> answered{};
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    values[i] = measure(SamplePoint(cubic, static_cast<int>(i)));
+  // Where no distance can be NaN, the worst sample lies beyond the tolerance as soon as one
+  // does, and the answer is no whatever the rest; so the samples are measured from the middle
+  // of the piece that the proof could not bound, where a cubic that strays is likeliest to show
+  // it. Each distance, and the element that answers it, is the full scan's whatever the element
+  // measured first, so the order changes none of them.
+  for (const int sample : SamplesOutwardFrom(measurable ? 0.5 * (hold.from + hold.to) : 0.0)) {
+    const auto i = static_cast<std::size_t>(sample);
+    values[i] = measure(SamplePoint(cubic, sample));
     answered[i] = last_nearest;
-    // Where no distance can be NaN, the worst sample lies beyond the tolerance as soon as one
-    // does, and the answer is no whatever the rest.
     if (measurable && values[i] > tolerance) return false;
   }
   const EvenSamples found =

@@ -307,13 +307,14 @@ bool ArcInnerWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry
 
 }  // namespace
 
-bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
-                   std::span<const NearestSearchEntry> entries, std::span<const double> params,
-                   double tolerance) {
+CubicHold RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
+                        std::span<const NearestSearchEntry> entries, std::span<const double> params,
+                        double tolerance) {
+  const CubicHold unproved;
   const std::size_t count = run.size();
-  if (count == 0 || entries.size() != count || params.size() != count + 1) return false;
+  if (count == 0 || entries.size() != count || params.size() != count + 1) return unproved;
   const double speed = SpeedBound(cubic);
-  if (!(speed > 0.0) || !std::isfinite(speed)) return false;
+  if (!(speed > 0.0) || !std::isfinite(speed)) return unproved;
   double size = 1.0;
   for (const Segment& element : run) {
     size = std::max({size, Size(element.start()), Size(element.end())});
@@ -331,29 +332,34 @@ bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
   double from = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
     const double to = i + 1 == count ? 1.0 : BorderCrossing(cubic, run[i], params[i + 1]);
-    if (!(to > from && to <= 1.0)) return false;
+    if (!(to > from && to <= 1.0)) return unproved;
     const Segment& element = run[i];
+    const CubicHold strays{false, from, to};
     if (const Line* line = element.line()) {
-      if (!(LinePieceReach(PieceOf(cubic, from, to), *line) <= limit)) return false;
+      if (!(LinePieceReach(PieceOf(cubic, from, to), *line) <= limit)) return strays;
     } else {
       const Arc* arc = element.arc();
       const NearestSearchEntry& entry = entries[i];
       if (!arc || !entry.sorts_by_direction ||
           !(entry.half_sweep_cosine + kClearDirection >= 0.0) || !(arc->radius > least_radius)) {
-        return false;
+        return strays;
       }
       const double shortened = std::min(end_piece, 0.25 * (to - from));
       const double inner_from = from + shortened;
       const double inner_to = to - shortened;
-      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit) ||
-          !ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit) ||
-          !ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
-        return false;
+      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit)) {
+        return {false, from, inner_from};
+      }
+      if (!ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit)) {
+        return {false, inner_from, inner_to};
+      }
+      if (!ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
+        return {false, inner_to, to};
       }
     }
     from = to;
   }
-  return true;
+  return {true, 0.0, 1.0};
 }
 
 }  // namespace kelvra

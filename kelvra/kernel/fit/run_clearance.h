@@ -22,7 +22,16 @@ namespace kelvra {
 Result<bool> CubicKeepsToItsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                                 double tolerance);
 
-/// True only when the whole cubic provably lies within `tolerance` of the run of lines and arcs,
+/// What RunHoldsCubic proved: whether the whole cubic keeps within the tolerance, and where it
+/// did not, the stretch of the cubic's parameter whose piece it could not bound (the whole
+/// cubic when it gave up before cutting one). A cubic that strays mostly strays there.
+struct CubicHold {
+  bool holds = false;
+  double from = 0.0;
+  double to = 1.0;
+};
+
+/// Holds only when the whole cubic provably lies within `tolerance` of the run of lines and arcs,
 /// as DistanceToLineArcRun measures it at any point of the cubic (Cubic::At or an even sample),
 /// rounding included; false says nothing. The cubic is cut where it crosses the border between
 /// each two elements (found from `params`, the elements' shares of the run, and never trusted
@@ -33,8 +42,8 @@ Result<bool> CubicKeepsToItsRun(const Cubic& cubic, const ElementFitTable& table
 /// distance bounds, and a short piece at an end of the arc from the circle or that end's node.
 /// `entries` hold the run's directions (MakeArcDirectionEntry); every coordinate must be
 /// moderate, so that no measure is NaN.
-bool RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
-                   std::span<const NearestSearchEntry> entries, std::span<const double> params,
-                   double tolerance);
+CubicHold RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
+                        std::span<const NearestSearchEntry> entries, std::span<const double> params,
+                        double tolerance);
 
 }  // namespace kelvra

@@ -108,7 +108,7 @@ TEST(RunClearance, ProvesOnlyWhatTheDenseMeasureConfirms) {
         }
         for (const std::vector<double>* params : {&shares, &misleading}) {
           for (const double tolerance : {0.99 * dense, 1.01 * dense, 1.3 * dense, 3.0 * dense}) {
-            if (!RunHoldsCubic(cubic, run.elements, entries, *params, tolerance)) {
+            if (!RunHoldsCubic(cubic, run.elements, entries, *params, tolerance).holds) {
               ++refused;
               continue;
             }
@@ -133,10 +133,10 @@ TEST(RunClearance, ProvesACloseCubicOfTwoArcs) {
   const Cubic cubic{run[0].start(), run[0].start() + arm * StartTangent(run[0]),
                     run[1].end() - arm * EndTangent(run[1]), run[1].end()};
   const std::vector<double> params{0.0, 0.5 / 0.9, 1.0};
-  EXPECT_TRUE(RunHoldsCubic(cubic, run, entries, params, 1e-3));
-  EXPECT_FALSE(RunHoldsCubic(cubic, run, entries, params, 1e-9));
+  EXPECT_TRUE(RunHoldsCubic(cubic, run, entries, params, 1e-3).holds);
+  EXPECT_FALSE(RunHoldsCubic(cubic, run, entries, params, 1e-9).holds);
   // The shares must match the run.
-  EXPECT_FALSE(RunHoldsCubic(cubic, run, entries, std::vector<double>{0.0, 1.0}, 1e-3));
+  EXPECT_FALSE(RunHoldsCubic(cubic, run, entries, std::vector<double>{0.0, 1.0}, 1e-3).holds);
 }
 
 }  // namespace
