@@ -60,21 +60,6 @@ bool RunModerate(const ElementFitTable& table, FitRun range, std::span<const Seg
   return SearchBoxesSurelyWithin(run, kModerate) || AllModerate(run, table.SearchEntries(range));
 }
 
-/// The even samples, t = i / kSamples, from the one nearest the parameter `centre` outwards,
-/// alternately after and before it; from 0 they come in order.
-std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre) {
-  using deviation_detail::kSamples;
-  const int first = std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples);
-  std::array<int, kSamples + 1> order{};
-  std::size_t placed = 0;
-  order[placed++] = first;
-  for (int step = 1; placed < order.size(); ++step) {
-    if (first + step <= kSamples) order[placed++] = first + step;
-    if (first - step >= 0) order[placed++] = first - step;
-  }
-  return order;
-}
-
 /// True when the whole cubic, not only its samples, lies within the tolerance of the run: a
 /// cubic that passes at the samples can still swing away between them. This is
 /// DistanceStaysWithin of the distance to the run, with one more way to settle it before the
@@ -185,6 +170,21 @@ bool SearchBoxesSurelyWithin(std::span<const Segment> run, double limit) {
                     std::fabs(arc->sweep) < kSummableAngle && std::fabs(arc->centre.x) < quarter &&
                     std::fabs(arc->centre.y) < quarter && std::fabs(arc->radius) < quarter);
   });
+}
+
+std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre) {
+  using deviation_detail::kSamples;
+  const int first = std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples);
+  std::array<int, kSamples + 1> order{};
+  std::size_t placed = 0;
+  order[placed++] = first;
+  for (const int start : {2, 1}) {
+    for (int step = start; step <= kSamples; step += 2) {
+      if (first + step <= kSamples) order[placed++] = first + step;
+      if (first - step >= 0) order[placed++] = first - step;
+    }
+  }
+  return order;
 }
 
 Code FitRangeStack::PushFitRange(FitRun run) {

@@ -14,6 +14,7 @@
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/element_fit_table.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
@@ -45,6 +46,12 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTabl
 /// below `limit` in size, told from its nodes and an arc's centre, radius and angles without
 /// making it; false says nothing.
 bool SearchBoxesSurelyWithin(std::span<const Segment> run, double limit);
+
+/// The even samples of a cubic, t = i / kSamples (deviation_detail), each once: from the one
+/// nearest the parameter `centre` outwards, alternately after and before it, every other one
+/// first, which meets a stretch of two or more samples as soon, then those between. From 0,
+/// every other one comes in order, then the rest.
+std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre);
 
 /// A one-element run: a line as it is, an arc as the host's cubics of at most 90 degrees that
 /// start and end at the arc's own nodes.

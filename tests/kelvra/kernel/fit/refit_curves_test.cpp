@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -184,6 +186,38 @@ TEST(RefitCurves, EndTangentsAverageNeighboursBelowTheSmoothingTurn) {
       }
     }
   }
+}
+
+// Every sample comes once, the nearest to the centre first and the others by their distance
+// from it, every other one before those between.
+TEST(RefitCurves, SamplesOutwardFromVisitEachOnce) {
+  using deviation_detail::kSamples;
+  for (const double centre : {0.0, 1.0, 0.5, 0.37, 0.02, 0.98, -0.3, 1.4}) {
+    const std::array<int, kSamples + 1> order = SamplesOutwardFrom(centre);
+    std::array<int, kSamples + 1> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i <= kSamples; ++i) ASSERT_EQ(sorted[static_cast<std::size_t>(i)], i) << centre;
+    const int first = order.front();
+    EXPECT_EQ(first, std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples));
+    // Within each parity from the first, the distance from it never falls.
+    int last_even = 0;
+    int last_odd = 0;
+    bool odd_seen = false;
+    for (const int i : order) {
+      const int away = std::abs(i - first);
+      if (away % 2 == 0) {
+        EXPECT_FALSE(odd_seen) << centre;
+        EXPECT_GE(away, last_even) << centre;
+        last_even = away;
+      } else {
+        odd_seen = true;
+        EXPECT_GE(away, last_odd) << centre;
+        last_odd = away;
+      }
+    }
+  }
+  const std::array<int, kSamples + 1> from_start = SamplesOutwardFrom(0.0);
+  for (int i = 0; i <= kSamples / 2; ++i) EXPECT_EQ(from_start[static_cast<std::size_t>(i)], 2 * i);
 }
 
 // Where the elements tell that their search boxes keep below a limit, the boxes made do so.
