@@ -347,11 +347,12 @@ CubicHold RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
       const double shortened = std::min(end_piece, 0.25 * (to - from));
       const double inner_from = from + shortened;
       const double inner_to = to - shortened;
-      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit)) {
-        return {false, from, inner_from};
-      }
+      // The inner piece, where a cubic that strays mostly does, is tried first.
       if (!ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit)) {
         return {false, inner_from, inner_to};
+      }
+      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit)) {
+        return {false, from, inner_from};
       }
       if (!ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
         return {false, inner_to, to};
