@@ -1,7 +1,9 @@
 #include "kelvra/kernel/path/sub_path.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr double kOnSlotDistance = 5e-9;
 /// A long-form path whose next start is farther than this from the end does not close there.
 constexpr double kLongFormGap = 1e-8;
+/// The slots of the split elements of a few pieces, beyond the source's own.
+constexpr std::size_t kChainSlack = 24;
 
 bool NearStart(double t) { return t < kPositionTolerance; }
 bool NearEnd(double t) { return t > 1.0 - kPositionTolerance; }
@@ -30,17 +34,23 @@ bool IsLongForm(const PathRecord& path) { return path.code(0) != ElementCode::kS
 
 /// Builds a sub-path piece by piece: in the short form a piece behind slots already present
 /// leaves out its first slot, which repeats the last point present.
+/// The path written and its box, which starts as the first element's, stay with the owner, so
+/// that one path may take several pieces in turn.
 class PieceWriter {
  public:
-  /// Room is made for about `slots` slots, so that the piece is not moved as it grows; its
+  PieceWriter(bool long_form, PathRecord& path, bool& boxed)
+      : boxed_(boxed), long_form_(long_form), path_(path) {}
+
+  /// Makes room for about `slots` more slots, so that the path is not moved as it grows; its
   /// elements, lines and arcs mostly, take two slots or more each.
-  PieceWriter(bool long_form, std::size_t slots) : long_form_(long_form) {
-    path_.points.reserve(slots);
-    path_.codes.reserve(slots);
-    path_.element_boxes.reserve(slots / 2 + 1);
+  void Reserve(std::size_t slots) {
+    path_.points.reserve(path_.points.size() + slots);
+    path_.codes.reserve(path_.codes.size() + slots);
+    path_.element_boxes.reserve(path_.element_boxes.size() + slots / 2 + 1);
   }
 
   void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
+    if (!first_point_) first_point_ = points.front();
     const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
     path_.points.insert(path_.points.end(), points.begin() + static_cast<std::ptrdiff_t>(skip),
                         points.end());
@@ -62,6 +72,7 @@ class PieceWriter {
                    std::size_t first, std::size_t last) {
     // In the short form an element behind others leaves out its start, which is the last end.
     const std::size_t own_start = long_form_ ? 0 : 1;
+    if (first < last && !first_point_) first_point_ = elements[first].start();
     for (std::size_t k = first; k < last;) {
       const std::size_t skip = path_.points.empty() ? 0 : own_start;
       const auto begin = static_cast<std::size_t>(elements[k].slot) + skip;
@@ -93,12 +104,15 @@ class PieceWriter {
     }
   }
 
-  /// The first code names the path's form; the box is that of the elements.
-  Result<PathRecord> Finish() && {
-    if (path_.points.size() < 2) return Code::kDegenerate;
-    path_.codes.front() = long_form_ ? LongStartCodeTable[static_cast<std::size_t>(path_.codes[1])]
-                                     : ElementCode::kStart;
-    return std::move(path_);
+  /// The first point of what this writer wrote, as a piece of its own holds it, even where the
+  /// short form left it out behind the slots already present.
+  std::optional<Point2D> first_point() const { return first_point_; }
+
+  /// A piece's first code names the path's form: `first` is the slot where the piece starts.
+  void NameForm(std::size_t first) {
+    path_.codes[first] = long_form_
+                             ? LongStartCodeTable[static_cast<std::size_t>(path_.codes[first + 1])]
+                             : ElementCode::kStart;
   }
 
  private:
@@ -110,10 +124,10 @@ class PieceWriter {
     ExtendBBox(box, path_.box);
   }
 
-  bool boxed_ = false;
-
+  bool& boxed_;
+  std::optional<Point2D> first_point_;
   bool long_form_;
-  PathRecord path_;
+  PathRecord& path_;
 };
 
 /// Appends the whole elements whose first slots lie in from ... to; the elements stand in
@@ -309,30 +323,45 @@ Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, P
 
 namespace {
 
-/// The piece between two normalised ends that do give one.
+/// The slots from the start's element to the end's, through the path's end when reversed, and
+/// the split elements' own: the room a piece between the ends takes.
+std::size_t SpannedSlots(const PathRecord& path, const SubPathEnds& ends) {
+  constexpr std::int32_t kSplitSlots = 12;
+  const std::int32_t spanned = ends.reversed ? path.slot_count() - ends.start_slot + ends.end_slot
+                                             : ends.end_slot - ends.start_slot;
+  return static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots);
+}
+
+/// A piece that is a path of its own: the degenerate one, or one within one element.
+bool IsLoosePiece(const SubPathEnds& ends) {
+  return ends.status == Code::kDegenerate || (!ends.reversed && ends.start_slot == ends.end_slot &&
+                                              ends.start_interior && ends.end_interior);
+}
+
+/// The piece between two normalised ends that give a loose piece.
+Result<PathRecord> LoosePiece(const PathRecord& path, const NormalEnds& normal, PathPosition start,
+                              Point2D start_point, PathPosition end, Point2D end_point) {
+  const bool long_form = IsLongForm(path);
+  if (normal.ends.status == Code::kDegenerate) {
+    return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
+  }
+  Result<PathRecord> piece =
+      ElementPieceOf(normal.start_element, start.t, start_point, end.t, end_point);
+  if (piece && long_form) {
+    piece->codes.front() = LongStartCodeTable[static_cast<std::size_t>(piece->codes[1])];
+  }
+  return piece;
+}
+
+/// Writes the piece between two normalised ends that give no loose piece: the split ends and
+/// the whole elements between them.
 /// The elements are the path's, listed by the caller, or none to list them here when needed.
 /// An end inside its element is split on the element that the given end lies on: normalising
 /// moves only an end on a node.
-Result<PathRecord> PieceBetween(const PathRecord& path,
-                                std::optional<std::span<const ElementRef>> listed,
-                                const NormalEnds& normal, PathPosition start, Point2D start_point,
-                                PathPosition end, Point2D end_point) {
+Code WriteSpan(PieceWriter& writer, const PathRecord& path,
+               std::optional<std::span<const ElementRef>> listed, const NormalEnds& normal,
+               PathPosition start, Point2D start_point, PathPosition end, Point2D end_point) {
   const SubPathEnds& ends = normal.ends;
-  const bool long_form = IsLongForm(path);
-  if (ends.status == Code::kDegenerate) {
-    return MakeElementPath(start_point, path.code(start.slot + 1), long_form);
-  }
-
-  if (!ends.reversed && ends.start_slot == ends.end_slot && ends.start_interior &&
-      ends.end_interior) {
-    Result<PathRecord> piece =
-        ElementPieceOf(normal.start_element, start.t, start_point, end.t, end_point);
-    if (piece && long_form) {
-      piece->codes.front() = LongStartCodeTable[static_cast<std::size_t>(piece->codes[1])];
-    }
-    return piece;
-  }
-
   Result<std::vector<ElementRef>> own = std::vector<ElementRef>();
   if (!listed) {
     own = ListElements(path);
@@ -340,12 +369,6 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
     listed = *own;
   }
   const std::span<const ElementRef> elements = *listed;
-  // The slots from the start's element to the end's, through the path's end when reversed,
-  // and the split elements' own.
-  constexpr std::int32_t kSplitSlots = 12;
-  const std::int32_t spanned = ends.reversed ? path.slot_count() - ends.start_slot + ends.end_slot
-                                             : ends.end_slot - ends.start_slot;
-  PieceWriter writer(long_form, static_cast<std::size_t>(std::max(spanned, 0) + kSplitSlots));
   std::int32_t from = ends.start_slot;
   if (ends.start_interior) {
     writer.Append(
@@ -376,7 +399,28 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
     writer.Append(
         SplitElementSegment(path, normal.end_element, end.t, end_point, SplitHalf::kHead));
   }
-  return std::move(writer).Finish();
+  return Code::kDone;
+}
+
+/// The piece between two normalised ends that do give one.
+Result<PathRecord> PieceBetween(const PathRecord& path,
+                                std::optional<std::span<const ElementRef>> listed,
+                                const NormalEnds& normal, PathPosition start, Point2D start_point,
+                                PathPosition end, Point2D end_point) {
+  if (IsLoosePiece(normal.ends)) {
+    return LoosePiece(path, normal, start, start_point, end, end_point);
+  }
+  PathRecord piece;
+  bool boxed = false;
+  PieceWriter writer(IsLongForm(path), piece, boxed);
+  writer.Reserve(SpannedSlots(path, normal.ends));
+  if (const Code code = WriteSpan(writer, path, listed, normal, start, start_point, end, end_point);
+      Failed(code)) {
+    return code;
+  }
+  if (piece.points.size() < 2) return Code::kDegenerate;
+  writer.NameForm(0);
+  return piece;
 }
 
 /// A sub-path over the listed elements, or over elements listed here when there are none.
@@ -408,6 +452,132 @@ Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point) {
   return SubPathOver(path, elements, ordered, start, start_point, end, end_point);
+}
+
+SubPathChain::SubPathChain(const PathRecord& source,
+                           std::optional<std::span<const ElementRef>> elements)
+    : source_(source), elements_(elements) {
+  // Pieces between passages mostly make one round of the path, with a split element at each
+  // end: room for that at once spares copying the path as it grows.
+  PieceWriter(IsLongForm(source), path_, boxed_).Reserve(source.points.size() + kChainSlack);
+}
+
+Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D start_point,
+                                  PathPosition end, Point2D end_point) {
+  if (PathIsInvalid(source_)) return Code::kBadArgument;
+  const Result<NormalEnds> normal =
+      NormalizeEnds(source_, ordered, start, start_point, end, end_point);
+  if (!normal) return normal.code();
+  if (normal->ends.status == Code::kDistortion) return false;
+
+  const bool long_form = IsLongForm(source_);
+  const PieceStart before{
+      path_.points.size(), path_.element_boxes.size(), path_.element_count, path_.box, boxed_, {}};
+  PieceWriter writer(long_form, path_, boxed_);
+  if (IsLoosePiece(normal->ends)) {
+    const Result<PathRecord> piece =
+        LoosePiece(source_, *normal, start, start_point, end, end_point);
+    if (!piece) return piece.code();
+    writer.Append(piece->points, piece->codes, piece->element_boxes.front());
+  } else {
+    if (const Code code =
+            WriteSpan(writer, source_, elements_, *normal, start, start_point, end, end_point);
+        Failed(code)) {
+      RestoreTo(before);
+      return code;
+    }
+    // The piece on its own holds the first slot that the short form leaves out behind others.
+    const std::size_t written = path_.points.size() - before.slots;
+    const std::size_t left_out = written > 0 && !long_form && before.slots > 0 ? 1 : 0;
+    if (written + left_out < 2) {
+      RestoreTo(before);
+      return Code::kDegenerate;
+    }
+    if (long_form || before.slots == 0) writer.NameForm(before.slots);
+  }
+  previous_ = last_;
+  last_ = before;
+  last_.point = *writer.first_point();
+  may_drop_ = true;
+  ++pieces_;
+  return true;
+}
+
+namespace {
+
+/// The slot where the piece written last starts in the chain's path: the short form leaves its
+/// first slot out behind the pieces before, and the slot before holds their end.
+std::size_t PieceStartSlot(std::size_t slots_before, bool long_form) {
+  return !long_form && slots_before > 0 ? slots_before - 1 : slots_before;
+}
+
+}  // namespace
+
+Result<Segment> SubPathChain::LastPieceFirstSegment() const {
+  if (pieces_ == 0) return Code::kBadArgument;
+  const PieceStart& last = last_;
+  const Result<ElementRef> element =
+      ElementAt(path_, static_cast<std::int32_t>(PieceStartSlot(last.slots, IsLongForm(source_))));
+  if (!element) return element.code();
+  constexpr std::size_t kMostSlots = 5;  // an arc's
+  if (element->points.size() > kMostSlots) return Code::kBadElement;
+  std::array<Point2D, kMostSlots> own{};
+  std::copy(element->points.begin(), element->points.end(), own.begin());
+  own.front() = last.point;
+  ElementRef first = *element;
+  first.points = std::span<const Point2D>(own.data(), element->points.size());
+  return SegmentOf(first);
+}
+
+Result<std::vector<Segment>> SubPathChain::LastPieceSegments() const {
+  const Result<Segment> first = LastPieceFirstSegment();
+  if (!first) return first.code();
+  const PieceStart& last = last_;
+  const std::int32_t count = path_.element_count - last.elements;
+  std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(count));
+  segments.push_back(*first);
+  auto slot = static_cast<std::int32_t>(PieceStartSlot(last.slots, IsLongForm(source_)));
+  for (std::int32_t k = 1; k < count; ++k) {
+    const Result<std::int32_t> next = NextElementStart(path_, slot);
+    if (!next) return next.code();
+    slot = *next;
+    const Result<ElementRef> element = ElementAt(path_, slot);
+    if (!element) return element.code();
+    segments.push_back(SegmentOf(*element));
+  }
+  return segments;
+}
+
+Code SubPathChain::MoveEnd(Point2D end) {
+  if (pieces_ == 0) return MovePathEnd(path_, end);
+  const PieceStart& last = last_;
+  const std::size_t start = PieceStartSlot(last.slots, IsLongForm(source_));
+  if (start == last.slots) return MovePathEnd(path_, end);
+  // The slot shared with the piece before holds the piece's own start while its end moves,
+  // and then the end before again: the join keeps that one.
+  const Point2D shared = path_.points[start];
+  path_.points[start] = last.point;
+  const Code code = MovePathEnd(path_, end);
+  path_.points[start] = shared;
+  return code;
+}
+
+void SubPathChain::RestoreTo(const PieceStart& start) {
+  path_.points.resize(start.slots);
+  path_.codes.resize(start.slots);
+  path_.element_boxes.resize(start.boxes);
+  path_.element_count = start.elements;
+  path_.box = start.box;
+  boxed_ = start.boxed;
+}
+
+void SubPathChain::DropLastPiece() {
+  if (!may_drop_) return;
+  RestoreTo(last_);
+  last_ = previous_;
+  may_drop_ = false;
+  --pieces_;
 }
 
 }  // namespace kelvra

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/result.h"
+#include "kelvra/kernel/segment/segment.h"
 
 namespace kelvra {
 
@@ -51,5 +53,59 @@ Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
                                                  std::span<const ElementRef> elements, bool ordered,
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point);
+
+/// Pieces of one path, each the one that ExtractSubPath cuts, written one behind the other into
+/// one path as joining those pieces end to start writes them: in the short
+/// form each piece after the first leaves out its first slot, which repeats the end before it.
+/// The path's box and element boxes are those of the joined pieces.
+class SubPathChain {
+ public:
+  /// `elements` is the source's ListElements, or none to list them for each piece. The source
+  /// must outlive the chain.
+  SubPathChain(const PathRecord& source, std::optional<std::span<const ElementRef>> elements);
+
+  /// Writes the piece from `start` to `end`, as ExtractSubPath would cut it. False, with
+  /// nothing written, where it would give none; on a failure nothing is written either.
+  Result<bool> Append(bool ordered, PathPosition start, Point2D start_point, PathPosition end,
+                      Point2D end_point);
+  /// The first segment of the piece written last, as that piece holds it: from the piece's own
+  /// first point, even where the short form leaves that slot out behind the pieces before.
+  Result<Segment> LastPieceFirstSegment() const;
+  /// Every segment of the piece written last, as that piece holds them.
+  Result<std::vector<Segment>> LastPieceSegments() const;
+  /// Takes the piece written last out again: once after each piece written.
+  void DropLastPiece();
+  /// Moves the path's end to `end` as MovePathEnd moves the last piece's own end before the
+  /// pieces are joined: an element that the piece starts with starts at the piece's own point.
+  Code MoveEnd(Point2D end);
+
+  /// The pieces written and not taken out.
+  std::int32_t piece_count() const { return pieces_; }
+  const PathRecord& path() const { return path_; }
+  PathRecord& path() { return path_; }
+
+ private:
+  /// Where a piece starts, and what the path was before it.
+  struct PieceStart {
+    std::size_t slots = 0;
+    std::size_t boxes = 0;
+    std::int32_t elements = 0;
+    Box2D box;
+    bool boxed = false;
+    Point2D point;  // the piece's own first point
+  };
+
+  /// Takes the path back to what it was where the piece starts.
+  void RestoreTo(const PieceStart& start);
+
+  const PathRecord& source_;
+  std::optional<std::span<const ElementRef>> elements_;
+  PathRecord path_;
+  bool boxed_ = false;
+  std::int32_t pieces_ = 0;
+  PieceStart last_;      // of the piece written last
+  PieceStart previous_;  // of the one before it
+  bool may_drop_ = false;
+};
 
 }  // namespace kelvra

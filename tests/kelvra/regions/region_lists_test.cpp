@@ -1,13 +1,17 @@
 // Region and contour lists: areas, copies, reversal, joins and clean-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "kelvra/exports.h"
+#include "kelvra/kernel/path/element_split.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/path/sub_path.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/region_copy.h"
@@ -284,6 +288,88 @@ TEST(JoinContourList, KeepsTheAreaOfItsPiecesToTheLastBit) {
       ASSERT_TRUE(after.ok());
       EXPECT_EQ(after->area, before->area);
       EXPECT_EQ(after->orientation, before->orientation);
+    }
+  }
+}
+
+void ExpectSamePath(const PathRecord& got, const PathRecord& want) {
+  EXPECT_EQ(got.points, want.points);
+  EXPECT_EQ(got.codes, want.codes);
+  EXPECT_EQ(got.element_boxes, want.element_boxes);
+  EXPECT_EQ(got.box, want.box);
+  EXPECT_EQ(got.element_count, want.element_count);
+}
+
+/// Pieces written one behind the other are the very path that joining the cut pieces gives,
+/// also where a piece starts a hair off the end before it, lies within one element, starts or
+/// ends on a node or is taken out again; and each piece reads back as the cut piece does.
+TEST(SubPathChain, WritesWhatJoiningTheCutPiecesGives) {
+  constexpr double kOff = 2e-9;
+  for (const bool long_form : {false, true}) {
+    SCOPED_TRACE(long_form ? "long form" : "short form");
+    PathRecord path = TestPath({0, 0})
+                          .Line({4, 0})
+                          .Cubic({5, 1}, {5, 3}, {4, 4})
+                          .Arc({2, 4}, M_PI / 2)
+                          .Line({2, 2})
+                          .Line({0, 0});
+    if (long_form) {
+      ASSERT_EQ(short2long(path), Code::kDone);
+    }
+    const std::vector<ElementRef> elements = *ListElements(path);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, elements.size() - 1);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_real_distribution<double> parameter(0.05, 0.95);
+    for (int round = 0; round < 60; ++round) {
+      // Cuts round the path in order, some on nodes and some close together on one element.
+      std::vector<PathPosition> cuts;
+      for (int k = 0; k < 5; ++k) {
+        const std::int32_t slot = elements[pick(random)].slot;
+        const int how = kind(random);
+        cuts.push_back({slot, how == 0 ? 0.0 : how == 1 ? 1.0 : parameter(random)});
+        if (how == 3) cuts.push_back({slot, std::min(1.0, cuts.back().t + 0.02)});
+      }
+      std::sort(cuts.begin(), cuts.end(),
+                [](PathPosition a, PathPosition b) { return PositionAfter(b, a); });
+      cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+      SubPathChain chain(path, std::span<const ElementRef>(elements));
+      ContourList pieces;
+      for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const PathPosition from = cuts[k], to = cuts[(k + 1) % cuts.size()];
+        const Point2D from_point =
+            *EvalPathAt(path, from, EvalOrder::kPoint) + Point2D{k % 2 ? kOff : 0.0, 0.0};
+        const Point2D to_point = *EvalPathAt(path, to, EvalOrder::kPoint);
+        Result<std::optional<PathRecord>> piece =
+            ExtractSubPath(path, elements, false, from, from_point, to, to_point);
+        const PathRecord before = chain.path();
+        const Result<bool> made = chain.Append(false, from, from_point, to, to_point);
+        ASSERT_EQ(made.code(), piece.code());
+        if (!piece.ok()) continue;
+        ASSERT_EQ(*made, piece->has_value());
+        if (!*made) continue;
+        const std::vector<Segment> read = *ReadSegments(**piece);
+        const std::vector<Segment> written = *chain.LastPieceSegments();
+        ASSERT_EQ(written.size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+          EXPECT_EQ(written[i].start(), read[i].start());
+          EXPECT_EQ(written[i].end(), read[i].end());
+          EXPECT_EQ(SegmentLength(written[i]), SegmentLength(read[i]));
+        }
+        if (k % 3 == 2) {
+          chain.DropLastPiece();
+          ExpectSamePath(chain.path(), before);
+          continue;
+        }
+        pieces.push_back(NewContourNode(std::move(**piece)));
+      }
+      ASSERT_EQ(static_cast<std::size_t>(chain.piece_count()), pieces.size());
+      if (pieces.empty()) continue;
+      const Point2D start = pieces.front()->path->points.front();
+      ASSERT_EQ(MovePathEnd(*pieces.back()->path, start), Code::kDone);
+      ASSERT_EQ(chain.MoveEnd(chain.path().points.front()), Code::kDone);
+      ASSERT_EQ(JoinContourList(pieces), Code::kDone);
+      ExpectSamePath(chain.path(), *pieces.front()->path);
     }
   }
 }

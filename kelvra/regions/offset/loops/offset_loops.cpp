@@ -106,83 +106,69 @@ Result<std::optional<PathRecord>> Stretch(const PathRecord& path, bool ordered, 
   return ExtractSubPath(path, ordered, from, from_point, to, to_point);
 }
 
-/// A path whose many stretches are cut over its elements, listed once; when they cannot be
-/// listed, each stretch lists them itself and meets the fault there.
+/// A path whose many stretches are cut over its elements, listed once.
 class StretchSource {
  public:
-  explicit StretchSource(const PathRecord& path) : path_(path) {
-    Result<std::vector<ElementRef>> listed = ListElements(path);
-    if (listed) elements_ = std::move(*listed);
-  }
   /// A source over the path's elements as ListElements gave them.
   StretchSource(const PathRecord& path, std::vector<ElementRef> elements)
       : path_(path), elements_(std::move(elements)) {}
 
   const PathRecord& path() const { return path_; }
 
-  Result<std::optional<PathRecord>> Stretch(bool ordered, PathPosition from, Point2D from_point,
-                                            PathPosition to, Point2D to_point) const {
-    if (!elements_) return kelvra::Stretch(path_, ordered, from, from_point, to, to_point);
-    return ExtractSubPath(path_, *elements_, ordered, from, from_point, to, to_point);
-  }
+  /// A loop's stretches written one behind the other, as its joined pieces.
+  SubPathChain Chain() const { return SubPathChain(path_, std::span<const ElementRef>(elements_)); }
 
  private:
   const PathRecord& path_;
-  std::optional<std::vector<ElementRef>> elements_;
+  std::vector<ElementRef> elements_;
 };
 
-/// True when the stretch has no length: two passages at one point, such as the end of one
-/// element and the start of the next where three strands meet, bound only a point, which in a
-/// loop would become a line of no length.
-bool HasNoLength(const PathRecord& stretch) {
+/// True when the stretch written last has no length: two passages at one point, such as the end
+/// of one element and the start of the next where three strands meet, bound only a point, which
+/// in a loop would become a line of no length.
+bool LastStretchHasNoLength(const SubPathChain& loop) {
   // Lengths only add up: a first element already longer than a point settles it.
-  if (const Result<ElementRef> first = ElementAt(stretch, 0); first.ok()) {
-    const double length = SegmentLength(SegmentOf(*first));
+  if (const Result<Segment> first = loop.LastPieceFirstSegment(); first.ok()) {
+    const double length = SegmentLength(*first);
     if (length * length > kPointsMeetSq) return false;
   }
-  const Result<std::vector<Segment>> segments = ReadSegments(stretch);
+  const Result<std::vector<Segment>> segments = loop.LastPieceSegments();
   if (!segments.ok()) return false;
   double length = 0.0;
   for (const Segment& segment : *segments) length += SegmentLength(segment);
   return length * length <= kPointsMeetSq;
 }
 
-/// Appends the stretch between two passages to a loop's pieces, unless both lie on one slot at
-/// parameters within the tolerance or the stretch has no length. False when no stretch can be
-/// made there.
-Result<bool> AppendPassageStretch(const StretchSource& source, bool ordered,
-                                  const CrossingRecord& from, const CrossingRecord& to,
-                                  double tolerance, ContourList& pieces) {
+/// Writes the stretch between two passages behind the loop's stretches, unless both lie on one
+/// slot at parameters within the tolerance or the stretch has no length. False when no stretch
+/// can be made there.
+Result<bool> AppendPassageStretch(bool ordered, const CrossingRecord& from,
+                                  const CrossingRecord& to, double tolerance, SubPathChain& loop) {
   if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
-  Result<std::optional<PathRecord>> stretch =
-      source.Stretch(ordered, from.position_a(), from.point, to.position_a(), to.point);
-  if (!stretch.ok()) return stretch.code();
-  if (!stretch->has_value()) return false;
-  if (HasNoLength(**stretch)) return true;
-  if (const Code code = AppendPathAsContour(std::move(**stretch), pieces); Failed(code)) {
-    return code;
-  }
+  const Result<bool> made =
+      loop.Append(ordered, from.position_a(), from.point, to.position_a(), to.point);
+  if (!made.ok() || !*made) return made;
+  if (LastStretchHasNoLength(loop)) loop.DropLastPiece();
   return true;
 }
 
-bool PiecesClose(const ContourList& pieces) {
-  const std::optional<Point2D> start = ContourStart(*pieces.front());
-  const std::optional<Point2D> end = ContourEnd(*pieces.back());
-  return start && end && DistSquared(*start, *end) < kOffsetLoopClosesSq;
+bool LoopCloses(const SubPathChain& loop) {
+  const std::vector<Point2D>& points = loop.path().points;
+  return !points.empty() && DistSquared(points.front(), points.back()) < kOffsetLoopClosesSq;
 }
 
 /// Walks the loop that starts at R's passage: from each passage to the next one along the path,
 /// then across to the other passage of the crossing reached, until R is reached again. Each
 /// passage may start and end one piece. None when the walk cannot go on or does not close.
-Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, bool open,
-                                                  double tolerance, CrossingRecord& start,
-                                                  const Progress& progress) {
+Result<std::optional<SubPathChain>> WalkMarkedLoop(const StretchSource& source, bool open,
+                                                   double tolerance, CrossingRecord& start,
+                                                   const Progress& progress) {
   const PathRecord& path = source.path();
   CrossingRecord* next = CrossingList::wrap_next(&start);
-  ContourList pieces;
-  Result<bool> made = AppendPassageStretch(source, open, start, *next, tolerance, pieces);
+  SubPathChain loop = source.Chain();
+  Result<bool> made = AppendPassageStretch(open, start, *next, tolerance, loop);
   if (!made.ok()) return made.code();
-  if (!*made) return std::optional<ContourList>();
+  if (!*made) return std::optional<SubPathChain>();
   Set(start, kStartedPiece);
   Set(*next, kEndedPiece);
 
@@ -190,20 +176,20 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, b
   bool may_remark = true;
   CrossingRecord* at = next->twin;
   while (at != &start) {
-    if (!at) return std::optional<ContourList>();
+    if (!at) return std::optional<SubPathChain>();
     progress.Step();
     CrossingRecord* following = CrossingList::wrap_next(at);
     const bool may_start =
         !Has(*at, kStartedPiece) && !Has(*following, kEndedPiece) && Sense(*at) == kTurnsToSide;
     if (may_start && Sense(*following) == kTurnsAway) {
-      made = AppendPassageStretch(source, false, *at, *following, tolerance, pieces);
+      made = AppendPassageStretch(false, *at, *following, tolerance, loop);
       if (!made.ok()) return made.code();
-      if (!*made) return std::optional<ContourList>();
+      if (!*made) return std::optional<SubPathChain>();
       Set(*at, kStartedPiece);
       Set(*following, kEndedPiece);
       may_remark = true;
       at = following->twin;
-      if (at == &start) closed = !pieces.empty() && PiecesClose(pieces);
+      if (at == &start) closed = loop.piece_count() > 0 && LoopCloses(loop);
       continue;
     }
     if (may_start && Sense(*following) == kTurnsToSide && may_remark && following->twin) {
@@ -223,37 +209,30 @@ Result<std::optional<ContourList>> WalkMarkedLoop(const StretchSource& source, b
         continue;
       }
     }
-    return std::optional<ContourList>();
+    return std::optional<SubPathChain>();
   }
-  if (!closed || pieces.empty()) return std::optional<ContourList>();
-  return std::optional<ContourList>(std::move(pieces));
+  if (!closed || loop.piece_count() == 0) return std::optional<SubPathChain>();
+  return std::optional<SubPathChain>(std::move(loop));
 }
 
 /// The loop closed exactly, as a region, or none when it is too small to keep.
 Result<std::unique_ptr<RegionRecord>> LoopRegion(double source_area, double tolerance,
-                                                 ContourList pieces, const Progress& progress) {
-  ContourRecord* first = pieces.front();
-  ContourRecord* last = pieces.back();
-  if (first->path->points.empty() || last->path->points.empty()) {
-    return std::unique_ptr<RegionRecord>();
-  }
-  if (const Code code = MovePathEnd(*last->path, first->path->points.front()); Failed(code)) {
+                                                 SubPathChain loop, const Progress& progress) {
+  if (const Code code = loop.MoveEnd(loop.path().points.front()); Failed(code)) return code;
+  // The stretches stand joined as they were written; joining counts as a step of the work.
+  if (loop.piece_count() > 1) progress.Step();
+  ContourList contours;
+  if (const Code code = AppendPathAsContour(std::move(loop.path()), contours); Failed(code)) {
     return code;
   }
-  // The loop is measured once joined, over one list of its elements: the join only runs the
-  // pieces' elements on in order, and each element's share of the area takes the running point
-  // and its points after its start, so that the sum is the one over the pieces. A join that
-  // fails leaves the pieces as they were, to be measured as they stand.
-  const Code joined = JoinContourList(pieces, progress);
-  const Result<ContourMeasure> measure = ContourArea(pieces);
+  const Result<ContourMeasure> measure = ContourArea(contours);
   if (!measure.ok()) return measure.code();
   const double area = measure->area;
   if (std::fabs(area) <= kLoopAreaShare * std::fabs(source_area) ||
       std::fabs(area) <= kLoopAreaTolerances * tolerance * tolerance) {
     return std::unique_ptr<RegionRecord>();
   }
-  if (Failed(joined)) return joined;
-  std::unique_ptr<RegionRecord> region = RegionOf(std::move(pieces), false);
+  std::unique_ptr<RegionRecord> region = RegionOf(std::move(contours), false);
   region->area = area;
   return region;
 }
@@ -283,7 +262,7 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
       continue;
     }
     remember();
-    Result<std::optional<ContourList>> walked =
+    Result<std::optional<SubPathChain>> walked =
         WalkMarkedLoop(source, open, tolerance, *start, progress);
     if (!walked.ok()) return walked.code();
     if (!walked->has_value()) {
