@@ -150,25 +150,26 @@ bool PositionAfter(PathPosition a, PathPosition b) {
 
 namespace {
 
-/// ExtractElementPiece for the path's element, found by the caller.
-Result<PathRecord> ElementPieceOf(const ElementRef& element, double start_t, Point2D start_point,
-                                  double end_t, Point2D end_point) {
-  PathRecord piece;
+/// Writes the piece of the element between start_t < end_t, as an element of its own that
+/// starts in the short form.
+Code WriteElementPiece(PieceWriter& writer, const ElementRef& element, double start_t,
+                       Point2D start_point, double end_t, Point2D end_point) {
   switch (element.type) {
-    case ElementType::kLine:
-      piece.points = {start_point, end_point};
-      piece.codes = {ElementCode::kStart, ElementCode::kLineEnd};
-      piece.element_boxes = {MinMaxOfPoints(start_point, end_point)};
+    case ElementType::kLine: {
+      const std::array<Point2D, 2> points{start_point, end_point};
+      constexpr std::array<ElementCode, 2> kCodes{ElementCode::kStart, ElementCode::kLineEnd};
+      writer.Append(points, kCodes, MinMaxOfPoints(start_point, end_point));
       break;
+    }
     case ElementType::kCubic: {
       std::array<double, 2> parameters{start_t, end_t};
       const Result<std::vector<Point2D>> split = SplitCubicAt(element.cubic(), parameters);
       if (!split) return split.code();
       const std::vector<Point2D>& s = *split;
-      piece.points = {start_point, s[3], s[4], end_point};
-      piece.codes = {ElementCode::kStart, ElementCode::kControl, ElementCode::kControl,
-                     ElementCode::kCubicEnd};
-      piece.element_boxes = {host::GetCurveBox({s[2], s[3], s[4], s[5]})};
+      const std::array<Point2D, 4> points{start_point, s[3], s[4], end_point};
+      constexpr std::array<ElementCode, 4> kCodes{ElementCode::kStart, ElementCode::kControl,
+                                                  ElementCode::kControl, ElementCode::kCubicEnd};
+      writer.Append(points, kCodes, host::GetCurveBox({s[2], s[3], s[4], s[5]}));
       break;
     }
     case ElementType::kArc: {
@@ -180,14 +181,23 @@ Result<PathRecord> ElementPieceOf(const ElementRef& element, double start_t, Poi
       const double u = rest > 0.0 ? std::clamp((end_t - start_t) / rest, 0.0, 1.0) : 0.0;
       const Arc to = from.HeadAt(u, end_point);
       const SegmentSlots slots = SlotsOf(to);
-      piece.points.assign(slots.points().begin(), slots.points().end());
-      piece.codes.assign(slots.codes().begin(), slots.codes().end());
-      piece.element_boxes = {to.Bounds()};
+      writer.Append(slots.points(), slots.codes(), to.Bounds());
       break;
     }
   }
-  piece.element_count = 1;
-  piece.box = piece.element_boxes.front();
+  return Code::kDone;
+}
+
+/// ExtractElementPiece for the path's element, found by the caller.
+Result<PathRecord> ElementPieceOf(const ElementRef& element, double start_t, Point2D start_point,
+                                  double end_t, Point2D end_point) {
+  PathRecord piece;
+  bool boxed = false;
+  PieceWriter writer(false, piece, boxed);
+  if (const Code code = WriteElementPiece(writer, element, start_t, start_point, end_t, end_point);
+      Failed(code)) {
+    return code;
+  }
   return piece;
 }
 
@@ -474,11 +484,20 @@ Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D star
   const PieceStart before{
       path_.points.size(), path_.element_boxes.size(), path_.element_count, path_.box, boxed_, {}};
   PieceWriter writer(long_form, path_, boxed_);
-  if (IsLoosePiece(normal->ends)) {
+  if (normal->ends.status == Code::kDegenerate) {
     const Result<PathRecord> piece =
         LoosePiece(source_, *normal, start, start_point, end, end_point);
     if (!piece) return piece.code();
     writer.Append(piece->points, piece->codes, piece->element_boxes.front());
+  } else if (IsLoosePiece(normal->ends)) {
+    // Within one element: written as the element's own piece, whose first code the form names.
+    if (const Code code = WriteElementPiece(writer, normal->start_element, start.t, start_point,
+                                            end.t, end_point);
+        Failed(code)) {
+      RestoreTo(before);
+      return code;
+    }
+    if (long_form || before.slots == 0) writer.NameForm(before.slots);
   } else {
     if (const Code code =
             WriteSpan(writer, source_, elements_, *normal, start, start_point, end, end_point);
