@@ -80,6 +80,12 @@ Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> 
 }
 
 Code MovePathEnd(PathRecord& path, Point2D end) {
+  if (const Code code = MoveLastElementEnd(path, end); Failed(code)) return code;
+  if (path.points.size() < 2 || !path.has_element_boxes()) return Code::kDone;
+  return RecomputePathBBox(path);
+}
+
+Code MoveLastElementEnd(PathRecord& path, Point2D end) {
   if (path.points.size() < 2) {
     if (!path.points.empty()) path.points.back() = end;
     return Code::kDone;
@@ -99,7 +105,7 @@ Code MovePathEnd(PathRecord& path, Point2D end) {
   }
   if (!path.has_element_boxes()) return Code::kDone;
   path.element_boxes.back() = moved.Bounds();
-  return RecomputePathBBox(path);
+  return Code::kDone;
 }
 
 Result<ElementSplit> SplitElementAt(const PathRecord& path, std::int32_t slot, double t,

@@ -24,6 +24,8 @@ Result<std::vector<Point2D>> SplitCubicAt(const Cubic& curve, std::span<double> 
 /// last element's box and the path's box follow when the path keeps element boxes.
 /// kBadElement when the last code ends no element.
 Code MovePathEnd(PathRecord& path, Point2D end);
+/// The same with the path's box left as it was, for a caller that knows it another way.
+Code MoveLastElementEnd(PathRecord& path, Point2D end);
 
 /// One piece of a split element: its slots from its first, the source's codes slot for slot,
 /// and its exact box.

@@ -38,8 +38,10 @@ bool IsLongForm(const PathRecord& path) { return path.code(0) != ElementCode::kS
 /// that one path may take several pieces in turn.
 class PieceWriter {
  public:
-  PieceWriter(bool long_form, PathRecord& path, bool& boxed)
-      : boxed_(boxed), long_form_(long_form), path_(path) {}
+  /// `before_last`, when given, follows the box before the element written last.
+  PieceWriter(bool long_form, PathRecord& path, bool& boxed,
+              SubPathChain::BoxBeforeLast* before_last = nullptr)
+      : boxed_(boxed), long_form_(long_form), path_(path), before_last_(before_last) {}
 
   /// Makes room for about `slots` more slots, so that the path is not moved as it grows; its
   /// elements, lines and arcs mostly, take two slots or more each.
@@ -119,6 +121,7 @@ class PieceWriter {
   /// Grows the path's box by an element's box as the element is appended, as measuring all the
   /// boxes at the end would, in the same order: the box starts as the first element's.
   void ExtendBox(const Box2D& box) {
+    if (before_last_) *before_last_ = {path_.box, boxed_};
     if (!boxed_) path_.box = box;
     boxed_ = true;
     ExtendBBox(box, path_.box);
@@ -128,6 +131,7 @@ class PieceWriter {
   std::optional<Point2D> first_point_;
   bool long_form_;
   PathRecord& path_;
+  SubPathChain::BoxBeforeLast* before_last_;
 };
 
 /// Appends the whole elements whose first slots lie in from ... to; the elements stand in
@@ -481,9 +485,14 @@ Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D star
   if (normal->ends.status == Code::kDistortion) return false;
 
   const bool long_form = IsLongForm(source_);
-  const PieceStart before{
-      path_.points.size(), path_.element_boxes.size(), path_.element_count, path_.box, boxed_, {}};
-  PieceWriter writer(long_form, path_, boxed_);
+  const PieceStart before{path_.points.size(),
+                          path_.element_boxes.size(),
+                          path_.element_count,
+                          path_.box,
+                          boxed_,
+                          before_last_,
+                          {}};
+  PieceWriter writer(long_form, path_, boxed_, &before_last_);
   if (normal->ends.status == Code::kDegenerate) {
     const Result<PathRecord> piece =
         LoosePiece(source_, *normal, start, start_point, end, end_point);
@@ -569,17 +578,24 @@ Result<std::vector<Segment>> SubPathChain::LastPieceSegments() const {
 }
 
 Code SubPathChain::MoveEnd(Point2D end) {
-  if (pieces_ == 0) return MovePathEnd(path_, end);
-  const PieceStart& last = last_;
-  const std::size_t start = PieceStartSlot(last.slots, IsLongForm(source_));
-  if (start == last.slots) return MovePathEnd(path_, end);
-  // The slot shared with the piece before holds the piece's own start while its end moves,
-  // and then the end before again: the join keeps that one.
-  const Point2D shared = path_.points[start];
-  path_.points[start] = last.point;
-  const Code code = MovePathEnd(path_, end);
-  path_.points[start] = shared;
-  return code;
+  Code code = Code::kDone;
+  const std::size_t start = PieceStartSlot(last_.slots, IsLongForm(source_));
+  if (pieces_ == 0 || start == last_.slots) {
+    code = MoveLastElementEnd(path_, end);
+  } else {
+    // The slot shared with the piece before holds the piece's own start while its end moves,
+    // and then the end before again: the join keeps that one.
+    const Point2D shared = path_.points[start];
+    path_.points[start] = last_.point;
+    code = MoveLastElementEnd(path_, end);
+    path_.points[start] = shared;
+  }
+  if (Failed(code) || path_.points.size() < 2 || !path_.has_element_boxes()) return code;
+  // The box before the last element grown by the last one's new box, as growing it element by
+  // element from the first gives it.
+  path_.box = before_last_.boxed ? before_last_.box : path_.element_boxes.back();
+  ExtendBBox(path_.element_boxes.back(), path_.box);
+  return Code::kDone;
 }
 
 void SubPathChain::RestoreTo(const PieceStart& start) {
@@ -589,6 +605,7 @@ void SubPathChain::RestoreTo(const PieceStart& start) {
   path_.element_count = start.elements;
   path_.box = start.box;
   boxed_ = start.boxed;
+  before_last_ = start.before_last;
 }
 
 void SubPathChain::DropLastPiece() {

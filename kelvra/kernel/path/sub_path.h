@@ -79,6 +79,12 @@ class SubPathChain {
   /// pieces are joined: an element that the piece starts with starts at the piece's own point.
   Code MoveEnd(Point2D end);
 
+  /// The path's box before its last element was written, and whether there was one.
+  struct BoxBeforeLast {
+    Box2D box;
+    bool boxed = false;
+  };
+
   /// The pieces written and not taken out.
   std::int32_t piece_count() const { return pieces_; }
   const PathRecord& path() const { return path_; }
@@ -92,6 +98,7 @@ class SubPathChain {
     std::int32_t elements = 0;
     Box2D box;
     bool boxed = false;
+    BoxBeforeLast before_last;
     Point2D point;  // the piece's own first point
   };
 
@@ -102,6 +109,7 @@ class SubPathChain {
   std::optional<std::span<const ElementRef>> elements_;
   PathRecord path_;
   bool boxed_ = false;
+  BoxBeforeLast before_last_;
   std::int32_t pieces_ = 0;
   PieceStart last_;      // of the piece written last
   PieceStart previous_;  // of the one before it
