@@ -52,7 +52,10 @@ class PieceWriter {
   }
 
   void Append(std::span<const Point2D> points, std::span<const ElementCode> codes, Box2D box) {
-    if (!first_point_) first_point_ = points.front();
+    if (!first_) {
+      // The second code names the element's type; a written element always has one.
+      Keep(ElementTypeOf(codes[1]).value_or(ElementType::kLine), points);
+    }
     const std::size_t skip = !long_form_ && !path_.points.empty() ? 1 : 0;
     path_.points.insert(path_.points.end(), points.begin() + static_cast<std::ptrdiff_t>(skip),
                         points.end());
@@ -74,7 +77,7 @@ class PieceWriter {
                    std::size_t first, std::size_t last) {
     // In the short form an element behind others leaves out its start, which is the last end.
     const std::size_t own_start = long_form_ ? 0 : 1;
-    if (first < last && !first_point_) first_point_ = elements[first].start();
+    if (first < last && !first_) Keep(elements[first].type, elements[first].points);
     for (std::size_t k = first; k < last;) {
       const std::size_t skip = path_.points.empty() ? 0 : own_start;
       const auto begin = static_cast<std::size_t>(elements[k].slot) + skip;
@@ -106,9 +109,16 @@ class PieceWriter {
     }
   }
 
-  /// The first point of what this writer wrote, as a piece of its own holds it, even where the
-  /// short form left it out behind the slots already present.
-  std::optional<Point2D> first_point() const { return first_point_; }
+  /// The first element that this writer wrote, as a piece of its own holds it, even where the
+  /// short form left its start out behind the slots already present.
+  const std::optional<SubPathChain::FirstElement>& first() const { return first_; }
+
+  void Keep(ElementType type, std::span<const Point2D> points) {
+    SubPathChain::FirstElement& kept = first_.emplace();
+    kept.type = type;
+    kept.count = std::min(points.size(), kept.points.size());
+    std::copy_n(points.begin(), kept.count, kept.points.begin());
+  }
 
   /// A piece's first code names the path's form: `first` is the slot where the piece starts.
   void NameForm(std::size_t first) {
@@ -128,7 +138,7 @@ class PieceWriter {
   }
 
   bool& boxed_;
-  std::optional<Point2D> first_point_;
+  std::optional<SubPathChain::FirstElement> first_;
   bool long_form_;
   PathRecord& path_;
   SubPathChain::BoxBeforeLast* before_last_;
@@ -525,7 +535,7 @@ Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D star
   }
   previous_ = last_;
   last_ = before;
-  last_.point = *writer.first_point();
+  last_.first = *writer.first();
   may_drop_ = true;
   ++pieces_;
   return true;
@@ -543,18 +553,9 @@ std::size_t PieceStartSlot(std::size_t slots_before, bool long_form) {
 
 Result<Segment> SubPathChain::LastPieceFirstSegment() const {
   if (pieces_ == 0) return Code::kBadArgument;
-  const PieceStart& last = last_;
-  const Result<ElementRef> element =
-      ElementAt(path_, static_cast<std::int32_t>(PieceStartSlot(last.slots, IsLongForm(source_))));
-  if (!element) return element.code();
-  constexpr std::size_t kMostSlots = 5;  // an arc's
-  if (element->points.size() > kMostSlots) return Code::kBadElement;
-  std::array<Point2D, kMostSlots> own{};
-  std::copy(element->points.begin(), element->points.end(), own.begin());
-  own.front() = last.point;
-  ElementRef first = *element;
-  first.points = std::span<const Point2D>(own.data(), element->points.size());
-  return SegmentOf(first);
+  const FirstElement& first = last_.first;
+  return SegmentOf(
+      ElementRef{0, first.type, std::span<const Point2D>(first.points.data(), first.count)});
 }
 
 Result<std::vector<Segment>> SubPathChain::LastPieceSegments() const {
@@ -586,7 +587,7 @@ Code SubPathChain::MoveEnd(Point2D end) {
     // The slot shared with the piece before holds the piece's own start while its end moves,
     // and then the end before again: the join keeps that one.
     const Point2D shared = path_.points[start];
-    path_.points[start] = last_.point;
+    path_.points[start] = last_.first.points.front();
     code = MoveLastElementEnd(path_, end);
     path_.points[start] = shared;
   }

@@ -3,6 +3,7 @@
 // points the caller gives, so pieces cut at one crossing meet exactly. Positions in reverse
 // order run through the path's end back to its start.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -85,6 +86,14 @@ class SubPathChain {
     bool boxed = false;
   };
 
+  /// A piece's first element as the piece holds it: its type and its slots' points.
+  struct FirstElement {
+    static constexpr std::size_t kMostSlots = 5;  // an arc's
+    ElementType type = ElementType::kLine;
+    std::array<Point2D, kMostSlots> points{};
+    std::size_t count = 0;
+  };
+
   /// The pieces written and not taken out.
   std::int32_t piece_count() const { return pieces_; }
   const PathRecord& path() const { return path_; }
@@ -99,7 +108,7 @@ class SubPathChain {
     Box2D box;
     bool boxed = false;
     BoxBeforeLast before_last;
-    Point2D point;  // the piece's own first point
+    FirstElement first;  // the piece's own first element
   };
 
   /// Takes the path back to what it was where the piece starts.
