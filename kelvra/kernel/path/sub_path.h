@@ -56,9 +56,9 @@ Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
                                                  PathPosition end, Point2D end_point);
 
 /// Pieces of one path, each the one that ExtractSubPath cuts, written one behind the other into
-/// one path as joining those pieces end to start writes them: in the short
-/// form each piece after the first leaves out its first slot, which repeats the end before it.
-/// The path's box and element boxes are those of the joined pieces.
+/// one path as joining those pieces end to start writes them: in the short form each piece
+/// after the first leaves out its first slot, which repeats the end before it. The path's box
+/// and element boxes are those of the joined pieces.
 class SubPathChain {
  public:
   /// `elements` is the source's ListElements, or none to list them for each piece. The source
