@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/intersect/path_intersection.h"
+#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_box_index.h"
 #include "kelvra/regions/region_copy.h"
@@ -128,6 +131,52 @@ class Accumulator {
   bool read_all_ = false;
 };
 
+/// How far every element of an outline keeps from a hole's box when the weld may nest the hole
+/// in it without the two-region operation: twice the widest tolerance that the operation's
+/// crossing search (its element boxes grown by kPathIntersectionTolerance) and its nesting
+/// (boxes and midpoints compared to kRunTogetherBoxTolerance) give a pair, so that rounding in
+/// the box comparisons cannot bring the two within reach of either.
+constexpr double kHoleClearance =
+    2.0 * std::max(kRunTogetherBoxTolerance, kPathIntersectionTolerance);
+
+/// The depths that the union's selection leaves marked on an outline and its hole.
+constexpr std::int32_t kOutlineDepth = 0;
+constexpr std::int32_t kHoleDepth = 1;
+
+const PathRecord* OnlyPath(const RegionRecord& region) {
+  if (region.open || region.contours.empty() || region.contours.front() != region.contours.back())
+    return nullptr;
+  const PathRecord* path = region.contours.front()->path.get();
+  return path && !PathIsInvalid(path) && path->has_element_boxes() ? path : nullptr;
+}
+
+/// Whether the union of `hole` with the one outline its box reaches would only nest the hole in
+/// it, unchanged, and the outline unchanged too. Both are single closed contours with element
+/// boxes, and neither has children. No element box of the outline comes within kHoleClearance
+/// of the hole's box or of any of its element boxes: the crossing search meets no pair of
+/// elements, so there is no crossing, and every point of the hole lies that far from the
+/// outline, so the quick and the tolerant containment tests read its midpoints alike, and the
+/// boxes nest under either tolerance. What is left is whether the outline holds the hole, which
+/// the operation asks of RegionInRegion too. A failed test says no: the operation then runs and
+/// meets the failure itself.
+bool HoleClearlyWithin(const RegionRecord& hole, const RegionRecord& outline) {
+  if (!(hole.area > 0.0) || !(outline.area < 0.0)) return false;
+  if (!hole.children.empty() || !outline.children.empty()) return false;
+  const PathRecord* hole_path = OnlyPath(hole);
+  const PathRecord* outline_path = OnlyPath(outline);
+  if (!hole_path || !outline_path) return false;
+  Box2D reach = hole.box;
+  ExtendBBox(hole_path->box, reach);
+  for (const Box2D& box : hole_path->element_boxes) ExtendBBox(box, reach);
+  if (reach.IsEmpty()) return false;
+  reach = reach.Grown(kHoleClearance);
+  for (const Box2D& box : outline_path->element_boxes) {
+    if (box.IsEmpty() || BoxesOverlap(box, reach)) return false;
+  }
+  const Result<Relation> relation = RegionInRegion(outline, hole, nullptr);
+  return relation && *relation == Relation::kHolds;
+}
+
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A
 /// region that only touches the result at one point waits at the back of the queue for the
 /// others, once round; the marker is the first region sent back. Only the accumulated regions
@@ -144,6 +193,21 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator,
       continue;
     }
     RegionList reached = accumulator.TakeMeeting(x->box);
+    if (kind == BooleanKind::kUnion && !reached.empty() && reached.front() == reached.back() &&
+        HoleClearlyWithin(*x, *reached.front())) {
+      // As the operation leaves them: the hole below the outline, marked with their depths, and
+      // the hole as a fresh copy of it would start.
+      RegionRecord& outline = *reached.front();
+      outline.walk_mark = kOutlineDepth;
+      x->walk_mark = kHoleDepth;
+      x->crossed = false;
+      x->group_position = 0;
+      x->piece_list = 0;
+      if (x.get() == marker) marker = nullptr;
+      outline.children.push_back(std::move(x));
+      accumulator.PushFront(std::move(reached));
+      continue;
+    }
     RegionList passed_by;
     Result<Contact> contact = Contact::kApart;
     if (!reached.empty())

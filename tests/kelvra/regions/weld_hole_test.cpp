@@ -1,0 +1,132 @@
+// The weld of an outline and a hole that only its box reaches: the list's walk must leave them
+// exactly as the two-region operation does, whether the hole lies well inside, near the
+// outline, on it, across it or beside it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <utility>
+
+#include "kelvra/regions/boolean/two_region_boolean.h"
+#include "kelvra/regions/region_reverse.h"
+#include "kelvra/regions/set_operations.h"
+#include "tests/kelvra/regions/region_fixtures.h"
+
+namespace kelvra {
+namespace {
+
+using testing::SquareRegion;
+using testing::TestPath;
+
+std::string Bits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%a ", value);
+  return text;
+}
+
+std::string Bits(const Box2D& box) {
+  return Bits(box.min.x) + Bits(box.min.y) + Bits(box.max.x) + Bits(box.max.y);
+}
+
+/// Everything a region tree holds, every number to the bit.
+std::string Describe(const RegionList& list) {
+  std::string text;
+  for (const RegionRecord* region : list) {
+    text += "region " + Bits(region->area) + Bits(region->box) + std::to_string(region->open) +
+            ' ' + std::to_string(region->key) + ' ' + std::to_string(region->source) + ' ' +
+            std::to_string(region->picture) + ' ' + std::to_string(region->walk_mark) + ' ' +
+            std::to_string(region->piece_list) + ' ' + std::to_string(region->crossed) + ' ' +
+            std::to_string(region->group_position) + '\n';
+    for (const ContourRecord* contour : region->contours) {
+      text += " contour " + std::to_string(contour->fill_stroke);
+      const PathRecord& path = *contour->path;
+      text += ' ' + std::to_string(path.element_count) + ' ' + Bits(path.box);
+      for (std::size_t i = 0; i < path.points.size(); ++i) {
+        text += std::to_string(static_cast<int>(path.codes[i])) + ':' + Bits(path.points[i].x) +
+                Bits(path.points[i].y);
+      }
+      for (const Box2D& box : path.element_boxes) text += "| " + Bits(box);
+      text += '\n';
+    }
+    if (!region->children.empty()) text += "(\n" + Describe(region->children) + ")\n";
+  }
+  return text;
+}
+
+/// A counter-clockwise circle of `arcs` equal arcs.
+std::unique_ptr<RegionRecord> CircleRegion(Point2D centre, double radius, int arcs) {
+  TestPath path({centre.x + radius, centre.y});
+  for (int i = 0; i < arcs; ++i) path.Arc(centre, 2.0 * std::numbers::pi / arcs);
+  return PathToRegion(path.Build()).value();
+}
+
+/// An L of arm 2 in the corner of a 10 by 10 box, counter-clockwise.
+std::unique_ptr<RegionRecord> CornerRegion() {
+  return PathToRegion(
+             TestPath({0, 0}).Lines({{10, 0}, {10, 2}, {2, 2}, {2, 10}, {0, 10}, {0, 0}}).Build())
+      .value();
+}
+
+struct HoleCase {
+  const char* name;
+  std::function<std::unique_ptr<RegionRecord>()> outline;
+  std::function<std::unique_ptr<RegionRecord>()> hole;  // clockwise
+};
+
+TEST(WeldHole, TheWalkLeavesAnOutlineAndItsHoleAsTheOperationDoes) {
+  const auto square = [] { return SquareRegion(0, 0, 10); };
+  const HoleCase cases[] = {
+      {"well inside", square, [] { return SquareRegion(3, 3, 4, true); }},
+      {"a hair from the outline", square, [] { return SquareRegion(1e-5, 3, 4, true); }},
+      {"within the clearance", square, [] { return SquareRegion(3, 3, 7 - 1e-4, true); }},
+      {"on the outline", square, [] { return SquareRegion(0, 3, 4, true); }},
+      {"across the outline", square, [] { return SquareRegion(-1, 3, 4, true); }},
+      {"beside the outline in its box", CornerRegion, [] { return SquareRegion(5, 5, 3, true); }},
+      {"inside a circle of arcs",
+       [] {
+         return CircleRegion({0, 0}, 5, 8);
+       },
+       [] { return SquareRegion(-1, -1, 2, true); }},
+      {"under a circle's wide arcs",
+       [] {
+         return CircleRegion({0, 0}, 5, 2);
+       },
+       [] { return SquareRegion(-1, -1, 2, true); }},
+      {"a circle in a square", square,
+       [] {
+         std::unique_ptr<RegionRecord> hole = CircleRegion({5, 5}, 2, 4);
+         EXPECT_EQ(ReverseRegionTree(*hole), Code::kDone);
+         return hole;
+       }},
+  };
+  for (const HoleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegionList welded;
+    welded.push_back(c.outline())->key = 1;
+    welded.push_back(c.hole())->key = 2;
+    ASSERT_GT(welded.back()->area, 0.0);
+    ASSERT_EQ(UnionRegionList(welded), Code::kDone);
+
+    // The walk hands the hole to the operation with the outline, and keeps what it gives back,
+    // then what it passed by, then the hole unless it was combined.
+    RegionList expected;
+    expected.push_back(c.outline())->key = 1;
+    std::unique_ptr<RegionRecord> hole = c.hole();
+    hole->key = 2;
+    RegionList passed_by;
+    const Result<Contact> contact =
+        TwoRegionBoolean(BooleanKind::kUnion, hole.get(), expected, {&passed_by, {}});
+    ASSERT_TRUE(contact);
+    expected.splice(std::move(passed_by));
+    if (*contact != Contact::kCombined) expected.push_back(std::move(hole));
+
+    EXPECT_EQ(Describe(welded), Describe(expected));
+  }
+}
+
+}  // namespace
+}  // namespace kelvra
