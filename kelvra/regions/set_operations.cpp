@@ -10,7 +10,6 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
-#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/two_region_boolean.h"
@@ -143,13 +142,6 @@ constexpr double kHoleClearance =
 constexpr std::int32_t kOutlineDepth = 0;
 constexpr std::int32_t kHoleDepth = 1;
 
-const PathRecord* OnlyPath(const RegionRecord& region) {
-  if (region.open || region.contours.empty() || region.contours.front() != region.contours.back())
-    return nullptr;
-  const PathRecord* path = region.contours.front()->path.get();
-  return path && !PathIsInvalid(path) && path->has_element_boxes() ? path : nullptr;
-}
-
 /// Whether the union of `hole` with the one outline its box reaches would only nest the hole in
 /// it, unchanged, and the outline unchanged too. Both are single closed contours with element
 /// boxes, and neither has children. No element box of the outline comes within kHoleClearance
@@ -162,17 +154,7 @@ const PathRecord* OnlyPath(const RegionRecord& region) {
 bool HoleClearlyWithin(const RegionRecord& hole, const RegionRecord& outline) {
   if (!(hole.area > 0.0) || !(outline.area < 0.0)) return false;
   if (!hole.children.empty() || !outline.children.empty()) return false;
-  const PathRecord* hole_path = OnlyPath(hole);
-  const PathRecord* outline_path = OnlyPath(outline);
-  if (!hole_path || !outline_path) return false;
-  Box2D reach = hole.box;
-  ExtendBBox(hole_path->box, reach);
-  for (const Box2D& box : hole_path->element_boxes) ExtendBBox(box, reach);
-  if (reach.IsEmpty()) return false;
-  reach = reach.Grown(kHoleClearance);
-  for (const Box2D& box : outline_path->element_boxes) {
-    if (box.IsEmpty() || BoxesOverlap(box, reach)) return false;
-  }
+  if (!ElementsKeepClearOf(outline, hole, kHoleClearance)) return false;
   const Result<Relation> relation = RegionInRegion(outline, hole, nullptr);
   return relation && *relation == Relation::kHolds;
 }

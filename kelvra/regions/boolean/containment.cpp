@@ -12,10 +12,12 @@
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
+#include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/nearest/near_segment.h"
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
+#include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
@@ -483,6 +485,37 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
 
 namespace {
 
+/// The path of a region's one closed contour, when it is valid and keeps its element boxes.
+const PathRecord* OnlyPathWithBoxes(const RegionRecord& region) {
+  if (region.open || region.contours.empty() || region.contours.front() != region.contours.back())
+    return nullptr;
+  const PathRecord* path = region.contours.front()->path.get();
+  return path && !PathIsInvalid(path) && path->has_element_boxes() ? path : nullptr;
+}
+
+/// How far apart two regions' element boxes keep for the crossing search to meet no pair: twice
+/// its growth, so that rounding in the growth cannot bring a pair within it.
+constexpr double kCrossingSearchClearance = 2.0 * kPathIntersectionTolerance;
+
+}  // namespace
+
+bool ElementsKeepClearOf(const RegionRecord& region, const RegionRecord& other, double margin) {
+  const PathRecord* path = OnlyPathWithBoxes(region);
+  const PathRecord* other_path = OnlyPathWithBoxes(other);
+  if (!path || !other_path) return false;
+  Box2D reach = other.box;
+  ExtendBBox(other_path->box, reach);
+  for (const Box2D& box : other_path->element_boxes) ExtendBBox(box, reach);
+  if (reach.IsEmpty()) return false;
+  reach = reach.Grown(margin);
+  for (const Box2D& box : path->element_boxes) {
+    if (box.IsEmpty() || BoxesOverlap(box, reach)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
                                 const Progress& progress, double box_tolerance) {
   if (a.open || b.open) return Relation::kApart;
@@ -498,6 +531,15 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
   // it is run only where the midpoints leave the pair to nest.
   const Result<Relation> midpoints = RegionInRegion(a, b, nullptr, box_tolerance);
   if (!midpoints.ok() || !MayNest(*midpoints, a, b)) return midpoints;
+  // Where the midpoints found one inside the other, both contours were listed without fault;
+  // then the outer one's elements that keep clear of the inner one's boxes cross nothing, and
+  // the search would meet no pair.
+  if (*midpoints == Relation::kInside || *midpoints == Relation::kHolds) {
+    const bool a_inner = *midpoints == Relation::kInside;
+    if (ElementsKeepClearOf(a_inner ? b : a, a_inner ? a : b, kCrossingSearchClearance)) {
+      return midpoints;
+    }
+  }
   const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;

@@ -106,6 +106,13 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
                            const Progress& progress = {});
 
+/// Whether every element box of `region`'s contour keeps farther than `margin` from the boxes of
+/// `other`'s contour (its path's box, its element boxes, and the region's box). From twice
+/// kPathIntersectionTolerance up, a search of the two contours' crossings meets no pair of
+/// elements, whose boxes it grows by that tolerance, and so finds none. False unless each region
+/// is one valid contour with element boxes.
+bool ElementsKeepClearOf(const RegionRecord& region, const RegionRecord& other, double margin);
+
 /// How A lies to B: kApart, kBoxesOverlap, kCross, or the answer of RegionInRegion. Where the
 /// boxes nest, the midpoints answer first, and only an answer that may nest the pair (MayNest)
 /// sends the contours to the crossing search, where a true crossing answers kCross: crossing

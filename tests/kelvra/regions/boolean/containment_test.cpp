@@ -534,5 +534,53 @@ TEST(RegionInRegion, SamplesTheSmallerAgainstTheLarger) {
   EXPECT_EQ(*RegionInRegion(*a.front(), *inner.front()), Relation::kHolds);
 }
 
+// The quick relation searches for crossings only where the elements come near each other: every
+// pair must answer as the rule reads with the search always run, for loops well apart, a hair
+// apart, touching, crossing, and the loops of letters against each other.
+TEST(RegionRelation, AnswersAsWhenTheCrossingsAreAlwaysSearched) {
+  const std::vector<std::string> loops = {
+      "M 0 0 L 10 0 L 10 10 L 0 10 Z",       "M 3 3 L 3 7 L 7 7 L 7 3 Z",
+      "M 1.5e-6 3 L 1.5e-6 7 L 4 7 L 4 3 Z", "M 3e-6 3 L 3e-6 7 L 4 7 L 4 3 Z",
+      "M 0 3 L 0 7 L 4 7 L 4 3 Z",           "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
+      "M 9 9 L 11 9 L 11 11 L 9 11 Z",       "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z",
+      "M 1 1 L 9 1 L 9 9 L 1 9 Z",
+  };
+  RegionList pool;
+  for (const std::string& loop : loops) pool.splice(ShapeOf(loop));
+  for (const RegionList& letter : LetterShapes("Ba8o", 4.0, -20.0)) {
+    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, letter);
+    FlattenRegionList(copy);
+    pool.splice(std::move(copy));
+  }
+  struct Quick {
+    const char* name;
+    RelationFunction test;
+    double box_tolerance;
+  };
+  const Quick tests[] = {{"plain", RegionRelation, kBoxRelationTolerance},
+                         {"tolerant", TolerantRegionRelation, kRunTogetherBoxTolerance}};
+  for (const Quick& t : tests) {
+    int i = 0;
+    for (const RegionRecord* a : pool) {
+      ++i;
+      int j = 0;
+      for (const RegionRecord* b : pool) {
+        ++j;
+        if (a == b) continue;
+        Result<Relation> expected = RegionInRegion(*a, *b, nullptr, t.box_tolerance);
+        if (BoxRelation(a->box, b->box, t.box_tolerance) != BoxRelationKind::kHolds) {
+          expected = t.test(*a, *b, {});
+        } else if (expected && MayNest(*expected, *a, *b) &&
+                   *ContoursCross(a->contours, b->contours)) {
+          expected = Relation::kCross;
+        }
+        const Result<Relation> quick = t.test(*a, *b, {});
+        ASSERT_TRUE(quick && expected);
+        EXPECT_EQ(*quick, *expected) << t.name << ' ' << i << ' ' << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvra::testing
