@@ -145,12 +145,13 @@ constexpr std::int32_t kHoleDepth = 1;
 /// Whether the union of `hole` with the one outline its box reaches would only nest the hole in
 /// it, unchanged, and the outline unchanged too. Both are single closed contours with element
 /// boxes, and neither has children. No element box of the outline comes within kHoleClearance
-/// of the hole's box or of any of its element boxes: the crossing search meets no pair of
-/// elements, so there is no crossing, and every point of the hole lies that far from the
-/// outline, so the quick and the tolerant containment tests read its midpoints alike, and the
-/// boxes nest under either tolerance. What is left is whether the outline holds the hole, which
-/// the operation asks of RegionInRegion too. A failed test says no: the operation then runs and
-/// meets the failure itself.
+/// of an element box of the hole: the crossing search meets no pair of elements, so there is no
+/// crossing, and every point of the hole lies that far from the outline, so the quick and the
+/// tolerant containment tests read its midpoints alike; boxes that nest under the quick test's
+/// tolerance nest under the wider one too. What is left is whether the outline holds the hole,
+/// which the operation asks of RegionInRegion too, and an outline that holds the hole does not
+/// coincide with it, so the operation's settling of coincident outlines leaves the two alone. A
+/// failed test says no: the operation then runs and meets the failure itself.
 bool HoleClearlyWithin(const RegionRecord& hole, const RegionRecord& outline) {
   if (!(hole.area > 0.0) || !(outline.area < 0.0)) return false;
   if (!hole.children.empty() || !outline.children.empty()) return false;

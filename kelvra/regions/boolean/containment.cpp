@@ -503,13 +503,20 @@ bool ElementsKeepClearOf(const RegionRecord& region, const RegionRecord& other, 
   const PathRecord* path = OnlyPathWithBoxes(region);
   const PathRecord* other_path = OnlyPathWithBoxes(other);
   if (!path || !other_path) return false;
-  Box2D reach = other.box;
-  ExtendBBox(other_path->box, reach);
-  for (const Box2D& box : other_path->element_boxes) ExtendBBox(box, reach);
-  if (reach.IsEmpty()) return false;
+  Box2D reach;
+  for (const Box2D& box : other_path->element_boxes) {
+    if (box.IsEmpty()) return false;
+    ExtendBBox(box, reach);
+  }
   reach = reach.Grown(margin);
+  // Most elements keep clear of the other's whole box; those that come near it are held to each
+  // of its elements' boxes.
   for (const Box2D& box : path->element_boxes) {
-    if (box.IsEmpty() || BoxesOverlap(box, reach)) return false;
+    if (box.IsEmpty()) return false;
+    if (!BoxesOverlap(box, reach)) continue;
+    for (const Box2D& near : other_path->element_boxes) {
+      if (BoxesOverlap(box, near.Grown(margin))) return false;
+    }
   }
   return true;
 }

@@ -106,8 +106,8 @@ BoxRelationKind BoxRelation(const Box2D& a, const Box2D& b,
 Result<bool> ContoursCross(const ContourList& a, const ContourList& b,
                            const Progress& progress = {});
 
-/// Whether every element box of `region`'s contour keeps farther than `margin` from the boxes of
-/// `other`'s contour (its path's box, its element boxes, and the region's box). From twice
+/// Whether every element box of `region`'s contour keeps farther than `margin` from every
+/// element box of `other`'s contour, and so every point of the one from the other. From twice
 /// kPathIntersectionTolerance up, a search of the two contours' crossings meets no pair of
 /// elements, whose boxes it grows by that tolerance, and so finds none. False unless each region
 /// is one valid contour with element boxes.
