@@ -142,22 +142,47 @@ constexpr double kHoleClearance =
 constexpr std::int32_t kOutlineDepth = 0;
 constexpr std::int32_t kHoleDepth = 1;
 
+/// Whether the operation, rebuilding the outline's tree with the new hole, gives the outline's
+/// holes back to it as they are, in their order: each is one contour without children, that
+/// the tolerant test (the operation's nesting) finds inside the outline, so that the two do not
+/// coincide either, and whose box keeps apart from the others' and clear of the new hole's by
+/// kHoleClearance, so that no two of them are tested against each other, crossed or taken for
+/// copies of one shape.
+bool HolesStayAsTheyAre(const RegionRecord& outline, const RegionRecord& hole) {
+  const Box2D reach = hole.box.Grown(kHoleClearance);
+  for (const RegionRecord* own : outline.children) {
+    if (!(own->area > 0.0) || !own->children.empty()) return false;
+    if (own->contours.empty() || own->contours.front() != own->contours.back()) return false;
+    if (BoxesOverlap(own->box, reach)) return false;
+    for (const RegionRecord* other = outline.children.next_of(own); other;
+         other = outline.children.next_of(other)) {
+      if (BoxRelation(own->box, other->box) != BoxRelationKind::kApart) return false;
+    }
+  }
+  for (const RegionRecord* own : outline.children) {
+    const Result<Relation> relation = TolerantRegionInRegion(*own, outline);
+    if (!relation || *relation != Relation::kInside) return false;
+  }
+  return true;
+}
+
 /// Whether the union of `hole` with the one outline its box reaches would only nest the hole in
-/// it, unchanged, and the outline unchanged too. Both are single closed contours with element
-/// boxes, and neither has children. No element box of the outline comes within kHoleClearance
-/// of an element box of the hole: the crossing search meets no pair of elements, so there is no
-/// crossing, and every point of the hole lies that far from the outline, so the quick and the
-/// tolerant containment tests read its midpoints alike; boxes that nest under the quick test's
-/// tolerance nest under the wider one too. What is left is whether the outline holds the hole,
-/// which the operation asks of RegionInRegion too, and an outline that holds the hole does not
-/// coincide with it, so the operation's settling of coincident outlines leaves the two alone. A
-/// failed test says no: the operation then runs and meets the failure itself.
+/// it, unchanged, and the outline and its holes unchanged too. The outline and the new hole are
+/// single closed contours with element boxes, and the hole has no children. No element box of
+/// the outline comes within kHoleClearance of an element box of the hole: the crossing search
+/// meets no pair of elements, so there is no crossing, and every point of the hole lies that far
+/// from the outline, so the quick and the tolerant containment tests read its midpoints alike;
+/// boxes that nest under the quick test's tolerance nest under the wider one too. What is left
+/// is whether the outline holds the hole, which the operation asks of RegionInRegion too, and an
+/// outline that holds the hole does not coincide with it, so the operation's settling of
+/// coincident outlines leaves the two alone. A failed test says no: the operation then runs and
+/// meets the failure itself.
 bool HoleClearlyWithin(const RegionRecord& hole, const RegionRecord& outline) {
-  if (!(hole.area > 0.0) || !(outline.area < 0.0)) return false;
-  if (!hole.children.empty() || !outline.children.empty()) return false;
+  if (!(hole.area > 0.0) || !(outline.area < 0.0) || !hole.children.empty()) return false;
   if (!ElementsKeepClearOf(outline, hole, kHoleClearance)) return false;
   const Result<Relation> relation = RegionInRegion(outline, hole, nullptr);
-  return relation && *relation == Relation::kHolds;
+  if (!relation || *relation != Relation::kHolds) return false;
+  return outline.children.empty() || HolesStayAsTheyAre(outline, hole);
 }
 
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A
@@ -178,10 +203,15 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator,
     RegionList reached = accumulator.TakeMeeting(x->box);
     if (kind == BooleanKind::kUnion && !reached.empty() && reached.front() == reached.back() &&
         HoleClearlyWithin(*x, *reached.front())) {
-      // As the operation leaves them: the hole below the outline, marked with their depths, and
-      // the hole as a fresh copy of it would start.
+      // As the operation leaves them: the hole below the outline after its own holes, all marked
+      // with their depths and without piece lists, and the hole as a fresh copy of it starts.
       RegionRecord& outline = *reached.front();
       outline.walk_mark = kOutlineDepth;
+      outline.piece_list = 0;
+      for (RegionRecord* own : outline.children) {
+        own->walk_mark = kHoleDepth;
+        own->piece_list = 0;
+      }
       x->walk_mark = kHoleDepth;
       x->crossed = false;
       x->group_position = 0;

@@ -1,6 +1,6 @@
 // The weld of an outline and a hole that only its box reaches: the list's walk must leave them
 // exactly as the two-region operation does, whether the hole lies well inside, near the
-// outline, on it, across it or beside it.
+// outline, on it, across it or beside it, and beside, near or across the outline's own holes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kelvra/regions/boolean/two_region_boolean.h"
 #include "kelvra/regions/region_reverse.h"
@@ -75,7 +76,19 @@ struct HoleCase {
   const char* name;
   std::function<std::unique_ptr<RegionRecord>()> outline;
   std::function<std::unique_ptr<RegionRecord>()> hole;  // clockwise
+  std::vector<Box2D> own_holes = {};                    // squares the outline holds already
 };
+
+/// The outline with its own holes below it, keyed after the new hole.
+std::unique_ptr<RegionRecord> WithOwnHoles(const HoleCase& c) {
+  std::unique_ptr<RegionRecord> outline = c.outline();
+  outline->key = 1;
+  int key = 3;
+  for (const Box2D& box : c.own_holes) {
+    outline->children.push_back(SquareRegion(box.min.x, box.min.y, box.Width(), true))->key = key++;
+  }
+  return outline;
+}
 
 TEST(WeldHole, TheWalkLeavesAnOutlineAndItsHoleAsTheOperationDoes) {
   const auto square = [] { return SquareRegion(0, 0, 10); };
@@ -102,11 +115,27 @@ TEST(WeldHole, TheWalkLeavesAnOutlineAndItsHoleAsTheOperationDoes) {
          EXPECT_EQ(ReverseRegionTree(*hole), Code::kDone);
          return hole;
        }},
+      {"beside the outline's hole",
+       square,
+       [] { return SquareRegion(5, 5, 3, true); },
+       {{{1, 1}, {3, 3}}}},
+      {"between the outline's holes",
+       square,
+       [] { return SquareRegion(4, 4, 2, true); },
+       {{{1, 1}, {3, 3}}, {{7, 7}, {9, 9}}}},
+      {"on the box of the outline's hole",
+       square,
+       [] { return SquareRegion(3, 3, 3, true); },
+       {{{1, 1}, {3, 3}}}},
+      {"across the outline's hole",
+       square,
+       [] { return SquareRegion(2, 2, 3, true); },
+       {{{1, 1}, {3, 3}}}},
   };
   for (const HoleCase& c : cases) {
     SCOPED_TRACE(c.name);
     RegionList welded;
-    welded.push_back(c.outline())->key = 1;
+    welded.push_back(WithOwnHoles(c));
     welded.push_back(c.hole())->key = 2;
     ASSERT_GT(welded.back()->area, 0.0);
     ASSERT_EQ(UnionRegionList(welded), Code::kDone);
@@ -114,7 +143,7 @@ TEST(WeldHole, TheWalkLeavesAnOutlineAndItsHoleAsTheOperationDoes) {
     // The walk hands the hole to the operation with the outline, and keeps what it gives back,
     // then what it passed by, then the hole unless it was combined.
     RegionList expected;
-    expected.push_back(c.outline())->key = 1;
+    expected.push_back(WithOwnHoles(c));
     std::unique_ptr<RegionRecord> hole = c.hole();
     hole->key = 2;
     RegionList passed_by;
