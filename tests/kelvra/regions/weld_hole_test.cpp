@@ -92,45 +92,32 @@ std::unique_ptr<RegionRecord> WithOwnHoles(const HoleCase& c) {
 
 TEST(WeldHole, TheWalkLeavesAnOutlineAndItsHoleAsTheOperationDoes) {
   const auto square = [] { return SquareRegion(0, 0, 10); };
+  const auto hole_at = [](double x, double y, double side) {
+    return [=] { return SquareRegion(x, y, side, true); };
+  };
+  const auto circle = [](int arcs) { return [=] { return CircleRegion({0, 0}, 5, arcs); }; };
   const HoleCase cases[] = {
-      {"well inside", square, [] { return SquareRegion(3, 3, 4, true); }},
-      {"a hair from the outline", square, [] { return SquareRegion(1e-5, 3, 4, true); }},
-      {"within the clearance", square, [] { return SquareRegion(3, 3, 7 - 1e-4, true); }},
-      {"on the outline", square, [] { return SquareRegion(0, 3, 4, true); }},
-      {"across the outline", square, [] { return SquareRegion(-1, 3, 4, true); }},
-      {"beside the outline in its box", CornerRegion, [] { return SquareRegion(5, 5, 3, true); }},
-      {"inside a circle of arcs",
-       [] {
-         return CircleRegion({0, 0}, 5, 8);
-       },
-       [] { return SquareRegion(-1, -1, 2, true); }},
-      {"under a circle's wide arcs",
-       [] {
-         return CircleRegion({0, 0}, 5, 2);
-       },
-       [] { return SquareRegion(-1, -1, 2, true); }},
+      {"well inside", square, hole_at(3, 3, 4)},
+      {"a hair from the outline", square, hole_at(1e-5, 3, 4)},
+      {"within the clearance", square, hole_at(3, 3, 7 - 1e-4)},
+      {"on the outline", square, hole_at(0, 3, 4)},
+      {"across the outline", square, hole_at(-1, 3, 4)},
+      {"beside the outline in its box", CornerRegion, hole_at(5, 5, 3)},
+      {"inside a circle of arcs", circle(8), hole_at(-1, -1, 2)},
+      {"under a circle's wide arcs", circle(2), hole_at(-1, -1, 2)},
       {"a circle in a square", square,
        [] {
          std::unique_ptr<RegionRecord> hole = CircleRegion({5, 5}, 2, 4);
          EXPECT_EQ(ReverseRegionTree(*hole), Code::kDone);
          return hole;
        }},
-      {"beside the outline's hole",
-       square,
-       [] { return SquareRegion(5, 5, 3, true); },
-       {{{1, 1}, {3, 3}}}},
+      {"beside the outline's hole", square, hole_at(5, 5, 3), {{{1, 1}, {3, 3}}}},
       {"between the outline's holes",
        square,
-       [] { return SquareRegion(4, 4, 2, true); },
+       hole_at(4, 4, 2),
        {{{1, 1}, {3, 3}}, {{7, 7}, {9, 9}}}},
-      {"on the box of the outline's hole",
-       square,
-       [] { return SquareRegion(3, 3, 3, true); },
-       {{{1, 1}, {3, 3}}}},
-      {"across the outline's hole",
-       square,
-       [] { return SquareRegion(2, 2, 3, true); },
-       {{{1, 1}, {3, 3}}}},
+      {"on the box of the outline's hole", square, hole_at(3, 3, 3), {{{1, 1}, {3, 3}}}},
+      {"across the outline's hole", square, hole_at(2, 2, 3), {{{1, 1}, {3, 3}}}},
   };
   for (const HoleCase& c : cases) {
     SCOPED_TRACE(c.name);
