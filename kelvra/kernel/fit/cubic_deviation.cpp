@@ -170,16 +170,22 @@ class SquaredDistanceHull {
   /// How far from the circle the curve can lie on the piece: the distance from the centre is
   /// the root of the squared radius and the polynomial, which the piece's coefficients enclose.
   double Reach(const Hull& piece) const {
-    double least = piece[0];
-    double most = piece[0];
     double total = 0.0;
-    for (const double value : piece) {
-      least = std::min(least, value);
-      most = std::max(most, value);
-      total += value;
-    }
+    for (const double value : piece) total += value;
     // A NaN may slip past the comparisons, never past the sum.
     if (std::isnan(total)) return total;
+    // The least and the largest coefficient, two at a time: neither rounds, so the order of the
+    // comparisons leaves them as they are.
+    using deviation_detail::Lanes;
+    Lanes low{piece[0], piece[1]};
+    Lanes high = low;
+    for (const Lanes pair : {Lanes{piece[2], piece[3]}, Lanes{piece[4], piece[5]},
+                             Lanes{piece[6], piece[6]}}) {
+      low = pair < low ? pair : low;
+      high = pair > high ? pair : high;
+    }
+    const double least = std::min(low[0], low[1]);
+    const double most = std::max(high[0], high[1]);
     const double outside = most + slack_;
     const double inside = least - slack_;
     const double square = radius_ * radius_;
