@@ -144,9 +144,17 @@ void Halve(const Hull& w, Hull& left, Hull& right) {
 class SquaredDistanceHull {
  public:
   SquaredDistanceHull(const Cubic& curve, Point2D centre, double radius) : radius_(radius) {
-    const std::array<Point2D, 4> q{curve.p0 - centre, curve.p1 - centre, curve.p2 - centre,
-                                   curve.p3 - centre};
-    const auto dot = [&](std::size_t i, std::size_t j) { return host::Dot2D(q[i], q[j]); };
+    // Both coordinates side by side: each lane rounds as the same expression on one
+    // coordinate, so every dot product is Dot2D's bit for bit.
+    using deviation_detail::Lanes;
+    const auto lanes = [](Point2D p) { return Lanes{p.x, p.y}; };
+    const Lanes from = lanes(centre);
+    const std::array<Lanes, 4> q{lanes(curve.p0) - from, lanes(curve.p1) - from,
+                                 lanes(curve.p2) - from, lanes(curve.p3) - from};
+    const auto dot = [&](std::size_t i, std::size_t j) {
+      const Lanes product = q[i] * q[j];
+      return product[0] + product[1];
+    };
     const double square = radius * radius;
     // The product of the cubic's Bernstein form with itself, its coefficients of equal degree
     // gathered with their binomial weights.
@@ -158,7 +166,7 @@ class SquaredDistanceHull {
               dot(2, 3) - square,
               dot(3, 3) - square};
     double reach = 0.0;
-    for (const Point2D& p : q) reach = std::max(reach, host::VectorLengthSquared(p));
+    for (std::size_t i = 0; i < q.size(); ++i) reach = std::max(reach, dot(i, i));
     // Each coefficient is a few sums of products no larger than these squares, and every
     // halving rounds once more; the full measure's own rounding comes on top.
     slack_ = kCoefficientRounding * (reach + square);
