@@ -187,8 +187,8 @@ class SquaredDistanceHull {
     using deviation_detail::Lanes;
     Lanes low{piece[0], piece[1]};
     Lanes high = low;
-    for (const Lanes pair : {Lanes{piece[2], piece[3]}, Lanes{piece[4], piece[5]},
-                             Lanes{piece[6], piece[6]}}) {
+    for (const Lanes pair :
+         {Lanes{piece[2], piece[3]}, Lanes{piece[4], piece[5]}, Lanes{piece[6], piece[6]}}) {
       low = pair < low ? pair : low;
       high = pair > high ? pair : high;
     }
