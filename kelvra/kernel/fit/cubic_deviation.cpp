@@ -112,31 +112,18 @@ double RefineCircleDeviation(const Cubic& curve, Point2D centre, double radius,
 /// The Bernstein coefficients of a polynomial of degree six on a piece of 0..1.
 using Hull = std::array<double, 7>;
 
-/// The two halves of a piece, by de Casteljau's construction.
+/// The two halves of a piece, by de Casteljau's construction: each row averages neighbours of
+/// the row before, and the halves take the rows' first and last.
 void Halve(const Hull& w, Hull& left, Hull& right) {
-  const double a0 = 0.5 * (w[0] + w[1]);
-  const double a1 = 0.5 * (w[1] + w[2]);
-  const double a2 = 0.5 * (w[2] + w[3]);
-  const double a3 = 0.5 * (w[3] + w[4]);
-  const double a4 = 0.5 * (w[4] + w[5]);
-  const double a5 = 0.5 * (w[5] + w[6]);
-  const double b0 = 0.5 * (a0 + a1);
-  const double b1 = 0.5 * (a1 + a2);
-  const double b2 = 0.5 * (a2 + a3);
-  const double b3 = 0.5 * (a3 + a4);
-  const double b4 = 0.5 * (a4 + a5);
-  const double c0 = 0.5 * (b0 + b1);
-  const double c1 = 0.5 * (b1 + b2);
-  const double c2 = 0.5 * (b2 + b3);
-  const double c3 = 0.5 * (b3 + b4);
-  const double d0 = 0.5 * (c0 + c1);
-  const double d1 = 0.5 * (c1 + c2);
-  const double d2 = 0.5 * (c2 + c3);
-  const double e0 = 0.5 * (d0 + d1);
-  const double e1 = 0.5 * (d1 + d2);
-  const double f0 = 0.5 * (e0 + e1);
-  left = {w[0], a0, b0, c0, d0, e0, f0};
-  right = {f0, e1, d2, c3, b4, a5, w[6]};
+  Hull row = w;
+  constexpr std::size_t kLast = row.size() - 1;
+  left[0] = row[0];
+  right[kLast] = row[kLast];
+  for (std::size_t level = 1; level <= kLast; ++level) {
+    for (std::size_t i = 0; i + level <= kLast; ++i) row[i] = 0.5 * (row[i] + row[i + 1]);
+    left[level] = row[0];
+    right[kLast - level] = row[kLast - level];
+  }
 }
 
 /// The squared distance of a cubic from a circle's centre, less the squared radius, as a
