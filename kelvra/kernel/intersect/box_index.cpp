@@ -36,12 +36,15 @@ BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
                               [&](std::int32_t i) { return boxes_[i].IsEmpty(); }),
                order_.end());
   if (!order_.empty()) {
+    spans_.reserve(boxes_.size());
+    for (const Box2D& box : boxes_) spans_.push_back(Span(box));
     nodes_.reserve(2 * order_.size() / kLeafSize + 2);
     Build(0, static_cast<std::int32_t>(order_.size()));
   }
   ordered_boxes_.reserve(order_.size());
   for (std::int32_t index : order_) ordered_boxes_.push_back(boxes_[index]);
   boxes_ = {};
+  spans_ = {};
 }
 
 /// Splits the range at the median of the box centres along the wider spread of centres. An
@@ -56,18 +59,16 @@ std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
     return node;
   }
   Box2D spans;
-  for (std::int32_t i = begin; i < end; ++i) ExtendBBox(Span(boxes_[order_[i]]), spans);
+  for (std::int32_t i = begin; i < end; ++i) ExtendBBox(spans_[order_[i]], spans);
   const std::int32_t middle = begin + (end - begin) / 2;
   const auto first = order_.begin() + begin;
   const auto last = order_.begin() + end;
   if (spans.Width() >= spans.Height()) {
-    std::nth_element(first, order_.begin() + middle, last, [&](std::int32_t a, std::int32_t b) {
-      return Span(boxes_[a]).x < Span(boxes_[b]).x;
-    });
+    std::nth_element(first, order_.begin() + middle, last,
+                     [&](std::int32_t a, std::int32_t b) { return spans_[a].x < spans_[b].x; });
   } else {
-    std::nth_element(first, order_.begin() + middle, last, [&](std::int32_t a, std::int32_t b) {
-      return Span(boxes_[a]).y < Span(boxes_[b]).y;
-    });
+    std::nth_element(first, order_.begin() + middle, last,
+                     [&](std::int32_t a, std::int32_t b) { return spans_[a].y < spans_[b].y; });
   }
   // The left child follows its parent; the right child's place is stored once it is built.
   const std::int32_t left = Build(begin, middle);

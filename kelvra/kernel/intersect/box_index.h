@@ -55,7 +55,8 @@ class BoxIndex {
   };
   std::int32_t Build(std::int32_t begin, std::int32_t end);
 
-  std::vector<Box2D> boxes_;  // by index, while the tree is built
+  std::vector<Box2D> boxes_;          // by index, while the tree is built
+  std::vector<host::Point2D> spans_;  // twice each box's centre, by index, while it is built
   std::vector<std::int32_t> order_;
   std::vector<Box2D> ordered_boxes_;  // the box of each entry of order_, so leaves read in a row
   std::vector<Node> nodes_;
