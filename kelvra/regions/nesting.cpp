@@ -224,9 +224,16 @@ Code NestRegionsBySize(RelationTest test, RegionList& list) {
   // Taking the strictly greatest diagonal each time, the first of equal ones, is a stable sort
   // by decreasing diagonal.
   std::vector<std::unique_ptr<RegionRecord>> by_size = TakeRegions(list);
-  std::stable_sort(by_size.begin(), by_size.end(), [](const auto& a, const auto& b) {
-    return BoxDiagonalSquared(*a) > BoxDiagonalSquared(*b);
-  });
+  // Each diagonal is worked out once, not at every comparison.
+  std::vector<std::pair<double, std::unique_ptr<RegionRecord>>> keyed;
+  keyed.reserve(by_size.size());
+  for (std::unique_ptr<RegionRecord>& region : by_size) {
+    const double diagonal = BoxDiagonalSquared(*region);
+    keyed.emplace_back(diagonal, std::move(region));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) by_size[i] = std::move(keyed[i].second);
   RegionList result;
   if (const std::optional<BoxIndex> index = IndexRegionBoxes(by_size)) {
     if (const Code code = NestBySizeIndexed(test, by_size, *index, result); Failed(code)) {
