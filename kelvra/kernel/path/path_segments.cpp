@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <utility>
 
 #include "kelvra/kernel/path/element_walk.h"
 
@@ -118,15 +120,17 @@ Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segmen
   return Code::kDone;
 }
 
+std::size_t SlotsAfterStart(const Segment& segment) {
+  return (segment.is_line() ? kLineSlots : segment.is_cubic() ? kCubicSlots : kArcSlots) - 1;
+}
+
 namespace {
 
 /// The slots of the segments written as one path in the short form: the first start, then
 /// each segment's slots after its start.
 std::size_t ShortFormSlots(std::span<const Segment> segments) {
   std::size_t slots = 1;
-  for (const Segment& segment : segments) {
-    slots += (segment.is_line() ? kLineSlots : segment.is_cubic() ? kCubicSlots : kArcSlots) - 1;
-  }
+  for (const Segment& segment : segments) slots += SlotsAfterStart(segment);
   return slots;
 }
 
@@ -138,6 +142,29 @@ void AppendShortSlots(PathRecord& path, const Segment& segment) {
 }
 
 }  // namespace
+
+ShortFormWriter::ShortFormWriter(std::size_t slots) {
+  path_.points.resize(slots);
+  path_.codes.resize(slots);
+}
+
+void ShortFormWriter::Put(Point2D point, ElementCode code) {
+  assert(next_slot_ < path_.points.size());
+  path_.points[next_slot_] = point;
+  path_.codes[next_slot_] = code;
+  ++next_slot_;
+}
+
+void ShortFormWriter::Append(const Segment& segment) {
+  if (next_slot_ == 0) Put(segment.start(), ElementCode::kStart);
+  ForEachSlotAfterStart(segment, [&](Point2D point, ElementCode code) { Put(point, code); });
+  ++path_.element_count;
+}
+
+PathRecord ShortFormWriter::Finish() && {
+  assert(next_slot_ == path_.points.size());
+  return std::move(path_);
+}
 
 void AppendSegment(PathRecord& path, const Segment& segment) {
   AppendShortSlots(path, segment);
@@ -156,21 +183,30 @@ void AppendLongSegment(PathRecord& path, const Segment& segment) {
 
 Result<PathRecord> WritePath(std::span<const Segment> segments) {
   if (segments.empty()) return Code::kBadArgument;
-  PathRecord path;
-  path.points.reserve(ShortFormSlots(segments));
-  path.codes.reserve(path.points.capacity());
-  path.element_boxes.reserve(segments.size());
-  for (const Segment& segment : segments) AppendSegment(path, segment);
+  ShortFormWriter writer(ShortFormSlots(segments));
+  std::vector<Box2D> boxes;
+  boxes.reserve(segments.size());
+  Box2D box;
+  for (const Segment& segment : segments) {
+    writer.Append(segment);
+    boxes.push_back(segment.Bounds());
+    if (boxes.size() == 1) {
+      box = boxes.back();
+    } else {
+      ExtendBBox(boxes.back(), box);
+    }
+  }
+  PathRecord path = std::move(writer).Finish();
+  path.element_boxes = std::move(boxes);
+  path.box = box;
   return path;
 }
 
 Result<PathRecord> WritePathWithBoxes(std::span<const Segment> segments, std::vector<Box2D> boxes) {
   if (segments.empty()) return Code::kBadArgument;
-  PathRecord path;
-  path.points.reserve(ShortFormSlots(segments));
-  path.codes.reserve(path.points.capacity());
-  for (const Segment& segment : segments) AppendShortSlots(path, segment);
-  path.element_count = static_cast<std::int32_t>(segments.size());
+  ShortFormWriter writer(ShortFormSlots(segments));
+  for (const Segment& segment : segments) writer.Append(segment);
+  PathRecord path = std::move(writer).Finish();
   path.element_boxes = std::move(boxes);
   return path;
 }

@@ -87,6 +87,27 @@ Result<PathRecord> WritePath(std::span<const Segment> segments);
 /// measured again; the path's box is left for the caller to set.
 Result<PathRecord> WritePathWithBoxes(std::span<const Segment> segments, std::vector<Box2D> boxes);
 
+/// The slots a segment takes in the short form after its start slot.
+std::size_t SlotsAfterStart(const Segment& segment);
+
+/// Writes segments one behind the other into a new short-form path, in place: the slots are
+/// counted first (one start, then SlotsAfterStart of each segment), and a segment's start is
+/// taken as the end of the one before. Boxes are the caller's to set.
+class ShortFormWriter {
+ public:
+  explicit ShortFormWriter(std::size_t slots);
+  /// Writes the segment's slots; the slots appended stay within the count given.
+  void Append(const Segment& segment);
+  /// The path written, its element count set.
+  PathRecord Finish() &&;
+
+ private:
+  void Put(Point2D point, ElementCode code);
+
+  PathRecord path_;
+  std::size_t next_slot_ = 0;
+};
+
 /// A segment's slots from its start slot on, with the short form's codes: the start (code 0),
 /// then a line's end, a cubic's controls and end, or an arc's middle, centre, angles and end.
 class SegmentSlots {
