@@ -1,7 +1,6 @@
 #include "kelvra/kernel/fit/element_nodes.h"
 
 #include "kelvra/kernel/path/element_walk.h"
-#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
@@ -56,25 +55,35 @@ Result<ElementNodeList> BuildElementNodes(std::span<const Segment> segments,
 
 Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord& path) {
   if (list.empty()) return Code::kEmpty;
-  std::vector<Segment> segments;
+  // The slots are counted first, so that the nodes are written straight into the path.
+  std::size_t slots = 1;
+  std::size_t count = 0;
+  list.ForEach([&](const ElementNode& element) {
+    slots += SlotsAfterStart(element.segment);
+    ++count;
+  });
+  ShortFormWriter writer(slots);
   std::vector<Box2D> boxes;
-  const std::size_t count = list.size();
-  segments.reserve(count);
   if (keep_boxes) boxes.reserve(count);
-  const ListNode* head = list.front();
-  const ListNode* node = head;
-  do {
-    const auto& element = static_cast<const ElementNode&>(*node);
-    segments.push_back(element.segment);
-    if (keep_boxes) boxes.push_back(element.box_stale ? element.segment.Bounds() : element.box);
-    node = node->next;
-  } while (node != head);
-  // The nodes' boxes are kept as they were found or merged, not measured again.
-  Result<PathRecord> written = WritePathWithBoxes(segments, std::move(boxes));
-  if (!written) return written.code();
-  written->box = path.box;
-  path = std::move(*written);
-  return keep_boxes ? RecomputePathBBox(path) : Code::kDone;
+  // The path box grows over the element boxes in path order from the first one, as
+  // RecomputePathBBox measures it.
+  Box2D box = path.box;
+  list.ForEach([&](const ElementNode& element) {
+    writer.Append(element.segment);
+    if (!keep_boxes) return;
+    // The nodes' boxes are kept as they were found or merged, not measured again.
+    boxes.push_back(element.box_stale ? element.segment.Bounds() : element.box);
+    if (boxes.size() == 1) {
+      box = boxes.back();
+    } else {
+      ExtendBBox(boxes.back(), box);
+    }
+  });
+  PathRecord written = std::move(writer).Finish();
+  written.element_boxes = std::move(boxes);
+  written.box = box;
+  path = std::move(written);
+  return Code::kDone;
 }
 
 }  // namespace kelvra

@@ -75,6 +75,16 @@ class ElementNodeList {
   std::size_t size() const { return static_cast<std::size_t>(ListNumber(head_)); }
   /// The nodes in list order.
   std::vector<const ElementNode*> nodes() const;
+  /// Hands each node to `visit(node)` in list order.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    if (!head_) return;
+    const ListNode* node = head_;
+    do {
+      visit(static_cast<const ElementNode&>(*node));
+      node = node->next;
+    } while (node != head_);
+  }
 
  private:
   /// Builds a node of the arguments in the block and links it behind the last one.
