@@ -11,6 +11,7 @@
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/three_point_arc.h"
@@ -515,6 +516,10 @@ TEST(MergePass, PairsLeftUntriedWouldNotHaveMerged) {
       EXPECT_EQ(written.element_boxes[static_cast<std::size_t>(i)].min, box.min) << round;
       EXPECT_EQ(written.element_boxes[static_cast<std::size_t>(i)].max, box.max) << round;
     }
+    // The path box is the one its element boxes measure.
+    PathRecord remeasured = written;
+    ASSERT_EQ(RecomputePathBBox(remeasured), Code::kDone);
+    EXPECT_EQ(written.box, remeasured.box) << round;
   }
 }
 
