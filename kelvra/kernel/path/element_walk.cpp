@@ -1,8 +1,7 @@
 #include "kelvra/kernel/path/element_walk.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
+#include <limits>
 
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -93,16 +92,15 @@ Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t s
 
 namespace {
 
-/// What the codes of an element's first two slots say, once for every pair: whether they can
-/// start an element, its type, its slots, the step to the next element's start, which must
-/// land on the element's end (short form) or just after it (long form), and the slots that
-/// both need.
+/// What the codes of an element's first two slots say, once for every pair: the element's
+/// type, the slots it reads from its first one, and the step to the next element's start,
+/// which must land on the element's end (short form) or just after it (long form), so that the
+/// element's slots are all that the step needs. A pair that starts no element reads more slots
+/// than any path holds, so that the one check of the slots left refuses it.
 struct ElementStart {
-  bool valid = false;
+  std::int32_t span = std::numeric_limits<std::int32_t>::max();
+  std::int16_t step = 0;
   ElementType type = ElementType::kLine;
-  std::int32_t span = 0;
-  std::int32_t step = 0;
-  std::int32_t reach = 0;
 };
 
 /// The pair table's side: codes are looked up as 4-bit values, the unknown ones invalid.
@@ -124,102 +122,56 @@ ElementStartTable BuildElementStarts() {
       const std::int32_t last = span - 1;
       if (step <= 0 || (step != last && step != last + 1)) continue;
       starts[static_cast<std::size_t>(first) * kCodeRange + static_cast<std::size_t>(second)] = {
-          true, *type, span, step, std::max<std::int32_t>(span, step)};
+          span, step, *type};
     }
   }
   return starts;
 }
 
-/// ListElements without the memo.
-Result<std::vector<ElementRef>> WalkElements(const PathRecord& path) {
-  // The checks of ElementAt and NextElementStart, made in one pass over the codes with what
-  // each pair of leading codes allows looked up once: this walk runs for nearly every path that
-  // the engines read.
+/// Lists the elements of a path of n slots, each code and point of which can be read, into
+/// `out`, which has room for n - 1 of them: every element takes at least one slot. The number
+/// listed, or none when the codes form no element somewhere. The checks of ElementAt and
+/// NextElementStart, made in one pass over the codes with what each pair of leading codes
+/// allows looked up once: this walk runs for nearly every path that the engines read.
+std::optional<std::size_t> WalkElements(const ElementCode* codes, const Point2D* points,
+                                        std::int32_t n, ElementRef* out) {
   static const ElementStartTable kStarts = BuildElementStarts();
-  const std::int32_t n = path.slot_count();
-  if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
-  const ElementCode* codes = path.codes.data();
-  const Point2D* points = path.points.data();
-  std::vector<ElementRef> elements;
-  if (path.element_count > 0) elements.reserve(static_cast<std::size_t>(path.element_count));
-  std::int32_t slot = 0;
-  while (slot < n - 1) {
-    const auto first = static_cast<std::uint16_t>(codes[slot]);
-    const auto second = static_cast<std::uint16_t>(codes[slot + 1]);
-    if ((first | second) >= kCodeRange) return Code::kBadElement;
+  ElementRef* const first_out = out;
+  for (std::int32_t slot = 0; slot < n - 1;) {
+    const ElementCode* at = codes + slot;
+    const auto first = static_cast<std::uint16_t>(at[0]);
+    const auto second = static_cast<std::uint16_t>(at[1]);
+    if ((first | second) >= kCodeRange) return std::nullopt;
     const ElementStart& start = kStarts[first * kCodeRange + second];
-    if (!start.valid || slot + start.reach > n || !TrailingCodesMatch(codes + slot, start.type)) {
-      return Code::kBadElement;
-    }
-    elements.push_back(
+    if (start.span > n - slot || !TrailingCodesMatch(at, start.type)) return std::nullopt;
+    *out++ =
         ElementRef{slot, start.type,
-                   std::span<const Point2D>(points + slot, static_cast<std::size_t>(start.span))});
+                   std::span<const Point2D>(points + slot, static_cast<std::size_t>(start.span))};
     slot += start.step;
   }
-  return elements;
+  return static_cast<std::size_t>(out - first_out);
 }
 
-/// The element lists of the paths listed last. A list depends on nothing but the path's codes
-/// and where its points lie, so it is kept with a copy of the codes and the address and count
-/// of the points, and handed out again only while all of them are as they were: a path that
-/// has changed in any way that matters to its list is listed anew, whatever changed it. The
-/// engines list the same paths many times over in one operation.
-class ElementListMemo {
- public:
-  /// Paths of more slots than this are listed every time, so that the memo stays small.
-  static constexpr std::size_t kMostSlots = 1024;
-
-  const std::vector<ElementRef>* Find(const PathRecord& path) const {
-    const Entry& entry = entries_[Place(path)];
-    if (entry.points != path.points.data() || entry.codes.size() != path.codes.size() ||
-        path.points.size() != path.codes.size() || entry.codes.empty()) {
-      return nullptr;
-    }
-    if (std::memcmp(entry.codes.data(), path.codes.data(),
-                    path.codes.size() * sizeof(ElementCode)) != 0) {
-      return nullptr;
-    }
-    return &entry.elements;
-  }
-
-  void Keep(const PathRecord& path, const std::vector<ElementRef>& elements) {
-    if (path.codes.size() > kMostSlots) return;
-    Entry& entry = entries_[Place(path)];
-    entry.points = path.points.data();
-    entry.codes.assign(path.codes.begin(), path.codes.end());
-    entry.elements.assign(elements.begin(), elements.end());
-  }
-
- private:
-  static constexpr std::size_t kEntries = 64;
-  struct Entry {
-    const Point2D* points = nullptr;
-    std::vector<ElementCode> codes;
-    std::vector<ElementRef> elements;
-  };
-
-  static std::size_t Place(const PathRecord& path) {
-    const auto address = reinterpret_cast<std::uintptr_t>(path.points.data());
-    return (address / sizeof(Point2D) ^ address / (sizeof(Point2D) * kEntries)) % kEntries;
-  }
-
-  std::array<Entry, kEntries> entries_;
-};
-
-/// This thread's memo, found once for each list asked for.
-[[gnu::noinline]] ElementListMemo& KeptLists() {
-  thread_local ElementListMemo memo;
-  return memo;
-}
+/// Paths of up to this many slots are listed into this thread's room, which stays as large as
+/// the largest of them; a longer path is listed into room of its own.
+constexpr std::size_t kMostSharedRoom = 4096;
 
 }  // namespace
 
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
-  ElementListMemo& memo = KeptLists();
-  if (const std::vector<ElementRef>* kept = memo.Find(path)) return *kept;
-  Result<std::vector<ElementRef>> elements = WalkElements(path);
-  if (elements.ok()) memo.Keep(path, *elements);
-  return elements;
+  const std::int32_t n = path.slot_count();
+  if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
+  // The walk writes into room for as many elements as the path could hold, and the list is
+  // made from what it wrote at its true length.
+  const auto most = static_cast<std::size_t>(n - 1);
+  thread_local std::vector<ElementRef> shared_room;
+  std::vector<ElementRef> own_room;
+  std::vector<ElementRef>& room = most <= kMostSharedRoom ? shared_room : own_room;
+  if (room.size() < most) room.resize(most);
+  const std::optional<std::size_t> count =
+      WalkElements(path.codes.data(), path.points.data(), n, room.data());
+  if (!count) return Code::kBadElement;
+  return std::vector<ElementRef>(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(*count));
 }
 
 Result<std::int32_t> LastElementStart(const PathRecord& path) {

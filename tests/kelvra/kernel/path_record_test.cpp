@@ -1,6 +1,10 @@
 // The path record: walking both forms, boxes, lengths, builders and damaged records.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "kelvra/kernel/path/path_operations.h"
@@ -89,6 +93,100 @@ TEST(PathWalk, PositionsCoincideAcrossNodesAndTheClosingPoint) {
 TEST(PathWalk, EndsMeetWithinTheSquaredTolerance) {
   EXPECT_TRUE(PathEndsMeet(TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1e-6}})));
   EXPECT_FALSE(PathEndsMeet(TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1e-4}})));
+}
+
+/// The elements found one at a time by ElementAt and NextElementStart, whose step must land on
+/// the element's end (short form) or just after it (long form).
+Result<std::vector<ElementRef>> ListedOneByOne(const PathRecord& path) {
+  if (path.slot_count() < 2 || path.codes.size() != path.points.size()) {
+    return Code::kBadArgument;
+  }
+  std::vector<ElementRef> elements;
+  for (std::int32_t slot = 0; slot < path.slot_count() - 1;) {
+    const Result<ElementRef> element = ElementAt(path, slot);
+    if (!element) return Code::kBadElement;
+    const Result<std::int32_t> next = NextElementStart(path, slot);
+    if (!next || (*next != element->last_slot() && *next != element->last_slot() + 1)) {
+      return Code::kBadElement;
+    }
+    elements.push_back(*element);
+    slot = *next;
+  }
+  return elements;
+}
+
+/// Whether ListElements says of the path what the one-at-a-time walk says: the same failure,
+/// or the same elements over the same points.
+::testing::AssertionResult ListedAsOneByOne(const PathRecord& path) {
+  const Result<std::vector<ElementRef>> listed = ListElements(path);
+  const Result<std::vector<ElementRef>> expected = ListedOneByOne(path);
+  std::string codes;
+  for (const int code : CodesOf(path)) codes += std::to_string(code) + " ";
+  if (listed.ok() != expected.ok() || listed.code() != expected.code()) {
+    return ::testing::AssertionFailure() << "codes " << codes << "give " << int(listed.code())
+                                         << ", not " << int(expected.code());
+  }
+  if (!listed.ok()) return ::testing::AssertionSuccess();
+  if (listed->size() != expected->size()) {
+    return ::testing::AssertionFailure() << "codes " << codes << "give " << listed->size()
+                                         << " elements, not " << expected->size();
+  }
+  for (std::size_t i = 0; i < listed->size(); ++i) {
+    const ElementRef& a = (*listed)[i];
+    const ElementRef& b = (*expected)[i];
+    if (a.slot != b.slot || a.type != b.type || a.points.data() != b.points.data() ||
+        a.points.size() != b.points.size()) {
+      return ::testing::AssertionFailure() << "codes " << codes << "differ at element " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+/// Every run of up to five codes, known, unknown and negative, and long runs of elements of
+/// both forms with one code spoilt, past the length up to which lists share their room.
+TEST(PathWalk, ListingAgreesWithTheWalkOneElementAtATime) {
+  constexpr std::array<int, 14> kCodes = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16};
+  constexpr std::size_t kLongestRun = 5;
+  for (std::size_t length = 0; length <= kLongestRun; ++length) {
+    PathRecord path;
+    path.points.resize(length);
+    path.codes.resize(length);
+    std::vector<std::size_t> digits(length, 0);
+    for (bool more = true; more;) {
+      for (std::size_t i = 0; i < length; ++i) {
+        path.codes[i] = static_cast<ElementCode>(kCodes[digits[i]]);
+      }
+      ASSERT_TRUE(ListedAsOneByOne(path));
+      more = false;
+      for (std::size_t i = 0; i < length && !more; ++i) {
+        more = ++digits[i] < kCodes.size();
+        if (!more) digits[i] = 0;
+      }
+    }
+  }
+
+  const std::vector<std::vector<int>> kShortTails = {{1}, {3, 3, 2}, {4, 5, 6, 7}};
+  const std::vector<std::vector<int>> kLongElements = {{8, 1}, {9, 3, 3, 2}, {10, 4, 5, 6, 7}};
+  std::mt19937 random(11);
+  constexpr int kPaths = 40;
+  constexpr int kMostElements = 3000;
+  for (int p = 0; p < kPaths; ++p) {
+    const bool long_form = p % 2 == 1;
+    const auto elements = static_cast<int>(random() % kMostElements) + 1;
+    std::vector<int> codes = long_form ? std::vector<int>{} : std::vector<int>{0};
+    for (int e = 0; e < elements; ++e) {
+      const std::vector<int>& more = (long_form ? kLongElements : kShortTails)[random() % 3];
+      codes.insert(codes.end(), more.begin(), more.end());
+    }
+    PathRecord path;
+    path.points.resize(codes.size());
+    for (const int code : codes) path.codes.push_back(static_cast<ElementCode>(code));
+    ASSERT_TRUE(ListedAsOneByOne(path));
+    EXPECT_EQ(ListElements(path)->size(), static_cast<std::size_t>(elements));
+    path.codes[random() % codes.size()] =
+        static_cast<ElementCode>(kCodes[random() % kCodes.size()]);
+    ASSERT_TRUE(ListedAsOneByOne(path));
+  }
 }
 
 /// Records whose codes do not form elements, and what each walker says of them.
@@ -197,7 +295,7 @@ TEST(PathMeasure, LengthBetweenPositionsGoesForwardRoundTheClosingPoint) {
   const std::vector<Segment> square_segments = *ReadSegments(square);
   struct Case {
     PathPosition a, b;
-    double length;
+    double length = 0.0;
   };
   const Case cases[] = {
       {{1, 0.5}, {2, 0.5}, 2.0},   {{2, 0.5}, {1, 0.5}, 6.0},
