@@ -53,10 +53,9 @@ void AddArc(Point2D p, const Arc& arc, AreaSums& sums) {
 Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
   if (path.slot_count() < 2) return Code::kDone;
   // The elements as they stand: a line and a cubic are their points, and only an arc is made
-  // into its segment.
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return Failed(elements.code()) ? Code::kBadElement : elements.code();
-  for (const ElementRef& element : *elements) {
+  // into its segment. A damaged path fails the whole measure, so that what its elements before
+  // the damage added is never read.
+  const Code code = VisitElements(path, [&](const ElementRef& element) {
     switch (element.type) {
       case ElementType::kLine:
         sums.lines += ChordMeasure(p, element.end());
@@ -69,7 +68,8 @@ Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
         break;
     }
     p = element.end();
-  }
+  });
+  if (Failed(code)) return Code::kBadElement;
   return Code::kDone;
 }
 

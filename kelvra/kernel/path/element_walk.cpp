@@ -1,7 +1,6 @@
 #include "kelvra/kernel/path/element_walk.h"
 
 #include <array>
-#include <limits>
 
 #include "kelvra/kernel/primitives/distances.h"
 
@@ -30,19 +29,6 @@ bool InPath(const PathRecord& path, std::int32_t slot) {
          static_cast<std::size_t>(slot) < path.codes.size();
 }
 
-/// Whether the codes after an element's type code are those of its type.
-bool TrailingCodesMatch(const ElementCode* codes, ElementType type) {
-  switch (type) {
-    case ElementType::kLine:
-      return true;
-    case ElementType::kCubic:
-      return codes[2] == ElementCode::kControl && codes[3] == ElementCode::kCubicEnd;
-    default:
-      return codes[2] == ElementCode::kArcCentre && codes[3] == ElementCode::kArcAngles &&
-             codes[4] == ElementCode::kArcEnd;
-  }
-}
-
 }  // namespace
 
 Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot) {
@@ -56,7 +42,7 @@ Result<ElementRef> ElementAt(const PathRecord& path, std::int32_t slot) {
   if (!type) return Code::kBadElement;
   const std::int32_t span = ElementSpan(*type);
   if (static_cast<std::size_t>(slot) + static_cast<std::size_t>(span) > count ||
-      !TrailingCodesMatch(codes, *type)) {
+      !element_walk_detail::TrailingCodesMatch(codes, *type)) {
     return Code::kBadElement;
   }
   ElementRef element;
@@ -90,22 +76,9 @@ Result<std::int32_t> PreviousElementStart(const PathRecord& path, std::int32_t s
   return slot - step;
 }
 
+namespace element_walk_detail {
+
 namespace {
-
-/// What the codes of an element's first two slots say, once for every pair: the element's
-/// type, the slots it reads from its first one, and the step to the next element's start,
-/// which must land on the element's end (short form) or just after it (long form), so that the
-/// element's slots are all that the step needs. A pair that starts no element reads more slots
-/// than any path holds, so that the one check of the slots left refuses it.
-struct ElementStart {
-  std::int32_t span = std::numeric_limits<std::int32_t>::max();
-  std::int16_t step = 0;
-  ElementType type = ElementType::kLine;
-};
-
-/// The pair table's side: codes are looked up as 4-bit values, the unknown ones invalid.
-constexpr std::size_t kCodeRange = 16;
-static_assert(kElementCodeCount <= static_cast<int>(kCodeRange));
 
 using ElementStartTable = std::array<ElementStart, kCodeRange * kCodeRange>;
 
@@ -128,29 +101,16 @@ ElementStartTable BuildElementStarts() {
   return starts;
 }
 
-/// Lists the elements of a path of n slots, each code and point of which can be read, into
-/// `out`, which has room for n - 1 of them: every element takes at least one slot. The number
-/// listed, or none when the codes form no element somewhere. The checks of ElementAt and
-/// NextElementStart, made in one pass over the codes with what each pair of leading codes
-/// allows looked up once: this walk runs for nearly every path that the engines read.
-std::optional<std::size_t> WalkElements(const ElementCode* codes, const Point2D* points,
-                                        std::int32_t n, ElementRef* out) {
+}  // namespace
+
+const ElementStart* ElementStarts() {
   static const ElementStartTable kStarts = BuildElementStarts();
-  ElementRef* const first_out = out;
-  for (std::int32_t slot = 0; slot < n - 1;) {
-    const ElementCode* at = codes + slot;
-    const auto first = static_cast<std::uint16_t>(at[0]);
-    const auto second = static_cast<std::uint16_t>(at[1]);
-    if ((first | second) >= kCodeRange) return std::nullopt;
-    const ElementStart& start = kStarts[first * kCodeRange + second];
-    if (start.span > n - slot || !TrailingCodesMatch(at, start.type)) return std::nullopt;
-    *out++ =
-        ElementRef{slot, start.type,
-                   std::span<const Point2D>(points + slot, static_cast<std::size_t>(start.span))};
-    slot += start.step;
-  }
-  return static_cast<std::size_t>(out - first_out);
+  return kStarts.data();
 }
+
+}  // namespace element_walk_detail
+
+namespace {
 
 /// Paths of up to this many slots are listed into this thread's room, which stays as large as
 /// the largest of them; a longer path is listed into room of its own.
@@ -161,17 +121,18 @@ constexpr std::size_t kMostSharedRoom = 4096;
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
-  // The walk writes into room for as many elements as the path could hold, and the list is
-  // made from what it wrote at its true length.
+  // The walk writes into room for as many elements as the path could hold (every element takes
+  // at least one slot), and the list is made from what it wrote at its true length.
   const auto most = static_cast<std::size_t>(n - 1);
   thread_local std::vector<ElementRef> shared_room;
   std::vector<ElementRef> own_room;
   std::vector<ElementRef>& room = most <= kMostSharedRoom ? shared_room : own_room;
   if (room.size() < most) room.resize(most);
-  const std::optional<std::size_t> count =
-      WalkElements(path.codes.data(), path.points.data(), n, room.data());
-  if (!count) return Code::kBadElement;
-  return std::vector<ElementRef>(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(*count));
+  ElementRef* out = room.data();
+  if (Failed(VisitElements(path, [&out](const ElementRef& element) { *out++ = element; }))) {
+    return Code::kBadElement;
+  }
+  return std::vector<ElementRef>(room.data(), out);
 }
 
 Result<std::int32_t> LastElementStart(const PathRecord& path) {
