@@ -226,11 +226,57 @@ Result<PathRecord> ExtractElementPiece(const PathRecord& path, std::int32_t slot
 
 namespace {
 
-/// An end of the sub-path: its position, its point and the element it lies on.
+/// The source's elements as the caller listed them, if it did, and the numbers in that listing
+/// of the elements that a piece's given ends lie on, where the caller knows them. A number is
+/// used only while the listed element it names starts at the end's slot; anything else is
+/// looked up in the path, so a wrong or missing number changes nothing but the cost.
+struct Listing {
+  std::optional<std::span<const ElementRef>> elements;
+  SubPathChain::EndElements numbers;
+
+  /// The listed element with this number, when it starts at `slot`.
+  const ElementRef* Numbered(std::int32_t number, std::int32_t slot) const {
+    if (!elements || number < 0 || static_cast<std::size_t>(number) >= elements->size()) {
+      return nullptr;
+    }
+    const ElementRef& element = (*elements)[static_cast<std::size_t>(number)];
+    return element.slot == slot ? &element : nullptr;
+  }
+  /// ElementAt, read from the listing where the number names the element.
+  Result<ElementRef> At(const PathRecord& path, std::int32_t number, std::int32_t slot) const {
+    if (const ElementRef* element = Numbered(number, slot)) return *element;
+    return ElementAt(path, slot);
+  }
+  /// NextElementStart, read from the listing where the element after the numbered one is
+  /// listed: the element after one that is not the last starts where the listed next one does.
+  Result<std::int32_t> Next(const PathRecord& path, std::int32_t number, std::int32_t slot) const {
+    if (Numbered(number, slot) && static_cast<std::size_t>(number) + 1 < elements->size()) {
+      return (*elements)[static_cast<std::size_t>(number) + 1].slot;
+    }
+    return NextElementStart(path, slot);
+  }
+  /// PreviousElementStart, read from the listing where the numbered element is not the first.
+  Result<std::int32_t> Previous(const PathRecord& path, std::int32_t number,
+                                std::int32_t slot) const {
+    if (Numbered(number, slot) && number > 0) {
+      return (*elements)[static_cast<std::size_t>(number) - 1].slot;
+    }
+    return PreviousElementStart(path, slot);
+  }
+  /// LastElementStart: the last listed element's slot, where the path is listed.
+  Result<std::int32_t> Last(const PathRecord& path) const {
+    if (elements && !elements->empty()) return elements->back().slot;
+    return LastElementStart(path);
+  }
+};
+
+/// An end of the sub-path: its position, its point, the element it lies on and that element's
+/// number in the listing, where it is known.
 struct SpanEnd {
   PathPosition at;
   Point2D point;
   const ElementRef& element;
+  std::int32_t number = -1;
 };
 
 /// True when the span holds nothing: its ends coincide (unless it is the whole path), or a
@@ -251,8 +297,8 @@ bool SpanIsEmpty(const PathRecord& path, bool reversed, const SpanEnd& start, co
 /// A start on its element's start point stays; one on its end point moves to the next element
 /// (the first after the last). Gives the slot that a long-form path wraps to when the start
 /// lies apart from it.
-Result<std::optional<std::int32_t>> SnapStart(const PathRecord& path, const SpanEnd& start,
-                                              SubPathEnds& ends) {
+Result<std::optional<std::int32_t>> SnapStart(const PathRecord& path, const Listing& listing,
+                                              const SpanEnd& start, SubPathEnds& ends) {
   if (NearStart(start.at.t) && BZ_Distptpt(start.point, start.element.start()) < kOnSlotDistance) {
     ends.start_interior = false;
     return std::optional<std::int32_t>();
@@ -261,7 +307,7 @@ Result<std::optional<std::int32_t>> SnapStart(const PathRecord& path, const Span
     return std::optional<std::int32_t>();
   }
   ends.start_interior = false;
-  const Result<std::int32_t> next = NextElementStart(path, start.at.slot);
+  const Result<std::int32_t> next = listing.Next(path, start.number, start.at.slot);
   if (!next) return next.code();
   ends.start_slot = *next >= path.slot_count() - 1 ? 0 : *next;
   if (IsLongForm(path) && BZ_Distptpt(start.point, path.point(ends.start_slot)) > kLongFormGap) {
@@ -273,7 +319,7 @@ Result<std::optional<std::int32_t>> SnapStart(const PathRecord& path, const Span
 /// An end on its element's end point stays; one on its start point moves to the previous
 /// element (the last before the first). An end that would land on the slot the start wraps
 /// to leaves no sub-path: the status becomes kDistortion.
-Code SnapEnd(const PathRecord& path, const SpanEnd& end, std::int32_t last,
+Code SnapEnd(const PathRecord& path, const Listing& listing, const SpanEnd& end, std::int32_t last,
              std::optional<std::int32_t> wrap_slot, SubPathEnds& ends) {
   if (NearStart(end.at.t) && BZ_Distptpt(end.point, end.element.start()) < kOnSlotDistance) {
     ends.end_interior = false;
@@ -285,7 +331,7 @@ Code SnapEnd(const PathRecord& path, const SpanEnd& end, std::int32_t last,
       ends.end_slot = last;
       return Code::kDone;
     }
-    const Result<std::int32_t> previous = PreviousElementStart(path, end.at.slot);
+    const Result<std::int32_t> previous = listing.Previous(path, end.number, end.at.slot);
     if (!previous) return previous.code();
     ends.end_slot = *previous;
   } else if (NearEnd(end.at.t) && BZ_Distptpt(end.point, end.element.end()) < kOnSlotDistance) {
@@ -301,27 +347,30 @@ struct NormalEnds {
   ElementRef end_element;
 };
 
-Result<NormalEnds> NormalizeEnds(const PathRecord& path, bool ordered, PathPosition start,
-                                 Point2D start_point, PathPosition end, Point2D end_point) {
+Result<NormalEnds> NormalizeEnds(const PathRecord& path, const Listing& listing, bool ordered,
+                                 PathPosition start, Point2D start_point, PathPosition end,
+                                 Point2D end_point) {
   NormalEnds normal;
   SubPathEnds& ends = normal.ends;
   ends.start_slot = start.slot;
   ends.end_slot = end.slot;
   ends.reversed = PositionAfter(start, end);
   if (ends.reversed && ordered) return Code::kBadArgument;
-  const Result<std::int32_t> last = LastElementStart(path);
+  const Result<std::int32_t> last = listing.Last(path);
   if (!last) return last.code();
-  const Result<ElementRef> start_element = ElementAt(path, start.slot);
+  const Result<ElementRef> start_element = listing.At(path, listing.numbers.start, start.slot);
   if (!start_element) return start_element.code();
-  const Result<ElementRef> end_element = ElementAt(path, end.slot);
+  const Result<ElementRef> end_element = listing.At(path, listing.numbers.end, end.slot);
   if (!end_element) return end_element.code();
-  const SpanEnd from{start, start_point, *start_element};
-  const SpanEnd to{end, end_point, *end_element};
+  const SpanEnd from{start, start_point, *start_element, listing.numbers.start};
+  const SpanEnd to{end, end_point, *end_element, listing.numbers.end};
 
   if (SpanIsEmpty(path, ends.reversed, from, to, *last)) ends.status = Code::kDegenerate;
-  const Result<std::optional<std::int32_t>> wrap_slot = SnapStart(path, from, ends);
+  const Result<std::optional<std::int32_t>> wrap_slot = SnapStart(path, listing, from, ends);
   if (!wrap_slot) return wrap_slot.code();
-  if (const Code code = SnapEnd(path, to, *last, *wrap_slot, ends); Failed(code)) return code;
+  if (const Code code = SnapEnd(path, listing, to, *last, *wrap_slot, ends); Failed(code)) {
+    return code;
+  }
   normal.start_element = *start_element;
   normal.end_element = *end_element;
   if (ends.status == Code::kDistortion) return normal;
@@ -340,7 +389,7 @@ Result<NormalEnds> NormalizeEnds(const PathRecord& path, bool ordered, PathPosit
 Result<SubPathEnds> NormalizeSubPathEnds(const PathRecord& path, bool ordered, PathPosition start,
                                          Point2D start_point, PathPosition end, Point2D end_point) {
   const Result<NormalEnds> normal =
-      NormalizeEnds(path, ordered, start, start_point, end, end_point);
+      NormalizeEnds(path, Listing{}, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   return normal->ends;
 }
@@ -382,10 +431,11 @@ Result<PathRecord> LoosePiece(const PathRecord& path, const NormalEnds& normal, 
 /// The elements are the path's, listed by the caller, or none to list them here when needed.
 /// An end inside its element is split on the element that the given end lies on: normalising
 /// moves only an end on a node.
-Code WriteSpan(PieceWriter& writer, const PathRecord& path,
-               std::optional<std::span<const ElementRef>> listed, const NormalEnds& normal,
-               PathPosition start, Point2D start_point, PathPosition end, Point2D end_point) {
+Code WriteSpan(PieceWriter& writer, const PathRecord& path, const Listing& listing,
+               const NormalEnds& normal, PathPosition start, Point2D start_point, PathPosition end,
+               Point2D end_point) {
   const SubPathEnds& ends = normal.ends;
+  std::optional<std::span<const ElementRef>> listed = listing.elements;
   Result<std::vector<ElementRef>> own = std::vector<ElementRef>();
   if (!listed) {
     own = ListElements(path);
@@ -397,7 +447,8 @@ Code WriteSpan(PieceWriter& writer, const PathRecord& path,
   if (ends.start_interior) {
     writer.Append(
         SplitElementSegment(path, normal.start_element, start.t, start_point, SplitHalf::kTail));
-    const Result<std::int32_t> next = NextElementStart(path, from);
+    // An end inside its element keeps the given end's slot, which its number names.
+    const Result<std::int32_t> next = listing.Next(path, listing.numbers.start, from);
     if (!next) return next.code();
     from = *next;
   }
@@ -407,7 +458,8 @@ Code WriteSpan(PieceWriter& writer, const PathRecord& path,
   if (!ends.end_interior) {
     last_whole = ends.end_slot;
   } else if (ends.end_slot > 0) {
-    const Result<std::int32_t> previous = PreviousElementStart(path, ends.end_slot);
+    const Result<std::int32_t> previous =
+        listing.Previous(path, listing.numbers.end, ends.end_slot);
     if (!previous) return previous.code();
     last_whole = *previous;
   }
@@ -438,7 +490,8 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   bool boxed = false;
   PieceWriter writer(IsLongForm(path), piece, boxed);
   writer.Reserve(SpannedSlots(path, normal.ends));
-  if (const Code code = WriteSpan(writer, path, listed, normal, start, start_point, end, end_point);
+  if (const Code code =
+          WriteSpan(writer, path, Listing{listed, {}}, normal, start, start_point, end, end_point);
       Failed(code)) {
     return code;
   }
@@ -454,7 +507,7 @@ Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
                                               PathPosition end, Point2D end_point) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   const Result<NormalEnds> normal =
-      NormalizeEnds(path, ordered, start, start_point, end, end_point);
+      NormalizeEnds(path, Listing{listed, {}}, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   if (normal->ends.status == Code::kDistortion) return std::optional<PathRecord>();
   Result<PathRecord> piece =
@@ -487,10 +540,11 @@ SubPathChain::SubPathChain(const PathRecord& source,
 }
 
 Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D start_point,
-                                  PathPosition end, Point2D end_point) {
+                                  PathPosition end, Point2D end_point, EndElements numbers) {
   if (PathIsInvalid(source_)) return Code::kBadArgument;
+  const Listing listing{elements_, numbers};
   const Result<NormalEnds> normal =
-      NormalizeEnds(source_, ordered, start, start_point, end, end_point);
+      NormalizeEnds(source_, listing, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   if (normal->ends.status == Code::kDistortion) return false;
 
@@ -519,7 +573,7 @@ Result<bool> SubPathChain::Append(bool ordered, PathPosition start, Point2D star
     if (long_form || before.slots == 0) writer.NameForm(before.slots);
   } else {
     if (const Code code =
-            WriteSpan(writer, source_, elements_, *normal, start, start_point, end, end_point);
+            WriteSpan(writer, source_, listing, *normal, start, start_point, end, end_point);
         Failed(code)) {
       RestoreTo(before);
       return code;

@@ -55,6 +55,14 @@ Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point);
 
+/// The numbers, in a listing of a path's elements, of the elements that a piece's given ends
+/// lie on; negative where the caller does not know them. They spare looking the elements up in
+/// the path: a number whose listed element does not start at its end's slot is not used.
+struct PieceEndElements {
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+};
+
 /// Pieces of one path, each the one that ExtractSubPath cuts, written one behind the other into
 /// one path as joining those pieces end to start writes them: in the short form each piece
 /// after the first leaves out its first slot, which repeats the end before it. The path's box
@@ -65,10 +73,12 @@ class SubPathChain {
   /// must outlive the chain.
   SubPathChain(const PathRecord& source, std::optional<std::span<const ElementRef>> elements);
 
+  using EndElements = PieceEndElements;
+
   /// Writes the piece from `start` to `end`, as ExtractSubPath would cut it. False, with
   /// nothing written, where it would give none; on a failure nothing is written either.
   Result<bool> Append(bool ordered, PathPosition start, Point2D start_point, PathPosition end,
-                      Point2D end_point);
+                      Point2D end_point, EndElements numbers = {});
   /// The first segment of the piece written last, as that piece holds it: from the piece's own
   /// first point, even where the short form leaves that slot out behind the pieces before.
   Result<Segment> LastPieceFirstSegment() const;

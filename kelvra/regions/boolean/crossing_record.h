@@ -32,6 +32,9 @@ using PieceList = List<PieceRecord>;
 /// Which contour of a crossing a per-side routine works on.
 enum class CrossingSide : std::int16_t { kA = 0, kB = 1 };
 
+/// The element number of a crossing record whose element was not given by number.
+inline constexpr std::int32_t kUnlistedElement = -1;
+
 /// One crossing of two contours.
 struct CrossingRecord : ListNode {
   std::int32_t slot_a = 0;  // first slot of the element of contour A that holds the crossing
@@ -40,6 +43,10 @@ struct CrossingRecord : ListNode {
   const ContourRecord* contour_b = nullptr;
   double t_a = 0.0;  // within 0 ... 1
   double t_b = 0.0;
+  /// Of a self-crossing found over the path's listed elements: the numbers of the elements of
+  /// slot_a and slot_b in that listing, valid while the listing and the path stand unchanged.
+  std::int32_t element_a = kUnlistedElement;
+  std::int32_t element_b = kUnlistedElement;
   Point2D point;
   PieceRecord* piece_a = nullptr;  // the piece of A that ends here; not owned
   PieceRecord* piece_b = nullptr;

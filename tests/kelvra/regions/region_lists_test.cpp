@@ -302,7 +302,8 @@ void ExpectSamePath(const PathRecord& got, const PathRecord& want) {
 
 /// Pieces written one behind the other are the very path that joining the cut pieces gives,
 /// also where a piece starts a hair off the end before it, lies within one element, starts or
-/// ends on a node or is taken out again; and each piece reads back as the cut piece does.
+/// ends on a node or is taken out again; and each piece reads back as the cut piece does. Chains
+/// told the numbers of the ends' elements, right or wrong, write just the same.
 TEST(SubPathChain, WritesWhatJoiningTheCutPiecesGives) {
   constexpr double kOff = 2e-9;
   for (const bool long_form : {false, true}) {
@@ -334,6 +335,19 @@ TEST(SubPathChain, WritesWhatJoiningTheCutPiecesGives) {
                 [](PathPosition a, PathPosition b) { return PositionAfter(b, a); });
       cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
       SubPathChain chain(path, std::span<const ElementRef>(elements));
+      SubPathChain numbered(path, std::span<const ElementRef>(elements));
+      SubPathChain misnumbered(path, std::span<const ElementRef>(elements));
+      auto number_of = [&](PathPosition at) {
+        const auto found = std::find_if(elements.begin(), elements.end(),
+                                        [&](const ElementRef& e) { return e.slot == at.slot; });
+        return static_cast<std::int32_t>(found - elements.begin());
+      };
+      // Wrong numbers: a neighbour's, one past the listing and none.
+      auto wrong_number = [&](PathPosition at, std::size_t k) {
+        const std::int32_t count = static_cast<std::int32_t>(elements.size());
+        const std::array<std::int32_t, 3> wrong{(number_of(at) + 1) % count, count, -1};
+        return wrong[k % wrong.size()];
+      };
       ContourList pieces;
       for (std::size_t k = 0; k < cuts.size(); ++k) {
         const PathPosition from = cuts[k], to = cuts[(k + 1) % cuts.size()];
@@ -344,6 +358,19 @@ TEST(SubPathChain, WritesWhatJoiningTheCutPiecesGives) {
             ExtractSubPath(path, elements, false, from, from_point, to, to_point);
         const PathRecord before = chain.path();
         const Result<bool> made = chain.Append(false, from, from_point, to, to_point);
+        const Result<bool> made_numbered = numbered.Append(false, from, from_point, to, to_point,
+                                                           {number_of(from), number_of(to)});
+        const Result<bool> made_misnumbered =
+            misnumbered.Append(false, from, from_point, to, to_point,
+                               {wrong_number(from, k), wrong_number(to, k + 1)});
+        ASSERT_EQ(made_numbered.code(), made.code());
+        ASSERT_EQ(made_misnumbered.code(), made.code());
+        if (made.ok()) {
+          ASSERT_EQ(*made_numbered, *made);
+          ASSERT_EQ(*made_misnumbered, *made);
+        }
+        ExpectSamePath(numbered.path(), chain.path());
+        ExpectSamePath(misnumbered.path(), chain.path());
         ASSERT_EQ(made.code(), piece.code());
         if (!piece.ok()) continue;
         ASSERT_EQ(*made, piece->has_value());
@@ -358,6 +385,8 @@ TEST(SubPathChain, WritesWhatJoiningTheCutPiecesGives) {
         }
         if (k % 3 == 2) {
           chain.DropLastPiece();
+          numbered.DropLastPiece();
+          misnumbered.DropLastPiece();
           ExpectSamePath(chain.path(), before);
           continue;
         }

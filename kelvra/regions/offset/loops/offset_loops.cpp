@@ -145,8 +145,8 @@ bool LastStretchHasNoLength(const SubPathChain& loop) {
 Result<bool> AppendPassageStretch(bool ordered, const CrossingRecord& from,
                                   const CrossingRecord& to, double tolerance, SubPathChain& loop) {
   if (from.slot_a == to.slot_a && host::IsNearlyEqual(from.t_a, to.t_a, tolerance)) return true;
-  const Result<bool> made =
-      loop.Append(ordered, from.position_a(), from.point, to.position_a(), to.point);
+  const Result<bool> made = loop.Append(ordered, from.position_a(), from.point, to.position_a(),
+                                        to.point, {from.element_a, to.element_a});
   if (!made.ok() || !*made) return made;
   if (LastStretchHasNoLength(loop)) loop.DropLastPiece();
   return true;

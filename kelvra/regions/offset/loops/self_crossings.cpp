@@ -405,6 +405,8 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
       crossing->t_a = on_i.t;
       crossing->slot_b = on_j.slot;
       crossing->t_b = on_j.t;
+      crossing->element_a = static_cast<std::int32_t>(i);
+      crossing->element_b = static_cast<std::int32_t>(j);
       crossing->point = hit.point;
       crossing->contour_a = contour;
       crossing->contour_b = contour;
@@ -612,6 +614,8 @@ std::unique_ptr<CrossingRecord> SwappedCrossing(const CrossingRecord& crossing) 
   twin->slot_b = crossing.slot_a;
   twin->t_a = crossing.t_b;
   twin->t_b = crossing.t_a;
+  twin->element_a = crossing.element_b;
+  twin->element_b = crossing.element_a;
   twin->contour_a = crossing.contour_b;
   twin->contour_b = crossing.contour_a;
   twin->point = crossing.point;
