@@ -49,9 +49,9 @@ Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elemen
   if (const PassageTangents* read = FindPassageTangents(tangents, &record)) {
     return Dot2D(OffsetNormal(read->on_b, side), read->on_a);
   }
-  const Result<Point2D> own = TangentAt(path, elements, record.position_a());
+  const Result<Point2D> own = TangentAt(path, elements, record.position_a(), record.element_a);
   if (!own.ok()) return own.code();
-  const Result<Point2D> other = TangentAt(path, elements, record.position_b());
+  const Result<Point2D> other = TangentAt(path, elements, record.position_b(), record.element_b);
   if (!other.ok()) return other.code();
   return Dot2D(OffsetNormal(*other, side), *own);
 }

@@ -504,13 +504,21 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
 }
 
 Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
-                          PathPosition at) {
+                          PathPosition at, std::int32_t number) {
   if (elements.empty() || !evaluation_detail::InParameterWindow(at.t)) {
     return EvalPathAt(path, at, EvalOrder::kTangent);
   }
-  const auto found = std::lower_bound(
-      elements.begin(), elements.end(), at.slot,
-      [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  // Elements stand in slot order, so one element at most starts at the slot: the numbered one,
+  // when it does, is the one the search would find.
+  auto found = elements.begin();
+  if (number >= 0 && static_cast<std::size_t>(number) < elements.size() &&
+      elements[static_cast<std::size_t>(number)].slot == at.slot) {
+    found += number;
+  } else {
+    found = std::lower_bound(
+        elements.begin(), elements.end(), at.slot,
+        [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; });
+  }
   if (found == elements.end() || found->slot != at.slot) {
     return EvalPathAt(path, at, EvalOrder::kTangent);
   }
@@ -558,9 +566,9 @@ std::optional<PassageTangents> CrossesByTangents(const CrossingRecord& crossing,
   if (!InsideElement(crossing.position_a()) || !InsideElement(crossing.position_b())) {
     return std::nullopt;
   }
-  const Result<Point2D> on_a = TangentAt(path, elements, crossing.position_a());
+  const Result<Point2D> on_a = TangentAt(path, elements, crossing.position_a(), crossing.element_a);
   if (!on_a.ok()) return std::nullopt;
-  const Result<Point2D> on_b = TangentAt(path, elements, crossing.position_b());
+  const Result<Point2D> on_b = TangentAt(path, elements, crossing.position_b(), crossing.element_b);
   if (!on_b.ok()) return std::nullopt;
   if (!TangentsCrossClearly(*on_a, *on_b)) return std::nullopt;
   return PassageTangents{&crossing, *on_a, *on_b};

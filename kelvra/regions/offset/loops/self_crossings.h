@@ -91,8 +91,11 @@ Result<bool> MayMeetItself(const ContourRecord* contour);
 /// The tangent of the path at a position, read from the path's listed elements as EvalPathAt
 /// reads it from the path, which must be valid; EvalPathAt itself where the position's element
 /// is not listed, the parameter lies outside the window, or the tangent there has no direction.
+/// `number`, where known, is the element's number in the listing (a crossing record's
+/// element_a or element_b); a number whose element does not start at the position's slot is
+/// not used.
 Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
-                          PathPosition at);
+                          PathPosition at, std::int32_t number = kUnlistedElement);
 
 /// Whether the turn order test, given one tangent of each passage through a crossing (the same
 /// tangent arriving and leaving), certainly finds a crossing at kRealCrossingTolerance: the

@@ -292,6 +292,37 @@ PathRecord Star(int points, int step, double turn) {
   return star;
 }
 
+/// Each record names the listed elements its passages lie on, and their twins the same swapped;
+/// the tangent read by an element's number, right or wrong, is the one read by its slot.
+TEST(FindSelfCrossings, RecordsNameTheirElementsInTheListing) {
+  TestPath eight({0, 0});
+  eight.Line({4, 4}).Arc({4, 0}, -std::numbers::pi / 2).Line({0, 4}).Line({0, 0});
+  for (const PathRecord& shape : {Star(7, 3, 0.1), static_cast<PathRecord>(eight)}) {
+    ContourList contours = ContoursOf(shape);
+    const PathRecord& path = *contours.front()->path;
+    const std::vector<ElementRef> elements = *ListElements(path);
+    Result<CrossingList> found = FindSelfCrossings(contours.front(), elements);
+    ASSERT_TRUE(found.ok());
+    ASSERT_FALSE(found->empty());
+    ASSERT_EQ(AddTwinCrossings(*found), Code::kDone);
+    const auto count = static_cast<std::int32_t>(elements.size());
+    for (const CrossingRecord* record : *found) {
+      ASSERT_GE(record->element_a, 0);
+      ASSERT_GE(record->element_b, 0);
+      EXPECT_EQ(elements[static_cast<std::size_t>(record->element_a)].slot, record->slot_a);
+      EXPECT_EQ(elements[static_cast<std::size_t>(record->element_b)].slot, record->slot_b);
+      const PathPosition at = record->position_a();
+      const Point2D by_slot = *TangentAt(path, elements, at);
+      for (const std::int32_t number :
+           {record->element_a, (record->element_a + 1) % count, count, kUnlistedElement}) {
+        const Point2D by_number = *TangentAt(path, elements, at, number);
+        EXPECT_EQ(by_number.x, by_slot.x) << number;
+        EXPECT_EQ(by_number.y, by_slot.y) << number;
+      }
+    }
+  }
+}
+
 /// The meetings of every pair of elements, tried with no box test: the slots and points that
 /// FindSelfCrossings must give, in its order.
 std::vector<std::pair<std::int32_t, std::int32_t>> EveryPairsMeetings(const PathRecord& path) {
