@@ -145,11 +145,23 @@ class PieceWriter {
 };
 
 /// Appends the whole elements whose first slots lie in from ... to; the elements stand in
-/// slot order.
+/// slot order. `near`, when given, is the number of an element that may start at `from`, or
+/// just before the one that does: the first element at or after `from` is then read there
+/// rather than searched for, being the one that starts there.
 void AppendRun(PieceWriter& writer, const PathRecord& path, std::span<const ElementRef> elements,
-               std::int32_t from, std::int32_t to) {
-  auto by_slot = [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; };
-  const auto first = std::lower_bound(elements.begin(), elements.end(), from, by_slot);
+               std::int32_t from, std::int32_t to, std::int32_t near = -1) {
+  auto first = elements.end();
+  for (const std::int32_t number : {near, near + 1}) {
+    if (number >= 0 && static_cast<std::size_t>(number) < elements.size() &&
+        elements[static_cast<std::size_t>(number)].slot == from) {
+      first = elements.begin() + number;
+      break;
+    }
+  }
+  if (first == elements.end()) {
+    auto by_slot = [](const ElementRef& element, std::int32_t slot) { return element.slot < slot; };
+    first = std::lower_bound(elements.begin(), elements.end(), from, by_slot);
+  }
   auto last = first;
   while (last != elements.end() && last->slot <= to) ++last;
   writer.AppendWhole(path, elements, static_cast<std::size_t>(first - elements.begin()),
@@ -465,10 +477,12 @@ Code WriteSpan(PieceWriter& writer, const PathRecord& path, const Listing& listi
   }
   const std::int32_t last_slot = path.slot_count() - 1;
   if (!ends.reversed) {
-    if (last_whole && from < last_slot) AppendRun(writer, path, elements, from, *last_whole);
+    if (last_whole && from < last_slot) {
+      AppendRun(writer, path, elements, from, *last_whole, listing.numbers.start);
+    }
   } else {
-    if (from < last_slot) AppendRun(writer, path, elements, from, last_slot);
-    if (last_whole) AppendRun(writer, path, elements, 0, *last_whole);
+    if (from < last_slot) AppendRun(writer, path, elements, from, last_slot, listing.numbers.start);
+    if (last_whole) AppendRun(writer, path, elements, 0, *last_whole, 0);
   }
 
   if (ends.end_interior) {
