@@ -691,6 +691,8 @@ Result<KeptSelfCrossings> FindRealSelfCrossingsAndTangents(const ContourRecord* 
   if (!crossings.ok()) return crossings.code();
   KeptSelfCrossings found{std::move(*crossings), {}};
   if (found.crossings.empty()) return found;
+  // Most crossings are kept by their tangents: room for all spares growing the list.
+  found.tangents.reserve(found.crossings.size());
   if (const Code code = KeepCrossings(found.crossings, contour, elements, &found.tangents);
       Failed(code)) {
     return code;
