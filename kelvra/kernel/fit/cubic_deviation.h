@@ -207,6 +207,14 @@ double CircleDeviationBound(const Cubic& curve, Point2D centre, double radius, d
                             int depth);
 inline constexpr int kMostHalvings = 8;
 
+/// A bound on CubicDeviationFromCircle from the squared distance less the squared radius,
+/// g(t), split as t (1 - t) (1 - 2 t) h(t) + R(t): for a circle drawn through the cubic's ends
+/// and middle, R holds only the rounding, and the rest is at most 0.0963 of the largest of |h|.
+/// Never below the full measure, the rounding of both included, whatever the circle; infinite
+/// when g may reach the squared radius or an input is NaN. No halving: it is tight for such a
+/// circle on the whole curve.
+double FactoredCircleDeviationBound(const Cubic& curve, Point2D centre, double radius);
+
 /// What is known of one accepted arc's deviation before it is measured: `low` is never above
 /// the full measure and `high` never below it.
 struct CircleDeviationBounds {

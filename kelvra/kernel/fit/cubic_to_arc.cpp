@@ -155,7 +155,13 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     // A deviation bounded within the settled one leaves every later comparison as the full
     // measure would, and the path's largest deviation with it; one bounded within the
     // tolerance waits, its quarter points, less their rounding, as what it is known to reach.
-    const double bound = CircleDeviationBound(c, arc.centre, arc.radius, settled, kFitHalvings);
+    // The circle runs through the cubic's ends and middle, where the factored bound is close;
+    // the halved hull is only asked where it would leave the arc beyond the tolerance.
+    double bound = FactoredCircleDeviationBound(c, arc.centre, arc.radius);
+    if (!(bound <= tolerance)) {
+      bound =
+          std::min(bound, CircleDeviationBound(c, arc.centre, arc.radius, settled, kFitHalvings));
+    }
     if (bound <= settled) {
       deviation = settled;
     } else if (bound <= tolerance) {

@@ -203,6 +203,41 @@ TEST(CircleDeviationBound, NeverBelowTheFullMeasureAndCloseToItWhenHalved) {
   EXPECT_TRUE(std::isnan(CircleDeviationBound(broken, {1, -5}, 5.0, 1.0, 3)));
 }
 
+/// The largest distance from the circle over many even samples, rounding and all.
+double DenselySampledDeviation(const NearCircle& c) {
+  constexpr int kDense = 4096;
+  double largest = 0.0;
+  for (int i = 0; i <= kDense; ++i) {
+    const Point2D p = c.curve.At(static_cast<double>(i) / kDense);
+    largest = std::max(largest, std::fabs(host::PointDistance(p, c.centre) - c.radius));
+  }
+  return largest;
+}
+
+TEST(FactoredCircleDeviationBound, NeverBelowADenseMeasureAndTightForCirclesThroughTheNodes) {
+  std::vector<NearCircle> cases = NearCircles(3000);
+  const std::size_t near = cases.size();
+  // Circles that miss the nodes, one about a point the curve passes by, and a loop.
+  cases.push_back({kQuarter, {0.01, -0.02}, 1.0});
+  cases.push_back({kQuarter, {0, 0}, 0.98});
+  cases.push_back({{{-1, -1}, {0.2, 0.1}, {-0.1, 0.2}, {1, 1}}, {0, 0}, 1.0});
+  cases.push_back({{{0, 0}, {3, 2}, {-2, 2}, {1, 0}}, {0.5, 0.5}, 0.7});
+  double tightest = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const NearCircle& c = cases[i];
+    const double measure =
+        std::max(DenselySampledDeviation(c), CubicDeviationFromCircle(c.curve, c.centre, c.radius));
+    const double bound = FactoredCircleDeviationBound(c.curve, c.centre, c.radius);
+    EXPECT_GE(bound, measure) << i;
+    if (i < near) tightest = std::min(tightest, bound / measure);
+  }
+  // Some cases lie within 9% of the bound (its product of two largest values is exact only
+  // where both peak together): one made 10% smaller falls below them.
+  EXPECT_LT(tightest, 1.1);
+  const Cubic broken{{0, 0}, {1, std::numeric_limits<double>::quiet_NaN()}, {2, 0}, {3, 0}};
+  EXPECT_FALSE(FactoredCircleDeviationBound(broken, {1, -5}, 5.0) <= 1.0);
+}
+
 TEST(LargestWithPending, IsTheLargestFullMeasure) {
   const std::vector<NearCircle> cases = NearCircles(600);
   std::vector<CircleDeviationBounds> pending;
