@@ -247,14 +247,14 @@ constexpr double kLargestOfNodeFactor = 0.0962250448649377;
 /// The rounding of the factored bound below, as a share of m^2 + r^2, m being the largest
 /// coordinate of the controls about the centre and r the radius. With a coordinate of the
 /// controls about the centre at most m, those of the powers' coefficients are at most 6 m,
-/// 12 m and 8 m, and every coefficient of g, h, R and h's Bernstein form stays within 5000 m^2
-/// plus r^2 (for g's lowest), below 2^13 (m^2 + r^2). The bound takes fewer than 128 roundings,
-/// each moving a coefficient of g, or a quantity that follows from them, by at most half a unit
-/// in the last place of 2^13 (m^2 + r^2) (a rounded coordinate times the coordinates it meets);
-/// the division and the sum scale a change of g's coefficients by at most 3.2 on the way to the
-/// bound on |g|. So the rounding stays within 128 * 4 * 2^12 units, 2^21 epsilon, of
-/// m^2 + r^2, which this share covers twice over.
-constexpr double kFactorRounding = 4194304.0 * std::numeric_limits<double>::epsilon();
+/// 12 m and 8 m, and every coefficient of g, h, R and h's Bernstein form, either coordinate's
+/// share or both, stays within 5000 m^2 plus r^2 (for g's lowest), below 2^13 (m^2 + r^2). The
+/// bound takes fewer than 256 roundings, each moving a coefficient of g, or a quantity that
+/// follows from them, by at most half a unit in the last place of 2^13 (m^2 + r^2) (a rounded
+/// coordinate times the coordinates it meets); the division and the sum scale a change of g's
+/// coefficients by at most 3.2 on the way to the bound on |g|. So the rounding stays within
+/// 256 * 4 * 2^12 units, 2^22 epsilon, of m^2 + r^2, which this share covers twice over.
+constexpr double kFactorRounding = 8388608.0 * std::numeric_limits<double>::epsilon();
 /// The last few roundings of the bound from |g| to the distance, as a share of it.
 constexpr double kFactorConversionRounding = 16.0 * std::numeric_limits<double>::epsilon();
 /// Shares that move the squared radius down and the bound on |g| up by more than their
@@ -278,36 +278,34 @@ double FactoredCircleDeviationBound(const Cubic& curve, Point2D centre, double r
   const Lanes a1 = 3.0 * (q1 - q0);
   const Lanes a2 = 3.0 * (q0 - 2.0 * q1 + q2);
   const Lanes a3 = q3 - q0 + 3.0 * (q1 - q2);
-  const auto dot = [](Lanes u, Lanes v) {
-    const Lanes product = u * v;
-    return product[0] + product[1];
-  };
-  const double square = radius * radius;
-  const double g0 = dot(q0, q0) - square;
-  const double g1 = 2.0 * dot(q0, a1);
-  const double g2 = 2.0 * dot(q0, a2) + dot(a1, a1);
-  const double g3 = 2.0 * (dot(q0, a3) + dot(a1, a2));
-  const double g4 = 2.0 * dot(a1, a3) + dot(a2, a2);
-  const double g5 = 2.0 * dot(a2, a3);
-  const double g6 = dot(a3, a3);
+  // g's coefficients, and all that follows from them linearly, are kept for either coordinate
+  // apart and added only at the end.
+  const Lanes gx0 = q0 * q0;
+  const Lanes gx1 = 2.0 * (q0 * a1);
+  const Lanes gx2 = 2.0 * (q0 * a2) + a1 * a1;
+  const Lanes gx3 = 2.0 * (q0 * a3 + a1 * a2);
+  const Lanes gx4 = 2.0 * (a1 * a3) + a2 * a2;
+  const Lanes gx5 = 2.0 * (a2 * a3);
+  const Lanes gx6 = a3 * a3;
   // Division by 2 t^3 - 3 t^2 + t from the top: h in powers of t, and the remainder below t^3.
-  const double h3 = 0.5 * g6;
-  const double h2 = 0.5 * (g5 + 3.0 * h3);
-  const double h1 = 0.5 * (g4 + 3.0 * h2 - h3);
-  const double h0 = 0.5 * (g3 + 3.0 * h1 - h2);
-  const double r2 = g2 + 3.0 * h0 - h1;
-  const double r1 = g1 - h0;
+  const Lanes h3 = 0.5 * gx6;
+  const Lanes h2 = 0.5 * (gx5 + 3.0 * h3);
+  const Lanes h1 = 0.5 * (gx4 + 3.0 * h2 - h3);
+  const Lanes h0 = 0.5 * (gx3 + 3.0 * h1 - h2);
+  const Lanes r2 = gx2 + 3.0 * h0 - h1;
+  const Lanes r1 = gx1 - h0;
   // h's Bernstein coefficients enclose it on 0..1, and |R| is at most its coefficients' sum.
-  const double b1 = h0 + kThird * h1;
-  const double b2 = h0 + kThird * (2.0 * h1 + h2);
-  const double b3 = h0 + h1 + h2 + h3;
-  const double largest_h =
-      std::max(std::max(std::fabs(h0), std::fabs(b1)), std::max(std::fabs(b2), std::fabs(b3)));
+  const Lanes b1 = h0 + kThird * h1;
+  const Lanes b2 = h0 + kThird * (2.0 * h1 + h2);
+  const Lanes b3 = h0 + h1 + h2 + h3;
+  const auto sum = [](Lanes v) { return std::fabs(v[0] + v[1]); };
+  const double square = radius * radius;
+  const double g0 = std::fabs(gx0[0] + gx0[1] - square);
+  const double largest_h = std::max(std::max(sum(h0), sum(b1)), std::max(sum(b2), sum(b3)));
   const auto size = [](Lanes v) { return std::max(std::fabs(v[0]), std::fabs(v[1])); };
   const double about = std::max(std::max(size(q0), size(q1)), std::max(size(q2), size(q3)));
   const double slack = kFactorRounding * (about * about + square);
-  const double reach_g =
-      kLargestOfNodeFactor * largest_h + std::fabs(g0) + std::fabs(r1) + std::fabs(r2) + slack;
+  const double reach_g = kLargestOfNodeFactor * largest_h + g0 + sum(r1) + sum(r2) + slack;
   // |sqrt(r^2 + g) - r| = |g| / (sqrt(r^2 + g) + r), at most |g| / (sqrt(r^2 - |g|) + r). The
   // root is taken of a difference a little below r^2 - |g|, so that neither its own rounding
   // nor the squared radius's lifts it above the true one: the quotient only grows for it.
