@@ -32,10 +32,6 @@ constexpr double kLargestSweep = 2.827433388;
 constexpr double kTangentTolerance = 0.087266462;
 constexpr double kFirstCheck = 0.25;
 constexpr double kSecondCheck = 0.75;
-/// The pieces of a deviation bound that reach beyond what is already settled are halved once
-/// at the fit, which brings them within about a quarter of the measure; the bound is narrowed
-/// further only at the end, for an arc that may hold the path's largest deviation.
-constexpr int kFitHalvings = 1;
 
 /// The first of the candidates that differs from `from`; none when every one meets it.
 std::optional<Point2D> Arm(Point2D from, Point2D first, Point2D second) {
@@ -155,13 +151,8 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     // A deviation bounded within the settled one leaves every later comparison as the full
     // measure would, and the path's largest deviation with it; one bounded within the
     // tolerance waits, its quarter points, less their rounding, as what it is known to reach.
-    // The circle runs through the cubic's ends and middle, where the factored bound is close;
-    // the halved hull is only asked where it would leave the arc beyond the tolerance.
-    double bound = FactoredCircleDeviationBound(c, arc.centre, arc.radius);
-    if (!(bound <= tolerance)) {
-      bound =
-          std::min(bound, CircleDeviationBound(c, arc.centre, arc.radius, settled, kFitHalvings));
-    }
+    // The circle runs through the cubic's ends and middle, where the factored bound is close.
+    const double bound = FactoredCircleDeviationBound(c, arc.centre, arc.radius);
     if (bound <= settled) {
       deviation = settled;
     } else if (bound <= tolerance) {
