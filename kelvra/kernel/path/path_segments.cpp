@@ -82,11 +82,11 @@ SegmentRange::iterator& SegmentRange::iterator::operator++() {
 }
 
 Result<std::vector<Segment>> ReadSegments(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return elements.code();
   std::vector<Segment> segments;
-  segments.reserve(elements->size());
-  for (const ElementRef& element : *elements) segments.push_back(SegmentOf(element));
+  segments.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
+  const Code code = VisitElements(
+      path, [&segments](const ElementRef& element) { segments.push_back(SegmentOf(element)); });
+  if (Failed(code)) return code;
   return segments;
 }
 
