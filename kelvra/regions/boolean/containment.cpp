@@ -292,10 +292,13 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
     }
     return &listed;
   }
-  Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements.ok()) return elements.code();
+  std::vector<ElementRef> elements;
+  elements.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
+  const Code walked =
+      VisitElements(path, [&elements](const ElementRef& element) { elements.push_back(element); });
+  if (Failed(walked)) return walked;
   Listed& listed = listed_count_++ == 0 ? first_listed_ : more_listed_.emplace_back();
-  listed.elements = std::move(*elements);
+  listed.elements = std::move(elements);
   if (path.has_element_boxes() && path.element_boxes.size() == listed.elements.size()) {
     listed.boxes = path.element_boxes;
   } else {
