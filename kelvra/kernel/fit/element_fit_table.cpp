@@ -140,11 +140,25 @@ std::span<const NearestSearchEntry> ElementFitTable::DirectionEntries(FitRun run
   return Entries(run, Made::kDirections);
 }
 
-std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wanted) const {
+void ElementFitTable::PrepareEntries() const {
   if (search_.size() != segments.size()) {
     search_.assign(segments.size(), NearestSearchEntry{});
     made_.assign(segments.size(), Made::kNothing);
   }
+}
+
+const NearestSearchEntry& ElementFitTable::DirectionEntry(std::int32_t i) const {
+  PrepareEntries();
+  const auto slot = static_cast<std::size_t>(i);
+  if (made_[slot] == Made::kNothing) {
+    search_[slot] = MakeArcDirectionEntry(segments[slot]);
+    made_[slot] = Made::kDirections;
+  }
+  return search_[slot];
+}
+
+std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wanted) const {
+  PrepareEntries();
   const auto first = static_cast<std::size_t>(run.first);
   const auto size = static_cast<std::size_t>(run.size());
   for (std::size_t i = first; i < first + size; ++i) {

@@ -56,6 +56,9 @@ struct ElementFitTable {
   /// The same entries with at least their directions, which the walks to a run's samples need;
   /// their boxes are made when SearchEntries asks for them.
   std::span<const NearestSearchEntry> DirectionEntries(FitRun run) const;
+  /// The entry of element `i` with at least its directions, as DirectionEntries makes and keeps
+  /// it, for a walk that reaches few of a run's elements.
+  const NearestSearchEntry& DirectionEntry(std::int32_t i) const;
   /// For each element, ReachOf it; made for every element when first asked for, and kept.
   std::span<const host::Box2D> Reaches() const;
   /// Calls `visit` with each element whose reach meets `query` (touching counts), ascending. A
@@ -83,6 +86,8 @@ struct ElementFitTable {
  private:
   enum class Made : std::uint8_t { kNothing, kDirections, kAll };
   std::span<const NearestSearchEntry> Entries(FitRun run, Made wanted) const;
+  /// Sizes the entries, none made, on first use.
+  void PrepareEntries() const;
   /// The index of the reaches where the path is long enough to pay for it and they are finite.
   const BoxIndex* ReachIndex() const;
 

@@ -68,6 +68,7 @@ bool RunModerate(const ElementFitTable& table, FitRun range, std::span<const Seg
 /// more than that to one of its elements, so no point that the refinement would measure can
 /// lie beyond the tolerance, and it would answer yes too.
 Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table, FitRun range,
+                               std::span<const NearestSearchEntry> directions,
                                const std::vector<double>& params, double tolerance) {
   using namespace deviation_detail;
   const std::span<const Segment> run =
@@ -80,7 +81,7 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
   // proof holds.
   CubicHold hold;
   if (measurable) {
-    hold = RunHoldsCubic(cubic, run, table.DirectionEntries(range), params, tolerance);
+    hold = RunHoldsCubic(cubic, run, directions, params, tolerance);
     if (hold.holds) return true;
   }
   const std::span<const NearestSearchEntry> search = table.SearchEntries(range);
@@ -117,6 +118,19 @@ Result<bool> CubicStaysNearRun(const Cubic& cubic, const ElementFitTable& table,
       table.RunLeap(range));
 }
 
+/// The directions of a run's elements for a walk, each made when the walk first reaches it.
+class RunDirections final : public WalkEntrySource {
+ public:
+  RunDirections(const ElementFitTable& table, std::int32_t first) : table_(table), first_(first) {}
+  const NearestSearchEntry& operator()(std::size_t i) const override {
+    return table_.DirectionEntry(first_ + static_cast<std::int32_t>(i));
+  }
+
+ private:
+  const ElementFitTable& table_;
+  std::int32_t first_;
+};
+
 /// True when every sample of the cubic lies within the tolerance of the run.
 Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
                              const std::vector<double>& params, double tolerance) {
@@ -125,7 +139,10 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
   const auto size = static_cast<std::size_t>(run.size());
   const std::span<const Segment> segments =
       std::span<const Segment>(table.segments).subspan(first, size);
-  const std::span<const NearestSearchEntry> directions = table.DirectionEntries(run);
+  // Most runs turned down are turned down at their first sample, whose walk reaches few of the
+  // run's elements: it takes their entries as it reaches them, and the rest are made after it.
+  const RunDirections reached(table, run.first);
+  std::span<const NearestSearchEntry> directions;
   for (std::int32_t i = 0; i < run.size(); ++i) {
     const double from = params[static_cast<std::size_t>(i)];
     const double span = params[static_cast<std::size_t>(i) + 1] - from;
@@ -134,12 +151,15 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
       const Result<Point2D> point = EvalCubicSegment(cubic, &basis, t, EvalOrder::kPoint);
       if (!point) return point.code();
-      const Result<double> distance = WalkedDistanceToLineArcRun(*point, segments, directions, i);
+      const Result<double> distance =
+          directions.empty() ? WalkedDistanceToLineArcRun(*point, segments, reached, i)
+                             : WalkedDistanceToLineArcRun(*point, segments, directions, i);
       if (!distance) return distance.code();
       if (!(*distance <= tolerance)) return false;
+      if (directions.empty()) directions = table.DirectionEntries(run);
     }
   }
-  return CubicStaysNearRun(cubic, table, run, params, tolerance);
+  return CubicStaysNearRun(cubic, table, run, directions, params, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.

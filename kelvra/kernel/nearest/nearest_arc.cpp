@@ -158,18 +158,21 @@ std::optional<WalkPlace> QuickWalkPlace(Point2D point, const Segment& segment,
   return WalkPlace{t, std::nullopt};
 }
 
-/// The walk of NearestPointOnLineArcRun. With `entries` (the run's, when only the distance is
-/// wanted) an arc whose part the point's direction settles is measured without angles.
+/// The walk of NearestPointOnLineArcRun. Where `entry_of` hands a segment's entry (the run's,
+/// when only the distance is wanted), an arc whose part the point's direction settles is
+/// measured without angles; it hands a null entry where there is none.
+template <class EntryOf>
 Result<PathNearest> WalkSegments(Point2D point, std::span<const Segment> segments,
-                                 std::int32_t from, ArcPoint wanted,
-                                 std::span<const NearestSearchEntry> entries = {}) {
+                                 std::int32_t from, ArcPoint wanted, EntryOf entry_of) {
   enum class Way { kUnset, kForward, kBackward };
   Way way = Way::kUnset;
   const auto last = static_cast<std::int32_t>(segments.size()) - 1;
   for (std::int32_t i = from;;) {
     const auto slot = static_cast<std::size_t>(i);
     std::optional<WalkPlace> quick;
-    if (!entries.empty()) quick = QuickWalkPlace(point, segments[slot], entries[slot]);
+    if (const NearestSearchEntry* entry = entry_of(slot)) {
+      quick = QuickWalkPlace(point, segments[slot], *entry);
+    }
     std::optional<PathNearest> here;
     if (!quick) {
       const Result<PathNearest> measured = NearestOnSegment(point, segments[slot], i, wanted);
@@ -224,6 +227,9 @@ ArcNearest NearestOnArc(Point2D point, const Arc& arc, ArcPoint wanted) {
   return {centre + radius * Point2D{std::cos(a), std::sin(a)}, t, distance};
 }
 
+/// A walk without entries: every segment is measured in full.
+const NearestSearchEntry* NoEntry(std::size_t /*slot*/) { return nullptr; }
+
 /// Checks a walk's start as NearestPointOnLineArcRun does.
 Code CheckWalkStart(std::span<const Segment> segments, std::int32_t from) {
   if (segments.empty()) return Code::kBadArgument;
@@ -246,14 +252,14 @@ Result<PathNearest> NearestPointOnLineArcRun(Point2D point, std::span<const Segm
   if (segments.empty()) return Code::kBadArgument;
   if (!walk_from) return ScanSegments(point, segments);
   if (const Code code = CheckWalkStart(segments, *walk_from); Failed(code)) return code;
-  return WalkSegments(point, segments, *walk_from, ArcPoint::kWanted);
+  return WalkSegments(point, segments, *walk_from, ArcPoint::kWanted, NoEntry);
 }
 
 Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
                                           std::int32_t walk_from) {
   if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
   const Result<PathNearest> nearest =
-      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted);
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted, NoEntry);
   if (!nearest) return nearest.code();
   return nearest->distance;
 }
@@ -264,7 +270,18 @@ Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment
   if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
   if (entries.size() != segments.size()) return Code::kBadArgument;
   const Result<PathNearest> nearest =
-      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted, entries);
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted,
+                   [entries](std::size_t slot) { return &entries[slot]; });
+  if (!nearest) return nearest.code();
+  return nearest->distance;
+}
+
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          const WalkEntrySource& entries, std::int32_t walk_from) {
+  if (const Code code = CheckWalkStart(segments, walk_from); Failed(code)) return code;
+  const Result<PathNearest> nearest =
+      WalkSegments(point, segments, walk_from, ArcPoint::kNotWanted,
+                   [&entries](std::size_t slot) { return &entries(slot); });
   if (!nearest) return nearest.code();
   return nearest->distance;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The point of an arc, or of a run of lines and arcs, nearest to a given point.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -80,6 +81,25 @@ double DistanceLeap(const Segment& segment);
 Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
                                           std::span<const NearestSearchEntry> entries,
                                           std::int32_t walk_from);
+
+/// Hands a walk the entry of each segment it reaches, which may be made only then: most walks
+/// visit few of a run's segments.
+class WalkEntrySource {
+ public:
+  /// The entry of the run's segment `i`, with at least its directions (MakeArcDirectionEntry).
+  virtual const NearestSearchEntry& operator()(std::size_t i) const = 0;
+
+ protected:
+  WalkEntrySource() = default;
+  WalkEntrySource(const WalkEntrySource&) = default;
+  WalkEntrySource& operator=(const WalkEntrySource&) = default;
+  ~WalkEntrySource() = default;
+};
+
+/// WalkedDistanceToLineArcRun with the entries of the segments the walk reaches taken from
+/// `entries` as it reaches them; the same distance and errors as with all of them at hand.
+Result<double> WalkedDistanceToLineArcRun(Point2D point, std::span<const Segment> segments,
+                                          const WalkEntrySource& entries, std::int32_t walk_from);
 
 /// Along a piece of one cubic, the distance to a run rises by at most the length travelled
 /// and the largest DistanceLeap of its segments.

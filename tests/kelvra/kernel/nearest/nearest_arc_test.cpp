@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -22,6 +25,20 @@ namespace {
 using testing::TestPath;
 
 Point2D OnUnitCircle(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+/// A run's directions, each made when a walk first asks for it; the rest stay empty.
+class ReachedDirections final : public WalkEntrySource {
+ public:
+  explicit ReachedDirections(std::span<const Segment> run) : run_(run), made_(run.size()) {}
+  const NearestSearchEntry& operator()(std::size_t i) const override {
+    if (!made_[i]) made_[i] = MakeArcDirectionEntry(run_[i]);
+    return *made_[i];
+  }
+
+ private:
+  std::span<const Segment> run_;
+  mutable std::vector<std::optional<NearestSearchEntry>> made_;
+};
 
 ArcNearest NearestOnUnitArc(Point2D q, double start, double sweep) {
   return NearestPointOnArc(q, Arc{{0, 0},
@@ -226,6 +243,13 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
                     std::bit_cast<std::uint64_t>(walk->distance))
               << round << " " << probe.x << ", " << probe.y << " from " << hint;
         }
+        // And with each direction made only when the walk reaches its segment.
+        const ReachedDirections reached(run);
+        const Result<double> lazy_walk = WalkedDistanceToLineArcRun(probe, run, reached, hint);
+        ASSERT_TRUE(lazy_walk);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*lazy_walk),
+                  std::bit_cast<std::uint64_t>(walk->distance))
+            << round << " " << probe.x << ", " << probe.y << " from " << hint;
       }
       for (const Segment& segment : run) {
         if (const Arc* arc = segment.arc()) {
