@@ -276,39 +276,58 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run) {
 }
 
 Code ParametrizeRun(const ElementFitTable& table, FitRun run, RunParameters& result) {
-  const double base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
-  const double total = RunLength(table, run);
-  if (!(total >= kShortestRun)) return Code::kUndecided;
-  result.params.clear();
-  result.params.reserve(static_cast<std::size_t>(run.size()) + 1);
-  result.params.push_back(0.0);
-  for (std::int32_t i = run.first; i <= run.last; ++i) {
-    result.params.push_back((table[i].cumulative_length - base) / total);
+  if (const Code code = LocateRunMiddle(table, run, result); Failed(code)) return code;
+  FillRunParameters(table, run, result);
+  return Code::kDone;
+}
+
+double RunParameterAt(const ElementFitTable& table, FitRun run, const RunParameters& parameters,
+                      std::int32_t k) {
+  if (k == 0) return 0.0;
+  return (table[run.first + k - 1].cumulative_length - parameters.base) / parameters.total;
+}
+
+void FillRunParameters(const ElementFitTable& table, FitRun run, RunParameters& parameters) {
+  std::vector<double>& params = parameters.params;
+  params.clear();
+  params.reserve(static_cast<std::size_t>(run.size()) + 1);
+  for (std::int32_t k = 0; k <= run.size(); ++k) {
+    params.push_back(RunParameterAt(table, run, parameters, k));
   }
-  const std::vector<double>& p = result.params;
-  for (std::size_t k = 1; k < p.size(); ++k) {
-    const auto element = run.first + static_cast<std::int32_t>(k) - 1;
-    if (std::fabs(p[k] - kHalf) < kAtJoint) {
+}
+
+Code LocateRunMiddle(const ElementFitTable& table, FitRun run, RunParameters& result) {
+  result.base = run.first > 0 ? table[run.first - 1].cumulative_length : 0.0;
+  result.total = RunLength(table, run);
+  if (!(result.total >= kShortestRun)) return Code::kUndecided;
+  // The middle is the first parameter that reaches it, or falls within an element that ends past
+  // it; only the parameters up to it are worked out.
+  double previous = 0.0;
+  for (std::int32_t k = 1; k <= run.size(); ++k) {
+    const std::int32_t element = run.first + k - 1;
+    const double here = RunParameterAt(table, run, result, k);
+    if (std::fabs(here - kHalf) < kAtJoint) {
       result.middle_element = element + 1;
       result.middle_t = 0.0;
-      result.middle_u = p[k];
+      result.middle_u = here;
       return Code::kDone;
     }
-    if (p[k - 1] < kHalf && kHalf < p[k]) {
-      const double f = (kHalf - p[k - 1]) / (p[k] - p[k - 1]);
+    if (previous < kHalf && kHalf < here) {
+      const double f = (kHalf - previous) / (here - previous);
       result.middle_element = element;
       if (f < kSnapToStart) {
         result.middle_t = 0.0;
-        result.middle_u = p[k - 1];
+        result.middle_u = previous;
       } else if (f >= kSnapToEnd) {
         result.middle_t = 1.0;
-        result.middle_u = p[k];
+        result.middle_u = here;
       } else {
         result.middle_t = kHalf;
-        result.middle_u = (p[k - 1] + p[k]) * kHalf;
+        result.middle_u = (previous + here) * kHalf;
       }
       return Code::kDone;
     }
+    previous = here;
   }
   return Code::kUndecided;
 }

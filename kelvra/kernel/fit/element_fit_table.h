@@ -124,6 +124,8 @@ struct RunParameters {
   std::int32_t middle_element = 0;
   double middle_t = 0.0;  // on that element: 0, 0.5 or 1
   double middle_u = 0.0;  // the middle's parameter on the run, within 0.25 .. 0.75
+  double base = 0.0;      // the path's length before the run
+  double total = 0.0;     // the run's length
 };
 /// The length of the run's elements together.
 double RunLength(const ElementFitTable& table, FitRun run);
@@ -134,6 +136,15 @@ Result<RunParameters> ParametrizeRun(const ElementFitTable& table, FitRun run);
 /// ParametrizeRun written over `parameters`, so that a caller fitting many runs keeps one
 /// buffer for them; the same failure, which leaves `parameters` unusable.
 Code ParametrizeRun(const ElementFitTable& table, FitRun run, RunParameters& parameters);
+/// ParametrizeRun without `params`, which it leaves as they were: the middle, the base and the
+/// total, for a caller that reads few parameters before it may turn the run down.
+Code LocateRunMiddle(const ElementFitTable& table, FitRun run, RunParameters& parameters);
+/// The parameter `params[k]` of ParametrizeRun, from the base and total that LocateRunMiddle
+/// found; `k` from 0 to the run's size.
+double RunParameterAt(const ElementFitTable& table, FitRun run, const RunParameters& parameters,
+                      std::int32_t k);
+/// ParametrizeRun's `params` written after LocateRunMiddle.
+void FillRunParameters(const ElementFitTable& table, FitRun run, RunParameters& parameters);
 
 struct EndTangents {
   Point2D start;

@@ -133,7 +133,7 @@ class RunDirections final : public WalkEntrySource {
 
 /// True when every sample of the cubic lies within the tolerance of the run.
 Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, FitRun run,
-                             const std::vector<double>& params, double tolerance) {
+                             RunParameters& parameters, double tolerance) {
   const host::PowerBasis basis = host::CopyCubic(cubic);
   const auto first = static_cast<std::size_t>(run.first);
   const auto size = static_cast<std::size_t>(run.size());
@@ -143,9 +143,13 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
   // run's elements: it takes their entries as it reaches them, and the rest are made after it.
   const RunDirections reached(table, run.first);
   std::span<const NearestSearchEntry> directions;
+  // The parameters are worked out as the samples reach them, and all of them for the measure
+  // along the whole cubic.
+  double to = 0.0;
   for (std::int32_t i = 0; i < run.size(); ++i) {
-    const double from = params[static_cast<std::size_t>(i)];
-    const double span = params[static_cast<std::size_t>(i) + 1] - from;
+    const double from = to;
+    to = RunParameterAt(table, run, parameters, i + 1);
+    const double span = to - from;
     const int samples = span > kLongSpan ? kLongSamples : kShortSamples;
     for (int j = 1; j <= samples; ++j) {
       const double t = std::clamp(from + j * span / samples, kFirstSample, kLastSample);
@@ -159,7 +163,8 @@ Result<bool> CubicFollowsRun(const Cubic& cubic, const ElementFitTable& table, F
       if (directions.empty()) directions = table.DirectionEntries(run);
     }
   }
-  return CubicStaysNearRun(cubic, table, run, directions, params, tolerance);
+  FillRunParameters(table, run, parameters);
+  return CubicStaysNearRun(cubic, table, run, directions, parameters.params, tolerance);
 }
 
 /// Takes the next run to try: a pending one, or a fresh one grown from the walk's position.
@@ -262,7 +267,7 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
   const Point2D f = table.segment(run.first).start();
   const Point2D e = table.segment(run.last).end();
 
-  if (const Code code = ParametrizeRun(table, run, parameters); Failed(code)) return code;
+  if (const Code code = LocateRunMiddle(table, run, parameters); Failed(code)) return code;
   const Result<Point2D> middle =
       EvalSegment(table.segment(parameters.middle_element), parameters.middle_t, EvalOrder::kPoint);
   if (!middle) return middle.code();
@@ -271,7 +276,7 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
       FitCubicThroughPoint(f, *middle, e, parameters.middle_u, tangents.start, tangents.end);
   if (!cubic) return cubic.code();
   if (!*cubic || !CubicShapeAccepted(**cubic)) return rejected;
-  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters.params, tolerance);
+  const Result<bool> follows = CubicFollowsRun(**cubic, table, run, parameters, tolerance);
   if (!follows) return follows.code();
   if (!*follows) return rejected;
   const Result<bool> keeps = CubicKeepsToItsRun(**cubic, table, run, tolerance);

@@ -285,6 +285,43 @@ TEST(RefitCurves, ParametersByLengthAndTheMiddle) {
   EXPECT_EQ(joint->middle_u, 0.5);
 }
 
+TEST(RefitCurves, TheMiddleSnapsToANearEndAndIsFoundWithoutTheParameters) {
+  struct Case {
+    std::vector<Point2D> ends;  // lines from the origin along x
+    std::int32_t element;
+    double t;
+    double u;
+  };
+  const std::vector<Case> cases{
+      {{{9, 0}, {19, 0}}, 1, 0.0, 9.0 / 19.0},     // just past the first end: its start
+      {{{10, 0}, {19, 0}}, 0, 1.0, 10.0 / 19.0},   // just before it: its end
+      {{{1, 0}, {4, 0}}, 1, 0.5, (0.25 + 1) / 2},  // well inside: its middle
+      {{{5, 0}, {6, 0}, {11, 0}}, 1, 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    TestPath path({0, 0});
+    for (const Point2D end : c.ends) path.Line(end);
+    const ElementFitTable table = TableOf(path.Build());
+    const FitRun run{0, table.count() - 1};
+    const Result<RunParameters> full = ParametrizeRun(table, run);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->middle_element, c.element) << c.ends.back().x;
+    EXPECT_EQ(full->middle_t, c.t) << c.ends.back().x;
+    EXPECT_NEAR(full->middle_u, c.u, 1e-15) << c.ends.back().x;
+    // The middle alone, and each parameter as the samples read it, are the full ones.
+    RunParameters located;
+    located.params = {7.0};
+    ASSERT_EQ(LocateRunMiddle(table, run, located), Code::kDone);
+    EXPECT_EQ(located.params, std::vector<double>{7.0});
+    EXPECT_EQ(located.middle_element, full->middle_element);
+    EXPECT_EQ(located.middle_t, full->middle_t);
+    EXPECT_EQ(located.middle_u, full->middle_u);
+    for (std::int32_t k = 0; k <= run.size(); ++k) {
+      EXPECT_EQ(RunParameterAt(table, run, located, k), full->params[static_cast<std::size_t>(k)]);
+    }
+  }
+}
+
 TEST(RefitCurves, CubicThroughAPointAndItsShape) {
   // The quarter circle through its 45 degree point: the usual arm of 0.5523.
   const Point2D m{std::sqrt(0.5), std::sqrt(0.5)};
