@@ -39,6 +39,15 @@ bool BoxesApart(const RegionRecord& a, const RegionRecord& b) {
 /// kIndexedCoordinateLimit rounding stays far below the tolerance, so twice it is ample.
 Box2D NearQuery(const Box2D& box) { return box.Grown(2.0 * kBoxRelationTolerance); }
 
+/// For each region, by place, the places of the regions whose boxes its NearQuery meets.
+BoxMeetings NearRegions(const std::vector<std::unique_ptr<RegionRecord>>& regions,
+                        const BoxIndex& index) {
+  std::vector<Box2D> queries;
+  queries.reserve(regions.size());
+  for (const auto& region : regions) queries.push_back(NearQuery(region->box));
+  return index.QueryEach(queries);
+}
+
 /// InsertRegionIntoTree that also says where the region landed. The level is walked in place:
 /// what the new region holds moves below it, and the others keep their order. On failure every
 /// region stays in the tree, the new one last among the parent's children.
@@ -71,12 +80,12 @@ Placement Insert(RelationTest test, std::unique_ptr<RegionRecord> n, RegionRecor
 Code NestIndexed(RelationTest test, std::vector<std::unique_ptr<RegionRecord>>& regions,
                  const BoxIndex& index, RegionRecord& root) {
   std::vector<RegionRecord*> at_top(regions.size(), nullptr);
-  std::vector<std::int32_t> near;
+  // A region's box stays as it is until its turn comes, so all the queries are asked at once.
+  const BoxMeetings near = NearRegions(regions, index);
   for (std::size_t i = 0; i < regions.size(); ++i) {
     RegionRecord& n = *regions[i];
-    index.Query(NearQuery(n.box), near);
     RegionRecord* holder = nullptr;
-    for (const std::int32_t j : near) {
+    for (const std::int32_t j : near.Of(i)) {
       RegionRecord* x = at_top[j];
       if (!x || BoxesApart(*x, n)) continue;
       const Result<Relation> r = test(*x, n);
@@ -119,13 +128,14 @@ struct TopNode {
 Code NestBySizeIndexed(RelationTest test, std::vector<std::unique_ptr<RegionRecord>>& by_size,
                        const BoxIndex& index, RegionList& result) {
   std::vector<TopNode> carrier(by_size.size());
-  std::vector<std::int32_t> near;
+  // A region's box stays its own until its turn comes, when it is placed below another or takes
+  // the box of one placed before: all the queries can be asked at once.
+  const BoxMeetings near = NearRegions(by_size, index);
   std::vector<std::pair<TopNode, std::int32_t>> candidates;  // with the box it carries
   for (std::size_t i = 0; i < by_size.size(); ++i) {
     std::unique_ptr<RegionRecord>& region = by_size[i];
-    index.Query(NearQuery(region->box), near);
     candidates.clear();
-    for (const std::int32_t j : near) {
+    for (const std::int32_t j : near.Of(i)) {
       if (carrier[j].node) candidates.push_back({carrier[j], j});
     }
     std::sort(candidates.begin(), candidates.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 namespace kelvra {
 
@@ -28,7 +29,7 @@ Point2D Span(const Box2D& box) { return box.min + box.max; }
 
 }  // namespace
 
-BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)) {
+BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)), size_(boxes_.size()) {
   order_.resize(boxes_.size());
   std::iota(order_.begin(), order_.end(), 0);
   // An empty box meets nothing: leave it out.
@@ -108,6 +109,93 @@ void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const
     at = pending[--waiting];
   }
   std::sort(found.begin(), found.end());
+}
+
+BoxMeetings BoxIndex::QueryEach(const std::vector<Box2D>& queries) const {
+  // The queries in leaf order, and for each node the box of the queries of its boxes. A query
+  // that meets a box lies within its node's query box, which therefore meets that box's node:
+  // a pair of nodes whose boxes do not meet holds no pair of a query and a box that meet.
+  std::vector<Box2D> ordered_queries;
+  ordered_queries.reserve(order_.size());
+  for (const std::int32_t index : order_) ordered_queries.push_back(queries[index]);
+  std::vector<Box2D> reach(nodes_.size());
+  for (std::size_t at = nodes_.size(); at-- > 0;) {
+    const Node& node = nodes_[at];
+    Box2D box;
+    if (node.count > 0) {
+      for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
+        ExtendBBox(ordered_queries[i], box);
+      }
+    } else {
+      box = reach[at + 1];
+      ExtendBBox(reach[node.first], box);
+    }
+    reach[at] = box;
+  }
+  // Each pair is the query's index and the index of a box that it meets.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  pairs.reserve(2 * order_.size());
+  const auto reaches = [&](std::int32_t queries_at, std::int32_t boxes_at) {
+    return !reach[queries_at].IsEmpty() && Meets(reach[queries_at], nodes_[boxes_at].box);
+  };
+  std::vector<std::pair<std::int32_t, std::int32_t>> pending;
+  if (!nodes_.empty() && reaches(0, 0)) pending.emplace_back(0, 0);
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    const Node& queried = nodes_[a];
+    const Node& boxed = nodes_[b];
+    if (queried.count > 0 && boxed.count > 0) {
+      for (std::int32_t i = queried.first; i < queried.first + queried.count; ++i) {
+        const Box2D& query = ordered_queries[i];
+        // Query turns an empty query away, whatever its corners; a query that misses the leaf's
+        // box misses every box in it.
+        if (query.IsEmpty() || !Meets(boxed.box, query)) continue;
+        for (std::int32_t j = boxed.first; j < boxed.first + boxed.count; ++j) {
+          if (Meets(ordered_boxes_[j], query)) pairs.emplace_back(order_[i], order_[j]);
+        }
+      }
+      continue;
+    }
+    // A leaf meets the two children of the other side's node; two inner nodes, four pairs.
+    const std::array<std::int32_t, 2> query_sides =
+        queried.count > 0 ? std::array<std::int32_t, 2>{a, a}
+                          : std::array<std::int32_t, 2>{a + 1, queried.first};
+    const std::array<std::int32_t, 2> box_sides =
+        boxed.count > 0 ? std::array<std::int32_t, 2>{b, b}
+                        : std::array<std::int32_t, 2>{b + 1, boxed.first};
+    const std::size_t query_count = queried.count > 0 ? 1 : 2;
+    const std::size_t box_count = boxed.count > 0 ? 1 : 2;
+    for (std::size_t q = 0; q < query_count; ++q) {
+      for (std::size_t k = 0; k < box_count; ++k) {
+        if (reaches(query_sides[q], box_sides[k])) {
+          pending.emplace_back(query_sides[q], box_sides[k]);
+        }
+      }
+    }
+  }
+  // A box left out of the tree, being empty, still has its query answered.
+  std::vector<bool> in_tree(size_, false);
+  for (const std::int32_t index : order_) in_tree[index] = true;
+  std::vector<std::int32_t> found;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (in_tree[i]) continue;
+    Query(queries[i], found);
+    for (const std::int32_t j : found) pairs.emplace_back(static_cast<std::int32_t>(i), j);
+  }
+  BoxMeetings meetings;
+  meetings.first_.assign(size_ + 1, 0);
+  for (const auto& pair : pairs) ++meetings.first_[pair.first + 1];
+  std::partial_sum(meetings.first_.begin(), meetings.first_.end(), meetings.first_.begin());
+  meetings.found_.resize(pairs.size());
+  std::vector<std::int32_t> next(meetings.first_.begin(), meetings.first_.end() - 1);
+  for (const auto& [query, box] : pairs) meetings.found_[next[query]++] = box;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (meetings.first_[i + 1] - meetings.first_[i] < 2) continue;
+    std::sort(meetings.found_.begin() + meetings.first_[i],
+              meetings.found_.begin() + meetings.first_[i + 1]);
+  }
+  return meetings;
 }
 
 }  // namespace kelvra

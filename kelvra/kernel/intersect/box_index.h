@@ -4,7 +4,9 @@
 // plain double loop. Built in O(n log n); a query costs O(log n) plus the boxes it meets.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -13,12 +15,31 @@ namespace kelvra {
 
 using host::Box2D;
 
+/// For each box of an index, the indexes of the boxes that meet the query given for it.
+class BoxMeetings {
+ public:
+  /// What the query for the box of index `i` meets, ascending.
+  std::span<const std::int32_t> Of(std::size_t i) const {
+    return {found_.data() + first_[i], found_.data() + first_[i + 1]};
+  }
+
+ private:
+  friend class BoxIndex;
+  std::vector<std::int32_t> first_;  // where each index's answer starts in found_, and the end
+  std::vector<std::int32_t> found_;
+};
+
 class BoxIndex {
  public:
   explicit BoxIndex(std::vector<Box2D> boxes);
 
   /// The indexes of the boxes that meet `query` (touching counts), ascending, into `found`.
   void Query(const Box2D& query, std::vector<std::int32_t>& found) const;
+
+  /// Query for every box at once, `queries` holding one query box for each box of the index, by
+  /// index: each answer is what Query(queries[i]) gives. The tree is walked against itself once,
+  /// opening only pairs of nodes where the queries of one meet the boxes of the other.
+  BoxMeetings QueryEach(const std::vector<Box2D>& queries) const;
 
   /// The indexes of the boxes that `meets` accepts, ascending, into `found`. `meets` must
   /// accept every box that holds a box it accepts: a group's box that it refuses is not opened.
@@ -60,6 +81,7 @@ class BoxIndex {
   std::vector<std::int32_t> order_;
   std::vector<Box2D> ordered_boxes_;  // the box of each entry of order_, so leaves read in a row
   std::vector<Node> nodes_;
+  std::size_t size_ = 0;                       // the boxes given, empty ones included
   mutable std::vector<std::int32_t> pending_;  // the walk's waiting nodes, kept between queries
 };
 

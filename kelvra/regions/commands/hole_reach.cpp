@@ -65,14 +65,15 @@ bool ClearlyNoHoleWithinReach(const RegionList& list, double distance) {
   std::vector<host::Box2D> grown;
   grown.reserve(closed.size());
   for (const RegionRecord* region : closed) grown.push_back(region->box.Grown(near_reach));
-  const BoxIndex index(std::move(grown));
-  std::vector<std::int32_t> found;
+  std::vector<host::Box2D> plain;
+  plain.reserve(closed.size());
+  for (const RegionRecord* region : closed) plain.push_back(region->box);
+  const BoxMeetings meetings = BoxIndex(std::move(grown)).QueryEach(plain);
   std::vector<const RegionRecord*> near;
   for (std::size_t i = 0; i < closed.size(); ++i) {
     const RegionRecord& region = *closed[i];
-    index.Query(region.box, found);
     near.clear();
-    for (const std::int32_t j : found) {
+    for (const std::int32_t j : meetings.Of(i)) {
       if (static_cast<std::size_t>(j) != i) near.push_back(closed[static_cast<std::size_t>(j)]);
     }
     if (near.size() <= 1 && open.empty()) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <vector>
 
 namespace kelvra {
@@ -57,6 +58,75 @@ TEST(BoxIndex, FindsInAnIndexOfOneLeafAndNothingBeyondEveryBox) {
   for (const Case& c : cases) {
     index.Query(c.query, found);
     EXPECT_EQ(found, c.expected);
+  }
+}
+
+/// Each answer of QueryEach against the same query asked alone.
+void ExpectEachAsAlone(const std::vector<Box2D>& boxes, const std::vector<Box2D>& queries) {
+  const BoxIndex index(boxes);
+  const BoxMeetings meetings = index.QueryEach(queries);
+  std::vector<std::int32_t> alone;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    index.Query(queries[i], alone);
+    const std::span<const std::int32_t> each = meetings.Of(i);
+    ASSERT_EQ(std::vector<std::int32_t>(each.begin(), each.end()), alone) << i;
+  }
+}
+
+TEST(BoxIndex, AnswersEveryQueryAtOnceAsOneAtATime) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> at(0.0, 100.0);
+  std::uniform_real_distribution<double> size(0.0, 4.0);
+  const auto some_box = [&] {
+    const host::Point2D corner{at(random), at(random)};
+    return Box2D{corner, corner + host::Point2D{size(random), size(random)}};
+  };
+  // Many boxes, with empty ones, a point, two that share a side and a copy of another.
+  constexpr int kBoxes = 3000;
+  std::vector<Box2D> boxes;
+  boxes.reserve(kBoxes + 4);
+  for (int i = 0; i < kBoxes; ++i) boxes.push_back(i % 89 == 0 ? Box2D::Empty() : some_box());
+  boxes.push_back(Box2D{{10, 10}, {20, 20}});
+  boxes.push_back(Box2D{{20, 10}, {30, 20}});
+  boxes.push_back(Box2D{{20, 15}, {20, 15}});
+  boxes.push_back(boxes[1]);
+  struct Case {
+    const char* name;
+    double grown;
+  };
+  // Grown queries meet boxes they would miss plain; shrunk ones turn some into empty boxes with
+  // their corners crossed, which meet nothing.
+  for (const Case& c :
+       {Case{"plain", 0.0}, Case{"grown", 0.25}, Case{"grown far", 30.0}, Case{"shrunk", -1.0}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<Box2D> queries;
+    queries.reserve(boxes.size());
+    for (const Box2D& box : boxes) {
+      queries.push_back(box.IsEmpty() ? box
+                                      : Box2D{box.min - host::Point2D{c.grown, c.grown},
+                                              box.max + host::Point2D{c.grown, c.grown}});
+    }
+    // The same boxes grown, queried with plain ones, as when the stored boxes carry the reach.
+    ExpectEachAsAlone(boxes, queries);
+    ExpectEachAsAlone(queries, boxes);
+  }
+  // A box left out of the tree for being empty still has its query answered, and an empty
+  // query with crossed corners that span stored boxes meets none of them.
+  std::vector<Box2D> queries(boxes.size(), Box2D{{50, 0}, {60, 100}});
+  queries[1] = Box2D{{100, 100}, {0, 0}};
+  ExpectEachAsAlone(boxes, queries);
+}
+
+TEST(BoxIndex, AnswersEachQueryOfAFewBoxesAndOfNone) {
+  const std::vector<Box2D> boxes = {Box2D{{0, 0}, {1, 1}}, Box2D::Empty(), Box2D{{2, 0}, {3, 1}},
+                                    Box2D{{1, 1}, {2, 2}}};
+  const std::vector<Box2D> queries = {Box2D{{1, 1}, {1, 1}}, Box2D{{0.5, 0.5}, {2.5, 0.6}},
+                                      Box2D{{5, 5}, {6, 6}}, Box2D{{-1, 1.5}, {4, 1.6}}};
+  const BoxMeetings meetings = BoxIndex(boxes).QueryEach(queries);
+  const std::vector<std::vector<std::int32_t>> expected = {{0, 3}, {0, 2}, {}, {3}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::span<const std::int32_t> each = meetings.Of(i);
+    EXPECT_EQ(std::vector<std::int32_t>(each.begin(), each.end()), expected[i]) << i;
   }
 }
 
