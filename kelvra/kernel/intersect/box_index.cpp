@@ -30,22 +30,23 @@ Point2D Span(const Box2D& box) { return box.min + box.max; }
 }  // namespace
 
 BoxIndex::BoxIndex(std::vector<Box2D> boxes) : boxes_(std::move(boxes)), size_(boxes_.size()) {
-  order_.resize(boxes_.size());
-  std::iota(order_.begin(), order_.end(), 0);
-  // An empty box meets nothing: leave it out.
-  order_.erase(std::remove_if(order_.begin(), order_.end(),
-                              [&](std::int32_t i) { return boxes_[i].IsEmpty(); }),
-               order_.end());
-  if (!order_.empty()) {
-    spans_.reserve(boxes_.size());
-    for (const Box2D& box : boxes_) spans_.push_back(Span(box));
-    nodes_.reserve(2 * order_.size() / kLeafSize + 2);
-    Build(0, static_cast<std::int32_t>(order_.size()));
+  spanned_.reserve(boxes_.size());
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    // An empty box meets nothing: leave it out.
+    if (!boxes_[i].IsEmpty()) spanned_.push_back({Span(boxes_[i]), static_cast<std::int32_t>(i)});
   }
-  ordered_boxes_.reserve(order_.size());
-  for (std::int32_t index : order_) ordered_boxes_.push_back(boxes_[index]);
+  if (!spanned_.empty()) {
+    nodes_.reserve(2 * spanned_.size() / kLeafSize + 2);
+    Build(0, static_cast<std::int32_t>(spanned_.size()));
+  }
+  order_.reserve(spanned_.size());
+  ordered_boxes_.reserve(spanned_.size());
+  for (const Spanned& entry : spanned_) {
+    order_.push_back(entry.index);
+    ordered_boxes_.push_back(boxes_[entry.index]);
+  }
   boxes_ = {};
-  spans_ = {};
+  spanned_ = {};
 }
 
 /// Splits the range at the median of the box centres along the wider spread of centres. An
@@ -55,21 +56,22 @@ std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
   nodes_.push_back({});
   if (end - begin <= kLeafSize) {
     Box2D box;
-    for (std::int32_t i = begin; i < end; ++i) ExtendBBox(boxes_[order_[i]], box);
+    for (std::int32_t i = begin; i < end; ++i) ExtendBBox(boxes_[spanned_[i].index], box);
     nodes_[node] = {box, begin, end - begin};
     return node;
   }
   Box2D spans;
-  for (std::int32_t i = begin; i < end; ++i) ExtendBBox(spans_[order_[i]], spans);
+  for (std::int32_t i = begin; i < end; ++i) ExtendBBox(spanned_[i].span, spans);
   const std::int32_t middle = begin + (end - begin) / 2;
-  const auto first = order_.begin() + begin;
-  const auto last = order_.begin() + end;
+  const auto first = spanned_.begin() + begin;
+  const auto last = spanned_.begin() + end;
+  // The centres travel with their boxes' indexes, so the comparisons read them in a row.
   if (spans.Width() >= spans.Height()) {
-    std::nth_element(first, order_.begin() + middle, last,
-                     [&](std::int32_t a, std::int32_t b) { return spans_[a].x < spans_[b].x; });
+    std::nth_element(first, spanned_.begin() + middle, last,
+                     [](const Spanned& a, const Spanned& b) { return a.span.x < b.span.x; });
   } else {
-    std::nth_element(first, order_.begin() + middle, last,
-                     [&](std::int32_t a, std::int32_t b) { return spans_[a].y < spans_[b].y; });
+    std::nth_element(first, spanned_.begin() + middle, last,
+                     [](const Spanned& a, const Spanned& b) { return a.span.y < b.span.y; });
   }
   // The left child follows its parent; the right child's place is stored once it is built.
   const std::int32_t left = Build(begin, middle);

@@ -76,8 +76,14 @@ class BoxIndex {
   };
   std::int32_t Build(std::int32_t begin, std::int32_t end);
 
-  std::vector<Box2D> boxes_;          // by index, while the tree is built
-  std::vector<host::Point2D> spans_;  // twice each box's centre, by index, while it is built
+  /// A box's index with twice its centre, which orders and spreads the boxes as their centres do.
+  struct Spanned {
+    host::Point2D span;
+    std::int32_t index = 0;
+  };
+
+  std::vector<Box2D> boxes_;      // by index, while the tree is built
+  std::vector<Spanned> spanned_;  // the boxes not empty, put in leaf order as the tree is built
   std::vector<std::int32_t> order_;
   std::vector<Box2D> ordered_boxes_;  // the box of each entry of order_, so leaves read in a row
   std::vector<Node> nodes_;
