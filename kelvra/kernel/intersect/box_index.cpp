@@ -177,13 +177,15 @@ BoxMeetings BoxIndex::QueryEach(const std::vector<Box2D>& queries) const {
     }
   }
   // A box left out of the tree, being empty, still has its query answered.
-  std::vector<bool> in_tree(size_, false);
-  for (const std::int32_t index : order_) in_tree[index] = true;
-  std::vector<std::int32_t> found;
-  for (std::size_t i = 0; i < size_; ++i) {
-    if (in_tree[i]) continue;
-    Query(queries[i], found);
-    for (const std::int32_t j : found) pairs.emplace_back(static_cast<std::int32_t>(i), j);
+  if (order_.size() < size_) {
+    std::vector<bool> in_tree(size_, false);
+    for (const std::int32_t index : order_) in_tree[index] = true;
+    std::vector<std::int32_t> found;
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (in_tree[i]) continue;
+      Query(queries[i], found);
+      for (const std::int32_t j : found) pairs.emplace_back(static_cast<std::int32_t>(i), j);
+    }
   }
   BoxMeetings meetings;
   meetings.first_.assign(size_ + 1, 0);
