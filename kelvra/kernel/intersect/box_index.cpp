@@ -194,10 +194,15 @@ BoxMeetings BoxIndex::QueryEach(const std::vector<Box2D>& queries) const {
   meetings.found_.resize(pairs.size());
   std::vector<std::int32_t> next(meetings.first_.begin(), meetings.first_.end() - 1);
   for (const auto& [query, box] : pairs) meetings.found_[next[query]++] = box;
+  // Most answers hold one box or two: those need no call to the sort.
   for (std::size_t i = 0; i < size_; ++i) {
-    if (meetings.first_[i + 1] - meetings.first_[i] < 2) continue;
-    std::sort(meetings.found_.begin() + meetings.first_[i],
-              meetings.found_.begin() + meetings.first_[i + 1]);
+    const auto first = meetings.found_.begin() + meetings.first_[i];
+    const auto last = meetings.found_.begin() + meetings.first_[i + 1];
+    if (last - first == 2) {
+      if (first[1] < first[0]) std::iter_swap(first, first + 1);
+    } else if (last - first > 2) {
+      std::sort(first, last);
+    }
   }
   return meetings;
 }
