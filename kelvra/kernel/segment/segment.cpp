@@ -17,26 +17,6 @@ double SpeedBound(const Segment& segment) {
   return SpeedBound(*segment.cubic());
 }
 
-host::Point2D Segment::start() const {
-  return Visit([](const auto& shape) -> host::Point2D {
-    if constexpr (requires { shape.start; }) {
-      return shape.start;
-    } else {
-      return shape.p0;
-    }
-  });
-}
-
-host::Point2D Segment::end() const {
-  return Visit([](const auto& shape) -> host::Point2D {
-    if constexpr (requires { shape.end; }) {
-      return shape.end;
-    } else {
-      return shape.p3;
-    }
-  });
-}
-
 std::pair<Segment, Segment> Segment::SplitAt(double t) const {
   return Visit([t](const auto& shape) -> std::pair<Segment, Segment> {
     const auto [head, tail] = shape.SplitAt(t);

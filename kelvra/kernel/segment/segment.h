@@ -58,6 +58,24 @@ class Segment {
   std::variant<Line, Cubic, Arc> shape_;
 };
 
+inline host::Point2D Segment::start() const {
+  return Visit([](const auto& shape) -> host::Point2D {
+    if constexpr (requires { shape.start; }) {
+      return shape.start;
+    } else {
+      return shape.p0;
+    }
+  });
+}
+inline host::Point2D Segment::end() const {
+  return Visit([](const auto& shape) -> host::Point2D {
+    if constexpr (requires { shape.end; }) {
+      return shape.end;
+    } else {
+      return shape.p3;
+    }
+  });
+}
 inline host::Point2D Segment::At(double t) const {
   return Visit([t](const auto& shape) { return shape.At(t); });
 }
