@@ -1,6 +1,7 @@
 #include "kelvra/kernel/fit/element_nodes.h"
 
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
@@ -72,12 +73,7 @@ Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord&
     writer.Append(element.segment);
     if (!keep_boxes) return;
     // The nodes' boxes are kept as they were found or merged, not measured again.
-    boxes.push_back(element.box_stale ? element.segment.Bounds() : element.box);
-    if (boxes.size() == 1) {
-      box = boxes.back();
-    } else {
-      ExtendBBox(boxes.back(), box);
-    }
+    AppendElementBox(element.box_stale ? element.segment.Bounds() : element.box, boxes, box);
   });
   PathRecord written = std::move(writer).Finish();
   written.element_boxes = std::move(boxes);

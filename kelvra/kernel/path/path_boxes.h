@@ -2,6 +2,7 @@
 // Exact boxes of elements and paths.
 
 #include <span>
+#include <vector>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/code.h"
@@ -29,5 +30,16 @@ Code ComputeElementBBoxes(PathRecord& path);
 
 /// The path box becomes the union of its element boxes; kBadArgument when it has none.
 Code RecomputePathBBox(PathRecord& path);
+
+/// Adds the box of a path's next element to `boxes` and grows `box`, the path's, by it as
+/// RecomputePathBBox measures it: from the first element's box on, in path order.
+inline void AppendElementBox(const Box2D& element_box, std::vector<Box2D>& boxes, Box2D& box) {
+  boxes.push_back(element_box);
+  if (boxes.size() == 1) {
+    box = element_box;
+  } else {
+    ExtendBBox(element_box, box);
+  }
+}
 
 }  // namespace kelvra

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_boxes.h"
 
 namespace kelvra {
 
@@ -189,12 +190,7 @@ Result<PathRecord> WritePath(std::span<const Segment> segments) {
   Box2D box;
   for (const Segment& segment : segments) {
     writer.Append(segment);
-    boxes.push_back(segment.Bounds());
-    if (boxes.size() == 1) {
-      box = boxes.back();
-    } else {
-      ExtendBBox(boxes.back(), box);
-    }
+    AppendElementBox(segment.Bounds(), boxes, box);
   }
   PathRecord path = std::move(writer).Finish();
   path.element_boxes = std::move(boxes);
