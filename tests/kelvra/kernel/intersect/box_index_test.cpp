@@ -10,25 +10,37 @@
 namespace kelvra {
 namespace {
 
-TEST(BoxIndex, FindsWhatAWalkOverEveryBoxFinds) {
-  std::mt19937 random(3);
+/// `count` boxes of corners in 0 .. 100 and sides up to `largest_side`, every `empty_every`-th
+/// one empty, from the seed's random numbers.
+std::vector<Box2D> RandomBoxes(unsigned seed, int count, double largest_side, int empty_every) {
+  std::mt19937 random(seed);
   std::uniform_real_distribution<double> at(0.0, 100.0);
-  std::uniform_real_distribution<double> size(0.0, 6.0);
-  const auto some_box = [&] {
-    const host::Point2D corner{at(random), at(random)};
-    return Box2D{corner, corner + host::Point2D{size(random), size(random)}};
-  };
-  // Enough boxes for a deep tree, with empty ones and ones that share a side.
-  constexpr int kBoxes = 5000;
+  std::uniform_real_distribution<double> size(0.0, largest_side);
   std::vector<Box2D> boxes;
-  boxes.reserve(kBoxes + 2);
-  for (int i = 0; i < kBoxes; ++i) boxes.push_back(i % 97 == 0 ? Box2D::Empty() : some_box());
+  boxes.reserve(static_cast<std::size_t>(count) + 4);
+  for (int i = 0; i < count; ++i) {
+    if (i % empty_every == 0) {
+      boxes.push_back(Box2D::Empty());
+      continue;
+    }
+    const host::Point2D corner{at(random), at(random)};
+    boxes.push_back(Box2D{corner, corner + host::Point2D{size(random), size(random)}});
+  }
+  return boxes;
+}
+
+TEST(BoxIndex, FindsWhatAWalkOverEveryBoxFinds) {
+  // Enough boxes for a deep tree, with empty ones and ones that share a side.
+  std::vector<Box2D> boxes = RandomBoxes(3, 5000, 6.0, 97);
   boxes.push_back(Box2D{{10, 10}, {20, 20}});
   boxes.push_back(Box2D{{20, 10}, {30, 20}});
   const BoxIndex index(boxes);
+  constexpr int kRounds = 300;
+  const std::vector<Box2D> queries = RandomBoxes(4, kRounds, 6.0, kRounds);
   std::vector<std::int32_t> found;
-  for (int round = 0; round < 300; ++round) {
-    const Box2D query = round == 0 ? Box2D{{20, 15}, {20, 15}} : some_box();
+  for (int round = 0; round < kRounds; ++round) {
+    const Box2D query =
+        round == 0 ? Box2D{{20, 15}, {20, 15}} : queries[static_cast<std::size_t>(round)];
     index.Query(query, found);
     std::vector<std::int32_t> walked;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -74,18 +86,8 @@ void ExpectEachAsAlone(const std::vector<Box2D>& boxes, const std::vector<Box2D>
 }
 
 TEST(BoxIndex, AnswersEveryQueryAtOnceAsOneAtATime) {
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> at(0.0, 100.0);
-  std::uniform_real_distribution<double> size(0.0, 4.0);
-  const auto some_box = [&] {
-    const host::Point2D corner{at(random), at(random)};
-    return Box2D{corner, corner + host::Point2D{size(random), size(random)}};
-  };
   // Many boxes, with empty ones, a point, two that share a side and a copy of another.
-  constexpr int kBoxes = 3000;
-  std::vector<Box2D> boxes;
-  boxes.reserve(kBoxes + 4);
-  for (int i = 0; i < kBoxes; ++i) boxes.push_back(i % 89 == 0 ? Box2D::Empty() : some_box());
+  std::vector<Box2D> boxes = RandomBoxes(5, 3000, 4.0, 89);
   boxes.push_back(Box2D{{10, 10}, {20, 20}});
   boxes.push_back(Box2D{{20, 10}, {30, 20}});
   boxes.push_back(Box2D{{20, 15}, {20, 15}});
