@@ -461,7 +461,65 @@ bool BothContoursClose(const CrossingRecord& crossing) {
 
 }  // namespace
 
-Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
+namespace {
+
+/// The path of a region's one closed contour, when it is valid and keeps its element boxes.
+const PathRecord* OnlyPathWithBoxes(const RegionRecord& region) {
+  if (region.open || region.contours.empty() || region.contours.front() != region.contours.back())
+    return nullptr;
+  const PathRecord* path = region.contours.front()->path.get();
+  return path && !PathIsInvalid(path) && path->has_element_boxes() ? path : nullptr;
+}
+
+/// How far apart two regions' element boxes keep for the crossing search to meet no pair: twice
+/// its growth, so that rounding in the growth cannot bring a pair within it.
+constexpr double kCrossingSearchClearance = 2.0 * kPathIntersectionTolerance;
+
+/// Whether every element box of `path` keeps farther than `margin` from every element box of
+/// `other`. Both keep element boxes, none of them empty.
+bool ElementBoxesKeepClear(const PathRecord& path, const PathRecord& other, double margin) {
+  Box2D reach;
+  for (const Box2D& box : other.element_boxes) {
+    if (box.IsEmpty()) return false;
+    ExtendBBox(box, reach);
+  }
+  reach = reach.Grown(margin);
+  // Most elements keep clear of the other's whole box; those that come near it are held to each
+  // of its elements' boxes.
+  for (const Box2D& box : path.element_boxes) {
+    if (box.IsEmpty()) return false;
+    if (!BoxesOverlap(box, reach)) continue;
+    for (const Box2D& near : other.element_boxes) {
+      if (BoxesOverlap(box, near.Grown(margin))) return false;
+    }
+  }
+  return true;
+}
+
+/// The path of a list's one contour when the crossing search reads it without fault: valid,
+/// with element boxes, and codes that form as many elements as it has boxes.
+const PathRecord* OnlyReadablePath(const ContourList& contours) {
+  if (contours.empty() || contours.front() != contours.back()) return nullptr;
+  const PathRecord* path = contours.front()->path.get();
+  if (!path || PathIsInvalid(path) || !path->has_element_boxes()) return nullptr;
+  std::size_t count = 0;
+  if (Failed(VisitElements(*path, [&count](const ElementRef&) { ++count; }))) return nullptr;
+  return count == path->element_boxes.size() ? path : nullptr;
+}
+
+/// Whether the crossing search of two single contours meets no pair of elements, and so finds
+/// no crossing and no fault: both read without fault, and their element boxes keep
+/// kCrossingSearchClearance apart.
+bool SearchMeetsNoPair(const ContourList& a, const ContourList& b) {
+  const PathRecord* path_a = OnlyReadablePath(a);
+  if (!path_a || a.front() == b.front()) return false;
+  const PathRecord* path_b = OnlyReadablePath(b);
+  return path_b && ElementBoxesKeepClear(*path_a, *path_b, kCrossingSearchClearance);
+}
+
+/// ContoursCross by the search of every pair of contours.
+Result<bool> SearchContoursCross(const ContourList& a, const ContourList& b,
+                                 const Progress& progress) {
   CrossingList crossings;
   for (const ContourRecord* on_a : a) {
     for (const ContourRecord* on_b : b) {
@@ -486,42 +544,21 @@ Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Pro
   return false;
 }
 
-namespace {
-
-/// The path of a region's one closed contour, when it is valid and keeps its element boxes.
-const PathRecord* OnlyPathWithBoxes(const RegionRecord& region) {
-  if (region.open || region.contours.empty() || region.contours.front() != region.contours.back())
-    return nullptr;
-  const PathRecord* path = region.contours.front()->path.get();
-  return path && !PathIsInvalid(path) && path->has_element_boxes() ? path : nullptr;
-}
-
-/// How far apart two regions' element boxes keep for the crossing search to meet no pair: twice
-/// its growth, so that rounding in the growth cannot bring a pair within it.
-constexpr double kCrossingSearchClearance = 2.0 * kPathIntersectionTolerance;
-
 }  // namespace
+
+Result<bool> ContoursCross(const ContourList& a, const ContourList& b, const Progress& progress) {
+  if (SearchMeetsNoPair(a, b)) {
+    // The one pair of contours counts as searched.
+    progress.Step();
+    return false;
+  }
+  return SearchContoursCross(a, b, progress);
+}
 
 bool ElementsKeepClearOf(const RegionRecord& region, const RegionRecord& other, double margin) {
   const PathRecord* path = OnlyPathWithBoxes(region);
   const PathRecord* other_path = OnlyPathWithBoxes(other);
-  if (!path || !other_path) return false;
-  Box2D reach;
-  for (const Box2D& box : other_path->element_boxes) {
-    if (box.IsEmpty()) return false;
-    ExtendBBox(box, reach);
-  }
-  reach = reach.Grown(margin);
-  // Most elements keep clear of the other's whole box; those that come near it are held to each
-  // of its elements' boxes.
-  for (const Box2D& box : path->element_boxes) {
-    if (box.IsEmpty()) return false;
-    if (!BoxesOverlap(box, reach)) continue;
-    for (const Box2D& near : other_path->element_boxes) {
-      if (BoxesOverlap(box, near.Grown(margin))) return false;
-    }
-  }
-  return true;
+  return path && other_path && ElementBoxesKeepClear(*path, *other_path, margin);
 }
 
 namespace {
@@ -550,7 +587,10 @@ Result<Relation> RegionRelation(const RegionRecord& a, const RegionRecord& b,
       return midpoints;
     }
   }
-  const Result<bool> cross = ContoursCross(a.contours, b.contours, progress);
+  // Where that bound has failed, the crossing test's own would fail too: the search runs.
+  const bool bound_tried = *midpoints == Relation::kInside || *midpoints == Relation::kHolds;
+  const Result<bool> cross = bound_tried ? SearchContoursCross(a.contours, b.contours, progress)
+                                         : ContoursCross(a.contours, b.contours, progress);
   if (!cross.ok()) return cross.code();
   if (*cross) return Relation::kCross;
   return midpoints;

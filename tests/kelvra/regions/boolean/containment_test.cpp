@@ -373,6 +373,43 @@ TEST(ContoursCross, ALoopsCrossingsBetweenAnotherLoopsSliverLeaveItATouch) {
   }
 }
 
+// Loops whose elements keep well apart cross nowhere, however near their boxes come; a loop a
+// hair inside the other, nearer than the search's tolerance, is searched and touches without
+// crossing; a loop across the other crosses. A loop whose codes form no element fails as the
+// search fails, however far its elements keep from the other's.
+TEST(ContoursCross, LoopsWhoseElementsKeepApartCrossNowhereAndStillShowAFault) {
+  const char* const outline = "M 0 0 L 4 0 L 4 4 L 0 4 Z";
+  struct Case {
+    const char* loop;
+    bool cross;
+  };
+  const Case cases[] = {
+      {"M 1 1 L 3 1 L 3 3 L 1 3 Z", false},
+      {"M 1 1 C 2 0.5 3 0.5 3.5 1 L 3 3 L 1 3 Z", false},
+      {"M 1 0.0000005 L 3 0.0000005 L 3 3 L 1 3 Z", false},
+      {"M 1 1 L 5 1 L 5 3 L 1 3 Z", true},
+  };
+  for (const Case& c : cases) {
+    for (const double angle : {0.0, 0.3}) {
+      SCOPED_TRACE(std::string(c.loop) + " turned by " + std::to_string(angle));
+      const RegionList outer = ShapeOf(Placed(outline, 0, 0, angle));
+      const RegionList inner = ShapeOf(Placed(c.loop, 0, 0, angle));
+      for (const bool swapped : {false, true}) {
+        const ContourList& a = (swapped ? inner : outer).front()->contours;
+        const ContourList& b = (swapped ? outer : inner).front()->contours;
+        const Result<bool> cross = ContoursCross(a, b);
+        ASSERT_TRUE(cross.ok());
+        EXPECT_EQ(*cross, c.cross);
+      }
+    }
+  }
+  const RegionList outer = ShapeOf(outline);
+  RegionList damaged = ShapeOf(cases[0].loop);
+  damaged.front()->contours.front()->path->codes[2] = static_cast<ElementCode>(12);
+  EXPECT_FALSE(ContoursCross(outer.front()->contours, damaged.front()->contours).ok());
+  EXPECT_FALSE(ContoursCross(damaged.front()->contours, outer.front()->contours).ok());
+}
+
 // Where loops run together, a midpoint of the smaller that lies nearer than the box tolerance to
 // the larger's curved edge, on either side, says nothing, and the next one decides; one a little
 // farther out still says apart. Turned a quarter at a time, so that the boxes still nest.
