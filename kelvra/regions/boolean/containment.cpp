@@ -188,6 +188,9 @@ struct ElementCount {
 Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
   switch (element.type) {
     case ElementType::kLine: {
+      // A line's exact box is that of its ends: one that keeps clear of the ray's line counts
+      // nothing, as the index passes it over.
+      if (!NearRayLine(ray, MinMaxOfPoints(element.start(), element.end()))) return ElementCount{};
       const LineIntersection meet =
           IntersectLines(ray.start, ray.end, element.start(), element.end());
       if (meet.kind == LineMeeting::kCollinear) return ElementCount{Cast::kAmbiguous, 0};
