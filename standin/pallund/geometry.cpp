@@ -89,14 +89,22 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 [[gnu::tls_model("initial-exec")]] thread_local std::array<RecentDirection, kRecentDirections>
     recent_directions;
 
+/// Works out the direction of an angle that its slot does not hold, and keeps it there. Out of
+/// line, so that a lookup that finds its angle saves and restores nothing around the call.
+[[gnu::noinline]] Point2D KeepDirection(RecentDirection& slot, std::uint64_t bits, double angle) {
+  slot = {bits, {std::cos(angle), std::sin(angle)}};
+  return slot.unit;
+}
+
 /// AngleToUnitVector, built into the callers in this file that ask for many directions.
 [[gnu::always_inline]] inline Point2D KeptDirection(double angle) {
   const auto bits = std::bit_cast<std::uint64_t>(angle);
   RecentDirection& slot = recent_directions[static_cast<std::size_t>(
       ((bits ^ (bits >> 32)) * kSpread) >> (64 - kRecentDirectionBits))];
-  if (slot.angle_bits == bits && (slot.unit.x != 0.0 || slot.unit.y != 0.0)) return slot.unit;
-  slot = {bits, {std::cos(angle), std::sin(angle)}};
-  return slot.unit;
+  if (slot.angle_bits == bits && (slot.unit.x != 0.0 || slot.unit.y != 0.0)) [[likely]] {
+    return slot.unit;
+  }
+  return KeepDirection(slot, bits, angle);
 }
 
 }  // namespace
