@@ -185,6 +185,17 @@ bool InOneClearQuadrant(Point2D a, Point2D b, double margin) {
   return same_clear_side(a.x, b.x) && same_clear_side(a.y, b.y);
 }
 
+/// The directions of the quarter turns, worked out once as KeptDirection would, when the host is
+/// loaded, so that a box asks for them without a test of whether they are there yet.
+const std::array<Point2D, 4> kQuarters = [] {
+  std::array<Point2D, 4> directions;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const double angle = quarter * kQuarterTurn;
+    directions[static_cast<std::size_t>(quarter)] = {std::cos(angle), std::sin(angle)};
+  }
+  return directions;
+}();
+
 }  // namespace
 
 Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep) {
@@ -212,14 +223,6 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
   // quarter turn: every quarter turn's difference from the start then lies further than the
   // slack outside the sweep, far beyond what rounding the difference can move it.
   if (plain && sweep < kQuarterTurn - kSlack && InOneClearQuadrant(from, to, kSlack)) return box;
-  // The directions of the quarter turns, worked out once as KeptDirection would.
-  static const std::array<Point2D, 4> kQuarters = [] {
-    std::array<Point2D, 4> directions;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-      directions[static_cast<std::size_t>(quarter)] = AngleToUnitVector(quarter * kQuarterTurn);
-    }
-    return directions;
-  }();
   for (int quarter = 0; quarter < 4; ++quarter) {
     const double angle = quarter * kQuarterTurn;
     double offset = angle - start;

@@ -38,16 +38,6 @@ Arc Arc::TailAt(double t, host::Point2D at) const {
                  split_angle, (1.0 - t) * sweep, end);
 }
 
-host::Box2D Arc::Bounds() const {
-  double from = start_angle;
-  double turn = sweep;
-  if (turn < 0.0) {
-    from += turn;
-    turn = -turn;
-  }
-  return host::GetArcEndPoints(centre, radius, from, turn);
-}
-
 Arc Arc::Reversed() const {
   return {centre, radius, start_angle + sweep, -sweep, end, middle, start};
 }

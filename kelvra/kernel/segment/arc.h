@@ -39,8 +39,9 @@ struct Arc {
   /// Either half of SplitAt(t, at) alone, for a caller that keeps only the one.
   Arc HeadAt(double t, host::Point2D at) const;
   Arc TailAt(double t, host::Point2D at) const;
-  /// The exact box of the swept part of the circle.
-  host::Box2D Bounds() const;
+  /// The exact box of the swept part of the circle. The host takes the sweep with its sign, and
+  /// turns a negative one round from its end as a positive one.
+  host::Box2D Bounds() const { return host::GetArcEndPoints(centre, radius, start_angle, sweep); }
   Arc Reversed() const;
   /// The same start, centre and start angle, ending at `to`: the sweep turns by the angle
   /// between the old and the new end about the centre, and the middle follows.
