@@ -102,6 +102,9 @@ double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
 
 namespace {
 
+/// No arc: the piece is split instead.
+Result<std::optional<ArcFit>> NoFit() { return std::optional<ArcFit>{}; }
+
 /// FitArcToCubic; with `pending`, an arc accepted on its samples alone reports their worst and
 /// leaves them there, unrefined.
 Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double known,
@@ -111,16 +114,15 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   // The circle is tested at the quarter points before its angles are taken, which a piece that
   // strays from it never needs.
   ThreePointArc arc = CircleFromThreePoints(c.p0, middle, c.p3);
-  std::optional<ArcFit> none;
-  if (arc.status != Code::kDone) return none;
+  if (arc.status != Code::kDone) return NoFit();
   double checked = 0.0;
   for (double t : {kFirstCheck, kSecondCheck}) {
     const double off = std::fabs(arc.radius - BZ_Distptpt(PointOfPowerBasis(basis, t), arc.centre));
-    if (!(off <= tolerance)) return none;
+    if (!(off <= tolerance)) return NoFit();
     checked = std::max(checked, off);
   }
   AddArcAngles(c.p0, middle, c.p3, arc);
-  if (!(std::fabs(arc.sweep) <= kLargestSweep)) return none;
+  if (!(std::fabs(arc.sweep) <= kLargestSweep)) return NoFit();
   // The arc of the fitted circle through the cubic's ends and middle.
   const Arc fitted{arc.centre, arc.radius, arc.start_angle, arc.sweep, c.p0, middle, c.p3};
   for (double t : {0.0, 1.0}) {
@@ -133,7 +135,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
       // The arc's angles were taken from the cubic's ends, whose directions mostly settle it.
       if (const std::optional<bool> within = ArcEndTurnClearlyWithin(
               fitted, t == 0.0 ? c.p0 : c.p3, derivative, std::cos(kTangentTolerance))) {
-        if (!*within) return none;
+        if (!*within) return NoFit();
         continue;
       }
     }
@@ -141,7 +143,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     if (!along_curve) return along_curve.code();
     const Result<Point2D> along_arc = EvalArcSegment(fitted, t, EvalOrder::kTangent);
     if (!along_arc) return along_arc.code();
-    if (!TurnWithin(*along_curve, *along_arc, kTangentTolerance)) return none;
+    if (!TurnWithin(*along_curve, *along_arc, kTangentTolerance)) return NoFit();
   }
   // The quarter points are where a near-circular cubic usually strays most, but not always:
   // a cubic that passes them can still bulge between them by a good part of the tolerance.
@@ -170,7 +172,7 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
   } else {
     deviation = CubicDeviationFromCircleAbove(c, arc.centre, arc.radius, settled);
   }
-  if (!(deviation <= tolerance)) return none;
+  if (!(deviation <= tolerance)) return NoFit();
   const Point2D halfway = host::AngleToUnitVector(arc.start_angle + kSplitMiddle * arc.sweep);
   const Point2D middle_node = arc.centre + arc.radius * halfway;
   // The circle's radius was taken from the start node, as Arc::Through takes it.
