@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 
 #include "host/state.h"
@@ -84,10 +85,30 @@ constexpr std::size_t kRecentDirections = std::size_t{1} << kRecentDirectionBits
 /// Spreads an angle's bits over the table's slots.
 constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 
-// Every program that runs the modules links the host at its start and never opens it later, so
-// the table may sit in each thread's static room, found without a call.
-[[gnu::tls_model("initial-exec")]] thread_local std::array<RecentDirection, kRecentDirections>
-    recent_directions;
+using RecentDirectionTable = std::array<RecentDirection, kRecentDirections>;
+
+std::size_t RecentDirectionSlot(std::uint64_t angle_bits) {
+  return static_cast<std::size_t>(((angle_bits ^ (angle_bits >> 32)) * kSpread) >>
+                                  (64 - kRecentDirectionBits));
+}
+
+// Each thread's table is taken at its first lookup, so that a job that draws no arc neither
+// maps nor zeroes it. A lookup reads only the plain pointer; every program that runs the modules
+// links the host at its start and never opens it later, so the pointer may sit in each thread's
+// static room, found without a call. The owner frees the table when the thread ends and clears
+// the pointer with it.
+[[gnu::tls_model("initial-exec")]] thread_local RecentDirectionTable* recent_directions = nullptr;
+
+struct RecentDirectionsOwner {
+  std::unique_ptr<RecentDirectionTable> table;
+  RecentDirectionsOwner() = default;
+  RecentDirectionsOwner(const RecentDirectionsOwner&) = delete;
+  RecentDirectionsOwner& operator=(const RecentDirectionsOwner&) = delete;
+  RecentDirectionsOwner(RecentDirectionsOwner&&) = delete;
+  RecentDirectionsOwner& operator=(RecentDirectionsOwner&&) = delete;
+  ~RecentDirectionsOwner() { recent_directions = nullptr; }
+};
+thread_local RecentDirectionsOwner recent_directions_owner;
 
 /// Works out the direction of an angle that its slot does not hold, and keeps it there. Out of
 /// line, so that a lookup that finds its angle saves and restores nothing around the call.
@@ -96,11 +117,21 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
   return slot.unit;
 }
 
+/// The thread's first lookup: takes its table and keeps the direction there.
+[[gnu::noinline]] Point2D KeepFirstDirection(std::uint64_t bits, double angle) {
+  recent_directions_owner.table = std::make_unique<RecentDirectionTable>();
+  recent_directions = recent_directions_owner.table.get();
+  return KeepDirection((*recent_directions)[RecentDirectionSlot(bits)], bits, angle);
+}
+
 /// AngleToUnitVector, built into the callers in this file that ask for many directions.
 [[gnu::always_inline]] inline Point2D KeptDirection(double angle) {
   const auto bits = std::bit_cast<std::uint64_t>(angle);
-  RecentDirection& slot = recent_directions[static_cast<std::size_t>(
-      ((bits ^ (bits >> 32)) * kSpread) >> (64 - kRecentDirectionBits))];
+  RecentDirectionTable* const table = recent_directions;
+  if (table == nullptr) [[unlikely]] {
+    return KeepFirstDirection(bits, angle);
+  }
+  RecentDirection& slot = (*table)[RecentDirectionSlot(bits)];
   if (slot.angle_bits == bits && (slot.unit.x != 0.0 || slot.unit.y != 0.0)) [[likely]] {
     return slot.unit;
   }
