@@ -116,38 +116,42 @@ std::uint64_t EightDigitsValue(std::uint64_t bytes) {
          32;
 }
 
+/// Whether a scan makes the digits' value or only finds where they end.
+enum class Digits : bool { kOnlyPassed, kValued };
+
 /// Reads a run of digits onto `value` and returns its end. By eights, for a long run, eight
 /// bytes are read at a time while eight are left, and the digits before the first byte that is
 /// none are read at once, moved to the top of the word behind zeros; a short run is read digit
 /// by digit. A value that overflows is of no use, and the caller counts the digits to know it.
-template <bool kByEights>
+/// Digits passed over without their value leave `value` as it was.
+template <bool kByEights, Digits kDigits>
 const char* TakeDigits(const char* at, const char* end, std::uint64_t& value) {
   constexpr std::uint64_t kHundredMillion = 100'000'000;
+  constexpr bool kValued = kDigits == Digits::kValued;
   std::uint64_t read = value;
   if constexpr (kByEights) {
     while (end - at >= 8) {
       const std::uint64_t bytes = EightBytes(at);
       const std::uint64_t others = NonDigitBytes(bytes);
       if (others == 0) {
-        read = read * kHundredMillion + EightDigitsValue(bytes);
+        if constexpr (kValued) read = read * kHundredMillion + EightDigitsValue(bytes);
         at += 8;
         continue;
       }
       const int digits = std::countr_zero(others) / 8;
-      if (digits > 0) {
+      if (kValued && digits > 0) {
         const int pad = 8 * (8 - digits);
         const std::uint64_t padded = (bytes << pad) | (('0' * kEveryByte) >> (64 - pad));
         read = read * kPowersOfTenUpToEight[static_cast<std::size_t>(digits)] +
                EightDigitsValue(padded);
-        at += digits;
       }
       value = read;
-      return at;
+      return at + digits;
     }
   }
   for (unsigned digit = 0; at != end && (digit = static_cast<unsigned char>(*at) - '0') < 10;
        ++at) {
-    read = read * 10 + digit;
+    if constexpr (kValued) read = read * 10 + digit;
   }
   value = read;
   return at;
@@ -165,6 +169,7 @@ struct Scanned {
   const char* end = nullptr;
 };
 
+template <Digits kDigits>
 Scanned ScanDecimal(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -177,14 +182,14 @@ Scanned ScanDecimal(std::string_view text) {
   // whole part is mostly short, the fraction often long.
   const char* const whole_start = at;
   const char* significant_start = SkipZeros(at, end);
-  at = TakeDigits<false>(significant_start, end, decimal.digits);
+  at = TakeDigits<false, kDigits>(significant_start, end, decimal.digits);
   bool any_digit = at != whole_start;
   std::ptrdiff_t significant = at - significant_start;
   if (at != end && *at == '.') {
     const char* const fraction_start = ++at;
     if (significant == 0) at = SkipZeros(at, end);
     significant_start = at;
-    at = TakeDigits<true>(at, end, decimal.digits);
+    at = TakeDigits<true, kDigits>(at, end, decimal.digits);
     significant += at - significant_start;
     any_digit = any_digit || at != fraction_start;
     if (at - fraction_start > kMostExponent) return {};
@@ -260,7 +265,7 @@ std::optional<double> ReadGeneral(std::string_view text) {
 }  // namespace
 
 std::optional<LeadingDecimal> ReadLeadingDecimal(std::string_view text) {
-  const Scanned scanned = ScanDecimal(text);
+  const Scanned scanned = ScanDecimal<Digits::kValued>(text);
   if (scanned.end == nullptr) return std::nullopt;
   const Decimal& decimal = scanned.decimal;
   const auto length = static_cast<std::size_t>(scanned.end - text.data());
@@ -278,6 +283,18 @@ std::optional<LeadingDecimal> ReadLeadingDecimal(std::string_view text) {
   const std::optional<double> magnitude = RoundScaled(decimal.digits, decimal.exponent);
   if (!magnitude) return std::nullopt;
   return LeadingDecimal{WithSign(*magnitude, decimal.negative), length};
+}
+
+std::optional<std::size_t> SureDecimalLength(std::string_view text) {
+  // At most kMostDigits significant digits, below 10^19, scaled by 10^±kTablePowers lie
+  // between 10^-50 and 10^69: a double there is normal and finite, so whichever way the text
+  // is read, quickly or by std::from_chars, it gives a finite value. Zero is finite too.
+  const Scanned scanned = ScanDecimal<Digits::kOnlyPassed>(text);
+  if (scanned.end == nullptr || scanned.decimal.exponent < -kTablePowers ||
+      scanned.decimal.exponent > kTablePowers) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(scanned.end - text.data());
 }
 
 std::optional<double> ReadDecimal(std::string_view text) {

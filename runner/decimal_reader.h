@@ -1,6 +1,6 @@
 #pragma once
 // Reading a decimal number as quickly as the long texts of jobs need: a path of a hundred
-// thousand points is read twice, once when the job is checked and once when it runs.
+// thousand points is checked before the job runs and read when it does.
 
 #include <cstddef>
 #include <optional>
@@ -25,5 +25,11 @@ struct LeadingDecimal {
 /// it goes), read as ReadDecimal reads it alone; none where the front is not of that form or
 /// its reading is left to the general search.
 std::optional<LeadingDecimal> ReadLeadingDecimal(std::string_view text);
+
+/// The length of the plain decimal at the front of `text`, taken as ReadLeadingDecimal takes it,
+/// when reading it is sure to give a finite number, found without making the number: at most
+/// 19 significant digits and an exponent within 10^±50. None for any other front, which may
+/// still read.
+std::optional<std::size_t> SureDecimalLength(std::string_view text);
 
 }  // namespace runner

@@ -121,9 +121,7 @@ std::string CheckLayer(const StepArguments& arguments) {
   return {};
 }
 
-std::string CheckPath(const StepArguments& arguments) {
-  return ReadPathLoops(arguments.Text(0), [](PathLoop&) { return true; });
-}
+std::string CheckPath(const StepArguments& arguments) { return CheckPathData(arguments.Text(0)); }
 
 std::string CheckText(const StepArguments& arguments) {
   constexpr std::size_t kWords = 3;

@@ -33,6 +33,9 @@ bool IsNumberCharacter(char c) {
   return kCharacterClasses[static_cast<unsigned char>(c)] == kNumber;
 }
 
+/// Whether the reading makes the loops or only finds whether the data reads.
+enum class Reading : bool { kCheckOnly, kLoops };
+
 /// A scanner over the data that knows where it is, for faults that say where.
 class PathScanner {
  public:
@@ -65,12 +68,33 @@ class PathScanner {
     while (at_ < data_.size() && IsNumberCharacter(data_[at_])) ++at_;
     return ParseNumber(data_.substr(start, at_ - start));
   }
+  /// Passes over the number that TakeNumber would read, without making it where it is sure to
+  /// read; gives whether it reads.
+  bool PassNumber() {
+    SkipSeparators();
+    if (const std::optional<std::size_t> length = SureDecimalLength(data_.substr(at_))) {
+      const std::size_t end = at_ + *length;
+      if (end == data_.size() || !IsNumberCharacter(data_[end])) {
+        at_ = end;
+        return true;
+      }
+    }
+    return TakeNumber().has_value();
+  }
+  /// A point, or only whether one reads where the values are not wanted (the point is then
+  /// the origin).
+  template <Reading kReading>
   std::optional<host::Point2D> TakePoint() {
-    std::optional<double> x = TakeNumber();
-    if (!x) return std::nullopt;
-    std::optional<double> y = TakeNumber();
-    if (!y) return std::nullopt;
-    return host::Point2D{*x, *y};
+    if constexpr (kReading == Reading::kCheckOnly) {
+      if (!PassNumber() || !PassNumber()) return std::nullopt;
+      return host::Point2D{};
+    } else {
+      std::optional<double> x = TakeNumber();
+      if (!x) return std::nullopt;
+      std::optional<double> y = TakeNumber();
+      if (!y) return std::nullopt;
+      return host::Point2D{*x, *y};
+    }
   }
   std::string Where() const { return "at character " + std::to_string(at_ + 1) + " of the path"; }
 
@@ -83,14 +107,19 @@ std::string Fault(const PathScanner& scanner, std::string_view what) {
   return scanner.Where() + ": " + std::string(what);
 }
 
-}  // namespace
-
-std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
+/// The one reading of path data, for both its uses: checking alone keeps no loop and hands
+/// none over, and so never calls `take`, but it meets every fault where the full reading does.
+template <Reading kReading>
+std::string ReadLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
+  constexpr bool kKeep = kReading == Reading::kLoops;
   constexpr std::string_view kExpectedPoint = "expected two finite numbers, x and y";
   PathScanner scanner(data);
   // The loop being read; it goes to `take` when the next M starts or the data ends, and its
   // room is used again for the next one.
   PathLoop loop;
+  const auto keep = [&](const PathSegment& segment) {
+    if constexpr (kKeep) loop.segments.push_back(segment);
+  };
   bool reading = false;
   bool any = false;
   while (!scanner.AtEnd()) {
@@ -98,8 +127,10 @@ std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLo
     const char letter = scanner.TakeLetter();
     switch (letter) {
       case 'M': {
-        if (reading && !take(loop)) return {};
-        std::optional<host::Point2D> start = scanner.TakePoint();
+        if constexpr (kKeep) {
+          if (reading && !take(loop)) return {};
+        }
+        std::optional<host::Point2D> start = scanner.TakePoint<kReading>();
         if (!start) return Fault(scanner, kExpectedPoint);
         loop.start = *start;
         loop.segments.clear();
@@ -107,9 +138,9 @@ std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLo
         reading = any = true;
         // Further pairs after M are lines, as in other path data.
         while (scanner.AtNumber()) {
-          std::optional<host::Point2D> end = scanner.TakePoint();
+          std::optional<host::Point2D> end = scanner.TakePoint<kReading>();
           if (!end) return Fault(scanner, kExpectedPoint);
-          loop.segments.push_back({true, {}, {}, *end});
+          keep({true, {}, {}, *end});
         }
         break;
       }
@@ -120,16 +151,17 @@ std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLo
           PathSegment segment;
           segment.is_line = letter == 'L';
           if (!segment.is_line) {
-            std::optional<host::Point2D> first = scanner.TakePoint();
-            std::optional<host::Point2D> second = first ? scanner.TakePoint() : std::nullopt;
+            std::optional<host::Point2D> first = scanner.TakePoint<kReading>();
+            std::optional<host::Point2D> second =
+                first ? scanner.TakePoint<kReading>() : std::nullopt;
             if (!second) return Fault(scanner, "C needs three points: two controls and the end");
             segment.control1 = *first;
             segment.control2 = *second;
           }
-          std::optional<host::Point2D> end = scanner.TakePoint();
+          std::optional<host::Point2D> end = scanner.TakePoint<kReading>();
           if (!end) return Fault(scanner, kExpectedPoint);
           segment.end = *end;
-          loop.segments.push_back(segment);
+          keep(segment);
         } while (scanner.AtNumber());
         break;
       }
@@ -142,8 +174,18 @@ std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLo
     }
   }
   if (!any) return Fault(scanner, "the path is empty; start it with M x y");
-  take(loop);
+  if constexpr (kKeep) take(loop);
   return {};
+}
+
+}  // namespace
+
+std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
+  return ReadLoops<Reading::kLoops>(data, take);
+}
+
+std::string CheckPathData(std::string_view data) {
+  return ReadLoops<Reading::kCheckOnly>(data, {});
 }
 
 ParsedPath ParsePathData(std::string_view data) {

@@ -39,4 +39,8 @@ ParsedPath ParsePathData(std::string_view data);
 /// taken before a fault stay taken.
 std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take);
 
+/// The fault that ReadPathLoops would give, found without making the loops or their numbers
+/// where that is sure not to change it: so a job is checked at the cost of a scan.
+std::string CheckPathData(std::string_view data);
+
 }  // namespace runner

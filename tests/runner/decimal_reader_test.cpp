@@ -25,10 +25,21 @@ std::optional<double> Reference(std::string_view text) {
   return number;
 }
 
+/// A decimal vouched for without its value must read, as far as the vouching says, to a finite
+/// number, and be taken to the same length as the full reading takes it.
+bool VouchedForRightly(const std::string& text) {
+  const std::optional<std::size_t> sure = SureDecimalLength(text);
+  if (!sure) return true;
+  const std::optional<LeadingDecimal> leading = ReadLeadingDecimal(text);
+  return Reference(std::string_view(text).substr(0, *sure)) &&
+         (!leading || leading->length == *sure);
+}
+
 /// The same answer as std::from_chars, to the bit: the sign of zero included.
 void ExpectSameAsFromChars(const std::vector<std::string>& texts) {
   int differ = 0;
   for (const std::string& text : texts) {
+    EXPECT_TRUE(VouchedForRightly(text)) << '"' << text << '"';
     const std::optional<double> read = ReadDecimal(text);
     const std::optional<double> wanted = Reference(text);
     const bool same =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,41 @@ TEST(PathData, FaultsSayWhere) {
     ParsedPath path = ParsePathData(data);
     EXPECT_FALSE(path.fault.empty()) << data;
     EXPECT_NE(path.fault.find("at character"), std::string::npos) << path.fault;
+    EXPECT_EQ(CheckPathData(data), path.fault) << data;
+  }
+}
+
+TEST(PathData, TheCheckFindsWhatTheReadingFinds) {
+  // Numbers the check passes over without their value, and numbers near the edges of that:
+  // too many digits, powers, signs, far exponents, a number run on into the next.
+  const char* texts[] = {
+      "M 0 0 L 248.361328125 2.3316406249999999 C -1 -2.5 .5 5. 0.0 -0 Z",
+      "M 1234567890123456789 0",
+      "M 12345678901234567890 0",
+      "M 123456789012345678901234567890 0",
+      "M 0.00000000000000000000000000000000000000000000000001 0",
+      "M 0.000000000000000000000000000000000000000000000000001 0",
+      "M 1e-400 0",
+      "M 0 1e308",
+      "M 0 1e309",
+      "M 0 9e307 L 10e307 0",
+      "M 0.0000000000000000000000000000000000000000000000000000000000000000 0",
+      "M +1 +.5 L -+1 0",
+      "M 1. 2.e1 L .e1 0",
+      "M 1-2 3 4",
+      "M 1e5-3 0",
+      "M 2.5E+3,-1e-3L1 1",
+      "M 0 0 L 1 2 3",
+      "M 0 0 C 1 2 3 4 5 66666666666666666666666666666666666666666666666666666666666666666 Z",
+      "M 0 0 L 1 2 M 3 4 L 5 x",
+  };
+  for (const char* data : texts) {
+    EXPECT_EQ(CheckPathData(data), ParsePathData(data).fault) << data;
+  }
+  // Plain decimals whose fraction runs below where every double is normal.
+  for (const std::size_t zeros : {40, 300, 330, 400}) {
+    const std::string data = "M 0." + std::string(zeros, '0') + "1 0";
+    EXPECT_EQ(CheckPathData(data), ParsePathData(data).fault) << zeros << " zeros";
   }
 }
 
