@@ -42,7 +42,12 @@ class PathScanner {
   explicit PathScanner(std::string_view data) : data_(data) {}
 
   void SkipSeparators() {
-    while (at_ < data_.size() && IsSeparator(data_[at_])) ++at_;
+    // Kept in locals: a store to the position could otherwise be taken to change the data.
+    const char* const data = data_.data();
+    const std::size_t size = data_.size();
+    std::size_t at = at_;
+    while (at < size && IsSeparator(data[at])) ++at;
+    at_ = at;
   }
   bool AtEnd() {
     SkipSeparators();
