@@ -1,10 +1,17 @@
 #include "runner/path_data.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runner/decimal_reader.h"
 #include "runner/values.h"
@@ -183,13 +190,171 @@ std::string ReadLoops(std::string_view data, const std::function<bool(PathLoop&)
   return {};
 }
 
+#if defined(__SSE2__)
+
+// The quick proof looks at the data a window of 64 bytes at a time, each byte's class a bit of a
+// mask, so that a number is found and judged by a few operations on whole masks.
+constexpr std::size_t kWindow = 64;
+using WindowMask = std::uint64_t;
+/// A number of more characters than this (a sign, a point and 19 digits) is left to the reading.
+constexpr int kLongestSureNumber = 21;
+constexpr int kMostSureDigits = 19;
+// How many numbers each letter's points take.
+constexpr int kPairNumbers = 2;
+constexpr int kCurveNumbers = 6;
+
+struct WindowClasses {
+  WindowMask digits = 0;
+  WindowMask points = 0;
+  WindowMask minus = 0;
+  WindowMask blanks = 0;  // spaces; the other separators are rare and looked at one by one
+};
+
+/// The bytes of `bytes` that lie in [low, low + span], as a mask of 16 bits.
+WindowMask InRange(__m128i bytes, char low, char span) {
+  const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+  return static_cast<WindowMask>(static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset))));
+}
+
+WindowMask Equal(__m128i bytes, char c) {
+  return static_cast<WindowMask>(
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
+}
+
+WindowClasses Classify(const char* window) {
+  constexpr int kLane = 16;
+  WindowClasses classes;
+  for (int lane = 0; lane < static_cast<int>(kWindow); lane += kLane) {
+    __m128i bytes;
+    std::memcpy(&bytes, window + lane, sizeof bytes);
+    classes.digits |= InRange(bytes, '0', 9) << lane;
+    classes.points |= Equal(bytes, '.') << lane;
+    classes.minus |= Equal(bytes, '-') << lane;
+    classes.blanks |= Equal(bytes, ' ') << lane;
+  }
+  return classes;
+}
+
+/// The letters and numbers of path data in order, as the reading meets them, without where
+/// they are: enough to know that every letter stands where it may and has its numbers.
+class PathGrammar {
+ public:
+  bool Letter(char letter) {
+    if (needed_ != 0) return false;
+    switch (letter) {
+      case 'M':
+        reading_ = true;
+        closed_ = false;
+        return Expect(kPairNumbers);
+      case 'L':
+        return reading_ && !closed_ && Expect(kPairNumbers);
+      case 'C':
+        return reading_ && !closed_ && Expect(kCurveNumbers);
+      default:  // Z
+        if (!reading_ || closed_) return false;
+        closed_ = true;
+        group_ = 0;
+        return true;
+    }
+  }
+  bool Number() {
+    if (group_ == 0) return false;
+    if (needed_ == 0) needed_ = group_;  // the letter's points repeat
+    --needed_;
+    return true;
+  }
+  bool Complete() const { return reading_ && needed_ == 0; }
+
+ private:
+  bool Expect(int numbers) {
+    group_ = needed_ = numbers;
+    return true;
+  }
+
+  bool reading_ = false;
+  bool closed_ = false;
+  int group_ = 0;   // the numbers of one point group of the current letter; 0 takes none
+  int needed_ = 0;  // still wanted to complete the current group
+};
+
+#endif
+
 }  // namespace
+
+bool PathDataSurelyReads(std::string_view data) {
+#if defined(__SSE2__)
+  PathGrammar grammar;
+  std::array<char, kWindow> tail{};
+  std::size_t at = 0;
+  while (at < data.size()) {
+    // The last window is padded with blanks, which end a number as the end of the data does.
+    const char* window = data.data() + at;
+    if (data.size() - at < kWindow) {
+      tail.fill(' ');
+      std::copy(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), tail.begin());
+      window = tail.data();
+    }
+    const WindowClasses classes = Classify(window);
+    const WindowMask numbers = classes.digits | classes.points | classes.minus;
+    // The letters and the separators other than spaces; any other byte (a power, a plus,
+    // another letter) is left to the reading.
+    WindowMask letters = 0;
+    for (WindowMask others = ~(numbers | classes.blanks); others != 0; others &= others - 1) {
+      const int place = std::countr_zero(others);
+      const char c = window[place];
+      if (c == 'M' || c == 'L' || c == 'C' || c == 'Z') {
+        letters |= WindowMask{1} << place;
+      } else if (!IsSeparator(c)) {
+        return false;
+      }
+    }
+    const WindowMask starts = numbers & ~(numbers << 1);
+    const WindowMask ends = numbers & ~(numbers >> 1);
+    std::size_t next = at + kWindow;
+    for (WindowMask events = starts | letters; events != 0; events &= events - 1) {
+      const int first = std::countr_zero(events);
+      const WindowMask bit = WindowMask{1} << first;
+      if ((letters & bit) != 0) {
+        if (!grammar.Letter(window[first])) return false;
+        continue;
+      }
+      const int last = std::countr_zero(ends & ~(bit - 1));
+      if (last == static_cast<int>(kWindow) - 1) {
+        // The number may go on past the window: the next window starts with it. One that
+        // fills a whole window is far longer than any sure number.
+        if (first == 0) return false;
+        next = at + static_cast<std::size_t>(first);
+        break;
+      }
+      // A number the reading is sure to take, as SureDecimalLength vouches for one: a minus
+      // only in front, one point at most, and one to kMostSureDigits digits. Every character
+      // of a number is a digit, a point or a minus, so the rest of its length is digits.
+      const int length = last - first + 1;
+      const WindowMask number = (~WindowMask{0} >> (kWindow - length)) << first;
+      const WindowMask points = classes.points & number;
+      const int digits = length - ((classes.minus & bit) != 0 ? 1 : 0) - (points != 0 ? 1 : 0);
+      if (length > kLongestSureNumber || (classes.minus & number & ~bit) != 0 ||
+          (points & (points - 1)) != 0 || digits <= 0 || digits > kMostSureDigits ||
+          !grammar.Number()) {
+        return false;
+      }
+    }
+    at = next;
+  }
+  return grammar.Complete();
+#else
+  static_cast<void>(data);
+  return false;
+#endif
+}
 
 std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLoop&)>& take) {
   return ReadLoops<Reading::kLoops>(data, take);
 }
 
 std::string CheckPathData(std::string_view data) {
+  if (PathDataSurelyReads(data)) return {};
   return ReadLoops<Reading::kCheckOnly>(data, {});
 }
 

@@ -43,4 +43,9 @@ std::string ReadPathLoops(std::string_view data, const std::function<bool(PathLo
 /// where that is sure not to change it: so a job is checked at the cost of a scan.
 std::string CheckPathData(std::string_view data);
 
+/// A quick proof that the data reads: true only where ReadPathLoops would read it without a
+/// fault, for data of plain decimals of at most 19 digits; false for any other, which may
+/// still read.
+bool PathDataSurelyReads(std::string_view data);
+
 }  // namespace runner

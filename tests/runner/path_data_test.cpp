@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,81 @@ TEST(PathData, TheCheckFindsWhatTheReadingFinds) {
     const std::string data = "M 0." + std::string(zeros, '0') + "1 0";
     EXPECT_EQ(CheckPathData(data), ParsePathData(data).fault) << zeros << " zeros";
   }
+}
+
+/// Path data of many loops, as a program writes it and as people do: numbers of every length a
+/// coordinate takes, signs and points in front, commas, tabs and line breaks, and letters
+/// that follow a number with no blank between.
+std::string RandomPathData(std::mt19937_64& random) {
+  const auto number = [&] {
+    std::string text = random() % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 4);
+    const int fraction = static_cast<int>(random() % 17);
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || whole == 0) text += '.';
+    for (int d = 0; d < fraction || (whole == 0 && d == 0); ++d) {
+      text += static_cast<char>('0' + random() % 10);
+    }
+    return text;
+  };
+  const char* separators[] = {" ", " ", " ", ",", ", ", "\t", "\n", "  "};
+  std::string data;
+  const auto numbers = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      data += separators[random() % std::size(separators)];
+      data += number();
+    }
+  };
+  const int loops = 1 + static_cast<int>(random() % 4);
+  for (int loop = 0; loop < loops; ++loop) {
+    data += 'M';
+    numbers(2 * (1 + static_cast<int>(random() % 2)));
+    for (int step = 0, steps = static_cast<int>(random() % 8); step < steps; ++step) {
+      const bool curve = random() % 2 == 0;
+      data += random() % 2 ? " " : "";
+      data += curve ? 'C' : 'L';
+      numbers((curve ? 6 : 2) * (1 + static_cast<int>(random() % 2)));
+    }
+    if (random() % 3 != 0) data += random() % 2 ? " Z " : "Z";
+  }
+  return data;
+}
+
+TEST(PathData, TheQuickProofHoldsOnlyForDataThatReads) {
+  std::mt19937_64 random(17);
+  const std::string edits = "MLCZH 0123456789.-+e,\t";
+  int proven = 0;
+  int edited_proven = 0;
+  int faulty = 0;
+  for (int i = 0; i < 4000; ++i) {
+    std::string data = RandomPathData(random);
+    ASSERT_EQ(ParsePathData(data).fault, "") << data;
+    EXPECT_TRUE(PathDataSurelyReads(data)) << data;
+    proven += PathDataSurelyReads(data) ? 1 : 0;
+    // One character changed, put in or taken out, anywhere, so across windows too.
+    const std::size_t place = random() % data.size();
+    const char edit = edits[random() % edits.size()];
+    switch (random() % 3) {
+      case 0:
+        data[place] = edit;
+        break;
+      case 1:
+        data.insert(place, 1, edit);
+        break;
+      default:
+        data.erase(place, 1);
+    }
+    const std::string fault = ParsePathData(data).fault;
+    faulty += fault.empty() ? 0 : 1;
+    if (PathDataSurelyReads(data)) {
+      ++edited_proven;
+      EXPECT_EQ(fault, "") << data;
+    }
+    EXPECT_EQ(CheckPathData(data), fault) << data;
+  }
+  EXPECT_EQ(proven, 4000);
+  EXPECT_GT(edited_proven, 1000);
+  EXPECT_GT(faulty, 1000);
 }
 
 }  // namespace
