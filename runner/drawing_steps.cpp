@@ -79,12 +79,7 @@ Handle BuildLoop(Handle list, const PathLoop& loop, int fill_word) {
   std::optional<host::PathBuild> build =
       host::BeginPathEntity(list, host::SubKind::kPath, fill_word);
   if (!build || !host::AddFirstNode(build->head, loop.start)) return host::kNoHandle;
-  std::vector<host::NodeStep> steps;
-  steps.reserve(loop.segments.size());
-  for (const PathSegment& segment : loop.segments) {
-    steps.push_back({!segment.is_line, segment.control1, segment.control2, segment.end});
-  }
-  if (!host::AddNodeRun(build->head, steps)) return host::kNoHandle;
+  if (!host::AddNodeRun(build->head, loop.segments)) return host::kNoHandle;
   const Handle last = host::GetEntityRecord(build->head).last;
   if (loop.closed && !HasClosingFlag(last) && NodeEnd(last) != loop.start) {
     if (!host::AddLineNode(build->head, loop.start)) return host::kNoHandle;

@@ -152,7 +152,7 @@ std::string ReadLoops(std::string_view data, const std::function<bool(PathLoop&)
         while (scanner.AtNumber()) {
           std::optional<host::Point2D> end = scanner.TakePoint<kReading>();
           if (!end) return Fault(scanner, kExpectedPoint);
-          keep({true, {}, {}, *end});
+          keep({false, {}, {}, *end});
         }
         break;
       }
@@ -161,8 +161,8 @@ std::string ReadLoops(std::string_view data, const std::function<bool(PathLoop&)
         if (!reading || loop.closed) return Fault(scanner, "a loop must start with M");
         do {
           PathSegment segment;
-          segment.is_line = letter == 'L';
-          if (!segment.is_line) {
+          segment.curve = letter == 'C';
+          if (segment.curve) {
             std::optional<host::Point2D> first = scanner.TakePoint<kReading>();
             std::optional<host::Point2D> second =
                 first ? scanner.TakePoint<kReading>() : std::nullopt;

@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "host/path_builder.h"
 
 namespace runner {
 
-struct PathSegment {
-  bool is_line = true;
-  host::Point2D control1;  // unused on a line
-  host::Point2D control2;
-  host::Point2D end;
-};
+/// A line or a cubic to `end`, in the form that the drawing appends a run of nodes from, so that
+/// a loop goes to the drawing as it was read.
+using PathSegment = host::NodeStep;
 
 struct PathLoop {
   host::Point2D start;

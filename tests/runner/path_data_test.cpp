@@ -18,8 +18,8 @@ TEST(PathData, ReadsLoopsOfLinesAndCurves) {
   const PathLoop& first = path.loops[0];
   EXPECT_TRUE(first.closed);
   ASSERT_EQ(first.segments.size(), 2u);
-  EXPECT_TRUE(first.segments[0].is_line);
-  EXPECT_FALSE(first.segments[1].is_line);
+  EXPECT_FALSE(first.segments[0].curve);
+  EXPECT_TRUE(first.segments[1].curve);
   EXPECT_EQ(first.segments[1].control1, (host::Point2D{2, 1}));
   EXPECT_EQ(first.segments[1].control2, (host::Point2D{1, 2}));
   EXPECT_EQ(first.segments[1].end, (host::Point2D{0, 2}));
