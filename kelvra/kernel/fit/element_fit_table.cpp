@@ -53,7 +53,6 @@ Point2D TangentOrNone(const PathRecord& path, bool valid, const Segment& element
 struct ElementTangents {
   Point2D start;
   Point2D end;
-  bool same = false;  // the end's is the start's, copied
 };
 
 /// TangentOrNone at both ends. A line's own direction does not depend on where it is read.
@@ -61,7 +60,7 @@ ElementTangents TangentsOrNone(const PathRecord& path, bool valid, const Segment
                                std::int32_t slot) {
   if (valid && element.is_line()) {
     if (const Result<Point2D> own = EvalSegment(element, 0.0, EvalOrder::kTangent)) {
-      return {*own, *own, true};
+      return {*own, *own};
     }
   }
   return {TangentOrNone(path, valid, element, slot, 0.0),
@@ -73,6 +72,52 @@ double DirectionOf(Point2D tangent) { return Atan2Guarded(tangent.y, tangent.x, 
 
 /// TurnAngle from the tangent of direction `from` to that of direction `to`.
 double TurnBetween(double from, double to) { return AngleToMinusPiToPi(WrapAngle2Pi(to - from)); }
+
+/// |TurnAngle| from one tangent to the next, by their directions.
+double ExactTurn(Point2D from, Point2D to) {
+  return std::fabs(TurnBetween(DirectionOf(from), DirectionOf(to)));
+}
+
+/// Tangents whose squared length lies this near 1 are bounded by their products.
+constexpr double kUnitSlack = 1e-9;
+/// Far beyond the rounding of the products, of the quotient below and of TurnAngle's arc
+/// tangents and wrap, each a few units in the last place of numbers below 2 pi.
+constexpr double kTurnSlack = 1e-12;
+/// Tangents whose dot product is at least this turn by less than 60 degrees.
+constexpr double kClearCosine = 0.5;
+
+/// Bounds on ExactTurn(from, to) without arc tangents. The angle phi between two tangents of
+/// near unit length that turn by less than 60 degrees lies between its sine, the cross product
+/// over the lengths, and its tangent, the cross product over the dot product; TurnAngle differs
+/// from phi by its own rounding. Other tangents, (0, 0) among them, have their turn worked out
+/// at once: sharper joints are few, and are read near the limits.
+TurnBounds BoundTurn(Point2D from, Point2D to) {
+  // Equal tangents share their direction, and turn by exactly 0: most joints of a smooth
+  // outline meet so.
+  if (from == to) return {0.0, 0.0};
+  const auto near_unit = [](Point2D v) { return std::fabs(host::Dot2D(v, v) - 1.0) <= kUnitSlack; };
+  const double cosine = host::Dot2D(from, to);
+  if (!near_unit(from) || !near_unit(to) || !(cosine >= kClearCosine)) {
+    const double turn = ExactTurn(from, to);
+    return {turn, turn};
+  }
+  const double sine = std::fabs(host::Cross2D(from, to));
+  // The lengths' product lies within 2 kUnitSlack of 1.
+  const double low = sine * (1.0 - 2.0 * kUnitSlack) - kTurnSlack;
+  const double high = (sine + kTurnSlack) / (cosine - kTurnSlack) + kTurnSlack;
+  return {std::max(low, 0.0), high};
+}
+
+/// A turn is never negative: this marks one not yet worked out.
+constexpr double kUnmadeTurn = -1.0;
+
+/// Whether the joint's turn lies below the limit, told by its bounds where they are clear of it.
+bool JointTurnsBelow(const ElementFitTable& table, std::int32_t i, double limit) {
+  const TurnBounds& bounds = table[i].turn;
+  if (bounds.high < limit) return true;
+  if (bounds.low >= limit) return false;
+  return table.Turn(i) < limit;
+}
 
 enum class Turning { kNone, kPositive, kNegative };
 
@@ -101,9 +146,6 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
   for (const ElementRef& element : *elements) table.segments.push_back(SegmentOf(element));
   const bool valid = !PathIsInvalid(path);
   double cumulative = 0.0;
-  // The turn at each joint is worked out from the directions of the tangents either side; a
-  // line's two tangents are one, and so is their direction.
-  double previous_end_direction = 0.0;
   for (std::size_t i = 0; i < table.segments.size(); ++i) {
     const Segment& segment = table.segments[i];
     ElementFitRecord record;
@@ -122,14 +164,21 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
     const ElementTangents tangents = TangentsOrNone(path, valid, segment, (*elements)[i].slot);
     record.start_tangent = tangents.start;
     record.end_tangent = tangents.end;
-    const double start_direction = DirectionOf(tangents.start);
     if (i > 0) {
-      table.records.back().turn = std::fabs(TurnBetween(previous_end_direction, start_direction));
+      ElementFitRecord& previous = table.records.back();
+      previous.turn = BoundTurn(previous.end_tangent, tangents.start);
     }
-    previous_end_direction = tangents.same ? start_direction : DirectionOf(tangents.end);
     table.records.push_back(record);
   }
   return table;
+}
+
+double ElementFitTable::WorkedOutTurn(std::int32_t i) const {
+  const ElementFitRecord& record = (*this)[i];
+  if (turns_.size() != records.size()) turns_.assign(records.size(), kUnmadeTurn);
+  double& turn = turns_[static_cast<std::size_t>(i)];
+  if (turn == kUnmadeTurn) turn = ExactTurn(record.end_tangent, (*this)[i + 1].start_tangent);
+  return turn;
 }
 
 std::span<const NearestSearchEntry> ElementFitTable::SearchEntries(FitRun run) const {
@@ -217,29 +266,64 @@ const BoxIndex* ElementFitTable::ReachIndex() const {
   return reach_index_ ? &*reach_index_ : nullptr;
 }
 
+namespace {
+
+/// The sum of a run's total turning, in its order: the sweep of its first element, then each
+/// joint's turn and the next element's sweep, up to the joint after element `last`.
+double ExactRunTurning(const ElementFitTable& table, std::int32_t first, std::int32_t last) {
+  double turning = SweepOf(table.segment(first));
+  for (std::int32_t joint = first; joint <= last; ++joint) {
+    turning += table.Turn(joint);
+    const Segment& element = table.segment(joint + 1);
+    if (element.is_arc()) turning += SweepOf(element);
+  }
+  return turning;
+}
+
+}  // namespace
+
 FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {
   FitRun run{first, first};
   const Segment& start = table.segment(first);
   Turning direction = TurningOf(start);
-  double turning = SweepOf(start);
+  // The total turning lies within the same sums of the joints' bounds, as rounding never
+  // reverses an order. Once those cannot tell it from the limit it is added up from the turns
+  // themselves, and kept so: `low` and `high` are then both the total.
+  double low = SweepOf(start);
+  double high = low;
+  bool exact = false;
   double previous_length = table[first].length;
   double run_length = previous_length;
   while (!table.is_last(run.last) && run.size() < kLongestRun) {
     const std::int32_t next = run.last + 1;
     const Segment& element = table.segment(next);
-    const double joint_turn = table[run.last].turn;
-    turning += joint_turn;
-    const Turning next_direction = TurningOf(element);
-    if (element.is_arc()) turning += SweepOf(element);
-    if (turning > kLargestRunTurn) break;
+    if (exact) {
+      low += table.Turn(run.last);
+      if (element.is_arc()) low += SweepOf(element);
+      high = low;
+    } else {
+      const TurnBounds& joint = table[run.last].turn;
+      low += joint.low;
+      high += joint.high;
+      if (element.is_arc()) {
+        low += SweepOf(element);
+        high += SweepOf(element);
+      }
+      if (!(low > kLargestRunTurn) && !(high <= kLargestRunTurn)) {
+        low = high = ExactRunTurning(table, first, run.last);
+        exact = true;
+      }
+    }
+    if (low > kLargestRunTurn) break;
 
+    const Turning next_direction = TurningOf(element);
     const double length = table[next].length;
     run_length += length;
     const double pair = previous_length + length;
     const double limit = pair < kShortestRun
                              ? kJointTurnCap
                              : std::min(kJointTurnBase * run_length / pair, kJointTurnCap);
-    if (joint_turn >= limit) break;
+    if (!JointTurnsBelow(table, run.last, limit)) break;
     const bool against = next_direction != Turning::kNone && direction != Turning::kNone &&
                          next_direction != direction;
     if (against) break;
@@ -252,10 +336,44 @@ FitRun FindFitRange(const ElementFitTable& table, std::int32_t first) {
 }
 
 std::int32_t SharpestJoint(const ElementFitTable& table, FitRun run) {
+  // With one joint the answer is the run's first, whether it turns or not.
+  if (run.size() <= 2) return run.first;
+  // Rounding never reverses an order, so a joint's weighted turn lies within its weighted
+  // bounds. Where the joint of the largest lower bound, above 0, has every other's upper bound
+  // below it, it is the greatest. Otherwise a joint whose upper bound lies below that lower
+  // bound is not the greatest, and leaving it out of the scan changes neither the greatest nor
+  // the first of equal ones.
+  const auto weight = [&](std::int32_t i) { return table[i].weight + table[i + 1].weight; };
+  double floor = 0.0;
+  std::int32_t floor_joint = run.first;
+  double highest = -1.0;  // the largest upper bound, and the next largest
+  double next_highest = -1.0;
+  std::int32_t highest_joint = run.first;
+  for (std::int32_t i = run.first; i < run.last; ++i) {
+    const double w = weight(i);
+    const TurnBounds& bounds = table[i].turn;
+    const double low = w * bounds.low;
+    const double high = w * bounds.high;
+    if (low > floor) {
+      floor = low;
+      floor_joint = i;
+    }
+    // A NaN bound is passed over: its weighted turn is NaN too, and never the greatest.
+    if (high > highest) {
+      next_highest = highest;
+      highest = high;
+      highest_joint = i;
+    } else if (high > next_highest) {
+      next_highest = high;
+    }
+  }
+  const double other_highest = highest_joint == floor_joint ? next_highest : highest;
+  if (floor > 0.0 && other_highest < floor) return floor_joint;
   std::int32_t sharpest = run.first;
   double greatest = 0.0;
   for (std::int32_t i = run.first; i < run.last; ++i) {
-    const double weighted = (table[i].weight + table[i + 1].weight) * table[i].turn;
+    if (weight(i) * table[i].turn.high < floor) continue;
+    const double weighted = weight(i) * table.Turn(i);
     if (weighted > greatest) {
       greatest = weighted;
       sharpest = i;
@@ -337,10 +455,10 @@ EndTangents RunEndTangents(const ElementFitTable& table, FitRun run) {
   // either way round (the turn is odd in its two directions' difference), and TurnBelow answers
   // that turn below the limit, by a cosine only where the cosine is clear of it.
   EndTangents tangents{table[run.first].start_tangent, table[run.last].end_tangent};
-  if (run.first > 0 && table[run.first - 1].turn < kSmoothingTurn) {
+  if (run.first > 0 && JointTurnsBelow(table, run.first - 1, kSmoothingTurn)) {
     tangents.start = (table[run.first - 1].end_tangent + tangents.start) * kHalf;
   }
-  if (!table.is_last(run.last) && table[run.last].turn < kSmoothingTurn) {
+  if (!table.is_last(run.last) && JointTurnsBelow(table, run.last, kSmoothingTurn)) {
     tangents.end = (table[run.last + 1].start_tangent + tangents.end) * kHalf;
   }
   return tangents;

@@ -1,7 +1,8 @@
 #pragma once
 // What the refit of lines and arcs as curves knows about each element of a path, computed once:
-// lengths, end tangents, the turns at the joints, and the runs of elements that turn gently
-// enough to become one cubic.
+// lengths, end tangents, bounds on the turns at the joints (each turn itself worked out only
+// where its bounds cannot settle a test), and the runs of elements that turn gently enough to
+// become one cubic.
 
 #include <cstdint>
 #include <optional>
@@ -19,11 +20,20 @@ namespace kelvra {
 
 using host::Point2D;
 
+/// Bounds on a joint's turn: `low` <= turn <= `high`, both the turn itself where it was worked
+/// out at once.
+struct TurnBounds {
+  double low = 0.0;
+  double high = 0.0;
+};
+
 struct ElementFitRecord {
   double cumulative_length = 0.0;  // from the path's start to this element's end
   Point2D start_tangent;           // unit; (0, 0) where no element within reach has one
   Point2D end_tangent;
-  double turn = 0.0;    // |turn| from this end tangent to the next start tangent; 0 for the last
+  /// Bounds on the joint's turn (ElementFitTable::Turn), told from the tangents' cross and dot
+  /// products; 0 for the last.
+  TurnBounds turn;
   double weight = 0.0;  // half the length of a line, the radius of an arc
   double length = 0.0;
 };
@@ -45,6 +55,14 @@ struct ElementFitTable {
   }
   const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
+  /// |turn| from element `i`'s end tangent to the next one's start tangent, TurnAngle's of the
+  /// two; 0 for the last. Most joints are told by their bounds alone, so the turn is worked out
+  /// when first asked for, and kept.
+  double Turn(std::int32_t i) const {
+    if (is_last(i)) return 0.0;
+    const TurnBounds& bounds = (*this)[i].turn;
+    return bounds.low == bounds.high ? bounds.low : WorkedOutTurn(i);
+  }
   /// The entries for the quick distance to the run's elements. Most runs are turned down by
   /// their samples before the distance is measured along them, so each element's entry is made
   /// when a run that holds it first needs it, and kept.
@@ -85,12 +103,15 @@ struct ElementFitTable {
 
  private:
   enum class Made : std::uint8_t { kNothing, kDirections, kAll };
+  /// The turn of a joint that its bounds leave open, worked out once.
+  double WorkedOutTurn(std::int32_t i) const;
   std::span<const NearestSearchEntry> Entries(FitRun run, Made wanted) const;
   /// Sizes the entries, none made, on first use.
   void PrepareEntries() const;
   /// The index of the reaches where the path is long enough to pay for it and they are finite.
   const BoxIndex* ReachIndex() const;
 
+  mutable std::vector<double> turns_;  // kUnmadeTurn until first needed
   mutable std::vector<NearestSearchEntry> search_;
   mutable std::vector<Made> made_;
   mutable std::vector<double> leaps_;  // kUnmadeLeap until first needed

@@ -88,9 +88,9 @@ TEST(RefitCurves, GentlePolygonBecomesFewCubics) {
 
 TEST(RefitCurves, RunsFormOnlyAcrossGentleJoints) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     PathRecord path;
-    std::int32_t last;  // of the run grown from element 0
+    std::int32_t last = 0;  // of the run grown from element 0
   };
   TestPath collinear({0, 0});
   for (int i = 1; i <= 31; ++i) collinear.Line({0.1 * i, 0});
@@ -145,7 +145,9 @@ TEST(RefitCurves, TableTangentsAndTurnsAreThePathsOwn) {
       const double turn =
           table.is_last(i) ? 0.0
                            : std::fabs(TurnAngle(table[i].end_tangent, table[i + 1].start_tangent));
-      EXPECT_EQ(table[i].turn, turn) << i;
+      EXPECT_EQ(table.Turn(i), turn) << i;
+      EXPECT_LE(table[i].turn.low, turn) << i;
+      EXPECT_GE(table[i].turn.high, turn) << i;
     }
   }
 }
@@ -265,6 +267,145 @@ TEST(RefitCurves, SplitsAtTheSharpestWeightedJoint) {
   const ElementFitTable table = TableOf(path);
   EXPECT_EQ(SharpestJoint(table, {0, 3}), 1);
   EXPECT_EQ(SharpestJoint(TableOf(TestPath({0, 0}).Lines({{1, 0}, {2, 0}})), {0, 1}), 0);
+}
+
+/// |TurnAngle| at the joint after element `i`, from the table's tangents.
+double TurnAt(const ElementFitTable& table, std::int32_t i) {
+  return std::fabs(TurnAngle(table[i].end_tangent, table[i + 1].start_tangent));
+}
+
+/// FindFitRange's rule read from the turns themselves.
+FitRun FitRangeByTurns(const ElementFitTable& table, std::int32_t first) {
+  const auto sweep = [&](std::int32_t i) {
+    const Arc* arc = table.segment(i).arc();
+    return arc ? std::fabs(arc->sweep) : 0.0;
+  };
+  const auto turning = [&](std::int32_t i) {
+    const Arc* arc = table.segment(i).arc();
+    return arc ? (arc->sweep > 0.0 ? 1 : -1) : 0;
+  };
+  FitRun run{first, first};
+  int direction = turning(first);
+  double total = sweep(first);
+  double previous_length = table[first].length;
+  double run_length = previous_length;
+  while (!table.is_last(run.last) && run.size() < 30) {
+    const std::int32_t next = run.last + 1;
+    const double joint = TurnAt(table, run.last);
+    total += joint;
+    if (table.segment(next).is_arc()) total += sweep(next);
+    if (total > 1.884955592) break;
+    const double length = table[next].length;
+    run_length += length;
+    const double pair = previous_length + length;
+    const double limit =
+        pair < kShortestRun ? 0.523598775 : std::min(0.26179938 * run_length / pair, 0.523598775);
+    if (joint >= limit) break;
+    if (turning(next) != 0 && direction != 0 && turning(next) != direction) break;
+    run.last = next;
+    if (direction == 0) direction = turning(next);
+    previous_length = length;
+  }
+  return run;
+}
+
+/// SharpestJoint's rule read from the turns themselves.
+std::int32_t SharpestByTurns(const ElementFitTable& table, FitRun run) {
+  std::int32_t sharpest = run.first;
+  double greatest = 0.0;
+  for (std::int32_t i = run.first; i < run.last; ++i) {
+    const double weighted = (table[i].weight + table[i + 1].weight) * TurnAt(table, i);
+    if (weighted > greatest) {
+      greatest = weighted;
+      sharpest = i;
+    }
+  }
+  return sharpest;
+}
+
+// Most joints are told by bounds on their turns, which must hold the turn, and the runs grown,
+// their split points and their end tangents must be those the turns themselves give: over
+// joints that meet straight, that turn by rounding alone, that turn just either side of a
+// joint's limit or bring a run's total just either side of its own, and that turn sharply.
+TEST(RefitCurves, TurnBoundsDecideAsTheTurnsDo) {
+  std::mt19937 random(2027);
+  std::vector<PathRecord> paths;
+  // Joints from arcs fitted to random cubics, which meet their neighbours all but smoothly.
+  for (int round = 0; round < 40; ++round) {
+    const Cubic curve = testing::RandomCubic(random, 2.0);
+    paths.push_back(
+        CurvesToArcs(5e-4, TestPath(curve.p0).Cubic(curve.p1, curve.p2, curve.p3)).value());
+  }
+  // Lines and arcs of random lengths whose joints turn by chosen amounts, some about the
+  // limits: 15 degrees for a pair of equal lines, 30 at most, 0.6 pi in all.
+  const double turns[] = {0.0,
+                          1e-16,
+                          -3e-15,
+                          1e-12,
+                          0.26179938 - 1e-13,
+                          0.26179938 + 1e-13,
+                          0.523598775 - 1e-13,
+                          0.523598775 + 1e-13,
+                          0.34906585 - 1e-13,
+                          0.34906585 + 1e-13,
+                          0.1,
+                          -0.2,
+                          1.1,
+                          2.9};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(turns) - 1);
+  std::uniform_real_distribution<double> length(0.2, 2.0);
+  std::uniform_real_distribution<double> coin(0.0, 1.0);
+  for (int round = 0; round < 60; ++round) {
+    Point2D at{0, 0};
+    double heading = coin(random) * kTwoPi;
+    TestPath path(at);
+    for (int i = 0; i < 24; ++i) {
+      heading += turns[pick(random)];
+      const double reach = length(random);
+      if (coin(random) < 0.3) {
+        // An arc leaving along the heading, bending either way.
+        const double sweep = (coin(random) < 0.5 ? 1.0 : -1.0) * 0.3 * coin(random);
+        const double side = sweep > 0.0 ? kPi / 2 : -kPi / 2;
+        const Point2D centre = at + Polar(reach, heading + side);
+        path.Arc(centre, sweep);
+        at = centre + Polar(reach, heading - side + sweep);
+        heading += sweep;
+      } else {
+        at = at + Polar(reach, heading);
+        path.Line(at);
+      }
+    }
+    paths.push_back(path);
+  }
+  // Runs whose total lands about 0.6 pi: equal lines turning by a tenth of it at each joint.
+  for (const double off : {-1e-13, 0.0, 1e-13}) {
+    TestPath fan({0, 0});
+    double heading = 0.0;
+    Point2D at{0, 0};
+    for (int i = 0; i < 12; ++i) {
+      at = at + Polar(1.0, heading);
+      fan.Line(at);
+      heading += 1.884955592 / 10.0 + off;
+    }
+    paths.push_back(fan);
+  }
+
+  for (const PathRecord& path : paths) {
+    const ElementFitTable table = TableOf(path);
+    for (std::int32_t i = 0; i + 1 < table.count(); ++i) {
+      const double turn = TurnAt(table, i);
+      ASSERT_LE(table[i].turn.low, turn) << i;
+      ASSERT_GE(table[i].turn.high, turn) << i;
+      ASSERT_EQ(table.Turn(i), turn) << i;
+    }
+    for (std::int32_t first = 0; first < table.count(); ++first) {
+      EXPECT_EQ(FindFitRange(table, first).last, FitRangeByTurns(table, first).last) << first;
+      for (std::int32_t last = first; last < std::min(first + 8, table.count()); ++last) {
+        EXPECT_EQ(SharpestJoint(table, {first, last}), SharpestByTurns(table, {first, last}))
+            << first << " " << last;
+      }
+    }
+  }
 }
 
 TEST(RefitCurves, ParametersByLengthAndTheMiddle) {
