@@ -367,6 +367,8 @@ std::int32_t SharpestJoint(const ElementFitTable& table, FitRun run) {
       next_highest = high;
     }
   }
+  // No joint that may turn above 0: none is greater than 0, and the first is the answer.
+  if (!(highest > 0.0)) return run.first;
   const double other_highest = highest_joint == floor_joint ? next_highest : highest;
   if (floor > 0.0 && other_highest < floor) return floor_joint;
   std::int32_t sharpest = run.first;
