@@ -6,15 +6,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "runner/powers.h"
 
 namespace runner {
 
 namespace {
-
-// Enough for any double in its shortest form, sign and exponent included.
-constexpr std::size_t kNumberRoom = 32;
 
 // A decimal of at most this many significant digits is the shortest text of the double it
 // names: any other text of as many digits or fewer lies farther from it than half a unit in its
@@ -29,15 +27,6 @@ constexpr int kExponentMask = 0x7ff;
 
 constexpr auto kPowersOfFive = PowersOf<std::uint64_t, 28>(5);
 
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 constexpr auto kUnsignedPowersOfTen = PowersOf<std::uint64_t, 20>(10);
 
 /// How many decimal digits the number has: its bit width times log10(2), as 1233 / 4096, is
@@ -47,139 +36,145 @@ int DigitCount(std::uint64_t number) {
   return guess + 1 - (number < kUnsignedPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
-/// Writes the last two digits of `number` just before `end`, and returns where they start.
-char* WritePairBefore(char* end, std::uint32_t pair) {
-  end -= 2;
-  std::memcpy(end, &kDigitPairs[2 * static_cast<std::size_t>(pair)], 2);
-  return end;
-}
-
-// Eight digits are worked in 32 bits, in two halves of four.
-constexpr std::uint64_t kEightDigits = 100'000'000;
-constexpr std::uint32_t kFourDigits = 10'000;
-constexpr std::uint32_t kTwoDigits = 100;
-
-/// Writes all eight digits of `number` (below 10^8), leading zeros too, ending just before
-/// `end`, and returns where they start.
-char* WriteEightBefore(char* end, std::uint32_t number) {
-  const std::uint32_t high = number / kFourDigits;
-  const std::uint32_t low = number % kFourDigits;
-  WritePairBefore(end, low % kTwoDigits);
-  WritePairBefore(end - 2, low / kTwoDigits);
-  WritePairBefore(end - 4, high % kTwoDigits);
-  WritePairBefore(end - 6, high / kTwoDigits);
-  return end - 8;
-}
-
-/// Writes the whole of `number`, right to left, ending just before `end`.
-void WriteWholeBefore(char* end, std::uint64_t number) {
-  while (number >= kEightDigits) {
-    end = WriteEightBefore(end, static_cast<std::uint32_t>(number % kEightDigits));
-    number /= kEightDigits;
-  }
-  auto rest = static_cast<std::uint32_t>(number);
-  while (rest >= kTwoDigits) {
-    end = WritePairBefore(end, rest % kTwoDigits);
-    rest /= kTwoDigits;
-  }
-  if (rest >= 10) {
-    WritePairBefore(end, rest);
-  } else {
-    *--end = static_cast<char>('0' + rest);
-  }
-}
-
-/// Writes `digits` (more of them than `fraction`) with a decimal point `fraction` digits from
-/// its right end.
-char* WriteDigits(char* at, std::uint64_t digits, int fraction) {
-  const int count = DigitCount(digits);
-  char* const end = at + count + (fraction > 0 ? 1 : 0);
-  char* cursor = end;
-  int left = fraction;
-  for (; left >= 8; left -= 8) {
-    cursor = WriteEightBefore(cursor, static_cast<std::uint32_t>(digits % kEightDigits));
-    digits /= kEightDigits;
-  }
-  for (; left >= 2; left -= 2) {
-    cursor = WritePairBefore(cursor, static_cast<std::uint32_t>(digits % kTwoDigits));
-    digits /= kTwoDigits;
-  }
-  if (left == 1) {
-    *--cursor = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  if (fraction > 0) *--cursor = '.';
-  WriteWholeBefore(cursor, digits);
-  return end;
-}
-
-/// The value's shortest text written in place, or null where the general search must decide:
-/// below 1, 10^15 or more, more than 15 digits, or an integer that might take the exponent form.
-char* WriteShortDecimal(char* at, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const auto exponent_field = static_cast<int>((bits >> kMantissaBits) & kExponentMask);
-  if (exponent_field == 0 || exponent_field == kExponentMask) return nullptr;
-  const double magnitude = value < 0 ? -value : value;
-  if (magnitude < 1.0 || magnitude >= static_cast<double>(kShortDigitsLimit)) return nullptr;
-  std::uint64_t mantissa =
-      (bits & ((std::uint64_t{1} << kMantissaBits) - 1)) | (std::uint64_t{1} << kMantissaBits);
-  int exponent = exponent_field - kExponentBias;
-  const int zeros = std::countr_zero(mantissa);
-  mantissa >>= zeros;
-  exponent += zeros;
+/// A decimal: `digits` / 10^`fraction`.
+struct Decimal {
   std::uint64_t digits = 0;
   int fraction = 0;
-  if (exponent >= 0) {
-    digits = mantissa << exponent;  // below 10^15, so it fits
-    if (digits >= kPlainIntegerLimit) return nullptr;
-  } else {
-    // mantissa / 2^f is mantissa * 5^f / 10^f: f digits after the point, the last one a 5.
-    fraction = -exponent;
-    if (fraction >= static_cast<int>(kPowersOfFive.size())) return nullptr;
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) *
-                                      kPowersOfFive[static_cast<std::size_t>(fraction)];
-    if (product >= kShortDigitsLimit) return nullptr;
-    digits = static_cast<std::uint64_t>(product);
-  }
-  if (value < 0) *at++ = '-';
-  return WriteDigits(at, digits, fraction);
+};
+
+// Eight digits are worked at once in one 64-bit word: split into two halves of four (one to a
+// 32-bit lane), each of those into two pairs (16-bit lanes), each pair into two digits (bytes).
+// A quotient by 100 of a number below 10^4 is its product by 5243 shifted down 19, and one by
+// 10 of a number below 100 its product by 103 shifted down 10; neither product leaves its lane.
+constexpr std::uint64_t kEightDigits = 100'000'000;
+constexpr std::uint32_t kFourDigits = 10'000;
+constexpr int kLaneBits = 32;
+constexpr int kHalfLaneBits = 16;
+constexpr int kByteBits = 8;
+constexpr std::uint64_t kHundredFactor = 5243;
+constexpr int kHundredShift = 19;
+constexpr std::uint64_t kHundredQuotientMask = 0x0000007F'0000007F;
+constexpr std::uint64_t kHundred = 100;
+constexpr std::uint64_t kTenFactor = 103;
+constexpr int kTenShift = 10;
+constexpr std::uint64_t kTenQuotientMask = 0x000F000F'000F000F;
+constexpr std::uint64_t kTen = 10;
+constexpr std::uint64_t kZeroInEveryByte = 0x30303030'30303030;  // '0'
+constexpr std::size_t kGroupChars = 8;
+static_assert(std::endian::native == std::endian::little, "digits are laid out low byte first");
+
+/// Writes the eight digits of `number` (below 10^8), leading zeros too, at `at`.
+void WriteEightDigits(char* at, std::uint32_t number) {
+  const std::uint64_t halves = (number / kFourDigits) | std::uint64_t{number % kFourDigits}
+                                                            << kLaneBits;
+  const std::uint64_t hundreds =
+      ((halves * kHundredFactor) >> kHundredShift) & kHundredQuotientMask;
+  const std::uint64_t pairs = hundreds | (halves - hundreds * kHundred) << kHalfLaneBits;
+  const std::uint64_t tens = ((pairs * kTenFactor) >> kTenShift) & kTenQuotientMask;
+  const std::uint64_t characters = (tens | (pairs - tens * kTen) << kByteBits) + kZeroInEveryByte;
+  std::memcpy(at, &characters, kGroupChars);
 }
 
-// Values in this range whose shortest text has digits after the point are written in place:
-// there the plain form is never longer than the exponent form.
+// The digits of a decimal are laid out right-aligned in a field of '0's that holds any 64-bit
+// number and is long enough behind its end for the fixed-size copies out of it.
+constexpr std::size_t kDigitsEnd = 24;  // 20 digits fill three groups
+constexpr std::size_t kWholeCopy = 16;  // more than the whole digits of a value below 10^15
+constexpr std::size_t kFractionCopy = kDigitsEnd;
+constexpr std::size_t kDigitField = kDigitsEnd + kFractionCopy;
+constexpr auto kZeroField = [] {
+  std::array<char, kDigitField> zeros{};
+  zeros.fill('0');
+  return zeros;
+}();
+
+/// Writes the decimal with a point before its last `fraction` digits (none for a whole
+/// number) and a lone 0 before the point of a value below 1, and returns the end. The copies
+/// write at most kShortestNumberRoom - 1 characters past `at`, of which those past the end are
+/// left undefined.
+char* WriteDecimal(char* at, Decimal decimal) {
+  const auto count = static_cast<std::size_t>(DigitCount(decimal.digits));
+  std::array<char, kDigitField> field = kZeroField;
+  for (std::size_t end = kDigitsEnd; decimal.digits != 0; end -= kGroupChars) {
+    WriteEightDigits(field.data() + end - kGroupChars,
+                     static_cast<std::uint32_t>(decimal.digits % kEightDigits));
+    decimal.digits /= kEightDigits;
+  }
+  const auto fraction = static_cast<std::size_t>(decimal.fraction);
+  const std::size_t whole = count > fraction ? count - fraction : 1;
+  std::memcpy(at, field.data() + kDigitsEnd - fraction - whole, kWholeCopy);
+  at += whole;
+  if (fraction == 0) return at;
+  *at++ = '.';
+  std::memcpy(at, field.data() + kDigitsEnd - fraction, kFractionCopy);
+  return at + fraction;
+}
+
+/// The bits of a finite, nonzero double: value = mantissa * 2^exponent, the mantissa with its
+/// hidden bit.
+struct Binary {
+  std::uint64_t mantissa = 0;
+  int exponent = 0;
+};
+
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kMantissaBits;
+
+/// For a normal double.
+Binary Decompose(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto exponent_field = static_cast<int>((bits >> kMantissaBits) & kExponentMask);
+  return {(bits & (kHiddenBit - 1)) | kHiddenBit, exponent_field - kExponentBias};
+}
+
+/// The value (below 10^15) exactly, when that takes at most 15 significant digits (and, for a whole
+/// number, stays below 10^5): then it is also the shortest text that reads back. Otherwise nothing.
+std::optional<Decimal> ExactShortDecimal(Binary binary) {
+  const int zeros = std::countr_zero(binary.mantissa);
+  const std::uint64_t mantissa = binary.mantissa >> zeros;
+  const int exponent = binary.exponent + zeros;
+  if (exponent >= 0) {
+    const std::uint64_t digits = mantissa << exponent;  // below 10^15, so it fits
+    if (digits >= kPlainIntegerLimit) return std::nullopt;
+    return Decimal{digits, 0};
+  }
+  // mantissa / 2^f is mantissa * 5^f / 10^f: f digits after the point, the last one a 5.
+  const int fraction = -exponent;
+  if (fraction >= static_cast<int>(kPowersOfFive.size())) return std::nullopt;
+  const unsigned __int128 product =
+      static_cast<unsigned __int128>(mantissa) * kPowersOfFive[static_cast<std::size_t>(fraction)];
+  if (product >= kShortDigitsLimit) return std::nullopt;
+  return Decimal{static_cast<std::uint64_t>(product), fraction};
+}
+
+// Values in this range are written in place; their shortest text is never longer in the plain
+// form than in the exponent form, apart from whole numbers of 10^5 or more.
 constexpr double kLeastPlain = 1e-3;
 constexpr double kMostPlain = 1e15;
 // Enough significant digits for any double to read back: the search starts from as many.
 constexpr int kRoundTripDigits = 17;
 // The places after the point at which a value below 1 (and at least 10^-3) is started.
 constexpr int kFractionPlacesBelowOne = kRoundTripDigits + 2;
-/// The shortest text of a value in [10^-3, 10^15) that has digits after the point, found
-/// exactly, or null where it is a whole number or out of that range. The decimals that read
-/// back as the double are the integers n with n / 10^m inside the value's rounding interval;
-/// from m with 17 significant digits, m falls while an integer is left, and the one nearest the
-/// value (the even one at a tie) is written.
-char* WritePlainShortest(char* at, double value) {
+/// The shortest decimal of a value of the given magnitude in [10^-3, 10^15) that has digits
+/// after the point, found exactly, or nothing where it is a whole number. The decimals that
+/// read back as the double are the integers n with n / 10^m inside the value's rounding
+/// interval; from m with 17 significant digits, m falls while an integer is left, and the one
+/// nearest the value (the even one at a tie) is taken.
+std::optional<Decimal> ShortestPlainDecimal(Binary binary, double magnitude) {
   using Wide = unsigned __int128;
-  const double magnitude = value < 0 ? -value : value;
-  if (!(magnitude >= kLeastPlain && magnitude < kMostPlain)) return nullptr;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const auto exponent_field = static_cast<int>((bits >> kMantissaBits) & kExponentMask);
-  const std::uint64_t hidden = std::uint64_t{1} << kMantissaBits;
-  const std::uint64_t mantissa = (bits & (hidden - 1)) | hidden;
+  const std::uint64_t mantissa = binary.mantissa;
   // value = mantissa / 2^places, and the bounds of the values that read back as it, scaled by
   // 2^(places + 2): 4 mantissa - 2 and + 2, the lower gap halved just above a power of two.
   // Reading rounds a tie to the even mantissa, so the bounds belong to an even one.
-  const int places = kExponentBias - exponent_field;
-  const std::uint64_t lower = 4 * mantissa - (mantissa == hidden ? 1 : 2);
+  const int places = -binary.exponent;
+  const std::uint64_t lower = 4 * mantissa - (mantissa == kHiddenBit ? 1 : 2);
   const std::uint64_t upper = 4 * mantissa + 2;
   const bool bounds_read_back = mantissa % 2 == 0;
   // The whole part below 10^15 converts exactly.
   int fraction = magnitude >= 1.0
                      ? kRoundTripDigits - DigitCount(static_cast<std::uint64_t>(magnitude))
                      : kFractionPlacesBelowOne;
-  if (fraction < 1) return nullptr;
+  if (fraction < 1) return std::nullopt;
   const int shift = places + 2 - fraction;
-  if (shift <= 0 || shift >= 64) return nullptr;
+  if (shift <= 0 || shift >= 64) return std::nullopt;
   const Wide five = kPowersOfFive[static_cast<std::size_t>(fraction)];
   const Wide low = lower * five;
   const Wide high = upper * five;
@@ -189,17 +184,17 @@ char* WritePlainShortest(char* at, double value) {
   if ((static_cast<std::uint64_t>(low) & shifted_out) != 0 || !bounds_read_back) ++least;
   std::uint64_t most = static_cast<std::uint64_t>(high >> shift);
   if ((static_cast<std::uint64_t>(high) & shifted_out) == 0 && !bounds_read_back) --most;
-  if (least > most) return nullptr;
+  if (least > most) return std::nullopt;
   // One place fewer keeps the multiples of ten among them.
   while (fraction > 0 && (least + 9) / 10 <= most / 10) {
     least = (least + 9) / 10;
     most /= 10;
     --fraction;
   }
-  if (fraction == 0) return nullptr;
+  if (fraction == 0) return std::nullopt;
   // At least 10^-3, the value has at most 62 places, so the nearest integer's rest fits 64 bits.
   const int nearest_shift = places + 2 - fraction;
-  if (nearest_shift >= 64) return nullptr;
+  if (nearest_shift >= 64) return std::nullopt;
   const Wide scaled =
       static_cast<Wide>(4 * mantissa) * kPowersOfFive[static_cast<std::size_t>(fraction)];
   std::uint64_t digits = static_cast<std::uint64_t>(scaled >> nearest_shift);
@@ -207,20 +202,23 @@ char* WritePlainShortest(char* at, double value) {
       static_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << nearest_shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (nearest_shift - 1);
   if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
-  digits = std::clamp(digits, least, most);
-  if (value < 0) *at++ = '-';
-  if (magnitude >= 1.0) return WriteDigits(at, digits, fraction);
-  *at++ = '0';
-  *at++ = '.';
-  for (int zero = DigitCount(digits); zero < fraction; ++zero) *at++ = '0';
-  return WriteDigits(at, digits, 0);
+  return Decimal{std::clamp(digits, least, most), fraction};
 }
 
 }  // namespace
 
 char* WriteShortestNumber(char* first, char* last, double value) {
-  if (char* end = WriteShortDecimal(first, value)) return end;
-  if (char* end = WritePlainShortest(first, value)) return end;
+  const double magnitude = value < 0 ? -value : value;
+  // Normal in this range; NaN is not in it.
+  if (magnitude >= kLeastPlain && magnitude < kMostPlain) {
+    const Binary binary = Decompose(value);
+    std::optional<Decimal> decimal = ExactShortDecimal(binary);
+    if (!decimal) decimal = ShortestPlainDecimal(binary, magnitude);
+    if (decimal) {
+      if (value < 0) *first++ = '-';
+      return WriteDecimal(first, *decimal);
+    }
+  }
   return std::to_chars(first, last, value).ptr;
 }
 
@@ -231,7 +229,7 @@ void SvgPathText::Letter(char letter) {
 }
 
 void SvgPathText::Point(host::Point2D point) {
-  char buffer[2 * kNumberRoom + 2];
+  char buffer[2 * kShortestNumberRoom + 2];
   char* at = buffer;
   *at++ = ' ';
   at = WriteShortestNumber(at, buffer + sizeof buffer, point.x);

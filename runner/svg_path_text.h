@@ -2,6 +2,7 @@
 // The `d` text of a picture's path: absolute M, L, C and Z, one letter for each segment, and
 // every number with as many digits as reading it back as the same double needs.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -9,10 +10,14 @@
 
 namespace runner {
 
+/// Room for WriteShortestNumber: the longest text of a double (24 characters) and what its
+/// fixed-size copies write beyond the end.
+inline constexpr std::size_t kShortestNumberRoom = 48;
+
 /// Writes the value as std::to_chars(first, last, value) does, the shortest text that reads back
-/// as the same double, and returns the end; `last - first` must be at least 32. A number of at
-/// least 1 with at most 15 digits, as most drawing coordinates are, is written without the
-/// general search.
+/// as the same double, and returns the end; `last - first` must be at least kShortestNumberRoom,
+/// and what lies past the end is overwritten. A number of at most 15 digits, as most drawing
+/// coordinates are, is written without the general search.
 char* WriteShortestNumber(char* first, char* last, double value);
 
 class SvgPathText {

@@ -40,7 +40,7 @@ TEST(SvgPathText, NumbersReadBackAsTheSameDoubles) {
 }
 
 std::string Written(double value) {
-  char text[32];
+  char text[kShortestNumberRoom];
   return {text, WriteShortestNumber(text, text + sizeof text, value)};
 }
 
