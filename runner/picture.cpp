@@ -33,30 +33,38 @@ constexpr Handle kScratchList = host::lists::kFirstScratch;
 constexpr const char* kGuideColour = "#3c82dc";
 constexpr const char* kFrameColour = "#a0a0a0";
 
-/// The outline of one object as path data, and whether every loop of it is closed. With
-/// `spill` set, the text goes there whenever it has grown long, so that a path of millions of
-/// nodes is never held as text; without text, only the box and the loops are gathered.
+/// The outline of one object as path data, into a text it is given, and whether every loop of
+/// it is closed; when measuring, its box too. With `spill` set, the text goes there whenever it
+/// has grown long, so that a path of millions of nodes is never held as text.
 struct Outline {
-  explicit Outline(bool with_text = true) : text(with_text) {}
-  SvgPathText text;
+  Outline(SvgPathText& into, bool measuring) : text(into), measure(measuring) {}
+  SvgPathText& text;
+  bool measure = true;
   host::Box2D box;
   int loops = 0;
   bool all_closed = true;
   std::function<void(std::string_view)> spill;
 
-  void Point(host::Point2D point) { ExtendBBox(point, box); }
+  void Point(host::Point2D point) {
+    if (measure) ExtendBBox(point, box);
+  }
   bool closed() const { return loops > 0 && all_closed; }
   void SpillWhenLong() {
     constexpr std::size_t kLong = std::size_t{1} << 20;
-    if (spill && text.text().size() >= kLong) spill(text.Take());
+    if (spill && text.text().size() >= kLong) {
+      spill(text.text());
+      text.Drop();
+    }
   }
 };
 
+/// The nodes are read in list order through each record's successor, one look-up a node; the
+/// walk changes nothing in the document.
 void WritePathNodes(Handle path, Outline& outline) {
-  Handle last = host::kNoHandle;
-  for (Handle node : host::Members(path)) {
+  const EntityRecord* last = nullptr;
+  for (Handle node = *host::Members(path).begin(); node; node = last->next) {
     const EntityRecord& record = host::GetEntityRecord(node);
-    last = node;
+    last = &record;
     if (record.kind == EntityKind::kStartNode) {
       outline.text.MoveTo(record.first());
       outline.Point(record.first());
@@ -73,7 +81,7 @@ void WritePathNodes(Handle path, Outline& outline) {
   }
   if (!last) return;
   ++outline.loops;
-  if (host::GetEntityRecord(last).Has(host::entity_flag::kClosing)) {
+  if (last->Has(host::entity_flag::kClosing)) {
     outline.text.Close();
   } else {
     outline.all_closed = false;
@@ -372,11 +380,12 @@ class Picture {
 
   void Measure(Handle object) {
     const bool as_drawn = ReadAsDrawn(object);
-    Outline outline(/*with_text=*/!as_drawn);
+    SvgPathText text(/*with_text=*/!as_drawn);
+    Outline outline(text, /*measuring=*/true);
     WriteOutline(object, outline);
     ExtendBBox(outline.box, box_);
     closed_.push_back(outline.closed());
-    if (!as_drawn) kept_.push_back(outline.text.Take());
+    if (!as_drawn) kept_.push_back(text.Take());
   }
 
   void BeginGroup(PictureSink& sink, const std::string& attributes) {
@@ -396,10 +405,11 @@ class Picture {
     sink.Put(closed_[next_++] ? " fill-rule=\"evenodd\" stroke=\"none\"" : " fill=\"none\"");
     sink.Put(" d=\"");
     if (ReadAsDrawn(object)) {
-      Outline outline;
+      path_text_.Restart();
+      Outline outline(path_text_, /*measuring=*/false);
       outline.spill = [&sink](std::string_view text) { sink.Put(text); };
       WriteOutline(object, outline);
-      sink.Put(outline.text.text());
+      sink.Put(path_text_.text());
     } else {
       sink.Put(kept_[next_kept_]);
       std::string().swap(kept_[next_kept_++]);
@@ -424,6 +434,7 @@ class Picture {
   host::Box2D box_;
   std::vector<bool> closed_;       // of each object, guide and mark, in the order drawn
   std::vector<std::string> kept_;  // the text of each object that is copied as paths
+  SvgPathText path_text_;          // the room in which each path read as drawn is written
   std::size_t next_ = 0;
   std::size_t next_kept_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "runner/powers.h"
 
@@ -222,44 +223,52 @@ char* WriteShortestNumber(char* first, char* last, double value) {
   return std::to_chars(first, last, value).ptr;
 }
 
-void SvgPathText::Letter(char letter) {
-  if (started_) text_ += ' ';
+std::string SvgPathText::Take() {
+  text_.resize(length_);
+  length_ = 0;
+  return std::exchange(text_, {});
+}
+
+char* SvgPathText::Room(std::size_t characters) {
+  if (text_.size() - length_ < characters) {
+    text_.resize(std::max(2 * text_.size(), length_ + characters));
+  }
+  return text_.data() + length_;
+}
+
+char* SvgPathText::Letter(char* at, char letter) {
+  if (started_) *at++ = ' ';
   started_ = true;
-  text_ += letter;
+  *at++ = letter;
+  return at;
 }
 
-void SvgPathText::Point(host::Point2D point) {
-  char buffer[2 * kShortestNumberRoom + 2];
-  char* at = buffer;
+char* SvgPathText::Point(char* at, host::Point2D point) {
   *at++ = ' ';
-  at = WriteShortestNumber(at, buffer + sizeof buffer, point.x);
+  at = WriteShortestNumber(at, at + kShortestNumberRoom, point.x);
   *at++ = ' ';
-  at = WriteShortestNumber(at, buffer + sizeof buffer, point.y);
-  text_.append(buffer, at);
+  return WriteShortestNumber(at, at + kShortestNumberRoom, point.y);
 }
 
-void SvgPathText::MoveTo(host::Point2D point) {
+void SvgPathText::Segment(char letter, std::initializer_list<host::Point2D> points) {
   if (!with_text_) return;
-  Letter('M');
-  Point(point);
+  // A blank and the letter, then a blank before each number, and room for the last number to
+  // write past its end.
+  constexpr std::size_t kMostPoints = 3;
+  constexpr std::size_t kRoom = 2 + 2 * kMostPoints * (1 + kShortestNumberRoom);
+  char* at = Letter(Room(kRoom), letter);
+  for (const host::Point2D& point : points) at = Point(at, point);
+  length_ = static_cast<std::size_t>(at - text_.data());
 }
 
-void SvgPathText::LineTo(host::Point2D point) {
-  if (!with_text_) return;
-  Letter('L');
-  Point(point);
-}
+void SvgPathText::MoveTo(host::Point2D point) { Segment('M', {point}); }
+
+void SvgPathText::LineTo(host::Point2D point) { Segment('L', {point}); }
 
 void SvgPathText::CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end) {
-  if (!with_text_) return;
-  Letter('C');
-  Point(control1);
-  Point(control2);
-  Point(end);
+  Segment('C', {control1, control2, end});
 }
 
-void SvgPathText::Close() {
-  if (with_text_) Letter('Z');
-}
+void SvgPathText::Close() { Segment('Z', {}); }
 
 }  // namespace runner

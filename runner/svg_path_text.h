@@ -3,8 +3,9 @@
 // every number with as many digits as reading it back as the same double needs.
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "host/geometry_types.h"
 
@@ -30,16 +31,28 @@ class SvgPathText {
   void CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end);
   void Close();
 
-  const std::string& text() const { return text_; }
-  bool empty() const { return text_.empty(); }
+  /// Valid until the next call that writes or takes.
+  std::string_view text() const { return {text_.data(), length_}; }
+  bool empty() const { return length_ == 0; }
   /// The text so far, moved out; what follows goes on from it, as if it had stayed.
-  std::string Take() { return std::exchange(text_, {}); }
+  std::string Take();
+  /// Drops the text so far, keeping its room; what follows goes on from it, as if it had stayed.
+  void Drop() { length_ = 0; }
+  /// Drops the text and starts a new one in the same room.
+  void Restart() {
+    length_ = 0;
+    started_ = false;
+  }
 
  private:
-  void Letter(char letter);
-  void Point(host::Point2D point);
+  /// Where the next `characters` go, at the end of the text, with the room grown to hold them.
+  char* Room(std::size_t characters);
+  char* Letter(char* at, char letter);
+  static char* Point(char* at, host::Point2D point);
+  void Segment(char letter, std::initializer_list<host::Point2D> points);
 
-  std::string text_;
+  std::string text_;  // the first length_ characters are the text; the rest is room to write in
+  std::size_t length_ = 0;
   bool with_text_ = true;
   bool started_ = false;  // a letter was written, so the next one follows a blank
 };
