@@ -92,13 +92,19 @@ constexpr auto kZeroField = [] {
 /// number) and a lone 0 before the point of a value below 1, and returns the end. The copies
 /// write at most kShortestNumberRoom - 1 characters past `at`, of which those past the end are
 /// left undefined.
-char* WriteDecimal(char* at, Decimal decimal) {
+[[gnu::always_inline]] inline char* WriteDecimal(char* at, Decimal decimal) {
   const auto count = static_cast<std::size_t>(DigitCount(decimal.digits));
   std::array<char, kDigitField> field = kZeroField;
-  for (std::size_t end = kDigitsEnd; decimal.digits != 0; end -= kGroupChars) {
-    WriteEightDigits(field.data() + end - kGroupChars,
-                     static_cast<std::uint32_t>(decimal.digits % kEightDigits));
-    decimal.digits /= kEightDigits;
+  char* end = field.data() + kDigitsEnd;
+  for (; decimal.digits >= kEightDigits; decimal.digits /= kEightDigits) {
+    end -= kGroupChars;
+    WriteEightDigits(end, static_cast<std::uint32_t>(decimal.digits % kEightDigits));
+  }
+  // The digits left, below 10^8, ahead of the groups: a lone one needs no group.
+  if (decimal.digits >= kTen) {
+    WriteEightDigits(end - kGroupChars, static_cast<std::uint32_t>(decimal.digits));
+  } else if (decimal.digits != 0) {
+    end[-1] = static_cast<char>('0' + decimal.digits);
   }
   const auto fraction = static_cast<std::size_t>(decimal.fraction);
   const std::size_t whole = count > fraction ? count - fraction : 1;
@@ -128,7 +134,7 @@ Binary Decompose(double value) {
 
 /// The value (below 10^15) exactly, when that takes at most 15 significant digits (and, for a whole
 /// number, stays below 10^5): then it is also the shortest text that reads back. Otherwise nothing.
-std::optional<Decimal> ExactShortDecimal(Binary binary) {
+[[gnu::always_inline]] inline std::optional<Decimal> ExactShortDecimal(Binary binary) {
   const int zeros = std::countr_zero(binary.mantissa);
   const std::uint64_t mantissa = binary.mantissa >> zeros;
   const int exponent = binary.exponent + zeros;
@@ -159,7 +165,8 @@ constexpr int kFractionPlacesBelowOne = kRoundTripDigits + 2;
 /// read back as the double are the integers n with n / 10^m inside the value's rounding
 /// interval; from m with 17 significant digits, m falls while an integer is left, and the one
 /// nearest the value (the even one at a tie) is taken.
-std::optional<Decimal> ShortestPlainDecimal(Binary binary, double magnitude) {
+[[gnu::always_inline]] inline std::optional<Decimal> ShortestPlainDecimal(Binary binary,
+                                                                          double magnitude) {
   using Wide = unsigned __int128;
   const std::uint64_t mantissa = binary.mantissa;
   // value = mantissa / 2^places, and the bounds of the values that read back as it, scaled by
@@ -186,7 +193,21 @@ std::optional<Decimal> ShortestPlainDecimal(Binary binary, double magnitude) {
   std::uint64_t most = static_cast<std::uint64_t>(high >> shift);
   if ((static_cast<std::uint64_t>(high) & shifted_out) == 0 && !bounds_read_back) --most;
   if (least > most) return std::nullopt;
-  // One place fewer keeps the multiples of ten among them.
+  // One place fewer keeps the multiples of ten among them. An interval narrower than 100 holds
+  // at most one multiple of 100: when it holds one, that is the only integer left after two
+  // places fewer and after every further place that its trailing zeros let go.
+  if (fraction >= 2 && most - least < kHundred) {
+    if (const std::uint64_t hundreds = most / kHundred; hundreds * kHundred >= least) {
+      std::uint64_t kept = hundreds;
+      fraction -= 2;
+      while (fraction > 0 && kept % kTen == 0) {
+        kept /= kTen;
+        --fraction;
+      }
+      if (fraction == 0) return std::nullopt;
+      return Decimal{kept, fraction};
+    }
+  }
   while (fraction > 0 && (least + 9) / 10 <= most / 10) {
     least = (least + 9) / 10;
     most /= 10;
@@ -206,9 +227,8 @@ std::optional<Decimal> ShortestPlainDecimal(Binary binary, double magnitude) {
   return Decimal{std::clamp(digits, least, most), fraction};
 }
 
-}  // namespace
-
-char* WriteShortestNumber(char* first, char* last, double value) {
+/// As WriteShortestNumber, with room for the fixed-size copies at `first`.
+[[gnu::always_inline]] inline char* WriteNumber(char* first, double value) {
   const double magnitude = value < 0 ? -value : value;
   // Normal in this range; NaN is not in it.
   if (magnitude >= kLeastPlain && magnitude < kMostPlain) {
@@ -220,7 +240,15 @@ char* WriteShortestNumber(char* first, char* last, double value) {
       return WriteDecimal(first, *decimal);
     }
   }
-  return std::to_chars(first, last, value).ptr;
+  return std::to_chars(first, first + kShortestNumberRoom, value).ptr;
+}
+
+}  // namespace
+
+char* WriteShortestNumber(char* first, char* last, double value) {
+  return last - first >= static_cast<std::ptrdiff_t>(kShortestNumberRoom)
+             ? WriteNumber(first, value)
+             : std::to_chars(first, last, value).ptr;
 }
 
 std::string SvgPathText::Take() {
@@ -245,9 +273,9 @@ char* SvgPathText::Letter(char* at, char letter) {
 
 char* SvgPathText::Point(char* at, host::Point2D point) {
   *at++ = ' ';
-  at = WriteShortestNumber(at, at + kShortestNumberRoom, point.x);
+  at = WriteNumber(at, point.x);
   *at++ = ' ';
-  return WriteShortestNumber(at, at + kShortestNumberRoom, point.y);
+  return WriteNumber(at, point.y);
 }
 
 void SvgPathText::Segment(char letter, std::initializer_list<host::Point2D> points) {

@@ -16,9 +16,9 @@ namespace runner {
 inline constexpr std::size_t kShortestNumberRoom = 48;
 
 /// Writes the value as std::to_chars(first, last, value) does, the shortest text that reads back
-/// as the same double, and returns the end; `last - first` must be at least kShortestNumberRoom,
-/// and what lies past the end is overwritten. A number of at most 15 digits, as most drawing
-/// coordinates are, is written without the general search.
+/// as the same double, and returns the end. With at least kShortestNumberRoom between `first`
+/// and `last`, what lies past the end may be overwritten, and a number of at most 15 digits, as
+/// most drawing coordinates are, is written without the general search.
 char* WriteShortestNumber(char* first, char* last, double value);
 
 class SvgPathText {
