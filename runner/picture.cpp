@@ -380,7 +380,8 @@ class Picture {
 
   void Measure(Handle object) {
     const bool as_drawn = ReadAsDrawn(object);
-    SvgPathText text(/*with_text=*/!as_drawn);
+    SvgPathText& text = as_drawn ? no_text_ : path_text_;
+    text.Restart();
     Outline outline(text, /*measuring=*/true);
     WriteOutline(object, outline);
     ExtendBBox(outline.box, box_);
@@ -417,8 +418,9 @@ class Picture {
     sink.Put("\"/>\n");
   }
 
-  static void Frame(PictureSink& sink, const host::Box2D& frame) {
-    SvgPathText text;
+  void Frame(PictureSink& sink, const host::Box2D& frame) {
+    SvgPathText& text = path_text_;
+    text.Restart();
     text.MoveTo(frame.min);
     text.LineTo({frame.max.x, frame.min.y});
     text.LineTo(frame.max);
@@ -434,7 +436,9 @@ class Picture {
   host::Box2D box_;
   std::vector<bool> closed_;       // of each object, guide and mark, in the order drawn
   std::vector<std::string> kept_;  // the text of each object that is copied as paths
-  SvgPathText path_text_;          // the room in which each path read as drawn is written
+  // The room in which the text of each object and frame is written, with the numbers it keeps.
+  SvgPathText path_text_;
+  SvgPathText no_text_{/*with_text=*/false};
   std::size_t next_ = 0;
   std::size_t next_kept_ = 0;
 };

@@ -271,11 +271,31 @@ char* SvgPathText::Letter(char* at, char letter) {
   return at;
 }
 
+char* SvgPathText::Number(char* at, double value) {
+  // Fibonacci hashing: the top bits of the product depend on every bit of the value.
+  constexpr std::uint64_t kSpread = 0x9E3779B9'7F4A7C15;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  RecentNumber& recent = (*recent_)[(bits * kSpread) >> (64 - kRecentSlotBits)];
+  // The copies in and out are of the whole slot: the text has room behind every number.
+  static_assert(kRecentChars <= kShortestNumberRoom);
+  if (recent.length != 0 && recent.bits == bits) {
+    std::memcpy(at, recent.text.data(), kRecentChars);
+    return at + recent.length;
+  }
+  char* const end = WriteNumber(at, value);
+  if (const auto length = static_cast<std::size_t>(end - at); length <= kRecentChars) {
+    recent.bits = bits;
+    std::memcpy(recent.text.data(), at, kRecentChars);
+    recent.length = static_cast<std::uint8_t>(length);
+  }
+  return end;
+}
+
 char* SvgPathText::Point(char* at, host::Point2D point) {
   *at++ = ' ';
-  at = WriteNumber(at, point.x);
+  at = Number(at, point.x);
   *at++ = ' ';
-  return WriteNumber(at, point.y);
+  return Number(at, point.y);
 }
 
 void SvgPathText::Segment(char letter, std::initializer_list<host::Point2D> points) {
@@ -284,6 +304,7 @@ void SvgPathText::Segment(char letter, std::initializer_list<host::Point2D> poin
   // write past its end.
   constexpr std::size_t kMostPoints = 3;
   constexpr std::size_t kRoom = 2 + 2 * kMostPoints * (1 + kShortestNumberRoom);
+  if (!recent_) recent_ = std::make_unique<RecentNumbers>();
   char* at = Letter(Room(kRoom), letter);
   for (const host::Point2D& point : points) at = Point(at, point);
   length_ = static_cast<std::size_t>(at - text_.data());

@@ -2,8 +2,11 @@
 // The `d` text of a picture's path: absolute M, L, C and Z, one letter for each segment, and
 // every number with as many digits as reading it back as the same double needs.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,14 +48,28 @@ class SvgPathText {
   }
 
  private:
+  /// The text of a number written lately, kept by its bits: the coordinates of a drawing
+  /// repeat (a loop ends where it starts, letters stand on shared lines), and copying a text
+  /// is cheaper than finding it again.
+  static constexpr std::size_t kRecentChars = 23;
+  struct RecentNumber {
+    std::uint64_t bits = 0;
+    std::array<char, kRecentChars> text{};
+    std::uint8_t length = 0;  // none yet
+  };
+  static constexpr int kRecentSlotBits = 12;
+  using RecentNumbers = std::array<RecentNumber, std::size_t{1} << kRecentSlotBits>;
+
   /// Where the next `characters` go, at the end of the text, with the room grown to hold them.
   char* Room(std::size_t characters);
   char* Letter(char* at, char letter);
-  static char* Point(char* at, host::Point2D point);
+  char* Number(char* at, double value);
+  char* Point(char* at, host::Point2D point);
   void Segment(char letter, std::initializer_list<host::Point2D> points);
 
   std::string text_;  // the first length_ characters are the text; the rest is room to write in
   std::size_t length_ = 0;
+  std::unique_ptr<RecentNumbers> recent_;  // made with the first text
   bool with_text_ = true;
   bool started_ = false;  // a letter was written, so the next one follows a blank
 };

@@ -39,6 +39,45 @@ TEST(SvgPathText, NumbersReadBackAsTheSameDoubles) {
   EXPECT_EQ(back.loops[0].segments[1].end, points[2]);
 }
 
+TEST(SvgPathText, ANumberWrittenAgainIsWrittenAsTheFirstTime) {
+  // Most values come from a small pool, so that they repeat and share slots of what is kept;
+  // beside them their neighbours in the last bit, signed zeros, and numbers too long to keep.
+  std::mt19937_64 random(29);
+  std::vector<double> pool = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.0,
+                              1e-300,
+                              -2.2250738585072014e-308,
+                              std::numeric_limits<double>::quiet_NaN()};
+  for (int i = 0; i < 6000; ++i) {
+    const double value = std::ldexp(std::uniform_real_distribution<double>(-2.0, 2.0)(random),
+                                    static_cast<int>(random() % 40) - 10);
+    pool.push_back(i % 3 == 0 ? std::round(value * 512.0) / 512.0 : value);
+    pool.push_back(std::nextafter(pool.back(), 1e300));
+  }
+  SvgPathText text;
+  std::string expected;
+  const auto number = [&expected](double value) {
+    char written[kShortestNumberRoom];
+    expected += ' ';
+    expected.append(written, WriteShortestNumber(written, written + sizeof written, value));
+  };
+  for (int i = 0; i < 60000; ++i) {
+    const host::Point2D point{pool[random() % pool.size()], pool[random() % pool.size()]};
+    if (i == 0) {
+      text.MoveTo(point);
+      expected += 'M';
+    } else {
+      text.LineTo(point);
+      expected += " L";
+    }
+    number(point.x);
+    number(point.y);
+  }
+  EXPECT_TRUE(text.text() == expected);
+}
+
 std::string Written(double value) {
   char text[kShortestNumberRoom];
   return {text, WriteShortestNumber(text, text + sizeof text, value)};
