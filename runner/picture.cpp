@@ -33,12 +33,13 @@ constexpr Handle kScratchList = host::lists::kFirstScratch;
 constexpr const char* kGuideColour = "#3c82dc";
 constexpr const char* kFrameColour = "#a0a0a0";
 
-/// The outline of one object as path data, into a text it is given, and whether every loop of
-/// it is closed; when measuring, its box too. With `spill` set, the text goes there whenever it
-/// has grown long, so that a path of millions of nodes is never held as text.
+/// The outline of one object as path data, into a text it is given (or none, when only the box
+/// and the loops are wanted), and whether every loop of it is closed; when measuring, its box
+/// too. With `spill` set, the text goes there whenever it has grown long, so that a path of
+/// millions of nodes is never held as text.
 struct Outline {
-  Outline(SvgPathText& into, bool measuring) : text(into), measure(measuring) {}
-  SvgPathText& text;
+  Outline(SvgPathText* into, bool measuring) : text(into), measure(measuring) {}
+  SvgPathText* text;
   bool measure = true;
   host::Box2D box;
   int loops = 0;
@@ -51,9 +52,9 @@ struct Outline {
   bool closed() const { return loops > 0 && all_closed; }
   void SpillWhenLong() {
     constexpr std::size_t kLong = std::size_t{1} << 20;
-    if (spill && text.text().size() >= kLong) {
-      spill(text.text());
-      text.Drop();
+    if (spill && text->text().size() >= kLong) {
+      spill(text->text());
+      text->Drop();
     }
   }
 };
@@ -66,15 +67,15 @@ void WritePathNodes(Handle path, Outline& outline) {
     const EntityRecord& record = host::GetEntityRecord(node);
     last = &record;
     if (record.kind == EntityKind::kStartNode) {
-      outline.text.MoveTo(record.first());
+      if (outline.text) outline.text->MoveTo(record.first());
       outline.Point(record.first());
     } else if (const host::CurveControl* curve = record.As<host::CurveControl>()) {
-      outline.text.CurveTo(curve->control1, curve->control2, curve->end);
+      if (outline.text) outline.text->CurveTo(curve->control1, curve->control2, curve->end);
       outline.Point(curve->control1);
       outline.Point(curve->control2);
       outline.Point(curve->end);
     } else {
-      outline.text.LineTo(record.first());
+      if (outline.text) outline.text->LineTo(record.first());
       outline.Point(record.first());
     }
     outline.SpillWhenLong();
@@ -82,7 +83,7 @@ void WritePathNodes(Handle path, Outline& outline) {
   if (!last) return;
   ++outline.loops;
   if (last->Has(host::entity_flag::kClosing)) {
-    outline.text.Close();
+    if (outline.text) outline.text->Close();
   } else {
     outline.all_closed = false;
   }
@@ -380,13 +381,12 @@ class Picture {
 
   void Measure(Handle object) {
     const bool as_drawn = ReadAsDrawn(object);
-    SvgPathText& text = as_drawn ? no_text_ : path_text_;
-    text.Restart();
-    Outline outline(text, /*measuring=*/true);
+    path_text_.Restart();
+    Outline outline(as_drawn ? nullptr : &path_text_, /*measuring=*/true);
     WriteOutline(object, outline);
     ExtendBBox(outline.box, box_);
     closed_.push_back(outline.closed());
-    if (!as_drawn) kept_.push_back(text.Take());
+    if (!as_drawn) kept_.push_back(path_text_.Take());
   }
 
   void BeginGroup(PictureSink& sink, const std::string& attributes) {
@@ -407,7 +407,7 @@ class Picture {
     sink.Put(" d=\"");
     if (ReadAsDrawn(object)) {
       path_text_.Restart();
-      Outline outline(path_text_, /*measuring=*/false);
+      Outline outline(&path_text_, /*measuring=*/false);
       outline.spill = [&sink](std::string_view text) { sink.Put(text); };
       WriteOutline(object, outline);
       sink.Put(path_text_.text());
@@ -438,7 +438,6 @@ class Picture {
   std::vector<std::string> kept_;  // the text of each object that is copied as paths
   // The room in which the text of each object and frame is written, with the numbers it keeps.
   SvgPathText path_text_;
-  SvgPathText no_text_{/*with_text=*/false};
   std::size_t next_ = 0;
   std::size_t next_kept_ = 0;
 };
