@@ -271,7 +271,19 @@ char* SvgPathText::Letter(char* at, char letter) {
   return at;
 }
 
-char* SvgPathText::Number(char* at, double value) {
+char* SvgPathText::WriteAndKeep(RecentNumber& recent, char* at, double value) {
+  char* const end = WriteNumber(at, value);
+  if (const auto length = static_cast<std::size_t>(end - at); length <= kRecentChars) {
+    recent.bits = std::bit_cast<std::uint64_t>(value);
+    std::memcpy(recent.text.data(), at, kRecentChars);
+    recent.length = static_cast<std::uint8_t>(length);
+  }
+  return end;
+}
+
+// In line where it is used: a number met again costs a look-up and a copy, and only one met
+// anew pays for the call that writes it.
+inline char* SvgPathText::Number(char* at, double value) {
   // Fibonacci hashing: the top bits of the product depend on every bit of the value.
   constexpr std::uint64_t kSpread = 0x9E3779B9'7F4A7C15;
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -282,13 +294,7 @@ char* SvgPathText::Number(char* at, double value) {
     std::memcpy(at, recent.text.data(), kRecentChars);
     return at + recent.length;
   }
-  char* const end = WriteNumber(at, value);
-  if (const auto length = static_cast<std::size_t>(end - at); length <= kRecentChars) {
-    recent.bits = bits;
-    std::memcpy(recent.text.data(), at, kRecentChars);
-    recent.length = static_cast<std::uint8_t>(length);
-  }
-  return end;
+  return WriteAndKeep(recent, at, value);
 }
 
 char* SvgPathText::Point(char* at, host::Point2D point) {

@@ -64,6 +64,8 @@ class SvgPathText {
   char* Room(std::size_t characters);
   char* Letter(char* at, char letter);
   char* Number(char* at, double value);
+  /// Writes a number not found among the recent ones, and keeps its text in their slot.
+  static char* WriteAndKeep(RecentNumber& recent, char* at, double value);
   char* Point(char* at, host::Point2D point);
   void Segment(char letter, std::initializer_list<host::Point2D> points);
 
