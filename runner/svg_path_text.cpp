@@ -304,26 +304,26 @@ char* SvgPathText::Point(char* at, host::Point2D point) {
   return Number(at, point.y);
 }
 
-void SvgPathText::Segment(char letter, std::initializer_list<host::Point2D> points) {
+template <std::size_t Count>
+void SvgPathText::Segment(char letter, const std::array<host::Point2D, Count>& points) {
   if (!with_text_) return;
   // A blank and the letter, then a blank before each number, and room for the last number to
   // write past its end.
-  constexpr std::size_t kMostPoints = 3;
-  constexpr std::size_t kRoom = 2 + 2 * kMostPoints * (1 + kShortestNumberRoom);
+  constexpr std::size_t kRoom = 2 + 2 * Count * (1 + kShortestNumberRoom);
   if (!recent_) recent_ = std::make_unique<RecentNumbers>();
   char* at = Letter(Room(kRoom), letter);
   for (const host::Point2D& point : points) at = Point(at, point);
   length_ = static_cast<std::size_t>(at - text_.data());
 }
 
-void SvgPathText::MoveTo(host::Point2D point) { Segment('M', {point}); }
+void SvgPathText::MoveTo(host::Point2D point) { Segment('M', std::array{point}); }
 
-void SvgPathText::LineTo(host::Point2D point) { Segment('L', {point}); }
+void SvgPathText::LineTo(host::Point2D point) { Segment('L', std::array{point}); }
 
 void SvgPathText::CurveTo(host::Point2D control1, host::Point2D control2, host::Point2D end) {
-  Segment('C', {control1, control2, end});
+  Segment('C', std::array{control1, control2, end});
 }
 
-void SvgPathText::Close() { Segment('Z', {}); }
+void SvgPathText::Close() { Segment('Z', std::array<host::Point2D, 0>{}); }
 
 }  // namespace runner

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +66,8 @@ class SvgPathText {
   /// Writes a number not found among the recent ones, and keeps its text in their slot.
   static char* WriteAndKeep(RecentNumber& recent, char* at, double value);
   char* Point(char* at, host::Point2D point);
-  void Segment(char letter, std::initializer_list<host::Point2D> points);
+  template <std::size_t Count>
+  void Segment(char letter, const std::array<host::Point2D, Count>& points);
 
   std::string text_;  // the first length_ characters are the text; the rest is room to write in
   std::size_t length_ = 0;
