@@ -275,34 +275,31 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
       std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
   const double step = sweep / pieces;
   const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
-  // Each angle's direction gives both its point and its tangent; the angles that the pieces
-  // share, bit for bit, share it too.
-  struct Direction {
-    double angle;
-    Point2D unit;
+  const auto at = [&](Point2D unit) { return centre + unit * radius; };
+  const auto same_bits = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
   };
-  auto direction = [](double angle, const Direction& known) {
-    return std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(known.angle)
-               ? known
-               : Direction{angle, AngleToUnitVector(angle)};
-  };
-  auto at = [&](const Direction& d) { return centre + d.unit * radius; };
-  auto tangent = [](const Direction& d) { return Perpendicular(d.unit); };
-
-  std::vector<Point2D> points;
-  points.reserve(3 * static_cast<std::size_t>(pieces) + 3);
-  const Direction first{start, AngleToUnitVector(start)};
-  points.push_back(at(first));  // unused
-  points.push_back(at(first));
-  Direction to = first;
+  // Each angle's direction gives both its point and its tangent, and a piece's end is the next
+  // one's start, bit for bit. The points are written in place: 3 to each piece after the start.
+  std::vector<Point2D> points(3 * static_cast<std::size_t>(pieces) + 3);
+  Point2D* out = points.data();
+  double angle = start;
+  Point2D unit = KeptDirection(start);
+  *out++ = at(unit);  // unused
+  *out++ = at(unit);
   for (int piece = 0; piece < pieces; ++piece) {
-    const Direction from = direction(start + piece * step, to);
-    to = direction(piece + 1 == pieces ? start + sweep : from.angle + step, from);
-    points.push_back(at(from) + tangent(from) * handle);
-    points.push_back(at(to) - tangent(to) * handle);
-    points.push_back(at(to));
+    // An angle whose bits equal the one before keeps its direction.
+    const double from = start + piece * step;
+    const Point2D from_unit = same_bits(from, angle) ? unit : KeptDirection(from);
+    const double to = piece + 1 == pieces ? start + sweep : from + step;
+    const Point2D to_unit = same_bits(to, from) ? from_unit : KeptDirection(to);
+    *out++ = at(from_unit) + Perpendicular(from_unit) * handle;
+    *out++ = at(to_unit) - Perpendicular(to_unit) * handle;
+    *out++ = at(to_unit);
+    angle = to;
+    unit = to_unit;
   }
-  points.push_back(at(direction(start + sweep, to)));  // unused
+  *out = at(unit);  // unused: the last piece's end is start + sweep already
   return points;
 }
 
