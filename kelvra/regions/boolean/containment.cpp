@@ -166,6 +166,40 @@ bool CrossesOnceClearly(const Ray& ray, const Cubic& curve) {
   return sine_sq > kClearSineSq;
 }
 
+/// The least length of a cubic's longest control step, as a part of its largest coordinate,
+/// for its halves to settle its crossings: the split rounds the halves' points by a few units in
+/// the last place of the coordinates, a millionth of the margins that the hull and clear
+/// crossing tests keep at that size.
+constexpr double kHalvesLeastStepPart = 1e-9;
+
+/// Whether the cubic is large enough against its coordinates for its halves to settle it.
+bool LargeForItsPlace(const Cubic& curve) {
+  double largest = 0.0;
+  double longest_step_sq = 0.0;
+  const std::array<Point2D, 4> points{curve.p0, curve.p1, curve.p2, curve.p3};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    largest = std::max({largest, std::fabs(points[i].x), std::fabs(points[i].y)});
+    if (i == 0) continue;
+    const Point2D step = points[i] - points[i - 1];
+    longest_step_sq = std::max(longest_step_sq, Dot2D(step, step));
+  }
+  const double least = kHalvesLeastStepPart * largest;
+  return std::isfinite(largest) && longest_step_sq > least * least;
+}
+
+/// Whether the cubic crosses the ray once clearly as its halves show it: one half lies beside the
+/// ray's line as HullBesideRay asks, and the other crosses it once clearly, well inside that half
+/// and so well inside the curve, as CrossesOnceClearly asks. Each half's control points hold that
+/// half, so the curve counts one crossing, as the search would find, where its whole control
+/// polygon reaches back over the line.
+bool CrossesOnceByHalves(const Ray& ray, const Cubic& curve) {
+  if (!LargeForItsPlace(curve)) return false;
+  constexpr double kHalfway = 0.5;
+  const auto [first, second] = host::SplitCubic(curve, kHalfway);
+  return (HullBesideRay(ray, first) && CrossesOnceClearly(ray, second)) ||
+         (HullBesideRay(ray, second) && CrossesOnceClearly(ray, first));
+}
+
 /// Whether a box, grown by a margin far above the tolerances of the element crossings, reaches
 /// the ray's line: an element whose exact box does not lies wholly to one side of it and
 /// cannot meet it, touch it or run along it.
@@ -212,6 +246,7 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
       const Cubic curve = element.cubic();
       if (HullBesideRay(ray, curve)) return ElementCount{};
       if (CrossesOnceClearly(ray, curve)) return ElementCount{Cast::kCounted, 1};
+      if (CrossesOnceByHalves(ray, curve)) return ElementCount{Cast::kCounted, 1};
       const Result<Hits> found =
           IntersectLineCurve({ray.start, ray.end}, curve, kRayCurveTolerance, Progress{});
       if (IsDegenerateApart(found)) return ElementCount{};

@@ -9,10 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kelvra/kernel/path/evaluation.h"
+#include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
 #include "kelvra/regions/nesting.h"
@@ -126,6 +130,66 @@ TEST(PointInContours, ListedOnceAnswersAsAFreshCast) {
     }
   }
   EXPECT_EQ(indexed, rings);
+}
+
+/// The contour drawn as straight steps, each curve cut into `pieces`.
+std::vector<Point2D> Flattened(const PathRecord& path, int pieces) {
+  std::vector<Point2D> steps;
+  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  EXPECT_TRUE(elements.ok());
+  if (!elements.ok()) return steps;
+  for (const ElementRef& element : *elements) {
+    const Segment segment = SegmentOf(element);
+    const int count = element.type == ElementType::kLine ? 1 : pieces;
+    for (int i = 0; i < count; ++i) {
+      const Result<Point2D> at =
+          EvalSegment(segment, static_cast<double>(i) / count, EvalOrder::kPoint);
+      EXPECT_TRUE(at.ok());
+      if (at.ok()) steps.push_back(*at);
+    }
+  }
+  return steps;
+}
+
+/// Where the point lies against the steps by the even-odd rule, or nothing within `reach` of them.
+std::optional<Containment> InsideSteps(const std::vector<Point2D>& steps, Point2D p, double reach) {
+  bool inside = false;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Point2D a = steps[i];
+    const Point2D b = steps[(i + 1) % steps.size()];
+    if (ProjectPointOnSegment(p, a, b).distance < reach) return std::nullopt;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+      inside = !inside;
+    }
+  }
+  return inside ? Containment::kInside : Containment::kOutside;
+}
+
+// Rays through curved letters, from points all over their boxes, meet curves at every angle,
+// near their ends and across the bends whose control points reach over the ray: the count must
+// be that of the outline drawn out finely.
+TEST(PointInContours, CountsCurvesAsTheirOutlinesDrawnOutFinely) {
+  constexpr int kPieces = 256;
+  constexpr double kReach = 1e-3;
+  std::mt19937 random(11);
+  int tested = 0;
+  for (const RegionList& letter : LetterShapes("Sg@Q&", 3.0, 0)) {
+    for (const RegionRecord* region : letter) {
+      const std::vector<Point2D> steps = Flattened(*region->contours.front()->path, kPieces);
+      std::uniform_real_distribution<double> x(region->box.min.x, region->box.max.x);
+      std::uniform_real_distribution<double> y(region->box.min.y, region->box.max.y);
+      for (int i = 0; i < 400; ++i) {
+        const Point2D p{x(random), y(random)};
+        const std::optional<Containment> expected = InsideSteps(steps, p, kReach);
+        if (!expected) continue;
+        const Result<Containment> in = PointInContours(region->contours, region->box, p);
+        ASSERT_TRUE(in.ok());
+        EXPECT_EQ(*in, *expected) << p.x << "," << p.y;
+        ++tested;
+      }
+    }
+  }
+  EXPECT_GT(tested, 500);
 }
 
 // A point on the contour where it bounds the box may come out of its evaluation a rounding
