@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <numbers>
 
 #include "host/state.h"
@@ -18,6 +17,10 @@ namespace {
 constexpr double kParallelRatio = 1e-12;
 /// A sweep is cut into quarter turns; this much over a quarter still counts as one.
 constexpr double kSweepSlack = 1e-9;
+
+/// The direction of an angle: its cosine and sine, which the compiler works out in one call.
+Point2D UnitVectorOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
 constexpr int kNearestSamples = 64;
 constexpr int kGoldenSteps = 80;
 
@@ -68,79 +71,7 @@ bool CornerNodeGeometry(Point2D before, Point2D at, Point2D after, double angle)
   return std::fabs(turn) <= angle;
 }
 
-namespace {
-
-/// The directions of the angles asked for lately. The arcs of a drawing ask for the directions
-/// of the same start and end angles many times over (their boxes, tangents, points and
-/// splits), often long after they were first asked for: an outline first turns every letter's
-/// curves into arcs and only then offsets the letters, whose arcs keep the angles. A direction
-/// is worked out once for an angle's bits and then given back as it was.
-struct RecentDirection {
-  std::uint64_t angle_bits = 0;
-  /// (0, 0) in a slot that holds nothing yet: no angle has a cosine and a sine that are both 0.
-  Point2D unit;
-};
-constexpr int kRecentDirectionBits = 16;
-constexpr std::size_t kRecentDirections = std::size_t{1} << kRecentDirectionBits;
-/// Spreads an angle's bits over the table's slots.
-constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
-
-using RecentDirectionTable = std::array<RecentDirection, kRecentDirections>;
-
-std::size_t RecentDirectionSlot(std::uint64_t angle_bits) {
-  return static_cast<std::size_t>(((angle_bits ^ (angle_bits >> 32)) * kSpread) >>
-                                  (64 - kRecentDirectionBits));
-}
-
-// Each thread's table is taken at its first lookup, so that a job that draws no arc neither
-// maps nor zeroes it. A lookup reads only the plain pointer; every program that runs the modules
-// links the host at its start and never opens it later, so the pointer may sit in each thread's
-// static room, found without a call. The owner frees the table when the thread ends and clears
-// the pointer with it.
-[[gnu::tls_model("initial-exec")]] thread_local RecentDirectionTable* recent_directions = nullptr;
-
-struct RecentDirectionsOwner {
-  std::unique_ptr<RecentDirectionTable> table;
-  RecentDirectionsOwner() = default;
-  RecentDirectionsOwner(const RecentDirectionsOwner&) = delete;
-  RecentDirectionsOwner& operator=(const RecentDirectionsOwner&) = delete;
-  RecentDirectionsOwner(RecentDirectionsOwner&&) = delete;
-  RecentDirectionsOwner& operator=(RecentDirectionsOwner&&) = delete;
-  ~RecentDirectionsOwner() { recent_directions = nullptr; }
-};
-thread_local RecentDirectionsOwner recent_directions_owner;
-
-/// Works out the direction of an angle that its slot does not hold, and keeps it there. Out of
-/// line, so that a lookup that finds its angle saves and restores nothing around the call.
-[[gnu::noinline]] Point2D KeepDirection(RecentDirection& slot, std::uint64_t bits, double angle) {
-  slot = {bits, {std::cos(angle), std::sin(angle)}};
-  return slot.unit;
-}
-
-/// The thread's first lookup: takes its table and keeps the direction there.
-[[gnu::noinline]] Point2D KeepFirstDirection(std::uint64_t bits, double angle) {
-  recent_directions_owner.table = std::make_unique<RecentDirectionTable>();
-  recent_directions = recent_directions_owner.table.get();
-  return KeepDirection((*recent_directions)[RecentDirectionSlot(bits)], bits, angle);
-}
-
-/// AngleToUnitVector, built into the callers in this file that ask for many directions.
-[[gnu::always_inline]] inline Point2D KeptDirection(double angle) {
-  const auto bits = std::bit_cast<std::uint64_t>(angle);
-  RecentDirectionTable* const table = recent_directions;
-  if (table == nullptr) [[unlikely]] {
-    return KeepFirstDirection(bits, angle);
-  }
-  RecentDirection& slot = (*table)[RecentDirectionSlot(bits)];
-  if (slot.angle_bits == bits && (slot.unit.x != 0.0 || slot.unit.y != 0.0)) [[likely]] {
-    return slot.unit;
-  }
-  return KeepDirection(slot, bits, angle);
-}
-
-}  // namespace
-
-Point2D AngleToUnitVector(double angle) { return KeptDirection(angle); }
+Point2D AngleToUnitVector(double angle) { return UnitVectorOf(angle); }
 
 double DegreesToRadians(double degrees) {
   constexpr double kHalfTurnDegrees = 180.0;
@@ -238,8 +169,8 @@ Box2D GetArcEndPoints(Point2D centre, double radius, double start, double sweep)
     start += sweep;
     sweep = -sweep;
   }
-  const Point2D from = KeptDirection(start);
-  const Point2D to = KeptDirection(start + sweep);
+  const Point2D from = UnitVectorOf(start);
+  const Point2D to = UnitVectorOf(start + sweep);
   Box2D box = MinMaxOfPoints(centre + from * radius, centre + to * radius);
   if (sweep >= kFullTurn)
     return MinMaxOfPoints(centre - Point2D{radius, radius}, centre + Point2D{radius, radius});
@@ -284,15 +215,15 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
   std::vector<Point2D> points(3 * static_cast<std::size_t>(pieces) + 3);
   Point2D* out = points.data();
   double angle = start;
-  Point2D unit = KeptDirection(start);
+  Point2D unit = UnitVectorOf(start);
   *out++ = at(unit);  // unused
   *out++ = at(unit);
   for (int piece = 0; piece < pieces; ++piece) {
     // An angle whose bits equal the one before keeps its direction.
     const double from = start + piece * step;
-    const Point2D from_unit = same_bits(from, angle) ? unit : KeptDirection(from);
+    const Point2D from_unit = same_bits(from, angle) ? unit : UnitVectorOf(from);
     const double to = piece + 1 == pieces ? start + sweep : from + step;
-    const Point2D to_unit = same_bits(to, from) ? from_unit : KeptDirection(to);
+    const Point2D to_unit = same_bits(to, from) ? from_unit : UnitVectorOf(to);
     *out++ = at(from_unit) + Perpendicular(from_unit) * handle;
     *out++ = at(to_unit) - Perpendicular(to_unit) * handle;
     *out++ = at(to_unit);

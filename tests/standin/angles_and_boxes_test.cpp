@@ -163,29 +163,6 @@ std::vector<Point2D> CurvePointsByAngle(Point2D centre, double radius, double st
   return points;
 }
 
-TEST(AnglesTest, ADirectionIsTheCosineAndSineOfItsAngleHoweverOftenAskedFor) {
-  // Far more angles than the host keeps directions for, asked for again in another order, with
-  // the zeros, a denormal, the infinities and a NaN among them.
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> angle(-40.0, 40.0);
-  std::vector<double> angles = {0.0, -0.0, 5e-324,
-                                kPi, -kPi, std::numeric_limits<double>::infinity()};
-  for (int i = 0; i < 300000; ++i) angles.push_back(angle(random));
-  for (int round = 0; round < 3; ++round) {
-    for (const double a : angles) {
-      const Point2D unit = host::AngleToUnitVector(a);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(unit.x), std::bit_cast<std::uint64_t>(std::cos(a)))
-          << a;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(unit.y), std::bit_cast<std::uint64_t>(std::sin(a)))
-          << a;
-    }
-    std::shuffle(angles.begin(), angles.end(), random);
-    angles.resize(angles.size() / 2);
-  }
-  const Point2D nan = host::AngleToUnitVector(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_TRUE(std::isnan(nan.x) && std::isnan(nan.y));
-}
-
 TEST(ArcToCurvePointsTest, EveryPointIsTheOneItsAngleGives) {
   std::mt19937 random(3);
   std::uniform_real_distribution<double> angle(-7.0, 7.0);
