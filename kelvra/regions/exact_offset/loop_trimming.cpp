@@ -164,10 +164,10 @@ class LoopTracer {
     ChainPosition next = at;
     if (overlaps_.back() * turn < 0.0) {
       crossings_.MarkCrossingPass(at, partner,
-                                  partner_higher ? CrossingSide::kSecond : CrossingSide::kFirst);
+                                  partner_higher ? WhichPosition::kSecond : WhichPosition::kFirst);
     } else {
       crossings_.MarkCrossingPass(at, partner,
-                                  partner_higher ? CrossingSide::kFirst : CrossingSide::kSecond);
+                                  partner_higher ? WhichPosition::kFirst : WhichPosition::kSecond);
       next = partner;
     }
     overlaps_.pop_back();
@@ -220,7 +220,7 @@ std::optional<std::vector<OffsetElement>> LoopTracer::TraceLoop() {
       }
       crossings_.MarkCrossingPass(
           ahead->at, ahead->partner,
-          ahead->side == CrossingSide::kFirst ? CrossingSide::kSecond : CrossingSide::kFirst);
+          ahead->side == WhichPosition::kFirst ? WhichPosition::kSecond : WhichPosition::kFirst);
       at = ahead->at;
       continue;
     }

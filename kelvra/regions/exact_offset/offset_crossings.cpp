@@ -124,14 +124,14 @@ bool CrossingTable::CrossingAhead(ChainPosition at) const {
 
 std::optional<CrossingFound> CrossingTable::NextCrossingAhead(ChainPosition at) const {
   std::optional<CrossingFound> best;
-  auto consider = [&](ChainPosition p, ChainPosition partner, CrossingSide side) {
+  auto consider = [&](ChainPosition p, ChainPosition partner, WhichPosition side) {
     if (p.element != at.element || p.t < at.t + kAhead) return;
     if (!best || p.t < best->at.t + kAhead) best = CrossingFound{p, partner, side};
   };
   for (const OffsetCrossing& crossing : crossings_) {
     if (crossing.state >= kNoLongerFollowed) continue;
-    consider(crossing.first, crossing.second, CrossingSide::kFirst);
-    consider(crossing.second, crossing.first, CrossingSide::kSecond);
+    consider(crossing.first, crossing.second, WhichPosition::kFirst);
+    consider(crossing.second, crossing.first, WhichPosition::kSecond);
   }
   return best;
 }
@@ -149,14 +149,14 @@ std::optional<ChainPosition> CrossingTable::CrossingAt(ChainPosition at) const {
   return std::nullopt;
 }
 
-bool CrossingTable::MarkCrossingPass(ChainPosition a, ChainPosition b, CrossingSide side) {
+bool CrossingTable::MarkCrossingPass(ChainPosition a, ChainPosition b, WhichPosition side) {
   auto same = [](ChainPosition p, ChainPosition q) {
     return p.element == q.element && std::fabs(p.t - q.t) <= kSamePass;
   };
   for (OffsetCrossing& crossing : crossings_) {
     if ((same(crossing.first, a) && same(crossing.second, b)) ||
         (same(crossing.first, b) && same(crossing.second, a))) {
-      crossing.state += side == CrossingSide::kFirst ? kSwitchedToSecond : kLeftAlongFirst;
+      crossing.state += side == WhichPosition::kFirst ? kSwitchedToSecond : kLeftAlongFirst;
       return true;
     }
   }

@@ -29,12 +29,12 @@ struct OffsetCrossing {
 };
 
 /// Which of a crossing's two positions a search found.
-enum class CrossingSide { kFirst = 1, kSecond = 2 };
+enum class WhichPosition { kFirst = 1, kSecond = 2 };
 
 struct CrossingFound {
   ChainPosition at;       // where the search met the crossing
   ChainPosition partner;  // the crossing's other position
-  CrossingSide side = CrossingSide::kFirst;
+  WhichPosition side = WhichPosition::kFirst;
 };
 
 struct LoopStart {
@@ -65,7 +65,7 @@ class CrossingTable {
   /// Marks the first crossing with these two positions (within 1e-7 in t, in either order) as
   /// left: 12 for `kFirst` (found as its first, left along its second), else 11. False when no
   /// crossing has them.
-  bool MarkCrossingPass(ChainPosition a, ChainPosition b, CrossingSide side);
+  bool MarkCrossingPass(ChainPosition a, ChainPosition b, WhichPosition side);
 
  private:
   std::vector<OffsetCrossing> crossings_;
