@@ -278,6 +278,66 @@ class PathGrammar {
   int needed_ = 0;  // still wanted to complete the current group
 };
 
+/// The window's letters (M, L, C and Z) among its `others`, the bytes that are neither part of
+/// a number nor a space; none when one of them is a byte left to the reading (a power, a plus,
+/// another letter). The separators other than spaces pass.
+std::optional<WindowMask> LettersOf(const char* window, WindowMask others) {
+  WindowMask letters = 0;
+  for (; others != 0; others &= others - 1) {
+    const int place = std::countr_zero(others);
+    const char c = window[place];
+    if (c == 'M' || c == 'L' || c == 'C' || c == 'Z') {
+      letters |= WindowMask{1} << place;
+    } else if (!IsSeparator(c)) {
+      return std::nullopt;
+    }
+  }
+  return letters;
+}
+
+/// Whether the window's number from `first` to `last` is one the reading is sure to take, as
+/// SureDecimalLength vouches for one: a minus only in front, one point at most, and one to
+/// kMostSureDigits digits. Every character of a number is a digit, a point or a minus, so the
+/// rest of its length is digits.
+bool IsSureNumber(const WindowClasses& classes, int first, int last) {
+  const int length = last - first + 1;
+  if (length > kLongestSureNumber) return false;
+  const WindowMask bit = WindowMask{1} << first;
+  const WindowMask number = (~WindowMask{0} >> (kWindow - length)) << first;
+  const WindowMask points = classes.points & number;
+  const int digits = length - ((classes.minus & bit) != 0 ? 1 : 0) - (points != 0 ? 1 : 0);
+  return (classes.minus & number & ~bit) == 0 && (points & (points - 1)) == 0 && digits > 0 &&
+         digits <= kMostSureDigits;
+}
+
+/// Follows the grammar over one window's letters and numbers in order. Gives how far the next
+/// window starts from this one's start (a number that may go on past this window starts the
+/// next), or none when the proof cannot tell.
+std::optional<std::size_t> FollowWindow(PathGrammar& grammar, const char* window) {
+  const WindowClasses classes = Classify(window);
+  const WindowMask numbers = classes.digits | classes.points | classes.minus;
+  const std::optional<WindowMask> letters = LettersOf(window, ~(numbers | classes.blanks));
+  if (!letters) return std::nullopt;
+  const WindowMask starts = numbers & ~(numbers << 1);
+  const WindowMask ends = numbers & ~(numbers >> 1);
+  for (WindowMask events = starts | *letters; events != 0; events &= events - 1) {
+    const int first = std::countr_zero(events);
+    const WindowMask bit = WindowMask{1} << first;
+    if ((*letters & bit) != 0) {
+      if (!grammar.Letter(window[first])) return std::nullopt;
+      continue;
+    }
+    const int last = std::countr_zero(ends & ~(bit - 1));
+    if (last == static_cast<int>(kWindow) - 1) {
+      // One that fills a whole window is far longer than any sure number.
+      if (first == 0) return std::nullopt;
+      return static_cast<std::size_t>(first);
+    }
+    if (!IsSureNumber(classes, first, last) || !grammar.Number()) return std::nullopt;
+  }
+  return kWindow;
+}
+
 #endif
 
 }  // namespace
@@ -295,52 +355,9 @@ bool PathDataSurelyReads(std::string_view data) {
       std::copy(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), tail.begin());
       window = tail.data();
     }
-    const WindowClasses classes = Classify(window);
-    const WindowMask numbers = classes.digits | classes.points | classes.minus;
-    // The letters and the separators other than spaces; any other byte (a power, a plus,
-    // another letter) is left to the reading.
-    WindowMask letters = 0;
-    for (WindowMask others = ~(numbers | classes.blanks); others != 0; others &= others - 1) {
-      const int place = std::countr_zero(others);
-      const char c = window[place];
-      if (c == 'M' || c == 'L' || c == 'C' || c == 'Z') {
-        letters |= WindowMask{1} << place;
-      } else if (!IsSeparator(c)) {
-        return false;
-      }
-    }
-    const WindowMask starts = numbers & ~(numbers << 1);
-    const WindowMask ends = numbers & ~(numbers >> 1);
-    std::size_t next = at + kWindow;
-    for (WindowMask events = starts | letters; events != 0; events &= events - 1) {
-      const int first = std::countr_zero(events);
-      const WindowMask bit = WindowMask{1} << first;
-      if ((letters & bit) != 0) {
-        if (!grammar.Letter(window[first])) return false;
-        continue;
-      }
-      const int last = std::countr_zero(ends & ~(bit - 1));
-      if (last == static_cast<int>(kWindow) - 1) {
-        // The number may go on past the window: the next window starts with it. One that
-        // fills a whole window is far longer than any sure number.
-        if (first == 0) return false;
-        next = at + static_cast<std::size_t>(first);
-        break;
-      }
-      // A number the reading is sure to take, as SureDecimalLength vouches for one: a minus
-      // only in front, one point at most, and one to kMostSureDigits digits. Every character
-      // of a number is a digit, a point or a minus, so the rest of its length is digits.
-      const int length = last - first + 1;
-      const WindowMask number = (~WindowMask{0} >> (kWindow - length)) << first;
-      const WindowMask points = classes.points & number;
-      const int digits = length - ((classes.minus & bit) != 0 ? 1 : 0) - (points != 0 ? 1 : 0);
-      if (length > kLongestSureNumber || (classes.minus & number & ~bit) != 0 ||
-          (points & (points - 1)) != 0 || digits <= 0 || digits > kMostSureDigits ||
-          !grammar.Number()) {
-        return false;
-      }
-    }
-    at = next;
+    const std::optional<std::size_t> next = FollowWindow(grammar, window);
+    if (!next) return false;
+    at += *next;
   }
   return grammar.Complete();
 #else
