@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr double kRoundingShare = 1e-12;
 /// Halvings of a bound that did not settle at the fit, tried once more against the largest.
 constexpr int kSettleHalvings = 3;
+/// Pending arcs up to this many are ordered without taking memory.
+constexpr std::size_t kFewPending = 32;
 
 double LargestMagnitude(std::initializer_list<Point2D> points) {
   double largest = 0.0;
@@ -265,7 +268,7 @@ constexpr double kThird = 1.0 / 3.0;
 
 }  // namespace
 
-double FactoredCircleDeviationBound(const Cubic& curve, Point2D centre, double radius) {
+double FactoredCircleDeviationBound(const Cubic& curve, const Point2D& centre, double radius) {
   // Both coordinates side by side, as in the hull above.
   using deviation_detail::Lanes;
   const auto lanes = [](Point2D p) { return Lanes{p.x, p.y}; };
@@ -328,11 +331,19 @@ double LargestWithPending(double largest, std::span<const CircleDeviationBounds>
   // the largest so far. Taken from the highest bound down, the largest rises soonest, and once a
   // bound keeps within it so do all after it. A NaN bound sorts first and is measured; arcs of
   // equal bounds may come in any order.
-  std::vector<const CircleDeviationBounds*> order;
-  order.reserve(pending.size());
+  // A path mostly leaves few arcs waiting: their order is then kept without taking memory.
+  // Every slot in use is written before it is read.
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+  std::array<const CircleDeviationBounds*, kFewPending> few;
+  std::vector<const CircleDeviationBounds*> many;
+  if (pending.size() > few.size()) many.resize(pending.size());
+  const std::span<const CircleDeviationBounds*> room =
+      many.empty() ? std::span<const CircleDeviationBounds*>(few) : std::span(many);
+  std::size_t count = 0;
   for (const CircleDeviationBounds& arc : pending) {
-    if (!(arc.high <= largest)) order.push_back(&arc);
+    if (!(arc.high <= largest)) room[count++] = &arc;
   }
+  const std::span<const CircleDeviationBounds*> order = room.first(count);
   const auto higher = [](const CircleDeviationBounds* a, const CircleDeviationBounds* b) {
     return std::isnan(a->high) ? !std::isnan(b->high) : a->high > b->high;
   };

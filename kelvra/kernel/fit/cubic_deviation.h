@@ -213,7 +213,7 @@ inline constexpr int kMostHalvings = 8;
 /// Never below the full measure, the rounding of both included, whatever the circle; infinite
 /// when g may reach the squared radius or an input is NaN. No halving: it is tight for such a
 /// circle on the whole curve.
-double FactoredCircleDeviationBound(const Cubic& curve, Point2D centre, double radius);
+double FactoredCircleDeviationBound(const Cubic& curve, const Point2D& centre, double radius);
 
 /// What is known of one accepted arc's deviation before it is measured: `low` is never above
 /// the full measure and `high` never below it.

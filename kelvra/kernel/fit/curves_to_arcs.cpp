@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/fit/cubic_deviation.h"
@@ -53,45 +54,72 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
 }
 
 /// The converted segments with a box each, and the largest distance of any of the path's
-/// cubics from what replaced it.
+/// cubics from what replaced it. The segments are the caller's (see ConversionWork).
 struct ConvertedPath {
-  std::vector<Segment> segments;
+  std::span<const Segment> segments;
   std::vector<Box2D> boxes;
   double deviation = 0.0;
 };
 
-Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path) {
+/// What converting a path works in: kept from one path to the next, so that a list of paths
+/// takes its memory once. Each conversion starts by emptying it.
+struct ConversionWork {
+  std::vector<Segment> segments;
+  /// Arcs whose deviation may still be the path's largest, measured once all are known.
+  std::vector<CircleDeviationBounds> pending;
+  CubicStack stack;
+};
+
+Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path,
+                                      ConversionWork& work) {
   const Result<std::vector<Segment>> segments = ReadSegments(path);
   if (!segments) return Code::kBadElement;
   const bool boxes_match = path.element_boxes.size() == segments->size();
   ConvertedPath converted;
-  // Arcs whose deviation may still be the path's largest, measured once all are known.
-  std::vector<CircleDeviationBounds> pending;
-  CubicStack stack;
+  std::vector<Segment>& out = work.segments;
+  std::vector<CircleDeviationBounds>& pending = work.pending;
+  out.clear();
+  pending.clear();
   // Most cubics of lettering become one or two pieces.
-  converted.segments.reserve(2 * segments->size());
+  out.reserve(2 * segments->size());
   converted.boxes.reserve(2 * segments->size());
   for (std::size_t i = 0; i < segments->size(); ++i) {
     const Segment& segment = (*segments)[i];
     const Cubic* cubic = segment.cubic();
     if (!cubic) {
       // A line or an arc of the source is carried over as it stands, its box with it.
-      converted.segments.push_back(segment);
+      out.push_back(segment);
       converted.boxes.push_back(boxes_match ? path.element_boxes[i] : segment.Bounds());
       continue;
     }
     // Only the path's largest deviation counts: the pieces need not be measured below it.
-    const std::size_t first = converted.segments.size();
-    const Result<double> deviation = AppendLinesAndArcs(*cubic, tolerance, converted.deviation,
-                                                        stack, converted.segments, pending);
+    const std::size_t first = out.size();
+    const Result<double> deviation =
+        AppendLinesAndArcs(*cubic, tolerance, converted.deviation, work.stack, out, pending);
     if (!deviation) return deviation.code();
     converted.deviation = std::max(converted.deviation, *deviation);
-    for (std::size_t part = first; part < converted.segments.size(); ++part) {
-      converted.boxes.push_back(converted.segments[part].Bounds());
+    for (std::size_t part = first; part < out.size(); ++part) {
+      converted.boxes.push_back(out[part].Bounds());
     }
   }
   converted.deviation = LargestWithPending(converted.deviation, pending);
+  converted.segments = out;
   return converted;
+}
+
+Result<PathRecord> ConvertPath(double tolerance, const PathRecord& path, ConversionWork& work) {
+  if (PathIsInvalid(path)) return Code::kBadArgument;
+  Result<ConvertedPath> converted = ConvertElements(tolerance, path, work);
+  if (!converted) return converted.code();
+  // Merged elements are measured against the converted ones, not the source, and merged again
+  // in later passes; all of that may only use what the conversion left of the tolerance.
+  const double left = std::max(tolerance - converted->deviation, 0.0);
+  const double budget = (1.0 - kReductionPassShrink) * left;
+  Result<PathRecord> written =
+      WriteReducedPath(budget, converted->segments, std::move(converted->boxes));
+  if (!written) return written.code();
+  if (const Code code = RecomputePathBBox(*written); Failed(code)) return code;
+  return written;
 }
 
 }  // namespace
@@ -126,32 +154,25 @@ Result<ConvertedCubic> CubicToLinesAndArcs(const Cubic& curve, double tolerance,
 }
 
 Result<PathRecord> CurvesToArcs(double tolerance, const PathRecord& path) try {
-  if (PathIsInvalid(path)) return Code::kBadArgument;
-  Result<ConvertedPath> converted = ConvertElements(tolerance, path);
-  if (!converted) return converted.code();
-  // Merged elements are measured against the converted ones, not the source, and merged again
-  // in later passes; all of that may only use what the conversion left of the tolerance.
-  const double left = std::max(tolerance - converted->deviation, 0.0);
-  const double budget = (1.0 - kReductionPassShrink) * left;
-  Result<PathRecord> written =
-      WriteReducedPath(budget, converted->segments, std::move(converted->boxes));
-  if (!written) return written.code();
-  if (const Code code = RecomputePathBBox(*written); Failed(code)) return code;
-  return written;
+  ConversionWork work;
+  return ConvertPath(tolerance, path, work);
 } catch (const std::bad_alloc&) {
   return Code::kOutOfMemory;
 }
 
-Code CurvesToArcsInRegions(double tolerance, RegionList& list) {
+Code CurvesToArcsInRegions(double tolerance, RegionList& list) try {
+  ConversionWork work;
   for (RegionRecord* region : list) {
     for (ContourRecord* contour : region->contours) {
       if (!contour->path) return Code::kBadArgument;
-      Result<PathRecord> converted = CurvesToArcs(tolerance, *contour->path);
+      Result<PathRecord> converted = ConvertPath(tolerance, *contour->path, work);
       if (!converted) return converted.code();
       *contour->path = std::move(*converted);
     }
   }
   return Code::kDone;
+} catch (const std::bad_alloc&) {
+  return Code::kOutOfMemory;
 }
 
 }  // namespace kelvra
