@@ -26,21 +26,6 @@ double TurnAngle(Point2D u, Point2D v) {
   return AngleToMinusPiToPi(WrapAngle2Pi(turn));
 }
 
-std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit_cosine) {
-  // The arc tangents' error is far below this share of the cosine; closer calls go to them.
-  constexpr double kCosineSlack = 1e-9;
-  const double uu = host::Dot2D(u, u);
-  const double vv = host::Dot2D(v, v);
-  const double lengths = std::sqrt(uu * vv);
-  if (!(uu >= 2.0 * kAtanZeroSq && vv >= 2.0 * kAtanZeroSq && std::isfinite(lengths))) {
-    return std::nullopt;
-  }
-  const double cosine = host::Dot2D(u, v) / lengths;
-  if (cosine < limit_cosine - kCosineSlack) return true;
-  if (cosine > limit_cosine + kCosineSlack) return false;
-  return std::nullopt;
-}
-
 Result<double> AngleBetweenVectors(Point2D u, Point2D v) {
   const UnitDirectionResult a = UnitDirection({}, u);
   const UnitDirectionResult b = UnitDirection({}, v);

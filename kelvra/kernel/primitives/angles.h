@@ -44,8 +44,21 @@ double TurnAngle(Point2D u, Point2D v);
 /// Whether the size of the turn from u to v, as TurnAngle measures it, lies clearly above
 /// (true) or below (false) a limit in (0, pi) whose cosine is given; none near the limit, or
 /// for vectors too short for TurnAngle's arc tangents. Told by the cosine, without arc
-/// tangents.
-std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit_cosine);
+/// tangents. Inline, as the fits and merges test a turn at every trial.
+inline std::optional<bool> TurnClearlyBeyond(Point2D u, Point2D v, double limit_cosine) {
+  // The arc tangents' error is far below this share of the cosine; closer calls go to them.
+  constexpr double kCosineSlack = 1e-9;
+  const double uu = host::Dot2D(u, u);
+  const double vv = host::Dot2D(v, v);
+  const double lengths = std::sqrt(uu * vv);
+  if (!(uu >= 2.0 * kAtanZeroSq && vv >= 2.0 * kAtanZeroSq && std::isfinite(lengths))) {
+    return std::nullopt;
+  }
+  const double cosine = host::Dot2D(u, v) / lengths;
+  if (cosine < limit_cosine - kCosineSlack) return true;
+  if (cosine > limit_cosine + kCosineSlack) return false;
+  return std::nullopt;
+}
 /// |TurnAngle(u, v)| > limit, told by a cosine where that is clear. Inline, so that the cosine
 /// of a fixed limit is worked out as the program is built.
 inline bool TurnExceeds(Point2D u, Point2D v, double limit) {
