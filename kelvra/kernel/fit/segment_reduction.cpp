@@ -1,5 +1,7 @@
 #include "kelvra/kernel/fit/segment_reduction.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -159,9 +161,42 @@ Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path) {
   return ReduceSegments(tolerance, path);
 }
 
+namespace {
+
+/// True when the first pass over the segments, as MergePass walks their list, would merge no
+/// pair and fail no trial: every pair is tried in its order, each element's triple and tangents
+/// worked out once for both of its trials, as the list's nodes keep them. Nothing is then left
+/// for later passes. False where a pair merges, a trial fails or a segment is a cubic: the
+/// list's passes answer that from the start.
+bool FirstPassMergesNothing(double tolerance, std::span<const Segment> segments) {
+  if (std::any_of(segments.begin(), segments.end(),
+                  [](const Segment& segment) { return segment.is_cubic(); })) {
+    return false;
+  }
+  // The pair in trial, each a node of its own that no list links.
+  std::array<ElementNode, 2> pair;
+  pair[0].segment = segments.front();
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    ElementNode& first = pair[(i - 1) % 2];
+    ElementNode& second = pair[i % 2];
+    second.segment = segments[i];
+    second.tangents.reset();
+    second.triple.reset();
+    const Result<bool> merged = TryMergeNodes(first, second, tolerance);
+    if (!merged || *merged) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
                                     std::vector<Box2D> boxes) {
   if (segments.empty()) return Code::kBadArgument;
+  // Most paths have no pair that merges: that is told on the segments, before a list is built.
+  if (FirstPassMergesNothing(tolerance, segments)) {
+    return WritePathWithBoxes(segments, std::move(boxes));
+  }
   Result<ElementNodeList> list = BuildElementNodes(segments, boxes);
   if (!list) return list.code();
   const Result<bool> merged = MergePasses(tolerance, *list);

@@ -523,6 +523,41 @@ TEST(MergePass, PairsLeftUntriedWouldNotHaveMerged) {
   }
 }
 
+TEST(WriteReducedPath, WritesWhatReducingTheWrittenPathMakesOfIt) {
+  // Segments of which no pair merges are written without building their list; the rest are
+  // reduced by their list's passes. Either way the path is the one ReduceSegments makes of them.
+  std::mt19937 random(11);
+  std::vector<PathRecord> paths = {testing::SquareA(),       Corner(1.0, 6 * kDegree),
+                                   Corner(0.1, 4 * kDegree), TwoArcs(80 * kDegree),
+                                   TwoArcs(85 * kDegree),    TestPath({0, 0}).Line({1, 0})};
+  for (int round = 0; round < 40; ++round) paths.push_back(WobblyRing(random));
+  int merged = 0;
+  for (const PathRecord& path : paths) {
+    const Result<std::vector<Segment>> segments = ReadSegments(path);
+    ASSERT_TRUE(segments);
+    PathRecord reduced = path;
+    ASSERT_EQ(ReduceSegments(0.01, reduced), Code::kDone);
+    const Result<PathRecord> written = WriteReducedPath(0.01, *segments, path.element_boxes);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->points, reduced.points);
+    ASSERT_EQ(written->element_boxes.size(), reduced.element_boxes.size());
+    for (std::size_t i = 0; i < reduced.element_boxes.size(); ++i) {
+      EXPECT_EQ(written->element_boxes[i].min, reduced.element_boxes[i].min);
+      EXPECT_EQ(written->element_boxes[i].max, reduced.element_boxes[i].max);
+    }
+    merged += reduced.element_count < path.element_count ? 1 : 0;
+  }
+  // Both roads are taken.
+  EXPECT_GT(merged, 0);
+  EXPECT_LT(merged, static_cast<int>(paths.size()));
+
+  // A trial that fails, or a cubic anywhere, is answered as the list's passes answer it.
+  const std::vector<Segment> apart = {Line{{0, 0}, {1, 0}}, Line{{1, 1e-3}, {2, 0}}};
+  EXPECT_EQ(WriteReducedPath(0.01, apart, {}).code(), Code::kBadArgument);
+  const std::vector<Segment> one_cubic = {Cubic{{-1, 0}, {-1, 1}, {0, 1}, {0, 0}}};
+  EXPECT_EQ(WriteReducedPath(0.01, one_cubic, {}).code(), Code::kBadElement);
+}
+
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
   RegionList regions;
   auto region = std::make_unique<RegionRecord>();
