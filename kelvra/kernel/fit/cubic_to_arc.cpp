@@ -121,6 +121,9 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     if (!(off <= tolerance)) return NoFit();
     checked = std::max(checked, off);
   }
+  // The factored bound needs only the circle: worked out before the angles, it runs alongside
+  // their arc tangents. The circle runs through the cubic's ends and middle, where it is close.
+  const double bound = pending ? FactoredCircleDeviationBound(c, arc.centre, arc.radius) : 0.0;
   AddArcAngles(c.p0, middle, c.p3, arc);
   if (!(std::fabs(arc.sweep) <= kLargestSweep)) return NoFit();
   // The arc of the fitted circle through the cubic's ends and middle.
@@ -153,8 +156,6 @@ Result<std::optional<ArcFit>> FitArc(const Cubic& c, double tolerance, double kn
     // A deviation bounded within the settled one leaves every later comparison as the full
     // measure would, and the path's largest deviation with it; one bounded within the
     // tolerance waits, its quarter points, less their rounding, as what it is known to reach.
-    // The circle runs through the cubic's ends and middle, where the factored bound is close.
-    const double bound = FactoredCircleDeviationBound(c, arc.centre, arc.radius);
     if (bound <= settled) {
       deviation = settled;
     } else if (bound <= tolerance) {
