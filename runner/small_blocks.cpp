@@ -1,9 +1,12 @@
 // The program's operator new and delete. The engines make and drop a great many small
-// records (list nodes, element lists, node details); each size class of up to kLargestSmall
-// bytes keeps its freed blocks on a list of its own for the next request of that class, so that
-// most requests cost a few instructions. Blocks are carved from pieces mapped from the kernel
-// and kept for the process; larger requests go to malloc. Every block has a header that names
-// its class, so that a delete without a size finds it. Each thread keeps its own lists.
+// records (list nodes, element lists, node details) and, for each path they work on, arrays of
+// some kilobytes (segments, boxes, fit tables) that live no longer than the path's turn. Each
+// size class keeps its freed blocks on a list of its own for the next request of that class,
+// so that most requests cost a few instructions and reuse memory that is still warm. Classes
+// are a grain apart up to kLargestSmall bytes and an eighth of a doubling apart up to
+// kLargestMedium. Blocks are carved from pieces mapped from the kernel and kept for the
+// process; larger requests go to malloc. Every block has a header that names its class, so
+// that a delete without a size finds it. Each thread keeps its own lists.
 //
 // Sanitizer builds keep the library's operators, whose checks they need.
 
@@ -29,6 +32,7 @@ bool SmallBlocksInUse() { return false; }
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +45,18 @@ namespace {
 constexpr std::size_t kGrain = 16;  // the alignment that operator new promises
 constexpr std::size_t kHeader = 8;
 constexpr std::size_t kLargestSmall = 1024;
-constexpr std::size_t kClasses = (kLargestSmall + kHeader + kGrain - 1) / kGrain + 1;
+constexpr std::size_t kSmallClasses = (kLargestSmall + kHeader + kGrain - 1) / kGrain + 1;
+// Above kLargestSmall a class rounds a block up by at most an eighth of its size. The first
+// medium doubling holds the blocks of up to 2048 bytes, header included.
+constexpr std::size_t kLargestMedium = std::size_t{64} << 10;
+constexpr int kStepBits = 3;
+constexpr std::size_t kStepsPerDoubling = std::size_t{1} << kStepBits;
+constexpr int kFirstMediumWidth = 11;
+constexpr int kLastMediumWidth = static_cast<int>(std::bit_width(kLargestMedium + kHeader - 1));
+constexpr std::size_t kClasses =
+    kSmallClasses +
+    kStepsPerDoubling * static_cast<std::size_t>(kLastMediumWidth - kFirstMediumWidth + 1);
+static_assert(static_cast<int>(std::bit_width(kLargestSmall + kHeader)) == kFirstMediumWidth);
 // Pieces are one large page each, aligned to it and backed by it where the kernel agrees: the
 // engines' records are then read through few page-table entries, and a fresh piece costs one
 // page fault rather than five hundred.
@@ -111,8 +126,44 @@ char* NewPiece() {
   return piece;
 }
 
+/// The bytes of a block of a class, header included.
+constexpr std::size_t ClassBytes(std::size_t size_class) {
+  if (size_class < kSmallClasses) return size_class * kGrain;
+  const std::size_t medium = size_class - kSmallClasses;
+  const int width = kFirstMediumWidth + static_cast<int>(medium >> kStepBits);
+  const std::size_t steps = kStepsPerDoubling + 1 + (medium & (kStepsPerDoubling - 1));
+  return steps << (width - 1 - kStepBits);
+}
+
+/// The class of a request of up to kLargestMedium bytes.
+constexpr std::size_t ClassOf(std::size_t size) {
+  const std::size_t bytes = size + kHeader;
+  if (size <= kLargestSmall) return (bytes + kGrain - 1) / kGrain;
+  // bytes lies in (2^(width - 1), 2^width]: a step is 2^(width - 1) / kStepsPerDoubling.
+  const int width = static_cast<int>(std::bit_width(bytes - 1));
+  const int step_bits = width - 1 - kStepBits;
+  const std::size_t steps = (bytes + (std::size_t{1} << step_bits) - 1) >> step_bits;
+  return kSmallClasses + kStepsPerDoubling * static_cast<std::size_t>(width - kFirstMediumWidth) +
+         (steps - kStepsPerDoubling - 1);
+}
+
+/// Whether every request up to kLargestMedium has a class that holds it, no class is used
+/// past kClasses, and a block is never more than an eighth larger than the request needs.
+constexpr bool ClassesHoldTheirRequests() {
+  for (std::size_t size = 1; size <= kLargestMedium; ++size) {
+    const std::size_t size_class = ClassOf(size);
+    const std::size_t bytes = ClassBytes(size_class);
+    if (size_class >= kClasses || bytes < size + kHeader || bytes % kGrain != 0) return false;
+    if (size > kLargestSmall && bytes - (size + kHeader) > (size + kHeader) / kStepsPerDoubling) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(ClassesHoldTheirRequests());
+
 void* Carve(std::size_t size_class) {
-  const std::size_t bytes = size_class * kGrain;
+  const std::size_t bytes = ClassBytes(size_class);
   Pools& own = pools;
   if (static_cast<std::size_t>(own.carve_end - own.carve) < bytes) {
     // The rest of the old piece is too small for this class; it stays unused.
@@ -129,8 +180,8 @@ void* Carve(std::size_t size_class) {
 
 void* Allocate(std::size_t size) noexcept {
   if (size == 0) size = 1;
-  if (size > kLargestSmall) return Large(size);
-  const std::size_t size_class = (size + kHeader + kGrain - 1) / kGrain;
+  if (size > kLargestMedium) return Large(size);
+  const std::size_t size_class = ClassOf(size);
   Pools& own = pools;
   if (FreeBlock* block = own.free[size_class]) {
     own.free[size_class] = block->next;

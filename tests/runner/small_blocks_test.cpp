@@ -1,5 +1,6 @@
 // The program's operator new and delete: aligned, separate blocks of every size, freed blocks
-// given out again, large and failing requests as the standard wants them.
+// of small and medium sizes given out again, large and failing requests as the standard wants
+// them.
 
 #include "runner/small_blocks.h"
 
@@ -21,11 +22,25 @@ bool Aligned(const void* p) {
   return reinterpret_cast<std::uintptr_t>(p) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0;
 }
 
+/// Every size up to a little past the grain-spaced classes, then sizes on either side of the
+/// edges of coarser classes (eighths of each doubling, less a header) into malloc's range.
+std::vector<std::size_t> SizesAroundClassEdges() {
+  std::vector<std::size_t> sizes;
+  for (std::size_t size = 0; size <= 1100; ++size) sizes.push_back(size);
+  for (std::size_t doubling = 2048; doubling <= 256 * 1024; doubling *= 2) {
+    for (std::size_t eighth = 0; eighth < 8; ++eighth) {
+      const std::size_t edge = doubling + eighth * doubling / 8 - 8;
+      for (const std::size_t size : {edge - 1, edge, edge + 1}) sizes.push_back(size);
+    }
+  }
+  return sizes;
+}
+
 TEST(SmallBlocks, EverySizeIsAlignedAndKeepsItsBytes) {
-  // Sizes around each class's edge, both roads (small and large), filled with a pattern of
-  // their own; a block that overlapped another would change that one's pattern.
+  // Sizes around each class's edge, on every road (small, medium and large), filled with a
+  // pattern of their own; a block that overlapped another would change that one's pattern.
   std::vector<std::pair<unsigned char*, std::size_t>> blocks;
-  for (std::size_t size = 0; size <= 1100; ++size) {
+  for (const std::size_t size : SizesAroundClassEdges()) {
     auto* p = static_cast<unsigned char*>(::operator new(size));
     ASSERT_TRUE(Aligned(p)) << size;
     std::memset(p, static_cast<int>(size % 251), size);
@@ -51,7 +66,8 @@ TEST(SmallBlocks, EverySizeIsAlignedAndKeepsItsBytes) {
 TEST(SmallBlocks, FreedBlocksAreGivenOutAgain) {
   if (!runner::SmallBlocksInUse()) GTEST_SKIP() << "the library's operators are in use";
   for (const std::size_t size :
-       {std::size_t{1}, std::size_t{24}, std::size_t{200}, std::size_t{1000}}) {
+       {std::size_t{1}, std::size_t{24}, std::size_t{200}, std::size_t{1000}, std::size_t{1500},
+        std::size_t{9000}, std::size_t{60000}}) {
     void* first = ::operator new(size);
     ::operator delete(first);
     void* again = ::operator new(size);
