@@ -48,26 +48,42 @@ Segment StartingAt(const Segment& segment, Point2D start) {
 }
 
 /// Whether the path keeps every element as it stands: none is of no length and writing them
-/// again would give the same slots, so that there is nothing to rewrite.
-/// The elements are read as they stand: the points away from a start are those after an
-/// element's first slot (a line's end, a cubic's controls and end, an arc's middle first).
-bool KeepsEverySlot(const std::vector<ElementRef>& elements, bool long_form, double tolerance,
-                    std::size_t slots) {
-  auto near = [&](Point2D start, Point2D at) { return BZ_Distptpt(start, at) < tolerance; };
-  Point2D start = elements.front().start();
-  std::size_t written = long_form ? 0 : 1;
-  for (const ElementRef& element : elements) {
-    if (long_form) start = element.start();
+/// again would give the same slots, so that there is nothing to rewrite. The elements are read
+/// as the walk hands them on: the points away from a start are those after an element's first
+/// slot (a line's end, a cubic's controls and end, an arc's middle first).
+class SlotKeeping {
+ public:
+  SlotKeeping(bool long_form, double tolerance)
+      : long_form_(long_form), tolerance_(tolerance), written_(long_form ? 0 : 1) {}
+
+  void Add(const ElementRef& element) {
+    if (!keeps_) return;
+    if (first_ || long_form_) start_ = element.start();
+    first_ = false;
     const std::span<const Point2D> p = element.points;
-    const bool zero = element.type == ElementType::kCubic
-                          ? near(start, p[1]) && near(start, p[2]) && near(start, p[3])
-                          : near(start, p[1]);
-    if (zero) return false;
-    start = element.end();
-    written += p.size() - 1 + (long_form ? 1 : 0);
+    const bool zero =
+        element.type == ElementType::kCubic ? Near(p[1]) && Near(p[2]) && Near(p[3]) : Near(p[1]);
+    if (zero) {
+      keeps_ = false;
+      return;
+    }
+    start_ = element.end();
+    written_ += p.size() - 1 + (long_form_ ? 1 : 0);
   }
-  return written == slots;
-}
+
+  /// After the last element: whether every one was kept and they fill the path's slots.
+  bool KeepsEvery(std::size_t slots) const { return keeps_ && written_ == slots; }
+
+ private:
+  bool Near(Point2D at) const { return BZ_Distptpt(start_, at) < tolerance_; }
+
+  bool long_form_;
+  double tolerance_;
+  Point2D start_;
+  std::size_t written_;
+  bool first_ = true;
+  bool keeps_ = true;
+};
 
 }  // namespace
 
@@ -129,11 +145,15 @@ Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord&
   }
   const Result<bool> long_form = PathIsLongForm(path);
   if (!long_form) return Code::kBadElement;
+  // Most paths have nothing to remove: they are only walked, without a list.
+  SlotKeeping keeping(*long_form, tolerance);
+  if (Failed(
+          VisitElements(path, [&keeping](const ElementRef& element) { keeping.Add(element); }))) {
+    return Code::kBadElement;
+  }
+  if (keeping.KeepsEvery(path.points.size())) return ZeroLengthOutcome::kNothingRemoved;
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
-  if (KeepsEverySlot(*elements, *long_form, tolerance, path.points.size())) {
-    return ZeroLengthOutcome::kNothingRemoved;
-  }
   std::vector<Segment> segments;
   segments.reserve(elements->size());
   for (const ElementRef& element : *elements) segments.push_back(SegmentOf(element));
