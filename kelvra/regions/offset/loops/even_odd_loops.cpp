@@ -154,8 +154,6 @@ Result<std::vector<std::vector<const RegionRecord*>>> CrossingGroups(
 Code FindTangles(const RegionList& tree, std::vector<Tangle>& found, const Progress& progress) {
   std::vector<const RegionRecord*> closed;
   ListClosedRegions(tree, closed);
-  Result<std::vector<std::vector<const RegionRecord*>>> groups = CrossingGroups(closed, progress);
-  if (!groups) return groups.code();
   auto each_alone = [&](const std::vector<const RegionRecord*>& group) -> Code {
     for (const RegionRecord* region : group) {
       Result<std::optional<RegionList>> loops = LoopsOf(*region, progress);
@@ -164,6 +162,10 @@ Code FindTangles(const RegionList& tree, std::vector<Tangle>& found, const Progr
     }
     return Code::kDone;
   };
+  // A loop alone, as most letters' are, is a group of its own that crosses nothing.
+  if (closed.size() == 1) return each_alone(closed);
+  Result<std::vector<std::vector<const RegionRecord*>>> groups = CrossingGroups(closed, progress);
+  if (!groups) return groups.code();
   for (const std::vector<const RegionRecord*>& group : *groups) {
     if (group.size() > 1) {
       Result<RegionList> loops = LoopsTogether(group, progress);
