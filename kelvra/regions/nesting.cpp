@@ -169,6 +169,8 @@ Code InsertRegionIntoTree(RelationTest test, std::unique_ptr<RegionRecord> regio
 }
 
 Code NestRegions(RelationTest test, RegionList& list) {
+  // A region alone is a tree already: the walk would put it back as it is, testing nothing.
+  if (list.empty() || list.front() == list.back()) return Code::kDone;
   std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
   RegionRecord root;
   if (const std::optional<BoxIndex> index = IndexRegionBoxes(regions)) {
