@@ -167,12 +167,44 @@ bool PairMayMeet(const std::vector<Box2D>& boxes, std::size_t i, std::size_t j) 
 using ElementPairKey = std::uint64_t;
 constexpr int kPairKeyShift = 32;
 
+/// Up to this many elements the pairs are found by a scan of every pair, which asks nothing
+/// that depends on the data before it writes, where the sweep's sorting and its ends of runs
+/// are guesses that the processor mostly misses on a contour this short.
+constexpr std::size_t kMostElementsToScan = 64;
+
+/// The pairs of SweptPairs over finite, ordered boxes, each pair i < j tried in turn, i and then
+/// j, so that they come in order. Every pair's key is written and kept only when the pair
+/// may meet.
+std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
+  const std::size_t count = boxes.size();
+  std::vector<ElementPairKey> pairs(count * (count - 1) / 2);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const Box2D at = boxes[i];
+    const ElementPairKey row = ElementPairKey{i} << kPairKeyShift;
+    // A neighbour's box touches at the shared node: only a true overlap counts.
+    pairs[kept] = row | ElementPairKey{i + 1};
+    kept += BoxesOverlapStrictly(at, boxes[i + 1]) ? 1 : 0;
+    for (std::size_t j = i + 2; j < count; ++j) {
+      const Box2D& other = boxes[j];
+      // BoxesOverlap, of boxes that are not empty.
+      const bool meet = (at.min.x <= other.max.x) & (other.min.x <= at.max.x) &
+                        (at.min.y <= other.max.y) & (other.min.y <= at.max.y);
+      pairs[kept] = row | ElementPairKey{j};
+      kept += meet ? 1 : 0;
+    }
+  }
+  pairs.resize(kept);
+  return pairs;
+}
+
 /// For a contour of more than a few elements (the offset of a huge curve holds hundreds of
 /// thousands of them), the pairs i < j of elements whose boxes overlap (PairMayMeet), found by a
-/// sweep over the boxes' left edges and given in the order of a plain double loop over i and
-/// then j, so that every later step sees them as that loop would. None for a short contour, one
-/// with a box that is not a finite, ordered rectangle, or one whose boxes nearly all overlap:
-/// such a contour tries every pair; and for one of more elements than a pair key holds.
+/// sweep over the boxes' left edges, or on a short contour by a scan of every pair, and given in
+/// the order of a plain double loop over i and then j, so that every later step sees them as
+/// that loop would. None for a short contour, one with a box that is not a finite, ordered
+/// rectangle, or one whose boxes nearly all overlap: such a contour tries every pair; and for
+/// one of more elements than a pair key holds.
 std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
   // An axis is a finite, ordered interval just when -L <= low <= high <= L, L the largest
@@ -188,6 +220,7 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
         return finite_and_ordered(box.min.x, box.max.x) && finite_and_ordered(box.min.y, box.max.y);
       });
   if (!sweepable) return std::nullopt;
+  if (count <= kMostElementsToScan) return ScannedPairs(boxes);
   // The left edges sorted with their elements. Boxes with one left edge may stand in either
   // order: each overlaps the other on that axis, so the sweep hands the pair over either way,
   // and the pairs are sorted at the end.
