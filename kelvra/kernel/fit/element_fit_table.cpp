@@ -42,11 +42,10 @@ constexpr std::size_t kIndexedReaches = 1024;
 constexpr double kBulgeShare = 1.0 / 32.0;
 
 /// The unit tangent there, or (0, 0) when the element and all within reach are points: the
-/// path's own, as EvalPathAt gives it, read from the element at hand unless that has none.
-Point2D TangentOrNone(const PathRecord& path, bool valid, const Segment& element, std::int32_t slot,
-                      double t) {
-  if (!valid) return Point2D{};
-  if (const Result<Point2D> own = EvalSegment(element, t, EvalOrder::kTangent)) return *own;
+/// path's own, as EvalPathAt gives it, from the element's own where it has one.
+Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t,
+                      const Result<Point2D>& own) {
+  if (own) return *own;
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
 }
 
@@ -55,16 +54,22 @@ struct ElementTangents {
   Point2D end;
 };
 
-/// TangentOrNone at both ends. A line's own direction does not depend on where it is read.
+/// TangentOrNone at both ends. A line's own direction does not depend on where it is read; an
+/// arc's comes from its circle's points at its ends, which the record keeps.
 ElementTangents TangentsOrNone(const PathRecord& path, bool valid, const Segment& element,
-                               std::int32_t slot) {
-  if (valid && element.is_line()) {
-    if (const Result<Point2D> own = EvalSegment(element, 0.0, EvalOrder::kTangent)) {
-      return {*own, *own};
-    }
+                               std::int32_t slot, ElementFitRecord& record) {
+  if (const Arc* arc = element.arc()) {
+    record.circle_start = arc->At(0.0);
+    record.circle_end = arc->At(1.0);
+    if (!valid) return {};
+    return {TangentOrNone(path, slot, 0.0, ArcTangentAt(*arc, record.circle_start)),
+            TangentOrNone(path, slot, 1.0, ArcTangentAt(*arc, record.circle_end))};
   }
-  return {TangentOrNone(path, valid, element, slot, 0.0),
-          TangentOrNone(path, valid, element, slot, 1.0)};
+  if (!valid) return {};
+  const Line& line = *element.line();
+  const Result<Point2D> own = EvalLineSegment(line, 0.0, EvalOrder::kTangent);
+  if (own) return {*own, *own};
+  return {TangentOrNone(path, slot, 0.0, own), TangentOrNone(path, slot, 1.0, own)};
 }
 
 /// The direction of a tangent, as TurnAngle reads it.
@@ -136,18 +141,15 @@ double SweepOf(const Segment& element) {
 
 }  // namespace
 
-Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
+Code BuildElementFitTable(const PathRecord& path, ElementFitTable& table) {
+  table.Clear();
   // The end tangents are the path's own, which look past elements that are points.
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return Code::kBadElement;
-  ElementFitTable table;
-  table.segments.reserve(elements->size());
-  table.records.reserve(elements->size());
-  for (const ElementRef& element : *elements) table.segments.push_back(SegmentOf(element));
   const bool valid = !PathIsInvalid(path);
+  bool lines_and_arcs = true;
   double cumulative = 0.0;
-  for (std::size_t i = 0; i < table.segments.size(); ++i) {
-    const Segment& segment = table.segments[i];
+  const Code walked = VisitElements(path, [&](const ElementRef& element) {
+    if (!lines_and_arcs) return;
+    const Segment& segment = table.segments.emplace_back(SegmentOf(element));
     ElementFitRecord record;
     if (const Line* line = segment.line()) {
       record.length = BZ_Distptpt(line->start, line->end);
@@ -157,20 +159,47 @@ Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
       record.length = std::fabs(arc->sweep) * radius;
       record.weight = radius;
     } else {
-      return Code::kBadElement;
+      lines_and_arcs = false;
+      return;
     }
     cumulative += record.length;
     record.cumulative_length = cumulative;
-    const ElementTangents tangents = TangentsOrNone(path, valid, segment, (*elements)[i].slot);
+    const ElementTangents tangents = TangentsOrNone(path, valid, segment, element.slot, record);
     record.start_tangent = tangents.start;
     record.end_tangent = tangents.end;
-    if (i > 0) {
+    if (!table.records.empty()) {
       ElementFitRecord& previous = table.records.back();
       previous.turn = BoundTurn(previous.end_tangent, tangents.start);
     }
     table.records.push_back(record);
-  }
+  });
+  return Failed(walked) || !lines_and_arcs ? Code::kBadElement : Code::kDone;
+}
+
+Result<ElementFitTable> BuildElementFitTable(const PathRecord& path) {
+  ElementFitTable table;
+  if (const Code code = BuildElementFitTable(path, table); Failed(code)) return code;
   return table;
+}
+
+void ElementFitTable::Clear() {
+  segments.clear();
+  records.clear();
+  turns_.clear();
+  search_.clear();
+  made_.clear();
+  leaps_.clear();
+  reaches_.clear();
+  reach_index_.reset();
+  reaches_unindexed_ = false;
+}
+
+Result<Point2D> ElementFitTable::PointAt(std::int32_t i, double t) const {
+  const Segment& element = segment(i);
+  if (element.is_arc() && (t == 0.0 || t == 1.0)) {
+    return t == 0.0 ? (*this)[i].circle_start : (*this)[i].circle_end;
+  }
+  return EvalSegment(element, t, EvalOrder::kPoint);
 }
 
 double ElementFitTable::WorkedOutTurn(std::int32_t i) const {

@@ -36,6 +36,10 @@ struct ElementFitRecord {
   TurnBounds turn;
   double weight = 0.0;  // half the length of a line, the radius of an arc
   double length = 0.0;
+  /// An arc's points of its circle at its ends (Arc::At at 0 and 1), which its tangents are
+  /// read from; unused for a line.
+  Point2D circle_start;
+  Point2D circle_end;
 };
 
 /// A run of consecutive elements, first and last included.
@@ -49,12 +53,17 @@ struct ElementFitTable {
   std::vector<Segment> segments;
   std::vector<ElementFitRecord> records;
 
+  /// Empties the table, what was worked out for its path included, keeping the room of its
+  /// vectors for the next path.
+  void Clear();
   std::int32_t count() const { return static_cast<std::int32_t>(records.size()); }
   const ElementFitRecord& operator[](std::int32_t i) const {
     return records[static_cast<std::size_t>(i)];
   }
   const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
+  /// EvalSegment's point of element `i` at `t`; an arc's ends are the table's own.
+  Result<Point2D> PointAt(std::int32_t i, double t) const;
   /// |turn| from element `i`'s end tangent to the next one's start tangent, TurnAngle's of the
   /// two; 0 for the last. Most joints are told by their bounds alone, so the turn is worked out
   /// when first asked for, and kept.
@@ -127,6 +136,10 @@ host::Box2D ReachOf(const Segment& element);
 
 /// The table of a path of lines and arcs; kBadElement for a cubic or for broken codes.
 Result<ElementFitTable> BuildElementFitTable(const PathRecord& path);
+/// BuildElementFitTable written over `table`, whose vectors keep their room, so that a caller
+/// refitting many paths keeps one table for them; the same failure, which leaves `table`
+/// unusable.
+Code BuildElementFitTable(const PathRecord& path, ElementFitTable& table);
 
 /// Runs and pairs of elements shorter than this in all have no length to parametrize.
 inline constexpr double kShortestRun = 1e-8;

@@ -268,8 +268,7 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
   const Point2D e = table.segment(run.last).end();
 
   if (const Code code = LocateRunMiddle(table, run, parameters); Failed(code)) return code;
-  const Result<Point2D> middle =
-      EvalSegment(table.segment(parameters.middle_element), parameters.middle_t, EvalOrder::kPoint);
+  const Result<Point2D> middle = table.PointAt(parameters.middle_element, parameters.middle_t);
   if (!middle) return middle.code();
   const EndTangents tangents = RunEndTangents(table, run);
   const Result<std::optional<Cubic>> cubic =
@@ -304,36 +303,46 @@ Result<std::optional<std::vector<Segment>>> FitRunWithCubic(const ElementFitTabl
   return std::optional{std::move(fitted)};
 }
 
-Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
-                                     const PathRecord& path) try {
+namespace {
+
+/// What refitting a path works in, kept from path to path so that a list of them reuses its
+/// room.
+struct RefitWorkspace {
+  ElementFitTable table;
+  std::vector<Segment> out;
+  RunParameters parameters;  // one buffer for every run's
+};
+
+Result<PathRecord> RefitPath(bool keep_boxes, double tolerance, const PathRecord& path,
+                             RefitWorkspace& workspace) try {
   if (PathIsInvalid(path)) return Code::kBadArgument;
-  const Result<ElementFitTable> table = BuildElementFitTable(path);
-  if (!table) return table.code();
-  if (table->count() > 1 && !(RunLength(*table, {0, table->count() - 1}) >= kShortestRun)) {
+  ElementFitTable& table = workspace.table;
+  if (const Code code = BuildElementFitTable(path, table); Failed(code)) return code;
+  if (table.count() > 1 && !(RunLength(table, {0, table.count() - 1}) >= kShortestRun)) {
     return Code::kUndecided;
   }
   // Most runs become one curve, and a lone element one to four.
-  std::vector<Segment> out;
-  out.reserve(static_cast<std::size_t>(table->count()));
+  std::vector<Segment>& out = workspace.out;
+  out.clear();
+  out.reserve(static_cast<std::size_t>(table.count()));
 
   FitRangeStack pending;
-  RunParameters parameters;  // one buffer for every run's
   std::int32_t position = 0;
-  FitRun run = NextRun(pending, *table, position);
+  FitRun run = NextRun(pending, table, position);
   for (;;) {
-    const Result<bool> fitted = AppendRunFit(*table, run, tolerance, parameters, out);
+    const Result<bool> fitted = AppendRunFit(table, run, tolerance, workspace.parameters, out);
     if (!fitted) return fitted.code();
     if (!*fitted) {
       // Rejected: the part after the sharpest joint waits, the part up to it is tried next.
-      const std::int32_t joint = SharpestJoint(*table, run);
+      const std::int32_t joint = SharpestJoint(table, run);
       (void)pending.PushFitRange({joint + 1, run.last});
       run.last = joint;
       continue;
     }
     position = run.last + 1;
-    if (pending.empty() && table->is_last(run.last)) break;
-    if (pending.empty() && position >= table->count()) break;
-    run = NextRun(pending, *table, position);
+    if (pending.empty() && table.is_last(run.last)) break;
+    if (pending.empty() && position >= table.count()) break;
+    run = NextRun(pending, table, position);
   }
   Result<PathRecord> written = WritePath(out);
   if (!written) return written.code();
@@ -346,11 +355,19 @@ Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance,
   return Code::kOutOfMemory;
 }
 
+}  // namespace
+
+Result<PathRecord> RefitCurvesInPath(bool keep_boxes, double tolerance, const PathRecord& path) {
+  RefitWorkspace workspace;
+  return RefitPath(keep_boxes, tolerance, path, workspace);
+}
+
 Code RefitCurvesInRegions(bool keep_boxes, double tolerance, RegionList& list) {
+  RefitWorkspace workspace;
   for (RegionRecord* region : list) {
     for (ContourRecord* contour : region->contours) {
       if (!contour->path) return Code::kBadArgument;
-      Result<PathRecord> refitted = RefitCurvesInPath(keep_boxes, tolerance, *contour->path);
+      Result<PathRecord> refitted = RefitPath(keep_boxes, tolerance, *contour->path, workspace);
       if (!refitted) return refitted.code();
       *contour->path = std::move(*refitted);
     }

@@ -64,6 +64,15 @@ inline bool InParameterWindow(double t) {
 
 }  // namespace evaluation_detail
 
+/// EvalArcSegment's tangent at `point`, the arc's point (Arc::At) where it is wanted, for a
+/// caller that has the point already. kDegenerate for an arc of no radius.
+inline Result<Point2D> ArcTangentAt(const Arc& arc, Point2D point) {
+  const Result<Point2D> inward = UnitVectorBetween(point, arc.centre);
+  if (!inward) return inward;
+  const Point2D v = *inward;
+  return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+}
+
 /// An arc, from its circle: centre, radius, start angle and sweep (counter-clockwise when
 /// positive); its stored nodes are not read. kDegenerate for a tangent or normal of an arc of
 /// no radius. Defined here, as the fits and the nearest-point searches evaluate arcs in their
@@ -76,11 +85,8 @@ inline Result<Point2D> EvalArcSegment(const Arc& arc, double t, EvalOrder order)
   if (std::fabs(t - 1.0) < kPositionTolerance) t = 1.0;
   const Point2D point = arc.At(t);
   if (order == EvalOrder::kPoint) return point;
-  const Result<Point2D> inward = UnitVectorBetween(point, arc.centre);
-  if (!inward) return inward;
-  if (order == EvalOrder::kSecond) return *inward;
-  const Point2D v = *inward;
-  return arc.sweep > 0.0 ? Point2D{v.y, -v.x} : Point2D{-v.y, v.x};
+  if (order == EvalOrder::kSecond) return UnitVectorBetween(point, arc.centre);
+  return ArcTangentAt(arc, point);
 }
 
 namespace evaluation_detail {

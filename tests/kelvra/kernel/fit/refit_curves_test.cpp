@@ -603,6 +603,70 @@ TEST(RefitCurves, FailuresLeaveThePathAlone) {
   EXPECT_EQ(regions.front()->contours.front()->path->element_count, 4);
 }
 
+/// Line-arc paths from random cubics, of equal element counts where the cubics allow.
+std::vector<PathRecord> RandomLineArcPaths(int count) {
+  std::mt19937 random(211);
+  std::vector<PathRecord> paths{Circle(), Circle()};
+  for (Point2D& p : paths.back().points) p = p * 3.0 + Point2D{1.0, -2.0};
+  while (static_cast<int>(paths.size()) < count) {
+    const Cubic curve = testing::RandomCubic(random, 2.0);
+    paths.push_back(
+        CurvesToArcs(5e-4, TestPath(curve.p0).Cubic(curve.p1, curve.p2, curve.p3)).value());
+  }
+  return paths;
+}
+
+TEST(RefitCurves, ATableRebuiltInPlaceForgetsItsLastPath) {
+  const std::vector<PathRecord> paths = RandomLineArcPaths(12);
+  ElementFitTable table;
+  for (const PathRecord& path : paths) {
+    ASSERT_EQ(BuildElementFitTable(path, table), Code::kDone);
+    const ElementFitTable fresh = TableOf(path);
+    ASSERT_EQ(table.count(), fresh.count());
+    const FitRun all{0, table.count() - 1};
+    const std::span<const NearestSearchEntry> entries = table.SearchEntries(all);
+    const std::span<const NearestSearchEntry> fresh_entries = fresh.SearchEntries(all);
+    for (std::int32_t i = 0; i < table.count(); ++i) {
+      const auto slot = static_cast<std::size_t>(i);
+      EXPECT_EQ(table.segment(i), fresh.segment(i));
+      EXPECT_EQ(table[i].start_tangent, fresh[i].start_tangent);
+      EXPECT_EQ(table[i].end_tangent, fresh[i].end_tangent);
+      EXPECT_EQ(table.Turn(i), fresh.Turn(i));
+      EXPECT_EQ(table.Reaches()[slot], fresh.Reaches()[slot]);
+      EXPECT_EQ(entries[slot].box, fresh_entries[slot].box);
+      EXPECT_EQ(entries[slot].middle_direction, fresh_entries[slot].middle_direction);
+      EXPECT_EQ(table.PointAt(i, 0.0).value(),
+                EvalSegment(table.segment(i), 0.0, EvalOrder::kPoint).value());
+      EXPECT_EQ(table.PointAt(i, 1.0).value(),
+                EvalSegment(table.segment(i), 1.0, EvalOrder::kPoint).value());
+    }
+    EXPECT_EQ(table.RunLeap(all), fresh.RunLeap(all));
+  }
+  EXPECT_EQ(BuildElementFitTable(TestPath({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0}), table),
+            Code::kBadElement);
+}
+
+TEST(RefitCurves, ContoursOfAListAreRefittedAsEachAlone) {
+  const std::vector<PathRecord> paths = RandomLineArcPaths(12);
+  RegionList regions;
+  auto region = std::make_unique<RegionRecord>();
+  for (const PathRecord& path : paths) {
+    auto contour = std::make_unique<ContourRecord>();
+    contour->path = std::make_unique<PathRecord>(path);
+    region->contours.push_back(std::move(contour));
+  }
+  regions.push_back(std::move(region));
+  ASSERT_EQ(RefitCurvesInRegions(true, 2e-3, regions), Code::kDone);
+  std::size_t k = 0;
+  for (const ContourRecord* contour : regions.front()->contours) {
+    const PathRecord alone = RefitCurvesInPath(true, 2e-3, paths[k++]).value();
+    EXPECT_EQ(contour->path->points, alone.points) << k;
+    EXPECT_EQ(CodesOf(*contour->path), CodesOf(alone)) << k;
+    EXPECT_EQ(contour->path->element_boxes, alone.element_boxes) << k;
+    EXPECT_EQ(contour->path->box, alone.box) << k;
+  }
+}
+
 TEST(RefitCurves, RandomLineArcPathsStayNearTheirSource) {
   std::mt19937 random(116);
   for (int round = 0; round < 120; ++round) {
