@@ -186,7 +186,6 @@ void ElementFitTable::Clear() {
   segments.clear();
   records.clear();
   turns_.clear();
-  search_.clear();
   made_.clear();
   leaps_.clear();
   reaches_.clear();
@@ -219,9 +218,11 @@ std::span<const NearestSearchEntry> ElementFitTable::DirectionEntries(FitRun run
 }
 
 void ElementFitTable::PrepareEntries() const {
-  if (search_.size() != segments.size()) {
-    search_.assign(segments.size(), NearestSearchEntry{});
+  // An entry is read only once it is made for the path at hand, so the entries left from an
+  // earlier path need no clearing.
+  if (made_.size() != segments.size()) {
     made_.assign(segments.size(), Made::kNothing);
+    if (search_.size() < segments.size()) search_.resize(segments.size());
   }
 }
 
