@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -10,6 +12,10 @@
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
@@ -172,29 +178,78 @@ constexpr int kPairKeyShift = 32;
 /// are guesses that the processor mostly misses on a contour this short.
 constexpr std::size_t kMostElementsToScan = 64;
 
-/// The pairs of SweptPairs over finite, ordered boxes, each pair i < j tried in turn, i and then
-/// j, so that they come in order. Every pair's key is written and kept only when the pair
-/// may meet.
-std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
-  const std::size_t count = boxes.size();
-  std::vector<ElementPairKey> pairs(count * (count - 1) / 2);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    const Box2D at = boxes[i];
-    const ElementPairKey row = ElementPairKey{i} << kPairKeyShift;
-    // A neighbour's box touches at the shared node: only a true overlap counts.
-    pairs[kept] = row | ElementPairKey{i + 1};
-    kept += BoxesOverlapStrictly(at, boxes[i + 1]) ? 1 : 0;
-    for (std::size_t j = i + 2; j < count; ++j) {
-      const Box2D& other = boxes[j];
-      // BoxesOverlap, of boxes that are not empty.
-      const bool meet = (at.min.x <= other.max.x) & (other.min.x <= at.max.x) &
-                        (at.min.y <= other.max.y) & (other.min.y <= at.max.y);
-      pairs[kept] = row | ElementPairKey{j};
-      kept += meet ? 1 : 0;
+/// The boxes of a short contour tested against one box at a time.
+constexpr std::size_t kEdgeBlock = 8;
+
+/// The edges of the boxes of a short contour side by side, one row for each edge. Past the last
+/// box the edges fail every comparison, so that a block read beyond it finds no overlap there.
+struct EdgeRows {
+  static constexpr std::size_t kRoom = kMostElementsToScan + kEdgeBlock;
+  using Row = std::array<double, kRoom>;
+
+  static constexpr Row NoEdges() {
+    Row edges{};
+    edges.fill(std::numeric_limits<double>::quiet_NaN());
+    return edges;
+  }
+
+  explicit EdgeRows(const std::vector<Box2D>& boxes) {
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      left[k] = boxes[k].min.x;
+      right[k] = boxes[k].max.x;
+      bottom[k] = boxes[k].min.y;
+      top[k] = boxes[k].max.y;
     }
   }
-  pairs.resize(kept);
+
+  Row left = NoEdges(), right = NoEdges(), bottom = NoEdges(), top = NoEdges();
+};
+
+/// Bit k set where box j + k overlaps box i, for the kEdgeBlock boxes from j: BoxesOverlap, of
+/// boxes that are not empty.
+std::uint32_t OverlapBits(const EdgeRows& rows, std::size_t i, std::size_t j) {
+#if defined(__SSE2__)
+  const __m128d at_left = _mm_set1_pd(rows.left[i]), at_right = _mm_set1_pd(rows.right[i]);
+  const __m128d at_bottom = _mm_set1_pd(rows.bottom[i]), at_top = _mm_set1_pd(rows.top[i]);
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < kEdgeBlock; k += 2) {
+    const __m128d x = _mm_and_pd(_mm_cmple_pd(at_left, _mm_loadu_pd(&rows.right[j + k])),
+                                 _mm_cmple_pd(_mm_loadu_pd(&rows.left[j + k]), at_right));
+    const __m128d y = _mm_and_pd(_mm_cmple_pd(at_bottom, _mm_loadu_pd(&rows.top[j + k])),
+                                 _mm_cmple_pd(_mm_loadu_pd(&rows.bottom[j + k]), at_top));
+    bits |= static_cast<std::uint32_t>(_mm_movemask_pd(_mm_and_pd(x, y))) << k;
+  }
+  return bits;
+#else
+  std::uint32_t bits = 0;
+  for (std::size_t k = 0; k < kEdgeBlock; ++k) {
+    const bool meet = (rows.left[i] <= rows.right[j + k]) & (rows.left[j + k] <= rows.right[i]) &
+                      (rows.bottom[i] <= rows.top[j + k]) & (rows.bottom[j + k] <= rows.top[i]);
+    bits |= static_cast<std::uint32_t>(meet) << k;
+  }
+  return bits;
+#endif
+}
+
+/// The pairs of SweptPairs over finite, ordered boxes, each pair i < j tried in turn, i and then
+/// j, so that they come in order. Each box is tested against a block of later ones at once, and
+/// only the overlaps found are visited: nothing depends on the data but how many there are.
+std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
+  const std::size_t count = boxes.size();
+  const EdgeRows rows(boxes);
+  std::vector<ElementPairKey> pairs;
+  // Most elements overlap their two neighbours and little else.
+  pairs.reserve(2 * count);
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const ElementPairKey row = ElementPairKey{i} << kPairKeyShift;
+    // A neighbour's box touches at the shared node: only a true overlap counts.
+    if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) pairs.push_back(row | ElementPairKey{i + 1});
+    for (std::size_t j = i + 2; j < count; j += kEdgeBlock) {
+      for (std::uint32_t bits = OverlapBits(rows, i, j); bits != 0; bits &= bits - 1) {
+        pairs.push_back(row | ElementPairKey{j + static_cast<std::size_t>(std::countr_zero(bits))});
+      }
+    }
+  }
   return pairs;
 }
 
