@@ -423,8 +423,7 @@ Result<RegionList> UntangleOffsetLoopsTwoSided(double source_area, double tolera
   if (crossings->crossings.empty()) return UncrossedRegion(contours, open);
 
   CrossingList& list = crossings->crossings;
-  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
-  SortCrossingList(CrossingSide::kA, list);
+  if (const Code code = AddTwinCrossingsInOrder(list); Failed(code)) return code;
   const PathRecord& path = *contour.path;
   if (const Code code =
           MarkCrossingTurns(path, crossings->elements, crossings->tangents, side, list);
@@ -455,8 +454,7 @@ Result<bool> UntangleOffsetLoops(ContourList& contours, OffsetSide side, bool op
 
   CrossingList& list = *crossings;
   PathRecord& path = *contour.path;
-  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
-  SortCrossingList(CrossingSide::kA, list);
+  if (const Code code = AddTwinCrossingsInOrder(list); Failed(code)) return code;
   if (const Code code = ClassifyOffsetLoops(path, list); Failed(code)) return code;
   if (const Code code = KeepWrongWayLoops(path, list, side); Failed(code)) return code;
   if (const Code code = TrimCornerLoops(list, path); Failed(code)) return code;

@@ -729,6 +729,67 @@ Code AddTwinCrossings(CrossingList& list) {
   return Code::kDone;
 }
 
+namespace {
+
+/// Whether a record's own passage lies before another's, as SortCrossingList orders them: by
+/// slot, then by parameter.
+bool PassageBefore(const CrossingRecord& a, const CrossingRecord& b) {
+  return a.slot_a != b.slot_a ? a.slot_a < b.slot_a : a.t_a < b.t_a;
+}
+
+/// Sorts the records by their own passages, equal ones keeping their order. The twins of a
+/// sorted list come nearly sorted, their loops being short: each moves back a step or two.
+void SortByPassage(std::vector<std::unique_ptr<CrossingRecord>>& records) {
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    std::unique_ptr<CrossingRecord> record = std::move(records[k]);
+    std::size_t at = k;
+    for (; at > 0 && PassageBefore(*record, *records[at - 1]); --at) {
+      records[at] = std::move(records[at - 1]);
+    }
+    records[at] = std::move(record);
+  }
+}
+
+}  // namespace
+
+Code AddTwinCrossingsInOrder(CrossingList& list) {
+  // The thinning leaves the records sorted along their own passages unless it moved one onto a
+  // node past another; such a list is sorted whole.
+  std::size_t count = 0;
+  for (const CrossingRecord* record : list) {
+    const CrossingRecord* next = list.next_of(record);
+    if (next && PassageBefore(*next, *record)) {
+      if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
+      SortCrossingList(CrossingSide::kA, list);
+      return Code::kDone;
+    }
+    ++count;
+  }
+  std::vector<std::unique_ptr<CrossingRecord>> twins;
+  twins.reserve(count);
+  for (CrossingRecord* crossing : list) {
+    twins.push_back(SwappedCrossing(*crossing));
+    twins.back()->twin = crossing;
+    crossing->twin = twins.back().get();
+  }
+  SortByPassage(twins);
+  // As a stable sort of the records followed by their twins: each twin goes before the first
+  // record whose passage lies after its own, so that at equal positions the records, which
+  // came first, stay first.
+  CrossingRecord* after = list.front();
+  for (std::unique_ptr<CrossingRecord>& twin : twins) {
+    while (after && !PassageBefore(*twin, *after)) after = list.next_of(after);
+    if (!after) {
+      list.push_back(std::move(twin));
+    } else if (after == list.front()) {
+      list.push_front(std::move(twin));
+    } else {
+      list.insert_after(CrossingList::wrap_prev(after), std::move(twin));
+    }
+  }
+  return Code::kDone;
+}
+
 void ThinCrossingList(CrossingList& list, double coincident_distance) {
   SortCrossingList(CrossingSide::kB, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);

@@ -154,4 +154,8 @@ std::unique_ptr<CrossingRecord> SwappedCrossing(const CrossingRecord& crossing);
 /// record with its twin.
 Code AddTwinCrossings(CrossingList& list);
 
+/// AddTwinCrossings, then the list sorted along the records' own passages (SortCrossingList
+/// along A): the same records in the same order, equal positions keeping the order they had.
+Code AddTwinCrossingsInOrder(CrossingList& list);
+
 }  // namespace kelvra

@@ -35,8 +35,7 @@ Result<CrossingList> PassagesOf(const ContourRecord* contour, UntangleAt at) {
                                        : FindThinnedSelfCrossings(contour, kCoincidentDistance);
   if (!crossings.ok() || crossings->empty()) return crossings;
   CrossingList& list = *crossings;
-  if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
-  SortCrossingList(CrossingSide::kA, list);
+  if (const Code code = AddTwinCrossingsInOrder(list); Failed(code)) return code;
   return crossings;
 }
 

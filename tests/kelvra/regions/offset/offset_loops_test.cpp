@@ -244,6 +244,70 @@ TEST(FindSelfCrossings, NeighboursSharingANodeDoNotCross) {
   EXPECT_EQ(FindSelfCrossings(nullptr).code(), Code::kEmpty);
 }
 
+/// A passage of a record and of its twin, and whether the record is one of those given.
+struct Passages {
+  std::int32_t slot_a, slot_b, twin_slot_a;
+  double t_a, t_b, twin_t_a;
+  std::int16_t given;
+  bool operator==(const Passages&) const = default;
+};
+
+TEST(AddTwinCrossingsInOrder, OrdersAsAddingTwinsAndSortingDoes) {
+  struct Meeting {
+    std::int32_t slot_a;
+    double t_a;
+    std::int32_t slot_b;
+    double t_b;
+  };
+  auto list_of = [](const std::vector<Meeting>& meetings) {
+    CrossingList list;
+    std::int16_t number = 0;
+    for (const Meeting& meeting : meetings) {
+      auto record = std::make_unique<CrossingRecord>();
+      record->slot_a = meeting.slot_a;
+      record->t_a = meeting.t_a;
+      record->slot_b = meeting.slot_b;
+      record->t_b = meeting.t_b;
+      record->loop_word = ++number;  // twins start at 0
+      list.push_back(std::move(record));
+    }
+    return list;
+  };
+  auto passages = [](const CrossingList& list) {
+    std::vector<Passages> seen;
+    for (const CrossingRecord* record : list) {
+      const CrossingRecord& twin = *record->twin;
+      EXPECT_EQ(twin.twin, record);
+      seen.push_back({record->slot_a, record->slot_b, twin.slot_a, record->t_a, record->t_b,
+                      twin.t_a, record->loop_word});
+    }
+    return seen;
+  };
+  // More records than are sorted by inserting each in turn.
+  std::vector<Meeting> long_star(12);
+  for (std::int32_t k = 0; k < 12; ++k) long_star[k] = {2 * k, 0.5, (2 * k + 7) % 24, 0.25};
+  const std::vector<std::vector<Meeting>> cases = {
+      {{0, 0.5, 4, 0.5}},
+      {{0, 0.1, 8, 0.2}, {1, 0.1, 3, 0.4}, {2, 0.5, 5, 0.5}},
+      // A twin at a record's own position, and two records at one position.
+      {{0, 0.5, 2, 0.5}, {2, 0.5, 4, 0.25}},
+      {{1, 0.5, 3, 0.2}, {1, 0.5, 2, 0.7}, {2, 0.7, 1, 0.5}},
+      // Out of order, as a record moved onto a node leaves the list.
+      {{3, 0.2, 5, 0.1}, {1, 0.4, 6, 0.3}},
+      {{2, 1.0, 4, 0.0}, {2, 0.9, 0, 0.3}, {5, 0.0, 1, 1.0}},
+      long_star,
+  };
+  for (const std::vector<Meeting>& meetings : cases) {
+    SCOPED_TRACE(meetings.size());
+    CrossingList sorted = list_of(meetings);
+    ASSERT_EQ(AddTwinCrossings(sorted), Code::kDone);
+    SortCrossingList(CrossingSide::kA, sorted);
+    CrossingList in_order = list_of(meetings);
+    ASSERT_EQ(AddTwinCrossingsInOrder(in_order), Code::kDone);
+    EXPECT_EQ(passages(in_order), passages(sorted));
+  }
+}
+
 TEST(FindSelfCrossings, ArcsOfOneCircleCoveringEachOtherDoNotMeet) {
   // Out along an arc and back along the same circle.
   PathRecord path = TestPath({1, 0}).Arc({0, 0}, 1.0).Arc({0, 0}, -1.0);
