@@ -754,11 +754,13 @@ void SortByPassage(std::vector<std::unique_ptr<CrossingRecord>>& records) {
 
 Code AddTwinCrossingsInOrder(CrossingList& list) {
   // The thinning leaves the records sorted along their own passages unless it moved one onto a
-  // node past another; such a list is sorted whole.
+  // node past another; such a list is sorted whole, as is one with a parameter that is not a
+  // number, which orders nothing.
   std::size_t count = 0;
   for (const CrossingRecord* record : list) {
     const CrossingRecord* next = list.next_of(record);
-    if (next && PassageBefore(*next, *record)) {
+    if (std::isnan(record->t_a) || std::isnan(record->t_b) ||
+        (next && PassageBefore(*next, *record))) {
       if (const Code code = AddTwinCrossings(list); Failed(code)) return code;
       SortCrossingList(CrossingSide::kA, list);
       return Code::kDone;
