@@ -1,45 +1,35 @@
 #include "kelvra/kernel/fit/element_nodes.h"
 
+#include <algorithm>
+
 #include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_segments.h"
 
 namespace kelvra {
 
-ElementNode& ElementNodeList::Append(const ElementNode& node) { return Emplace(node); }
-
-ElementNode& ElementNodeList::Append(const Segment& segment, const Box2D& box) {
-  return Emplace(segment, box);
-}
-
-ElementNode& ElementNodeList::Append(const ElementRef& element) { return Emplace(element); }
-
 std::vector<const ElementNode*> ElementNodeList::nodes() const {
   std::vector<const ElementNode*> in_order;
-  if (!head_) return in_order;
-  const ListNode* node = head_;
-  do {
-    in_order.push_back(static_cast<const ElementNode*>(node));
-    node = node->next;
-  } while (node != head_);
+  ForEach([&in_order](const ElementNode& node) { in_order.push_back(&node); });
   return in_order;
 }
 
 Result<ElementNodeList> BuildElementNodes(const PathRecord& path) {
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements) return Code::kBadElement;
-  return BuildElementNodes(*elements, path.element_boxes);
-}
-
-Result<ElementNodeList> BuildElementNodes(std::span<const ElementRef> elements,
-                                          std::span<const Box2D> boxes) {
-  // The path's elements go into the nodes as they are read.
-  ElementNodeList list(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (elements[i].type == ElementType::kCubic) return Code::kBadElement;
-    ElementNode& node = list.Append(elements[i]);
-    node.box = i < boxes.size() ? boxes[i] : node.segment.Bounds();
-  }
+  // The path's elements go into the nodes as the walk reads them; the count that the path
+  // states is only room to start with.
+  const std::span<const Box2D> boxes = path.element_boxes;
+  ElementNodeList list(
+      static_cast<std::size_t>(std::clamp(path.element_count, 0, path.slot_count())));
+  std::size_t read = 0;
+  bool cubic = false;
+  const Code walked = VisitElements(path, [&](const ElementRef& element) {
+    if (element.type == ElementType::kCubic) cubic = true;
+    if (cubic) return;
+    ElementNode& node = list.Append(element);
+    node.box = read < boxes.size() ? boxes[read] : node.segment.Bounds();
+    ++read;
+  });
+  if (Failed(walked) || cubic) return Code::kBadElement;
   return list;
 }
 

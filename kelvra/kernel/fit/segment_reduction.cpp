@@ -31,9 +31,8 @@ const ElementTriple& TripleOf(ElementNode& node) {
   return *node.triple;
 }
 
-}  // namespace
-
-Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double tolerance) {
+/// TryMergeNodes, written here for the passes to have it inline.
+inline Result<bool> TryMergePair(ElementNode& first, ElementNode& second, double tolerance) {
   // Most pairs are refused; those whose points settle it need no tangents worked out.
   if ((first.segment.is_arc() || second.segment.is_arc()) &&
       PairClearlyKeepsApart(TripleOf(first), TripleOf(second), tolerance)) {
@@ -50,31 +49,54 @@ Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double toler
   return true;
 }
 
+}  // namespace
+
+Result<bool> TryMergeNodes(ElementNode& first, ElementNode& second, double tolerance) {
+  return TryMergePair(first, second, tolerance);
+}
+
+namespace {
+
+/// The node after `node` that is still in the path, or `end`.
+ElementNode* NextInPath(ElementNode* node, const ElementNode* end) {
+  do {
+    ++node;
+  } while (node != end && node->merged_away);
+  return node;
+}
+
+}  // namespace
+
 Result<bool> MergePass(double tolerance, ElementNodeList& list) {
   if (list.empty()) return Code::kBadArgument;
-  ListNode** head = list.head();
+  const std::span<ElementNode> nodes = list.all_nodes();
+  ElementNode* const end = nodes.data() + nodes.size();
   bool changed = false;
-  // Each element is tried with the one after it, which a merge takes out of the list; the
+  // Each element is tried with the one after it, which a merge takes out of the path; the
   // merged element is tried with its new neighbour in the next pass. The walk ends at the last
-  // element, or where a merge has made the element the last.
-  for (ListNode* node = *head; node->next != *head; node = node->next) {
-    auto& a = static_cast<ElementNode&>(*node);
-    auto& b = static_cast<ElementNode&>(*node->next);
-    if (a.changed || b.changed) {
-      const Result<bool> merged = TryMergeNodes(a, b, tolerance);
-      if (!merged) return merged.code();
-      if (*merged) {
-        ListRemove(&b, head);
+  // element, or where a merge has made the element the last. The first element is never the
+  // one taken out, so the walk starts on it.
+  for (ElementNode *a = nodes.data(), *b = NextInPath(a, end); b != end;) {
+    ElementNode* const after = NextInPath(b, end);
+    bool merged = false;
+    if (a->changed || b->changed) {
+      const Result<bool> trial = TryMergePair(*a, *b, tolerance);
+      if (!trial) return trial.code();
+      merged = *trial;
+      if (merged) {
+        b->merged_away = true;
         changed = true;
-      } else if (b.next == *head) {
+      } else if (after == end) {
         // The last element is never tried with the first, so this was its only trial. A pair
         // that failed fails again in a later pass: the elements are the same, and every test
         // that depends on the tolerance rejects above it, which only shrinks.
-        b.changed = false;
+        b->changed = false;
       }
-      a.changed = *merged;
+      a->changed = merged;
     }
-    if (node->next == *head) break;
+    a = merged ? after : b;
+    if (a == end) break;
+    b = NextInPath(a, end);
   }
   return changed;
 }
@@ -112,14 +134,17 @@ bool SameBits(Point2D a, Point2D b) {
          std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
 }
 
-/// True when every element after the first starts on the bits of the end of the one before.
+/// True when every node after the first starts on the bits of the end of the one before.
 /// The short form keeps only the first element's start and reads every other from the slot
 /// before it; an element read from the long form is then the very segment read from the short.
-bool StartsFollowEnds(std::span<const ElementRef> elements) {
-  for (std::size_t i = 1; i < elements.size(); ++i) {
-    if (!SameBits(elements[i].start(), elements[i - 1].end())) return false;
-  }
-  return true;
+bool StartsFollowEnds(const ElementNodeList& list) {
+  const ElementNode* before = nullptr;
+  bool follow = true;
+  list.ForEach([&](const ElementNode& node) {
+    if (before && !SameBits(node.start(), before->end())) follow = false;
+    before = &node;
+  });
+  return follow;
 }
 
 /// How a long-form path read as its short form fared.
@@ -131,10 +156,8 @@ enum class LongFormReduction { kNotRead, kUnchanged, kWritten };
 /// The trials and the writing fail as they would on the short form, whose segments they are.
 Result<LongFormReduction> ReduceLongFormInPlace(double tolerance, PathRecord& path) {
   if (PathIsInvalid(path)) return LongFormReduction::kNotRead;
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements || !StartsFollowEnds(*elements)) return LongFormReduction::kNotRead;
-  Result<ElementNodeList> list = BuildElementNodes(*elements, path.element_boxes);
-  if (!list) return LongFormReduction::kNotRead;
+  Result<ElementNodeList> list = BuildElementNodes(path);
+  if (!list || !StartsFollowEnds(*list)) return LongFormReduction::kNotRead;
   const Result<bool> merged = MergePasses(tolerance, *list);
   if (!merged) return merged.code();
   if (!*merged) return LongFormReduction::kUnchanged;

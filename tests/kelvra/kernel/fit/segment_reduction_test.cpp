@@ -480,6 +480,36 @@ PathRecord WobblyRing(std::mt19937& random) {
   return path;
 }
 
+TEST(BuildElementNodes, ReadsEveryElementOfEitherFormWhateverCountThePathStates) {
+  // The count a path states only sizes the nodes' room: a path that states fewer elements than
+  // it holds is read to its end all the same.
+  const PathRecord path = TestPath({1, 0}).Line({2, 0}).Arc({0, 0}, 0.5).Line({0, 0}).Line({0, 1});
+  PathRecord long_form = path;
+  ASSERT_EQ(short2long(long_form), Code::kDone);
+  for (PathRecord read : {path, long_form}) {
+    const std::vector<Box2D> boxes = read.element_boxes;
+    for (const bool keep_boxes : {true, false}) {
+      PathRecord stated = read;
+      if (!keep_boxes) {
+        stated.element_boxes.clear();
+        stated.element_count = 1;
+      }
+      const Result<ElementNodeList> list = BuildElementNodes(stated);
+      ASSERT_TRUE(list);
+      const std::vector<const ElementNode*> nodes = list->nodes();
+      ASSERT_EQ(nodes.size(), static_cast<std::size_t>(path.element_count));
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Result<Segment> segment = SegmentAt(path, static_cast<std::int32_t>(i));
+        ASSERT_TRUE(segment);
+        EXPECT_TRUE(nodes[i]->segment == *segment) << i;
+        const Box2D box = keep_boxes ? boxes[i] : segment->Bounds();
+        EXPECT_EQ(nodes[i]->box.min, box.min) << i;
+        EXPECT_EQ(nodes[i]->box.max, box.max) << i;
+      }
+    }
+  }
+}
+
 TEST(MergePass, PairsLeftUntriedWouldNotHaveMerged) {
   // A pass tries only pairs with an element changed since it was last tried; the last element,
   // never tried with the first, counts as tried once it failed with the one before. Trying
