@@ -94,9 +94,13 @@ Result<bool> MergePass(double tolerance, ElementNodeList& list) {
       }
       a->changed = merged;
     }
-    a = merged ? after : b;
-    if (a == end) break;
-    b = NextInPath(a, end);
+    if (merged) {
+      a = after;
+      b = a == end ? end : NextInPath(a, end);
+    } else {
+      a = b;
+      b = after;
+    }
   }
   return changed;
 }
