@@ -12,31 +12,17 @@ namespace kelvra {
 
 namespace {
 
-SlotDirection UnitOrNone(Point2D v) {
-  if (NormalizeVector(v) == Code::kDegenerate) return {};
-  return {SlotDirection::Kind::kUnit, v};
-}
-
 void LineDirections(const Line& line, std::size_t i, OffsetSide side,
                     std::vector<SlotDirection>& directions) {
-  const Point2D d = line.end - line.start;
-  const Point2D normal = IsRightSide(side) ? Point2D{d.y, -d.x} : Point2D{-d.y, d.x};
-  directions[i] = directions[i + 1] = UnitOrNone(normal);
+  directions[i] = directions[i + 1] = LineSlotDirection(line, side);
 }
 
 void ArcDirections(const Arc& arc, std::size_t i, OffsetSide side,
                    std::vector<SlotDirection>& directions) {
-  const Point2D centre = arc.centre;
-  const double sweep = arc.sweep;
-  // The side lies away from the centre for a clockwise arc moved left, or a counter-clockwise
-  // one moved right.
-  const bool outward = (sweep <= 0.0 && !IsRightSide(side)) || (sweep > 0.0 && IsRightSide(side));
-  const std::pair<std::size_t, Point2D> nodes[] = {
-      {i, arc.start}, {i + kArcMiddleSlot, arc.middle}, {i + kArcEndSlot, arc.end}};
-  for (const auto& [slot, node] : nodes) {
-    const Point2D radial = node - centre;
-    directions[slot] = UnitOrNone(outward ? radial : -radial);
-  }
+  const std::array<SlotDirection, 3> nodes = ArcNodeDirections(arc, side);
+  directions[i] = nodes[0];
+  directions[i + kArcMiddleSlot] = nodes[1];
+  directions[i + kArcEndSlot] = nodes[2];
   directions[i + kArcCentreSlot] =
       directions[i + kArcAnglesSlot] = {SlotDirection::Kind::kNotAPoint, {}};
 }

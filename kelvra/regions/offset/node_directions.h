@@ -2,12 +2,14 @@
 // The unit direction in which each slot of a path of lines and arcs (long form) moves when the
 // path is offset to one side.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "host/geometry_types.h"
 #include "kelvra/kernel/path_record.h"
+#include "kelvra/kernel/primitives/vectors.h"
 #include "kelvra/kernel/result.h"
 #include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/offset/offset_modes.h"
@@ -26,6 +28,32 @@ struct SlotDirection {
 
   bool has_direction() const { return kind == Kind::kUnit; }
 };
+
+/// The direction of a line's two slots: its unit normal on the side; none for a line of no
+/// length.
+inline SlotDirection LineSlotDirection(const Line& line, OffsetSide side) {
+  const Point2D d = line.end - line.start;
+  Point2D normal = IsRightSide(side) ? Point2D{d.y, -d.x} : Point2D{-d.y, d.x};
+  if (NormalizeVector(normal) == Code::kDegenerate) return {};
+  return {SlotDirection::Kind::kUnit, normal};
+}
+
+/// The directions of an arc's start, middle and end: radial, outward when the side lies away
+/// from the centre (a clockwise arc moved left, or a counter-clockwise one moved right); none
+/// for a point at the centre.
+inline std::array<SlotDirection, 3> ArcNodeDirections(const Arc& arc, OffsetSide side) {
+  const double sweep = arc.sweep;
+  const bool outward = (sweep <= 0.0 && !IsRightSide(side)) || (sweep > 0.0 && IsRightSide(side));
+  std::array<SlotDirection, 3> directions;
+  const Point2D nodes[] = {arc.start, arc.middle, arc.end};
+  for (std::size_t i = 0; i < directions.size(); ++i) {
+    Point2D radial = outward ? nodes[i] - arc.centre : -(nodes[i] - arc.centre);
+    if (NormalizeVector(radial) == Code::kDone) {
+      directions[i] = {SlotDirection::Kind::kUnit, radial};
+    }
+  }
+  return directions;
+}
 
 /// One direction per slot: a line's normal on the side, an arc point's radial direction
 /// (outward when the side lies away from the centre). Slots without a direction borrow one:

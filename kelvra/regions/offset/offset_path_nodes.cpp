@@ -24,26 +24,17 @@ bool HasAnyDirection(const std::vector<SlotDirection>& directions) {
   return FindFirstDirection(directions, 0).has_value();
 }
 
-/// The raw offset of a segment whose first slot is `slot`, each of its points moved by its
-/// slot's direction.
+/// The raw offset of a segment, each of its points moved by a direction: a line's by those of
+/// its two slots, an arc's by those of its start, middle and end.
 class SegmentMover {
  public:
-  SegmentMover(const std::vector<SlotDirection>& directions, OffsetSide side, double distance)
-      : directions_(directions), side_(side), distance_(distance) {}
+  SegmentMover(OffsetSide side, double distance) : side_(side), distance_(distance) {}
 
-  Segment Move(const Segment& segment, std::size_t slot) const {
-    if (const Line* line = segment.line()) {
-      return Line{Moved(line->start, slot), Moved(line->end, slot + 1)};
-    }
-    return MoveArc(*segment.arc(), slot);
+  Line MoveLine(const Line& line, Point2D start, Point2D end) const {
+    return {Moved(line.start, start), Moved(line.end, end)};
   }
 
- private:
-  Point2D Moved(Point2D point, std::size_t slot) const {
-    return point + directions_[slot].unit * distance_;
-  }
-
-  Segment MoveArc(const Arc& arc, std::size_t slot) const {
+  Arc MoveArc(const Arc& arc, Point2D start, Point2D middle, Point2D end) const {
     const Point2D centre = arc.centre;
     double start_angle = arc.start_angle;
     const double sweep = arc.sweep;
@@ -57,11 +48,13 @@ class SegmentMover {
       // Moved through its centre, the arc runs on the other side of it.
       start_angle = NormalizeAngle(start_angle + kPi);
     }
-    return Arc::Through(Moved(arc.start, slot), Moved(arc.middle, slot + kArcMiddleSlot), centre,
-                        start_angle, sweep, Moved(arc.end, slot + kArcEndSlot));
+    return Arc::Through(Moved(arc.start, start), Moved(arc.middle, middle), centre, start_angle,
+                        sweep, Moved(arc.end, end));
   }
 
-  const std::vector<SlotDirection>& directions_;
+ private:
+  Point2D Moved(Point2D point, Point2D unit) const { return point + unit * distance_; }
+
   OffsetSide side_;
   double distance_;
 };
@@ -103,15 +96,44 @@ Result<std::optional<std::vector<Segment>>> MoveSegments(
   // A path of zero-length elements has nowhere to move to.
   if (!HasAnyDirection(directions)) return std::optional<std::vector<Segment>>();
   if (segments.size() != static_cast<std::size_t>(element_count)) return Code::kBadElement;
-  const SegmentMover mover(directions, side, distance);
+  const SegmentMover mover(side, distance);
+  const auto unit = [&](std::size_t slot) { return directions[slot].unit; };
   std::size_t slot = 0;
   for (Segment& segment : segments) {
-    const std::size_t slots =
-        SlotsOf(segment.is_line() ? OffsetElementShape::kLine : OffsetElementShape::kArc);
-    segment = mover.Move(segment, slot);
-    slot += slots;
+    if (const Line* line = segment.line()) {
+      segment = mover.MoveLine(*line, unit(slot), unit(slot + 1));
+      slot += kLineSlots;
+    } else {
+      const Arc& arc = *segment.arc();
+      segment =
+          mover.MoveArc(arc, unit(slot), unit(slot + kArcMiddleSlot), unit(slot + kArcEndSlot));
+      slot += kArcSlots;
+    }
   }
   return std::optional<std::vector<Segment>>(std::move(segments));
+}
+
+/// The segments moved in place, each by the directions of its own slots, where every slot that
+/// is a point has one: no slot then borrows, and the moves are those of MoveSegments with the
+/// path's directions. False at the first segment with a point that has none, the segments
+/// before it moved.
+bool MoveByOwnDirections(OffsetSide side, double distance, std::vector<Segment>& segments) {
+  const SegmentMover mover(side, distance);
+  for (Segment& segment : segments) {
+    if (const Line* line = segment.line()) {
+      const SlotDirection both = LineSlotDirection(*line, side);
+      if (!both.has_direction()) return false;
+      segment = mover.MoveLine(*line, both.unit, both.unit);
+    } else {
+      const Arc& arc = *segment.arc();
+      const std::array<SlotDirection, 3> nodes = ArcNodeDirections(arc, side);
+      for (const SlotDirection& node : nodes) {
+        if (!node.has_direction()) return false;
+      }
+      segment = mover.MoveArc(arc, nodes[0].unit, nodes[1].unit, nodes[2].unit);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -137,6 +159,11 @@ Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide s
   const std::size_t long_slots = path.points.size() + read->size() - 1;
   CheckLongFormNumbering(path, long_slots);
   if (path.element_count <= 0) return std::optional<std::vector<Segment>>();
+  if (read->size() == static_cast<std::size_t>(path.element_count)) {
+    if (MoveByOwnDirections(side, distance, *read)) return read;
+    // A point borrows its direction: the path, as it was, is read again for the slots' walk.
+    read = ReadWholeLinesAndArcs(path);
+  }
   const std::vector<SlotDirection> directions = SegmentNodeDirections(*read, long_slots, side);
   return MoveSegments(side, distance, std::move(*read), directions, path.element_count);
 }

@@ -264,6 +264,9 @@ TEST(ContourOffset, ShortPathSegmentsAsTheLongFormGivesThem) {
   const PathRecord lines_and_arc = TestPath({1, 0}).Arc({0, 0}, kPi / 2).Lines({{0, 0}, {1, 0}});
   std::vector<PathRecord> shapes = {rounded, clockwise, lines_and_arc};
   shapes.push_back(TestPath({1, 1}).Lines({{1, 1}, {1, 1}}));  // nowhere to move to
+  // Points that borrow their directions: a zero-length line first, and one after a turn.
+  shapes.push_back(TestPath({0, 0}).Lines({{0, 0}, {2, 0}, {2, 2}}));
+  shapes.push_back(TestPath({0, 0}).Lines({{2, 0}, {2, 2}, {2, 2}, {0, 2}}));
   shapes.push_back(TestPath({0, 0}).Line({2, 0}).Cubic({3, 1}, {2, 2}, {0, 2}).Line({0, 0}));
   const auto edited = [&](auto edit) {
     PathRecord path = lines_and_arc;
@@ -310,7 +313,7 @@ TEST(ContourOffset, ShortPathSegmentsAsTheLongFormGivesThem) {
     }
   }
   SetTraceSink(nullptr);
-  EXPECT_EQ(moved, 9u);
+  EXPECT_EQ(moved, 15u);
 }
 
 TEST(ContourOffset, SlotsWithoutDirectionBorrowOne) {
