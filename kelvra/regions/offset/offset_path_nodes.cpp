@@ -149,11 +149,12 @@ Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, 
 
 Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
                                                                     double distance,
-                                                                    PathRecord& path) {
+                                                                    const PathRecord& path) {
   std::optional<std::vector<Segment>> read = ReadWholeLinesAndArcs(path);
   if (!read) {
-    if (const Code code = short2long(path); Failed(code)) return code;
-    return OffsetPathSegments(side, distance, path);
+    PathRecord long_form = path;
+    if (const Code code = short2long(long_form); Failed(code)) return code;
+    return OffsetPathSegments(side, distance, long_form);
   }
   // The long form repeats each element's start after the first.
   const std::size_t long_slots = path.points.size() + read->size() - 1;

@@ -28,9 +28,9 @@ Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, 
                                                                const PathRecord& path);
 /// The same for a path in the short form, as short2long and OffsetPathSegments would give them,
 /// codes and trace alike. A path of whole lines and arcs behind a start slot is read as it
-/// stands and left so; any other is turned to the long form in place first.
+/// stands; any other is read from a copy turned to the long form.
 Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
                                                                     double distance,
-                                                                    PathRecord& path);
+                                                                    const PathRecord& path);
 
 }  // namespace kelvra
