@@ -64,28 +64,46 @@ constexpr std::array<ElementCode, kArcSlots - 1> kShortArcCodes = {
     ElementCode::kArcMiddle, ElementCode::kArcCentre, ElementCode::kArcAngles,
     ElementCode::kArcEnd};
 
-/// The segments of a short-form path that opens with a start slot and holds nothing but whole
-/// lines and arcs, as its long form would give them; none for any other path.
-std::optional<std::vector<Segment>> ReadWholeLinesAndArcs(const PathRecord& path) {
+/// How a walk of a path's whole lines and arcs ended.
+enum class WholeWalk { kWalked, kStopped, kNotWhole };
+
+/// Hands the segments of a short-form path that opens with a start slot and holds nothing but
+/// whole lines and arcs to `take`, in order, as its long form would give them; `take` returns
+/// false to stop the walk. kNotWhole, at the first slot that breaks the pattern, for any other
+/// path.
+template <class Take>
+WholeWalk WalkWholeLinesAndArcs(const PathRecord& path, Take take) {
   const std::size_t n = path.points.size();
   if (n < 2 || path.codes.size() != n || path.codes.front() != ElementCode::kStart) {
-    return std::nullopt;
+    return WholeWalk::kNotWhole;
   }
-  std::vector<Segment> segments;
-  segments.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
   const std::span<const Point2D> points(path.points);
   for (std::size_t slot = 1; slot < n;) {
     const bool line = path.codes[slot] == ElementCode::kLineEnd;
     const std::size_t after = line ? 1 : kShortArcCodes.size();
     if (!line && (slot + after > n || !std::equal(kShortArcCodes.begin(), kShortArcCodes.end(),
                                                   path.codes.begin() + static_cast<long>(slot)))) {
-      return std::nullopt;
+      return WholeWalk::kNotWhole;
     }
-    segments.push_back(SegmentOf(ElementRef{static_cast<std::int32_t>(slot - 1),
-                                            line ? ElementType::kLine : ElementType::kArc,
-                                            points.subspan(slot - 1, after + 1)}));
+    if (!take(SegmentOf(ElementRef{static_cast<std::int32_t>(slot - 1),
+                                   line ? ElementType::kLine : ElementType::kArc,
+                                   points.subspan(slot - 1, after + 1)}))) {
+      return WholeWalk::kStopped;
+    }
     slot += after;
   }
+  return WholeWalk::kWalked;
+}
+
+/// The segments of such a path; none for any other path.
+std::optional<std::vector<Segment>> ReadWholeLinesAndArcs(const PathRecord& path) {
+  std::vector<Segment> segments;
+  segments.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
+  const WholeWalk walk = WalkWholeLinesAndArcs(path, [&](const Segment& segment) {
+    segments.push_back(segment);
+    return true;
+  });
+  if (walk == WholeWalk::kNotWhole) return std::nullopt;
   return segments;
 }
 
@@ -113,27 +131,22 @@ Result<std::optional<std::vector<Segment>>> MoveSegments(
   return std::optional<std::vector<Segment>>(std::move(segments));
 }
 
-/// The segments moved in place, each by the directions of its own slots, where every slot that
-/// is a point has one: no slot then borrows, and the moves are those of MoveSegments with the
-/// path's directions. False at the first segment with a point that has none, the segments
-/// before it moved.
-bool MoveByOwnDirections(OffsetSide side, double distance, std::vector<Segment>& segments) {
-  const SegmentMover mover(side, distance);
-  for (Segment& segment : segments) {
-    if (const Line* line = segment.line()) {
-      const SlotDirection both = LineSlotDirection(*line, side);
-      if (!both.has_direction()) return false;
-      segment = mover.MoveLine(*line, both.unit, both.unit);
-    } else {
-      const Arc& arc = *segment.arc();
-      const std::array<SlotDirection, 3> nodes = ArcNodeDirections(arc, side);
-      for (const SlotDirection& node : nodes) {
-        if (!node.has_direction()) return false;
-      }
-      segment = mover.MoveArc(arc, nodes[0].unit, nodes[1].unit, nodes[2].unit);
-    }
+/// The segment moved by the directions of its own slots, where each of its points has one; none
+/// where a point has none. Where every point of a path has a direction of its own, no slot
+/// borrows one, and the moves are those of MoveSegments with the path's directions.
+std::optional<Segment> MovedByOwnDirections(const SegmentMover& mover, OffsetSide side,
+                                            const Segment& segment) {
+  if (const Line* line = segment.line()) {
+    const SlotDirection both = LineSlotDirection(*line, side);
+    if (!both.has_direction()) return std::nullopt;
+    return mover.MoveLine(*line, both.unit, both.unit);
   }
-  return true;
+  const Arc& arc = *segment.arc();
+  const std::array<SlotDirection, 3> nodes = ArcNodeDirections(arc, side);
+  for (const SlotDirection& node : nodes) {
+    if (!node.has_direction()) return std::nullopt;
+  }
+  return mover.MoveArc(arc, nodes[0].unit, nodes[1].unit, nodes[2].unit);
 }
 
 }  // namespace
@@ -150,21 +163,33 @@ Result<std::optional<std::vector<Segment>>> OffsetPathSegments(OffsetSide side, 
 Result<std::optional<std::vector<Segment>>> OffsetShortPathSegments(OffsetSide side,
                                                                     double distance,
                                                                     const PathRecord& path) {
-  std::optional<std::vector<Segment>> read = ReadWholeLinesAndArcs(path);
+  // Each segment is moved as it is read, while every point has a direction of its own.
+  std::vector<Segment> moved;
+  moved.reserve(static_cast<std::size_t>(std::max(path.element_count, 0)));
+  const SegmentMover mover(side, distance);
+  const WholeWalk walk = WalkWholeLinesAndArcs(path, [&](const Segment& segment) {
+    std::optional<Segment> one = MovedByOwnDirections(mover, side, segment);
+    if (one) moved.push_back(*one);
+    return one.has_value();
+  });
+  // The long form repeats each element's start after the first.
+  if (walk == WholeWalk::kWalked && path.element_count > 0 &&
+      moved.size() == static_cast<std::size_t>(path.element_count)) {
+    CheckLongFormNumbering(path, path.points.size() + moved.size() - 1);
+    return std::optional<std::vector<Segment>>(std::move(moved));
+  }
+  // A point borrows its direction, the count is not the path's, or the walk stopped before the
+  // path showed itself not to be whole lines and arcs: the path, as it was, is read again.
+  std::optional<std::vector<Segment>> read =
+      walk == WholeWalk::kNotWhole ? std::nullopt : ReadWholeLinesAndArcs(path);
   if (!read) {
     PathRecord long_form = path;
     if (const Code code = short2long(long_form); Failed(code)) return code;
     return OffsetPathSegments(side, distance, long_form);
   }
-  // The long form repeats each element's start after the first.
   const std::size_t long_slots = path.points.size() + read->size() - 1;
   CheckLongFormNumbering(path, long_slots);
   if (path.element_count <= 0) return std::optional<std::vector<Segment>>();
-  if (read->size() == static_cast<std::size_t>(path.element_count)) {
-    if (MoveByOwnDirections(side, distance, *read)) return read;
-    // A point borrows its direction: the path, as it was, is read again for the slots' walk.
-    read = ReadWholeLinesAndArcs(path);
-  }
   const std::vector<SlotDirection> directions = SegmentNodeDirections(*read, long_slots, side);
   return MoveSegments(side, distance, std::move(*read), directions, path.element_count);
 }

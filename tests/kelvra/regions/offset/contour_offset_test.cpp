@@ -267,6 +267,7 @@ TEST(ContourOffset, ShortPathSegmentsAsTheLongFormGivesThem) {
   // Points that borrow their directions: a zero-length line first, and one after a turn.
   shapes.push_back(TestPath({0, 0}).Lines({{0, 0}, {2, 0}, {2, 2}}));
   shapes.push_back(TestPath({0, 0}).Lines({{2, 0}, {2, 2}, {2, 2}, {0, 2}}));
+  shapes.push_back(TestPath({0, 0}).Line({0, 0}).Cubic({1, 1}, {2, 1}, {3, 0}));
   shapes.push_back(TestPath({0, 0}).Line({2, 0}).Cubic({3, 1}, {2, 2}, {0, 2}).Line({0, 0}));
   const auto edited = [&](auto edit) {
     PathRecord path = lines_and_arc;
