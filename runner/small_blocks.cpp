@@ -147,10 +147,10 @@ constexpr std::size_t ClassOf(std::size_t size) {
          (steps - kStepsPerDoubling - 1);
 }
 
-/// Whether every request up to kLargestMedium has a class that holds it, no class is used
-/// past kClasses, and a block is never more than an eighth larger than the request needs.
-constexpr bool ClassesHoldTheirRequests() {
-  for (std::size_t size = 1; size <= kLargestMedium; ++size) {
+/// Whether every request from `first` to `last` bytes has a class that holds it, no class is
+/// used past kClasses, and a block is never more than an eighth larger than the request needs.
+constexpr bool ClassesHoldTheirRequests(std::size_t first, std::size_t last) {
+  for (std::size_t size = first; size <= last; ++size) {
     const std::size_t size_class = ClassOf(size);
     const std::size_t bytes = ClassBytes(size_class);
     if (size_class >= kClasses || bytes < size + kHeader || bytes % kGrain != 0) return false;
@@ -160,7 +160,13 @@ constexpr bool ClassesHoldTheirRequests() {
   }
   return true;
 }
-static_assert(ClassesHoldTheirRequests());
+// Every request up to kLargestMedium, a quarter at a time, so that each check keeps within what
+// a compiler evaluates in one constant expression.
+constexpr std::size_t kCheckedQuarter = kLargestMedium / 4;
+static_assert(ClassesHoldTheirRequests(1, kCheckedQuarter));
+static_assert(ClassesHoldTheirRequests(kCheckedQuarter + 1, 2 * kCheckedQuarter));
+static_assert(ClassesHoldTheirRequests(2 * kCheckedQuarter + 1, 3 * kCheckedQuarter));
+static_assert(ClassesHoldTheirRequests(3 * kCheckedQuarter + 1, kLargestMedium));
 
 void* Carve(std::size_t size_class) {
   const std::size_t bytes = ClassBytes(size_class);
