@@ -24,19 +24,6 @@ bool IsEmptyRecord(const PathRecord& path) {
   return path.slot_count() == 0 && path.element_count == 0;
 }
 
-/// The region's own fields that a copy keeps, without its contours or children.
-std::unique_ptr<RegionRecord> CopyRegionFields(const RegionRecord& region) {
-  auto copy = std::make_unique<RegionRecord>();
-  copy->box = region.box;
-  copy->open = region.open;
-  copy->area = region.area;
-  copy->key = region.key;
-  copy->source = region.source;
-  copy->picture = region.picture;
-  copy->walk_mark = region.walk_mark;
-  return copy;
-}
-
 }  // namespace
 
 ContourList CopyContourList(const ContourList& contours) {
@@ -54,20 +41,18 @@ ContourList CopyContourList(const ContourList& contours) {
 }
 
 std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& region) {
-  auto copy = CopyRegionFields(region);
+  auto copy = std::make_unique<RegionRecord>();
   copy->contours = CopyContourList(region.contours);
+  copy->box = region.box;
+  copy->open = region.open;
+  copy->area = region.area;
+  copy->key = region.key;
+  copy->source = region.source;
+  copy->picture = region.picture;
+  copy->walk_mark = region.walk_mark;
   if (const std::optional<CopyDepth> child_depth = ChildDepth(depth)) {
     copy->children = CopyRegionList(*child_depth, region.children);
   }
-  return copy;
-}
-
-std::unique_ptr<RegionRecord> CopyRegionWithPath(const RegionRecord& region, PathRecord path) {
-  auto copy = CopyRegionFields(region);
-  auto contour = std::make_unique<ContourRecord>();
-  contour->fill_stroke = region.contours.front()->fill_stroke;
-  contour->path = std::make_unique<PathRecord>(std::move(path));
-  copy->contours.push_back(std::move(contour));
   return copy;
 }
 

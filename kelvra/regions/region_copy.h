@@ -21,10 +21,6 @@ ContourList CopyContourList(const ContourList& contours);
 /// One region copied to the depth; the copy carries no working state but its walk mark.
 std::unique_ptr<RegionRecord> CopyRegion(CopyDepth depth, const RegionRecord& region);
 
-/// A region of one contour copied as CopyRegion copies it without children, its contour holding
-/// `path` in place of a copy of its own.
-std::unique_ptr<RegionRecord> CopyRegionWithPath(const RegionRecord& region, PathRecord path);
-
 RegionList CopyRegionList(CopyDepth depth, const RegionList& list);
 
 /// The direct children of the regions, each copied as a region of its own, without children.

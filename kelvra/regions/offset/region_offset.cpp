@@ -163,7 +163,7 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
 /// has no collapsing arcs to remove: the moved segments go to the joins as they are, with their
 /// zero-length elements gone, as the raw offset's path would give them. None when nothing is
 /// left of it.
-Result<std::optional<PathRecord>> JoinedClosedOffset(const PathRecord& path, double tolerance,
+Result<std::optional<PathRecord>> JoinedClosedOffset(PathRecord& path, double tolerance,
                                                      const OffsetArguments& args) {
   Result<std::optional<std::vector<Segment>>> moved =
       OffsetShortPathSegments(args.side, args.distance, path);
@@ -228,60 +228,11 @@ Code FinishResults(RegionList& results, double tolerance, bool keep_lines) {
   return RefitCurvesInRegions(true, tolerance, results);
 }
 
-/// The regions of the work region, whose path is now its joined contour, resolved, with the
-/// spurious ones dropped against the source and the rest finished.
-Result<RegionList> ResolveJoinedOffset(std::unique_ptr<RegionRecord> work, double area,
-                                       double tolerance, bool open, bool contour_open,
-                                       const RegionRecord& source, const OffsetArguments& args) {
-  Result<RegionList> loops =
-      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side, args.progress);
-  if (!loops) return loops.code();
-  args.progress.Step();
-  RegionList results = std::move(*loops);
-  if (const Code code =
-          DropSpuriousOffsetRegions(args.distance, args.side, open, area, source, results);
-      Failed(code)) {
-    return code;
-  }
-  if (const Code code = FinishResults(results, tolerance, args.keep_lines); Failed(code)) {
-    return code;
-  }
-  args.progress.Step();
-  return results;
-}
-
-/// Whether the region is offset from its own path as it stands: a closed region of one contour
-/// with slots and no children, whose curves need no arcs and whose corners are not bevelled.
-/// Its work copy would be the region itself, and the joins would read that copy's path and then
-/// put the joined contour in its place.
-bool OffsetsAsItStands(const RegionRecord& region, const OffsetArguments& args) {
-  if (region.open || !args.skip_arcs || args.corner == CornerMode::kBevel) return false;
-  if (region.contours.empty() || region.contours.front() != region.contours.back()) return false;
-  const PathRecord* path = region.contours.front()->path.get();
-  return path && !path->points.empty() && region.children.empty();
-}
-
-/// The offset of such a region, whose work copy is made once the joined contour is, holding it
-/// in place of a copy of the region's path.
-Result<RegionList> OffsetAsItStands(const RegionRecord& region, double tolerance,
-                                    const OffsetArguments& args) {
-  const double area = region.area;
-  if (VanishesUnderShrink(region, area, args)) return RegionList{};
-  args.progress.Step();
-  Result<std::optional<PathRecord>> joined =
-      JoinedClosedOffset(*region.contours.front()->path, tolerance, args);
-  if (!joined) return joined.code();
-  if (!*joined) return RegionList{};
-  return ResolveJoinedOffset(CopyRegionWithPath(region, std::move(**joined)), area, tolerance,
-                             false, false, region, args);
-}
-
 Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArguments& args,
                                    Banding banding) {
   const double tolerance = OffsetWorkingTolerance(args.distance, args.max_tolerance);
   if (std::abs(args.distance) < tolerance)
     return RegionList(CopyRegion(CopyDepth::kRegionsOnly, region));
-  if (OffsetsAsItStands(region, args)) return OffsetAsItStands(region, tolerance, args);
 
   std::unique_ptr<RegionRecord> work = CopyRegion(CopyDepth::kRegionsOnly, region);
   if (work->contours.empty()) return Code::kEmpty;
@@ -323,7 +274,22 @@ Result<RegionList> OffsetOneRegion(const RegionRecord& region, const OffsetArgum
   if (!joined) return joined.code();
   if (!*joined) return RegionList{};
   path = std::move(**joined);
-  return ResolveJoinedOffset(std::move(work), area, tolerance, open, contour_open, source, args);
+
+  Result<RegionList> loops =
+      ResolveOffsetLoops(std::move(work), area, tolerance, contour_open, args.side, args.progress);
+  if (!loops) return loops.code();
+  args.progress.Step();
+  RegionList results = std::move(*loops);
+  if (const Code code =
+          DropSpuriousOffsetRegions(args.distance, args.side, open, area, source, results);
+      Failed(code)) {
+    return code;
+  }
+  if (const Code code = FinishResults(results, tolerance, args.keep_lines); Failed(code)) {
+    return code;
+  }
+  args.progress.Step();
+  return results;
 }
 
 }  // namespace
