@@ -180,37 +180,77 @@ constexpr std::size_t kMostElementsToScan = 64;
 
 /// The boxes of a short contour tested against one box at a time.
 constexpr std::size_t kEdgeBlock = 8;
+/// The blocks of kEdgeBlock boxes that a short contour's boxes fill, from the first box on.
+constexpr std::size_t kMostEdgeBlocks = kMostElementsToScan / kEdgeBlock;
+static_assert(kMostEdgeBlocks * kEdgeBlock == kMostElementsToScan && kMostEdgeBlocks <= 32);
 
-/// The edges of the boxes of a short contour side by side, one row for each edge. Past the last
-/// box the edges fail every comparison, so that a block read beyond it finds no overlap there.
+/// The edges of one box, each row of EdgeRows holding one of them.
+struct BoxEdges {
+  double left, right, bottom, top;
+};
+
+/// The edges of boxes side by side, one row for each edge, in blocks of kEdgeBlock. Past the
+/// last box of its block the edges fail every comparison, so that a block read there finds no
+/// overlap; beyond that block nothing is written or read.
+template <std::size_t kRoom>
 struct EdgeRows {
-  static constexpr std::size_t kRoom = kMostElementsToScan + kEdgeBlock;
+  static_assert(kRoom % kEdgeBlock == 0);
   using Row = std::array<double, kRoom>;
 
-  static constexpr Row NoEdges() {
-    Row edges{};
-    edges.fill(std::numeric_limits<double>::quiet_NaN());
-    return edges;
-  }
-
-  explicit EdgeRows(const std::vector<Box2D>& boxes) {
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-      left[k] = boxes[k].min.x;
-      right[k] = boxes[k].max.x;
-      bottom[k] = boxes[k].min.y;
-      top[k] = boxes[k].max.y;
+  /// Rows of `count` boxes, whose edges `edges_of(k)` gives.
+  template <typename EdgesOf>
+  EdgeRows(std::size_t count, EdgesOf edges_of) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const BoxEdges edges = edges_of(k);
+      left[k] = edges.left;
+      right[k] = edges.right;
+      bottom[k] = edges.bottom;
+      top[k] = edges.top;
+    }
+    constexpr double kNoEdge = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t k = count; k % kEdgeBlock != 0; ++k) {
+      left[k] = right[k] = bottom[k] = top[k] = kNoEdge;
     }
   }
 
-  Row left = NoEdges(), right = NoEdges(), bottom = NoEdges(), top = NoEdges();
+  BoxEdges edges(std::size_t k) const { return {left[k], right[k], bottom[k], top[k]}; }
+
+  Row left, right, bottom, top;
 };
 
-/// Bit k set where box j + k overlaps box i, for the kEdgeBlock boxes from j: BoxesOverlap, of
-/// boxes that are not empty.
-std::uint32_t OverlapBits(const EdgeRows& rows, std::size_t i, std::size_t j) {
+/// The short contour's boxes, with the box that holds each block of them: a box that overlaps
+/// none of a block's boxes overlaps that block's box only where it lies between them.
+struct ScanRows {
+  explicit ScanRows(const std::vector<Box2D>& of)
+      : boxes(of.size(),
+              [&](std::size_t k) {
+                const Box2D& box = of[k];
+                return BoxEdges{box.min.x, box.max.x, box.min.y, box.max.y};
+              }),
+        blocks((of.size() + kEdgeBlock - 1) / kEdgeBlock, [&](std::size_t b) {
+          const std::size_t first = b * kEdgeBlock;
+          const std::size_t last = std::min(first + kEdgeBlock, of.size());
+          BoxEdges held{of[first].min.x, of[first].max.x, of[first].min.y, of[first].max.y};
+          for (std::size_t k = first + 1; k < last; ++k) {
+            held.left = std::min(held.left, of[k].min.x);
+            held.right = std::max(held.right, of[k].max.x);
+            held.bottom = std::min(held.bottom, of[k].min.y);
+            held.top = std::max(held.top, of[k].max.y);
+          }
+          return held;
+        }) {}
+
+  EdgeRows<kMostElementsToScan> boxes;
+  EdgeRows<kEdgeBlock * ((kMostEdgeBlocks + kEdgeBlock - 1) / kEdgeBlock)> blocks;
+};
+
+/// Bit k set where box j + k of the rows overlaps `box`, for the kEdgeBlock boxes from j, which
+/// starts a block: BoxesOverlap, of boxes that are not empty.
+template <std::size_t kRoom>
+std::uint32_t OverlapBits(const EdgeRows<kRoom>& rows, std::size_t j, const BoxEdges& box) {
 #if defined(__SSE2__)
-  const __m128d at_left = _mm_set1_pd(rows.left[i]), at_right = _mm_set1_pd(rows.right[i]);
-  const __m128d at_bottom = _mm_set1_pd(rows.bottom[i]), at_top = _mm_set1_pd(rows.top[i]);
+  const __m128d at_left = _mm_set1_pd(box.left), at_right = _mm_set1_pd(box.right);
+  const __m128d at_bottom = _mm_set1_pd(box.bottom), at_top = _mm_set1_pd(box.top);
   std::uint32_t bits = 0;
   for (std::size_t k = 0; k < kEdgeBlock; k += 2) {
     const __m128d x = _mm_and_pd(_mm_cmple_pd(at_left, _mm_loadu_pd(&rows.right[j + k])),
@@ -223,32 +263,50 @@ std::uint32_t OverlapBits(const EdgeRows& rows, std::size_t i, std::size_t j) {
 #else
   std::uint32_t bits = 0;
   for (std::size_t k = 0; k < kEdgeBlock; ++k) {
-    const bool meet = (rows.left[i] <= rows.right[j + k]) & (rows.left[j + k] <= rows.right[i]) &
-                      (rows.bottom[i] <= rows.top[j + k]) & (rows.bottom[j + k] <= rows.top[i]);
+    const bool meet = (box.left <= rows.right[j + k]) & (rows.left[j + k] <= box.right) &
+                      (box.bottom <= rows.top[j + k]) & (rows.bottom[j + k] <= box.top);
     bits |= static_cast<std::uint32_t>(meet) << k;
   }
   return bits;
 #endif
 }
 
+/// The bits from `first` on.
+std::uint32_t FromBit(std::size_t first) { return ~std::uint32_t{0} << first; }
+
 /// The pairs of SweptPairs over finite, ordered boxes, each pair i < j tried in turn, i and then
-/// j, so that they come in order. Each box is tested against a block of later ones at once, and
-/// only the overlaps found are visited: nothing depends on the data but how many there are.
+/// j, so that they come in order. Each box is tested against the boxes of the blocks at once,
+/// and then against the boxes of each block whose box it overlaps, a block at a time: a box
+/// that overlaps one of a block's boxes overlaps the block's box, which holds it. Only the
+/// overlaps found are visited: little depends on the data but how many there are.
 std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
-  const EdgeRows rows(boxes);
+  const ScanRows rows(boxes);
   std::vector<ElementPairKey> pairs;
   // Most elements overlap their two neighbours and little else.
   pairs.reserve(2 * count);
-  for (std::size_t i = 0; i + 1 < count; ++i) {
+  for (std::size_t i = 0; i + 2 < count; ++i) {
     const ElementPairKey row = ElementPairKey{i} << kPairKeyShift;
     // A neighbour's box touches at the shared node: only a true overlap counts.
     if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) pairs.push_back(row | ElementPairKey{i + 1});
-    for (std::size_t j = i + 2; j < count; j += kEdgeBlock) {
-      for (std::uint32_t bits = OverlapBits(rows, i, j); bits != 0; bits &= bits - 1) {
+    const BoxEdges box = rows.boxes.edges(i);
+    const std::size_t first_block = (i + 2) / kEdgeBlock;
+    std::uint32_t blocks = 0;
+    for (std::size_t b = 0; b < kMostEdgeBlocks; b += kEdgeBlock) {
+      blocks |= OverlapBits(rows.blocks, b, box) << b;
+    }
+    for (blocks &= FromBit(first_block); blocks != 0; blocks &= blocks - 1) {
+      const std::size_t j = kEdgeBlock * static_cast<std::size_t>(std::countr_zero(blocks));
+      std::uint32_t bits = OverlapBits(rows.boxes, j, box);
+      // The elements before i + 2 of its block are not paired with i here.
+      if (j / kEdgeBlock == first_block) bits &= FromBit(i + 2 - j);
+      for (; bits != 0; bits &= bits - 1) {
         pairs.push_back(row | ElementPairKey{j + static_cast<std::size_t>(std::countr_zero(bits))});
       }
     }
+  }
+  if (count >= 2 && BoxesOverlapStrictly(boxes[count - 2], boxes[count - 1])) {
+    pairs.push_back(ElementPairKey{count - 2} << kPairKeyShift | ElementPairKey{count - 1});
   }
   return pairs;
 }
