@@ -182,7 +182,7 @@ constexpr std::size_t kMostElementsToScan = 64;
 constexpr std::size_t kEdgeBlock = 8;
 /// The blocks of kEdgeBlock boxes that a short contour's boxes fill, from the first box on.
 constexpr std::size_t kMostEdgeBlocks = kMostElementsToScan / kEdgeBlock;
-static_assert(kMostEdgeBlocks * kEdgeBlock == kMostElementsToScan && kMostEdgeBlocks <= 32);
+static_assert(kMostEdgeBlocks * kEdgeBlock == kMostElementsToScan);
 
 /// The edges of one box, each row of EdgeRows holding one of them.
 struct BoxEdges {
@@ -241,18 +241,20 @@ struct ScanRows {
         }) {}
 
   EdgeRows<kMostElementsToScan> boxes;
-  EdgeRows<kEdgeBlock * ((kMostEdgeBlocks + kEdgeBlock - 1) / kEdgeBlock)> blocks;
+  static_assert(kMostEdgeBlocks <= kEdgeBlock);  // the blocks' boxes fill one block
+  EdgeRows<kEdgeBlock> blocks;
 };
 
-/// Bit k set where box j + k of the rows overlaps `box`, for the kEdgeBlock boxes from j, which
+/// Bit k set where box j + k of the rows overlaps `box`, for the kLanes boxes from j, which
 /// starts a block: BoxesOverlap, of boxes that are not empty.
-template <std::size_t kRoom>
+template <std::size_t kLanes = kEdgeBlock, std::size_t kRoom>
 std::uint32_t OverlapBits(const EdgeRows<kRoom>& rows, std::size_t j, const BoxEdges& box) {
+  static_assert(kLanes % 2 == 0 && kLanes <= kEdgeBlock);
 #if defined(__SSE2__)
   const __m128d at_left = _mm_set1_pd(box.left), at_right = _mm_set1_pd(box.right);
   const __m128d at_bottom = _mm_set1_pd(box.bottom), at_top = _mm_set1_pd(box.top);
   std::uint32_t bits = 0;
-  for (std::size_t k = 0; k < kEdgeBlock; k += 2) {
+  for (std::size_t k = 0; k < kLanes; k += 2) {
     const __m128d x = _mm_and_pd(_mm_cmple_pd(at_left, _mm_loadu_pd(&rows.right[j + k])),
                                  _mm_cmple_pd(_mm_loadu_pd(&rows.left[j + k]), at_right));
     const __m128d y = _mm_and_pd(_mm_cmple_pd(at_bottom, _mm_loadu_pd(&rows.top[j + k])),
@@ -262,7 +264,7 @@ std::uint32_t OverlapBits(const EdgeRows<kRoom>& rows, std::size_t j, const BoxE
   return bits;
 #else
   std::uint32_t bits = 0;
-  for (std::size_t k = 0; k < kEdgeBlock; ++k) {
+  for (std::size_t k = 0; k < kLanes; ++k) {
     const bool meet = (box.left <= rows.right[j + k]) & (rows.left[j + k] <= box.right) &
                       (box.bottom <= rows.top[j + k]) & (rows.bottom[j + k] <= box.top);
     bits |= static_cast<std::uint32_t>(meet) << k;
@@ -282,6 +284,8 @@ std::uint32_t FromBit(std::size_t first) { return ~std::uint32_t{0} << first; }
 std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
   const ScanRows rows(boxes);
+  constexpr std::size_t kFewBlocks = kMostEdgeBlocks / 2;
+  const bool few_blocks = count <= kFewBlocks * kEdgeBlock;
   std::vector<ElementPairKey> pairs;
   // Most elements overlap their two neighbours and little else.
   pairs.reserve(2 * count);
@@ -291,10 +295,9 @@ std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
     if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) pairs.push_back(row | ElementPairKey{i + 1});
     const BoxEdges box = rows.boxes.edges(i);
     const std::size_t first_block = (i + 2) / kEdgeBlock;
-    std::uint32_t blocks = 0;
-    for (std::size_t b = 0; b < kMostEdgeBlocks; b += kEdgeBlock) {
-      blocks |= OverlapBits(rows.blocks, b, box) << b;
-    }
+    // A contour of a few blocks asks only about the blocks it has.
+    std::uint32_t blocks = few_blocks ? OverlapBits<kFewBlocks>(rows.blocks, 0, box)
+                                      : OverlapBits(rows.blocks, 0, box);
     for (blocks &= FromBit(first_block); blocks != 0; blocks &= blocks - 1) {
       const std::size_t j = kEdgeBlock * static_cast<std::size_t>(std::countr_zero(blocks));
       std::uint32_t bits = OverlapBits(rows.boxes, j, box);
