@@ -421,9 +421,10 @@ std::vector<std::pair<std::int32_t, std::int32_t>> FoundMeetings(const ContourLi
 }
 
 TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
-  // Around the lengths at which the boxes' pairs are scanned rather than every pair tried, and
-  // swept rather than scanned: stars with and without crossings, turned so that some boxes'
-  // edges meet exactly, and one that runs back over its own edges.
+  // Around the lengths at which the boxes' pairs are scanned rather than every pair tried, at
+  // which the scan asks about more blocks of boxes, and swept rather than scanned: stars with
+  // and without crossings, turned so that some boxes' edges meet exactly, and one that runs
+  // back over its own edges.
   struct Case {
     int points;
     int step;
@@ -431,7 +432,8 @@ TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
   };
   for (const Case c : {Case{5, 1, 0.0}, Case{5, 2, 0.0}, Case{7, 3, 0.3}, Case{8, 3, 0.0},
                        Case{9, 2, 0.0}, Case{9, 4, 0.1}, Case{10, 3, 0.0}, Case{12, 5, 0.0},
-                       Case{13, 6, 0.2}, Case{16, 1, 0.0}, Case{64, 1, 0.0}, Case{64, 27, 0.0},
+                       Case{13, 6, 0.2}, Case{16, 1, 0.0}, Case{32, 13, 0.1}, Case{33, 16, 0.0},
+                       Case{47, 20, 0.3}, Case{64, 1, 0.0}, Case{64, 27, 0.0},
                        Case{65, 2, 0.1}, Case{72, 1, 0.0}, Case{101, 37, 0.0}}) {
     SCOPED_TRACE(std::to_string(c.points) + "/" + std::to_string(c.step));
     const ContourList contours = ContoursOf(Star(c.points, c.step, c.turn));
