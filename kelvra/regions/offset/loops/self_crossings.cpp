@@ -113,16 +113,19 @@ Code SplitInflectedCubics(PathRecord& path) {
 Result<std::vector<ElementRef>> SplitInflectedCubicsAndList(PathRecord& path) {
   Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements.ok()) return elements.code();
+  auto changes_side = [](const ElementRef& element) {
+    return element.type == ElementType::kCubic && CubicChangesSide(element.cubic());
+  };
+  // Most paths, offsets of lines and arcs among them, have no cubic to split.
+  if (std::none_of(elements->begin(), elements->end(), changes_side)) return elements;
   std::vector<bool> flagged(elements->size(), false);
   std::int32_t count = 0;
   for (std::size_t i = 0; i < elements->size(); ++i) {
-    const ElementRef& element = (*elements)[i];
-    if (element.type == ElementType::kCubic && CubicChangesSide(element.cubic())) {
+    if (changes_side((*elements)[i])) {
       flagged[i] = true;
       ++count;
     }
   }
-  if (count == 0) return elements;
 
   const Result<bool> long_form = PathIsLongForm(path);
   if (!long_form.ok()) return long_form.code();
