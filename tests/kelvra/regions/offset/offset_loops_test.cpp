@@ -430,11 +430,11 @@ TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
     int step;
     double turn;
   };
-  for (const Case c : {Case{5, 1, 0.0}, Case{5, 2, 0.0}, Case{7, 3, 0.3}, Case{8, 3, 0.0},
-                       Case{9, 2, 0.0}, Case{9, 4, 0.1}, Case{10, 3, 0.0}, Case{12, 5, 0.0},
-                       Case{13, 6, 0.2}, Case{16, 1, 0.0}, Case{32, 13, 0.1}, Case{33, 16, 0.0},
-                       Case{47, 20, 0.3}, Case{64, 1, 0.0}, Case{64, 27, 0.0},
-                       Case{65, 2, 0.1}, Case{72, 1, 0.0}, Case{101, 37, 0.0}}) {
+  for (const Case c :
+       {Case{5, 1, 0.0}, Case{5, 2, 0.0}, Case{7, 3, 0.3}, Case{8, 3, 0.0}, Case{9, 2, 0.0},
+        Case{9, 4, 0.1}, Case{10, 3, 0.0}, Case{12, 5, 0.0}, Case{13, 6, 0.2}, Case{16, 1, 0.0},
+        Case{32, 13, 0.1}, Case{33, 16, 0.0}, Case{47, 20, 0.3}, Case{64, 1, 0.0},
+        Case{64, 27, 0.0}, Case{65, 2, 0.1}, Case{72, 1, 0.0}, Case{101, 37, 0.0}}) {
     SCOPED_TRACE(std::to_string(c.points) + "/" + std::to_string(c.step));
     const ContourList contours = ContoursOf(Star(c.points, c.step, c.turn));
     EXPECT_EQ(FoundMeetings(contours), EveryPairsMeetings(*contours.front()->path));
