@@ -279,52 +279,13 @@ std::uint32_t OverlapBits(const EdgeRows<kRoom>& rows, std::size_t j, const BoxE
 /// The bits from `first` on.
 std::uint32_t FromBit(std::size_t first) { return ~std::uint32_t{0} << first; }
 
-/// The pairs of SweptPairs over finite, ordered boxes, each pair i < j tried in turn, i and then
-/// j, so that they come in order. Each box is tested against the boxes of the blocks at once,
-/// and then against the boxes of each block whose box it overlaps, a block at a time: a box
-/// that overlaps one of a block's boxes overlaps the block's box, which holds it. Only the
-/// overlaps found are visited: little depends on the data but how many there are.
-std::vector<ElementPairKey> ScannedPairs(const std::vector<Box2D>& boxes) {
-  const std::size_t count = boxes.size();
-  const ScanRows rows(boxes);
-  constexpr std::size_t kFewBlocks = kMostEdgeBlocks / 2;
-  const bool few_blocks = count <= kFewBlocks * kEdgeBlock;
-  std::vector<ElementPairKey> pairs;
-  // Most elements overlap their two neighbours and little else.
-  pairs.reserve(2 * count);
-  for (std::size_t i = 0; i + 2 < count; ++i) {
-    const ElementPairKey row = ElementPairKey{i} << kPairKeyShift;
-    // A neighbour's box touches at the shared node: only a true overlap counts.
-    if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) pairs.push_back(row | ElementPairKey{i + 1});
-    const BoxEdges box = rows.boxes.edges(i);
-    const std::size_t first_block = (i + 2) / kEdgeBlock;
-    // A contour of a few blocks asks only about the blocks it has.
-    std::uint32_t blocks = few_blocks ? OverlapBits<kFewBlocks>(rows.blocks, 0, box)
-                                      : OverlapBits(rows.blocks, 0, box);
-    for (blocks &= FromBit(first_block); blocks != 0; blocks &= blocks - 1) {
-      const std::size_t j = kEdgeBlock * static_cast<std::size_t>(std::countr_zero(blocks));
-      std::uint32_t bits = OverlapBits(rows.boxes, j, box);
-      // The elements before i + 2 of its block are not paired with i here.
-      if (j / kEdgeBlock == first_block) bits &= FromBit(i + 2 - j);
-      for (; bits != 0; bits &= bits - 1) {
-        pairs.push_back(row | ElementPairKey{j + static_cast<std::size_t>(std::countr_zero(bits))});
-      }
-    }
-  }
-  if (count >= 2 && BoxesOverlapStrictly(boxes[count - 2], boxes[count - 1])) {
-    pairs.push_back(ElementPairKey{count - 2} << kPairKeyShift | ElementPairKey{count - 1});
-  }
-  return pairs;
-}
+/// How the pairs of elements whose boxes overlap (PairMayMeet) are found on a contour. A
+/// contour of more than a few elements (the offset of a huge curve holds hundreds of thousands
+/// of them) is scanned or swept; a short contour, one with a box that is not a finite, ordered
+/// rectangle, or one of more elements than a pair key holds tries every pair.
+enum class PairSearch { kEveryPair, kScan, kSweep };
 
-/// For a contour of more than a few elements (the offset of a huge curve holds hundreds of
-/// thousands of them), the pairs i < j of elements whose boxes overlap (PairMayMeet), found by a
-/// sweep over the boxes' left edges, or on a short contour by a scan of every pair, and given in
-/// the order of a plain double loop over i and then j, so that every later step sees them as
-/// that loop would. None for a short contour, one with a box that is not a finite, ordered
-/// rectangle, or one whose boxes nearly all overlap: such a contour tries every pair; and for
-/// one of more elements than a pair key holds.
-std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
+PairSearch PairSearchFor(const std::vector<Box2D>& boxes) {
   const std::size_t count = boxes.size();
   // An axis is a finite, ordered interval just when -L <= low <= high <= L, L the largest
   // double: every comparison with a NaN fails, and the chain holds both ends within the finite
@@ -338,8 +299,55 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
       std::all_of(boxes.begin(), boxes.end(), [&](const Box2D& box) {
         return finite_and_ordered(box.min.x, box.max.x) && finite_and_ordered(box.min.y, box.max.y);
       });
-  if (!sweepable) return std::nullopt;
-  if (count <= kMostElementsToScan) return ScannedPairs(boxes);
+  if (!sweepable) return PairSearch::kEveryPair;
+  return count <= kMostElementsToScan ? PairSearch::kScan : PairSearch::kSweep;
+}
+
+/// Tries the pairs i < j of a contour to scan (PairSearch::kScan) whose boxes overlap, in the
+/// order of a plain double loop over i and then j, so that every later step sees them as that
+/// loop would; the first failure of `try_pair` ends the scan and is returned. Each box is tested
+/// against the boxes of the blocks at once, and then against the boxes of each block whose box
+/// it overlaps, a block at a time: a box that overlaps one of a block's boxes overlaps the
+/// block's box, which holds it. Only the overlaps found are visited: little depends on the data
+/// but how many there are.
+template <typename TryPair>
+Code ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
+  const std::size_t count = boxes.size();
+  const ScanRows rows(boxes);
+  constexpr std::size_t kFewBlocks = kMostEdgeBlocks / 2;
+  const bool few_blocks = count <= kFewBlocks * kEdgeBlock;
+  for (std::size_t i = 0; i + 2 < count; ++i) {
+    // A neighbour's box touches at the shared node: only a true overlap counts.
+    if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) {
+      if (const Code code = try_pair(i, i + 1); Failed(code)) return code;
+    }
+    const BoxEdges box = rows.boxes.edges(i);
+    const std::size_t first_block = (i + 2) / kEdgeBlock;
+    // A contour of a few blocks asks only about the blocks it has.
+    std::uint32_t blocks = few_blocks ? OverlapBits<kFewBlocks>(rows.blocks, 0, box)
+                                      : OverlapBits(rows.blocks, 0, box);
+    for (blocks &= FromBit(first_block); blocks != 0; blocks &= blocks - 1) {
+      const std::size_t j = kEdgeBlock * static_cast<std::size_t>(std::countr_zero(blocks));
+      std::uint32_t bits = OverlapBits(rows.boxes, j, box);
+      // The elements before i + 2 of its block are not paired with i here.
+      if (j / kEdgeBlock == first_block) bits &= FromBit(i + 2 - j);
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t other = j + static_cast<std::size_t>(std::countr_zero(bits));
+        if (const Code code = try_pair(i, other); Failed(code)) return code;
+      }
+    }
+  }
+  if (count >= 2 && BoxesOverlapStrictly(boxes[count - 2], boxes[count - 1])) {
+    return try_pair(count - 2, count - 1);
+  }
+  return Code::kDone;
+}
+
+/// The pairs i < j of a contour to sweep (PairSearch::kSweep) whose boxes overlap, found by a
+/// sweep over the boxes' left edges and given in the order of a plain double loop over i and
+/// then j. None for a contour whose boxes nearly all overlap: such a contour tries every pair.
+std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& boxes) {
+  const std::size_t count = boxes.size();
   // The left edges sorted with their elements. Boxes with one left edge may stand in either
   // order: each overlaps the other on that axis, so the sweep hands the pair over either way,
   // and the pairs are sorted at the end.
@@ -566,7 +574,12 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
     }
     return Code::kDone;
   };
-  if (const auto swept = SweptPairs(boxes)) {
+  const PairSearch search = PairSearchFor(boxes);
+  if (search == PairSearch::kScan) {
+    if (const Code code = ScanPairs(boxes, try_pair); Failed(code)) return code;
+    return crossings;
+  }
+  if (const auto swept = search == PairSearch::kSweep ? SweptPairs(boxes) : std::nullopt) {
     constexpr ElementPairKey kLowHalf = (ElementPairKey{1} << kPairKeyShift) - 1;
     for (const ElementPairKey key : *swept) {
       const Code code = try_pair(static_cast<std::size_t>(key >> kPairKeyShift),
