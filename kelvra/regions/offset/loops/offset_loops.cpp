@@ -247,6 +247,8 @@ Result<RegionList> CollectMarkedLoops(double source_area, double tolerance, Cros
   // where strands cross in a knot smaller than the tolerance, such a walk may have taken and
   // re-marked passages that the true loop through the knot needs.
   std::vector<std::int16_t> before;
+  // Each walk remembers a mark for every record: room for them all at once.
+  before.reserve(crossings.size());
   auto remember = [&] {
     before.clear();
     for (const CrossingRecord* record : crossings) before.push_back(record->loop_word);
