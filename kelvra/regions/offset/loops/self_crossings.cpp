@@ -869,10 +869,38 @@ Code AddTwinCrossingsInOrder(CrossingList& list) {
   return Code::kDone;
 }
 
+namespace {
+
+/// Whether the records stand in order along the side, each position not before the one ahead
+/// of it, with every parameter a number. The order of positions is then a strict weak order
+/// and the list a chain in it, which the crossing sort, being stable, leaves as it is.
+bool InOrderAlong(CrossingSide along, const CrossingList& list) {
+  const CrossingRecord* ahead = nullptr;
+  for (const CrossingRecord* record : list) {
+    const PathPosition at = record->position(along);
+    if (std::isnan(at.t)) return false;
+    if (ahead) {
+      const PathPosition before = ahead->position(along);
+      if (at.slot < before.slot || (at.slot == before.slot && at.t < before.t)) return false;
+    }
+    ahead = record;
+  }
+  return true;
+}
+
+/// SortCrossingList, for a list that often stands in order already: the path's crossings come
+/// in the order of its elements, and where its loops are short that is their order along the
+/// later passage too.
+void SortUnlessInOrder(CrossingSide along, CrossingList& list) {
+  if (!InOrderAlong(along, list)) SortCrossingList(along, list);
+}
+
+}  // namespace
+
 void ThinCrossingList(CrossingList& list, double coincident_distance) {
-  SortCrossingList(CrossingSide::kB, list);
+  SortUnlessInOrder(CrossingSide::kB, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
-  SortCrossingList(CrossingSide::kA, list);
+  SortUnlessInOrder(CrossingSide::kA, list);
   FilterCoincidentCrossings(coincident_distance, kCoincidentParameter, list);
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -454,6 +456,80 @@ TEST(FindSelfCrossings, AnyLengthOfContourFindsWhatEveryPairTriedFinds) {
       {{2, 1}, {2.5, 3}, {4, 3}, {4, -1}, {2, -1}, {2, 2}, {1, 2.5}, {-1, 2}, {-1, 1}, {0, 1}}));
   EXPECT_EQ(FoundMeetings(touching), EveryPairsMeetings(*touching.front()->path));
   EXPECT_FALSE(FoundMeetings(touching).empty());
+}
+
+/// Each record's passages and point, in the list's order.
+std::vector<std::array<double, 6>> RecordsOf(const CrossingList& list) {
+  std::vector<std::array<double, 6>> records;
+  for (const CrossingRecord* record : list) {
+    records.push_back({static_cast<double>(record->slot_a), record->t_a,
+                       static_cast<double>(record->slot_b), record->t_b, record->point.x,
+                       record->point.y});
+  }
+  return records;
+}
+
+/// The points of the records, in the list's order.
+std::vector<double> PointsOf(const CrossingList& list) {
+  std::vector<double> points;
+  for (const CrossingRecord* record : list) points.push_back(record->point.x);
+  return points;
+}
+
+TEST(ThinCrossingList, ThinsAsSortingAndFilteringAlongEachPassageDoes) {
+  auto full_road = [](CrossingList& list) {
+    SortCrossingList(CrossingSide::kB, list);
+    FilterCoincidentCrossings(kTwoSidedCoincidentDistance, kCoincidentParameter, list);
+    SortCrossingList(CrossingSide::kA, list);
+    FilterCoincidentCrossings(kTwoSidedCoincidentDistance, kCoincidentParameter, list);
+  };
+  // Records far apart, so that none coincide: in order on both passages, tied on them, in
+  // order on one alone, in no order, and with a parameter that is not a number, where a list
+  // that looks in order around it is not.
+  using Record = std::array<double, 4>;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<Record>> cases = {
+      {{0, 0.2, 3, 0.5}, {1, 0.4, 4, 0.1}, {2, 0.9, 5, 0.3}},
+      {{0, 0.2, 3, 0.5}, {0, 0.2, 3, 0.5}, {1, 0.4, 3, 0.5}, {1, 0.4, 3, 0.5}},
+      {{0, 0.2, 4, 0.5}, {1, 0.4, 3, 0.1}},
+      {{0, 0.6, 2, 0.5}, {0, 0.2, 3, 0.5}},
+      {{2, 0.9, 5, 0.3}, {0, 0.2, 3, 0.5}, {1, 0.4, 4, 0.1}},
+      {{0, 0.5, 3, 0.5}, {0, 0.5, 3, kNaN}, {0, 0.5, 3, 0.2}},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    auto list_of = [&] {
+      CrossingList list;
+      double x = 0.0;
+      for (const Record& p : cases[c]) {
+        auto record = std::make_unique<CrossingRecord>();
+        record->slot_a = static_cast<std::int32_t>(p[0]);
+        record->t_a = p[1];
+        record->slot_b = static_cast<std::int32_t>(p[2]);
+        record->t_b = p[3];
+        record->point = {x, 0.0};
+        x += 1.0;
+        list.push_back(std::move(record));
+      }
+      return list;
+    };
+    CrossingList thinned = list_of();
+    ThinCrossingList(thinned, kTwoSidedCoincidentDistance);
+    CrossingList expected = list_of();
+    full_road(expected);
+    EXPECT_EQ(PointsOf(thinned), PointsOf(expected));
+  }
+  // The crossings of stars, short and long, and of a figure of eight.
+  for (const PathRecord& shape :
+       {Star(7, 3, 0.1), Star(12, 5, 0.0), Star(65, 2, 0.1), Star(101, 37, 0.0), BowTie()}) {
+    const ContourList contours = ContoursOf(shape);
+    Result<CrossingList> thinned = FindSelfCrossings(contours.front());
+    Result<CrossingList> expected = FindSelfCrossings(contours.front());
+    ASSERT_TRUE(thinned.ok() && expected.ok());
+    ThinCrossingList(*thinned, kTwoSidedCoincidentDistance);
+    full_road(*expected);
+    EXPECT_EQ(RecordsOf(*thinned), RecordsOf(*expected));
+  }
 }
 
 TEST(FindSelfCrossings, NeighboursAreLeftOutOnlyWhereTheyMeetAtTheirNodeAlone) {
