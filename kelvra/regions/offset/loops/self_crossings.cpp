@@ -183,7 +183,7 @@ constexpr std::size_t kMostElementsToScan = 64;
 
 /// The boxes of a short contour tested against one box at a time.
 constexpr std::size_t kEdgeBlock = 8;
-/// The blocks of kEdgeBlock boxes that a short contour's boxes fill, from the first box on.
+/// The most blocks of kEdgeBlock boxes, counted from the first box, that a short contour fills.
 constexpr std::size_t kMostEdgeBlocks = kMostElementsToScan / kEdgeBlock;
 static_assert(kMostEdgeBlocks * kEdgeBlock == kMostElementsToScan);
 
@@ -222,7 +222,8 @@ struct EdgeRows {
 };
 
 /// The short contour's boxes, with the box that holds each block of them: a box that overlaps
-/// none of a block's boxes overlaps that block's box only where it lies between them.
+/// one of a block's boxes overlaps the block's box, so one that misses the block's box misses
+/// every box of the block.
 struct ScanRows {
   explicit ScanRows(const std::vector<Box2D>& of)
       : boxes(of.size(),
@@ -871,19 +872,19 @@ Code AddTwinCrossingsInOrder(CrossingList& list) {
 
 namespace {
 
-/// Whether the records stand in order along the side, each position not before the one ahead
-/// of it, with every parameter a number. The order of positions is then a strict weak order
-/// and the list a chain in it, which the crossing sort, being stable, leaves as it is.
+/// Whether the records stand in order along the side, no position before that of the record
+/// in front of it, with every parameter a number. The order of positions is then a strict weak
+/// order and the list a chain in it, which the crossing sort, being stable, leaves as it is.
 bool InOrderAlong(CrossingSide along, const CrossingList& list) {
-  const CrossingRecord* ahead = nullptr;
+  const CrossingRecord* previous = nullptr;
   for (const CrossingRecord* record : list) {
     const PathPosition at = record->position(along);
     if (std::isnan(at.t)) return false;
-    if (ahead) {
-      const PathPosition before = ahead->position(along);
+    if (previous) {
+      const PathPosition before = previous->position(along);
       if (at.slot < before.slot || (at.slot == before.slot && at.t < before.t)) return false;
     }
-    ahead = record;
+    previous = record;
   }
   return true;
 }
