@@ -41,4 +41,14 @@ std::pair<Segment, Segment> Segment::SplitAt(double t, host::Point2D at) const {
   return {head, tail};
 }
 
+Segment Segment::HeadAt(double t, host::Point2D at) const {
+  if (const Arc* a = arc()) return a->HeadAt(t, at);
+  return SplitAt(t, at).first;
+}
+
+Segment Segment::TailAt(double t, host::Point2D at) const {
+  if (const Arc* a = arc()) return a->TailAt(t, at);
+  return SplitAt(t, at).second;
+}
+
 }  // namespace kelvra

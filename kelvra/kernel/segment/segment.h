@@ -44,6 +44,10 @@ class Segment {
   std::pair<Segment, Segment> SplitAt(double t) const;
   /// The same, split at a given point (a crossing found elsewhere), which both halves share.
   std::pair<Segment, Segment> SplitAt(double t, host::Point2D at) const;
+  /// Either half of SplitAt(t, at) alone, for a caller that keeps only the one: an arc then
+  /// works out no point of the half it drops.
+  Segment HeadAt(double t, host::Point2D at) const;
+  Segment TailAt(double t, host::Point2D at) const;
   /// The exact box.
   host::Box2D Bounds() const;
   Segment Reversed() const;

@@ -129,8 +129,8 @@ Result<bool> SegmentJoiner::CutAtInnerCrossing(Segment& current, Segment& next,
     }
   }
   if (!nearest) return false;
-  current = current.SplitAt(nearest->t_a, nearest->point).first;
-  next = next.SplitAt(nearest->t_b, nearest->point).second;
+  current = current.HeadAt(nearest->t_a, nearest->point);
+  next = next.TailAt(nearest->t_b, nearest->point);
   return true;
 }
 

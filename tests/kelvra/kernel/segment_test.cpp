@@ -81,6 +81,9 @@ TEST(Segment, HalvesMeetExactlyAndReproduceTheSegment) {
     EXPECT_EQ(tail.start(), at);
     EXPECT_EQ(head.start(), segment.start());
     EXPECT_EQ(tail.end(), segment.end());
+    // Either half alone is that half of the split, bit for bit.
+    EXPECT_EQ(segment.HeadAt(0.4, at), head);
+    EXPECT_EQ(segment.TailAt(0.4, at), tail);
   }
 }
 
