@@ -1,6 +1,7 @@
 #include "kelvra/kernel/intersect/path_intersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -275,6 +276,49 @@ void DropSecondReportsAtNodes(const SegmentTable& a, bool closed_a, const Segmen
 /// What a visit of a segment pair asks of the walk.
 enum class Walk { kGoOn, kStop };
 
+/// Up to this many elements of one path that come near the other are read in a row for each
+/// query rather than through an index: a query then reads no more boxes than the index's one
+/// leaf would, and nothing is built.
+constexpr std::size_t kFewNearElements = 8;
+
+/// BoxesOverlap for two boxes known not to be empty, without a branch for each side.
+bool Meets(const Box2D& a, const Box2D& b) {
+  return static_cast<bool>(
+      static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
+      static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
+}
+
+/// The few near elements' boxes, answering as BoxIndex::Query does: the places of those that
+/// meet the query, ascending, and none for an empty query. Every box was found to overlap the
+/// other path's reach, so none is empty or holds a coordinate that is not a number, and the
+/// index, whose groups' boxes hold their members', would find just these.
+class FewBoxes {
+ public:
+  bool full() const { return count_ == kFewNearElements; }
+  bool empty() const { return count_ == 0; }
+  void Add(const Box2D& box, std::int32_t element) {
+    boxes_[count_] = box;
+    elements_[count_++] = element;
+    ExtendBBox(box, all_);
+  }
+  std::span<const Box2D> boxes() const { return {boxes_.data(), count_}; }
+  std::span<const std::int32_t> elements() const { return {elements_.data(), count_}; }
+  void Query(const Box2D& query, std::vector<std::int32_t>& found) const {
+    found.clear();
+    // A query that misses the box of them all, as most do, meets none of them.
+    if (query.IsEmpty() || !Meets(all_, query)) return;
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (Meets(boxes_[i], query)) found.push_back(static_cast<std::int32_t>(i));
+    }
+  }
+
+ private:
+  std::array<Box2D, kFewNearElements> boxes_;
+  std::array<std::int32_t, kFewNearElements> elements_{};
+  Box2D all_;
+  std::size_t count_ = 0;
+};
+
 /// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
 /// order of a double loop over both paths, and hands each pair, with the segments' indexes, to
 /// `visit(i, a, j, b)`, which answers a Walk or fails; stops at a failure or at the first kStop.
@@ -287,28 +331,44 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
   // that the candidates come out ascending as before).
   Box2D reach;
   for (const Box2D& box : a.boxes) ExtendBBox(reach_of(box), reach);
+  // The first few gather without taking memory; more go into an index.
+  FewBoxes few;
   std::vector<Box2D> near_boxes;
   std::vector<std::int32_t> near_elements;
   for (std::size_t j = 0; j < b.boxes.size(); ++j) {
     if (!BoxesOverlap(b.boxes[j], reach)) continue;
-    near_boxes.push_back(b.boxes[j]);
-    near_elements.push_back(static_cast<std::int32_t>(j));
-  }
-  if (near_elements.empty()) return Code::kDone;
-  const BoxIndex index_b(std::move(near_boxes));
-  std::vector<std::int32_t> candidates;
-  for (std::size_t i = 0; i < a.elements.size(); ++i) {
-    index_b.Query(reach_of(a.boxes[i]), candidates);
-    if (candidates.empty()) continue;
-    const Segment segment_a = a.segment(i);
-    for (const std::int32_t near : candidates) {
-      const auto at = static_cast<std::size_t>(near_elements[static_cast<std::size_t>(near)]);
-      const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
-      if (!walk) return walk.code();
-      if (*walk == Walk::kStop) return Code::kDone;
+    const auto element = static_cast<std::int32_t>(j);
+    if (near_elements.empty() && !few.full()) {
+      few.Add(b.boxes[j], element);
+      continue;
     }
+    if (near_elements.empty()) {
+      near_boxes.assign(few.boxes().begin(), few.boxes().end());
+      near_elements.assign(few.elements().begin(), few.elements().end());
+    }
+    near_boxes.push_back(b.boxes[j]);
+    near_elements.push_back(element);
   }
-  return Code::kDone;
+  if (few.empty()) return Code::kDone;
+  const std::span<const std::int32_t> places =
+      near_elements.empty() ? few.elements() : std::span<const std::int32_t>(near_elements);
+  auto walk_through = [&](const auto& index_b) -> Code {
+    std::vector<std::int32_t> candidates;
+    for (std::size_t i = 0; i < a.elements.size(); ++i) {
+      index_b.Query(reach_of(a.boxes[i]), candidates);
+      if (candidates.empty()) continue;
+      const Segment segment_a = a.segment(i);
+      for (const std::int32_t near : candidates) {
+        const auto at = static_cast<std::size_t>(places[static_cast<std::size_t>(near)]);
+        const Result<Walk> walk = visit(i, segment_a, at, b.segment(at));
+        if (!walk) return walk.code();
+        if (*walk == Walk::kStop) return Code::kDone;
+      }
+    }
+    return Code::kDone;
+  };
+  if (near_elements.empty()) return walk_through(few);
+  return walk_through(BoxIndex(std::move(near_boxes)));
 }
 
 }  // namespace

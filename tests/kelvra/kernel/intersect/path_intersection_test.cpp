@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "tests/kelvra/kernel/intersect/path_fixtures.h"
 
@@ -174,6 +175,43 @@ TEST(IntersectPaths, PathsApartMeetNothing) {
   EXPECT_EQ(PathsIntersect(kSquareA, far).value_or(true), false);
   // Boxes that meet with no elements meeting.
   EXPECT_EQ(PathsIntersect(kSquareA, Polyline({{0.5, 0.5}, {1.5, 1.5}})).value_or(true), false);
+}
+
+/// A polyline through points given at run time.
+PathRecord PolylineThrough(const std::vector<Point2D>& points) {
+  PathRecord path;
+  for (const Point2D p : points) {
+    path.codes.push_back(path.points.empty() ? ElementCode::kStart : ElementCode::kLineEnd);
+    path.points.push_back(p);
+  }
+  path.element_count = static_cast<std::int32_t>(path.points.size()) - 1;
+  return testing::Finished(std::move(path));
+}
+
+TEST(IntersectPaths, EveryToothOfAZigzagCrossesInPairOrder) {
+  // A zigzag of `teeth` lines, each crossing the axis once at x = 0.25 + 0.5 k, against the
+  // axis cut into pieces that end between the crossings. Few teeth are read in a row, many
+  // through an index: both give every crossing, ordered by the axis piece and then the tooth.
+  for (const int teeth : {1, 3, 8, 9, 24}) {
+    std::vector<Point2D> zigzag;
+    for (int k = 0; k <= teeth; ++k) zigzag.push_back({0.5 * k, k % 2 == 0 ? 1.0 : -1.0});
+    std::vector<Point2D> axis{{-1.0, 0.0}};
+    for (int k = 0; k <= teeth; k += 3) axis.push_back({0.5 * k + 0.1, 0.0});
+    axis.push_back({0.5 * teeth + 1.0, 0.0});
+    const std::vector<PathCrossing> crossings =
+        Crossings(PolylineThrough(axis), PolylineThrough(zigzag));
+    ASSERT_EQ(crossings.size(), static_cast<std::size_t>(teeth)) << teeth;
+    for (int k = 0; k < teeth; ++k) {
+      const PathCrossing& crossing = crossings[static_cast<std::size_t>(k)];
+      EXPECT_EQ(crossing.on_b.segment, k) << teeth;
+      EXPECT_NEAR(crossing.point.x, 0.25 + 0.5 * k, 1e-12) << teeth;
+      EXPECT_NEAR(crossing.point.y, 0.0, 1e-12) << teeth;
+      if (k > 0) {
+        EXPECT_GE(crossing.on_a.segment, crossings[static_cast<std::size_t>(k) - 1].on_a.segment)
+            << teeth;
+      }
+    }
+  }
 }
 
 TEST(IntersectPaths, PathsWithoutElementBoxesAreSearchedAlike) {
