@@ -40,18 +40,26 @@ struct SegmentTable {
   SegmentTable& operator=(const SegmentTable&) = delete;
   ~SegmentTable() = default;
 
-  std::vector<ElementRef> elements;
+  std::span<const ElementRef> elements;  // the caller's listing, or own_elements
+  std::vector<ElementRef> own_elements;
   std::span<const Box2D> boxes;  // the path's stored boxes, or own_boxes
   std::vector<Box2D> own_boxes;
 
   Segment segment(std::size_t i) const { return SegmentOf(elements[i]); }
 };
 
-Result<SegmentTable> ReadTable(const PathRecord& path) {
-  Result<std::vector<ElementRef>> elements = ListElements(path);
-  if (!elements.ok()) return elements.code();
+/// The table of a path, over its elements as the caller listed them, or listed here.
+Result<SegmentTable> ReadTable(const ListedPath& listed) {
+  const PathRecord& path = listed.path;
   SegmentTable table;
-  table.elements = std::move(*elements);
+  if (listed.elements) {
+    table.elements = *listed.elements;
+  } else {
+    Result<std::vector<ElementRef>> elements = ListElements(path);
+    if (!elements.ok()) return elements.code();
+    table.own_elements = std::move(*elements);
+    table.elements = table.own_elements;
+  }
   if (path.has_element_boxes()) {
     if (table.elements.size() != path.element_boxes.size()) return Code::kBadElement;
     table.boxes = path.element_boxes;
@@ -375,13 +383,21 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
 
 Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRecord& b,
                                               const Progress& progress) {
+  return IntersectPathsWithStarts(ListedPath{a}, ListedPath{b}, progress);
+}
+
+Result<PathMeetings> IntersectPathsWithStarts(const ListedPath& listed_a,
+                                              const ListedPath& listed_b,
+                                              const Progress& progress) {
+  const PathRecord& a = listed_a.path;
+  const PathRecord& b = listed_b.path;
   if (PathIsInvalid(a) || PathIsInvalid(b)) return Code::kBadArgument;
   PathMeetings meetings;
   std::vector<PathCrossing>& crossings = meetings.crossings;
   if (!host::BoxesOverlap(a.box, b.box)) return meetings;
-  const Result<SegmentTable> table_a = ReadTable(a);
+  const Result<SegmentTable> table_a = ReadTable(listed_a);
   if (!table_a.ok()) return table_a.code();
-  const Result<SegmentTable> table_b = ReadTable(b);
+  const Result<SegmentTable> table_b = ReadTable(listed_b);
   if (!table_b.ok()) return table_b.code();
 
   // Elements that come within the tolerance of each other are met as the element routines
@@ -431,9 +447,9 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
 
 Result<bool> PathsIntersect(const PathRecord& a, const PathRecord& b, const Progress& progress) {
   if (PathIsInvalid(a) || PathIsInvalid(b) || !host::BoxesOverlap(a.box, b.box)) return false;
-  const Result<SegmentTable> table_a = ReadTable(a);
+  const Result<SegmentTable> table_a = ReadTable(ListedPath{a});
   if (!table_a.ok()) return table_a.code();
-  const Result<SegmentTable> table_b = ReadTable(b);
+  const Result<SegmentTable> table_b = ReadTable(ListedPath{b});
   if (!table_b.ok()) return table_b.code();
 
   bool meet = false;

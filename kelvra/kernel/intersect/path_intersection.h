@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/geometry_types.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -42,6 +43,16 @@ struct PathMeetings {
   std::vector<std::int32_t> starts_b;
 };
 Result<PathMeetings> IntersectPathsWithStarts(const PathRecord& a, const PathRecord& b,
+                                              const Progress& progress = {});
+
+/// A path with, where the caller has them, its elements as ListElements lists them without
+/// fault; the search lists the others itself.
+struct ListedPath {
+  const PathRecord& path;
+  const std::vector<ElementRef>* elements = nullptr;
+};
+/// The same over paths whose elements may be listed already.
+Result<PathMeetings> IntersectPathsWithStarts(const ListedPath& a, const ListedPath& b,
                                               const Progress& progress = {});
 
 /// Whether some element pair meets, stopping at the first one that does; coincident and

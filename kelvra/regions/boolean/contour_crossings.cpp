@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -84,7 +85,7 @@ CrossingSide OwnSide(const CrossingRecord& crossing) { return crossing.side; }
 /// The piece from crossing q to crossing r along the contour, cut over the path's elements
 /// when they are listed.
 Result<PathRecord> PiecePath(const PathRecord& path,
-                             const Result<std::vector<ElementRef>>& elements,
+                             const Result<std::span<const ElementRef>>& elements,
                              const CrossingRecord& q, CrossingSide q_side, const CrossingRecord& r,
                              CrossingSide r_side) {
   if (&q == &r) return CutPathBetween(path, q.position(q_side), q.point);
@@ -118,13 +119,19 @@ Result<PieceList> WholeLoopThroughTheEnd(const PathRecord& path, CrossingList& c
   return std::move(pieces);
 }
 
+/// `listed`, where given, is the path's elements as ListElements lists them without fault.
 Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& crossings,
-                               SideOf side_of, const Progress& progress) {
+                               SideOf side_of, const Progress& progress,
+                               const std::vector<ElementRef>* listed = nullptr) {
   if (crossings.empty()) return Code::kBadArgument;
   const PathRecord& path = *contour.path;
   // Listed once for all the pieces; a path whose elements do not list is cut as it stands, and
   // only a piece that needs them says so.
-  const Result<std::vector<ElementRef>> elements = ListElements(path);
+  std::optional<Result<std::vector<ElementRef>>> own;
+  if (!listed) listed = (own.emplace(ListElements(path)), own->ok() ? &**own : nullptr);
+  const Result<std::span<const ElementRef>> elements =
+      listed ? Result<std::span<const ElementRef>>(std::span<const ElementRef>(*listed))
+             : Result<std::span<const ElementRef>>(own->code());
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
     progress.Step();
@@ -153,11 +160,20 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
 
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b,
                                        const Progress& progress) {
+  return IntersectContours(a, nullptr, b, nullptr, progress);
+}
+
+Result<CrossingList> IntersectContours(const ContourRecord* a,
+                                       const std::vector<ElementRef>* listed_a,
+                                       const ContourRecord* b,
+                                       const std::vector<ElementRef>* listed_b,
+                                       const Progress& progress) {
   progress.Step();
   if (!a || !b || !a->path || !b->path) return Code::kEmpty;
   if (a == b) return CrossingList{};
   if (!host::BoxesOverlap(a->path->box, b->path->box)) return CrossingList{};
-  const Result<PathMeetings> found = IntersectPathsWithStarts(*a->path, *b->path, progress);
+  const Result<PathMeetings> found = IntersectPathsWithStarts(
+      ListedPath{*a->path, listed_a}, ListedPath{*b->path, listed_b}, progress);
   if (!found.ok()) return found.code();
   if (found->crossings.empty()) return CrossingList{};
   const std::vector<std::int32_t>& starts_a = found->starts_a;
@@ -194,8 +210,10 @@ void SortCrossingsBySide(CrossingList& list) {
 }
 
 Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
-                                          CrossingList& crossings, const Progress& progress) {
-  return SplitContour(contour, crossings, along == CrossingSide::kA ? SideA : SideB, progress);
+                                          CrossingList& crossings, const Progress& progress,
+                                          const std::vector<ElementRef>* listed) {
+  return SplitContour(contour, crossings, along == CrossingSide::kA ? SideA : SideB, progress,
+                      listed);
 }
 
 Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,

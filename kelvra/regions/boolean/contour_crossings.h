@@ -5,8 +5,10 @@
 // ring of pieces, which are then linked across every crossing for the rebuilding walk.
 
 #include <cstdint>
+#include <vector>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path_record.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -29,6 +31,13 @@ inline constexpr double kCoincidentCrossingParameter = 1e-4;
 /// missing contour; kBadArgument for a parameter outside -0.0001 ... 1.0001.
 Result<CrossingList> IntersectContours(const ContourRecord* a, const ContourRecord* b,
                                        const Progress& progress = {});
+/// The same, with either contour's elements as ListElements lists them without fault, where
+/// the caller has them listed already.
+Result<CrossingList> IntersectContours(const ContourRecord* a,
+                                       const std::vector<ElementRef>* listed_a,
+                                       const ContourRecord* b,
+                                       const std::vector<ElementRef>* listed_b,
+                                       const Progress& progress = {});
 
 /// Orders a list by (slot, t) on contour A or on contour B; equal keys keep their order.
 void SortCrossingList(CrossingSide along, CrossingList& list);
@@ -39,9 +48,11 @@ void SortCrossingsBySide(CrossingList& list);
 /// list sorted along it: a ring of pieces in contour order, the last running through the
 /// contour's end to the first crossing. One crossing reopens the whole contour there. Each
 /// crossing's piece on that side becomes the piece that ends at it. kBadArgument for an empty
-/// list. Each piece is a step of `progress`.
+/// list. Each piece is a step of `progress`. `listed`, where given, is the contour's elements
+/// as ListElements lists them without fault.
 Result<PieceList> SplitContourAtCrossings(CrossingSide along, const ContourRecord& contour,
-                                          CrossingList& crossings, const Progress& progress = {});
+                                          CrossingList& crossings, const Progress& progress = {},
+                                          const std::vector<ElementRef>* listed = nullptr);
 /// The same with each crossing's own side; the pieces hang on the region.
 Code SplitContourBySide(const ContourRecord& contour, CrossingList& crossings, RegionRecord& region,
                         PieceStore& store);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
@@ -69,6 +70,21 @@ Result<bool> OneShape(const RegionRecord& a, const RegionRecord& b) {
   return RunTogether(a, b, kJunctionTolerance);
 }
 
+/// A contour's elements, listed once for the steps that read them: none where the contour has no
+/// path or its elements do not list, and each step then lists them, and fails, as it would alone.
+class ListedElements {
+ public:
+  explicit ListedElements(const ContourRecord& contour) {
+    if (contour.path) listed_.emplace(ListElements(*contour.path));
+  }
+  const std::vector<ElementRef>* get() const {
+    return listed_ && listed_->ok() ? &**listed_ : nullptr;
+  }
+
+ private:
+  std::optional<Result<std::vector<ElementRef>>> listed_;
+};
+
 /// One run of the operation: the operand lists it sorts the A regions into, the crossings and
 /// the piece lists it hangs on the regions. Every list it still holds is freed at its end; B's
 /// piece lists always are.
@@ -129,6 +145,12 @@ class BooleanRun {
   // B's contours listed once for the regions tested against it, while B stays as it is.
   mutable std::optional<ContourElements> b_listed_;
   ContourElements* BListed() const { return b_listed_ ? &*b_listed_ : nullptr; }
+  // The elements of B's own contour, listed once for the crossing searches and B's cut, while B
+  // stays as it is.
+  std::optional<ListedElements> b_elements_;
+  const std::vector<ElementRef>* BElements() const {
+    return b_elements_ ? b_elements_->get() : nullptr;
+  }
 };
 
 Result<Contact> BooleanRun::Run() {
@@ -168,17 +190,21 @@ bool BooleanRun::SplitByBox() {
   return !work_.empty();
 }
 
-/// Crosses one contour of A with B and its holes and cuts it at the crossings found.
+/// Crosses one contour of A with B and its holes and cuts it at the crossings found. The
+/// contour's elements are listed once for both.
 Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
   region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
-  Result<CrossingList> crossings = CrossContourWithRegion(region.contours.front(), &b_, progress_);
+  const ContourRecord& contour = *region.contours.front();
+  const ListedElements listed(contour);
+  Result<CrossingList> crossings =
+      CrossContourWithRegion(&contour, listed.get(), &b_, BElements(), progress_);
   if (!crossings.ok()) return crossings.code();
   if (crossings->empty()) return Code::kDone;
   SortCrossingList(CrossingSide::kA, *crossings);
   FilterCoincidentCrossings(kCoincidentCrossingDistance, kCoincidentCrossingParameter, *crossings);
   Result<PieceList> pieces =
-      SplitContourAtCrossings(CrossingSide::kA, *region.contours.front(), *crossings, progress_);
+      SplitContourAtCrossings(CrossingSide::kA, contour, *crossings, progress_, listed.get());
   if (!pieces.ok()) return pieces.code();
   store_.Hang(region, std::move(*pieces));
   region.walk_mark = kTakesPart;
@@ -189,6 +215,7 @@ Code BooleanRun::CrossAgainstB(RegionRecord& region, CrossingList& found) {
 Code BooleanRun::PrepareOperandRegions() {
   RegionList crossed;
   b_listed_.emplace(b_.contours.front());
+  if (!b_.contours.empty()) b_elements_.emplace(*b_.contours.front());
   while (std::unique_ptr<RegionRecord> x = work_.pop_front()) {
     progress_.Step();
     CrossingList found;
@@ -231,7 +258,8 @@ Code BooleanRun::PrepareOperandRegions() {
   if (crossings_.empty()) return Code::kDone;
 
   CrossingList used;
-  if (const Code code = SplitRegionAtCrossings(b_, crossings_, used, store_, progress_);
+  if (const Code code =
+          SplitRegionAtCrossings(b_, crossings_, used, store_, progress_, BElements());
       Failed(code)) {
     return code;
   }
@@ -485,24 +513,34 @@ Code BooleanRun::Combine() {
 
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
                                             const RegionRecord* region, const Progress& progress) {
+  return CrossContourWithRegion(contour, nullptr, region, nullptr, progress);
+}
+
+Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
+                                            const std::vector<ElementRef>* listed,
+                                            const RegionRecord* region,
+                                            const std::vector<ElementRef>* region_listed,
+                                            const Progress& progress) {
   if (!contour || !region) return Code::kBadArgument;
   CrossingList crossings;
-  auto add = [&](const RegionRecord& with) -> Code {
+  auto add = [&](const RegionRecord& with, const std::vector<ElementRef>* with_listed) -> Code {
     if (with.contours.empty()) return Code::kDone;
-    Result<CrossingList> found = IntersectContours(contour, with.contours.front(), progress);
+    Result<CrossingList> found =
+        IntersectContours(contour, listed, with.contours.front(), with_listed, progress);
     if (Failed(found.code())) return found.code();
     crossings.splice(std::move(*found));
     return Code::kDone;
   };
-  if (const Code code = add(*region); Failed(code)) return code;
+  if (const Code code = add(*region, region_listed); Failed(code)) return code;
   for (const RegionRecord* child : region->children) {
-    if (const Code code = add(*child); Failed(code)) return code;
+    if (const Code code = add(*child, nullptr); Failed(code)) return code;
   }
   return crossings;
 }
 
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
-                            PieceStore& store, const Progress& progress) {
+                            PieceStore& store, const Progress& progress,
+                            const std::vector<ElementRef>* listed) {
   if (crossings.empty()) return Code::kBadArgument;
   region.walk_mark = kLeftOut;
   if (region.contours.empty()) return Code::kDone;
@@ -517,7 +555,8 @@ Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, Cross
     used.splice(std::move(mine));
     return code;
   }
-  Result<PieceList> pieces = SplitContourAtCrossings(CrossingSide::kB, *own, mine, progress);
+  Result<PieceList> pieces =
+      SplitContourAtCrossings(CrossingSide::kB, *own, mine, progress, listed);
   used.splice(std::move(mine));
   if (!pieces.ok()) return pieces.code();
   store.Hang(region, std::move(*pieces));

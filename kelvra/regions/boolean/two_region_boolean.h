@@ -11,8 +11,10 @@
 // copies a millionth apart do, are one shape too.
 
 #include <cstdint>
+#include <vector>
 
 #include "kelvra/kernel/code.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -57,12 +59,21 @@ Result<Contact> TwoRegionBoolean(BooleanKind kind, RegionRecord* region_b, Regio
 Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
                                             const RegionRecord* region,
                                             const Progress& progress = {});
+/// The same, with the contour's elements and those of the region's own contour as ListElements
+/// lists them without fault, where the caller has them listed already.
+Result<CrossingList> CrossContourWithRegion(const ContourRecord* contour,
+                                            const std::vector<ElementRef>* listed,
+                                            const RegionRecord* region,
+                                            const std::vector<ElementRef>* region_listed,
+                                            const Progress& progress = {});
 
 /// Cuts the region's contour at the crossings whose contour B it is (sorted along it), hangs the
 /// pieces on the region and moves those crossings to `used`; the region is marked kTakesPart when
-/// there were any, else kLeftOut.
+/// there were any, else kLeftOut. `listed`, where given, is the region's contour's elements as
+/// ListElements lists them without fault.
 Code SplitRegionAtCrossings(RegionRecord& region, CrossingList& crossings, CrossingList& used,
-                            PieceStore& store, const Progress& progress = {});
+                            PieceStore& store, const Progress& progress = {},
+                            const std::vector<ElementRef>* listed = nullptr);
 
 /// True when every crossing lies within the squared distance of the next one round the ring
 /// (an empty list too).

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "tests/kelvra/regions/boolean/boolean_fixtures.h"
@@ -51,6 +53,33 @@ TEST(IntersectContours, RecordsBothPositionsAndThePoint) {
   EXPECT_TRUE(apart.ok() && apart->empty());
   EXPECT_TRUE(IntersectContours(ContourOf(a), ContourOf(a))->empty());
   EXPECT_EQ(IntersectContours(nullptr, ContourOf(a)).code(), Code::kEmpty);
+}
+
+TEST(IntersectContours, ElementsListedByTheCallerGiveTheSameCrossings) {
+  const RegionList a = ShapeOf(kSquareA);
+  const RegionList b = ShapeOf("M 1 -1 L 3 -1 L 3 0.5 L 2.5 3 L 1 1.5 Z");
+  const ContourRecord* on_a = ContourOf(a);
+  const ContourRecord* on_b = ContourOf(b);
+  const Result<CrossingList> plain = IntersectContours(on_a, on_b);
+  ASSERT_TRUE(plain.ok());
+  ASSERT_EQ(plain->size(), 2u);
+  const Result<std::vector<ElementRef>> listed_a = ListElements(*on_a->path);
+  const Result<std::vector<ElementRef>> listed_b = ListElements(*on_b->path);
+  ASSERT_TRUE(listed_a.ok() && listed_b.ok());
+  using Given = std::pair<const std::vector<ElementRef>*, const std::vector<ElementRef>*>;
+  for (const auto& [given_a, given_b] :
+       {Given{&*listed_a, &*listed_b}, Given{&*listed_a, nullptr}, Given{nullptr, &*listed_b}}) {
+    const Result<CrossingList> found = IntersectContours(on_a, given_a, on_b, given_b);
+    ASSERT_TRUE(found.ok());
+    ASSERT_EQ(found->size(), plain->size());
+    const CrossingRecord* expected = plain->front();
+    for (const CrossingRecord* crossing : *found) {
+      EXPECT_EQ(crossing->position_a(), expected->position_a());
+      EXPECT_EQ(crossing->position_b(), expected->position_b());
+      EXPECT_EQ(crossing->point, expected->point);
+      expected = CrossingList::wrap_next(expected);
+    }
+  }
 }
 
 TEST(SortCrossingList, OrdersBySlotThenParameterKeepingTies) {
