@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -84,13 +83,12 @@ CrossingSide OwnSide(const CrossingRecord& crossing) { return crossing.side; }
 
 /// The piece from crossing q to crossing r along the contour, cut over the path's elements
 /// when they are listed.
-Result<PathRecord> PiecePath(const PathRecord& path,
-                             const Result<std::span<const ElementRef>>& elements,
+Result<PathRecord> PiecePath(const PathRecord& path, const std::vector<ElementRef>* elements,
                              const CrossingRecord& q, CrossingSide q_side, const CrossingRecord& r,
                              CrossingSide r_side) {
   if (&q == &r) return CutPathBetween(path, q.position(q_side), q.point);
   Result<std::optional<PathRecord>> piece =
-      elements.ok()
+      elements
           ? ExtractSubPath(path, *elements, false, q.position(q_side), q.point, r.position(r_side),
                            r.point)
           : ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
@@ -125,19 +123,19 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
                                const std::vector<ElementRef>* listed = nullptr) {
   if (crossings.empty()) return Code::kBadArgument;
   const PathRecord& path = *contour.path;
-  // Listed once for all the pieces; a path whose elements do not list is cut as it stands, and
-  // only a piece that needs them says so.
-  std::optional<Result<std::vector<ElementRef>>> own;
-  if (!listed) listed = (own.emplace(ListElements(path)), own->ok() ? &**own : nullptr);
-  const Result<std::span<const ElementRef>> elements =
-      listed ? Result<std::span<const ElementRef>>(std::span<const ElementRef>(*listed))
-             : Result<std::span<const ElementRef>>(own->code());
+  // Listed once for all the pieces, here unless the caller has; a path whose elements do not
+  // list is cut as it stands, and only a piece that needs them says so.
+  Result<std::vector<ElementRef>> own = Code::kEmpty;
+  if (!listed) {
+    own = ListElements(path);
+    if (own.ok()) listed = &*own;
+  }
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
     progress.Step();
     CrossingRecord* r = CrossingList::wrap_next(q);
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
-    Result<PathRecord> piece_path = PiecePath(path, elements, *q, q_side, *r, r_side);
+    Result<PathRecord> piece_path = PiecePath(path, listed, *q, q_side, *r, r_side);
     if (!piece_path.ok()) return piece_path.code();
     const Result<Point2D> start_tangent =
         EvalPathAtSide(path, q->position(q_side), q->point, SideOutgoing);
