@@ -36,12 +36,22 @@ inline bool MayNest(Relation r, const RegionRecord& a, const RegionRecord& b) {
 using RelationFunction = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b,
                                               const Progress& progress);
 
-/// A relation test together with the progress of the operation that runs it.
+class RingCache;
+/// A test that reads the larger region's contours as `rings` keeps them listed.
+using ListedRelationFunction = Result<Relation> (*)(const RegionRecord& a, const RegionRecord& b,
+                                                    RingCache& rings);
+
+/// A relation test together with the progress of the operation that runs it. Given `rings`,
+/// the walk asks `listed_test` instead, the same test over listings kept from one pair to the
+/// next.
 struct RelationTest {
   RelationFunction test = nullptr;
   Progress progress{};
+  ListedRelationFunction listed_test = nullptr;
+  RingCache* rings = nullptr;
 
   Result<Relation> operator()(const RegionRecord& a, const RegionRecord& b) const {
+    if (rings && listed_test) return listed_test(a, b, *rings);
     return test(a, b, progress);
   }
 };

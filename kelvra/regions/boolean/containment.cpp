@@ -684,23 +684,13 @@ Result<bool> RunTogether(const RegionRecord& a, const RegionRecord& b, double re
   return StaysNear(b, a, reach);
 }
 
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
-                                const Progress& /*progress*/) {
-  return RegionInRegion(a, b, nullptr);
-}
+namespace {
 
-Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
-                                        const Progress& /*progress*/) {
-  return RegionInRegion(a, b, nullptr, kRunTogetherBoxTolerance);
-}
-
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
-                                ContourElements* b_elements) {
-  return RegionInRegion(a, b, b_elements, kBoxRelationTolerance);
-}
-
-Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
-                                ContourElements* b_elements, double box_tolerance) {
+/// RegionInRegion, with the larger region's ring from `rings` where given, else B's from
+/// `b_elements` where given and B is the larger, else listed for this test alone.
+Result<Relation> MidpointRelation(const RegionRecord& a, const RegionRecord& b,
+                                  ContourElements* b_elements, RingCache* rings,
+                                  double box_tolerance) {
   if (a.open || b.open || BoxRelation(a.box, b.box, box_tolerance) != BoxRelationKind::kHolds) {
     return Relation::kApart;
   }
@@ -708,8 +698,9 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
   const RegionRecord& larger = a_larger ? a : b;
   const RegionRecord& smaller = a_larger ? b : a;
   std::optional<ContourElements> own;
-  ContourElements& ring =
-      !a_larger && b_elements ? *b_elements : own.emplace(larger.contours.front());
+  ContourElements& ring = rings                     ? rings->Of(larger)
+                          : !a_larger && b_elements ? *b_elements
+                                                    : own.emplace(larger.contours.front());
   // Where the two run together, a midpoint may lie on either side of the other by a hair: the
   // tolerant test passes over midpoints that near at first. When that leaves nothing to decide
   // by, the two run together all along, and every midpoint is read as it lies.
@@ -745,6 +736,41 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
     if (!passed_over) break;
   }
   return Relation::kCoincident;
+}
+
+}  // namespace
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                const Progress& /*progress*/) {
+  return RegionInRegion(a, b, nullptr);
+}
+
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        const Progress& /*progress*/) {
+  return RegionInRegion(a, b, nullptr, kRunTogetherBoxTolerance);
+}
+
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        RingCache& rings) {
+  return MidpointRelation(a, b, nullptr, &rings, kRunTogetherBoxTolerance);
+}
+
+ContourElements& RingCache::Of(const RegionRecord& region) {
+  for (auto& [listed_region, ring] : rings_) {
+    if (listed_region == &region) return *ring;
+  }
+  rings_.emplace_back(&region, std::make_unique<ContourElements>(region.contours.front()));
+  return *rings_.back().second;
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements) {
+  return RegionInRegion(a, b, b_elements, kBoxRelationTolerance);
+}
+
+Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                ContourElements* b_elements, double box_tolerance) {
+  return MidpointRelation(a, b, b_elements, nullptr, box_tolerance);
 }
 
 }  // namespace kelvra

@@ -3,8 +3,10 @@
 // a nested region list, and how two closed regions lie to each other.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -82,6 +84,17 @@ class ContourElements {
   int casts_ = 0;
 };
 
+/// The rings of the regions that a walk of relation tests reads, each listed when a test first
+/// reads it and kept for the tests after it. The regions and their contours must not change
+/// while it is in use.
+class RingCache {
+ public:
+  ContourElements& Of(const RegionRecord& region);
+
+ private:
+  std::vector<std::pair<const RegionRecord*, std::unique_ptr<ContourElements>>> rings_;
+};
+
 /// Casts rays from the point through the contours of one region, whose box is `box`; a
 /// direction that passes through a node, along an edge or tangent to a curve is replaced by
 /// the next. A point beyond the box by more than kOnContourReach is outside; a contour within
@@ -150,5 +163,8 @@ Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecor
 /// RegionInRegion with the boxes compared to kRunTogetherBoxTolerance.
 Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                         const Progress& progress = {});
+/// The same, with the larger region's contours listed in `rings` and kept there.
+Result<Relation> TolerantRegionInRegion(const RegionRecord& a, const RegionRecord& b,
+                                        RingCache& rings);
 
 }  // namespace kelvra

@@ -474,8 +474,11 @@ Code BooleanRun::Combine() {
     return Code::kDone;
   }
 
-  if (const Code code = NestRegions({TolerantRegionInRegion, progress_}, result_); Failed(code)) {
-    return code;
+  {
+    // A region that several others are tested against is listed once for them all.
+    RingCache rings;
+    const RelationTest test{TolerantRegionInRegion, progress_, TolerantRegionInRegion, &rings};
+    if (const Code code = NestRegions(test, result_); Failed(code)) return code;
   }
   {
     auto root = NewRegionNode({}, std::move(result_), false);

@@ -683,5 +683,38 @@ TEST(RegionRelation, AnswersAsWhenTheCrossingsAreAlwaysSearched) {
   }
 }
 
+// Kept listings answer as fresh ones: every pair of a pool of loops and letters, each region
+// listed once in one cache and read by dozens of tests, past the point where its ring builds an
+// index.
+TEST(TolerantRegionInRegion, AnswersAlikeWithTheRingsKept) {
+  const std::vector<std::string> loops = {
+      "M 0 0 L 10 0 L 10 10 L 0 10 Z", "M 3 3 L 3 7 L 7 7 L 7 3 Z",
+      "M 0 3 L 0 7 L 4 7 L 4 3 Z",     "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
+      "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z", "M 0 0 L 10 0 L 10 10 L 0 10 Z",
+  };
+  RegionList pool;
+  for (const std::string& loop : loops) pool.splice(ShapeOf(loop));
+  for (const RegionList& letter : LetterShapes("Ba8o", 4.0, -20.0)) {
+    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, letter);
+    FlattenRegionList(copy);
+    pool.splice(std::move(copy));
+  }
+  RingCache rings;
+  for (int round = 0; round < 10; ++round) {
+    int i = 0;
+    for (const RegionRecord* a : pool) {
+      ++i;
+      int j = 0;
+      for (const RegionRecord* b : pool) {
+        ++j;
+        const Result<Relation> fresh = TolerantRegionInRegion(*a, *b);
+        const Result<Relation> kept = TolerantRegionInRegion(*a, *b, rings);
+        ASSERT_TRUE(fresh && kept);
+        EXPECT_EQ(*kept, *fresh) << i << ' ' << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvra::testing
