@@ -688,8 +688,8 @@ TEST(RegionRelation, AnswersAsWhenTheCrossingsAreAlwaysSearched) {
 // index.
 TEST(TolerantRegionInRegion, AnswersAlikeWithTheRingsKept) {
   const std::vector<std::string> loops = {
-      "M 0 0 L 10 0 L 10 10 L 0 10 Z", "M 3 3 L 3 7 L 7 7 L 7 3 Z",
-      "M 0 3 L 0 7 L 4 7 L 4 3 Z",     "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
+      "M 0 0 L 10 0 L 10 10 L 0 10 Z",     "M 3 3 L 3 7 L 7 7 L 7 3 Z",
+      "M 0 3 L 0 7 L 4 7 L 4 3 Z",         "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
       "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z", "M 0 0 L 10 0 L 10 10 L 0 10 Z",
   };
   RegionList pool;
