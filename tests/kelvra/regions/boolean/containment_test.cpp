@@ -635,6 +635,18 @@ TEST(RegionInRegion, SamplesTheSmallerAgainstTheLarger) {
   EXPECT_EQ(*RegionInRegion(*a.front(), *inner.front()), Relation::kHolds);
 }
 
+/// The loops as regions, then the flattened letters of "Ba8o" beside them.
+RegionList PoolOfLoopsAndLetters(const std::vector<std::string>& loops) {
+  RegionList pool;
+  for (const std::string& loop : loops) pool.splice(ShapeOf(loop));
+  for (const RegionList& letter : LetterShapes("Ba8o", 4.0, -20.0)) {
+    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, letter);
+    FlattenRegionList(copy);
+    pool.splice(std::move(copy));
+  }
+  return pool;
+}
+
 // The quick relation searches for crossings only where the elements come near each other: every
 // pair must answer as the rule reads with the search always run, for loops well apart, a hair
 // apart, touching, crossing, and the loops of letters against each other.
@@ -646,13 +658,7 @@ TEST(RegionRelation, AnswersAsWhenTheCrossingsAreAlwaysSearched) {
       "M 9 9 L 11 9 L 11 11 L 9 11 Z",       "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z",
       "M 1 1 L 9 1 L 9 9 L 1 9 Z",
   };
-  RegionList pool;
-  for (const std::string& loop : loops) pool.splice(ShapeOf(loop));
-  for (const RegionList& letter : LetterShapes("Ba8o", 4.0, -20.0)) {
-    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, letter);
-    FlattenRegionList(copy);
-    pool.splice(std::move(copy));
-  }
+  const RegionList pool = PoolOfLoopsAndLetters(loops);
   struct Quick {
     const char* name;
     RelationFunction test;
@@ -692,13 +698,7 @@ TEST(TolerantRegionInRegion, AnswersAlikeWithTheRingsKept) {
       "M 0 3 L 0 7 L 4 7 L 4 3 Z",         "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
       "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z", "M 0 0 L 10 0 L 10 10 L 0 10 Z",
   };
-  RegionList pool;
-  for (const std::string& loop : loops) pool.splice(ShapeOf(loop));
-  for (const RegionList& letter : LetterShapes("Ba8o", 4.0, -20.0)) {
-    RegionList copy = CopyRegionList(CopyDepth::kWholeTree, letter);
-    FlattenRegionList(copy);
-    pool.splice(std::move(copy));
-  }
+  const RegionList pool = PoolOfLoopsAndLetters(loops);
   RingCache rings;
   for (int round = 0; round < 10; ++round) {
     int i = 0;
