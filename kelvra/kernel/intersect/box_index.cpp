@@ -16,14 +16,6 @@ constexpr std::int32_t kLeafSize = 8;
 /// at most one waiting node a level and the one it stands on.
 constexpr std::size_t kWalkDepth = 64;
 
-/// BoxesOverlap for two boxes known not to be empty, as the index's are, without a branch for
-/// each side: which boxes a query meets is hard to foretell.
-bool Meets(const Box2D& a, const Box2D& b) {
-  return static_cast<bool>(
-      static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
-      static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
-}
-
 /// Twice a box's centre, which orders and spreads the boxes as their centres do.
 Point2D Span(const Box2D& box) { return box.min + box.max; }
 
@@ -85,7 +77,7 @@ std::int32_t BoxIndex::Build(std::int32_t begin, std::int32_t end) {
 
 void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const {
   found.clear();
-  if (nodes_.empty() || query.IsEmpty() || !Meets(nodes_.front().box, query)) return;
+  if (nodes_.empty() || query.IsEmpty() || !BoxesMeet(nodes_.front().box, query)) return;
   // Only nodes whose boxes meet the query are stood on or kept waiting.
   std::array<std::int32_t, kWalkDepth> pending;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::size_t waiting = 0;
@@ -94,13 +86,13 @@ void BoxIndex::Query(const Box2D& query, std::vector<std::int32_t>& found) const
     const Node& node = nodes_[at];
     if (node.count > 0) {
       for (std::int32_t i = node.first; i < node.first + node.count; ++i) {
-        if (Meets(ordered_boxes_[i], query)) found.push_back(order_[i]);
+        if (BoxesMeet(ordered_boxes_[i], query)) found.push_back(order_[i]);
       }
     } else {
       const std::int32_t left = at + 1;
       const std::int32_t right = node.first;
-      const bool left_meets = Meets(nodes_[left].box, query);
-      const bool right_meets = Meets(nodes_[right].box, query);
+      const bool left_meets = BoxesMeet(nodes_[left].box, query);
+      const bool right_meets = BoxesMeet(nodes_[right].box, query);
       if (left_meets && right_meets) pending[waiting++] = right;
       if (left_meets || right_meets) {
         at = left_meets ? left : right;
@@ -138,7 +130,7 @@ BoxMeetings BoxIndex::QueryEach(const std::vector<Box2D>& queries) const {
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
   pairs.reserve(2 * order_.size());
   const auto reaches = [&](std::int32_t queries_at, std::int32_t boxes_at) {
-    return !reach[queries_at].IsEmpty() && Meets(reach[queries_at], nodes_[boxes_at].box);
+    return !reach[queries_at].IsEmpty() && BoxesMeet(reach[queries_at], nodes_[boxes_at].box);
   };
   std::vector<std::pair<std::int32_t, std::int32_t>> pending;
   if (!nodes_.empty() && reaches(0, 0)) pending.emplace_back(0, 0);
@@ -152,9 +144,9 @@ BoxMeetings BoxIndex::QueryEach(const std::vector<Box2D>& queries) const {
         const Box2D& query = ordered_queries[i];
         // Query turns an empty query away, whatever its corners; a query that misses the leaf's
         // box misses every box in it.
-        if (query.IsEmpty() || !Meets(boxed.box, query)) continue;
+        if (query.IsEmpty() || !BoxesMeet(boxed.box, query)) continue;
         for (std::int32_t j = boxed.first; j < boxed.first + boxed.count; ++j) {
-          if (Meets(ordered_boxes_[j], query)) pairs.emplace_back(order_[i], order_[j]);
+          if (BoxesMeet(ordered_boxes_[j], query)) pairs.emplace_back(order_[i], order_[j]);
         }
       }
       continue;

@@ -15,6 +15,14 @@ namespace kelvra {
 
 using host::Box2D;
 
+/// BoxesOverlap for two boxes known not to be empty, without a branch for each side: which
+/// boxes a query meets is hard to foretell.
+inline bool BoxesMeet(const Box2D& a, const Box2D& b) {
+  return static_cast<bool>(
+      static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
+      static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
+}
+
 /// For each box of an index, the indexes of the boxes that meet the query given for it.
 class BoxMeetings {
  public:

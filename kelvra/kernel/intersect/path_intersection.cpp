@@ -289,13 +289,6 @@ enum class Walk { kGoOn, kStop };
 /// leaf would, and nothing is built.
 constexpr std::size_t kFewNearElements = 8;
 
-/// BoxesOverlap for two boxes known not to be empty, without a branch for each side.
-bool Meets(const Box2D& a, const Box2D& b) {
-  return static_cast<bool>(
-      static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
-      static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y));
-}
-
 /// The few near elements' boxes, answering as BoxIndex::Query does: the places of those that
 /// meet the query, ascending, and none for an empty query. Every box was found to overlap the
 /// other path's reach, so none is empty or holds a coordinate that is not a number, and the
@@ -314,9 +307,9 @@ class FewBoxes {
   void Query(const Box2D& query, std::vector<std::int32_t>& found) const {
     found.clear();
     // A query that misses the box of them all, as most do, meets none of them.
-    if (query.IsEmpty() || !Meets(all_, query)) return;
+    if (query.IsEmpty() || !BoxesMeet(all_, query)) return;
     for (std::size_t i = 0; i < count_; ++i) {
-      if (Meets(boxes_[i], query)) found.push_back(static_cast<std::int32_t>(i));
+      if (BoxesMeet(boxes_[i], query)) found.push_back(static_cast<std::int32_t>(i));
     }
   }
 
