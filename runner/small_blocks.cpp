@@ -57,9 +57,9 @@ constexpr std::size_t kClasses =
     kSmallClasses +
     kStepsPerDoubling * static_cast<std::size_t>(kLastMediumWidth - kFirstMediumWidth + 1);
 static_assert(static_cast<int>(std::bit_width(kLargestSmall + kHeader)) == kFirstMediumWidth);
-// Pieces are one large page each, aligned to it and backed by it where the kernel agrees: the
-// engines' records are then read through few page-table entries, and a fresh piece costs one
-// page fault rather than five hundred.
+// Pieces are left to the kernel's small pages. Large pages would save faults in runs that follow
+// one another, but a run after a pause takes fresh large pages, which a virtual machine has
+// handed back to its host and must fetch again: the sheet jobs ran a third slower that way.
 constexpr std::size_t kPieceBytes = std::size_t{2} << 20;
 
 struct FreeBlock {
@@ -108,22 +108,11 @@ void* Large(std::size_t size) {
   return payload;
 }
 
-/// A fresh piece of kPieceBytes on a boundary of its own size, or null.
+/// A fresh piece of kPieceBytes, or null.
 char* NewPiece() {
-  // Twice the room is mapped, so that an aligned piece lies inside; the rest goes back.
-  void* mapped =
-      ::mmap(nullptr, 2 * kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  char* const start = static_cast<char*>(mapped);
-  const std::size_t skip =
-      (kPieceBytes - reinterpret_cast<std::uintptr_t>(start) % kPieceBytes) % kPieceBytes;
-  char* const piece = start + skip;
-  if (skip > 0) ::munmap(start, skip);
-  const std::size_t tail = kPieceBytes - skip;
-  if (tail > 0) ::munmap(piece + kPieceBytes, tail);
-  // Only advice: a kernel without large pages backs the piece with small ones.
-  ::madvise(piece, kPieceBytes, MADV_HUGEPAGE);
-  return piece;
+  void* piece =
+      ::mmap(nullptr, kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return piece == MAP_FAILED ? nullptr : static_cast<char*>(piece);
 }
 
 /// The bytes of a block of a class, header included.

@@ -3,47 +3,15 @@
 // element stays valid until the store is cleared. Appending is constant time. All chunks hold
 // the same power of two of elements, some megabytes, so that finding an element is a shift and
 // a mask; a chunk's memory is only touched as elements arrive, so a small document costs
-// little. The kernel is asked to back the chunks with large pages, which saves most of the cost
-// of touching fresh memory in a drawing of a million objects.
+// little.
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <new>
 #include <utility>
 #include <vector>
 
 namespace standin::pallund {
-
-/// Asks the kernel to back this memory with large pages where it can; only advice.
-void AdviseLargePages(void* memory, std::size_t bytes);
-
-/// The size of the kernel's large pages, to which chunks are aligned: a large page can back only
-/// memory that covers it whole.
-inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
-
-/// Bytes rounded up to whole large pages: a part of one at the end would be backed by small
-/// pages, each costing a fault of its own.
-constexpr std::size_t WholeLargePages(std::size_t bytes) {
-  return (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-}
-
-/// Gives a chunk's room on a large page's boundary, in whole large pages.
-template <class T>
-struct LargePageAligned {
-  using value_type = T;
-  LargePageAligned() = default;
-  template <class U>
-  explicit LargePageAligned(const LargePageAligned<U>& /*other*/) {}
-  T* allocate(std::size_t count) {
-    return static_cast<T*>(
-        ::operator new (WholeLargePages(count * sizeof(T)), std::align_val_t{kLargePageBytes}));
-  }
-  void deallocate(T* room, std::size_t /*count*/) {
-    ::operator delete (room, std::align_val_t{kLargePageBytes});
-  }
-  friend bool operator==(const LargePageAligned&, const LargePageAligned&) { return true; }
-};
 
 template <class T>
 class StableStore {
@@ -80,10 +48,9 @@ class StableStore {
     // A chunk never grows past the room it was given, so its elements never move.
     Chunk& chunk = chunks_.emplace_back();
     chunk.reserve(kChunk);
-    AdviseLargePages(chunk.data(), WholeLargePages(kChunk * sizeof(T)));
   }
 
-  using Chunk = std::vector<T, LargePageAligned<T>>;
+  using Chunk = std::vector<T>;
   std::vector<Chunk> chunks_;
   std::size_t size_ = 0;
 };
