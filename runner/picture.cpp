@@ -51,7 +51,7 @@ struct Outline {
   }
   bool closed() const { return loops > 0 && all_closed; }
   void SpillWhenLong() {
-    constexpr std::size_t kLong = std::size_t{1} << 20;
+    constexpr std::size_t kLong = std::size_t{64} << 10;
     if (spill && text->text().size() >= kLong) {
       spill(text->text());
       text->Drop();
@@ -271,7 +271,7 @@ class PictureSink {
   }
 
  private:
-  static constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kBufferBytes = std::size_t{64} << 10;
   std::function<void(std::string_view)> out_;
   std::string buffer_;
 };
