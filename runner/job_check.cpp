@@ -89,8 +89,7 @@ void CheckCommandWords(const JobLine& line, const CommandSpec& command, CheckedS
 
 /// Words in place fill the arguments in order; with the arguments full, a step that takes
 /// input reads the rest as input words.
-void CheckHostWords(const JobLine& line, const HostStepSpec& spec, CheckedStep& step,
-                    StepCheck& check) {
+void CheckHostWords(JobLine& line, const HostStepSpec& spec, CheckedStep& step, StepCheck& check) {
   StepArguments& arguments = step.arguments;
   for (const FieldSpec& field : spec.named) {
     arguments.named.emplace_back(field.name, *ParseValue(field.value, field.default_text).value);
@@ -98,7 +97,7 @@ void CheckHostWords(const JobLine& line, const HostStepSpec& spec, CheckedStep& 
   std::size_t slot = 0;
   bool repeated_given = false;
   for (std::size_t i = 1; i < line.words.size(); ++i) {
-    const Word& word = line.words[i];
+    Word& word = line.words[i];
     if (word.IsNameValue()) {
       const FieldSpec* field = FindField(spec.named, word, check, spec.usage);
       if (!field) continue;
@@ -111,7 +110,8 @@ void CheckHostWords(const JobLine& line, const HostStepSpec& spec, CheckedStep& 
     }
     if (slot < spec.arguments.size()) {
       const ArgumentSpec& argument = spec.arguments[slot];
-      ParsedValue parsed = ParseValue(argument.value, word.text);
+      // Nothing reads the word again.
+      ParsedValue parsed = TakeValue(argument.value, std::move(word.text));
       if (parsed.value) {
         arguments.positional.push_back(std::move(*parsed.value));
       } else {
@@ -148,13 +148,13 @@ std::vector<std::string_view> StepNames(const Catalogue& catalogue) {
 
 }  // namespace
 
-CheckedJob CheckJob(const JobText& text, const Catalogue& catalogue) {
+CheckedJob CheckJob(JobText text, const Catalogue& catalogue) {
   CheckedJob job;
   for (const TextFault& fault : text.faults) {
     job.faults.push_back(
         {fault.line, {}, "column " + std::to_string(fault.column) + ": " + fault.what});
   }
-  for (const JobLine& line : text.steps) {
+  for (JobLine& line : text.steps) {
     const std::string& name = line.words.front().text;
     CheckedStep step;
     step.line = line.line;

@@ -43,6 +43,7 @@ struct CheckedJob {
   std::vector<JobFault> faults;
 };
 
-CheckedJob CheckJob(const JobText& text, const Catalogue& catalogue);
+/// The words' texts move into the steps' values.
+CheckedJob CheckJob(JobText text, const Catalogue& catalogue);
 
 }  // namespace runner

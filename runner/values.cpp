@@ -129,6 +129,11 @@ ParsedValue ParseValue(const ValueSpec& spec, std::string_view text) {
   return {std::nullopt, "unknown kind of value"};
 }
 
+ParsedValue TakeValue(const ValueSpec& spec, std::string&& text) {
+  if (spec.kind == ValueKind::kWord) return {std::move(text), {}};
+  return ParseValue(spec, std::string_view(text));
+}
+
 std::string DescribeValue(const ValueSpec& spec) {
   const std::string range = DescribeRange(spec.range);
   const std::string ranged = range.empty() ? std::string() : ", " + range;

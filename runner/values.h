@@ -59,6 +59,9 @@ struct ParsedValue {
 };
 
 ParsedValue ParseValue(const ValueSpec& spec, std::string_view text);
+/// ParseValue of a text that is no longer wanted: a word keeps the text itself rather than a
+/// copy (a path's data may be megabytes).
+ParsedValue TakeValue(const ValueSpec& spec, std::string&& text);
 
 /// A finite number in the C locale and nothing else; none for "nan", "inf" or trailing text.
 std::optional<double> ParseNumber(std::string_view text);

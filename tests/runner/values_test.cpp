@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 namespace runner {
 namespace {
@@ -70,6 +72,19 @@ TEST(Values, FaultsSayWhatWouldBeRight) {
   const ValueSpec length{ValueKind::kLength, {0.0, 5.0, true}, {}};
   EXPECT_EQ(ParseValue(length, "9").fault,
             "\"9\" is out of range; give inches, above 0, at most 5");
+}
+
+TEST(Values, TakingAWordKeepsItsTextAndOtherKindsReadAsParsed) {
+  const ValueSpec word{ValueKind::kWord, {}, {}};
+  std::string data(4096, 'L');
+  const char* const held = data.data();
+  ParsedValue taken = TakeValue(word, std::move(data));
+  ASSERT_TRUE(taken.value);
+  EXPECT_EQ(std::get<std::string>(*taken.value).data(), held);
+  EXPECT_EQ(std::get<std::string>(*taken.value), std::string(4096, 'L'));
+  const ValueSpec length{ValueKind::kLength, {0.0, 5.0, true}, {}};
+  EXPECT_EQ(std::get<double>(*TakeValue(length, "2.5").value), 2.5);
+  EXPECT_EQ(TakeValue(length, "9").fault, ParseValue(length, "9").fault);
 }
 
 TEST(Values, SizesAreTwoLengths) {
