@@ -304,15 +304,15 @@ PairSearch PairSearchFor(const std::vector<Box2D>& boxes) {
   return count <= kMostElementsToScan ? PairSearch::kScan : PairSearch::kSweep;
 }
 
-/// Tries the pairs i < j of a contour to scan (PairSearch::kScan) whose boxes overlap, in the
-/// order of a plain double loop over i and then j, so that every later step sees them as that
-/// loop would; the first failure of `try_pair` ends the scan and is returned. Each box is tested
+/// Hands `try_pair` the pairs i < j of a contour to scan (PairSearch::kScan) whose boxes
+/// overlap, in the order of a plain double loop over i and then j, so that every later step sees
+/// them as that loop would, until it answers false. Each box is tested
 /// against the boxes of the blocks at once, and then against the boxes of each block whose box
 /// it overlaps, a block at a time: a box that overlaps one of a block's boxes overlaps the
 /// block's box, which holds it. Only the overlaps found are visited: little depends on the data
 /// but how many there are.
 template <typename TryPair>
-Code ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
+bool ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
   const std::size_t count = boxes.size();
   const ScanRows rows(boxes);
   constexpr std::size_t kFewBlocks = kMostEdgeBlocks / 2;
@@ -320,7 +320,7 @@ Code ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
   for (std::size_t i = 0; i + 2 < count; ++i) {
     // A neighbour's box touches at the shared node: only a true overlap counts.
     if (BoxesOverlapStrictly(boxes[i], boxes[i + 1])) {
-      if (const Code code = try_pair(i, i + 1); Failed(code)) return code;
+      if (!try_pair(i, i + 1)) return false;
     }
     const BoxEdges box = rows.boxes.edges(i);
     const std::size_t first_block = (i + 2) / kEdgeBlock;
@@ -334,14 +334,14 @@ Code ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
       if (j / kEdgeBlock == first_block) bits &= FromBit(i + 2 - j);
       for (; bits != 0; bits &= bits - 1) {
         const std::size_t other = j + static_cast<std::size_t>(std::countr_zero(bits));
-        if (const Code code = try_pair(i, other); Failed(code)) return code;
+        if (!try_pair(i, other)) return false;
       }
     }
   }
   if (count >= 2 && BoxesOverlapStrictly(boxes[count - 2], boxes[count - 1])) {
     return try_pair(count - 2, count - 1);
   }
-  return Code::kDone;
+  return true;
 }
 
 /// The pairs i < j of a contour to sweep (PairSearch::kSweep) whose boxes overlap, found by a
@@ -390,6 +390,31 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
   }
   std::sort(pairs.begin(), pairs.end());
   return pairs;
+}
+
+/// Hands `try_pair` the pairs i < j of a contour's elements whose boxes may hold a meeting
+/// (PairMayMeet), in the order of a plain double loop over i and then j, until it answers false;
+/// whether it never did.
+template <typename TryPair>
+bool ForEachPairThatMayMeet(const std::vector<Box2D>& boxes, TryPair try_pair) {
+  const PairSearch search = PairSearchFor(boxes);
+  if (search == PairSearch::kScan) return ScanPairs(boxes, try_pair);
+  if (const auto swept = search == PairSearch::kSweep ? SweptPairs(boxes) : std::nullopt) {
+    constexpr ElementPairKey kLowHalf = (ElementPairKey{1} << kPairKeyShift) - 1;
+    for (const ElementPairKey key : *swept) {
+      if (!try_pair(static_cast<std::size_t>(key >> kPairKeyShift),
+                    static_cast<std::size_t>(key & kLowHalf))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      if (PairMayMeet(boxes, i, j) && !try_pair(i, j)) return false;
+    }
+  }
+  return true;
 }
 
 bool BoxesOverlapStrictly(const Box2D& a, const Box2D& b) {
@@ -575,26 +600,12 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
     }
     return Code::kDone;
   };
-  const PairSearch search = PairSearchFor(boxes);
-  if (search == PairSearch::kScan) {
-    if (const Code code = ScanPairs(boxes, try_pair); Failed(code)) return code;
-    return crossings;
-  }
-  if (const auto swept = search == PairSearch::kSweep ? SweptPairs(boxes) : std::nullopt) {
-    constexpr ElementPairKey kLowHalf = (ElementPairKey{1} << kPairKeyShift) - 1;
-    for (const ElementPairKey key : *swept) {
-      const Code code = try_pair(static_cast<std::size_t>(key >> kPairKeyShift),
-                                 static_cast<std::size_t>(key & kLowHalf));
-      if (Failed(code)) return code;
-    }
-  } else {
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        if (!PairMayMeet(boxes, i, j)) continue;
-        if (const Code code = try_pair(i, j); Failed(code)) return code;
-      }
-    }
-  }
+  Code failure = Code::kDone;
+  ForEachPairThatMayMeet(boxes, [&](std::size_t i, std::size_t j) {
+    failure = try_pair(i, j);
+    return !Failed(failure);
+  });
+  if (Failed(failure)) return failure;
   return crossings;
 }
 
@@ -637,36 +648,35 @@ Result<bool> MayMeetItself(const ContourRecord* contour) {
   const std::vector<Box2D>& boxes = computed.empty() ? path.element_boxes : computed;
   // The last element and the first follow each other through the closing node.
   const bool closed = count > 2 && elements->back().end() == elements->front().start();
-  std::vector<std::size_t> by_left(count);
-  for (std::size_t i = 0; i < count; ++i) by_left[i] = i;
-  std::sort(by_left.begin(), by_left.end(),
-            [&](std::size_t a, std::size_t b) { return boxes[a].min.x < boxes[b].min.x; });
-  for (std::size_t p = 0; p < count; ++p) {
-    for (std::size_t q = p + 1; q < count && boxes[by_left[q]].min.x <= boxes[by_left[p]].max.x;
-         ++q) {
-      const std::size_t i = std::min(by_left[p], by_left[q]);
-      const std::size_t j = std::max(by_left[p], by_left[q]);
-      if (!PairMayMeet(boxes, i, j)) continue;
-      if (j == i + 1 && MeetOnlyAtTheirNode(SegmentOf((*elements)[i]), SegmentOf((*elements)[j])))
-        continue;
-      if (i == 0 && j == count - 1 && closed &&
-          MeetOnlyAtTheirNode(SegmentOf((*elements)[j]), SegmentOf((*elements)[i]))) {
-        continue;
-      }
-      const std::int32_t slot_i = (*elements)[i].slot;
-      const std::int32_t slot_j = (*elements)[j].slot;
-      const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
-      if (!found.ok()) return found.code();
-      for (const Hit& hit : found->hits) {
-        // A parameter out of range is the full search's to report.
-        if (!InWindow(hit.t_a) || !InWindow(hit.t_b)) return true;
-        const PathPosition on_i{slot_i, Clamped(hit.t_a)};
-        const PathPosition on_j{slot_j, Clamped(hit.t_b)};
-        if (!PositionsCoincide(path, on_i, on_j, kSamePointParameter)) return true;
+  // The first pair that decides, in the order of a plain double loop, gives the answer.
+  Result<bool> meets = false;
+  ForEachPairThatMayMeet(boxes, [&](std::size_t i, std::size_t j) {
+    if (j == i + 1 && MeetOnlyAtTheirNode(SegmentOf((*elements)[i]), SegmentOf((*elements)[j])))
+      return true;
+    if (i == 0 && j == count - 1 && closed &&
+        MeetOnlyAtTheirNode(SegmentOf((*elements)[j]), SegmentOf((*elements)[i]))) {
+      return true;
+    }
+    const std::int32_t slot_i = (*elements)[i].slot;
+    const std::int32_t slot_j = (*elements)[j].slot;
+    const Result<Hits> found = IntersectElements((*elements)[i], (*elements)[j]);
+    if (!found.ok()) {
+      meets = found.code();
+      return false;
+    }
+    for (const Hit& hit : found->hits) {
+      const PathPosition on_i{slot_i, Clamped(hit.t_a)};
+      const PathPosition on_j{slot_j, Clamped(hit.t_b)};
+      // A parameter out of range is the full search's to report.
+      if (!InWindow(hit.t_a) || !InWindow(hit.t_b) ||
+          !PositionsCoincide(path, on_i, on_j, kSamePointParameter)) {
+        meets = true;
+        return false;
       }
     }
-  }
-  return false;
+    return true;
+  });
+  return meets;
 }
 
 Result<Point2D> TangentAt(const PathRecord& path, std::span<const ElementRef> elements,
