@@ -362,9 +362,10 @@ std::optional<PathPosition> NodeBetween(const PathRecord& path, PathPosition kep
 /// it. The one kept stands for both only at the node, where the contour turns: a little way
 /// off it, the pieces cut there would leave along the element before the turn, and the
 /// meeting would read as a crossing where the other contour passes the corner on one side.
-/// So the kept crossing moves onto the node when that lies within `tol_distance` of it.
-void MoveOntoTurn(CrossingRecord& kept, const CrossingRecord& other, double tol_distance,
-                  double tol_parameter) {
+/// So the kept crossing moves onto the node when that lies within the junction tolerance of
+/// it. Two crossings a hair apart on the two sides of a sharp corner may lie farther from its
+/// tip than from each other.
+void MoveOntoTurn(CrossingRecord& kept, const CrossingRecord& other, double tol_parameter) {
   if (kept.contour_a->path.get() != other.contour_a->path.get() ||
       kept.contour_b->path.get() != other.contour_b->path.get()) {
     return;
@@ -378,7 +379,7 @@ void MoveOntoTurn(CrossingRecord& kept, const CrossingRecord& other, double tol_
     const Result<ElementRef> element = ElementAt(path, node->slot);
     if (!element.ok()) continue;
     const Point2D at = node->t == 0.0 ? element->start() : element->end();
-    if (DistSquared(at, kept.point) >= tol_distance * tol_distance) continue;
+    if (DistSquared(at, kept.point) >= kJunctionTolerance * kJunctionTolerance) continue;
     (side == CrossingSide::kA ? kept.t_a : kept.t_b) = node->t;
     kept.point = at;
     return;
@@ -413,11 +414,11 @@ void FilterCoincidentCrossings(double tol_distance, double tol_parameter, Crossi
     const DropChoice decide = on_b != DropChoice::kNoPreference ? on_b : on_a;
     dropped = true;
     if (decide == DropChoice::kFirst) {
-      MoveOntoTurn(*q, *reference, tol_distance, tol_parameter);
+      MoveOntoTurn(*q, *reference, tol_parameter);
       reference->set_mark(true);
       reference = q;
     } else {
-      MoveOntoTurn(*reference, *q, tol_distance, tol_parameter);
+      MoveOntoTurn(*reference, *q, tol_parameter);
       q->set_mark(true);
     }
   }

@@ -401,6 +401,22 @@ TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
                         2e-3);
 }
 
+// A serif b over a serif O drawn before it: the corner where the b's stem meets its bowl pokes
+// six millionths of an inch across the edge of the O's counter, so the counter crosses the b's
+// outline twice, three millionths apart, on either side of the corner. The notch of the O's ring
+// between the stem and the bowl stays in the O less the b, and every merge agrees with the areas
+// sampled over the two letters.
+TEST_F(MergeCommandTest, ACornerPokingAHairAcrossAnEdgeKeepsTheNotchBesideIt) {
+  const Handle o = LetterPaths("O", {"DejaVu Serif", 28.0 / 16, {68.0 / 64, 70.0 / 64}});
+  const Handle b = LetterPaths("b", {"DejaVu Serif", 27.0 / 16, {104.0 / 64, 111.0 / 64}});
+  ExpectMergesAsSampled(o, b,
+                        {{"weld", MergeKind::kWeld},
+                         {"common", MergeKind::kCommon},
+                         {"O less b", MergeKind::kCutout},
+                         {"b less O", MergeKind::kCutout, true}},
+                        2e-3);
+}
+
 // Two polygons whose corners lie three billionths of an inch apart, the second's edges running
 // within a hundred-thousandth of a radian along the first's from there: one leaves along the
 // first's bottom edge and meets it again at a node, the other runs up the first's right edge past
