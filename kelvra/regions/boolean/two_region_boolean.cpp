@@ -425,6 +425,12 @@ Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
 /// Each result region's contours are listed once for all the holes.
 Code BooleanRun::PlaceOutsideHoles() {
   if (outside_.empty()) return Code::kDone;
+  // Each such hole lies inside its own region's outline, which the union covers, and no result
+  // region lies inside a hole of another: with one region in the result, it holds them all.
+  if (RegionRecord* only = result_.front(); only && !result_.next_of(only)) {
+    only->children.splice(std::move(outside_));
+    return Code::kDone;
+  }
   std::vector<ContourElements> listed;
   for (const RegionRecord* region : result_) listed.emplace_back(region->contours.front());
   while (std::unique_ptr<RegionRecord> hole = outside_.pop_front()) {
