@@ -55,18 +55,18 @@ bool Twins(const RegionRecord& a, const RegionRecord& b) {
   return near(a.box.min, b.box.min) && near(a.box.max, b.box.max) && SimilarAreas(a, b);
 }
 
-/// Whether two regions of one sign stand for one shape: they coincide, or they are two outlines
-/// that lie on each other within the junction tolerance all along. The walk gives such copies
-/// back whole, as no meeting of theirs is a true crossing, and then neither lies inside the
-/// other: kept side by side, they would cover the shape twice. Holes are settled only when
-/// they coincide.
+/// Whether two regions of one sign stand for one shape: they coincide, or they lie on each other
+/// within the junction tolerance all along. The walk gives such copies back whole, as no meeting
+/// of theirs is a true crossing, and then neither lies inside the other. Kept side by side, two
+/// outlines would cover the shape twice, and two holes, as the counters of a letter and of its
+/// copy a hair above, would both fall to a depth that drops them, filling the counter.
 Result<bool> OneShape(const RegionRecord& a, const RegionRecord& b) {
   if (Twins(a, b)) {
     const Result<Relation> relation = RegionInRegion(a, b);
     if (!relation.ok()) return relation.code();
     if (*relation == Relation::kCoincident) return true;
   }
-  if (!IsOutline(a) || !IsOutline(b) || !SimilarAreas(a, b)) return false;
+  if (!SimilarAreas(a, b)) return false;
   return RunTogether(a, b, kJunctionTolerance);
 }
 

@@ -401,6 +401,27 @@ TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
                         2e-3);
 }
 
+// A letter and a copy of it twenty-four millionths of an inch above, as lettering pasted twice
+// and nudged: the copies' counters run together all along, within the junction tolerance, and
+// the weld and the common part keep one counter where each letter has one, by their areas.
+TEST_F(MergeCommandTest, ALetterAndItsCopyAHairAboveKeepTheirCounters) {
+  struct Case {
+    const char* letter;
+    std::size_t paths;  // the outline and a path for each counter
+  };
+  for (const Case& c : {Case{"o", 2}, Case{"d", 2}, Case{"8", 3}}) {
+    SCOPED_TRACE(c.letter);
+    host::ResetHost();
+    const Handle letter = LetterPaths(c.letter, {"DejaVu Sans", 1.0, {1.0, 1.0}});
+    const Handle copy = LetterPaths(c.letter, {"DejaVu Sans", 1.0, {1.0, 1.000024}});
+    ExpectMergesAsSampled(letter, copy,
+                          {{"weld", MergeKind::kWeld, false, c.paths},
+                           {"weld the other way", MergeKind::kWeld, true, c.paths},
+                           {"common", MergeKind::kCommon, false, c.paths}},
+                          2e-3);
+  }
+}
+
 // A serif b over a serif O drawn before it: the corner where the b's stem meets its bowl pokes
 // six millionths of an inch across the edge of the O's counter, so the counter crosses the b's
 // outline twice, three millionths apart, on either side of the corner. The notch of the O's ring
