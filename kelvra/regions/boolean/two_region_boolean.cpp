@@ -66,7 +66,6 @@ Result<bool> OneShape(const RegionRecord& a, const RegionRecord& b) {
     if (!relation.ok()) return relation.code();
     if (*relation == Relation::kCoincident) return true;
   }
-  if (!SimilarAreas(a, b)) return false;
   return RunTogether(a, b, kJunctionTolerance);
 }
 

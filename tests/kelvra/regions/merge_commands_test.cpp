@@ -401,19 +401,29 @@ TEST_F(MergeCommandTest, ALetterLaidJustAboveAnotherWeldsByItsArea) {
                         2e-3);
 }
 
-// A letter and a copy of it twenty-four millionths of an inch above, as lettering pasted twice
-// and nudged: the copies' counters run together all along, within the junction tolerance, and
-// the weld and the common part keep one counter where each letter has one, by their areas.
-TEST_F(MergeCommandTest, ALetterAndItsCopyAHairAboveKeepTheirCounters) {
+// A letter and a copy of it a few hundred-thousandths of an inch away, as lettering pasted twice
+// and nudged: the copies' outlines, and their counters, run together all along within the
+// junction tolerance. The weld and the common part are one letter, a path for its outline and
+// one for each counter, by their areas: neither two outlines that the picture's fill cancels nor
+// a counter filled in.
+TEST_F(MergeCommandTest, ALetterAndItsCopyAHairAwayMergeAsOneLetter) {
   struct Case {
     const char* letter;
-    std::size_t paths;  // the outline and a path for each counter
+    const char* face;
+    host::Point2D copy_at;  // the letter itself stands at (1, 1)
+    std::size_t paths;
   };
-  for (const Case& c : {Case{"o", 2}, Case{"d", 2}, Case{"8", 3}}) {
+  const Case cases[] = {
+      {"o", "DejaVu Sans", {1.0, 1.000024}, 2},
+      {"d", "DejaVu Sans", {1.0, 1.000024}, 2},
+      {"8", "DejaVu Sans", {1.0, 1.000024}, 3},
+      {"t", "DejaVu Serif Italic", {0.9999823, 1.000024}, 1},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
     host::ResetHost();
-    const Handle letter = LetterPaths(c.letter, {"DejaVu Sans", 1.0, {1.0, 1.0}});
-    const Handle copy = LetterPaths(c.letter, {"DejaVu Sans", 1.0, {1.0, 1.000024}});
+    const Handle letter = LetterPaths(c.letter, {c.face, 1.0, {1.0, 1.0}});
+    const Handle copy = LetterPaths(c.letter, {c.face, 1.0, c.copy_at});
     ExpectMergesAsSampled(letter, copy,
                           {{"weld", MergeKind::kWeld, false, c.paths},
                            {"weld the other way", MergeKind::kWeld, true, c.paths},
