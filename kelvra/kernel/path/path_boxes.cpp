@@ -2,6 +2,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/segment/arc.h"
 
 namespace kelvra {
 
@@ -10,13 +11,7 @@ Box2D CubicBBox(const Cubic& curve) { return curve.Bounds(); }
 Box2D ArcBox(std::span<const Point2D> arc) {
   const Point2D start = arc[0];
   const Point2D centre = arc[2];
-  double start_angle = arc[3].x;
-  double sweep = arc[3].y;
-  if (sweep < 0.0) {
-    start_angle += sweep;
-    sweep = -sweep;
-  }
-  return host::GetArcEndPoints(centre, BZ_Distptpt(start, centre), start_angle, sweep);
+  return ArcBoxThrough(start, arc[4], centre, BZ_Distptpt(start, centre), arc[3].x, arc[3].y);
 }
 
 Box2D ElementBox(const ElementRef& element) {

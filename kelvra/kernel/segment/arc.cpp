@@ -1,5 +1,9 @@
 #include "kelvra/kernel/segment/arc.h"
 
+#include <array>
+#include <cmath>
+#include <numbers>
+
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/distances.h"
@@ -13,6 +17,32 @@ host::Point2D OnCircle(host::Point2D centre, double radius, double angle) {
 }
 
 }  // namespace
+
+host::Box2D ArcBoxThrough(host::Point2D start, host::Point2D end, host::Point2D centre,
+                          double radius, double start_angle, double sweep) {
+  if (radius < 0.0) {  // the circle's points lie a half turn on from their angles
+    radius = -radius;
+    start_angle += std::numbers::pi;
+  }
+  if (sweep < 0.0) {
+    start_angle += sweep;
+    sweep = -sweep;
+  }
+  const host::Point2D reach{radius, radius};
+  if (sweep >= host::kFullTurn) return host::MinMaxOfPoints(centre - reach, centre + reach);
+  constexpr std::array<host::Point2D, 4> kQuarters = {{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+  host::Box2D box = host::MinMaxOfPoints(start, end);
+  for (std::size_t quarter = 0; quarter < kQuarters.size(); ++quarter) {
+    // The quarter turn's remainder from the start: the difference itself within a turn.
+    const double difference = static_cast<double>(quarter) * host::kQuarterTurn - start_angle;
+    double offset = std::fabs(difference) < host::kFullTurn
+                        ? difference
+                        : std::fmod(difference, host::kFullTurn);
+    if (offset < 0.0) offset += host::kFullTurn;
+    if (offset <= sweep) host::ExtendBBox(centre + kQuarters[quarter] * radius, box);
+  }
+  return box;
+}
 
 host::Point2D Arc::DerivativeAt(double t) const {
   return host::Perpendicular(host::AngleToUnitVector(start_angle + t * sweep)) * (radius * sweep);

@@ -11,6 +11,13 @@
 
 namespace kelvra {
 
+/// The exact box of an arc from its stored end nodes: the box of the two nodes, widened to each
+/// quarter point of the circle that the sweep passes, with a negative radius or sweep read as
+/// the host's GetArcEndPoints reads it. The nodes are taken as they are stored, so the box holds
+/// them exactly, and no point of the circle is worked out from an angle.
+host::Box2D ArcBoxThrough(host::Point2D start, host::Point2D end, host::Point2D centre,
+                          double radius, double start_angle, double sweep);
+
 struct Arc {
   host::Point2D centre;
   double radius = 0.0;
@@ -39,9 +46,10 @@ struct Arc {
   /// Either half of SplitAt(t, at) alone, for a caller that keeps only the one.
   Arc HeadAt(double t, host::Point2D at) const;
   Arc TailAt(double t, host::Point2D at) const;
-  /// The exact box of the swept part of the circle. The host takes the sweep with its sign, and
-  /// turns a negative one round from its end as a positive one.
-  host::Box2D Bounds() const { return host::GetArcEndPoints(centre, radius, start_angle, sweep); }
+  /// The exact box of the swept part of the circle, through the stored nodes.
+  host::Box2D Bounds() const {
+    return ArcBoxThrough(start, end, centre, radius, start_angle, sweep);
+  }
   Arc Reversed() const;
   /// The same start, centre and start angle, ending at `to`: the sweep turns by the angle
   /// between the old and the new end about the centre, and the middle follows.

@@ -2,9 +2,12 @@
 // a path read as segments and written back in either form.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "host/geometry.h"
+#include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/tolerances.h"
@@ -104,6 +107,39 @@ TEST(Segment, BoundsHoldTheWholeSegmentAndTouchIt) {
   }
   // The clockwise arc passes the top of its circle, so its box reaches y = 2.
   EXPECT_NEAR(Samples()[2].Bounds().max.y, 2.0, kTight);
+}
+
+TEST(Segment, AnArcsBoxIsTheHostsBoxThroughItsOwnNodes) {
+  // Arcs of every reach about one centre, clockwise and counter-clockwise, starting inside and
+  // far outside the first turn and on the quarter turns themselves. The box must be the host's
+  // box from the angles, but hold the stored nodes exactly rather than the host's rounding of
+  // them, which may lie a unit of rounding inside or outside.
+  const Point2D centre{0.75, -2.5};
+  constexpr double kRadius = 1.3;
+  auto on = [&](double angle) { return centre + host::AngleToUnitVector(angle) * kRadius; };
+  const std::vector<double> starts = {
+      0.0, kPi / 2, -kPi / 2 - 1e-9, kPi, 2 * kPi - 1e-9, -2 * kPi, 3 * kPi, -7.0,
+      7.0, 13.0,    0.3 - 4 * kPi};
+  const std::vector<double> sweeps = {0.0,  0.4, kPi / 2, -kPi / 2, kPi,
+                                      -2.5, 4.0, 6.0,     -6.0,     2 * kPi};
+  for (double start : starts) {
+    for (double sweep : sweeps) {
+      // Nodes a hair off the circle, as stored nodes may be.
+      const Point2D first = on(start) + Point2D{3e-15, -2e-15};
+      const Point2D last = on(start + sweep) + Point2D{-2e-15, 3e-15};
+      const Arc arc = Arc::Through(first, on(start + sweep / 2), centre, start, sweep, last);
+      const Box2D box = arc.Bounds();
+      const Box2D host_box = host::GetArcEndPoints(centre, arc.radius, start, sweep);
+      ExpectNear(box.min, host_box.min);
+      ExpectNear(box.max, host_box.max);
+      if (std::fabs(sweep) < 2 * kPi) {
+        EXPECT_TRUE(box.Contains(first)) << start << " " << sweep;
+        EXPECT_TRUE(box.Contains(last)) << start << " " << sweep;
+      }
+      const std::array<Point2D, 5> slots = {first, arc.middle, centre, {start, sweep}, last};
+      EXPECT_EQ(ArcBox(slots), box) << start << " " << sweep;
+    }
+  }
 }
 
 TEST(Segment, ReversalRunsTheSameCourseBackwards) {
