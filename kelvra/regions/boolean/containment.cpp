@@ -669,12 +669,12 @@ Result<bool> StaysNear(const RegionRecord& from, const RegionRecord& to, double 
   return true;
 }
 
+}  // namespace
+
 bool BoxesAgree(const Box2D& a, const Box2D& b, double tolerance) {
   return std::fabs(a.min.x - b.min.x) <= tolerance && std::fabs(a.min.y - b.min.y) <= tolerance &&
          std::fabs(a.max.x - b.max.x) <= tolerance && std::fabs(a.max.y - b.max.y) <= tolerance;
 }
-
-}  // namespace
 
 Result<bool> RunTogether(const RegionRecord& a, const RegionRecord& b, double reach) {
   if (a.open || b.open || a.contours.empty() || b.contours.empty()) return false;

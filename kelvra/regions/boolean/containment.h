@@ -153,6 +153,8 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
 /// a hair where they do. The tolerant relations compare boxes to this, pass over midpoints that
 /// lie this near the other's contours, and leave the rest to the crossings and the midpoints.
 inline constexpr double kRunTogetherBoxTolerance = 1e-4;
+/// Whether every side of one box lies within `tolerance` of the same side of the other.
+bool BoxesAgree(const Box2D& a, const Box2D& b, double tolerance);
 /// Whether two closed regions run together all along: their boxes agree within `reach`, and
 /// the ends, quarters and middle of every element of each lie within `reach` of the other's
 /// contours. Two shifted copies of one outline do; two loops of which one strays do not.

@@ -1,5 +1,6 @@
 #include "kelvra/regions/boolean/two_region_boolean.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
+#include "kelvra/regions/boolean/level_box_index.h"
 #include "kelvra/regions/boolean/shared_meetings.h"
 #include "kelvra/regions/contour_join.h"
 #include "kelvra/regions/nesting.h"
@@ -49,10 +51,7 @@ bool SimilarAreas(const RegionRecord& a, const RegionRecord& b) {
 }
 
 bool Twins(const RegionRecord& a, const RegionRecord& b) {
-  auto near = [](Point2D p, Point2D q) {
-    return std::fabs(p.x - q.x) <= kTwinBoxTolerance && std::fabs(p.y - q.y) <= kTwinBoxTolerance;
-  };
-  return near(a.box.min, b.box.min) && near(a.box.max, b.box.max) && SimilarAreas(a, b);
+  return BoxesAgree(a.box, b.box, kTwinBoxTolerance) && SimilarAreas(a, b);
 }
 
 /// Whether two regions of one sign stand for one shape: they coincide, or they lie on each other
@@ -68,6 +67,9 @@ Result<bool> OneShape(const RegionRecord& a, const RegionRecord& b) {
   }
   return RunTogether(a, b, kJunctionTolerance);
 }
+
+/// Two regions that OneShape takes for one shape have boxes that agree this closely.
+constexpr double kOneShapeBoxReach = std::max(kTwinBoxTolerance, kJunctionTolerance);
 
 /// A contour's elements, listed once for the steps that read them: none where the contour has no
 /// path or its elements do not list, and each step then lists them, and fails, as it would alone.
@@ -382,7 +384,9 @@ Code BooleanRun::SortUncutForDifference() {
 Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
   RegionList level = std::move(parent.children);
   RegionList settled;
+  std::optional<LevelBoxIndex> index(std::in_place, level, kOneShapeBoxReach);
   while (std::unique_ptr<RegionRecord> region = level.pop_front()) {
+    index->Leave(*region);
     // A hole that coincides with its outline cancels it.
     RegionRecord* cancelling = nullptr;
     for (RegionRecord* child : region->children) {
@@ -400,14 +404,16 @@ Code BooleanRun::SettleCoincidentOutlines(RegionRecord& parent) {
       inside.splice(std::move(region->children));
       inside.splice(std::move(level));
       level = std::move(inside);
+      index.emplace(level, kOneShapeBoxReach);
       continue;
     }
     // A later sibling of the same sign that coincides goes inside this one.
-    for (RegionRecord* sibling : level) {
+    for (RegionRecord* sibling : index->Near(*region)) {
       if (IsHole(*sibling) != IsHole(*region)) continue;
       const Result<bool> one_shape = OneShape(*region, *sibling);
       if (!one_shape.ok()) return one_shape.code();
       if (!*one_shape) continue;
+      index->Leave(*sibling);
       std::unique_ptr<RegionRecord> twin = level.remove(sibling);
       twin->children.splice(std::move(region->children));
       region->children.push_back(std::move(twin));

@@ -432,6 +432,36 @@ TEST_F(MergeCommandTest, ALetterAndItsCopyAHairAwayMergeAsOneLetter) {
   }
 }
 
+// A board with twenty diamond holes and a copy of it a hair away, straight up and up to the
+// left, as a stencil pasted twice: the boards run together, and so does each hole with its copy
+// among the forty holes under them. Every merge gives the one board with its twenty holes.
+TEST_F(MergeCommandTest, ABoardOfManyHolesAndItsCopyAHairAwayMergeAsTheBoard) {
+  constexpr int kHoles = 20;
+  auto board = [](host::Point2D shift) {
+    const host::Point2D low{0.7 + shift.x, 0.8 + shift.y};
+    const host::Point2D high{1.0 + 0.3 * kHoles + shift.x, 1.2 + shift.y};
+    std::vector<std::vector<host::Point2D>> loops = {{low, {high.x, low.y}, high, {low.x, high.y}}};
+    for (int i = 0; i < kHoles; ++i) {
+      const host::Point2D c{1.0 + 0.3 * i + shift.x, 1.0 + shift.y};
+      // Clockwise, as a letter's counters run.
+      loops.push_back({c + host::Point2D{0.1, 0.0}, c + host::Point2D{0.0, -0.1},
+                       c + host::Point2D{-0.1, 0.0}, c + host::Point2D{0.0, 0.1}});
+    }
+    return sarvello::test::DrawCompound(loops);
+  };
+  for (const host::Point2D shift : {host::Point2D{0.0, 0.000024}, {-0.0000177, 0.000024}}) {
+    SCOPED_TRACE(shift.x);
+    host::ResetHost();
+    const Handle first = board({0.0, 0.0});
+    const Handle copy = board(shift);
+    ExpectMergesAsSampled(first, copy,
+                          {{"weld", MergeKind::kWeld, false, kHoles + 1},
+                           {"weld the other way", MergeKind::kWeld, true, kHoles + 1},
+                           {"common", MergeKind::kCommon, false, kHoles + 1}},
+                          2e-3);
+  }
+}
+
 // A serif b over a serif O drawn before it: the corner where the b's stem meets its bowl pokes
 // six millionths of an inch across the edge of the O's counter, so the counter crosses the b's
 // outline twice, three millionths apart, on either side of the corner. The notch of the O's ring
