@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "host/geometry.h"
@@ -119,19 +120,29 @@ double ReachOnCurves(const Hit& hit, const Parameters& step, double sign) {
 
 }  // namespace
 
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol) {
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol,
+                   const Hit* next) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
   const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
   const Parameters step{hit.t_a - contact.t_a, hit.t_b - contact.t_b};
+  // How far along the step the sides may be read: halfway to the next hit.
+  double farthest = std::numeric_limits<double>::infinity();
+  if (next && step.s != 0.0) {
+    const double to_next = (next->t_a - hit.t_a) / step.s;
+    if (to_next > 0.0) farthest = 0.5 * to_next;
+  }
   // As far beyond the hit as the contact lies before it, then twice as far, and so on while
   // the curves still run within the tolerance there: a hit deep in a lens finds the crossing
   // that bounds it further on.
   for (double reach = 1.0;; reach *= 2.0) {
-    const Parameters beyond{hit.t_a + reach * step.s, hit.t_b + reach * step.t};
+    const bool last = reach >= farthest;
+    const double at = last ? farthest : reach;
+    const Parameters beyond{hit.t_a + at * step.s, hit.t_b + at * step.t};
     if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
     const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
     if ((at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0)) return true;
+    if (last) return false;
     const double speed = host::Length(JetAt(basis_b, beyond.t).first);
     if (!(std::fabs(past_hit) <= tol * speed)) return false;
   }

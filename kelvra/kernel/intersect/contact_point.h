@@ -25,8 +25,10 @@ std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, d
 /// other as far beyond the hit, or, while the curves run within `tol` of each other there, at
 /// twice, four times ... that distance. Then the hit is a crossing, and `contact` the middle of
 /// the lens that it bounds. False when the curves part first on the contact's side, or a place
-/// beyond lies off either curve.
-bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol);
+/// beyond lies off either curve. Given `next`, the next hit beyond this one, the sides are read
+/// no farther than halfway to it: a change past that is the next hit's own.
+bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol,
+                   const Hit* next = nullptr);
 
 /// Whether A and B may cross within this pair at a hit on an end of A (t_a 0 or 1): false when
 /// A's end lies within `tol` of B but off it, to one side by more than a thousandth of `tol`,

@@ -245,11 +245,43 @@ class CurvePairSearch {
         .coincide;
   }
 
+  /// Where `hit`, inside both curves, lies at the far end of a band from `end`, a hit at both
+  /// curves' ends: the curves run together all the way from the one to the other and have parted
+  /// at the hit and halfway to it (they are no one curve there, sharing a stretch). Then whether
+  /// they change sides at the hit, past which they either stay on the side they part to or cross;
+  /// `next`, where given, is the next hit beyond, whose own change the reading stops short of.
+  /// None where the hits are not so placed.
+  std::optional<bool> SidesPastBand(const Hit& end, const Hit& hit,
+                                    const Hit* next = nullptr) const {
+    if (!AtCurveEnd(end.t_a) || !AtCurveEnd(end.t_b)) return std::nullopt;
+    if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b)) return std::nullopt;
+    const bool forward = end.t_a <= hit.t_a;
+    if (!RunTogether(forward ? end : hit, forward ? hit : end)) return std::nullopt;
+    auto parted = [this](const Hit& at) {
+      const Point2D on_a = host::EvalCurvePoint(a_, at.t_a);
+      return host::NearestPointOnCurve(b_, on_a).distance > kPartedFraction * tol_;
+    };
+    const Hit between{0.5 * (end.t_a + hit.t_a), 0.5 * (end.t_b + hit.t_b),
+                      (end.point + hit.point) * 0.5};
+    if (!parted(between) || !parted(hit)) return std::nullopt;  // one curve: a shared stretch
+    return SidesChangeAt(a_, b_, hit, between, tol_, next);
+  }
+
   Result<Hits> CollectedHits() {
     Hits found{{}, kind_};
     if (list_mode_) {
-      JoinSharedStretches(list_,
-                          [this](const Hit& from, const Hit& to) { return RunTogether(from, to); });
+      // Where the curves cross at a hit that a band from their shared end reaches, before the
+      // next hit beyond, the band is a lens and the crossing bounds it: it stays, however short
+      // the band.
+      JoinSharedStretches(list_, [this](const Hit& from, const Hit& to, const HitNode* before,
+                                        const HitNode* after) {
+        if (!RunTogether(from, to)) return false;
+        const Hit below = before ? before->high() : Hit{};
+        const Hit above = after ? after->low() : Hit{};
+        constexpr std::optional<bool> kCrosses{true};
+        return SidesPastBand(from, to, after ? &above : nullptr) != kCrosses &&
+               SidesPastBand(to, from, before ? &below : nullptr) != kCrosses;
+      });
       Result<std::vector<Hit>> collected = CollectHits(list_);
       if (!collected.ok()) return collected.code();
       found.hits = std::move(*collected);
@@ -267,25 +299,13 @@ class CurvePairSearch {
   /// curve there, sharing a stretch), and past which they stay on the side they part to, is the
   /// band's far end and no crossing: it goes, and the end hit stands for the meeting.
   std::vector<Hit> WithoutBandEnds(const std::vector<Hit>& hits) const {
-    auto parted = [this](const Hit& at) {
-      const Point2D on_a = host::EvalCurvePoint(a_, at.t_a);
-      return host::NearestPointOnCurve(b_, on_a).distance > kPartedFraction * tol_;
-    };
-    auto at_ends = [](const Hit& hit) { return AtCurveEnd(hit.t_a) && AtCurveEnd(hit.t_b); };
     auto band_end = [&](const Hit& hit) {
       if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b) || ContactNear(a_, b_, hit, tol_)) {
         return false;
       }
-      for (const Hit& end : hits) {
-        if (!at_ends(end)) continue;
-        const bool forward = end.t_a <= hit.t_a;
-        if (!RunTogether(forward ? end : hit, forward ? hit : end)) continue;
-        const Hit between{0.5 * (end.t_a + hit.t_a), 0.5 * (end.t_b + hit.t_b),
-                          (end.point + hit.point) * 0.5};
-        if (!parted(between) || !parted(hit)) continue;  // one curve: a shared stretch
-        if (!SidesChangeAt(a_, b_, hit, between, tol_)) return true;
-      }
-      return false;
+      return std::any_of(hits.begin(), hits.end(), [&](const Hit& end) {
+        return SidesPastBand(end, hit) == std::optional<bool>{false};
+      });
     };
     std::vector<Hit> kept;
     for (const Hit& hit : hits) {

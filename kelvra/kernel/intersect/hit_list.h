@@ -57,17 +57,20 @@ void JoinIntoSpan(HitNode& target, const HitNode& next);
 /// the first curve or touches within `merge`, so that the nodes stay ordered and apart.
 void InsertHitMerging(std::unique_ptr<HitNode> node, HitList& list, double merge);
 
-/// Joins each node with the next wherever `shared(from, to)` finds that the curves run
-/// together from the one's high end to the other's low end: the two are ends of one stretch,
-/// and the joined node is a span. Near a tangent contact the chords of neighbouring pieces,
-/// each within the tolerance of its curve, cross a little away from the contact as well.
+/// Joins each node with the next wherever `shared(from, to, before, after)` finds that the
+/// curves run together from the one's high end to the other's low end: the two are ends of one
+/// stretch, and the joined node is a span. Near a tangent contact the chords of neighbouring
+/// pieces, each within the tolerance of its curve, cross a little away from the contact as well.
+/// `before` is the node below the pair and `after` the one above it, null at the list's ends.
 template <class Shared>
 void JoinSharedStretches(HitList& list, Shared shared) {
   if (list.empty()) return;
+  const HitNode* before = nullptr;
   for (HitNode* node = list.front(); HitNode* next = list.next_of(node);) {
-    if (shared(node->high(), next->low())) {
+    if (shared(node->high(), next->low(), before, list.next_of(next))) {
       JoinIntoSpan(*node, *list.remove(next));
     } else {
+      before = node;
       node = next;
     }
   }

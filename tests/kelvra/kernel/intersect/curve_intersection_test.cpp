@@ -199,6 +199,51 @@ TEST(IntersectCurves, ShallowCrossingIsOneHit) {
   }
 }
 
+// Strokes that run into or out of a shared node along nearly one tangent, a few ten-thousandths
+// of a radian apart, and lie a few millionths of an inch apart or less near it: two strokes of a
+// script face, the second crossing the first 0.015 inch before the node and again midway, and
+// near copies of one stroke, the second lying on one side of the first for a twentieth of the
+// curve and then crossing it. The band by the node is a lens: its crossing is a hit of its own,
+// where the side changes, and no chord hit inside the band, whose sides change only at that
+// crossing, is another. Three hits, either way round: the node, that crossing and one beyond.
+TEST(IntersectCurves, LensFromASharedNodeIsClosedByOneCrossing) {
+  struct Case {
+    const char* name;
+    Cubic first, second;
+    double node;       // the node's parameter on both curves
+    Point2D crossing;  // where the lens closes
+  };
+  const Case cases[] = {
+      {"strokes",
+       {{1.9188, 2.4997}, {1.4998, 2.4344}, {1.3289, 2.0823}, {1.423, 1.7007}},
+       {{1.9032, 2.4291}, {1.4607, 2.3726}, {1.3372, 2.0493}, {1.423, 1.7007}},
+       1.0,
+       {1.41946, 1.71557}},
+      {"near copies",
+       {{5.2173376, 2.1893276},
+        {5.1912754, 2.2058144},
+        {5.163969, 2.2206243},
+        {5.1354186, 2.2337575}},
+       {{5.2173376, 2.1893276},
+        {5.1821693, 2.2115474},
+        {5.1553705, 2.2247378},
+        {5.1160898, 2.2424956}},
+       0.0,
+       {5.21291, 2.19210}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [a, b] : {std::pair{c.first, c.second}, std::pair{c.second, c.first}}) {
+      const Hits hits = Curves(a, b);
+      ASSERT_EQ(hits.size(), 3u);
+      const Hit& node = c.node == 0.0 ? hits.hits.front() : hits.hits.back();
+      EXPECT_EQ(node.t_a, c.node);
+      EXPECT_EQ(node.t_b, c.node);
+      EXPECT_LT(host::PointDistance(hits.hits[1].point, c.crossing), 1e-3);
+    }
+  }
+}
+
 // The tops of two counters of one face: both come level at one height, the second's top node
 // a little right of the first's. Just past its top the second curve dips below the first by
 // two ten-millionths and crosses back above it at x = 1.050107; the lens begins on the curve

@@ -224,8 +224,9 @@ const char* const kUpperArch =
 // The inner edges of the rings of two "@"s of one design in two faces: they cross midway along
 // the first curve, come to a shared node, and leave it a few hundred-thousandths of a radian
 // apart, closer than the turn order tells. The side they leave on is not the side they lie on:
-// within two thousandths of an inch they cross back through a lens some three hundred-millionths
-// thick, which no search resolves, and stay on the side they came from. The node is a touch.
+// within two thousandths of an inch they cross back, at the far end of a lens some three
+// hundred-millionths thick, and stay on the side they came from. The node and that crossing both
+// cross, and the difference keeps the pieces on either side of the lens apart.
 const char* const kRingEdge =
     "M 1.465505693235092 1.9202947086403115 "
     "C 1.3900424201830723 1.8903773163652504 1.3235097119892798 1.8470640768028486 "
@@ -238,6 +239,16 @@ const char* const kOtherRingEdge =
     "1.2659075686537145 1.790354989953106 C 1.2087519535610605 1.7336459031033633 "
     "1.165215449877203 1.6688993078812162 1.1352980576021419 1.5961152042866646 "
     "L 1.1352980576021419 1.5 L 1.65 1.5 L 1.65 2.0 Z";
+// Two strokes of a script face that share a node: they run into it along nearly one tangent,
+// the small one crossing the large one's edge a hundredth of an inch before it and again a
+// quarter of an inch up. The small stroke pokes out past the large one between the two
+// crossings only, and lies inside it at the node.
+const char* const kLargeStroke =
+    "M 2.1315 1.7604 C 2.6859 2.522 1.9188 2.4997 1.9188 2.4997 "
+    "C 1.4998 2.4344 1.3289 2.0823 1.423 1.7007 Z";
+const char* const kSmallStroke =
+    "M 1.9032 2.4291 C 1.4607 2.3726 1.3372 2.0493 1.423 1.7007 "
+    "C 1.545 2.0722 1.563 2.3617 1.9032 2.4291 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -253,7 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"rings common", kRingEdge, kOtherRingEdge,
                                BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"rings difference", kOtherRingEdge, kRingEdge,
-                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 3},
+                      AreaCase{"strokes union", kLargeStroke, kSmallStroke, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"strokes union the other way", kSmallStroke, kLargeStroke,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"strokes common", kLargeStroke, kSmallStroke,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"strokes difference", kSmallStroke, kLargeStroke,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
