@@ -122,6 +122,11 @@ double ReachOnCurves(const Hit& hit, const Parameters& step, double sign) {
 
 bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol,
                    const Hit* next) {
+  return SidesChangeReading(a, b, hit, contact, tol, next).value_or(false);
+}
+
+std::optional<bool> SidesChangeReading(const Cubic& a, const Cubic& b, const Hit& hit,
+                                       const Hit& contact, double tol, const Hit* next) {
   const host::PowerBasis basis_a = host::CopyCubic(a);
   const host::PowerBasis basis_b = host::CopyCubic(b);
   const double at_contact = SideGap(basis_a, contact.t_a, basis_b, contact.t_b);
@@ -139,7 +144,7 @@ bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& co
     const bool last = reach >= farthest;
     const double at = last ? farthest : reach;
     const Parameters beyond{hit.t_a + at * step.s, hit.t_b + at * step.t};
-    if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return false;
+    if (!OnCurve(beyond.s) || !OnCurve(beyond.t)) return std::nullopt;
     const double past_hit = SideGap(basis_a, beyond.s, basis_b, beyond.t);
     if ((at_contact < 0.0 && past_hit > 0.0) || (at_contact > 0.0 && past_hit < 0.0)) return true;
     if (last) return false;

@@ -29,6 +29,11 @@ std::optional<Hit> ContactNear(const Cubic& a, const Cubic& b, const Hit& hit, d
 /// no farther than halfway to it: a change past that is the next hit's own.
 bool SidesChangeAt(const Cubic& a, const Cubic& b, const Hit& hit, const Hit& contact, double tol,
                    const Hit* next = nullptr);
+/// The same, told apart from a reading that ran off a curve: true where the sides change, false
+/// where the curves part on the contact's side or stay on it halfway to `next`, none where a
+/// place beyond lies off either curve first.
+std::optional<bool> SidesChangeReading(const Cubic& a, const Cubic& b, const Hit& hit,
+                                       const Hit& contact, double tol, const Hit* next = nullptr);
 
 /// Whether A and B may cross within this pair at a hit on an end of A (t_a 0 or 1): false when
 /// A's end lies within `tol` of B but off it, to one side by more than a thousandth of `tol`,

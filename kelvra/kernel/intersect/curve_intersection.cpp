@@ -245,26 +245,61 @@ class CurvePairSearch {
         .coincide;
   }
 
-  /// Where `hit`, inside both curves, lies at the far end of a band from `end`, a hit at both
-  /// curves' ends: the curves run together all the way from the one to the other and have parted
-  /// at the hit and halfway to it (they are no one curve there, sharing a stretch). Then whether
-  /// they change sides at the hit, past which they either stay on the side they part to or cross;
-  /// `next`, where given, is the next hit beyond, whose own change the reading stops short of.
-  /// None where the hits are not so placed.
-  std::optional<bool> SidesPastBand(const Hit& end, const Hit& hit,
-                                    const Hit* next = nullptr) const {
-    if (!AtCurveEnd(end.t_a) || !AtCurveEnd(end.t_b)) return std::nullopt;
-    if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b)) return std::nullopt;
+  /// What the curves do past `hit`, inside both, at the far end of a band from `end`, a hit at
+  /// both curves' ends: whether they cross there or stay on the side they parted to (read no
+  /// farther than halfway to `next`, the next hit beyond, where given). kNoBand where the hits
+  /// are not so placed: the curves must run together all the way from the one to the other and
+  /// have parted at the hit and halfway to it (they are no one curve there, sharing a stretch).
+  enum class PastBand { kNoBand, kCrosses, kStays, kUnread };
+  PastBand SidesPastBand(const Hit& end, const Hit& hit, const Hit* next = nullptr) const {
     const bool forward = end.t_a <= hit.t_a;
-    if (!RunTogether(forward ? end : hit, forward ? hit : end)) return std::nullopt;
+    if (!RunTogether(forward ? end : hit, forward ? hit : end)) return PastBand::kNoBand;
+    return SidesPastRun(end, hit, next);
+  }
+
+  /// The same for hits between which the curves are known to run together.
+  PastBand SidesPastRun(const Hit& end, const Hit& hit, const Hit* next) const {
+    if (!AtCurveEnd(end.t_a) || !AtCurveEnd(end.t_b)) return PastBand::kNoBand;
+    if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b)) return PastBand::kNoBand;
     auto parted = [this](const Hit& at) {
       const Point2D on_a = host::EvalCurvePoint(a_, at.t_a);
       return host::NearestPointOnCurve(b_, on_a).distance > kPartedFraction * tol_;
     };
     const Hit between{0.5 * (end.t_a + hit.t_a), 0.5 * (end.t_b + hit.t_b),
                       (end.point + hit.point) * 0.5};
-    if (!parted(between) || !parted(hit)) return std::nullopt;  // one curve: a shared stretch
-    return SidesChangeAt(a_, b_, hit, between, tol_, next);
+    if (!parted(between) || !parted(hit)) return PastBand::kNoBand;  // one curve: a shared stretch
+    const std::optional<bool> changes = SidesChangeReading(a_, b_, hit, between, tol_, next);
+    if (!changes) return PastBand::kUnread;
+    return *changes ? PastBand::kCrosses : PastBand::kStays;
+  }
+
+  /// A span from a hit at both curves' ends, joined of hits between which the curves run
+  /// together, is a band about the end where the curves have parted along it (SidesPastRun).
+  /// Where they stay past its far end on the side they parted to, the far end is no meeting,
+  /// however long the band: the span shrinks to its end, which stands for the meeting. Where they
+  /// cross there, or are one curve, or the sides cannot be read there, the span stays.
+  void EndBandsAtTheirEnds() {
+    auto shrink_to = [](HitNode& node, const Hit& end) {
+      node.a_low = node.a_high = end.t_a;
+      node.b_low = node.b_high = end.t_b;
+      node.point_low = node.point_high = end.point;
+      node.span = false;
+    };
+    const HitNode* before = nullptr;
+    for (HitNode* node : list_) {
+      const HitNode* after = list_.next_of(node);
+      if (node->span) {
+        const Hit low = node->low(), high = node->high();
+        const Hit below = before ? before->high() : Hit{};
+        const Hit above = after ? after->low() : Hit{};
+        if (SidesPastRun(low, high, after ? &above : nullptr) == PastBand::kStays) {
+          shrink_to(*node, low);
+        } else if (SidesPastRun(high, low, before ? &below : nullptr) == PastBand::kStays) {
+          shrink_to(*node, high);
+        }
+      }
+      before = node;
+    }
   }
 
   Result<Hits> CollectedHits() {
@@ -278,10 +313,10 @@ class CurvePairSearch {
         if (!RunTogether(from, to)) return false;
         const Hit below = before ? before->high() : Hit{};
         const Hit above = after ? after->low() : Hit{};
-        constexpr std::optional<bool> kCrosses{true};
-        return SidesPastBand(from, to, after ? &above : nullptr) != kCrosses &&
-               SidesPastBand(to, from, before ? &below : nullptr) != kCrosses;
+        return SidesPastBand(from, to, after ? &above : nullptr) != PastBand::kCrosses &&
+               SidesPastBand(to, from, before ? &below : nullptr) != PastBand::kCrosses;
       });
+      EndBandsAtTheirEnds();
       Result<std::vector<Hit>> collected = CollectHits(list_);
       if (!collected.ok()) return collected.code();
       found.hits = std::move(*collected);
@@ -304,7 +339,8 @@ class CurvePairSearch {
         return false;
       }
       return std::any_of(hits.begin(), hits.end(), [&](const Hit& end) {
-        return SidesPastBand(end, hit) == std::optional<bool>{false};
+        const PastBand past = SidesPastBand(end, hit);
+        return past == PastBand::kStays || past == PastBand::kUnread;
       });
     };
     std::vector<Hit> kept;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/fat_line.h"
@@ -240,6 +241,54 @@ TEST(IntersectCurves, LensFromASharedNodeIsClosedByOneCrossing) {
       EXPECT_EQ(node.t_a, c.node);
       EXPECT_EQ(node.t_b, c.node);
       EXPECT_LT(host::PointDistance(hits.hits[1].point, c.crossing), 1e-3);
+    }
+  }
+}
+
+// Near copies of one stroke that run from a shared node within a few millionths of an inch of
+// each other, closer than the tolerance, for a good way: the chords meet all along that band.
+// Where the curves stay on one side of each other past its far end, that end is no meeting, be
+// the band short or long, and the node stands for it: the lower strokes of two copies of one
+// letter, the second lying a hair inside the first from the node to a lens that it crosses
+// twice, meet at the node and at the lens alone. Where the far end lies too near a curve's
+// start for the sides to be read past it, it stays a meeting: the stroke that begins on the
+// other a ten-millionth off it meets it where it begins and at the node.
+TEST(IntersectCurves, BandFromASharedNodeEndsWhereTheSidesSay) {
+  struct Case {
+    const char* name;
+    Cubic first, second;
+    std::vector<double> along_first;  // each hit's parameter on the first curve, roughly
+  };
+  const Case cases[] = {
+      {"lower strokes",
+       {{2.9663295, 2.2555795},
+        {2.9310842, 2.1524508},
+        {2.8482917, 2.0726328},
+        {2.7439429, 2.0411828}},
+       {{2.9663295, 2.2555795},
+        {2.9451779, 2.1936895},
+        {2.906531, 2.1392622},
+        {2.8550716, 2.0988928}},
+       {0.0, 0.424, 0.565}},
+      {"stroke beginning on the other",
+       {{4.9790294090026359, 1.3710262705542895},
+        {4.9927539592925481, 1.3627742807265202},
+        {5.0096007704672765, 1.3615956578079642},
+        {5.0243406377542552, 1.3678562431751791}},
+       {{4.9784687136085273, 1.3713684272355195},
+        {4.9922807197666268, 1.3628148273709317},
+        {5.0093874461170209, 1.3615050507977586},
+        {5.0243406377542552, 1.3678562431751791}},
+       {0.001, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool swapped : {false, true}) {
+      const Hits hits = swapped ? Curves(c.second, c.first) : Curves(c.first, c.second);
+      ASSERT_EQ(hits.size(), c.along_first.size());
+      for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(swapped ? hits.hits[i].t_b : hits.hits[i].t_a, c.along_first[i], 0.01);
+      }
     }
   }
 }

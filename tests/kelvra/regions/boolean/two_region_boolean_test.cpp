@@ -249,6 +249,19 @@ const char* const kLargeStroke =
 const char* const kSmallStroke =
     "M 1.9032 2.4291 C 1.4607 2.3726 1.3372 2.0493 1.423 1.7007 "
     "C 1.545 2.0722 1.563 2.3617 1.9032 2.4291 Z";
+// Pieces of two copies of one letter that share a node: they run into it along one curve's
+// handle and out of it within a few millionths of an inch of each other, closer than the
+// tolerance, the second a hair to one side of the first, until it crosses the first twice
+// through a thin lens about halfway along. Only the node and the lens are meetings.
+const char* const kLetterPiece =
+    "M 2.5784543 2.8558924 C 3.0034687 2.4889541 3.001652 2.3683516 2.9663295 2.2555795 "
+    "C 2.9310842 2.1524508 2.8482917 2.0726328 2.7439429 2.0411828 "
+    "C 2.1559759 2.3850427 2.1577775 2.5056585 2.193087 2.6184485 Z";
+const char* const kCopyPiece =
+    "M 2.9827162 3.5133556 C 3.0034687 2.4889541 3.001652 2.3683516 2.9663295 2.2555795 "
+    "C 2.9451779 2.1936895 2.906531 2.1392622 2.8550716 2.0988928 "
+    "C 2.9972193 4.1359485 3.1142335 4.0437915 3.1422403 3.8947671 "
+    "C 3.1706121 3.7438003 3.1227023 3.5911422 2.9827162 3.5133556 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -272,6 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"strokes common", kLargeStroke, kSmallStroke,
                                BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"strokes difference", kSmallStroke, kLargeStroke,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"copies union", kLetterPiece, kCopyPiece, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"copies union the other way", kCopyPiece, kLetterPiece,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"copies common", kLetterPiece, kCopyPiece,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"copies difference", kCopyPiece, kLetterPiece,
                                BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
