@@ -252,15 +252,21 @@ class CurvePairSearch {
   /// have parted at the hit and halfway to it (they are no one curve there, sharing a stretch).
   enum class PastBand { kNoBand, kCrosses, kStays, kUnread };
   PastBand SidesPastBand(const Hit& end, const Hit& hit, const Hit* next = nullptr) const {
+    if (!BandPlaced(end, hit)) return PastBand::kNoBand;
     const bool forward = end.t_a <= hit.t_a;
     if (!RunTogether(forward ? end : hit, forward ? hit : end)) return PastBand::kNoBand;
     return SidesPastRun(end, hit, next);
   }
 
+  /// Whether `end` lies at both curves' ends and `hit` inside both, as a band's ends lie.
+  static bool BandPlaced(const Hit& end, const Hit& hit) {
+    return AtCurveEnd(end.t_a) && AtCurveEnd(end.t_b) && !AtCurveEnd(hit.t_a) &&
+           !AtCurveEnd(hit.t_b);
+  }
+
   /// The same for hits between which the curves are known to run together.
   PastBand SidesPastRun(const Hit& end, const Hit& hit, const Hit* next) const {
-    if (!AtCurveEnd(end.t_a) || !AtCurveEnd(end.t_b)) return PastBand::kNoBand;
-    if (AtCurveEnd(hit.t_a) || AtCurveEnd(hit.t_b)) return PastBand::kNoBand;
+    if (!BandPlaced(end, hit)) return PastBand::kNoBand;
     auto parted = [this](const Hit& at) {
       const Point2D on_a = host::EvalCurvePoint(a_, at.t_a);
       return host::NearestPointOnCurve(b_, on_a).distance > kPartedFraction * tol_;
@@ -313,8 +319,8 @@ class CurvePairSearch {
         if (!RunTogether(from, to)) return false;
         const Hit below = before ? before->high() : Hit{};
         const Hit above = after ? after->low() : Hit{};
-        return SidesPastBand(from, to, after ? &above : nullptr) != PastBand::kCrosses &&
-               SidesPastBand(to, from, before ? &below : nullptr) != PastBand::kCrosses;
+        return SidesPastRun(from, to, after ? &above : nullptr) != PastBand::kCrosses &&
+               SidesPastRun(to, from, before ? &below : nullptr) != PastBand::kCrosses;
       });
       EndBandsAtTheirEnds();
       Result<std::vector<Hit>> collected = CollectHits(list_);
