@@ -118,6 +118,9 @@ Point2D GetCurveEndTangent(const Cubic& curve, bool at_end) {
 
 Interval CubicCoordinateRange(double c0, double c1, double c2, double c3) {
   Interval range{std::min(c0, c3), std::max(c0, c3)};
+  // A curve lies within its control points' range, so with both handles between the ends the
+  // ends give the range; most curves of lettering are so in both coordinates.
+  if (range.min <= std::min(c1, c2) && std::max(c1, c2) <= range.max) return range;
   // The derivative's roots: (a - 2b + c) t^2 + 2 (b - a) t + a = 0 for the control differences.
   const double a = c1 - c0;
   const double b = c2 - c1;

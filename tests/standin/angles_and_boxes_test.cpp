@@ -179,6 +179,64 @@ TEST(ArcToCurvePointsTest, EveryPointIsTheOneItsAngleGives) {
   }
 }
 
+TEST(CurveBoxesTest, ACurveIsBoxedByItsEndsAndTheTurnsOfEachCoordinate) {
+  // Curves whose handles lie between their ends, a quarter circle's among them, are boxed by
+  // their ends exactly; the others reach past them, and the box holds the curve and no more.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_real_distribution<double> anywhere(-3.0, 3.0);
+  constexpr double kQuarterHandle = 0.5522847498307936;
+  std::vector<host::Cubic> between = {
+      {{1.0, 0.0}, {1.0, kQuarterHandle}, {kQuarterHandle, 1.0}, {0.0, 1.0}},
+      {{0.0, 0.0}, {0.0, 0.0}, {2.0, 1.0}, {2.0, 1.0}},
+      {{-1.5, 0.25}, {-1.5, 0.25}, {-1.5, 0.25}, {-1.5, 0.25}},
+      // Up, back and up again within the ends on x: its turns lie between them.
+      {{0.0, 0.0}, {1.0, 0.3}, {0.2, 0.6}, {1.0, 1.0}},
+      // Worked out through the turn at its end, its x would reach a hair past that end.
+      {{2.408564745668901, 0.0},
+       {2.275609489712862, 0.5},
+       {-2.816460101798679, 1.0},
+       {-2.816460101798679, 1.5}}};
+  for (int i = 0; i < 500; ++i) {
+    const Point2D from{anywhere(random), anywhere(random)};
+    const Point2D to{anywhere(random), anywhere(random)};
+    auto inside = [&] {
+      return Point2D{from.x + unit(random) * (to.x - from.x),
+                     from.y + unit(random) * (to.y - from.y)};
+    };
+    const Point2D first = inside();
+    Point2D second = inside();
+    // Often the last handle on the end's x, so that the curve comes to its end along y.
+    if (i % 2 == 0) second.x = to.x;
+    between.push_back({from, first, second, to});
+  }
+  for (const host::Cubic& curve : between) {
+    EXPECT_EQ(host::GetCurveBox(curve), host::MinMaxOfPoints(curve.p0, curve.p3))
+        << curve.p1.x << "," << curve.p1.y << " " << curve.p2.x << "," << curve.p2.y;
+  }
+  for (int i = 0; i < 200; ++i) {
+    const host::Cubic curve{{anywhere(random), anywhere(random)},
+                            {anywhere(random), anywhere(random)},
+                            {anywhere(random), anywhere(random)},
+                            {anywhere(random), anywhere(random)}};
+    const Box2D box = host::GetCurveBox(curve);
+    Box2D sampled;
+    constexpr int kSamples = 20000;
+    for (int k = 0; k <= kSamples; ++k) {
+      host::ExtendBBox(host::EvalCurvePoint(curve, static_cast<double>(k) / kSamples), sampled);
+    }
+    constexpr double kSlack = 1e-12;
+    EXPECT_TRUE(box.min.x <= sampled.min.x + kSlack && box.min.y <= sampled.min.y + kSlack &&
+                box.max.x >= sampled.max.x - kSlack && box.max.y >= sampled.max.y - kSlack);
+    // Between samples the curve strays less than this from them.
+    constexpr double kSampleGap = 1e-6;
+    EXPECT_NEAR(box.min.x, sampled.min.x, kSampleGap);
+    EXPECT_NEAR(box.min.y, sampled.min.y, kSampleGap);
+    EXPECT_NEAR(box.max.x, sampled.max.x, kSampleGap);
+    EXPECT_NEAR(box.max.y, sampled.max.y, kSampleGap);
+  }
+}
+
 TEST(ArcBoxesTest, TheBoxTakesEveryQuarterTurnThatTheSweepPassesBitForBit) {
   // The box by its definition: the end points and each quarter turn whose remainder from the
   // start, always taken, lies within the sweep. Starts on both sides of the turns around 0 and
