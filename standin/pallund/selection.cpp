@@ -6,6 +6,8 @@
 #include "host/selection.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,26 +26,29 @@ class Selection {
  public:
   void Reset() {
     slots_.clear();
+    gap_at_ = 0;
+    gap_ = 0;
     held_.clear();
     counted_ = 0;
   }
 
-  Handle Slot(std::uint32_t slot) const { return slot < slots_.size() ? slots_[slot] : kNoHandle; }
+  Handle Slot(std::uint32_t slot) const { return slot < Room() ? slots_[Place(slot)] : kNoHandle; }
 
   void SetSlot(std::uint32_t slot, Handle object) {
     Sync();
-    if (slot >= slots_.size()) slots_.resize(std::size_t{slot} + 1, kNoHandle);
-    if (slot < counted_) Forget(slots_[slot]);
-    slots_[slot] = object;
+    if (slot >= Room()) Grow(std::size_t{slot} + 1);
+    Handle& held = slots_[Place(slot)];
+    if (slot < counted_) Forget(held);
+    held = object;
     if (slot < counted_) Count(object);
   }
 
   /// Follows the count in the host state, which callers may also write directly.
   void Sync() {
     const std::uint32_t count = GetHostState().selection_count;
-    if (count > slots_.size()) slots_.resize(count, kNoHandle);
-    while (counted_ < count) Count(slots_[counted_++]);
-    while (counted_ > count) Forget(slots_[--counted_]);
+    if (count > Room()) Grow(count);
+    while (counted_ < count) Count(slots_[Place(counted_++)]);
+    while (counted_ > count) Forget(slots_[Place(--counted_)]);
   }
 
   bool Holds(Handle object) {
@@ -53,39 +58,55 @@ class Selection {
 
   std::vector<Handle> Held() {
     Sync();
-    return {slots_.begin(), slots_.begin() + counted_};
+    std::vector<Handle> held;
+    held.reserve(counted_);
+    for (std::uint32_t i = 0; i < counted_; ++i) held.push_back(slots_[Place(i)]);
+    return held;
   }
 
   /// The first slot below the count that holds the object.
   std::optional<std::uint32_t> SlotOf(Handle object) {
     if (!Holds(object)) return std::nullopt;
     for (std::uint32_t i = 0; i < counted_; ++i) {
-      if (slots_[i] == object) return i;
+      if (slots_[Place(i)] == object) return i;
     }
     return std::nullopt;
   }
 
   /// Takes every slot that holds the object out, keeping the others in order. A batch takes
-  /// its paths out one by one from the front, so the one slot is found early and the rest
-  /// moves up in one copy.
+  /// its paths out one by one in the selection's order, leaving the objects it passes over: the
+  /// slot taken out joins a gap, and the search for the next one starts where the gap stands, so
+  /// that each removal moves only the slots between it and the last one.
   void Remove(Handle object) {
     if (!Holds(object)) return;
     if (HeldCount(object) > 1) {
       Filter([object](Handle held) { return held != object; });
       return;
     }
-    const auto end = slots_.begin() + counted_;
-    const auto slot = std::find(slots_.begin(), end, object);
-    std::copy(slot + 1, end, slot);
     Forget(object);
-    slots_[--counted_] = kNoHandle;
+    if (Room() == counted_) {
+      // Nothing is kept past the count, so the slots after it may move up a place.
+      MoveGap(FindHeld(object));
+      ++gap_;
+    } else {
+      CloseGap();
+      const auto end = slots_.begin() + counted_;
+      const auto slot = std::find(slots_.begin(), end, object);
+      std::copy(slot + 1, end, slot);
+      *(end - 1) = kNoHandle;
+    }
+    --counted_;
     GetHostState().selection_count = counted_;
+    // The gap is handed back once it outgrows the selection, which a selection that keeps
+    // losing objects and gaining others would otherwise grow forever.
+    if (gap_ > counted_) CloseGap();
   }
 
   /// Keeps the slots below the count for which `keep` holds, in order.
   template <class Keep>
   void Filter(Keep keep) {
     Sync();
+    CloseGap();
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < counted_; ++i) {
       if (keep(slots_[i])) {
@@ -100,6 +121,37 @@ class Selection {
   }
 
  private:
+  // The slots lie in slots_ with a gap of gap_ unused places before slot gap_at_.
+  std::size_t Place(std::uint32_t slot) const { return slot < gap_at_ ? slot : slot + gap_; }
+  /// How many slots the selection holds, read as empty or not.
+  std::uint32_t Room() const { return static_cast<std::uint32_t>(slots_.size() - gap_); }
+  void Grow(std::size_t room) { slots_.resize(room + gap_, kNoHandle); }
+  /// Moves the gap to stand before slot `to`, at most Room().
+  void MoveGap(std::uint32_t to) {
+    const auto base = slots_.begin();
+    if (to > gap_at_) {
+      std::copy(base + gap_at_ + gap_, base + to + gap_, base + gap_at_);
+    } else {
+      std::copy_backward(base + to, base + gap_at_, base + gap_at_ + gap_);
+    }
+    gap_at_ = to;
+  }
+  void CloseGap() {
+    if (gap_ == 0) return;
+    MoveGap(Room());
+    slots_.resize(Room());
+    gap_ = 0;
+    gap_at_ = 0;
+  }
+  /// The slot below the count that holds an object held once, sought from the gap on.
+  std::uint32_t FindHeld(Handle object) const {
+    for (std::uint32_t i = gap_at_; i < counted_; ++i) {
+      if (slots_[Place(i)] == object) return i;
+    }
+    std::uint32_t i = 0;
+    while (slots_[i] != object) ++i;
+    return i;
+  }
   std::uint32_t HeldCount(Handle object) const { return object < held_.size() ? held_[object] : 0; }
   void Count(Handle object) {
     if (object >= held_.size()) held_.resize(std::size_t{object} + 1, 0);
@@ -110,6 +162,8 @@ class Selection {
   }
 
   std::vector<Handle> slots_;
+  std::uint32_t gap_at_ = 0;
+  std::size_t gap_ = 0;
   std::vector<std::uint32_t> held_;  // by handle: how many slots below the count hold it
   std::uint32_t counted_ = 0;
 };

@@ -1,5 +1,9 @@
 // The ordered selection: slots and count, duplicates, gaps, dead handles and the box.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "host/entities.h"
@@ -84,6 +88,78 @@ TEST_F(SelectionTest, DirectSlotWritesCountOnlyBelowTheCount) {
   host::ClearSelection();
   EXPECT_TRUE(Walk().empty());
   EXPECT_TRUE(host::GetSelectionBox().IsEmpty());
+}
+
+TEST_F(SelectionTest, SlotsReadAsAPlainArrayWouldHoldThemThroughAnyRunOfChanges) {
+  // The selection as an array of slots and a count, changed the simplest way: every slot read
+  // and every membership must agree with it after each step.
+  struct Plain {
+    std::vector<Handle> slots;
+    std::uint32_t count = 0;
+    Handle At(std::size_t i) const { return i < slots.size() ? slots[i] : 0; }
+    std::size_t Holding(Handle object) const {
+      return static_cast<std::size_t>(std::count(slots.begin(), slots.begin() + count, object));
+    }
+    void Write(std::size_t i, Handle object) {
+      if (i >= slots.size()) slots.resize(i + 1, 0);
+      slots[i] = object;
+    }
+    void SetCount(std::uint32_t to) {
+      if (to > slots.size()) slots.resize(to, 0);
+      count = to;
+    }
+    void Remove(Handle object) {
+      std::uint32_t kept = 0;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        if (slots[i] != object) slots[kept++] = slots[i];
+      }
+      for (std::uint32_t i = kept; i < count; ++i) slots[i] = 0;
+      count = kept;
+    }
+  };
+  std::vector<Handle> objects;
+  for (int i = 0; i < 12; ++i) objects.push_back(DrawRectangle({3.0 * i, 0}, {3.0 * i + 1, 1}));
+  std::mt19937 random(7);
+  auto pick = [&] { return objects[random() % objects.size()]; };
+  Plain plain;
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned kind = random() % 16;
+    if (kind < 7) {
+      const Handle object = pick();
+      if (plain.Holding(object) == 0) {
+        plain.Write(plain.count, object);
+        plain.SetCount(plain.count + 1);
+      }
+      host::AddToSelection(object);
+    } else if (kind < 12) {
+      // Mostly the first held object, as a batch takes them, else any.
+      const Handle object = kind < 10 && plain.count > 0 ? plain.slots[0] : pick();
+      plain.Remove(object);
+      host::RemoveFromSelection(object);
+    } else if (kind < 14) {
+      const std::size_t slot = random() % (plain.count + 3);
+      const Handle object = pick();
+      plain.Write(slot, object);
+      host::SetSelectionSlot(static_cast<std::uint32_t>(slot), object);
+    } else if (kind < 15) {
+      const auto count = static_cast<std::uint32_t>(random() % (plain.count + 2));
+      plain.SetCount(count);
+      host::SetSelectionCount(count);
+    } else {
+      for (std::uint32_t i = 0; i < plain.count; ++i) plain.slots[i] = 0;
+      plain.count = 0;
+      host::ClearSelection();
+      host::SetSelectionCount(0);
+    }
+    ASSERT_EQ(host::GetHostState().selection_count, plain.count) << "step " << step;
+    for (std::size_t i = 0; i < plain.slots.size() + 2; ++i) {
+      ASSERT_EQ(host::GetSelectionSlot(static_cast<std::uint32_t>(i)), plain.At(i))
+          << "step " << step << " slot " << i;
+    }
+    for (Handle object : objects) {
+      ASSERT_EQ(host::IsInSelection(object), plain.Holding(object) != 0) << "step " << step;
+    }
+  }
 }
 
 TEST_F(SelectionTest, LeavingTheSelectionClearsNodeMarks) {
