@@ -369,13 +369,37 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
     std::optional<Result<std::vector<ElementRef>>> own;
     const std::vector<ElementRef>* elements = nullptr;
     std::span<const Box2D> boxes;  // each listed element's box, where the ring has them
+    const BoxIndex* indexed = nullptr;
     if (in_ring) {
       const Result<const ContourElements::Listed*> listed = ring.Contour(index++, path);
       if (listed.ok()) {
         elements = &(*listed)->elements;
         boxes = (*listed)->boxes;
+        if ((*listed)->index) indexed = &*(*listed)->index;
       }
       in_ring = listed.ok();
+    }
+    auto near_element = [&](std::size_t i) -> std::optional<Result<bool>> {
+      const ElementRef& element = (*elements)[i];
+      if (!boxes.empty() && BoxClearOf(boxes[i], point, hull_margin)) return std::nullopt;
+      if (HullClearOf(element, point, hull_margin)) return std::nullopt;
+      const Result<bool> near = NearSegment(SegmentOf(element), point, reach);
+      if (!near.ok() || *near) return near;
+      return std::nullopt;
+    };
+    if (indexed) {
+      // The index, over the elements' exact boxes, passes over those that keep farther than
+      // the hull margin from the point, and more, which cannot come within the reach: the
+      // others are tried in order as the plain walk tries them.
+      const Box2D around = Box2D{point, point}.Grown(2.0 * hull_margin);
+      std::vector<std::int32_t>& found = ring.found();
+      indexed->Query(around, found);
+      for (const std::int32_t i : found) {
+        if (std::optional<Result<bool>> near = near_element(static_cast<std::size_t>(i))) {
+          return *near;
+        }
+      }
+      continue;
     }
     if (!elements) {
       const Result<std::vector<ElementRef>>& listed = own.emplace(ListElements(path));
@@ -390,11 +414,7 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
       continue;
     }
     for (std::size_t i = 0; i < elements->size(); ++i) {
-      const ElementRef& element = (*elements)[i];
-      if (!boxes.empty() && BoxClearOf(boxes[i], point, hull_margin)) continue;
-      if (HullClearOf(element, point, hull_margin)) continue;
-      const Result<bool> near = NearSegment(SegmentOf(element), point, reach);
-      if (!near.ok() || *near) return near;
+      if (std::optional<Result<bool>> near = near_element(i)) return *near;
     }
   }
   return false;

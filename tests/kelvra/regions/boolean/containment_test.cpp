@@ -691,12 +691,18 @@ TEST(RegionRelation, AnswersAsWhenTheCrossingsAreAlwaysSearched) {
 
 // Kept listings answer as fresh ones: every pair of a pool of loops and letters, each region
 // listed once in one cache and read by dozens of tests, past the point where its ring builds an
-// index.
+// index, some of them with midpoints a hair beside the other's edges.
 TEST(TolerantRegionInRegion, AnswersAlikeWithTheRingsKept) {
   const std::vector<std::string> loops = {
-      "M 0 0 L 10 0 L 10 10 L 0 10 Z",     "M 3 3 L 3 7 L 7 7 L 7 3 Z",
-      "M 0 3 L 0 7 L 4 7 L 4 3 Z",         "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
-      "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z", "M 0 0 L 10 0 L 10 10 L 0 10 Z",
+      "M 0 0 L 10 0 L 10 10 L 0 10 Z",
+      "M 3 3 L 3 7 L 7 7 L 7 3 Z",
+      "M 0 3 L 0 7 L 4 7 L 4 3 Z",
+      "M -1e-3 3 L 3 3.5 L 3 6.5 L -1e-3 7 L 1 5 Z",
+      "M 5 0.5 L 9.5 5 L 5 9.5 L 0.5 5 Z",
+      "M 0 0 L 10 0 L 10 10 L 0 10 Z",
+      // Running a hair outside the square's sides, off every box of its edges.
+      "M 2 -5e-05 L 8 -5e-05 L 8 2 L 2 2 Z",
+      "M 10.00004 2 L 10.00004 8 L 8 8 L 8 2 Z",
   };
   const RegionList pool = PoolOfLoopsAndLetters(loops);
   RingCache rings;
