@@ -828,7 +828,10 @@ void StraightenPastNode(const PathRecord& arriving, const PathRecord& leaving, P
 
 /// One contour's arriving direction where its arriving piece ends on a stub of a cubic past a
 /// node: the tangent there is that of the curve beyond the node, while over the stub the
-/// contour still arrives as it came to the node.
+/// contour still arrives as it came to the node. That is the tangent of the element before the
+/// node at its end, read as exactly as the other branches' tangents: a chord back along that
+/// element turns with its curve, and where the other contour passes the node at a smaller angle
+/// than the curve turns over the chord, the chord would put the branch on its other side.
 void ArriveAsAtNode(const PathRecord& arriving, Point2D& in) {
   const Result<std::int32_t> last = LastElementStart(arriving);
   if (!last.ok() || *last == 0) return;
@@ -837,9 +840,7 @@ void ArriveAsAtNode(const PathRecord& arriving, Point2D& in) {
   if (DistSquared(node, arriving.points.back()) >= kOffsetJunctionStub * kOffsetJunctionStub) {
     return;
   }
-  const Result<std::int32_t> previous = PreviousElementStart(arriving, *last);
-  if (!previous.ok()) return;
-  const Result<Point2D> d = NodeDirection(arriving, *previous, SideIncoming, node);
+  const Result<Point2D> d = EvalPathAtSide(arriving, {*last, 0.0}, node, SideIncoming);
   if (d.ok()) in = *d;
 }
 

@@ -262,6 +262,19 @@ const char* const kCopyPiece =
     "C 2.9451779 2.1936895 2.906531 2.1392622 2.8550716 2.0988928 "
     "C 2.9972193 4.1359485 3.1142335 4.0437915 3.1422403 3.8947671 "
     "C 3.1706121 3.7438003 3.1227023 3.5911422 2.9827162 3.5133556 Z";
+// A drop shadow's piece that ends at a node of a letter's stroke and runs back along the
+// stroke's last two curves within a few ten-thousandths of an inch, crossing them three times:
+// once four millionths past the node between them, where the stroke turns by two degrees and
+// the piece meets the curve before the node at half a degree. Read by a chord back along that
+// curve, the stroke would lie on one side of the piece on both sides of the crossing.
+const char* const kShadowPiece =
+    "M 3.117502339 2.080766492 C 3.5671914 2.2790331 3.592261 2.297139 3.4307011 2.486554 "
+    "C 3.36093918 2.486554 3.314151016 2.469898055 3.287017222 2.434373141 Z";
+const char* const kStrokeWithTurn =
+    "M 3.2451998 1.8278709 C 3.5754724 2.5846451 3.5014195 2.5937931 3.4348794 2.5937964 "
+    "C 3.1543725 2.4682606 3.1431813 2.4107341 3.1424003 2.3570276 "
+    "C 3.2608133 2.3954649 3.2787431 2.4314217 3.3085876 2.4556859 "
+    "C 3.3424292 2.4815169 3.3900217 2.4860407 3.4307011 2.486554 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -293,7 +306,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"copies common", kLetterPiece, kCopyPiece,
                                BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"copies difference", kCopyPiece, kLetterPiece,
-                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1}),
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"shadow less stroke", kShadowPiece, kStrokeWithTurn,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"stroke less shadow", kStrokeWithTurn, kShadowPiece,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"shadow and stroke union", kShadowPiece, kStrokeWithTurn,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"shadow and stroke common", kShadowPiece, kStrokeWithTurn,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 2}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
