@@ -146,8 +146,9 @@ Result<Hits> IntersectLineSegments(const RangedSegment& a, const RangedSegment& 
     return OneHit(a.r0, b.r0, a.p0);
   }
   if (a_tiny) {
-    // The far end is what is projected; the hit is reported at the near end.
-    const std::optional<double> t_b = ParameterOnSegment(a.p1, b, tol);
+    // The hit is reported at the near end, and its parameter on b is that end's: one taken at
+    // the far end would place it a tiny length along b, enough to order it past a hit there.
+    const std::optional<double> t_b = ParameterOnSegment(a.p0, b, tol);
     if (!t_b) return Hits{};
     return OneHit(a.r0, *t_b, a.p0);
   }

@@ -56,6 +56,12 @@ TEST(IntersectLineSegments, TinySegmentMeetsWhereItTouches) {
   EXPECT_DOUBLE_EQ(touching.hits[0].t_a, 0.0);
   EXPECT_NEAR(touching.hits[0].t_b, 0.5, 1e-12);
 
+  // Lying along the other segment, it meets it where its near end lies.
+  const Hits along = Meet({{1, 0}, {1 + 9e-7, 0}}, {{0, 0}, {2, 0}});
+  ASSERT_EQ(along.size(), 1u);
+  EXPECT_EQ(along.hits[0].point, (Point2D{1, 0}));
+  EXPECT_NEAR(along.hits[0].t_b, 0.5, 1e-12);
+
   const Hits second_tiny = Meet({{0, 0}, {2, 0}}, {{1.5, 0}, {1.5, 1e-7}});
   ASSERT_EQ(second_tiny.size(), 1u);
   EXPECT_NEAR(second_tiny.hits[0].t_a, 0.75, 1e-12);

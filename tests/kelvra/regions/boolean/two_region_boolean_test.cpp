@@ -275,6 +275,16 @@ const char* const kStrokeWithTurn =
     "C 3.1543725 2.4682606 3.1431813 2.4107341 3.1424003 2.3570276 "
     "C 3.2608133 2.3954649 3.2787431 2.4314217 3.3085876 2.4556859 "
     "C 3.3424292 2.4815169 3.3900217 2.4860407 3.4307011 2.486554 Z";
+// A letter's corner whose top comes to the line of another shape's stem and runs up along it
+// for less than a millionth of an inch before it turns away on the other side: one crossing,
+// met twice closer than the tolerance, and the stem's line must meet the two in their order.
+const char* const kLetterCorner =
+    "M 3.7893405 1.9621547 C 4.082308 2.7280136 4.0393398 2.7316603 3.9963064 2.7314 "
+    "L 3.7893405 2.7314 L 3.7893405 2.7314009 "
+    "C 3.6513247 1.9351917 3.6706089 1.9388996 3.6893396 1.9425259 Z";
+const char* const kStemWedge =
+    "M 3.7893405 2.4141194 L 3.7893405 2.7503551 "
+    "C 4.0553462 2.7308922 4.1037205 2.6782876 4.1034731 2.5842466 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -314,7 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"shadow and stroke union", kShadowPiece, kStrokeWithTurn,
                                BooleanKind::kUnion, Contact::kCombined, std::nan(""), 2},
                       AreaCase{"shadow and stroke common", kShadowPiece, kStrokeWithTurn,
-                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 2}),
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"corner and stem union", kLetterCorner, kStemWedge,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"corner less stem", kLetterCorner, kStemWedge,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"corner and stem common", kLetterCorner, kStemWedge,
+                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
