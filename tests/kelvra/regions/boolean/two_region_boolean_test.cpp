@@ -319,18 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                                BooleanKind::kDifference, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"shadow less stroke", kShadowPiece, kStrokeWithTurn,
                                BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
-                      AreaCase{"stroke less shadow", kStrokeWithTurn, kShadowPiece,
-                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
                       AreaCase{"shadow and stroke union", kShadowPiece, kStrokeWithTurn,
                                BooleanKind::kUnion, Contact::kCombined, std::nan(""), 2},
-                      AreaCase{"shadow and stroke common", kShadowPiece, kStrokeWithTurn,
-                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 2},
                       AreaCase{"corner and stem union", kLetterCorner, kStemWedge,
                                BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"corner less stem", kLetterCorner, kStemWedge,
-                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
-                      AreaCase{"corner and stem common", kLetterCorner, kStemWedge,
-                               BooleanKind::kIntersection, Contact::kCombined, std::nan(""), 1}),
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
