@@ -1015,6 +1015,21 @@ std::optional<std::size_t> FirstLongLineEnd(const PathRecord& path) {
   return std::nullopt;
 }
 
+/// Whether a leaving piece runs onto a curve after lines no longer than a stub.
+bool StubsOntoCurve(const PathRecord& path) {
+  for (std::int32_t slot = 1; slot < path.slot_count(); ++slot) {
+    if (ElementTypeOf(path.code(slot)) != ElementType::kLine) {
+      return slot > 1 && ElementTypeOf(path.code(slot)) == ElementType::kCubic;
+    }
+    const auto end = static_cast<std::size_t>(slot);
+    if (DistSquared(path.points[end - 1], path.points[end]) >=
+        kOffsetJunctionStub * kOffsetJunctionStub) {
+      return false;
+    }
+  }
+  return false;
+}
+
 /// Where both contours leave a junction along lines that run together, whether the stretch they
 /// begin ends before the next junction: the shorter line ends at a node of its piece, which turns
 /// off the other line there and runs on beyond the tolerance, so that the contours part at that
@@ -1463,6 +1478,16 @@ Result<Classification> ClassifyPieceJunction(const PieceRecord& arriving_a,
   std::optional<std::optional<std::int16_t>> parts_unmet;
   if (r.in_in == Relation::kSameSense && r.out_out == Relation::kSameSense) {
     parts_unmet = LeavingStretchPartsUnmet(junction, x);
+    // Where one contour's line runs on and the other's ends a stub on at a node and turns onto
+    // a curve that sets off along the line, the curve may bend away before the next junction:
+    // the stretch ends here then, as for curves that leave along one tangent.
+    if (!parts_unmet && branches->out_a.is_line() && branches->out_b.is_line() &&
+        (StubsOntoCurve(*leaving_a.shape) != StubsOntoCurve(*leaving_b.shape))) {
+      const Result<std::optional<std::optional<std::int16_t>>> curves =
+          LeavingCurvesPartUnmet(junction, b, x);
+      if (!curves.ok()) return curves.code();
+      if (*curves && **curves) parts_unmet = *curves;
+    }
   }
   if (r.WholeCoincidence() && !parts_unmet) {
     if (r.in_in == Relation::kSameSense && r.out_out == Relation::kSameSense) {

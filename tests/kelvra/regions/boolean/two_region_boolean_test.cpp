@@ -285,6 +285,17 @@ const char* const kLetterCorner =
 const char* const kStemWedge =
     "M 3.7893405 2.4141194 L 3.7893405 2.7503551 "
     "C 4.0553462 2.7308922 4.1037205 2.6782876 4.1034731 2.5842466 Z";
+// A letter's top edge, and a shape whose top line runs along it less than a millionth of an
+// inch above it, crossing it a hair before either end of the line. At the line's left end the
+// shape turns onto a curve that sets off along the edge and bends away under it: the two part
+// there, before the next meeting, where the shape's curve crosses the letter's far side.
+const char* const kTopEdge =
+    "M 3.40354012056 1.8314 C 4.09443335182 2.82772258243 4.04540163582 2.83192068331 "
+    "3.99630636303 2.8314 L 3.40354012056 2.8314 Z";
+const char* const kLineAlongTheEdge =
+    "M 3.68933970404 1.83139952639 C 3.53147046216 2.78662787479 3.57624105048 2.8313991512 "
+    "3.63146892527 2.83139999999 L 3.68933898555 2.83140088939 "
+    "C 3.77880462743 2.78335842887 3.78934052244 2.75792280467 3.78934052244 2.7314008894 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -324,6 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"corner and stem union", kLetterCorner, kStemWedge,
                                BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"corner less stem", kLetterCorner, kStemWedge,
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"line along an edge union", kTopEdge, kLineAlongTheEdge,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"line along an edge difference", kTopEdge, kLineAlongTheEdge,
                                BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
     CaseName);
 
