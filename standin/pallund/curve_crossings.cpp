@@ -227,10 +227,23 @@ struct Search {
   }
 };
 
+/// Whether two numbers are the same, down to the sign of a zero.
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 /// Newton's method on first(s) - second(u) = 0 from a start; none when it does not settle on
 /// both curves inside their ranges.
+///
+/// A step depends on (s, u) alone, so once the pair comes back to one it held before, the steps
+/// go round the same pairs, each already found off the curves, and the last would be refused as
+/// they were: the method gives up there. A pair is kept at steps 1, 2, 4, 8 ... to compare against,
+/// which catches a round of any length.
 std::optional<SegmentHit> Polish(const Cubic& first, const Cubic& second, double s, double u,
                                  double scale) {
+  double kept_s = s;
+  double kept_u = u;
+  int keep_at = 1;
   for (int step = 0; step < kNewtonSteps; ++step) {
     const Point2D a = first.At(s);
     const Point2D f = a - second.At(u);
@@ -245,6 +258,12 @@ std::optional<SegmentHit> Polish(const Cubic& first, const Cubic& second, double
     const double du = Cross2D(da, f) / determinant * -1.0;
     s = std::clamp(s + ds, 0.0, 1.0);
     u = std::clamp(u + du, 0.0, 1.0);
+    if (SameBits(s, kept_s) && SameBits(u, kept_u)) return std::nullopt;
+    if (step + 1 == keep_at) {
+      kept_s = s;
+      kept_u = u;
+      keep_at *= 2;
+    }
   }
   const Point2D a = first.At(s);
   if (PointDistance(a, second.At(u)) > kOnBothCurves * scale) return std::nullopt;
