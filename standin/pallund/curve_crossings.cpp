@@ -112,19 +112,18 @@ bool ApartAcrossAChordBy(const Cubic& first, const Cubic& second, double apart) 
   return split_by(first) || split_by(second);
 }
 
-/// The margin to keep between two cubics, or pieces of them, for no point of one to come within
-/// `reach` of the other, with room for the rounding of points worked out on the curves; none
-/// for coordinates that are not finite.
-std::optional<double> ApartMargin(const Cubic& first, const Cubic& second, double reach) {
-  const double magnitude = Magnitude(first, second);
+/// The margin to keep between two cubics of that magnitude, or pieces of them, for no point of
+/// one to come within `reach` of the other, with room for the rounding of points worked out on
+/// the curves; none for coordinates that are not finite.
+std::optional<double> ApartMargin(double magnitude, double reach) {
   if (!std::isfinite(magnitude)) return std::nullopt;
   return reach + kRoundingShare * magnitude;
 }
 
-/// True when the two cubics lie farther than `reach` (and the rounding of points worked out on
-/// them) apart across a chord.
-bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double reach) {
-  const std::optional<double> apart = ApartMargin(first, second, reach);
+/// True when the two cubics, of that magnitude, lie farther than `reach` (and the rounding of
+/// points worked out on them) apart across a chord.
+bool ApartAcrossAChord(const Cubic& first, const Cubic& second, double magnitude, double reach) {
+  const std::optional<double> apart = ApartMargin(magnitude, reach);
   return apart && ApartAcrossAChordBy(first, second, *apart);
 }
 
@@ -134,6 +133,9 @@ using StartSink = bool (*)(void* context, double s, double u);
 struct Search {
   const Cubic& first;
   const Cubic& second;
+  /// The curves' control boxes, taken once for all the searches.
+  const Box2D& first_box;
+  const Box2D& second_box;
   double flat_enough = 0.0;
   double tolerance = 0.0;
   StartSink sink = nullptr;
@@ -148,9 +150,11 @@ struct Search {
   std::size_t leaves = 0;
   bool done = false;
 
-  SearchPiece Prepared(const CubicPiece& piece) const {
-    const Box2D box = ControlBox(piece.curve);
+  SearchPiece Prepared(const CubicPiece& piece, const Box2D& box) const {
     return {piece, GrownControlBox(box, tolerance), BoxSize(box)};
+  }
+  SearchPiece Prepared(const CubicPiece& piece) const {
+    return Prepared(piece, ControlBox(piece.curve));
   }
 
   bool Flat(const SearchPiece& piece) const {
@@ -217,8 +221,8 @@ struct Search {
   bool RanOut() const { return !done && leaves >= kMaxLeaves; }
 
   void Run() {
-    const SearchPiece first_piece = Prepared({first, 0.0, 1.0});
-    const SearchPiece second_piece = Prepared({second, 0.0, 1.0});
+    const SearchPiece first_piece = Prepared({first, 0.0, 1.0}, first_box);
+    const SearchPiece second_piece = Prepared({second, 0.0, 1.0}, second_box);
     if (!Enters(first_piece, second_piece)) return;
     // Most curves that get this far cross once: Newton's method from where their chords cross
     // finds that crossing, and shows that they meet nowhere else, without the search.
@@ -498,7 +502,7 @@ bool ShareAnEnd(const Cubic& first, const Cubic& second) {
 /// True when the two cubics share an end, that end is already among the hits, and they meet
 /// nowhere else: no search can add a crossing.
 bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, double same,
-                         const std::vector<SegmentHit>& hits) {
+                         double magnitude, const std::vector<SegmentHit>& hits) {
   for (const double s : {0.0, 1.0}) {
     for (const double u : {0.0, 1.0}) {
       const Point2D apex = s == 0.0 ? first.p0 : first.p3;
@@ -506,8 +510,7 @@ bool MeetOnlyAtSharedEnd(const Cubic& first, const Cubic& second, double scale, 
       const bool known = std::any_of(hits.begin(), hits.end(),
                                      [&](const SegmentHit& hit) { return hit.point == apex; });
       if (!known) return false;
-      return MeetOnlyNear(apex, ArmsAt(first, s), ArmsAt(second, u), scale, same,
-                          Magnitude(first, second));
+      return MeetOnlyNear(apex, ArmsAt(first, s), ArmsAt(second, u), scale, same, magnitude);
     }
   }
   return false;
@@ -524,16 +527,18 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
   const Box2D box_b = ControlBox(second);
   if (!BoxesOverlap(box_a.Grown(tolerance), box_b.Grown(tolerance))) return hits;
   const double scale = std::max(1.0, std::max(BoxSize(box_a), BoxSize(box_b)));
+  const double magnitude = Magnitude(first, second);
   // Every hit lies within kOnBothCurves * scale of both curves. Cubics that share an end never
   // lie apart, and are most of those whose boxes meet: the chords are tried for the others.
-  if (!ShareAnEnd(first, second) && ApartAcrossAChord(first, second, kOnBothCurves * scale)) {
+  if (!ShareAnEnd(first, second) &&
+      ApartAcrossAChord(first, second, magnitude, kOnBothCurves * scale)) {
     return hits;
   }
   hits.reserve(4);
   AddEndHits(first, box_a, second, box_b, scale, hits);
   // The least distance under which a polished point is dropped as a known crossing.
   const double same = std::min(std::max(tolerance, kSameCrossing), kSameTouch * scale);
-  if (MeetOnlyAtSharedEnd(first, second, scale, same, hits)) return hits;
+  if (MeetOnlyAtSharedEnd(first, second, scale, same, magnitude, hits)) return hits;
   // Each start is polished as the search finds it, in the order found; once the curves are
   // shown to meet only near a crossing found, the rest of the search could add nothing.
   struct Polishing {
@@ -542,8 +547,9 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
     double scale;
     double tolerance;
     double same;
+    double magnitude;
     std::vector<SegmentHit>& hits;
-  } polishing{first, second, scale, tolerance, same, hits};
+  } polishing{first, second, scale, tolerance, same, magnitude, hits};
   const StartSink polish = [](void* context, double s, double u) {
     Polishing& p = *static_cast<Polishing*>(context);
     std::optional<SegmentHit> hit = Polish(p.first, p.second, s, u, p.scale);
@@ -558,23 +564,24 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
         sine < kTouchingSine ? kSameTouch * p.scale : std::max(p.tolerance, kSameCrossing));
     if (p.hits.size() == known) return false;
     return MeetOnlyNear(hit->point, ArmsAt(p.first, hit->t_first), ArmsAt(p.second, hit->t_second),
-                        p.scale, p.same, Magnitude(p.first, p.second));
+                        p.scale, p.same, p.magnitude);
   };
-  Search search{first, second, 1e-6 * scale, tolerance, polish, &polishing};
+  Search search{first, second, box_a, box_b, 1e-6 * scale, tolerance, polish, &polishing};
   search.guess_first = true;
   search.Run();
   // Curves that run within the tolerance of each other along a stretch (from an end that they
   // share, most often) use up the leaves there, and the search misses crossings beyond it: from
   // the other ends, it reaches those first.
   if (search.RanOut()) {
-    Search backwards{first, second, 1e-6 * scale, tolerance, polish, &polishing, true};
+    Search backwards{first,     second, box_a,      box_b, 1e-6 * scale,
+                     tolerance, polish, &polishing, true};
     backwards.Run();
     // Curves that run close together along stretches, within the boxes' growth of each other,
     // use up the leaves both ways with pairs whose boxes meet, and miss the crossings between
     // the stretches: the search that passes over pieces lying apart across a chord finds them.
     if (backwards.RanOut()) {
-      Search apart{first, second, 1e-6 * scale, tolerance, polish, &polishing};
-      apart.apart = ApartMargin(first, second, kOnBothCurves * scale);
+      Search apart{first, second, box_a, box_b, 1e-6 * scale, tolerance, polish, &polishing};
+      apart.apart = ApartMargin(magnitude, kOnBothCurves * scale);
       apart.Run();
     }
   }
