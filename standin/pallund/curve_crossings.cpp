@@ -346,7 +346,8 @@ bool IsFinite(const Cubic& c) {
 }
 
 /// False when no sample of the cubic before its end (t at most 1 - 1 / samples) can round to
-/// its end point: the inner control points lie well back along the chord, so the curve does too.
+/// its end point: the inner control points lie well back along the chord, so the curve does too,
+/// or none lies beyond the end, so that the start's weight alone keeps the curve back from it.
 bool EarlierSampleCanBeTheEnd(const Cubic& curve, int samples) {
   const Point2D chord = curve.p3 - curve.p0;
   const double reach = Dot2D(chord, chord);
@@ -357,8 +358,15 @@ bool EarlierSampleCanBeTheEnd(const Cubic& curve, int samples) {
                       std::fabs(curve.p1.y), std::fabs(curve.p2.x), std::fabs(curve.p2.y),
                       std::fabs(curve.p3.x), std::fabs(curve.p3.y)});
   // Along the chord a point at t lies short of the end by at least (1 - t^3) (reach - back).
+  // Where no control point lies beyond the end (back <= reach), each point's share of the
+  // shortfall is at least 0, and the start's alone is (1 - t)^3 reach: this holds a line whose
+  // handles lie on its ends back from it, which the first bound cannot.
   const double last = 1.0 - 1.0 / samples;
-  const double short_of_end = (1.0 - last * last * last) * (reach - back);
+  double short_of_end = (1.0 - last * last * last) * (reach - back);
+  if (back <= reach) {
+    const double first_share = 1.0 - last;
+    short_of_end = std::max(short_of_end, first_share * first_share * first_share * reach);
+  }
   return !(short_of_end > 1e-9 * std::sqrt(reach) * magnitude);
 }
 

@@ -250,6 +250,27 @@ TEST(IntersectCurveSegments, FindsAnEndThatLiesInsideTheOtherCurve) {
   EXPECT_NEAR(hits[0].t_second, 0.5, 1e-9);
 }
 
+TEST(IntersectCurveSegments, PlacesAnEndOnTheOtherCurveAtItsEndUnlessTheCurvePassesThereBefore) {
+  // A curve that starts where the other ends meets it at the other's end: a straight cubic
+  // whose handles lie on its ends, or an arc, both t = 1. A loop whose end it also passes
+  // through at t = 0.5 gives that earlier place.
+  const Point2D end{3, 0};
+  const Cubic down{end, {3, -1}, {3, -2}, {3, -3}};
+  struct Case {
+    Cubic second;
+    double t_second = 1.0;
+  };
+  for (const Case& c :
+       {Case{{{0, 4}, {0, 4}, end, end}, 1.0}, Case{Quarter({2, 0}, 1).Reversed(), 1.0},
+        Case{{{0, 0}, {7, 4}, {0, -4}, end}, 0.5}}) {
+    const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(down, c.second, 1e-5);
+    ASSERT_EQ(hits.size(), 1u) << "t " << c.t_second;
+    EXPECT_EQ(hits[0].t_first, 0.0);
+    EXPECT_EQ(hits[0].t_second, c.t_second);
+    EXPECT_EQ(hits[0].point, end);
+  }
+}
+
 TEST(IntersectCurveSegments, MeetsAnEndWithinReachOfTheOtherChordAndNoFarther) {
   // An arch standing on a straight cubic's chord, lifted off it: both ends of the arch lie on
   // one side of the chord, so the hulls are apart once the lift passes the polish's reach (1e-9
