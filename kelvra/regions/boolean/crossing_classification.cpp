@@ -1226,6 +1226,18 @@ bool ArriveInHairLens(const PieceJunction& junction, double x) {
   return InHairLens(*junction.arriving_a.shape, *junction.arriving_b.shape, false, x);
 }
 
+/// Whether B's middle, read against A's middle from the far end of a lens, lies on the other
+/// side of A than read from its near end. Seen from the far end A's middle lies back along the
+/// lens, so that readings that agree turn opposite ways.
+bool EndsReadOtherSides(Point2D near, Point2D far, Point2D middle_a, Point2D middle_b) {
+  auto turn = [&](Point2D from) {
+    const Point2D to_a = middle_a - from, to_b = middle_b - from;
+    return to_a.x * to_b.y - to_a.y * to_b.x;
+  };
+  const double at_near = turn(near), at_far = turn(far);
+  return at_near != 0.0 && at_far != 0.0 && (at_near > 0.0) == (at_far > 0.0);
+}
+
 /// Where A's and B's pieces on one side of a junction run from one point (the neighbouring
 /// junction) and end a gap apart here, and are single lines or shorter than the shortest
 /// parting chord, B's piece lies on one side of A's along its whole length: the side on which
@@ -1233,7 +1245,8 @@ bool ArriveInHairLens(const PieceJunction& junction, double x) {
 /// middle of A's piece. The pieces' own directions are read from two different ends, and over
 /// pieces that are short beside the gap they can put B on the other side; chords long enough
 /// to give a direction run on past the neighbouring junction. None where the pieces are not so
-/// cut.
+/// cut; no side where shorter pieces read from the neighbouring junction would put B on the
+/// other side, as both junctions of the lens must read it alike.
 std::optional<std::optional<std::int16_t>> SideFromSharedFarEnd(const PieceJunction& junction,
                                                                 const Branches& b, bool leaving) {
   const PathRecord& a = leaving ? *junction.leaving_a.shape : *junction.arriving_a.shape;
@@ -1255,6 +1268,12 @@ std::optional<std::optional<std::int16_t>> SideFromSharedFarEnd(const PieceJunct
     const Result<Point2D> along_a = UnitVectorBetween(near, *middle_a);
     if (!along_a.ok()) return std::nullopt;
     (leaving ? on_along_a : back_along_a) = DirectionAngle(*along_a);
+    // The other junction of the lens reads it from its own end. Where the middles lie nearer
+    // each other than the search's crossings lie to either curve, the two readings can put B
+    // on opposite sides, and the junctions would disagree on one lens: it shows no side.
+    if (EndsReadOtherSides(near, far_a, *middle_a, *middle)) {
+      return std::optional<std::int16_t>{};
+    }
   }
   const Result<Point2D> towards = UnitVectorBetween(near, *middle);
   if (!towards.ok()) return std::nullopt;

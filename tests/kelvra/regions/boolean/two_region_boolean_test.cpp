@@ -296,6 +296,19 @@ const char* const kLineAlongTheEdge =
     "M 3.68933970404 1.83139952639 C 3.53147046216 2.78662787479 3.57624105048 2.8313991512 "
     "3.63146892527 2.83139999999 L 3.68933898555 2.83140088939 "
     "C 3.77880462743 2.78335842887 3.78934052244 2.75792280467 3.78934052244 2.7314008894 Z";
+// Tips of two near copies of a stroke that share a node: one's curve leaves the node beside
+// the other's two curves, crossing them at shallow angles, and passes the node between them
+// within a ten-millionth of an inch, where the other turns by three degrees. The search meets
+// the two there twice, 35 millionths of an inch apart, through a lens thinner than its
+// tolerance, whose two junctions must read the same side of it.
+const char* const kStrokeTip =
+    "M 3.796996379 1.911345125 L 3.59365376 2.347278273 "
+    "C 3.592261003 2.297138997 3.567191365 2.279033148 3.472483844 2.266498329 Z";
+const char* const kCopyTip =
+    "M 3.245199827 1.827870895 C 3.864179984 1.058611277 4.030284795 1.196708032 "
+    "4.028586738 1.440053583 L 3.59365376 2.347278273 "
+    "C 3.59378517 2.335618201 3.591373316 2.324069621 3.586586157 2.313436763 "
+    "C 3.580744017 2.302230446 3.571355195 2.293274318 3.559885901 2.287967017 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -339,7 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"line along an edge union", kTopEdge, kLineAlongTheEdge,
                                BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1},
                       AreaCase{"line along an edge difference", kTopEdge, kLineAlongTheEdge,
-                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2}),
+                               BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
+                      AreaCase{"tips union", kStrokeTip, kCopyTip, BooleanKind::kUnion,
+                               Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
