@@ -22,18 +22,18 @@ using standin::LoggedMessage;
 
 /// A step's export, found before the job starts.
 struct ResolvedStep {
-  const CheckedStep* step = nullptr;
+  CheckedStep* step = nullptr;
   void* address = nullptr;
 };
 
 /// Every export that the job calls, so that a job that cannot finish is refused before it
 /// changes anything.
-std::optional<std::vector<ResolvedStep>> ResolveExports(const CheckedJob& job,
+std::optional<std::vector<ResolvedStep>> ResolveExports(CheckedJob& job,
                                                         const ExportResolver& resolve,
                                                         Reporter& reporter) {
   std::vector<ResolvedStep> resolved;
   bool complete = true;
-  for (const CheckedStep& step : job.steps) {
+  for (CheckedStep& step : job.steps) {
     ResolvedStep entry{&step, nullptr};
     std::optional<NeededExport> needed;
     if (step.command) {
@@ -215,7 +215,7 @@ void Reporter::Say(int line, std::string_view step, std::string_view words) {
   out_ << words << '\n';
 }
 
-JobEnd RunJob(const CheckedJob& job, const ExportResolver& resolve, Reporter& reporter,
+JobEnd RunJob(CheckedJob job, const ExportResolver& resolve, Reporter& reporter,
               const RunHooks& hooks) {
   std::optional<std::vector<ResolvedStep>> steps = ResolveExports(job, resolve, reporter);
   if (!steps) return JobEnd::kStepFailed;
@@ -223,6 +223,7 @@ JobEnd RunJob(const CheckedJob& job, const ExportResolver& resolve, Reporter& re
   for (const ResolvedStep& step : *steps) {
     if (hooks.step_starts) hooks.step_starts(*step.step);
     if (!run.Step(step)) return JobEnd::kStepFailed;
+    step.step->arguments = {};  // nothing reads a step's values once it has run
   }
   return JobEnd::kDone;
 }

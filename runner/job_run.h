@@ -31,7 +31,10 @@ struct RunHooks {
 
 enum class JobEnd : int { kDone = 0, kStepFailed = 1 };
 
-JobEnd RunJob(const CheckedJob& job, const ExportResolver& resolve, Reporter& reporter,
+/// Runs the steps in order, up to the first that fails. The job is taken over: a step's values
+/// are let go once it has run, so that a sheet's path texts are not held through the commands
+/// that follow them.
+JobEnd RunJob(CheckedJob job, const ExportResolver& resolve, Reporter& reporter,
               const RunHooks& hooks = {});
 
 }  // namespace runner

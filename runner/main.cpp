@@ -87,7 +87,7 @@ int RunJobFile(std::string_view job_file, bool trace) {
   const std::string name(from_input ? kStandardInputName : job_file);
   // The checked job holds every value it needs, so the text goes once it is checked: a job with
   // a long path is not kept twice while it runs.
-  const runner::CheckedJob job =
+  runner::CheckedJob job =
       runner::CheckJob(runner::ReadJobText(from_input ? std::cin : file), FullCatalogue());
   runner::Reporter reporter(std::cerr, name);
   if (!job.faults.empty()) {
@@ -106,7 +106,9 @@ int RunJobFile(std::string_view job_file, bool trace) {
   runner::RunHooks hooks;
   hooks.step_starts = [](const runner::CheckedStep& step) { runner::SetProgressStep(step.name()); };
   const auto resolve = [&](std::string_view export_name) { return modules->Find(export_name); };
-  return runner::RunJob(job, resolve, reporter, hooks) == runner::JobEnd::kDone ? kDone : kFailed;
+  return runner::RunJob(std::move(job), resolve, reporter, hooks) == runner::JobEnd::kDone
+             ? kDone
+             : kFailed;
 }
 
 }  // namespace

@@ -214,7 +214,9 @@ Code RunPasses(host::Handle layer, bool undoable, const Passes& passes, std::uin
   const double tol = passes.tolerance;
   for (std::uint16_t p = 0; p < count; ++p) {
     const bool last = count - 1 <= p;
-    Result<RegionList> r1 = OffsetOutlinePass(list, passes.first, kOutlineMaxTolerance, redraw);
+    // The shapes are read for this pass alone: the next offsets this one's results.
+    Result<RegionList> r1 =
+        OffsetOutlinePass(std::move(list), passes.first, kOutlineMaxTolerance, redraw);
     if (!r1) return r1.code();
     BusyStep();
     RegionList next;
@@ -322,8 +324,13 @@ Code DrawOutlineRegions(host::Handle layer, OutlineParams& params, bool undoable
   return Code::kDone;
 }
 
-Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& pass,
-                                     double max_tolerance, host::Box2D& redraw) {
+namespace {
+
+/// OffsetOutlinePass of a list that is only read, or of one taken over (an rvalue), whose shapes
+/// the offset lets go one by one.
+template <class Sources>
+Result<RegionList> OffsetPass(Sources&& list, const OutlinePass& pass, double max_tolerance,
+                              host::Box2D& redraw) {
   BusyStep();
   const OffsetArguments args{pass.distance, max_tolerance, pass.side,     pass.corner,
                              true,          true,          HostProgress()};
@@ -335,7 +342,8 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
       return std::move(**by_units);
     }
   }
-  Result<RegionList> offset = OffsetTopRegions(BandedOffset::kYes, list, args);
+  Result<RegionList> offset =
+      OffsetTopRegions(BandedOffset::kYes, std::forward<Sources>(list), args);
   if (!offset) return offset.code();
   RegionList result = std::move(*offset);
   ExtendByTopLevel(result, redraw);
@@ -356,6 +364,18 @@ Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& 
     result.splice(std::move(open));
   }
   return result;
+}
+
+}  // namespace
+
+Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& pass,
+                                     double max_tolerance, host::Box2D& redraw) {
+  return OffsetPass(list, pass, max_tolerance, redraw);
+}
+
+Result<RegionList> OffsetOutlinePass(RegionList&& list, const OutlinePass& pass,
+                                     double max_tolerance, host::Box2D& redraw) {
+  return OffsetPass(std::move(list), pass, max_tolerance, redraw);
 }
 
 Code WriteOutlineBand(host::Handle layer, bool undoable, double tolerance, RegionList offset,

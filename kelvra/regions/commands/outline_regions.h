@@ -41,6 +41,9 @@ Code DrawOutlineRegions(host::Handle layer, host::OutlineParams& params, bool un
 /// the box grows by every result.
 Result<RegionList> OffsetOutlinePass(const RegionList& list, const OutlinePass& pass,
                                      double max_tolerance, host::Box2D& redraw);
+/// The same of a list taken over, which lets each shape go once it is offset.
+Result<RegionList> OffsetOutlinePass(RegionList&& list, const OutlinePass& pass,
+                                     double max_tolerance, host::Box2D& redraw);
 
 /// Both lists, refitted with curves, as one compound path: their closed regions nested into
 /// one tree, then the open ones. Consumes both.

@@ -71,6 +71,18 @@ Result<RegionList> OffsetTopRegions(BandedOffset banded, const RegionList& list,
   return found;
 }
 
+Result<RegionList> OffsetTopRegions(BandedOffset banded, RegionList&& list,
+                                    const OffsetArguments& args) {
+  RegionList found;
+  while (const std::unique_ptr<RegionRecord> region = list.pop_front()) {
+    Result<RegionList> own = OffsetOne(banded, *region, args);
+    if (!own) return own.code();
+    found.splice(std::move(*own));
+    args.progress.Step();
+  }
+  return found;
+}
+
 Result<RegionList> OffsetRegionsAndHoles(BandedOffset banded, const RegionList& list,
                                          const OffsetArguments& args) {
   RegionList found;

@@ -4,10 +4,10 @@
 // frame, where the offsets of neighbouring regions are merged.
 //
 // Every walk offsets each region with the single region offset (banded or not) and appends its
-// results to the caller's list. The input list is never consumed: afterwards it holds the same
-// regions in the same order. A walk that fails appends nothing. In a banded walk with side
-// left, open regions are skipped (their children are still visited by the walks that visit
-// children).
+// results to the caller's list. A walk that fails appends nothing. The input list is never
+// consumed, but by the one overload that takes it over: afterwards it holds the same regions in
+// the same order. In a banded walk with side left, open regions are skipped (their children are
+// still visited by the walks that visit children).
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,10 @@ inline constexpr double kFrameMarginDistances = 5.0;
 
 /// Every top-level region, children not visited.
 Result<RegionList> OffsetTopRegions(BandedOffset banded, const RegionList& list,
+                                    const OffsetArguments& args);
+/// The same of a list taken over: each region is let go as soon as its offsets are made, so that
+/// a long list and all its offsets are never held at once.
+Result<RegionList> OffsetTopRegions(BandedOffset banded, RegionList&& list,
                                     const OffsetArguments& args);
 
 /// Every top-level region, then its child list through OffsetTopRegions.

@@ -197,6 +197,33 @@ TEST(RegionTreeOffset, BandedWalksSkipOpenPathsOnTheLeft) {
   EXPECT_NEAR(std::abs(right.front()->area), 5.0, kExact);
 }
 
+TEST(RegionTreeOffset, AListTakenOverGivesTheOffsetsOfTheListRead) {
+  auto shapes = [] {
+    RegionList list;
+    list.push_back(SquareRegion(0, 0, 1));
+    list.push_back(OpenLine({0, 3}, {4, 3}));
+    list.push_back(SquareRegion(2, 0, 2));
+    return list;
+  };
+  const RegionList read = shapes();
+  const Result<RegionList> from_read =
+      OffsetTopRegions(BandedOffset::kYes, read, Args(0.25, OffsetSide::kRight));
+  RegionList taken = shapes();
+  const Result<RegionList> from_taken =
+      OffsetTopRegions(BandedOffset::kYes, std::move(taken), Args(0.25, OffsetSide::kRight));
+  ASSERT_EQ(from_read.code(), Code::kDone);
+  ASSERT_EQ(from_taken.code(), Code::kDone);
+  EXPECT_EQ(read.size(), 3u);
+  EXPECT_TRUE(taken.empty());  // NOLINT(bugprone-use-after-move): the overload empties it
+  ASSERT_EQ(from_taken->size(), from_read->size());
+  auto theirs = from_read->begin();
+  for (const RegionRecord* region : *from_taken) {
+    EXPECT_EQ(region->area, (*theirs)->area);
+    EXPECT_EQ(region->box, (*theirs)->box);
+    ++theirs;
+  }
+}
+
 TEST(RegionTreeOffset, FrameOffsetsMergeOrGrowAsHoles) {
   // Two unit squares half a unit apart, one a little higher.
   auto two_squares = [] {
