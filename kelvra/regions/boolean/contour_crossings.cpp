@@ -130,6 +130,15 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
     own = ListElements(path);
     if (own.ok()) listed = &*own;
   }
+  // The piece that ends at a crossing reads its incoming tangent and the next piece its outgoing
+  // one: both are worked out at once, and inside an element they are one tangent. Each is read,
+  // and may fail, where the piece needs it.
+  const auto tangents_at = [&](const CrossingRecord& at) {
+    return EvalPathAtBothSides(path, at.position(side_of(at)), at.point);
+  };
+  const CrossingRecord* first = crossings.front();
+  const SideTangents at_first = tangents_at(*first);
+  SideTangents at_q = at_first;
   PieceList pieces;
   for (CrossingRecord* q : crossings) {
     progress.Step();
@@ -137,19 +146,17 @@ Result<PieceList> SplitContour(const ContourRecord& contour, CrossingList& cross
     const CrossingSide q_side = side_of(*q), r_side = side_of(*r);
     Result<PathRecord> piece_path = PiecePath(path, listed, *q, q_side, *r, r_side);
     if (!piece_path.ok()) return piece_path.code();
-    const Result<Point2D> start_tangent =
-        EvalPathAtSide(path, q->position(q_side), q->point, SideOutgoing);
-    if (!start_tangent.ok()) return start_tangent.code();
-    const Result<Point2D> end_tangent =
-        EvalPathAtSide(path, r->position(r_side), r->point, SideIncoming);
-    if (!end_tangent.ok()) return end_tangent.code();
+    if (!at_q.outgoing.ok()) return at_q.outgoing.code();
+    const SideTangents at_r = r == first ? at_first : tangents_at(*r);
+    if (!at_r.incoming.ok()) return at_r.incoming.code();
 
     auto piece = std::make_unique<PieceRecord>();
     piece->path = std::make_unique<PathRecord>(std::move(*piece_path));
     piece->shape = piece->path.get();
-    piece->start_tangent = *start_tangent;
-    piece->end_tangent = *end_tangent;
+    piece->start_tangent = *at_q.outgoing;
+    piece->end_tangent = *at_r.incoming;
     r->piece(r_side) = pieces.push_back(std::move(piece));
+    at_q = at_r;
   }
   return WholeLoopThroughTheEnd(path, crossings, side_of, pieces);
 }
