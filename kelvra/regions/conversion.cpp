@@ -36,9 +36,15 @@ bool IsPlainPath(Handle object) { return Record(object).IsContainer(SubKind::kPa
 bool IsCompound(Handle object) { return Record(object).IsContainer(SubKind::kCompound); }
 
 /// The path record along the nodes: a start point, then a line end or a cubic's two controls
-/// and end for each of its `nodes` nodes.
-PathRecord PathOfNodes(Handle path, std::size_t nodes) {
+/// and end for each of its `nodes` nodes, with its area measured on the way.
+struct NodesPath {
   PathRecord record;
+  AreaSums area;
+};
+
+NodesPath PathOfNodes(Handle path, std::size_t nodes) {
+  NodesPath read;
+  PathRecord& record = read.record;
   record.points.reserve(3 * nodes + 1);
   record.codes.reserve(3 * nodes + 1);
   record.element_boxes.reserve(nodes);
@@ -59,10 +65,12 @@ PathRecord PathOfNodes(Handle path, std::size_t nodes) {
       record.codes.insert(record.codes.end(),
                           {ElementCode::kControl, ElementCode::kControl, ElementCode::kCubicEnd});
       element_box = host::GetCurveBox({from, curve->control1, curve->control2, curve->end});
+      read.area.AddCubic(from, curve->control1, curve->control2, curve->end);
     } else if (n.kind == EntityKind::kLineNode) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kLineEnd);
       element_box = MinMaxOfPoints(from, n.first());
+      read.area.AddLine(from, n.first());
     } else {
       continue;  // paths hold no other nodes
     }
@@ -70,7 +78,7 @@ PathRecord PathOfNodes(Handle path, std::size_t nodes) {
     ++record.element_count;
     ExtendBBox(element_box, record.box);
   }
-  return record;
+  return read;
 }
 
 /// The loops of one compound's own paths make one picture: a text's letters, each a compound
@@ -133,16 +141,14 @@ Result<RegionList> LinkPathRegion(Handle path) {
   if (!IsPlainPath(path)) return Code::kBadArgument;
   const std::size_t nodes = host::CountChain(path);
   if (nodes == 0) return Code::kBadArgument;
-  PathRecord record = PathOfNodes(path, nodes);
-  const Box2D box = record.box;
-  const Point2D first = record.points.front();
-  const Point2D last = record.points.back();
-  RegionList list(NewRegionNode(ContourList(NewContourNode(std::move(record))), {}, false));
+  NodesPath read = PathOfNodes(path, nodes);
+  const Box2D box = read.record.box;
+  const Point2D first = read.record.points.front();
+  const Point2D last = read.record.points.back();
+  RegionList list(NewRegionNode(ContourList(NewContourNode(std::move(read.record))), {}, false));
   RegionRecord& region = *list.front();
   region.box = box;
-  const Result<ContourMeasure> measure = ContourArea(region.contours);
-  if (Failed(measure.code())) return measure.code();
-  region.area = measure->area;
+  region.area = read.area.Measure(first, last).area;
   // The area closes the chain within 1e-9; the region is closed only within 1e-13.
   region.open = DistSquared(first, last) >= kRegionClosesSq;
   return list;

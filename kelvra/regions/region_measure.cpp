@@ -7,48 +7,6 @@ namespace kelvra {
 
 namespace {
 
-/// The sums of the area integral: lines and arcs carry the weight 1/2, the products of a cubic's
-/// control values and steps their Bernstein weights.
-struct AreaSums {
-  double lines = 0.0;
-  double arcs = 0.0;
-  double c0 = 0.0;  // weight 1/2
-  double c1 = 0.0;  // 3/10
-  double c2 = 0.0;  // 1/5
-  double c3 = 0.0;  // 3/20
-  double c4 = 0.0;  // 1/20
-
-  double Area() const {
-    constexpr double kHalf = 0.5, kC1 = 0.3, kC2 = 0.2, kC3 = 0.15, kC4 = 0.05;
-    return kHalf * (lines + c0) + kC1 * c1 + kC2 * c2 + kC3 * c3 + kC4 * c4 + kHalf * arcs;
-  }
-};
-
-/// Twice the integral of y dx along the chord from p to e.
-double ChordMeasure(Point2D p, Point2D e) { return (e.x - p.x) * (e.y + p.y); }
-
-void AddCubic(Point2D p0, Point2D p1, Point2D p2, Point2D p3, AreaSums& sums) {
-  const double d0 = p1.x - p0.x;
-  const double d1 = p2.x - p1.x;
-  const double d2 = p3.x - p2.x;
-  sums.c0 += p0.y * d0 + p3.y * d2;
-  sums.c1 += p1.y * d0 + p1.y * d1 + p2.y * d1 + p2.y * d2;
-  sums.c2 += p0.y * d1 + p3.y * d1;
-  sums.c3 += p1.y * d2 + p2.y * d0;
-  sums.c4 += p0.y * d2 + p3.y * d0;
-}
-
-/// The chord, less the circular segment between chord and arc (r^2 s less the triangle with
-/// the centre); the radius is taken from the stored middle point.
-void AddArc(Point2D p, const Arc& arc, AreaSums& sums) {
-  const Point2D centre = arc.centre;
-  const double sweep = arc.sweep;
-  const Point2D e = arc.end;
-  const double r = BZ_Distptpt(arc.middle, centre);
-  sums.arcs += ChordMeasure(p, e) - r * r * sweep -
-               ((e.x - centre.x) * (p.y - centre.y) - (p.x - centre.x) * (e.y - centre.y));
-}
-
 /// Adds one path's segments, starting from the running point p, which moves to each end.
 Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
   if (path.slot_count() < 2) return Code::kDone;
@@ -58,14 +16,17 @@ Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
   const Code code = VisitElements(path, [&](const ElementRef& element) {
     switch (element.type) {
       case ElementType::kLine:
-        sums.lines += ChordMeasure(p, element.end());
+        sums.AddLine(p, element.end());
         break;
       case ElementType::kCubic:
-        AddCubic(p, element.points[1], element.points[2], element.points[3], sums);
+        sums.AddCubic(p, element.points[1], element.points[2], element.points[3]);
         break;
-      default:
-        AddArc(p, *SegmentOf(element).arc(), sums);
+      default: {
+        const Segment segment = SegmentOf(element);
+        const Arc& arc = *segment.arc();
+        sums.AddArc(p, arc.middle, arc.centre, arc.sweep, arc.end);
         break;
+      }
     }
     p = element.end();
   });
@@ -74,6 +35,21 @@ Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
 }
 
 }  // namespace
+
+void AreaSums::AddArc(Point2D from, Point2D middle, Point2D centre, double sweep, Point2D end) {
+  const double r = BZ_Distptpt(middle, centre);
+  arcs_ += (end.x - from.x) * (end.y + from.y) - r * r * sweep -
+           ((end.x - centre.x) * (from.y - centre.y) - (from.x - centre.x) * (end.y - centre.y));
+}
+
+ContourMeasure AreaSums::Measure(Point2D start, Point2D end) const {
+  if (DistSquared(start, end) >= kChainClosesSq)
+    return ContourMeasure{0.0, Orientation::kFlat, false};
+  constexpr double kHalf = 0.5, kC1 = 0.3, kC2 = 0.2, kC3 = 0.15, kC4 = 0.05;
+  const double area =
+      kHalf * (lines_ + c0_) + kC1 * c1_ + kC2 * c2_ + kC3 * c3_ + kC4 * c4_ + kHalf * arcs_;
+  return ContourMeasure{area, OrientationOf(area)};
+}
 
 std::optional<Point2D> ContourStart(const ContourRecord& contour) {
   if (!contour.path || contour.path->points.empty()) return std::nullopt;
@@ -96,9 +72,7 @@ Result<ContourMeasure> ContourArea(const ContourList& contours) {
   const std::optional<Point2D> start = ContourStart(*contours.front());
   const std::optional<Point2D> end = ContourEnd(*contours.back());
   if (!start || !end) return Code::kBadArgument;
-  if (DistSquared(*start, *end) >= kChainClosesSq) {
-    return ContourMeasure{0.0, Orientation::kFlat, false};
-  }
+  if (DistSquared(*start, *end) >= kChainClosesSq) return AreaSums{}.Measure(*start, *end);
 
   AreaSums sums;
   Point2D p = *start;
@@ -106,8 +80,7 @@ Result<ContourMeasure> ContourArea(const ContourList& contours) {
     if (!contour->path) return Code::kBadArgument;
     if (const Code code = AddPath(*contour->path, p, sums); Failed(code)) return code;
   }
-  const double area = sums.Area();
-  return ContourMeasure{area, OrientationOf(area)};
+  return sums.Measure(*start, *end);
 }
 
 Result<Box2D> RegionListBBox(const RegionList& list) {

@@ -34,6 +34,42 @@ struct ContourMeasure {
   bool closed = true;  // the chain's ends meet; an open chain measures area 0
 };
 
+/// The sums of the area integral of a chain, added element by element from its start, each
+/// element from the running point (the end of the one before) to its own end: lines and arcs
+/// carry the weight 1/2, the products of a cubic's control values and steps their Bernstein
+/// weights. A reader that walks a chain's elements as it builds it measures it on the way, as
+/// ContourArea would.
+class AreaSums {
+ public:
+  void AddLine(Point2D from, Point2D to) { lines_ += (to.x - from.x) * (to.y + from.y); }
+  void AddCubic(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
+    const double d0 = p1.x - p0.x;
+    const double d1 = p2.x - p1.x;
+    const double d2 = p3.x - p2.x;
+    c0_ += p0.y * d0 + p3.y * d2;
+    c1_ += p1.y * d0 + p1.y * d1 + p2.y * d1 + p2.y * d2;
+    c2_ += p0.y * d1 + p3.y * d1;
+    c3_ += p1.y * d2 + p2.y * d0;
+    c4_ += p0.y * d2 + p3.y * d0;
+  }
+  /// The chord, less the circular segment between chord and arc; the radius is taken from the
+  /// stored middle point.
+  void AddArc(Point2D from, Point2D middle, Point2D centre, double sweep, Point2D end);
+
+  /// The measure of the chain from `start` to `end` whose elements were added: open, with area
+  /// 0, when the ends are 1e-9 apart (squared) or more.
+  ContourMeasure Measure(Point2D start, Point2D end) const;
+
+ private:
+  double lines_ = 0.0;
+  double arcs_ = 0.0;
+  double c0_ = 0.0;  // weight 1/2
+  double c1_ = 0.0;  // 3/10
+  double c2_ = 0.0;  // 1/5
+  double c3_ = 0.0;  // 3/20
+  double c4_ = 0.0;  // 1/20
+};
+
 /// The signed area and orientation of a contour chain. kEmpty for an empty list; an open chain,
 /// with area 0, when the chain's ends are 1e-9 apart (squared) or more;
 /// kBadElement for codes that do not form lines, cubics and arcs.

@@ -104,6 +104,30 @@ TEST(ContourArea, CubicsAreIntegratedExactly) {
   EXPECT_NEAR(chain->area, AreaOf(whole), 1e-12);
 }
 
+TEST(AreaSums, ElementsAddedInTurnMeasureAsTheContourArea) {
+  // Bit for bit: a reader that sums a chain as it builds it must give the area that measuring
+  // the built chain gives.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> coordinate(-3.0, 3.0);
+  auto point = [&] { return Point2D{coordinate(random), coordinate(random)}; };
+  for (int i = 0; i < 20; ++i) {
+    const Point2D p0 = point(), c1 = point(), c2 = point(), p1 = point(), p2 = point();
+    for (const Point2D end : {p0, Point2D{p0.x + 1e-4, p0.y}}) {
+      AreaSums sums;
+      sums.AddCubic(p0, c1, c2, p1);
+      sums.AddLine(p1, p2);
+      sums.AddLine(p2, end);
+      const ContourMeasure summed = sums.Measure(p0, end);
+      const Result<ContourMeasure> measured =
+          ContourArea(ChainOf({TestPath(p0).Cubic(c1, c2, p1).Lines({p2, end})}));
+      ASSERT_TRUE(measured.ok());
+      EXPECT_EQ(summed.area, measured->area) << i;
+      EXPECT_EQ(summed.orientation, measured->orientation) << i;
+      EXPECT_EQ(summed.closed, measured->closed) << i;
+    }
+  }
+}
+
 TEST(ContourArea, ChainsCloseWithinTheirToleranceAndRegionsWithinTheirs) {
   auto gapped = [](double gap) {
     return TestPath({0, 0}).Lines({{1, 0}, {1, 1}, {0, 1}, {gap, 0}}).Build();
