@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -422,8 +423,10 @@ Result<PathMeetings> IntersectPathsWithStarts(const ListedPath& listed_a,
   if (Failed(code)) return code;
   DropSecondReportsAtNodes(*table_a, closed_a, *table_b, closed_b, crossings);
   if (!crossings.empty()) {
-    for (const auto& [table, starts] :
-         {std::pair{&*table_a, &meetings.starts_a}, std::pair{&*table_b, &meetings.starts_b}}) {
+    for (const auto& [table, starts, listed] :
+         {std::tuple{&*table_a, &meetings.starts_a, listed_a.elements != nullptr},
+          std::tuple{&*table_b, &meetings.starts_b, listed_b.elements != nullptr}}) {
+      if (listed) continue;
       starts->reserve(table->elements.size());
       for (const ElementRef& element : table->elements) starts->push_back(element.slot);
     }

@@ -36,7 +36,8 @@ Result<std::vector<PathCrossing>> IntersectPaths(const PathRecord& a, const Path
                                                  const Progress& progress = {});
 
 /// The meetings, and when there are any, each path's element start slots (those of
-/// ElementStartSlots), which turn the meetings' element numbers into slots.
+/// ElementStartSlots), which turn the meetings' element numbers into slots; none for a path
+/// whose elements the caller listed, whose listing gives them.
 struct PathMeetings {
   std::vector<PathCrossing> crossings;
   std::vector<std::int32_t> starts_a;

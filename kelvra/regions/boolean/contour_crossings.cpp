@@ -181,8 +181,12 @@ Result<CrossingList> IntersectContours(const ContourRecord* a,
       ListedPath{*a->path, listed_a}, ListedPath{*b->path, listed_b}, progress);
   if (!found.ok()) return found.code();
   if (found->crossings.empty()) return CrossingList{};
-  const std::vector<std::int32_t>& starts_a = found->starts_a;
-  const std::vector<std::int32_t>& starts_b = found->starts_b;
+  // An element's start slot, from the caller's listing where there is one.
+  const auto start_of = [](const std::vector<ElementRef>* listed,
+                           const std::vector<std::int32_t>& starts, std::int32_t segment) {
+    const auto at = static_cast<std::size_t>(segment);
+    return listed ? (*listed)[at].slot : starts[at];
+  };
 
   CrossingList crossings;
   for (const PathCrossing& meeting : found->crossings) {
@@ -194,8 +198,8 @@ Result<CrossingList> IntersectContours(const ContourRecord* a,
       *t = std::fmin(1.0, std::fmax(0.0, *t));
     }
     auto crossing = std::make_unique<CrossingRecord>();
-    crossing->slot_a = starts_a[static_cast<std::size_t>(meeting.on_a.segment)];
-    crossing->slot_b = starts_b[static_cast<std::size_t>(meeting.on_b.segment)];
+    crossing->slot_a = start_of(listed_a, found->starts_a, meeting.on_a.segment);
+    crossing->slot_b = start_of(listed_b, found->starts_b, meeting.on_b.segment);
     crossing->contour_a = a;
     crossing->contour_b = b;
     crossing->t_a = t_a;
