@@ -121,9 +121,20 @@ constexpr std::size_t kMostSharedRoom = 4096;
 Result<std::vector<ElementRef>> ListElements(const PathRecord& path) {
   const std::int32_t n = path.slot_count();
   if (n < 2 || path.codes.size() != path.points.size()) return Code::kBadArgument;
-  // The walk writes into room for as many elements as the path could hold (every element takes
-  // at least one slot), and the list is made from what it wrote at its true length.
   const auto most = static_cast<std::size_t>(n - 1);
+  // A path that counts its elements, as nearly every one does, is listed straight into a list
+  // of that length; a count that is wrong only costs the list's growing.
+  if (path.element_count > 0 && static_cast<std::size_t>(path.element_count) <= most) {
+    std::vector<ElementRef> listed;
+    listed.reserve(static_cast<std::size_t>(path.element_count));
+    if (Failed(VisitElements(
+            path, [&listed](const ElementRef& element) { listed.push_back(element); }))) {
+      return Code::kBadElement;
+    }
+    return listed;
+  }
+  // Else the walk writes into room for as many elements as the path could hold (every element
+  // takes at least one slot), and the list is made from what it wrote at its true length.
   thread_local std::vector<ElementRef> shared_room;
   std::vector<ElementRef> own_room;
   std::vector<ElementRef>& room = most <= kMostSharedRoom ? shared_room : own_room;
