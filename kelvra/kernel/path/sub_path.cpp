@@ -493,8 +493,7 @@ Code WriteSpan(PieceWriter& writer, const PathRecord& path, const Listing& listi
 }
 
 /// The piece between two normalised ends that do give one.
-Result<PathRecord> PieceBetween(const PathRecord& path,
-                                std::optional<std::span<const ElementRef>> listed,
+Result<PathRecord> PieceBetween(const PathRecord& path, const Listing& listing,
                                 const NormalEnds& normal, PathPosition start, Point2D start_point,
                                 PathPosition end, Point2D end_point) {
   if (IsLoosePiece(normal.ends)) {
@@ -505,7 +504,7 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
   PieceWriter writer(IsLongForm(path), piece, boxed);
   writer.Reserve(SpannedSlots(path, normal.ends));
   if (const Code code =
-          WriteSpan(writer, path, Listing{listed, {}}, normal, start, start_point, end, end_point);
+          WriteSpan(writer, path, listing, normal, start, start_point, end, end_point);
       Failed(code)) {
     return code;
   }
@@ -515,17 +514,16 @@ Result<PathRecord> PieceBetween(const PathRecord& path,
 }
 
 /// A sub-path over the listed elements, or over elements listed here when there are none.
-Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
-                                              std::optional<std::span<const ElementRef>> listed,
+Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path, const Listing& listing,
                                               bool ordered, PathPosition start, Point2D start_point,
                                               PathPosition end, Point2D end_point) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   const Result<NormalEnds> normal =
-      NormalizeEnds(path, Listing{listed, {}}, ordered, start, start_point, end, end_point);
+      NormalizeEnds(path, listing, ordered, start, start_point, end, end_point);
   if (!normal) return normal.code();
   if (normal->ends.status == Code::kDistortion) return std::optional<PathRecord>();
   Result<PathRecord> piece =
-      PieceBetween(path, listed, *normal, start, start_point, end, end_point);
+      PieceBetween(path, listing, *normal, start, start_point, end, end_point);
   if (!piece) return piece.code();
   return std::optional<PathRecord>(std::move(*piece));
 }
@@ -535,14 +533,15 @@ Result<std::optional<PathRecord>> SubPathOver(const PathRecord& path,
 Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool ordered,
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point) {
-  return SubPathOver(path, std::nullopt, ordered, start, start_point, end, end_point);
+  return SubPathOver(path, Listing{}, ordered, start, start_point, end, end_point);
 }
 
 Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
                                                  std::span<const ElementRef> elements, bool ordered,
                                                  PathPosition start, Point2D start_point,
-                                                 PathPosition end, Point2D end_point) {
-  return SubPathOver(path, elements, ordered, start, start_point, end, end_point);
+                                                 PathPosition end, Point2D end_point,
+                                                 PieceEndElements numbers) {
+  return SubPathOver(path, Listing{elements, numbers}, ordered, start, start_point, end, end_point);
 }
 
 SubPathChain::SubPathChain(const PathRecord& source,

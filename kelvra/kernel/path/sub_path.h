@@ -48,13 +48,6 @@ Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path, bool or
                                                  PathPosition start, Point2D start_point,
                                                  PathPosition end, Point2D end_point);
 
-/// The same, for a caller that cuts many pieces from one path: `elements` is the path's
-/// ListElements, listed once.
-Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
-                                                 std::span<const ElementRef> elements, bool ordered,
-                                                 PathPosition start, Point2D start_point,
-                                                 PathPosition end, Point2D end_point);
-
 /// The numbers, in a listing of a path's elements, of the elements that a piece's given ends
 /// lie on; negative where the caller does not know them. They spare looking the elements up in
 /// the path: a number whose listed element does not start at its end's slot is not used.
@@ -62,6 +55,14 @@ struct PieceEndElements {
   std::int32_t start = -1;
   std::int32_t end = -1;
 };
+
+/// The same, for a caller that cuts many pieces from one path: `elements` is the path's
+/// ListElements, listed once, and `numbers` those of the ends' elements in it, where known.
+Result<std::optional<PathRecord>> ExtractSubPath(const PathRecord& path,
+                                                 std::span<const ElementRef> elements, bool ordered,
+                                                 PathPosition start, Point2D start_point,
+                                                 PathPosition end, Point2D end_point,
+                                                 PieceEndElements numbers = {});
 
 /// Pieces of one path, each the one that ExtractSubPath cuts, written one behind the other into
 /// one path as joining those pieces end to start writes them: in the short form each piece

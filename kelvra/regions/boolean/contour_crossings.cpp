@@ -90,7 +90,7 @@ Result<PathRecord> PiecePath(const PathRecord& path, const std::vector<ElementRe
   Result<std::optional<PathRecord>> piece =
       elements
           ? ExtractSubPath(path, *elements, false, q.position(q_side), q.point, r.position(r_side),
-                           r.point)
+                           r.point, {q.element(q_side), r.element(r_side)})
           : ExtractSubPath(path, false, q.position(q_side), q.point, r.position(r_side), r.point);
   if (!piece) return piece.code();
   if (!*piece) return Code::kBadArgument;  // no piece at all
@@ -200,6 +200,8 @@ Result<CrossingList> IntersectContours(const ContourRecord* a,
     auto crossing = std::make_unique<CrossingRecord>();
     crossing->slot_a = start_of(listed_a, found->starts_a, meeting.on_a.segment);
     crossing->slot_b = start_of(listed_b, found->starts_b, meeting.on_b.segment);
+    crossing->element_a = meeting.on_a.segment;
+    crossing->element_b = meeting.on_b.segment;
     crossing->contour_a = a;
     crossing->contour_b = b;
     crossing->t_a = t_a;

@@ -43,8 +43,10 @@ struct CrossingRecord : ListNode {
   const ContourRecord* contour_b = nullptr;
   double t_a = 0.0;  // within 0 ... 1
   double t_b = 0.0;
-  /// Of a self-crossing found over the path's listed elements: the numbers of the elements of
-  /// slot_a and slot_b in that listing, valid while the listing and the path stand unchanged.
+  /// Of a crossing found over the paths' listed elements (a self-crossing, or one of two
+  /// contours): the numbers of the elements of slot_a and slot_b in those listings, valid while
+  /// the listings and the paths stand unchanged. Readers use a number only where the element it
+  /// names starts at the slot.
   std::int32_t element_a = kUnlistedElement;
   std::int32_t element_b = kUnlistedElement;
   Point2D point;
@@ -59,6 +61,9 @@ struct CrossingRecord : ListNode {
   PathPosition position_b() const { return {slot_b, t_b}; }
   PathPosition position(CrossingSide on) const {
     return on == CrossingSide::kA ? position_a() : position_b();
+  }
+  std::int32_t element(CrossingSide on) const {
+    return on == CrossingSide::kA ? element_a : element_b;
   }
   const ContourRecord* contour(CrossingSide on) const {
     return on == CrossingSide::kA ? contour_a : contour_b;
