@@ -137,14 +137,24 @@ Result<Point2D> EvalSegment(const Segment& segment, double t, EvalOrder order) {
   return EvalArcSegment(*segment.arc(), t, order);
 }
 
+namespace {
+
+/// EvalPathAt on the element that starts at the slot, found already in a valid path.
+Result<Point2D> EvalElementOfPath(const PathRecord& path, const ElementRef& element, double t,
+                                  EvalOrder order) {
+  t = std::clamp(t, 0.0, 1.0);
+  const Result<Point2D> result = EvalSegment(SegmentOf(element), t, order);
+  if (order != EvalOrder::kTangent || result.code() != Code::kDegenerate) return result;
+  return NeighbourTangent(path, element.slot, t);
+}
+
+}  // namespace
+
 Result<Point2D> EvalPathAt(const PathRecord& path, std::int32_t slot, double t, EvalOrder order) {
   if (PathIsInvalid(path) || !IsOrder(order) || !InParameterWindow(t)) return Code::kBadArgument;
   const Result<ElementRef> element = ElementAt(path, slot);
   if (!element) return element.code();
-  t = std::clamp(t, 0.0, 1.0);
-  const Result<Point2D> result = EvalSegment(SegmentOf(*element), t, order);
-  if (order != EvalOrder::kTangent || result.code() != Code::kDegenerate) return result;
-  return NeighbourTangent(path, slot, t);
+  return EvalElementOfPath(path, *element, t, order);
 }
 
 Result<Point2D> EvalPathAtSide(const PathRecord& path, PathPosition at, Point2D point,
@@ -190,8 +200,11 @@ SideTangents EvalPathAtBothSides(const PathRecord& path, PathPosition at, Point2
   Result<Point2D> tangent = Code::kBadArgument;
   if (!PathIsInvalid(path)) {
     const Result<ElementRef> element = ElementAt(path, at.slot);
-    tangent = element ? EvalPathAt(path, at.slot, at.t, EvalOrder::kTangent)
-                      : Result<Point2D>(element.code());
+    if (!element) {
+      tangent = element.code();
+    } else if (InParameterWindow(at.t)) {
+      tangent = EvalElementOfPath(path, *element, at.t, EvalOrder::kTangent);
+    }
   }
   return {tangent, tangent};
 }
