@@ -18,11 +18,13 @@
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
+#include "kelvra/kernel/path/path_measure.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/kernel/primitives/lines.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
+#include "kelvra/kernel/segment/segment.h"
 #include "kelvra/regions/boolean/contour_crossings.h"
 #include "kelvra/regions/boolean/crossing_classification.h"
 
@@ -668,11 +670,14 @@ Result<Relation> TolerantRegionRelation(const RegionRecord& a, const RegionRecor
 
 namespace {
 
+/// Where a sample of one loop may lie besides near the other's contours.
+enum class NearOr : bool { kNowhere, kInside };
+
 /// Whether every element of `from`, at its ends, quarters and middle, lies within `reach` of
-/// the contours of `to`.
-Result<bool> StaysNear(const RegionRecord& from, const RegionRecord& to, double reach) {
+/// the contours of `to`, whose elements `ring` lists, or, by `near_or`, inside `to`.
+Result<bool> StaysNear(const RegionRecord& from, ContourElements& ring, const RegionRecord& to,
+                       double reach, NearOr near_or) {
   static constexpr std::array<double, 4> kSampled = {0.0, 0.25, 0.5, 0.75};
-  ContourElements ring(to.contours.front());
   for (const ContourRecord* contour : from.contours) {
     const PathRecord& path = *contour->path;
     const Result<std::vector<ElementRef>> elements = ListElements(path);
@@ -682,7 +687,12 @@ Result<bool> StaysNear(const RegionRecord& from, const RegionRecord& to, double 
         const Result<Point2D> point = EvalPathAt(path, element.slot, t, EvalOrder::kPoint);
         if (!point.ok()) return point.code();
         const Result<bool> near = NearContours(ring, to.contours, *point, reach);
-        if (!near.ok() || !*near) return near;
+        if (!near.ok()) return near.code();
+        if (*near) continue;
+        if (near_or == NearOr::kNowhere) return false;
+        const Result<Containment> in = PointInContours(ring, to.box, *point);
+        if (!in.ok()) return in.code();
+        if (*in != Containment::kInside) return false;
       }
     }
   }
@@ -699,12 +709,73 @@ bool BoxesAgree(const Box2D& a, const Box2D& b, double tolerance) {
 Result<bool> RunTogether(const RegionRecord& a, const RegionRecord& b, double reach) {
   if (a.open || b.open || a.contours.empty() || b.contours.empty()) return false;
   if (!BoxesAgree(a.box, b.box, reach)) return false;
-  const Result<bool> a_near_b = StaysNear(a, b, reach);
+  ContourElements b_ring(b.contours.front());
+  const Result<bool> a_near_b = StaysNear(a, b_ring, b, reach, NearOr::kNowhere);
   if (!a_near_b.ok() || !*a_near_b) return a_near_b;
-  return StaysNear(b, a, reach);
+  ContourElements a_ring(a.contours.front());
+  return StaysNear(b, a_ring, a, reach, NearOr::kNowhere);
 }
 
 namespace {
+
+/// Twice the bound below, as the lengths of cubics are estimates.
+constexpr double kBodyLengthFactor = 2.0;
+
+/// Whether the region holds a point farther than `reach` from its outline: one whose every
+/// point lies that near fills no more than its outline's length times the reach, a sliver
+/// whose side is only a hair's question.
+bool HasBodyBeyond(const RegionRecord& region, double reach) {
+  double length = 0.0;
+  for (const ContourRecord* contour : region.contours) {
+    if (!contour->path) continue;
+    for (const Segment& segment : contour->path->segments()) length += SegmentLength(segment);
+  }
+  return std::fabs(region.area) > kBodyLengthFactor * length * reach;
+}
+
+/// Where the element midpoints of `from` lie to `to`, whose contours `ring` lists, read until
+/// one lies inside or outside it, or all of them. A midpoint within `near_reach` of `to`'s
+/// contours, where that is given, is passed over.
+enum class Midpoints : bool { kUntilOneAnswers, kAll };
+struct MidpointSides {
+  bool inside = false;
+  bool outside = false;
+  bool passed_over = false;
+  bool answered() const { return inside || outside; }
+};
+
+Result<MidpointSides> ReadMidpoints(const RegionRecord& from, ContourElements& ring,
+                                    const RegionRecord& to, std::optional<double> near_reach,
+                                    Midpoints read) {
+  MidpointSides sides;
+  for (const ContourRecord* contour : from.contours) {
+    const PathRecord& path = *contour->path;
+    const Result<std::vector<ElementRef>> elements = ListElements(path);
+    if (!elements.ok()) return elements.code();
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+      const ElementRef& element = (*elements)[i];
+      const Box2D box = ElementBox(element);
+      const bool last = i + 1 == elements->size();
+      if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
+      const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
+      if (!middle.ok()) return middle.code();
+      if (near_reach) {
+        const Result<bool> near = NearContours(ring, to.contours, *middle, *near_reach);
+        if (!near.ok()) return near.code();
+        if (*near) {
+          sides.passed_over = true;
+          continue;
+        }
+      }
+      const Result<Containment> in = PointInContours(ring, to.box, *middle);
+      if (!in.ok()) return in.code();
+      if (*in == Containment::kOnContour) continue;
+      (*in == Containment::kInside ? sides.inside : sides.outside) = true;
+      if (read == Midpoints::kUntilOneAnswers) return sides;
+    }
+  }
+  return sides;
+}
 
 /// RegionInRegion, with the larger region's ring from `rings` where given, else B's from
 /// `b_elements` where given and B is the larger, else listed for this test alone.
@@ -717,45 +788,46 @@ Result<Relation> MidpointRelation(const RegionRecord& a, const RegionRecord& b,
   const bool a_larger = std::fabs(a.area) >= std::fabs(b.area);
   const RegionRecord& larger = a_larger ? a : b;
   const RegionRecord& smaller = a_larger ? b : a;
+  const Relation smaller_inside = a_larger ? Relation::kHolds : Relation::kInside;
+  const auto read = [&](const MidpointSides& sides) {
+    return sides.outside ? Relation::kApart : smaller_inside;
+  };
   std::optional<ContourElements> own;
   ContourElements& ring = rings                     ? rings->Of(larger)
                           : !a_larger && b_elements ? *b_elements
                                                     : own.emplace(larger.contours.front());
   // Where the two run together, a midpoint may lie on either side of the other by a hair: the
-  // tolerant test passes over midpoints that near at first. When that leaves nothing to decide
-  // by, the two run together all along, and every midpoint is read as it lies.
+  // tolerant test passes over midpoints that near at first.
   const bool tolerant = box_tolerance >= kRunTogetherBoxTolerance;
-  for (const bool pass_over_near : {tolerant, false}) {
-    bool passed_over = false;
-    for (const ContourRecord* contour : smaller.contours) {
-      const PathRecord& path = *contour->path;
-      const Result<std::vector<ElementRef>> elements = ListElements(path);
-      if (!elements.ok()) return elements.code();
-      for (std::size_t i = 0; i < elements->size(); ++i) {
-        const ElementRef& element = (*elements)[i];
-        const Box2D box = ElementBox(element);
-        const bool last = i + 1 == elements->size();
-        if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
-        const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
-        if (!middle.ok()) return middle.code();
-        if (pass_over_near) {
-          const Result<bool> near = NearContours(ring, larger.contours, *middle, box_tolerance);
-          if (!near.ok()) return near.code();
-          if (*near) {
-            passed_over = true;
-            continue;
-          }
-        }
-        const Result<Containment> in = PointInContours(ring, larger.box, *middle);
-        if (!in.ok()) return in.code();
-        if (*in == Containment::kOnContour) continue;
-        if (*in == Containment::kOutside) return Relation::kApart;
-        return a_larger ? Relation::kHolds : Relation::kInside;
-      }
-    }
-    if (!passed_over) break;
-  }
-  return Relation::kCoincident;
+  const Result<MidpointSides> first =
+      ReadMidpoints(smaller, ring, larger, tolerant ? std::optional(box_tolerance) : std::nullopt,
+                    Midpoints::kUntilOneAnswers);
+  if (!first.ok()) return first.code();
+  if (first->answered()) return read(*first);
+  if (!first->passed_over) return Relation::kCoincident;
+  // Every midpoint of the smaller lies near the larger's contours: read as they lie, they say
+  // on which side of it the smaller runs.
+  const Result<MidpointSides> as_they_lie =
+      ReadMidpoints(smaller, ring, larger, std::nullopt, Midpoints::kUntilOneAnswers);
+  if (!as_they_lie.ok()) return as_they_lie.code();
+  if (!as_they_lie->answered()) return Relation::kCoincident;
+  if (as_they_lie->inside || !HasBodyBeyond(smaller, box_tolerance)) return read(*as_they_lie);
+  // A smaller with a body that runs a hair outside the larger where it runs along it lies
+  // inside it all the same where the larger stands clear out of it and nowhere clear inside it,
+  // and no part of the smaller stands clear out of the larger: a copy of a shape beside the
+  // shape with another welded on, that reaches beyond both.
+  std::optional<ContourElements> own_smaller;
+  ContourElements& smaller_ring = rings ? rings->Of(smaller)
+                                  : a_larger && b_elements
+                                      ? *b_elements
+                                      : own_smaller.emplace(smaller.contours.front());
+  const Result<MidpointSides> beyond =
+      ReadMidpoints(larger, smaller_ring, smaller, box_tolerance, Midpoints::kAll);
+  if (!beyond.ok()) return beyond.code();
+  if (!beyond->outside || beyond->inside) return Relation::kApart;
+  const Result<bool> along = StaysNear(smaller, ring, larger, box_tolerance, NearOr::kInside);
+  if (!along.ok()) return along.code();
+  return *along ? smaller_inside : Relation::kApart;
 }
 
 }  // namespace

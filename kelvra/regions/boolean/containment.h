@@ -144,7 +144,12 @@ Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements);
 /// The same, with the boxes compared to `box_tolerance`; from kRunTogetherBoxTolerance up, a
-/// midpoint that near the larger region's contours says nothing.
+/// midpoint that near the larger region's contours says nothing. Where every midpoint of the
+/// smaller lies that near, they are read as they lie, save that a smaller they put outside is
+/// inside all the same if it is no sliver that thin (its area is more than twice its outline's
+/// length times the tolerance), each of RunTogether's samples of it lies that near the larger
+/// or inside it, and the midpoints of the larger that lie clear of it lie outside it, at least
+/// one.
 Result<Relation> RegionInRegion(const RegionRecord& a, const RegionRecord& b,
                                 ContourElements* b_elements, double box_tolerance);
 

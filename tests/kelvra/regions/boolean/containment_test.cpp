@@ -535,6 +535,24 @@ TEST(TolerantRegionInRegion, ReadsMidpointsAsTheyLieWhenAllAreNear) {
   EXPECT_EQ(*TolerantRegionInRegion(*again.front(), *outer.front()), Relation::kCoincident);
 }
 
+// A square's copy a hair outside it all along, and the square with a spike welded onto its side:
+// every midpoint of the copy lies near the spiked square, but the spike stands clear out of the
+// copy, so the copy runs along the spiked square and lies inside it. The plain test still reads
+// the copy's first midpoint as it lies, outside.
+TEST(TolerantRegionInRegion, FindsALoopInsideOneThatRunsAlongItAndStandsOutOfIt) {
+  const RegionList spiked = ShapeOf("M 0 0 L 1 0 L 1 0.1 L 1.3 0.2 L 1 0.3 L 1 1 L 0 1 Z");
+  const RegionList copy =
+      ShapeOf("M -5e-05 -5e-05 L 1.00005 -5e-05 L 1.00005 1.00005 L -5e-05 1.00005 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*copy.front(), *spiked.front()), Relation::kInside);
+  EXPECT_EQ(*TolerantRegionInRegion(*spiked.front(), *copy.front()), Relation::kHolds);
+  EXPECT_EQ(*RegionInRegion(*copy.front(), *spiked.front()), Relation::kApart);
+  // A sliver along the top side, a hair outside it all along, is no more than a hair wide: it
+  // is read as it lies.
+  const RegionList sliver = ShapeOf("M 0 1.00005 L 0.5 1.00009 L 1 1.00005 L 0.5 1.00001 Z");
+  EXPECT_EQ(*TolerantRegionInRegion(*sliver.front(), *spiked.front()), Relation::kApart);
+  EXPECT_EQ(*TolerantRegionInRegion(*spiked.front(), *sliver.front()), Relation::kApart);
+}
+
 /// The relation read the long way: every pair whose boxes nest searched for a crossing first,
 /// then read by its midpoints; `quick`, the relation under test, answers the others.
 Result<Relation> CrossingsFirst(const RegionRecord& a, const RegionRecord& b,

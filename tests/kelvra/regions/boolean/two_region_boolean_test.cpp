@@ -309,6 +309,22 @@ const char* const kCopyTip =
     "4.028586738 1.440053583 L 3.59365376 2.347278273 "
     "C 3.59378517 2.335618201 3.591373316 2.324069621 3.586586157 2.313436763 "
     "C 3.580744017 2.302230446 3.571355195 2.293274318 3.559885901 2.287967017 Z";
+// A stroke of a script face and its copy a few hundred-thousandths of an inch away, with a
+// lobe of a joining stroke that runs along the stroke's edge and stands out from it by a
+// hundredth of an inch: the lobe lies beside the copy, and welding the stroke in joins the lobe
+// to it. The copy runs along that outline all the way round, and the weld is one outline.
+const char* const kLobeAndCopy =
+    "M 3.61018578793 2.54145496076 C 3.611886184018503 2.540696361251308 "
+    "3.6135496693235867 2.5399249923464398 3.6151768383500995 2.5391410883040133 "
+    "L 3.6061779959979114 2.5743041433652474 C 3.6084384568652523 2.563843034989528 "
+    "3.60979748980523 2.5528690704231014 3.61018578793 2.54145496076 Z "
+    "M 3.45457463805 2.69379664293 C 3.55492065881 2.24569975711 3.61028398061 2.41524993012 "
+    "3.61028398061 2.53462709275 C 3.61028398061 2.62805269829 3.54627013978 2.69379664293 "
+    "3.45457463805 2.69379664293 Z";
+const char* const kScriptStroke =
+    "M 3.45459238754 2.69377266436 C 3.5549384083 2.24567577855 3.6103017301 2.41522595156 "
+    "3.6103017301 2.53460311419 C 3.6103017301 2.62802871972 3.54628788927 2.69377266436 "
+    "3.45459238754 2.69377266436 Z";
 INSTANTIATE_TEST_SUITE_P(
     LettersOfTwoFaces, TwoRegionAreas,
     ::testing::Values(AreaCase{"bowls union", kLowerArch, kUpperArch, BooleanKind::kUnion,
@@ -354,7 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"line along an edge difference", kTopEdge, kLineAlongTheEdge,
                                BooleanKind::kDifference, Contact::kCombined, std::nan(""), 2},
                       AreaCase{"tips union", kStrokeTip, kCopyTip, BooleanKind::kUnion,
-                               Contact::kCombined, std::nan(""), 1}),
+                               Contact::kCombined, std::nan(""), 1},
+                      AreaCase{"lobe and copy union", kLobeAndCopy, kScriptStroke,
+                               BooleanKind::kUnion, Contact::kCombined, std::nan(""), 1}),
     CaseName);
 
 // The same sign in two faces of one design, laid over each other: their outlines run within
