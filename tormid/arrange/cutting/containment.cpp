@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -55,10 +54,12 @@ namespace {
 
 enum class EdgeVerdict { kNothing, kCrossing, kOnEdge };
 
-/// What the edge from a to b, whose start has the neighbour `before`, says of the ray from the
+/// What the edge from a to b, whose start has the neighbour `before()`, says of the ray from the
 /// point: on the edge first, then a vertex on the ray, then a plain crossing. In any other order
-/// a ray through a vertex within rounding counts twice.
-EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2D ray_end) {
+/// a ray through a vertex within rounding counts twice. The neighbour is asked for only where
+/// the ray passes through the start.
+template <class Before>
+EdgeVerdict TestEdge(Point2D a, Point2D b, Before&& before, Point2D point, Point2D ray_end) {
   const std::optional<host::LineCrossing> meet = host::IntersectSegments(a, b, point, ray_end);
   if (!meet) return EdgeVerdict::kNothing;
   const double s = meet->t_first;
@@ -68,8 +69,8 @@ EdgeVerdict TestEdge(Point2D a, Point2D b, Point2D before, Point2D point, Point2
   }
   if (t <= 0.0 || t >= 1.0) return EdgeVerdict::kNothing;
   if (host::IsEqualReal(s, 0.0)) {
-    return SameSideOfRay(point, ray_end, before, b) ? EdgeVerdict::kNothing
-                                                    : EdgeVerdict::kCrossing;
+    return SameSideOfRay(point, ray_end, before(), b) ? EdgeVerdict::kNothing
+                                                      : EdgeVerdict::kCrossing;
   }
   if (host::IsEqualReal(s, 1.0)) return EdgeVerdict::kNothing;  // the next edge's vertex decides
   return s > 0.0 && s < 1.0 ? EdgeVerdict::kCrossing : EdgeVerdict::kNothing;
@@ -124,7 +125,7 @@ PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
   const Point2D ray_end = RayEnd(host::GetPointsBox(polygon));
   int crossings = 0;
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i) {
-    const Point2D before = i == 0 ? polygon[polygon.size() - 2] : polygon[i - 1];
+    auto before = [&] { return i == 0 ? polygon[polygon.size() - 2] : polygon[i - 1]; };
     const EdgeVerdict verdict = TestEdge(polygon[i], polygon[i + 1], before, point, ray_end);
     if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
     if (verdict == EdgeVerdict::kCrossing) ++crossings;
@@ -290,34 +291,37 @@ Point2D Container::Before(std::size_t k) const {
 
 namespace {
 
-/// The points of a chunk's edges and the two before them: `at(j)` is point first - 2 + j of the
-/// flattening, where point -1 is the segment's start and point -2 the polygon's point before it.
+/// The points of a chunk's edges: edge i runs from Start(i) to End(i). The point before an
+/// edge's start is worked out only when a test needs it; before the segment's first edge it is
+/// the polygon's point before the segment, which `before_segment()` gives.
 class ChunkWindow {
  public:
-  ChunkWindow(const FlatSegment& flat, std::size_t chunk, Point2D start,
-              const std::function<Point2D()>& before)
-      : first_(chunk * kEdgesPerChunk), end_(std::min(flat.size(), first_ + kEdgesPerChunk)) {
-    for (std::size_t i = first_; i < end_; ++i) points_[i - first_ + 2] = flat.Point(i);
-    points_[1] = first_ == 0 ? start : flat.Point(first_ - 1);
-    if (first_ >= 2) {
-      points_[0] = flat.Point(first_ - 2);
-    } else if (first_ == 1) {
-      points_[0] = start;
-    } else if (before) {
-      points_[0] = before();
-    }
+  ChunkWindow(const FlatSegment& flat, std::size_t chunk, Point2D start)
+      : flat_(flat),
+        start_(start),
+        first_(chunk * kEdgesPerChunk),
+        end_(std::min(flat.size(), first_ + kEdgesPerChunk)) {
+    for (std::size_t i = first_; i < end_; ++i) points_[i - first_ + 1] = flat.Point(i);
+    points_[0] = first_ == 0 ? start : flat.Point(first_ - 1);
   }
   std::size_t first() const { return first_; }
   std::size_t end() const { return end_; }
-  /// Edge i runs from Start(i) to End(i); Before(i) is the point before its start.
-  Point2D Start(std::size_t i) const { return points_[i - first_ + 1]; }
-  Point2D End(std::size_t i) const { return points_[i - first_ + 2]; }
-  Point2D Before(std::size_t i) const { return points_[i - first_]; }
+  Point2D Start(std::size_t i) const { return points_[i - first_]; }
+  Point2D End(std::size_t i) const { return points_[i - first_ + 1]; }
+  template <class BeforeSegment>
+  Point2D Before(std::size_t i, BeforeSegment&& before_segment) const {
+    if (i > first_) return points_[i - first_ - 1];
+    if (first_ >= 2) return flat_.Point(first_ - 2);
+    if (first_ == 1) return start_;
+    return before_segment();
+  }
 
  private:
+  const FlatSegment& flat_;
+  Point2D start_;
   std::size_t first_;
   std::size_t end_;
-  std::array<Point2D, kEdgesPerChunk + 2> points_{};
+  std::array<Point2D, kEdgesPerChunk + 1> points_{};
 };
 
 }  // namespace
@@ -343,7 +347,7 @@ bool Container::NearOutline(Point2D point) const {
       for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
         // Past rounding, no edge of a chunk whose box is farther comes within reach.
         if (!flat.chunk(c).Grown(reach + kChunkMargin).Contains(point)) continue;
-        const ChunkWindow window(flat, c, Points()[3 * k], {});
+        const ChunkWindow window(flat, c, Points()[3 * k]);
         for (std::size_t i = window.first(); i < window.end(); ++i) {
           const Point2D start = window.Start(i);
           const Point2D edge = window.End(i) - start;
@@ -378,12 +382,13 @@ PolygonSide Container::Side(Point2D point) const {
       const bool pass_over = flat.chunk_count() > 1;
       for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
         if (pass_over && misses_by_far(flat.chunk(c))) continue;
-        const ChunkWindow window(flat, c, Points()[3 * k], [&] { return Before(k); });
+        const ChunkWindow window(flat, c, Points()[3 * k]);
         for (std::size_t i = window.first(); i < window.end(); ++i) {
           const Point2D start = window.Start(i);
           const Point2D end = window.End(i);
           if (pass_over && misses_by_far(host::MinMaxOfPoints(start, end))) continue;
-          const EdgeVerdict verdict = TestEdge(start, end, window.Before(i), point, ray_end);
+          auto before = [&] { return window.Before(i, [&] { return Before(k); }); };
+          const EdgeVerdict verdict = TestEdge(start, end, before, point, ray_end);
           if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
           if (verdict == EdgeVerdict::kCrossing) ++crossings;
         }
