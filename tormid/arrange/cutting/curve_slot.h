@@ -380,6 +380,9 @@ struct CurveWorkspace {
   std::shared_ptr<FlatteningCache> flattenings;
   /// What the island grouping found of the subject's contours, by NestingKey.
   std::unordered_map<std::uint64_t, NestingAnswer> nesting;
+  /// The points of the subject's contours as the island grouping read them, by their paths:
+  /// each is taken by the first loading of its path.
+  std::unordered_map<std::uint32_t, std::vector<Point2D>> read_contours;
   /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 

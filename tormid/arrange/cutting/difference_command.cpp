@@ -57,6 +57,15 @@ bool Succeeded(CutFailure failure) {
   return failure == CutFailure::kNone;
 }
 
+/// The path's points: those that the island grouping read, where it read them.
+std::vector<Point2D> ReadContourPoints(Handle path, CurveWorkspace& workspace) {
+  const auto found = workspace.read_contours.find(path);
+  if (found == workspace.read_contours.end()) return EntityToBezierPoints(path);
+  std::vector<Point2D> points = std::move(found->second);
+  workspace.read_contours.erase(found);
+  return points;
+}
+
 /// Loads the closed paths as one operand's contours, oriented by their depth among them; an
 /// operand loaded before is taken as it was loaded. With `read`, each path's contour is the one
 /// read for it there, in the same order.
@@ -79,7 +88,8 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
   for (std::size_t k = 0; k < paths.size(); ++k) {
     host::SetBusyState(host::BusyState::kStep);
     const Handle path = paths[k];
-    std::vector<Point2D> points = read.empty() ? EntityToBezierPoints(path) : read[k]->points;
+    std::vector<Point2D> points =
+        read.empty() ? ReadContourPoints(path, workspace) : read[k]->points;
     if (!IsClosedContour(points)) continue;
     // A contour read against its path's sense has its own box, and the other direction.
     const bool done =
@@ -220,8 +230,8 @@ template <class PerIsland>
 bool ForEachIsland(Handle compound, const std::vector<Handle>& children, CurveWorkspace& workspace,
                    PerIsland&& per_island) {
   if (children.size() == 1) return per_island(std::vector<Handle>{children.front()});
-  for (const std::vector<Handle>& island :
-       IslandsByNesting(compound, Flattenings(workspace), &workspace.nesting)) {
+  for (const std::vector<Handle>& island : IslandsByNesting(
+           compound, Flattenings(workspace), &workspace.nesting, &workspace.read_contours)) {
     host::SetBusyState(host::BusyState::kStep);
     if (!per_island(island)) return false;
   }

@@ -278,7 +278,8 @@ bool EntityInsideEntity(Handle container, Handle candidate) {
 
 std::vector<std::vector<Handle>> IslandsByNesting(
     Handle compound, const std::shared_ptr<FlatteningCache>& flattenings,
-    std::unordered_map<std::uint64_t, NestingAnswer>* answers) {
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers,
+    std::unordered_map<Handle, std::vector<Point2D>>* read) {
   std::vector<Contour> contours;
   for (Handle child : host::Members(host::GetEntityRecord(compound).child)) {
     host::SetBusyState(host::BusyState::kStep);
@@ -326,6 +327,10 @@ std::vector<std::vector<Handle>> IslandsByNesting(
     island.push_back(contours[outer].path);
     islands.push_back(std::move(island));
     outer = next_unmarked(exchanged ? 0 : outer + 1);
+  }
+  // Each container holds its own copy of the points.
+  if (read) {
+    for (Contour& contour : contours) (*read)[contour.path] = std::move(contour.points);
   }
   return islands;
 }

@@ -43,10 +43,12 @@ bool EntityInsideEntity(host::Handle container, host::Handle candidate);
 /// holds none alone, and each outer contour with every contour inside it, the inner ones first
 /// and the outer one last. With `flattenings`, the contours' curves are flattened through it, so
 /// that later questions about the same contours find them flattened; with `answers`, what it
-/// found of one contour inside another is kept there.
+/// found of one contour inside another is kept there; with `read`, each contour's points (as
+/// EntityToBezierPoints reads them), by its path.
 std::vector<std::vector<host::Handle>> IslandsByNesting(
     host::Handle compound, const std::shared_ptr<FlatteningCache>& flattenings = nullptr,
-    std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr);
+    std::unordered_map<std::uint64_t, NestingAnswer>* answers = nullptr,
+    std::unordered_map<host::Handle, std::vector<Point2D>>* read = nullptr);
 
 /// Copies the object as paths run against their sense into the list; false when a copy failed.
 bool CopyCutterReversed(host::Handle list, host::Handle object);
