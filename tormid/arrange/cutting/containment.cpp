@@ -118,6 +118,26 @@ class RayMisses {
   double scale_;
 };
 
+/// Which side of the line through a ray a point lies on, beyond a margin: an edge whose two ends
+/// lie beyond it on one side keeps off the line along its whole length, by more than the margin.
+class RaySide {
+ public:
+  RaySide(Point2D point, Point2D ray_end, double margin)
+      : point_(point), d_(ray_end - point), scale_(host::Length(d_) * margin) {}
+
+  /// 1 beyond the margin to the left of the ray, -1 beyond it to the right, 0 within it.
+  int operator()(Point2D p) const {
+    const double cross = host::Cross2D(d_, p - point_);
+    if (cross > scale_) return 1;
+    return cross < -scale_ ? -1 : 0;
+  }
+
+ private:
+  Point2D point_;
+  Point2D d_;
+  double scale_;
+};
+
 }  // namespace
 
 PolygonSide PointInPolygon(std::span<const Point2D> polygon, Point2D point) {
@@ -371,6 +391,7 @@ PolygonSide Container::Side(Point2D point) const {
   const double chunk_margin = std::max(kChunkMargin, 4e-8 * host::PointDistance(point, ray_end));
   const RayMisses misses(point, ray_end, 1e-6);
   const RayMisses misses_by_far(point, ray_end, chunk_margin);
+  const RaySide side_by_far(point, ray_end, chunk_margin);
   int crossings = 0;
   for (const Run& run : runs_) {
     if (misses(run.box)) continue;
@@ -383,10 +404,15 @@ PolygonSide Container::Side(Point2D point) const {
       for (std::size_t c = 0; c < flat.chunk_count(); ++c) {
         if (pass_over && misses_by_far(flat.chunk(c))) continue;
         const ChunkWindow window(flat, c, Points()[3 * k]);
+        // Each point's side is taken once, for the two edges that meet there.
+        int start_side = pass_over ? side_by_far(window.Start(window.first())) : 0;
         for (std::size_t i = window.first(); i < window.end(); ++i) {
           const Point2D start = window.Start(i);
           const Point2D end = window.End(i);
-          if (pass_over && misses_by_far(host::MinMaxOfPoints(start, end))) continue;
+          const int end_side = pass_over ? side_by_far(end) : 0;
+          const bool off_line = start_side != 0 && start_side == end_side;
+          start_side = end_side;
+          if (off_line) continue;
           auto before = [&] { return window.Before(i, [&] { return Before(k); }); };
           const EdgeVerdict verdict = TestEdge(start, end, before, point, ray_end);
           if (verdict == EdgeVerdict::kOnEdge) return PolygonSide::kOnEdge;
