@@ -204,11 +204,6 @@ FlatSegment::FlatSegment(const Cubic& curve, double tolerance) : curve_(curve) {
   }
 }
 
-Point2D FlatSegment::Point(std::size_t i) const {
-  if (i + 1 >= size()) return curve_.p3;
-  return curve_.At(static_cast<double>(i + 1) / steps_);
-}
-
 Container::Container(std::span<const Point2D> points, const Box2D& box,
                      std::shared_ptr<FlatteningCache> cache)
     : owned_(points.begin(), points.end()),

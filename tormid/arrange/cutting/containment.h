@@ -36,7 +36,10 @@ class FlatSegment {
   FlatSegment(const Cubic& curve, double tolerance);
   /// The number of points, and so of edges: the first edge starts at the segment's start.
   std::size_t size() const { return steps_ == 0 ? 1 : static_cast<std::size_t>(steps_); }
-  Point2D Point(std::size_t i) const;
+  Point2D Point(std::size_t i) const {
+    if (i + 1 >= size()) return curve_.p3;
+    return curve_.At(static_cast<double>(i + 1) / steps_);
+  }
   std::size_t chunk_count() const { return chunks_.size(); }
   const Box2D& chunk(std::size_t c) const { return chunks_[c]; }
 
