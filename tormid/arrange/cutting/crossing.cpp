@@ -195,7 +195,7 @@ bool Before(const HalfEdge& e, const HalfEdge& f) {
 /// opposite ways, as a hole along its outline does, each count as lying a hair to their own
 /// right: the hole stays inside the outline, a thin strip of the subject between them, and
 /// outlines that abut overlap by as little. A cutter's edge lies farther right still.
-bool IsCrossing(std::array<HalfEdge, 4> edges) {
+bool IsCrossing(std::array<HalfEdge, 4>& edges) {
   if (std::all_of(edges.begin(), edges.end(),
                   [&](const HalfEdge& e) { return e.origin == edges[0].origin; })) {
     return false;  // an operand's own outlines meeting
@@ -236,15 +236,17 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
   for (HalfEdge& e : edges) {
     e.angle = WrapToTurn(e.angle - cut + 2.0 * host::kFullTurn);
   }
+  // The ways in order, by their places in `edges`.
+  std::array<std::size_t, 4> order{0, 1, 2, 3};
   for (std::size_t k = 1; k < 4; ++k) {
-    for (std::size_t m = k; m > 0 && Before(edges[m], edges[m - 1]); --m) {
-      std::swap(edges[m], edges[m - 1]);
+    for (std::size_t m = k; m > 0 && Before(edges[order[m]], edges[order[m - 1]]); --m) {
+      std::swap(order[m], order[m - 1]);
     }
   }
   std::array<std::size_t, 2> of_a{};
   std::size_t found = 0;
   for (std::size_t k = 0; k < 4; ++k) {
-    if (edges[k].of_a) of_a[found++] = k;
+    if (edges[order[k]].of_a) of_a[found++] = k;
   }
   return found == 2 && of_a[1] - of_a[0] == 2;
 }
@@ -277,7 +279,8 @@ bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, co
   auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
-  return IsCrossing({*a_in, *a_out, *b_in, *b_out});
+  std::array<HalfEdge, 4> edges{*a_in, *a_out, *b_in, *b_out};
+  return IsCrossing(edges);
 }
 
 /// A run of points with its segments' notes and runs.
