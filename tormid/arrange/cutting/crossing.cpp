@@ -39,11 +39,11 @@ struct Place {
 /// follows the place) and so is B. Taken for every candidate of a scan, so made in place.
 [[gnu::always_inline]] inline Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t,
                                             Point2D p) {
-  const Cubic curve = piece.Segment(segment);
+  const Point2D* const ends = std::as_const(piece.points).data() + segment * 3;
   Place place{false, 0, segment, t};
-  if (t <= 0.0 || host::IsSamePoint(p, curve.p0)) {
+  if (t <= 0.0 || host::IsSamePoint(p, ends[0])) {
     place = {true, segment * 3, segment, 0.0};
-  } else if (t >= 1.0 || host::IsSamePoint(p, curve.p3)) {
+  } else if (t >= 1.0 || host::IsSamePoint(p, ends[3])) {
     place = {true, segment * 3 + 3, segment, 1.0};
   }
   if (place.vertex && place.point + 1 == piece.points.size() && piece.IsClosed()) place.point = 0;
