@@ -647,11 +647,23 @@ std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& s
                           [&] { return host::IntersectCurveSegments(sa, sb, kCurveTolerance); });
 }
 
-/// Whether a segment is straight, as its note says once measured.
-bool StraightAt(const CurveSlot& slot, std::size_t segment) {
-  const SegmentNote& note = std::as_const(slot.notes)[segment];
-  return note.measured ? note.straight : slot.IsStraight(segment);
-}
+/// A piece's points and notes where they lie, taken once for all the segments that a scan reads.
+struct PieceView {
+  explicit PieceView(const CurveSlot& piece)
+      : points(std::as_const(piece.points).data(), piece.points.size()),
+        notes(std::as_const(piece.notes).data(), piece.notes.size()) {}
+  Cubic Segment(std::size_t k) const {
+    return {points[3 * k], points[3 * k + 1], points[3 * k + 2], points[3 * k + 3]};
+  }
+  /// Whether a segment is straight, as its note says once measured.
+  bool StraightAt(std::size_t k) const {
+    const SegmentNote& note = notes[k];
+    return note.measured ? note.straight : IsStraight(Segment(k));
+  }
+
+  std::span<const Point2D> points;
+  std::span<const SegmentNote> notes;
+};
 
 /// A crossing of two straight segments near an end of one, where that end lies on the other
 /// within kOnStraightEdge, is taken at the end: that end's ways in and out then tell whether the
@@ -681,7 +693,7 @@ host::SegmentHit SnappedToVertex(host::SegmentHit hit, const Cubic& sa, const Cu
 }
 
 const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, const Box2D& a_box,
-                                           const CurveSlot& b, const std::vector<std::size_t>& near,
+                                           const PieceView& b, const std::vector<std::size_t>& near,
                                            const std::vector<Box2D>& b_boxes,
                                            CrossingState& state) {
   // Filled anew for every segment, in lists kept in the state so that their room is taken once;
@@ -695,7 +707,7 @@ const std::vector<Candidate>& CandidatesOn(const Cubic& sa, bool a_straight, con
     const std::size_t k = near[n];
     if (!BoxesMeet(a_box, b_boxes[n])) continue;
     const Cubic sb = b.Segment(k);
-    const bool b_straight = StraightAt(b, k);
+    const bool b_straight = b.StraightAt(k);
     if (b_straight && host::IsSamePoint(sb.p0, sb.p3)) continue;
     if (a_straight && b_straight) {
       const std::vector<host::SegmentHit> hits =
@@ -863,26 +875,24 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   std::vector<Box2D>& b_boxes = state.near_boxes;
   near.clear();
   b_boxes.clear();
-  const std::span<const Point2D> b_points(std::as_const(b.points).data(), b.points.size());
-  const std::span<const SegmentNote> b_notes(std::as_const(b.notes).data(), b.notes.size());
+  const PieceView b_view(b);
   for (const SegmentRun& run : b.runs) {
     if (!BoxesMeet(GrownBox(run.box, kCurveTolerance), a_reach)) continue;
     for (std::size_t k = run.first; k < run.end; ++k) {
-      const Box2D box = SegmentReach(b_points, b_notes, k);
+      const Box2D box = SegmentReach(b_view.points, b_view.notes, k);
       if (!BoxesMeet(box, a_reach)) continue;
       near.push_back(k);
       b_boxes.push_back(box);
     }
   }
-  const std::span<const Point2D> a_points(std::as_const(a.points).data(), a.points.size());
-  const std::span<const SegmentNote> a_notes(std::as_const(a.notes).data(), a.notes.size());
+  const PieceView a_view(a);
   for (std::size_t r = 0; r < a.runs.size() && !near.empty(); ++r) {
     if (!BoxesMeet(GrownBox(a.runs[r].box, kCurveTolerance), b_reach)) continue;
     for (std::size_t sa = a.runs[r].first; sa < a.runs[r].end; ++sa) {
-      const Box2D a_box = SegmentReach(a_points, a_notes, sa);
+      const Box2D a_box = SegmentReach(a_view.points, a_view.notes, sa);
       if (!BoxesMeet(a_box, b_reach)) continue;
-      const std::vector<Candidate>& candidates =
-          CandidatesOn(a.Segment(sa), StraightAt(a, sa), a_box, b, near, b_boxes, state);
+      const std::vector<Candidate>& candidates = CandidatesOn(
+          a_view.Segment(sa), a_view.StraightAt(sa), a_box, b_view, near, b_boxes, state);
       // No more points than candidates: the count is taken only when it could pass the limit.
       if (candidates.size() > kMaxCrossingsOnSegment &&
           DistinctPoints(candidates) > kMaxCrossingsOnSegment) {
@@ -895,15 +905,15 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
         // The exchange point: a vertex where there is one, else on a straight segment, so that
         // lines stay exactly where they were.
         Point2D x = candidate.point;
-        const Cubic segment_a = a.Segment(sa);
-        const Cubic segment_b = b.Segment(candidate.b_segment);
+        const Cubic segment_a = a_view.Segment(sa);
+        const Cubic segment_b = b_view.Segment(candidate.b_segment);
         if (place_a.vertex) {
           x = std::as_const(a.points)[place_a.point];
         } else if (place_b.vertex) {
           x = std::as_const(b.points)[place_b.point];
-        } else if (StraightAt(a, sa)) {
+        } else if (a_view.StraightAt(sa)) {
           x = host::Lerp(segment_a.p0, segment_a.p3, candidate.ta);
-        } else if (StraightAt(b, candidate.b_segment)) {
+        } else if (b_view.StraightAt(candidate.b_segment)) {
           x = host::Lerp(segment_b.p0, segment_b.p3, candidate.tb);
         }
         Exchange(a, place_a, b, place_b, x, state, cut_off);
