@@ -35,18 +35,43 @@ struct Place {
   double t = 0.0;
 };
 
+bool IsStraight(const Cubic& c) {
+  return host::IsSamePoint(c.p0, c.p1) && host::IsSamePoint(c.p2, c.p3);
+}
+
+/// A piece's points and notes where they lie, taken once for all the segments that a scan reads.
+struct PieceView {
+  explicit PieceView(const CurveSlot& piece)
+      : points(std::as_const(piece.points).data(), piece.points.size()),
+        notes(std::as_const(piece.notes).data(), piece.notes.size()),
+        closed(piece.IsClosed()) {}
+  std::size_t SegmentCount() const { return points.size() < 4 ? 0 : (points.size() - 1) / 3; }
+  Cubic Segment(std::size_t k) const {
+    return {points[3 * k], points[3 * k + 1], points[3 * k + 2], points[3 * k + 3]};
+  }
+  /// Whether a segment is straight, as its note says once measured.
+  bool StraightAt(std::size_t k) const {
+    const SegmentNote& note = notes[k];
+    return note.measured ? note.straight : IsStraight(Segment(k));
+  }
+
+  std::span<const Point2D> points;
+  std::span<const SegmentNote> notes;
+  bool closed = false;
+};
+
 /// A place on A, or on B: where a loop is cut at its start, A is cut open there (all of it
 /// follows the place) and so is B. Taken for every candidate of a scan, so made in place.
-[[gnu::always_inline]] inline Place PlaceOn(const CurveSlot& piece, std::size_t segment, double t,
+[[gnu::always_inline]] inline Place PlaceOn(const PieceView& piece, std::size_t segment, double t,
                                             Point2D p) {
-  const Point2D* const ends = std::as_const(piece.points).data() + segment * 3;
+  const Point2D* const ends = piece.points.data() + segment * 3;
   Place place{false, 0, segment, t};
   if (t <= 0.0 || host::IsSamePoint(p, ends[0])) {
     place = {true, segment * 3, segment, 0.0};
   } else if (t >= 1.0 || host::IsSamePoint(p, ends[3])) {
     place = {true, segment * 3 + 3, segment, 1.0};
   }
-  if (place.vertex && place.point + 1 == piece.points.size() && piece.IsClosed()) place.point = 0;
+  if (place.vertex && place.point + 1 == piece.points.size() && piece.closed) place.point = 0;
   return place;
 }
 
@@ -60,10 +85,6 @@ Point2D EndDirection(const Cubic& c) {
   if (!host::IsSamePoint(c.p2, c.p3)) return c.p3 - c.p2;
   if (!host::IsSamePoint(c.p1, c.p3)) return c.p3 - c.p1;
   return c.p3 - c.p0;
-}
-
-bool IsStraight(const Cubic& c) {
-  return host::IsSamePoint(c.p0, c.p1) && host::IsSamePoint(c.p2, c.p3);
 }
 
 /// The bend of a half edge leaving p with the direction, measured at the curve's point at
@@ -101,7 +122,7 @@ struct HalfEdge {
 
 /// The way forwards and the way back along a piece from a place: measured for the four ways of
 /// every candidate that its origins leave open, so made in place.
-[[gnu::always_inline]] inline HalfEdge Forward(const CurveSlot& piece, std::size_t segment,
+[[gnu::always_inline]] inline HalfEdge Forward(const PieceView& piece, std::size_t segment,
                                                double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t <= 0.0 ? StartDirection(c) : c.DerivativeAt(t);
@@ -115,7 +136,7 @@ struct HalfEdge {
           .toward = t + kBendStep * (1.0 - t)};
 }
 
-[[gnu::always_inline]] inline HalfEdge Backward(const CurveSlot& piece, std::size_t segment,
+[[gnu::always_inline]] inline HalfEdge Backward(const PieceView& piece, std::size_t segment,
                                                 double t, Point2D p, bool of_a) {
   const Cubic c = piece.Segment(segment);
   Point2D direction = t >= 1.0 ? -EndDirection(c) : -c.DerivativeAt(t);
@@ -130,7 +151,7 @@ struct HalfEdge {
 }
 
 /// The ways in and out of a place; none at the ends of an open piece.
-std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const CurveSlot& piece,
+std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const PieceView& piece,
                                                                         const Place& place,
                                                                         Point2D p, bool of_a) {
   const std::size_t count = piece.SegmentCount();
@@ -138,7 +159,7 @@ std::pair<std::optional<HalfEdge>, std::optional<HalfEdge>> HalfEdgesAt(const Cu
     return {Backward(piece, place.segment, place.t, p, of_a),
             Forward(piece, place.segment, place.t, p, of_a)};
   }
-  const bool closed = piece.IsClosed();
+  const bool closed = piece.closed;
   std::optional<HalfEdge> in;
   std::optional<HalfEdge> out;
   const std::size_t at = place.point / 3;
@@ -253,19 +274,19 @@ bool IsCrossing(std::array<HalfEdge, 4>& edges) {
 
 /// The origins of the segments in and out of a place, as HalfEdgesAt takes them; none at the
 /// ends of an open piece. Asked of every candidate of a scan, so made in place.
-[[gnu::always_inline]] inline std::optional<std::array<Origin, 2>> OriginsAt(const CurveSlot& piece,
+[[gnu::always_inline]] inline std::optional<std::array<Origin, 2>> OriginsAt(const PieceView& piece,
                                                                              const Place& place) {
-  const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
+  const std::span<const SegmentNote> notes = piece.notes;
   if (!place.vertex)
     return std::array<Origin, 2>{notes[place.segment].origin, notes[place.segment].origin};
   const std::size_t count = piece.SegmentCount();
   const std::size_t at = place.point / 3;
-  if (!piece.IsClosed() && (at >= count || at == 0)) return std::nullopt;
+  if (!piece.closed && (at >= count || at == 0)) return std::nullopt;
   return std::array<Origin, 2>{notes[at > 0 ? at - 1 : count - 1].origin,
                                notes[at < count ? at : 0].origin};
 }
 
-bool IsCrossing(const CurveSlot& a, const Place& place_a, const CurveSlot& b, const Place& place_b,
+bool IsCrossing(const PieceView& a, const Place& place_a, const PieceView& b, const Place& place_b,
                 Point2D p) {
   // The ways in and out are measured only where they could cross: B's come from the other
   // operand than some of A's, and neither place is the end of an open piece.
@@ -443,7 +464,7 @@ void TakeFrom(CurveSlot& piece, const Place& place, Point2D x, Run& run,
     const std::size_t head_points = place.vertex ? (k == 0 ? 0 : k - 1) : k;
     if (piece.points.Shared() && piece.notes.Shared()) {
       const TrimmableArray<Point2D>& points = std::as_const(piece.points);
-      const TrimmableArray<SegmentNote>& notes = std::as_const(piece.notes);
+      const std::span<const SegmentNote> notes = piece.notes;
       const std::size_t size = points.size();
       const bool round = !place.vertex || k > 0;
       const std::span<const Point2D> all(points.data(), size);
@@ -646,24 +667,6 @@ std::span<const host::SegmentHit> SolveCurvePair(const Cubic& sa, const Cubic& s
   return state.solved.Get(key,
                           [&] { return host::IntersectCurveSegments(sa, sb, kCurveTolerance); });
 }
-
-/// A piece's points and notes where they lie, taken once for all the segments that a scan reads.
-struct PieceView {
-  explicit PieceView(const CurveSlot& piece)
-      : points(std::as_const(piece.points).data(), piece.points.size()),
-        notes(std::as_const(piece.notes).data(), piece.notes.size()) {}
-  Cubic Segment(std::size_t k) const {
-    return {points[3 * k], points[3 * k + 1], points[3 * k + 2], points[3 * k + 3]};
-  }
-  /// Whether a segment is straight, as its note says once measured.
-  bool StraightAt(std::size_t k) const {
-    const SegmentNote& note = notes[k];
-    return note.measured ? note.straight : IsStraight(Segment(k));
-  }
-
-  std::span<const Point2D> points;
-  std::span<const SegmentNote> notes;
-};
 
 /// A crossing of two straight segments near an end of one, where that end lies on the other
 /// within kOnStraightEdge, is taken at the end: that end's ways in and out then tell whether the
@@ -899,9 +902,9 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
         return {false, CutFailure::kTooManyCrossings};
       }
       for (const Candidate& candidate : candidates) {
-        const Place place_a = PlaceOn(a, sa, candidate.ta, candidate.point);
-        const Place place_b = PlaceOn(b, candidate.b_segment, candidate.tb, candidate.point);
-        if (!IsCrossing(a, place_a, b, place_b, candidate.point)) continue;
+        const Place place_a = PlaceOn(a_view, sa, candidate.ta, candidate.point);
+        const Place place_b = PlaceOn(b_view, candidate.b_segment, candidate.tb, candidate.point);
+        if (!IsCrossing(a_view, place_a, b_view, place_b, candidate.point)) continue;
         // The exchange point: a vertex where there is one, else on a straight segment, so that
         // lines stay exactly where they were.
         Point2D x = candidate.point;
