@@ -207,6 +207,7 @@ FlatSegment::FlatSegment(const Cubic& curve, double tolerance) : curve_(curve) {
 Container::Container(std::span<const Point2D> points, const Box2D& box,
                      std::shared_ptr<FlatteningCache> cache)
     : owned_(points.begin(), points.end()),
+      view_(owned_),
       cache_(cache ? std::move(cache) : std::make_shared<FlatteningCache>()),
       box_(box),
       box_area_(BoxArea(WithRounding(box))) {

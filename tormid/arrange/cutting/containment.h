@@ -84,6 +84,12 @@ class Container {
   /// container and stay as it is. Its runs and its segments' exact boxes pass over the parts
   /// that a question cannot reach, so that nothing is worked out for the whole piece at once.
   Container(const CurveSlot& slot, std::shared_ptr<FlatteningCache> cache);
+  /// A container that holds its own copy reads it in place, so it moves and is never copied.
+  Container(Container&&) noexcept = default;
+  Container& operator=(Container&&) noexcept = default;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+  ~Container() = default;
   /// The area of its box WithRounding.
   double box_area() const { return box_area_; }
   /// PointInPolygon on the container's polygon, the ray running one past the container's box; a
@@ -102,7 +108,7 @@ class Container {
   };
 
   /// Its own copy, or the piece's points where they lie.
-  std::span<const Point2D> Points() const { return owned_.empty() ? view_ : owned_; }
+  std::span<const Point2D> Points() const { return view_; }
   std::size_t SegmentCount() const {
     const std::size_t count = Points().size();
     return count < 4 ? 0 : (count - 1) / 3;
@@ -122,7 +128,7 @@ class Container {
   bool NearOutline(Point2D point) const;
 
   std::vector<Point2D> owned_;
-  std::span<const Point2D> view_;
+  std::span<const Point2D> view_;  // the copy, where it has one: a move keeps the copy in place
   std::span<const SegmentNote> notes_;  // with exact boxes, when read from a piece
   std::vector<Run> runs_;
   std::shared_ptr<FlatteningCache> cache_;
