@@ -326,7 +326,10 @@ void AppendHead(const CurveSlot& piece, const Place& place, Point2D x, bool skip
     return;
   }
   const long k = static_cast<long>(place.segment * 3);
-  run.points.insert(run.points.end(), points + from, points + std::max(from, k + 1));
+  const long head_end = std::max(from, k + 1);
+  // Room for the split segment's points too, taken at once.
+  run.points.reserve(run.points.size() + static_cast<std::size_t>(head_end - from) + 3);
+  run.points.insert(run.points.end(), points + from, points + head_end);
   const Cubic curve = piece.Segment(place.segment);
   if (IsStraight(curve)) {
     run.points.insert(run.points.end(), {curve.p0, x, x});
