@@ -953,6 +953,13 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
   std::size_t j = 1;
   bool pass_changed = false;
   CrossingState state;
+  // Room for the lists of most scans, taken at once rather than step by step.
+  constexpr std::size_t kFirstNear = 64;
+  state.near.reserve(kFirstNear);
+  state.near_boxes.reserve(kFirstNear);
+  state.found.reserve(kMaxCrossingsOnSegment);
+  state.parameters.reserve(kMaxCrossingsOnSegment);
+  state.ordered.reserve(kMaxCrossingsOnSegment);
   for (CurveSlot& slot : slots) slot.stamp = state.NewStamp();
   while (true) {
     if (++steps > bound) {
