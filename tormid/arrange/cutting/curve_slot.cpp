@@ -199,6 +199,7 @@ void RefreshBox(CurveSlot& slot) {
   const std::size_t per_run = SegmentsPerRun(count);
   if (!RunsCover(slot.runs, count)) {
     slot.runs.clear();
+    slot.runs.reserve((count + per_run - 1) / per_run);
     for (std::size_t first = 0; first < count; first += per_run) {
       slot.runs.push_back({first, std::min(count, first + per_run), {}, false});
     }
