@@ -118,6 +118,7 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
   Flattenings(workspace);
   const std::vector<int> counters = NestingCounters(workspace);
   std::vector<CurveSlot> kept;
+  kept.reserve(workspace.slots.size());
   subject_box = Box2D::Empty();
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
     CurveSlot& slot = workspace.slots[k];
@@ -142,6 +143,7 @@ CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
   Flattenings(workspace);
   const std::vector<int> counters = NestingCounters(workspace);
   std::vector<CurveSlot> kept;
+  kept.reserve(workspace.slots.size());
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
     CurveSlot& slot = workspace.slots[k];
     const bool removed = slot.passive || (slot.direction == 1 && counters[k] != 1) ||
