@@ -85,6 +85,8 @@ bool LoadOperand(const std::vector<Handle>& paths, PieceTag tag, bool reversed,
   }
   const std::size_t first = workspace.slots.size();
   std::vector<Handle> loaded;  // the path of each slot from `first` on
+  loaded.reserve(paths.size());
+  workspace.slots.reserve(first + paths.size());
   for (std::size_t k = 0; k < paths.size(); ++k) {
     host::SetBusyState(host::BusyState::kStep);
     const Handle path = paths[k];
