@@ -286,9 +286,9 @@ bool FlatteningCache::KeyEqual::operator()(const Key& a, const Key& b) const {
 }
 
 const FlatSegment& FlatteningCache::Get(const Cubic& curve, double tolerance) {
-  const Key key{curve.p0, curve.p1, curve.p2, curve.p3};
-  if (const auto known = flat_.find(key); known != flat_.end()) return known->second;
-  return flat_.try_emplace(key, curve, tolerance).first->second;
+  // Flattened only where the key is new.
+  return flat_.try_emplace(Key{curve.p0, curve.p1, curve.p2, curve.p3}, curve, tolerance)
+      .first->second;
 }
 
 const FlatSegment& Container::Flatten(std::size_t k) const {
