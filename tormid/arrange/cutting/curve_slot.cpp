@@ -217,7 +217,8 @@ void RefreshBox(CurveSlot& slot) {
         continue;
       }
     }
-    slot.runs[kept++] = run;
+    if (kept != k) slot.runs[kept] = run;
+    ++kept;
   }
   slot.runs.resize(kept);
   Box2D box;
