@@ -267,7 +267,11 @@ namespace host {
 /// point, in no set order; polished, without duplicates. A hit within 1e-8 of a cubic's end is
 /// snapped to t 0 or 1 and to that end's exact point. Two cubics that are one curve (the same
 /// points, or reversed) give the two ends of the stretch they share. The tolerance is the
-/// distance under which two candidate points count as one crossing.
+/// distance under which two candidate points count as one crossing. Where the cubics meet
+/// within 1e-3 radian of tangent, a point stands for the stretch each way around it of 1e-4 of
+/// their size, or of an inch for smaller ones, short of the hits already found, and is a crossing
+/// only where the second lies on opposite sides of the first at the ends of that stretch: a
+/// touch, or a run beside the other up to a meeting found elsewhere, is none.
 std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& second,
                                                double tolerance);
 

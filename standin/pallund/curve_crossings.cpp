@@ -51,6 +51,10 @@ constexpr double kSameCrossing = 1e-7;
 constexpr double kSameTouch = 1e-4;
 /// Curves whose unit tangents' cross product is below this meet as a touch.
 constexpr double kTouchingSine = 1e-3;
+/// Newton's method on a parameter has settled once its step is this small.
+constexpr double kSettledParameter = 1e-14;
+/// How often the step to the end of a stretch is halved to find where a known hit's reach ends.
+constexpr int kEdgeHalvings = 40;
 /// Points worked out on the curves stray from them by rounding by at most this share of the
 /// largest coordinate's magnitude.
 constexpr double kRoundingShare = 1e-12;
@@ -298,10 +302,6 @@ bool Known(const std::vector<SegmentHit>& hits, Point2D point, double same) {
   });
 }
 
-void AddUnlessKnown(std::vector<SegmentHit>& hits, const SegmentHit& hit, double same) {
-  if (!Known(hits, hit.point, same)) hits.push_back(hit);
-}
-
 /// The parameter of the point of a cubic nearest to p, when p lies on it within `near`; none when
 /// it lies farther. Samples rule out most points at once; Newton's method settles the rest.
 /// True when p lies farther than `near` from the hull of the cubic's control points, measured
@@ -501,6 +501,75 @@ Arms ArmsAt(const Cubic& c, double t) {
   return reach <= 0.5 * same;
 }
 
+/// Which side of the first cubic the second lies on at the first's point at s, across the
+/// first's normal there: 1 to the left, -1 to the right. None where the second does not settle
+/// on that normal inside its range (from u) within `near` of the point, or passes the point
+/// within the rounding of points worked out on curves of that magnitude, so that its side
+/// cannot be told.
+std::optional<int> SideOfSecondAt(const Cubic& first, const Cubic& second, double s, double u,
+                                  double near, double magnitude) {
+  const Point2D p = first.At(s);
+  const Point2D tangent = first.DerivativeAt(s);
+  const double length = Length(tangent);
+  if (!(length > 0.0)) return std::nullopt;
+  bool settled = false;
+  for (int step = 0; step < kNewtonSteps && !settled; ++step) {
+    const double slope = Dot2D(second.DerivativeAt(u), tangent);
+    if (slope == 0.0) return std::nullopt;
+    const double next = u - Dot2D(second.At(u) - p, tangent) / slope;
+    if (!(next >= 0.0 && next <= 1.0)) return std::nullopt;
+    settled = std::fabs(next - u) <= kSettledParameter;
+    u = next;
+  }
+  if (!settled || PointDistance(second.At(u), p) > near) return std::nullopt;
+  const double gap = Cross2D(tangent, second.At(u) - p) / length;
+  if (!(std::fabs(gap) > kRoundingShare * magnitude)) return std::nullopt;
+  return gap > 0.0 ? 1 : -1;
+}
+
+/// The parameter on the first cubic at most `offset` from the hit's (a signed step, ending inside
+/// the curve) whose point lies farther than `reach` from every known hit: the hit itself does,
+/// and the step back towards it ends at the edge of the nearest known hit's reach.
+double EdgeOfStretch(const Cubic& first, double s, double offset, double reach,
+                     const std::vector<SegmentHit>& hits) {
+  auto clear = [&](double t) { return !Known(hits, first.At(t), reach); };
+  double out = std::clamp(s + offset, 0.0, 1.0);
+  if (clear(out)) return out;
+  double in = s;
+  for (int step = 0; step < kEdgeHalvings; ++step) {
+    const double middle = 0.5 * (in + out);
+    (clear(middle) ? in : out) = middle;
+  }
+  return in;
+}
+
+/// True when a nearly tangent hit stands for no crossing: the points polished along a stretch
+/// where the curves lie within the polish's reach of each other are dropped as one hit within
+/// `reach` of it, so it stands for the stretch of the first curve within `reach` of it (short
+/// of what known hits stand for), and the second curve lies on the same side of the first at
+/// both ends of that stretch. The curves then cross an even number of times there, or not at
+/// all, as where they run on together from a shared end that they meet at, and a crossing read
+/// at the hit would be one too many. Where either side cannot be told, the hit stands.
+bool StandsForNoCrossing(const Cubic& first, const Cubic& second, const SegmentHit& hit,
+                         double reach, double magnitude, const std::vector<SegmentHit>& hits) {
+  const Point2D da = first.DerivativeAt(hit.t_first);
+  const Point2D db = second.DerivativeAt(hit.t_second);
+  const double speed = Length(da);
+  if (!(speed > 0.0) || !(VectorLengthSquared(db) > 0.0)) return false;
+  // Along the second curve a step of the first's parameter is about this much of its own.
+  const double rate = Dot2D(da, db) / VectorLengthSquared(db);
+  std::array<int, 2> sides{};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const double offset = (k == 0 ? -reach : reach) / speed;
+    const double s = EdgeOfStretch(first, hit.t_first, offset, reach, hits);
+    const double u = std::clamp(hit.t_second + (s - hit.t_first) * rate, 0.0, 1.0);
+    const std::optional<int> side = SideOfSecondAt(first, second, s, u, reach, magnitude);
+    if (!side) return false;
+    sides[k] = *side;
+  }
+  return sides[0] == sides[1];
+}
+
 /// Whether the two cubics have an end in common, exactly.
 bool ShareAnEnd(const Cubic& first, const Cubic& second) {
   return first.p0 == second.p0 || first.p0 == second.p3 || first.p3 == second.p0 ||
@@ -566,11 +635,13 @@ std::vector<SegmentHit> IntersectCurveSegments(const Cubic& first, const Cubic& 
     const Point2D da = p.first.DerivativeAt(hit->t_first);
     const Point2D db = p.second.DerivativeAt(hit->t_second);
     const double sine = std::fabs(Cross2D(da, db)) / std::max(1e-300, Length(da) * Length(db));
-    const std::size_t known = p.hits.size();
-    AddUnlessKnown(
-        p.hits, *hit,
-        sine < kTouchingSine ? kSameTouch * p.scale : std::max(p.tolerance, kSameCrossing));
-    if (p.hits.size() == known) return false;
+    const bool touching = sine < kTouchingSine;
+    const double within = touching ? kSameTouch * p.scale : std::max(p.tolerance, kSameCrossing);
+    if (Known(p.hits, hit->point, within)) return false;
+    if (touching && StandsForNoCrossing(p.first, p.second, *hit, within, p.magnitude, p.hits)) {
+      return false;
+    }
+    p.hits.push_back(*hit);
     return MeetOnlyNear(hit->point, ArmsAt(p.first, hit->t_first), ArmsAt(p.second, hit->t_second),
                         p.scale, p.same, p.magnitude);
   };

@@ -186,6 +186,19 @@ TEST(IntersectCurveSegments, FindsCrossingsBeyondAStretchWhereCurvesLeaveAShared
        {{5.7583, 2.2821}, {5.8296, 2.223}, {5.8519, 2.1305}, {5.8517, 2.042}},
        {{5.7583, 2.2821}, {5.8206, 2.2292}, {5.8517, 2.1492}, {5.8517, 2.042}},
        {{5.7583, 2.2821}, {5.8517, 2.042}}},
+      // Tangent at the first end to within 2e-7 radian; from 2e-6 inch past it one runs on the
+      // same side of the other, within 1e-9 of it for 1.4e-4 inch, up to one crossing past the
+      // middle.
+      {"both ends shared, leaving one tangent",
+       {{2.9687542, 1.9619785},
+        {2.8584432, 1.9601369},
+        {2.7501184, 1.9788763},
+        {2.6466643, 2.0168835}},
+       {{2.9687542, 1.9619785},
+        {2.8532313, 1.9600499},
+        {2.7545285, 1.978939},
+        {2.6466643, 2.0168835}},
+       {{2.9687542, 1.9619785}, {2.6466643, 2.0168835}}},
   };
   for (const Case& c : cases) {
     const std::vector<Point2D> crossings = ChordCrossings(c.a, c.b);
@@ -203,6 +216,46 @@ TEST(IntersectCurveSegments, FindsCrossingsBeyondAStretchWhereCurvesLeaveAShared
       }
     }
   }
+}
+
+TEST(IntersectCurveSegments, GivesANearlyTangentMeetingOnlyWhereTheCurvesChangeSides) {
+  // A straight cubic laid along a quarter circle's tangent at its middle, pushed off it and
+  // turned about that point. A meeting this close to tangent stands for the stretch of 1e-4
+  // inch each way around it (for curves up to an inch across), and is a crossing only where the
+  // circle lies on opposite sides of the line at the ends of that stretch.
+  const Cubic arc = Quarter({0, 0}, 1);
+  const Point2D middle = arc.At(0.5);
+  const Point2D along = arc.DerivativeAt(0.5) / host::Length(arc.DerivativeAt(0.5));
+  const Point2D out{along.y, -along.x};
+  struct Case {
+    const char* name = "";
+    double push = 0.0;  // outwards
+    double turn = 0.0;
+    std::size_t crossings = 0;
+  };
+  const Case cases[] = {
+      {"a touch", 0.0, 0.0, 0},
+      {"passing 5e-10 outside", 5e-10, 0.0, 0},
+      {"crossing twice 6.3e-5 apart", -5e-10, 0.0, 0},
+      {"crossing twice 4e-5 apart", 0.0, 2e-5, 0},
+      {"crossing twice 2e-4 apart", 0.0, 1e-4, 2},
+      {"crossing twice 6e-4 apart", 0.0, 3e-4, 2},
+  };
+  for (const Case& c : cases) {
+    const Point2D d = along * std::cos(c.turn) + out * std::sin(c.turn);
+    const Point2D o = middle + out * c.push;
+    const Cubic line{o - d * 0.3, o - d * 0.1, o + d * 0.1, o + d * 0.3};
+    for (const auto& [first, second] : {std::pair{arc, line}, std::pair{line, arc}}) {
+      const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(first, second, 1e-5);
+      EXPECT_EQ(hits.size(), c.crossings) << c.name;
+    }
+  }
+  // Where one curve crosses the other tangent to it, at an inflection, the sides change.
+  const Cubic s{{-1, -1}, {-1.0 / 3, 0}, {1.0 / 3, 0}, {1, 1}};
+  const Cubic axis{{-1, 0}, {-1.0 / 3, 0}, {1.0 / 3, 0}, {1, 0}};
+  const std::vector<host::SegmentHit> hits = host::IntersectCurveSegments(s, axis, 1e-5);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_LT(host::Length(hits[0].point), 1e-6);
 }
 
 TEST(IntersectCurveSegments, MeasuresEachCurveEndAfterManyOthersAtTheSameEnd) {
