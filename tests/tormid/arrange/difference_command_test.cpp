@@ -550,12 +550,26 @@ TEST_F(DifferenceTest, CutsOperandsThatLeaveASharedNodeAlmostTogether) {
   const char* other_inner =
       "M 5.3313 1.7296 C 5.6016 2.3615 5.696 2.3351 5.7583 2.2821 "
       "C 5.8206 2.2292 5.8517 2.1492 5.8517 2.042 Z";
+  // The same, with holes whose first curves leave the shared node tangent to within 2e-7
+  // radian and then run on side by side, within 1e-9 of each other for 1.4e-4 inch.
+  const char* outline_and_tangent_hole =
+      "M 3.0087542 1.9229977 L 3.0087542 2.112889 C 2.7230769 2.1569123 2.6522368 2.1905331 "
+      "2.585771 2.2316813 L 2.6146132 1.9859992 Z M 2.9687542 1.9619785 C 2.8584432 1.9601369 "
+      "2.7501184 1.9788763 2.6466643 2.0168835 L 2.625771 2.0814819 C 2.729972 2.1025261 "
+      "2.8475698 2.0640634 2.9687542 2.0708424 Z";
+  const char* other_outline_and_tangent_hole =
+      "M 2.9887542 1.9423096 L 2.9887542 2.0913968 C 2.8455952 2.0810869 2.7273344 2.1239962 "
+      "2.605771 2.1964724 L 2.6306832 2.001304 Z M 2.9687542 1.9619785 C 2.8532313 1.9600499 "
+      "2.7545285 1.978939 2.6466643 2.0168835 C 2.7353777 2.0994395 2.8417592 2.0673694 "
+      "2.9687542 2.0708424 Z";
   const Case cases[] = {
       {"intersect", true, low, high},
       {"intersect crossing twice", true, inner, other_inner},
       {"difference", false, low, high},
       {"intersect with holes", true, outline_and_hole, other_outline_and_hole},
       {"difference with holes", false, outline_and_hole, other_outline_and_hole},
+      {"intersect with tangent holes", true, outline_and_tangent_hole,
+       other_outline_and_tangent_hole},
   };
   for (const Case& c : cases) {
     host::ResetHost();
