@@ -53,7 +53,7 @@ constexpr double kSameTouch = 1e-4;
 constexpr double kTouchingSine = 1e-3;
 /// Newton's method on a parameter has settled once its step is this small.
 constexpr double kSettledParameter = 1e-14;
-/// How often the step to the end of a stretch is halved to find where a known hit's reach ends.
+/// How often a step to the end of a stretch is halved to find where the stretch ends.
 constexpr int kEdgeHalvings = 40;
 /// Points worked out on the curves stray from them by rounding by at most this share of the
 /// largest coordinate's magnitude.
@@ -527,18 +527,22 @@ std::optional<int> SideOfSecondAt(const Cubic& first, const Cubic& second, doubl
   return gap > 0.0 ? 1 : -1;
 }
 
-/// The parameter on the first cubic at most `offset` from the hit's (a signed step, ending inside
-/// the curve) whose point lies farther than `reach` from every known hit: the hit itself does,
-/// and the step back towards it ends at the edge of the nearest known hit's reach.
-double EdgeOfStretch(const Cubic& first, double s, double offset, double reach,
+/// How far the stretch of the first cubic that a hit stands for runs from it, a signed step of
+/// at most `offset` in the parameter (and inside the curve): over points within `reach` of the
+/// hit and farther than `reach` from every known hit. The hit's own point is one, and a step
+/// that goes beyond is cut back to where it leaves them.
+double EdgeOfStretch(const Cubic& first, const SegmentHit& hit, double offset, double reach,
                      const std::vector<SegmentHit>& hits) {
-  auto clear = [&](double t) { return !Known(hits, first.At(t), reach); };
-  double out = std::clamp(s + offset, 0.0, 1.0);
-  if (clear(out)) return out;
-  double in = s;
+  auto inside = [&](double t) {
+    const Point2D q = first.At(t);
+    return PointDistance(q, hit.point) <= reach && !Known(hits, q, reach);
+  };
+  double out = std::clamp(hit.t_first + offset, 0.0, 1.0);
+  if (inside(out)) return out;
+  double in = hit.t_first;
   for (int step = 0; step < kEdgeHalvings; ++step) {
     const double middle = 0.5 * (in + out);
-    (clear(middle) ? in : out) = middle;
+    (inside(middle) ? in : out) = middle;
   }
   return in;
 }
@@ -561,7 +565,7 @@ bool StandsForNoCrossing(const Cubic& first, const Cubic& second, const SegmentH
   std::array<int, 2> sides{};
   for (std::size_t k = 0; k < 2; ++k) {
     const double offset = (k == 0 ? -reach : reach) / speed;
-    const double s = EdgeOfStretch(first, hit.t_first, offset, reach, hits);
+    const double s = EdgeOfStretch(first, hit, offset, reach, hits);
     const double u = std::clamp(hit.t_second + (s - hit.t_first) * rate, 0.0, 1.0);
     const std::optional<int> side = SideOfSecondAt(first, second, s, u, reach, magnitude);
     if (!side) return false;
