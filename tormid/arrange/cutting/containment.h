@@ -109,14 +109,8 @@ class Container {
 
   /// Its own copy, or the piece's points where they lie.
   std::span<const Point2D> Points() const { return view_; }
-  std::size_t SegmentCount() const {
-    const std::size_t count = Points().size();
-    return count < 4 ? 0 : (count - 1) / 3;
-  }
-  Cubic Segment(std::size_t k) const {
-    const std::span<const Point2D> p = Points();
-    return {p[3 * k], p[3 * k + 1], p[3 * k + 2], p[3 * k + 3]};
-  }
+  std::size_t SegmentCount() const { return SegmentCountOf(Points()); }
+  Cubic Segment(std::size_t k) const { return SegmentOf(Points(), k); }
   /// A box that holds every edge of segment k's flattening.
   Box2D SegmentBox(std::size_t k) const;
   const FlatSegment& Flatten(std::size_t k) const;

@@ -45,10 +45,8 @@ struct PieceView {
       : points(std::as_const(piece.points).data(), piece.points.size()),
         notes(std::as_const(piece.notes).data(), piece.notes.size()),
         closed(piece.IsClosed()) {}
-  std::size_t SegmentCount() const { return points.size() < 4 ? 0 : (points.size() - 1) / 3; }
-  Cubic Segment(std::size_t k) const {
-    return {points[3 * k], points[3 * k + 1], points[3 * k + 2], points[3 * k + 3]};
-  }
+  std::size_t SegmentCount() const { return SegmentCountOf(points); }
+  Cubic Segment(std::size_t k) const { return SegmentOf(points, k); }
   /// Whether a segment is straight, as its note says once measured.
   bool StraightAt(std::size_t k) const {
     const SegmentNote& note = notes[k];

@@ -286,6 +286,16 @@ class TrimmableArray {
   std::shared_ptr<const std::vector<T>> shared_;  // the elements, while they are shared
 };
 
+/// The segments of a piece's points, which run a start, then each segment's two controls and
+/// end: how many there are, and the one at an index.
+inline std::size_t SegmentCountOf(std::span<const Point2D> points) {
+  return points.size() < 4 ? 0 : (points.size() - 1) / 3;
+}
+inline Cubic SegmentOf(std::span<const Point2D> points, std::size_t index) {
+  const std::size_t k = index * 3;
+  return {points[k], points[k + 1], points[k + 2], points[k + 3]};
+}
+
 struct CurveSlot {
   TrimmableArray<Point2D> points;
   TrimmableArray<SegmentNote> notes;  // one for each segment
@@ -308,7 +318,7 @@ struct CurveSlot {
   Box2D box;
 
   std::size_t NodeCount() const { return points.empty() ? 0 : (points.size() - 1) / 3 + 1; }
-  std::size_t SegmentCount() const { return points.size() < 4 ? 0 : (points.size() - 1) / 3; }
+  std::size_t SegmentCount() const { return SegmentCountOf({points.data(), points.size()}); }
   bool Empty() const { return points.empty(); }
   bool IsClosed() const { return closed; }
   /// Whether `next` continues this piece: it begins at the end that a cut left for it.
@@ -318,8 +328,7 @@ struct CurveSlot {
   /// Appends the piece that continues this one; closes this one when it then ends where it began.
   void Join(const CurveSlot& next);
   Cubic Segment(std::size_t index) const {
-    const std::size_t k = index * 3;
-    return {points[k], points[k + 1], points[k + 2], points[k + 3]};
+    return SegmentOf({points.data(), points.size()}, index);
   }
   bool IsStraight(std::size_t index) const;
   void Clear();
