@@ -85,6 +85,11 @@ PowerBasis CopyCubic(const Cubic& curve);
 /// The cubics of an arc, in steps of at most 90 degrees (a right angle in one), following the
 /// sweep's sign: 3n + 3 points for n cubics, the first and the last unused.
 std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep);
+/// ArcToCurvePoints' one cubic for an arc of at most 90 degrees, bit for bit, from the
+/// directions of its start angle and of start + sweep (AngleToUnitVector of each) that a caller
+/// has at hand; its ends are its circle's points. None for a sweep that takes more cubics.
+std::optional<Cubic> ArcToSingleCurve(Point2D centre, double radius, double start, double sweep,
+                                      Point2D start_unit, Point2D end_unit);
 
 /// One piece of a cubic given as lines and arcs. A line runs from `start` to `end`; an arc about
 /// `centre` from `start_angle` through `sweep` (radians, counter-clockwise positive), with a

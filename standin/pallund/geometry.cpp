@@ -204,15 +204,27 @@ PowerBasis CopyCubic(const Cubic& curve) {
           3.0 * curve.p0 - 6.0 * curve.p1 + 3.0 * curve.p2, 3.0 * (curve.p1 - curve.p0), curve.p0};
 }
 
+namespace {
+
+/// How many cubics ArcToCurvePoints gives an arc: one to each 90 degrees, or part of them.
+int ArcCurvePieces(double sweep) {
+  return std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
+}
+
+/// The length of the handles of a piece of the circle that turns by `step`.
+double ArcHandle(double step, double radius) { return 4.0 / 3.0 * std::tan(step / 4.0) * radius; }
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+}  // namespace
+
 std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double start, double sweep) {
-  const int pieces =
-      std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - kSweepSlack)));
+  const int pieces = ArcCurvePieces(sweep);
   const double step = sweep / pieces;
-  const double handle = 4.0 / 3.0 * std::tan(step / 4.0) * radius;
+  const double handle = ArcHandle(step, radius);
   const auto at = [&](Point2D unit) { return centre + unit * radius; };
-  const auto same_bits = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-  };
   // Each angle's direction gives both its point and its tangent, and a piece's end is the next
   // one's start, bit for bit. The points are written in place: 3 to each piece after the start.
   std::vector<Point2D> points(3 * static_cast<std::size_t>(pieces) + 3);
@@ -224,9 +236,9 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
   for (int piece = 0; piece < pieces; ++piece) {
     // An angle whose bits equal the one before keeps its direction.
     const double from = start + piece * step;
-    const Point2D from_unit = same_bits(from, angle) ? unit : UnitVectorOf(from);
+    const Point2D from_unit = SameBits(from, angle) ? unit : UnitVectorOf(from);
     const double to = piece + 1 == pieces ? start + sweep : from + step;
-    const Point2D to_unit = same_bits(to, from) ? from_unit : UnitVectorOf(to);
+    const Point2D to_unit = SameBits(to, from) ? from_unit : UnitVectorOf(to);
     *out++ = at(from_unit) + Perpendicular(from_unit) * handle;
     *out++ = at(to_unit) - Perpendicular(to_unit) * handle;
     *out++ = at(to_unit);
@@ -235,6 +247,19 @@ std::vector<Point2D> ArcToCurvePoints(Point2D centre, double radius, double star
   }
   *out = at(unit);  // unused: the last piece's end is start + sweep already
   return points;
+}
+
+std::optional<Cubic> ArcToSingleCurve(Point2D centre, double radius, double start, double sweep,
+                                      Point2D start_unit, Point2D end_unit) {
+  if (ArcCurvePieces(sweep) != 1) return std::nullopt;
+  const double handle = ArcHandle(sweep, radius);
+  const auto at = [&](Point2D unit) { return centre + unit * radius; };
+  // As ArcToCurvePoints reads its one piece: from start + 0 * sweep, whose bits are the start's
+  // but where that sum moves them, to start + sweep, whose direction is the end's.
+  const double from = start + 0 * sweep;
+  const Point2D from_unit = SameBits(from, start) ? start_unit : UnitVectorOf(from);
+  return Cubic{at(start_unit), at(from_unit) + Perpendicular(from_unit) * handle,
+               at(end_unit) - Perpendicular(end_unit) * handle, at(end_unit)};
 }
 
 NearestPoint NearestPointOnCurve(const Cubic& curve, Point2D p) {

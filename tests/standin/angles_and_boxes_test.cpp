@@ -179,6 +179,28 @@ TEST(ArcToCurvePointsTest, EveryPointIsTheOneItsAngleGives) {
   }
 }
 
+TEST(ArcToCurvePointsTest, TheSingleCurveOfAShortArcIsItsOneCubicBitForBit) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> angle(-7.0, 7.0);
+  std::uniform_real_distribution<double> turn(-1.6, 1.6);
+  std::vector<std::array<double, 2>> arcs = {{-0.0, -1.0},    {-0.0, 1.0}, {0.0, kPi / 2},
+                                             {1.0, -kPi / 2}, {2.0, 0.0},  {0.5, 1.7}};
+  for (int i = 0; i < 300; ++i) arcs.push_back({angle(random), turn(random)});
+  for (const auto& [start, sweep] : arcs) {
+    const std::vector<Point2D> points = host::ArcToCurvePoints({0.3, -0.2}, 1.7, start, sweep);
+    const std::optional<host::Cubic> single =
+        host::ArcToSingleCurve({0.3, -0.2}, 1.7, start, sweep, host::AngleToUnitVector(start),
+                               host::AngleToUnitVector(start + sweep));
+    ASSERT_EQ(single.has_value(), points.size() == 6) << start << " " << sweep;
+    if (!single) continue;
+    EXPECT_EQ(single->p0, points[1]) << start << " " << sweep;
+    EXPECT_EQ(single->p1, points[2]) << start << " " << sweep;
+    EXPECT_EQ(single->p2, points[3]) << start << " " << sweep;
+    EXPECT_EQ(single->p3, points[4]) << start << " " << sweep;
+    EXPECT_EQ(std::signbit(single->p1.y), std::signbit(points[2].y));
+  }
+}
+
 TEST(CurveBoxesTest, ACurveIsBoxedByItsEndsAndTheTurnsOfEachCoordinate) {
   // Curves whose handles lie between their ends, a quarter circle's among them, are boxed by
   // their ends exactly; the others reach past them, and the box holds the curve and no more.

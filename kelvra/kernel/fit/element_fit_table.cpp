@@ -49,6 +49,11 @@ Point2D TangentOrNone(const PathRecord& path, std::int32_t slot, double t,
   return EvalPathAt(path, slot, t, EvalOrder::kTangent).value_or(Point2D{});
 }
 
+/// The arc's point of its circle in a direction from its centre, as Arc::At makes it.
+Point2D CirclePoint(const Arc& arc, Point2D direction) {
+  return arc.centre + direction * arc.radius;
+}
+
 struct ElementTangents {
   Point2D start;
   Point2D end;
@@ -59,11 +64,14 @@ struct ElementTangents {
 ElementTangents TangentsOrNone(const PathRecord& path, bool valid, const Segment& element,
                                std::int32_t slot, ElementFitRecord& record) {
   if (const Arc* arc = element.arc()) {
-    record.circle_start = arc->At(0.0);
-    record.circle_end = arc->At(1.0);
+    // As Arc::At reads them at 0 and 1.
+    record.start_direction = host::AngleToUnitVector(arc->start_angle + 0.0 * arc->sweep);
+    record.end_direction = host::AngleToUnitVector(arc->start_angle + 1.0 * arc->sweep);
     if (!valid) return {};
-    return {TangentOrNone(path, slot, 0.0, ArcTangentAt(*arc, record.circle_start)),
-            TangentOrNone(path, slot, 1.0, ArcTangentAt(*arc, record.circle_end))};
+    return {TangentOrNone(path, slot, 0.0,
+                          ArcTangentAt(*arc, CirclePoint(*arc, record.start_direction))),
+            TangentOrNone(path, slot, 1.0,
+                          ArcTangentAt(*arc, CirclePoint(*arc, record.end_direction)))};
   }
   if (!valid) return {};
   const Line& line = *element.line();
@@ -196,7 +204,8 @@ void ElementFitTable::Clear() {
 Result<Point2D> ElementFitTable::PointAt(std::int32_t i, double t) const {
   const Segment& element = segment(i);
   if (element.is_arc() && (t == 0.0 || t == 1.0)) {
-    return t == 0.0 ? (*this)[i].circle_start : (*this)[i].circle_end;
+    return CirclePoint(*element.arc(),
+                       t == 0.0 ? (*this)[i].start_direction : (*this)[i].end_direction);
   }
   return EvalSegment(element, t, EvalOrder::kPoint);
 }

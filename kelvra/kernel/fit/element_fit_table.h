@@ -36,10 +36,11 @@ struct ElementFitRecord {
   TurnBounds turn;
   double weight = 0.0;  // half the length of a line, the radius of an arc
   double length = 0.0;
-  /// An arc's points of its circle at its ends (Arc::At at 0 and 1), which its tangents are
-  /// read from; unused for a line.
-  Point2D circle_start;
-  Point2D circle_end;
+  /// An arc's directions from its centre at its ends, AngleToUnitVector of the angles that
+  /// Arc::At reads at 0 and 1: its circle's points there, which its tangents are read from, are
+  /// the centre plus these times the radius. Unused for a line.
+  Point2D start_direction;
+  Point2D end_direction;
 };
 
 /// A run of consecutive elements, first and last included.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <span>
 
@@ -225,8 +227,10 @@ FitRun FitRangeStack::PopFitRange() { return entries_[--count_]; }
 
 namespace {
 
-/// ElementAsCurves(element) appended to `out`.
-void AppendElementAsCurves(const Segment& element, std::vector<Segment>& out) {
+/// ElementAsCurves(element) appended to `out`. An arc's directions at the ends of its circle
+/// are the table's where `record` holds them and they belong to the very angles read.
+void AppendElementAsCurves(const Segment& element, const ElementFitRecord* record,
+                           std::vector<Segment>& out) {
   const Arc* arc = element.arc();
   if (!arc) {
     out.push_back(element);
@@ -237,17 +241,37 @@ void AppendElementAsCurves(const Segment& element, std::vector<Segment>& out) {
   const double start = arc->start_angle;
   const double sweep = arc->sweep;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
-  std::vector<Point2D> points = sweep < 0.0
-                                    ? host::ArcToCurvePoints(centre, radius, start + sweep, -sweep)
-                                    : host::ArcToCurvePoints(centre, radius, start, sweep);
+  const double from = sweep < 0.0 ? start + sweep : start;
+  const double turn = sweep < 0.0 ? -sweep : sweep;
+  if (record) {
+    const double first = start + 0.0 * sweep;  // the angles that the record's directions are of
+    const double last = start + 1.0 * sweep;
+    const auto direction = [&](double angle) {
+      if (std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(first)) {
+        return record->start_direction;
+      }
+      if (std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(last)) {
+        return record->end_direction;
+      }
+      return host::AngleToUnitVector(angle);
+    };
+    if (const std::optional<Cubic> cubic = host::ArcToSingleCurve(
+            centre, radius, from, turn, direction(from), direction(from + turn))) {
+      // The ends are the element's own, not recomputed ones.
+      out.push_back(sweep < 0.0 ? Cubic{arc->start, cubic->p2, cubic->p1, arc->end}
+                                : Cubic{arc->start, cubic->p1, cubic->p2, arc->end});
+      return;
+    }
+  }
+  std::vector<Point2D> points = host::ArcToCurvePoints(centre, radius, from, turn);
   if (sweep < 0.0) std::reverse(points.begin(), points.end());
   // The first and the last entries are unused; the second is the arc's start, then three
   // points to each cubic. The ends are the element's own, not recomputed ones.
   const std::size_t cubics = (points.size() - 3) / 3;
   for (std::size_t i = 0; i < cubics; ++i) {
-    const Point2D from = i == 0 ? arc->start : points[1 + 3 * i];
-    const Point2D to = i + 1 == cubics ? arc->end : points[4 + 3 * i];
-    out.push_back(Cubic{from, points[2 + 3 * i], points[3 + 3 * i], to});
+    const Point2D from_point = i == 0 ? arc->start : points[1 + 3 * i];
+    const Point2D to_point = i + 1 == cubics ? arc->end : points[4 + 3 * i];
+    out.push_back(Cubic{from_point, points[2 + 3 * i], points[3 + 3 * i], to_point});
   }
 }
 
@@ -257,7 +281,7 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
                           RunParameters& parameters, std::vector<Segment>& out) {
   if (run.last < run.first) return Code::kBadArgument;
   if (run.size() == 1) {
-    AppendElementAsCurves(table.segment(run.first), out);
+    AppendElementAsCurves(table.segment(run.first), &table[run.first], out);
     return true;
   }
   constexpr bool rejected = false;
@@ -289,7 +313,7 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
 
 std::vector<Segment> ElementAsCurves(const Segment& element) {
   std::vector<Segment> curves;
-  AppendElementAsCurves(element, curves);
+  AppendElementAsCurves(element, nullptr, curves);
   return curves;
 }
 
