@@ -203,9 +203,13 @@ void ElementFitTable::Clear() {
 
 Result<Point2D> ElementFitTable::PointAt(std::int32_t i, double t) const {
   const Segment& element = segment(i);
-  if (element.is_arc() && (t == 0.0 || t == 1.0)) {
-    return CirclePoint(*element.arc(),
-                       t == 0.0 ? (*this)[i].start_direction : (*this)[i].end_direction);
+  if (const Arc* arc = element.arc()) {
+    if (t == 0.0 || t == 1.0) {
+      return CirclePoint(*arc, t == 0.0 ? (*this)[i].start_direction : (*this)[i].end_direction);
+    }
+    // The middle's direction is the one that the entry of the arc's directions keeps, of the
+    // very angle Arc::At reads at a half; most arcs need the entry later, and it is kept.
+    if (t == kHalf) return CirclePoint(*arc, DirectionEntry(i).middle_direction);
   }
   return EvalSegment(element, t, EvalOrder::kPoint);
 }

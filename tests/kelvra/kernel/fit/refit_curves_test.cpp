@@ -639,6 +639,12 @@ TEST(RefitCurves, ATableRebuiltInPlaceForgetsItsLastPath) {
                 EvalSegment(table.segment(i), 0.0, EvalOrder::kPoint).value());
       EXPECT_EQ(table.PointAt(i, 1.0).value(),
                 EvalSegment(table.segment(i), 1.0, EvalOrder::kPoint).value());
+      EXPECT_EQ(table.PointAt(i, 0.5).value(),
+                EvalSegment(table.segment(i), 0.5, EvalOrder::kPoint).value());
+      // A lone element's curves, from the directions the table keeps, are its own exactly.
+      const auto lone = FitRunWithCubic(table, {i, i}, 1e-3).value();
+      ASSERT_TRUE(lone);
+      EXPECT_EQ(*lone, ElementAsCurves(table.segment(i)));
     }
     EXPECT_EQ(table.RunLeap(all), fresh.RunLeap(all));
   }
