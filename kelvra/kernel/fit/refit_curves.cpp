@@ -275,15 +275,9 @@ void AppendElementAsCurves(const Segment& element, const ElementFitRecord* recor
   }
 }
 
-/// FitRunWithCubic, its curves appended to `out`: true when they were, false for no
-/// acceptable cubic.
-Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double tolerance,
-                          RunParameters& parameters, std::vector<Segment>& out) {
-  if (run.last < run.first) return Code::kBadArgument;
-  if (run.size() == 1) {
-    AppendElementAsCurves(table.segment(run.first), &table[run.first], out);
-    return true;
-  }
+/// AppendRunFit of a run of several elements.
+Result<bool> AppendCubicFit(const ElementFitTable& table, FitRun run, double tolerance,
+                            RunParameters& parameters, std::vector<Segment>& out) {
   constexpr bool rejected = false;
   // Specks of several elements (an offset's corner can leave such) have no cubic; split
   // down, they stay the elements they are.
@@ -307,6 +301,18 @@ Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double toler
   if (!*keeps) return rejected;
   out.push_back(**cubic);
   return true;
+}
+
+/// FitRunWithCubic, its curves appended to `out`: true when they were, false for no
+/// acceptable cubic. Most runs are lone elements, which take none of a cubic's fitting.
+Result<bool> AppendRunFit(const ElementFitTable& table, FitRun run, double tolerance,
+                          RunParameters& parameters, std::vector<Segment>& out) {
+  if (run.last < run.first) return Code::kBadArgument;
+  if (run.size() == 1) {
+    AppendElementAsCurves(table.segment(run.first), &table[run.first], out);
+    return true;
+  }
+  return AppendCubicFit(table, run, tolerance, parameters, out);
 }
 
 }  // namespace
