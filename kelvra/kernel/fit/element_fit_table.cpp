@@ -230,13 +230,11 @@ std::span<const NearestSearchEntry> ElementFitTable::DirectionEntries(FitRun run
   return Entries(run, Made::kDirections);
 }
 
-void ElementFitTable::PrepareEntries() const {
+void ElementFitTable::SizeEntries() const {
   // An entry is read only once it is made for the path at hand, so the entries left from an
   // earlier path need no clearing.
-  if (made_.size() != segments.size()) {
-    made_.assign(segments.size(), Made::kNothing);
-    if (search_.size() < segments.size()) search_.resize(segments.size());
-  }
+  made_.assign(segments.size(), Made::kNothing);
+  if (search_.size() < segments.size()) search_.resize(segments.size());
 }
 
 const NearestSearchEntry& ElementFitTable::DirectionEntry(std::int32_t i) const {

@@ -117,8 +117,11 @@ struct ElementFitTable {
   /// The turn of a joint that its bounds leave open, worked out once.
   double WorkedOutTurn(std::int32_t i) const;
   std::span<const NearestSearchEntry> Entries(FitRun run, Made wanted) const;
-  /// Sizes the entries, none made, on first use.
-  void PrepareEntries() const;
+  /// Sizes the entries, none made, on first use; asked before every entry is read.
+  void PrepareEntries() const {
+    if (made_.size() != segments.size()) SizeEntries();
+  }
+  void SizeEntries() const;
   /// The index of the reaches where the path is long enough to pay for it and they are finite.
   const BoxIndex* ReachIndex() const;
 
