@@ -158,7 +158,8 @@ Code BuildElementFitTable(const PathRecord& path, ElementFitTable& table) {
   const Code walked = VisitElements(path, [&](const ElementRef& element) {
     if (!lines_and_arcs) return;
     const Segment& segment = table.segments.emplace_back(SegmentOf(element));
-    ElementFitRecord record;
+    // Made in place: a cubic fails the whole table, which is then not read.
+    ElementFitRecord& record = table.records.emplace_back();
     if (const Line* line = segment.line()) {
       record.length = BZ_Distptpt(line->start, line->end);
       record.weight = record.length * kHalf;
@@ -175,11 +176,10 @@ Code BuildElementFitTable(const PathRecord& path, ElementFitTable& table) {
     const ElementTangents tangents = TangentsOrNone(path, valid, segment, element.slot, record);
     record.start_tangent = tangents.start;
     record.end_tangent = tangents.end;
-    if (!table.records.empty()) {
-      ElementFitRecord& previous = table.records.back();
+    if (const std::size_t count = table.records.size(); count > 1) {
+      ElementFitRecord& previous = table.records[count - 2];
       previous.turn = BoundTurn(previous.end_tangent, tangents.start);
     }
-    table.records.push_back(record);
   });
   return Failed(walked) || !lines_and_arcs ? Code::kBadElement : Code::kDone;
 }
