@@ -227,8 +227,9 @@ FitRun FitRangeStack::PopFitRange() { return entries_[--count_]; }
 
 namespace {
 
-/// ElementAsCurves(element) appended to `out`. An arc's directions at the ends of its circle
-/// are the table's where `record` holds them and they belong to the very angles read.
+/// ElementAsCurves(element) appended to `out`. An arc's radius, and its directions at the ends
+/// of its circle where they belong to the very angles read, are the table's where `record` is
+/// given.
 void AppendElementAsCurves(const Segment& element, const ElementFitRecord* record,
                            std::vector<Segment>& out) {
   const Arc* arc = element.arc();
@@ -237,7 +238,8 @@ void AppendElementAsCurves(const Segment& element, const ElementFitRecord* recor
     return;
   }
   const Point2D centre = arc->centre;
-  const double radius = host::PointDistance(arc->start, centre);
+  // The table's weight of an arc is this very distance.
+  const double radius = record ? record->weight : host::PointDistance(arc->start, centre);
   const double start = arc->start_angle;
   const double sweep = arc->sweep;
   // A clockwise arc is made counter-clockwise from its end, and its points read backwards.
