@@ -199,10 +199,14 @@ bool SearchBoxesSurelyWithin(std::span<const Segment> run, double limit) {
   });
 }
 
-std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre) {
+namespace {
+
+using SampleOrder = std::array<int, deviation_detail::kSamples + 1>;
+
+/// The order of SamplesOutwardFrom from the sample `first`.
+constexpr SampleOrder SamplesOutwardFromSample(int first) {
   using deviation_detail::kSamples;
-  const int first = std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples);
-  std::array<int, kSamples + 1> order{};
+  SampleOrder order{};
   std::size_t placed = 0;
   order[placed++] = first;
   for (const int start : {2, 1}) {
@@ -212,6 +216,23 @@ std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre
     }
   }
   return order;
+}
+
+/// Every sample's order, worked out once by the compiler.
+constexpr std::array<SampleOrder, deviation_detail::kSamples + 1> kSampleOrders = [] {
+  std::array<SampleOrder, deviation_detail::kSamples + 1> orders{};
+  for (int first = 0; first <= deviation_detail::kSamples; ++first) {
+    orders[static_cast<std::size_t>(first)] = SamplesOutwardFromSample(first);
+  }
+  return orders;
+}();
+
+}  // namespace
+
+std::array<int, deviation_detail::kSamples + 1> SamplesOutwardFrom(double centre) {
+  using deviation_detail::kSamples;
+  const int first = std::clamp(static_cast<int>(std::lround(centre * kSamples)), 0, kSamples);
+  return kSampleOrders[static_cast<std::size_t>(first)];
 }
 
 Code FitRangeStack::PushFitRange(FitRun run) {
