@@ -214,7 +214,7 @@ bool Before(const HalfEdge& e, const HalfEdge& f) {
 /// opposite ways, as a hole along its outline does, each count as lying a hair to their own
 /// right: the hole stays inside the outline, a thin strip of the subject between them, and
 /// outlines that abut overlap by as little. A cutter's edge lies farther right still.
-bool IsCrossing(std::array<HalfEdge, 4>& edges) {
+bool IsCrossing(std::array<HalfEdge, 4> edges) {
   if (std::all_of(edges.begin(), edges.end(),
                   [&](const HalfEdge& e) { return e.origin == edges[0].origin; })) {
     return false;  // an operand's own outlines meeting
@@ -298,8 +298,7 @@ bool IsCrossing(const PieceView& a, const Place& place_a, const PieceView& b, co
   auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
-  std::array<HalfEdge, 4> edges{*a_in, *a_out, *b_in, *b_out};
-  return IsCrossing(edges);
+  return IsCrossing({*a_in, *a_out, *b_in, *b_out});
 }
 
 /// A run of points with its segments' notes and runs.
