@@ -53,8 +53,10 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
   return deviation;
 }
 
-/// The converted segments with a box each, and the largest distance of any of the path's
-/// cubics from what replaced it. The segments are the caller's (see ConversionWork).
+/// The converted segments with a box each, and what is known of the largest distance of any of
+/// the path's cubics from what replaced it: never above it, and that largest distance itself
+/// with the full measures of the arcs still pending (see ConversionWork). The segments are the
+/// caller's.
 struct ConvertedPath {
   std::span<const Segment> segments;
   std::vector<Box2D> boxes;
@@ -102,7 +104,6 @@ Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path,
       converted.boxes.push_back(out[part].Bounds());
     }
   }
-  converted.deviation = LargestWithPending(converted.deviation, pending);
   converted.segments = out;
   return converted;
 }
@@ -113,10 +114,17 @@ Result<PathRecord> ConvertPath(double tolerance, const PathRecord& path, Convers
   if (!converted) return converted.code();
   // Merged elements are measured against the converted ones, not the source, and merged again
   // in later passes; all of that may only use what the conversion left of the tolerance.
-  const double left = std::max(tolerance - converted->deviation, 0.0);
-  const double budget = (1.0 - kReductionPassShrink) * left;
+  const auto budget = [&](double deviation) {
+    return (1.0 - kReductionPassShrink) * std::max(tolerance - deviation, 0.0);
+  };
+  // The deviation known so far leaves at least the budget that the full one does. Where nothing
+  // merges within it, nothing merges within the full budget either, and the pending arcs need
+  // not be measured: most paths are written as they were converted.
   Result<PathRecord> written =
-      WriteReducedPath(budget, converted->segments, std::move(converted->boxes));
+      ReductionMergesNothing(budget(converted->deviation), converted->segments)
+          ? WritePathWithBoxes(converted->segments, std::move(converted->boxes))
+          : WriteReducedPath(budget(LargestWithPending(converted->deviation, work.pending)),
+                             converted->segments, std::move(converted->boxes));
   if (!written) return written.code();
   if (const Code code = RecomputePathBBox(*written); Failed(code)) return code;
   return written;

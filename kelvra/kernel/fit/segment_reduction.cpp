@@ -188,16 +188,12 @@ Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path) {
   return ReduceSegments(tolerance, path);
 }
 
-namespace {
-
-/// True when the first pass over the segments, as MergePass walks their list, would merge no
-/// pair and fail no trial: every pair is tried in its order, each element's triple and tangents
-/// worked out once for both of its trials, as the list's nodes keep them. Nothing is then left
-/// for later passes. False where a pair merges, a trial fails or a segment is a cubic: the
-/// list's passes answer that from the start.
-bool FirstPassMergesNothing(double tolerance, std::span<const Segment> segments) {
-  if (std::any_of(segments.begin(), segments.end(),
-                  [](const Segment& segment) { return segment.is_cubic(); })) {
+// Every pair is tried in the order MergePass walks the list, each element's triple and tangents
+// worked out once for both of its trials, as the list's nodes keep them. Nothing merged in the
+// first pass leaves nothing for later ones.
+bool ReductionMergesNothing(double tolerance, std::span<const Segment> segments) {
+  if (segments.empty() || std::any_of(segments.begin(), segments.end(),
+                                      [](const Segment& segment) { return segment.is_cubic(); })) {
     return false;
   }
   // The pair in trial, each a node of its own that no list links.
@@ -215,13 +211,11 @@ bool FirstPassMergesNothing(double tolerance, std::span<const Segment> segments)
   return true;
 }
 
-}  // namespace
-
 Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
                                     std::vector<Box2D> boxes) {
   if (segments.empty()) return Code::kBadArgument;
   // Most paths have no pair that merges: that is told on the segments, before a list is built.
-  if (FirstPassMergesNothing(tolerance, segments)) {
+  if (ReductionMergesNothing(tolerance, segments)) {
     return WritePathWithBoxes(segments, std::move(boxes));
   }
   Result<ElementNodeList> list = BuildElementNodes(segments, boxes);

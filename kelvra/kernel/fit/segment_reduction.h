@@ -41,6 +41,12 @@ Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path);
 Result<PathRecord> WriteReducedPath(double tolerance, std::span<const Segment> segments,
                                     std::vector<Box2D> boxes);
 
+/// True when WriteReducedPath writes the segments as they are, at this tolerance and at every
+/// smaller one: no pair of the first pass merges or fails its trial. A smaller tolerance changes
+/// no answer of that kind, as every test that depends on it rejects above it. False where a pair
+/// merges, a trial fails or a segment is a cubic, and for no segments.
+bool ReductionMergesNothing(double tolerance, std::span<const Segment> segments);
+
 /// ReduceSegments on the path of every contour of every top-level region (children are not
 /// visited), stopping at the first failure; the contours reduced before it stay reduced.
 Code ReduceSegmentsInRegions(double tolerance, RegionList& list);
