@@ -16,20 +16,24 @@ namespace {
 
 constexpr bool kAllowLine = true;
 
-/// The node's arc tangents, worked out on first use and kept while its segment stays; none for a
-/// line.
-const ArcEndTangents* TangentsOf(ElementNode& node) {
-  const Arc* arc = node.segment.arc();
+/// An arc's tangents, worked out on first use into `kept` and kept while its segment stays; none
+/// for a line.
+const ArcEndTangents* TangentsOf(const Segment& segment, std::optional<ArcEndTangents>& kept) {
+  const Arc* arc = segment.arc();
   if (!arc) return nullptr;
-  if (!node.tangents) node.tangents = MergeTangentsOf(*arc);
-  return &*node.tangents;
+  if (!kept) kept = MergeTangentsOf(*arc);
+  return &*kept;
+}
+const ArcEndTangents* TangentsOf(ElementNode& node) {
+  return TangentsOf(node.segment, node.tangents);
 }
 
-/// The node's triple, worked out on first use and kept while its segment stays.
-const ElementTriple& TripleOf(ElementNode& node) {
-  if (!node.triple) node.triple.emplace(node.segment);
-  return *node.triple;
+/// A segment's triple, worked out on first use into `kept` and kept while its segment stays.
+const ElementTriple& TripleOf(const Segment& segment, std::optional<ElementTriple>& kept) {
+  if (!kept) kept.emplace(segment);
+  return *kept;
 }
+const ElementTriple& TripleOf(ElementNode& node) { return TripleOf(node.segment, node.triple); }
 
 /// TryMergeNodes, written here for the passes to have it inline.
 inline Result<bool> TryMergePair(ElementNode& first, ElementNode& second, double tolerance) {
@@ -196,16 +200,26 @@ bool ReductionMergesNothing(double tolerance, std::span<const Segment> segments)
                                       [](const Segment& segment) { return segment.is_cubic(); })) {
     return false;
   }
-  // The pair in trial, each a node of its own that no list links.
-  std::array<ElementNode, 2> pair;
-  pair[0].segment = segments.front();
+  // What the trials keep of the pair in trial, as the list's nodes would keep it; the segments
+  // are read where they lie. A pair that its triples keep apart merges nothing, as its trial
+  // would tell.
+  std::array<std::optional<ArcEndTangents>, 2> tangents;
+  std::array<std::optional<ElementTriple>, 2> triples;
   for (std::size_t i = 1; i < segments.size(); ++i) {
-    ElementNode& first = pair[(i - 1) % 2];
-    ElementNode& second = pair[i % 2];
-    second.segment = segments[i];
-    second.tangents.reset();
-    second.triple.reset();
-    const Result<bool> merged = TryMergeNodes(first, second, tolerance);
+    const Segment& first = segments[i - 1];
+    const Segment& second = segments[i];
+    const std::size_t was = (i - 1) % 2;
+    const std::size_t is = i % 2;
+    tangents[is].reset();
+    triples[is].reset();
+    if ((first.is_arc() || second.is_arc()) &&
+        PairClearlyKeepsApart(TripleOf(first, triples[was]), TripleOf(second, triples[is]),
+                              tolerance)) {
+      continue;
+    }
+    const MergeResult merged =
+        MergeElementPair(first, second, tolerance, kAllowLine, TangentsOf(first, tangents[was]),
+                         TangentsOf(second, tangents[is]));
     if (!merged || *merged) return false;
   }
   return true;
