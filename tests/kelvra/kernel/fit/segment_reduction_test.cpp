@@ -553,14 +553,20 @@ TEST(MergePass, PairsLeftUntriedWouldNotHaveMerged) {
   }
 }
 
-TEST(WriteReducedPath, WritesWhatReducingTheWrittenPathMakesOfIt) {
-  // Segments of which no pair merges are written without building their list; the rest are
-  // reduced by their list's passes. Either way the path is the one ReduceSegments makes of them.
+/// Paths of which some merge at a tolerance of 0.01 and some do not.
+std::vector<PathRecord> PathsToWrite() {
   std::mt19937 random(11);
   std::vector<PathRecord> paths = {testing::SquareA(),       Corner(1.0, 6 * kDegree),
                                    Corner(0.1, 4 * kDegree), TwoArcs(80 * kDegree),
                                    TwoArcs(85 * kDegree),    TestPath({0, 0}).Line({1, 0})};
   for (int round = 0; round < 40; ++round) paths.push_back(WobblyRing(random));
+  return paths;
+}
+
+TEST(WriteReducedPath, WritesWhatReducingTheWrittenPathMakesOfIt) {
+  // Segments of which no pair merges are written without building their list; the rest are
+  // reduced by their list's passes. Either way the path is the one ReduceSegments makes of them.
+  const std::vector<PathRecord> paths = PathsToWrite();
   int merged = 0;
   for (const PathRecord& path : paths) {
     const Result<std::vector<Segment>> segments = ReadSegments(path);
@@ -586,6 +592,31 @@ TEST(WriteReducedPath, WritesWhatReducingTheWrittenPathMakesOfIt) {
   EXPECT_EQ(WriteReducedPath(0.01, apart, {}).code(), Code::kBadArgument);
   const std::vector<Segment> one_cubic = {Cubic{{-1, 0}, {-1, 1}, {0, 1}, {0, 0}}};
   EXPECT_EQ(WriteReducedPath(0.01, one_cubic, {}).code(), Code::kBadElement);
+}
+
+TEST(ReductionMergesNothing, HoldsAtEverySmallerTolerance) {
+  // It answers whether the path is written as its segments stand, and a tolerance below one
+  // where nothing merges merges nothing either.
+  const std::array kTolerances = {0.1, 0.03, 0.01, 0.003, 1e-4, 0.0};
+  int both = 0;
+  for (const PathRecord& path : PathsToWrite()) {
+    const Result<std::vector<Segment>> segments = ReadSegments(path);
+    ASSERT_TRUE(segments);
+    bool held = false;
+    for (const double tolerance : kTolerances) {
+      const bool nothing = ReductionMergesNothing(tolerance, *segments);
+      const Result<PathRecord> written = WriteReducedPath(tolerance, *segments, {});
+      EXPECT_EQ(nothing, written && written->element_count == path.element_count) << tolerance;
+      EXPECT_TRUE(!held || nothing) << tolerance;
+      both += held != nothing ? 1 : 0;
+      held = held || nothing;
+    }
+  }
+  // Some paths merge at the larger tolerances and not at the smaller ones.
+  EXPECT_GT(both, 0);
+  EXPECT_FALSE(ReductionMergesNothing(0.01, {}));
+  const std::vector<Segment> one_cubic = {Cubic{{-1, 0}, {-1, 1}, {0, 1}, {0, 0}}};
+  EXPECT_FALSE(ReductionMergesNothing(0.01, one_cubic));
 }
 
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
