@@ -51,8 +51,16 @@ Arc MergeCircle(const Arc& arc) {
   return circle;
 }
 
-Result<Point2D> TangentAt(const Arc& arc, double t) {
-  return EvalArcSegment(MergeCircle(arc), t, EvalOrder::kTangent);
+/// The unit tangent at the arc's start or end: across the stored node's direction from the
+/// centre, which the arc's angles were taken from, so that it is the tangent at the angle up to
+/// rounding without the angle's sine and cosine. An arc whose start meets its centre has none,
+/// as on its circle; an end node on the centre leaves the tangent to the end angle.
+Result<Point2D> EndTangent(const Arc& arc, bool at_end) {
+  if (DistSquared(arc.start, arc.centre) > kPointsMeetSq) {
+    const Result<Point2D> across = ArcTangentAt(arc, at_end ? arc.end : arc.start);
+    if (across) return across;
+  }
+  return EvalArcSegment(MergeCircle(arc), at_end ? 1.0 : 0.0, EvalOrder::kTangent);
 }
 
 /// The arc of the same circle and angles between other end nodes.
@@ -380,9 +388,7 @@ MergeResult MergeLines(const Line& a, const Line& b, double tolerance) {
 }
 
 ArcEndTangents MergeTangentsOf(const Arc& arc) {
-  const Arc circle = MergeCircle(arc);
-  return {EvalArcSegment(circle, 0.0, EvalOrder::kTangent),
-          EvalArcSegment(circle, 1.0, EvalOrder::kTangent)};
+  return {EndTangent(arc, false), EndTangent(arc, true)};
 }
 
 MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double tolerance,
@@ -405,7 +411,7 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   }
   const Result<Point2D> arc_tangent = arc_tangents
                                           ? (line_first ? arc_tangents->end : arc_tangents->start)
-                                          : TangentAt(arc, line_first ? 1.0 : 0.0);
+                                          : EndTangent(arc, line_first);
   if (!arc_tangent) {
     if (allow_line) return std::optional<Segment>{Line{s, e}};
     return arc_tangent.code();

@@ -17,9 +17,10 @@ namespace kelvra {
 /// The merged line or arc; none when the pair cannot be merged.
 using MergeResult = Result<std::optional<Segment>>;
 
-/// The unit tangents at an arc's ends as the merges measure them, on the circle through its start
-/// about its centre. An element tried with both its neighbours may have them worked out once and
-/// handed to each merge; the merge then answers as it would have without them.
+/// The unit tangents at an arc's ends as the merges measure them: across each end node's
+/// direction from the centre (the tangent at the end's angle up to rounding), or none where the
+/// start meets the centre. An element tried with both its neighbours may have them worked out once
+/// and handed to each merge; the merge then answers as it would have without them.
 struct ArcEndTangents {
   Result<host::Point2D> start;
   Result<host::Point2D> end;
