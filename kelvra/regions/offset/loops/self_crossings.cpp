@@ -731,6 +731,35 @@ bool TangentsCrossClearly(Point2D a, Point2D b) {
 
 namespace {
 
+/// An arc's radius, as a share of the largest coordinate of its centre and a point on it, above
+/// which the point's direction from the centre gives the tangent there within 1e-10 of the one
+/// from the point's angle: each loses a few units in the last place (2.2e-16) of the
+/// coordinates, over the radius, and the angle itself a few of a turn. That is some ten times
+/// below kClearTurnMargin, so that both tell a clear crossing alike.
+constexpr double kClearDirectionShare = 1e-5;
+
+/// TangentAt at a passage, where its listed element is an arc, read across the direction of
+/// the crossing's point from the centre rather than from the angle of the point's parameter,
+/// whose angle was taken from that direction: the same up to rounding, without a sine and a
+/// cosine. TangentAt itself for a line, and for an arc too small beside its coordinates.
+Result<Point2D> PassageTangent(const PathRecord& path, std::span<const ElementRef> elements,
+                               PathPosition at, std::int32_t number, Point2D point) {
+  if (number >= 0 && static_cast<std::size_t>(number) < elements.size()) {
+    const ElementRef& element = elements[static_cast<std::size_t>(number)];
+    if (element.slot == at.slot && element.type == ElementType::kArc) {
+      const Segment segment = SegmentOf(element);
+      const Arc& arc = *segment.arc();
+      const double size = std::max({std::fabs(arc.centre.x), std::fabs(arc.centre.y),
+                                    std::fabs(point.x), std::fabs(point.y)});
+      const double least = kClearDirectionShare * (1.0 + size);
+      if (arc.radius > least && DistSquared(point, arc.centre) > least * least) {
+        return ArcTangentAt(arc, point);
+      }
+    }
+  }
+  return TangentAt(path, elements, at, number);
+}
+
 /// The tangents at a self-crossing's passages when the classification would call it a
 /// crossing at its first look. Inside an element on both passages it reads one tangent on each,
 /// as TangentAt reads it from the listed elements, and a crossing by the turn order of those
@@ -742,9 +771,11 @@ std::optional<PassageTangents> CrossesByTangents(const CrossingRecord& crossing,
   if (!InsideElement(crossing.position_a()) || !InsideElement(crossing.position_b())) {
     return std::nullopt;
   }
-  const Result<Point2D> on_a = TangentAt(path, elements, crossing.position_a(), crossing.element_a);
+  const Result<Point2D> on_a =
+      PassageTangent(path, elements, crossing.position_a(), crossing.element_a, crossing.point);
   if (!on_a.ok()) return std::nullopt;
-  const Result<Point2D> on_b = TangentAt(path, elements, crossing.position_b(), crossing.element_b);
+  const Result<Point2D> on_b =
+      PassageTangent(path, elements, crossing.position_b(), crossing.element_b, crossing.point);
   if (!on_b.ok()) return std::nullopt;
   if (!TangentsCrossClearly(*on_a, *on_b)) return std::nullopt;
   return PassageTangents{&crossing, *on_a, *on_b};

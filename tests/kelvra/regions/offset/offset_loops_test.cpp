@@ -879,6 +879,19 @@ TEST_F(LetterLoopsTest, TurnsReadFromTheListedElementsAreThoseReadFromThePath) {
         ASSERT_TRUE(found.ok());
         CrossingList* crossings = &found->crossings;
         if (crossings->empty()) continue;
+        // Inside an arc the tangent is read across the crossing point's direction from the
+        // centre: the same as from the point's parameter within a rounding far below the
+        // margin of a clear crossing.
+        for (const PassageTangents& read : found->tangents) {
+          const CrossingRecord& crossing = *read.crossing;
+          const Result<Point2D> on_a =
+              TangentAt(path, *elements, crossing.position_a(), crossing.element_a);
+          const Result<Point2D> on_b =
+              TangentAt(path, *elements, crossing.position_b(), crossing.element_b);
+          ASSERT_TRUE(on_a.ok() && on_b.ok());
+          EXPECT_LT(host::Length(read.on_a - *on_a), 1e-10);
+          EXPECT_LT(host::Length(read.on_b - *on_b), 1e-10);
+        }
         ASSERT_EQ(AddTwinCrossings(*crossings), Code::kDone);
         SortCrossingList(CrossingSide::kA, *crossings);
         ASSERT_EQ(MarkCrossingTurns(path, side, *crossings), Code::kDone);
