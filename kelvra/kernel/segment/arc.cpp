@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "host/geometry.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -16,7 +17,38 @@ host::Point2D OnCircle(host::Point2D centre, double radius, double angle) {
   return centre + host::AngleToUnitVector(angle) * radius;
 }
 
+/// The arc's point at `angle` + `turn` / 2, where `from` and `to` are its points at `angle` and
+/// `angle` + `turn`: HalfwayRound where it answers, else from the angle.
+host::Point2D HalfwayPoint(host::Point2D centre, double radius, host::Point2D from,
+                           host::Point2D to, double angle, double turn) {
+  if (const std::optional<host::Point2D> halfway = HalfwayRound(centre, radius, from, to, turn)) {
+    return *halfway;
+  }
+  return OnCircle(centre, radius, angle + 0.5 * turn);
+}
+
 }  // namespace
+
+/// A turn this far from a half one leaves the bisector of the two directions a length of at
+/// least 2 sin(0.25) (some 0.49), far above its rounding.
+constexpr double kBisectorClearance = 0.5;
+
+std::optional<host::Point2D> HalfwayRound(host::Point2D centre, double radius, host::Point2D from,
+                                          host::Point2D to, double turn) {
+  const double size = std::fabs(turn);
+  if (!(std::fabs(size - std::numbers::pi) > kBisectorClearance && size <= host::kFullTurn)) {
+    return std::nullopt;
+  }
+  const host::Point2D a = from - centre;
+  const host::Point2D b = to - centre;
+  const double aa = host::VectorLengthSquared(a);
+  const double bb = host::VectorLengthSquared(b);
+  if (!(aa > kPointsMeetSq && bb > kPointsMeetSq)) return std::nullopt;
+  // A negative radius puts the points, and so their bisector, a half turn on from the angles.
+  host::Point2D bisector = a / std::sqrt(aa) + b / std::sqrt(bb);
+  if (size > std::numbers::pi) bisector = -bisector;
+  return centre + bisector * (std::fabs(radius) / host::Length(bisector));
+}
 
 host::Box2D ArcBoxThrough(host::Point2D start, host::Point2D end, host::Point2D centre,
                           double radius, double start_angle, double sweep) {
@@ -56,7 +88,7 @@ std::pair<Arc, Arc> Arc::SplitAt(double t, host::Point2D at) const {
 
 Arc Arc::HeadAt(double t, host::Point2D at) const {
   return {centre,    radius, start_angle,
-          t * sweep, start,  OnCircle(centre, radius, start_angle + 0.5 * t * sweep),
+          t * sweep, start,  HalfwayPoint(centre, radius, start, at, start_angle, t * sweep),
           at};
 }
 
@@ -64,8 +96,9 @@ Arc Arc::TailAt(double t, host::Point2D at) const {
   const double split_angle = start_angle + t * sweep;
   // The tail's middle lies on this arc's circle; its radius is read from its own start, as for
   // every arc read from its nodes.
-  return Through(at, OnCircle(centre, radius, split_angle + 0.5 * (1.0 - t) * sweep), centre,
-                 split_angle, (1.0 - t) * sweep, end);
+  const double turn = (1.0 - t) * sweep;
+  return Through(at, HalfwayPoint(centre, radius, at, end, split_angle, turn), centre, split_angle,
+                 turn, end);
 }
 
 Arc Arc::Reversed() const {

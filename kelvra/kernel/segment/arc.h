@@ -3,6 +3,7 @@
 // positive), parameter 0 to 1 along the sweep. It also keeps the nodes it joins as they are
 // stored, so that its ends meet its neighbours exactly rather than to a rounding of the circle.
 
+#include <optional>
 #include <utility>
 
 #include "host/geometry.h"
@@ -17,6 +18,15 @@ namespace kelvra {
 /// them exactly, and no point of the circle is worked out from an angle.
 host::Box2D ArcBoxThrough(host::Point2D start, host::Point2D end, host::Point2D centre,
                           double radius, double start_angle, double sweep);
+
+/// The point of the circle about `centre` halfway round from its points `from` to `to`, going
+/// round by `turn` (counter-clockwise when positive): on the bisector of their directions from
+/// the centre (beyond a half turn, opposite it), at the distance |radius|. That is the point at
+/// the halfway angle up to rounding, without its sine and cosine. None where the turn lies
+/// within 0.5 of a half turn or beyond a full one, or a point meets the centre (kPointsMeetSq):
+/// the angle gives the point there.
+std::optional<host::Point2D> HalfwayRound(host::Point2D centre, double radius, host::Point2D from,
+                                          host::Point2D to, double turn);
 
 struct Arc {
   host::Point2D centre;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_measure.h"
@@ -64,9 +65,12 @@ Segment RoundJoin(Point2D p1, Point2D p2, Point2D t1, Point2D t2) {
   const double radius = host::PointDistance(p2, centre);
   if (std::fabs(host::PointDistance(p1, centre) - radius) > kRoundRadiusMatch)
     return BevelJoin(p1, p2);
-  const double middle_angle = AngleTo0To2Pi(WrapAngle2Pi(start + sweep / 2.0));
-  return Arc::Through(p1, centre + host::AngleToUnitVector(middle_angle) * radius, centre, start,
-                      sweep, p2);
+  const std::optional<Point2D> halfway = HalfwayRound(centre, radius, p1, p2, sweep);
+  const Point2D middle =
+      halfway ? *halfway
+              : centre + host::AngleToUnitVector(AngleTo0To2Pi(WrapAngle2Pi(start + sweep / 2.0))) *
+                             radius;
+  return Arc::Through(p1, middle, centre, start, sweep, p2);
 }
 
 bool MitreLines(Point2D a0, Point2D& a1, Point2D& b0, Point2D b1) {

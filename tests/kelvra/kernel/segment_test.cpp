@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -162,6 +163,37 @@ TEST(Segment, ArcEndingAtTurnsTheSweepToTheNewEnd) {
   EXPECT_EQ(longer.start, quarter.start);
   EXPECT_EQ(longer.end, (Point2D{-1, 1}));
   ExpectNear(longer.middle, {1, 3});
+}
+
+TEST(Segment, TheHalfwayPointOnTheBisectorIsThePointAtTheHalfwayAngle) {
+  // Turns both ways, short and long, up to a full one, on circles near and far from the origin
+  // and one of negative radius, whose points lie a half turn on from their angles.
+  struct Circle {
+    Point2D centre;
+    double radius;
+  };
+  const std::array<Circle, 3> circles{{{{0.5, -0.25}, 0.01}, {{700, 40}, 0.3}, {{-3, 2}, -2}}};
+  const double from = 2.0;
+  for (const Circle& circle : circles) {
+    auto on = [&](double angle) {
+      return circle.centre + host::AngleToUnitVector(angle) * circle.radius;
+    };
+    for (const double turn : {1e-6, 0.3, -1.5, 2.6, 3.7, -5.0, 6.2, kTwoPi}) {
+      const std::optional<Point2D> halfway =
+          HalfwayRound(circle.centre, circle.radius, on(from), on(from + turn), turn);
+      ASSERT_TRUE(halfway.has_value()) << turn;
+      // The rounding of the points, over the radius, and of the angle.
+      const double rounding = 1e-14 * (1.0 + std::fabs(circle.centre.x));
+      ExpectNear(*halfway, on(from + 0.5 * turn), rounding);
+    }
+    // Near a half turn the bisector has no clear direction, and past a full turn it stands
+    // for a shorter one: the angle decides.
+    for (const double turn : {kPi, -kPi + 0.4, 7.0}) {
+      EXPECT_FALSE(HalfwayRound(circle.centre, circle.radius, on(from), on(from + turn), turn))
+          << turn;
+    }
+  }
+  EXPECT_FALSE(HalfwayRound({1, 1}, 1.0, {1, 1}, {2, 1}, 1.0));  // a point on the centre
 }
 
 TEST(PathSegments, ReadAndWriteRoundTripInBothForms) {
