@@ -339,6 +339,11 @@ std::optional<Segment> TryArc(Point2D s, Point2D through, Point2D e, const Arms&
     if (!end_agrees) end_agrees.emplace(TangentsAgree(end_reference, *t1));
   }
   if (!*start_agrees || !*end_agrees) return std::nullopt;
+  // The angles were taken from s and e, so their bisector gives the middle.
+  if (const std::optional<Point2D> halfway =
+          HalfwayRound(fit.centre, fit.radius, s, e, fit.sweep)) {
+    return Arc::Through(s, *halfway, fit.centre, fit.start_angle, fit.sweep, e);
+  }
   const Result<Point2D> middle = eval(kMiddle, EvalOrder::kPoint);
   if (!middle) return std::nullopt;
   return Arc::Through(s, *middle, fit.centre, fit.start_angle, fit.sweep, e);

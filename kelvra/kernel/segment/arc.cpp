@@ -108,7 +108,7 @@ Arc Arc::Reversed() const {
 Arc Arc::EndingAt(host::Point2D to) const {
   const double turned = sweep + TurnAngle(end - centre, to - centre);
   return {centre, radius, start_angle,
-          turned, start,  OnCircle(centre, radius, start_angle + 0.5 * turned),
+          turned, start,  HalfwayPoint(centre, radius, start, to, start_angle, turned),
           to};
 }
 
