@@ -265,6 +265,23 @@ Result<ElementCount> CrossElement(const Ray& ray, const ElementRef& element) {
   return Code::kBadElement;
 }
 
+/// Tries `visit(i)` on the listed elements in order, passing over each run whose box `near`
+/// refuses, until one answers false or fails; whether none did. `near` must refuse only a box
+/// that holds no element worth the visit.
+template <class Near, class Visit>
+Result<bool> ForEachInRuns(const ContourElements::Listed& in, Near near, Visit visit) {
+  constexpr std::size_t kRun = ContourElements::kRunLength;
+  const std::size_t count = in.elements.size();
+  for (std::size_t first = 0; first < count; first += kRun) {
+    if (!in.run_boxes.empty() && !near(in.run_boxes[first / kRun])) continue;
+    for (std::size_t i = first; i < std::min(first + kRun, count); ++i) {
+      const Result<bool> more = visit(i);
+      if (!more.ok() || !*more) return more;
+    }
+  }
+  return true;
+}
+
 /// One ray against every element of every contour of the ring.
 Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
   ElementCount total;
@@ -296,11 +313,11 @@ Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
         if (!*more) return total;
       }
     } else {
-      for (std::size_t i = 0; i < in.elements.size(); ++i) {
-        const Result<bool> more = cross(i);
-        if (!more.ok()) return more.code();
-        if (!*more) return total;
-      }
+      // A run whose box misses the ray's box holds no element whose box meets it.
+      const Result<bool> more = ForEachInRuns(
+          in, [&](const Box2D& run) { return host::BoxesOverlap(run, ray.box); }, cross);
+      if (!more.ok()) return more.code();
+      if (!*more) return total;
     }
     contour = static_cast<const ContourRecord*>(contour->next);
   } while (contour != ring.first());
@@ -310,6 +327,38 @@ Result<ElementCount> CastRay(ContourElements& ring, const Ray& ray) {
 bool FiniteBox(const Box2D& b) {
   return !b.IsEmpty() && std::isfinite(b.min.x) && std::isfinite(b.min.y) &&
          std::isfinite(b.max.x) && std::isfinite(b.max.y);
+}
+
+}  // namespace
+
+namespace {
+
+/// Contours of fewer elements than this are read element by element.
+constexpr std::size_t kFewestInRuns = 2 * ContourElements::kRunLength;
+
+/// The box of each run of boxes (Listed::run_boxes): the least and the greatest of each side
+/// of its boxes. A box that misses it, or keeps clear of it on one side, keeps clear of each of
+/// them on that side, even of an empty one; a run with a coordinate that is not finite, where
+/// the comparisons would drop it, stands as the whole plane and passes nothing over.
+std::vector<Box2D> RunBoxes(std::span<const Box2D> boxes) {
+  constexpr std::size_t kRun = ContourElements::kRunLength;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  constexpr Box2D kWholePlane{{-kInfinity, -kInfinity}, {kInfinity, kInfinity}};
+  std::vector<Box2D> runs;
+  runs.reserve((boxes.size() + kRun - 1) / kRun);
+  for (std::size_t first = 0; first < boxes.size(); first += kRun) {
+    Box2D run = boxes[first];
+    // A coordinate that is not finite carries through the sum to its end.
+    double sum = 0.0;
+    for (std::size_t i = first; i < std::min(first + kRun, boxes.size()); ++i) {
+      const Box2D& box = boxes[i];
+      sum += (box.min.x + box.max.x) + (box.min.y + box.max.y);
+      run.min = {std::min(run.min.x, box.min.x), std::min(run.min.y, box.min.y)};
+      run.max = {std::max(run.max.x, box.max.x), std::max(run.max.y, box.max.y)};
+    }
+    runs.push_back(std::isfinite(sum) ? run : kWholePlane);
+  }
+  return runs;
 }
 
 }  // namespace
@@ -348,6 +397,7 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
     }
     listed.boxes = listed.own_boxes;
   }
+  if (listed.boxes.size() >= kFewestInRuns) listed.run_boxes = RunBoxes(listed.boxes);
   return &listed;
 }
 
@@ -372,9 +422,11 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
     const std::vector<ElementRef>* elements = nullptr;
     std::span<const Box2D> boxes;  // each listed element's box, where the ring has them
     const BoxIndex* indexed = nullptr;
+    const ContourElements::Listed* from_ring = nullptr;
     if (in_ring) {
       const Result<const ContourElements::Listed*> listed = ring.Contour(index++, path);
       if (listed.ok()) {
+        from_ring = *listed;
         elements = &(*listed)->elements;
         boxes = (*listed)->boxes;
         if ((*listed)->index) indexed = &*(*listed)->index;
@@ -413,6 +465,19 @@ Result<bool> NearContours(ContourElements& ring, const ContourList& contours, Po
         const Result<bool> near = NearSegment(segment, point, reach);
         if (!near.ok() || *near) return near;
       }
+      continue;
+    }
+    if (from_ring) {
+      // A run whose box keeps clear of the point holds only elements whose boxes do.
+      std::optional<Result<bool>> near;
+      const Result<bool> searched = ForEachInRuns(
+          *from_ring, [&](const Box2D& run) { return !BoxClearOf(run, point, hull_margin); },
+          [&](std::size_t i) -> Result<bool> {
+            near = near_element(i);
+            return !near.has_value();
+          });
+      if (near) return *near;
+      if (!searched.ok()) return searched.code();
       continue;
     }
     for (std::size_t i = 0; i < elements->size(); ++i) {

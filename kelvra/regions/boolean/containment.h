@@ -58,9 +58,15 @@ class ContourElements {
     std::vector<ElementRef> elements;
     std::span<const Box2D> boxes;  // the path's stored boxes, or own_boxes
     std::vector<Box2D> own_boxes;
+    /// For each run of kRunLength boxes, the box that holds them, where each is a finite,
+    /// ordered rectangle; the whole plane for a run with another. Empty for a short contour.
+    std::vector<Box2D> run_boxes;
     std::optional<BoxIndex> index;
     bool index_tried = false;
   };
+  /// The elements that each box of run_boxes holds; a box that a query misses is passed over
+  /// with its run.
+  static constexpr std::size_t kRunLength = 8;
 
   explicit ContourElements(const ContourRecord* first) : first_(first) {}
 
