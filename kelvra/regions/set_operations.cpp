@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -185,6 +187,87 @@ bool HoleClearlyWithin(const RegionRecord& hole, const RegionRecord& outline) {
   return outline.children.empty() || HolesStayAsTheyAre(outline, hole);
 }
 
+/// Chains the regions into the list as OrderByBoxDistance does, `near_of(k, box, near)` putting
+/// into `near` the places, ascending, of the regions whose boxes may meet `box`, region k's,
+/// itself and those already chained allowed: each is tested.
+template <class NearOf>
+void ChainByBoxDistance(std::vector<std::unique_ptr<RegionRecord>>& regions, NearOf near_of,
+                        RegionList& list) {
+  // The regions left keep their order, so the first of them on a tie is the lowest number.
+  std::vector<bool> left(regions.size(), true);
+  std::size_t first_left = 0;
+  std::vector<std::int32_t> near;
+  std::size_t current = 0;
+  for (std::size_t placed = 1;; ++placed) {
+    left[current] = false;
+    list.push_back(std::move(regions[current]));
+    if (placed == regions.size()) break;
+    const Box2D& box = list.back()->box;
+    near_of(current, box, near);
+    std::optional<std::size_t> chosen;
+    double farthest = -1.0;
+    for (const std::int32_t j : near) {
+      if (!left[j] || !BoxesOverlap(box, regions[j]->box)) continue;
+      const double distance = BoxDistance(*list.back(), *regions[j]);
+      if (!chosen || distance > farthest) {
+        chosen = j;
+        farthest = distance;
+      }
+    }
+    while (!left[first_left]) ++first_left;
+    current = chosen.value_or(first_left);
+  }
+}
+
+/// SplitOverlappingRegions, and then OrderByBoxDistance of the regions it keeps, with the
+/// meetings of every pair of boxes found once, through one index, for both: the regions taken
+/// out, in order.
+RegionList SplitAndChain(RegionList& list) {
+  std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
+  const std::optional<BoxIndex> index = IndexRegionBoxes(regions);
+  if (!index) {
+    for (std::unique_ptr<RegionRecord>& region : regions) list.push_back(std::move(region));
+    RegionList isolated = SplitOverlappingRegions(list);
+    OrderByBoxDistance(list);
+    return isolated;
+  }
+  std::vector<Box2D> boxes;
+  boxes.reserve(regions.size());
+  for (const std::unique_ptr<RegionRecord>& region : regions) boxes.push_back(region->box);
+  // Indexed boxes are not empty, so the index's meeting is BoxesOverlap, which both ask.
+  const BoxMeetings meetings = index->QueryEach(boxes);
+  constexpr std::int32_t kIsolated = -1;
+  std::vector<std::int32_t> kept_place(regions.size(), kIsolated);
+  std::vector<std::size_t> place_in_list;  // of each kept region
+  std::vector<std::unique_ptr<RegionRecord>> kept;
+  RegionList isolated;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const std::span<const std::int32_t> met = meetings.Of(i);
+    const bool meets_another = std::any_of(
+        met.begin(), met.end(), [i](std::int32_t j) { return static_cast<std::size_t>(j) != i; });
+    if (!meets_another) {
+      isolated.push_back(std::move(regions[i]));
+      continue;
+    }
+    kept_place[i] = static_cast<std::int32_t>(kept.size());
+    place_in_list.push_back(i);
+    kept.push_back(std::move(regions[i]));
+  }
+  if (kept.empty()) return isolated;
+  // The kept regions keep their order, so the meetings of each, taken to their places among
+  // them, stay ascending.
+  ChainByBoxDistance(
+      kept,
+      [&](std::size_t current, const Box2D& /*box*/, std::vector<std::int32_t>& near) {
+        near.clear();
+        for (const std::int32_t j : meetings.Of(place_in_list[current])) {
+          if (kept_place[j] != kIsolated) near.push_back(kept_place[j]);
+        }
+      },
+      list);
+  return isolated;
+}
+
 /// The weld's walk over a queue of regions: each is combined with the accumulated result. A
 /// region that only touches the result at one point waits at the back of the queue for the
 /// others, once round; the marker is the first region sent back. Only the accumulated regions
@@ -246,8 +329,7 @@ Code CombineQueue(BooleanKind kind, RegionList& queue, Accumulator& accumulator,
 Code CombineList(BooleanKind kind, RegionList& list, const Progress& progress) {
   if (list.empty()) return Code::kEmpty;
   if (list.front() == list.back()) return Code::kDone;
-  RegionList isolated = SplitOverlappingRegions(list);
-  OrderByBoxDistance(list);
+  RegionList isolated = SplitAndChain(list);
   Accumulator accumulator;
   const Code code = CombineQueue(kind, list, accumulator, progress);
   list = accumulator.Release();
@@ -377,35 +459,17 @@ void OrderByBoxDistance(RegionList& list) {
   if (list.empty() || list.front() == list.back()) return;
   std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
   const std::optional<BoxIndex> index = IndexRegionBoxes(regions);
-  // The regions left keep their order, so the first of them on a tie is the lowest number.
-  std::vector<bool> left(regions.size(), true);
-  std::size_t first_left = 0;
-  std::vector<std::int32_t> near;
-  std::size_t current = 0;
-  for (std::size_t placed = 1;; ++placed) {
-    left[current] = false;
-    list.push_back(std::move(regions[current]));
-    if (placed == regions.size()) break;
-    const Box2D& box = list.back()->box;
-    if (index) {
-      index->Query(box, near);
-    } else {
-      near.resize(regions.size());
-      std::iota(near.begin(), near.end(), 0);
-    }
-    std::optional<std::size_t> chosen;
-    double farthest = -1.0;
-    for (const std::int32_t j : near) {
-      if (!left[j] || !BoxesOverlap(box, regions[j]->box)) continue;
-      const double distance = BoxDistance(*list.back(), *regions[j]);
-      if (!chosen || distance > farthest) {
-        chosen = j;
-        farthest = distance;
-      }
-    }
-    while (!left[first_left]) ++first_left;
-    current = chosen.value_or(first_left);
-  }
+  ChainByBoxDistance(
+      regions,
+      [&](std::size_t /*current*/, const Box2D& box, std::vector<std::int32_t>& near) {
+        if (index) {
+          index->Query(box, near);
+        } else {
+          near.resize(regions.size());
+          std::iota(near.begin(), near.end(), 0);
+        }
+      },
+      list);
 }
 
 }  // namespace kelvra
