@@ -49,8 +49,10 @@ NodesPath PathOfNodes(Handle path, std::size_t nodes) {
   record.codes.reserve(3 * nodes + 1);
   record.element_boxes.reserve(nodes);
   bool first = true;
-  for (Handle node : host::Members(path)) {
+  // Each node's record is read once, for its contents and the handle of the next.
+  for (Handle node = *host::Members(path).begin(); node != host::kNoHandle;) {
     const EntityRecord& n = Record(node);
+    node = n.next;
     if (first) {
       record.points.push_back(n.first());
       record.codes.push_back(ElementCode::kStart);
