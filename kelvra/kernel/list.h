@@ -159,7 +159,10 @@ class List {
     ListSplit(&head_, &second);
     return Adopt(second);
   }
-  void clear() { FreeEntireList(&head_); }
+  // Most lists are empty when they go: those need no call.
+  void clear() {
+    if (head_) FreeEntireList(&head_);
+  }
 
   /// Iterates once around from the head. The body may remove the node it stands on, and free
   /// it: the walk never touches that node again.
