@@ -2,34 +2,9 @@
 
 namespace kelvra {
 
-namespace {
-
-void SelfLink(ListNode* node) {
-  node->next = node;
-  node->prev = node;
-}
-
-/// Links `node` in front of `before`.
-void LinkBefore(ListNode* node, ListNode* before) {
-  node->prev = before->prev;
-  node->next = before;
-  before->prev->next = node;
-  before->prev = node;
-}
-
-/// Exchanges the predecessors of two nodes of circular lists. On one list this cuts it into
-/// head..before(start) and start..tail; on two lists it joins them, the second behind the
-/// first's tail.
-void ExchangePredecessors(ListNode* head, ListNode* start) {
-  ListNode* tail = head->prev;
-  ListNode* before = start->prev;
-  before->next = head;
-  head->prev = before;
-  tail->next = start;
-  start->prev = tail;
-}
-
-}  // namespace
+using list_detail::ExchangePredecessors;
+using list_detail::LinkBefore;
+using list_detail::SelfLink;
 
 std::int32_t ListCopy(ListCopyFn copy, ListFreeFn free, ListNode* source, ListNode** result) {
   *result = nullptr;
@@ -91,19 +66,6 @@ std::int32_t ListRemoveHead(ListNode** list, ListNode** node) {
   return list_code::kDone;
 }
 
-std::int32_t ListRemove(ListNode* node, ListNode** list) {
-  if (!*list || !node) return list_code::kEmpty;
-  if (node->next == node) {
-    *list = nullptr;
-  } else {
-    if (node == *list) *list = node->next;
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-  }
-  SelfLink(node);
-  return list_code::kDone;
-}
-
 std::int32_t ListInsertSort(ListCompareFn compare, ListNode* node, ListNode** list) {
   if (!node) return list_code::kDone;
   if (!*list) return ListAppend(node, list);
@@ -135,27 +97,6 @@ std::int32_t ListInsertAfter(ListNode* node, ListNode** anchor) {
     return list_code::kDone;
   }
   LinkBefore(node, (*anchor)->next);
-  return list_code::kDone;
-}
-
-std::int32_t ListConnect(ListNode* second, ListNode** first) {
-  if (!second) return list_code::kDone;
-  if (!*first) {
-    *first = second;
-    return list_code::kDone;
-  }
-  ExchangePredecessors(*first, second);
-  return list_code::kDone;
-}
-
-std::int32_t ListAppend(ListNode* node, ListNode** list) {
-  if (!node) return list_code::kDone;
-  if (!*list) {
-    SelfLink(node);
-    *list = node;
-  } else {
-    LinkBefore(node, *list);
-  }
   return list_code::kDone;
 }
 

@@ -40,18 +40,80 @@ inline constexpr std::int32_t kEmpty = -6;
 inline constexpr std::int32_t kTooShort = -4;
 }  // namespace list_code
 
+namespace list_detail {
+
+inline void SelfLink(ListNode* node) {
+  node->next = node;
+  node->prev = node;
+}
+
+/// Links `node` in front of `before`.
+inline void LinkBefore(ListNode* node, ListNode* before) {
+  node->prev = before->prev;
+  node->next = before;
+  before->prev->next = node;
+  before->prev = node;
+}
+
+/// Exchanges the predecessors of two nodes of circular lists. On one list this cuts it into
+/// head..before(start) and start..tail; on two lists it joins them, the second behind the
+/// first's tail.
+inline void ExchangePredecessors(ListNode* head, ListNode* start) {
+  ListNode* tail = head->prev;
+  ListNode* before = start->prev;
+  before->next = head;
+  head->prev = before;
+  tail->next = start;
+  start->prev = tail;
+}
+
+}  // namespace list_detail
+
 std::int32_t ListCopy(ListCopyFn copy, ListFreeFn free, ListNode* source, ListNode** result);
 std::int32_t ListReverse(ListNode** list);
 std::int32_t FreeEntireList(ListNode** list);
 std::int16_t ListRemoveTail(ListNode** list, ListNode** node);
 std::int32_t ListRemoveHead(ListNode** list, ListNode** node);
-std::int32_t ListRemove(ListNode* node, ListNode** list);
 std::int32_t ListInsertSort(ListCompareFn compare, ListNode* node, ListNode** list);
 std::int32_t ListInsertHead(ListNode* node, ListNode** list);
 std::int32_t ListInsertAfter(ListNode* node, ListNode** anchor);
-std::int32_t ListConnect(ListNode* second, ListNode** first);
-std::int32_t ListAppend(ListNode* node, ListNode** list);
 std::int32_t ListNumber(ListNode* head);
+
+// The steps that every push, removal and splice of a List makes are written here, inline.
+
+inline std::int32_t ListRemove(ListNode* node, ListNode** list) {
+  if (!*list || !node) return list_code::kEmpty;
+  if (node->next == node) {
+    *list = nullptr;
+  } else {
+    if (node == *list) *list = node->next;
+    node->prev->next = node->next;
+    node->next->prev = node->prev;
+  }
+  list_detail::SelfLink(node);
+  return list_code::kDone;
+}
+
+inline std::int32_t ListConnect(ListNode* second, ListNode** first) {
+  if (!second) return list_code::kDone;
+  if (!*first) {
+    *first = second;
+    return list_code::kDone;
+  }
+  list_detail::ExchangePredecessors(*first, second);
+  return list_code::kDone;
+}
+
+inline std::int32_t ListAppend(ListNode* node, ListNode** list) {
+  if (!node) return list_code::kDone;
+  if (!*list) {
+    list_detail::SelfLink(node);
+    *list = node;
+  } else {
+    list_detail::LinkBefore(node, *list);
+  }
+  return list_code::kDone;
+}
 std::int32_t ListSplitHalf(ListNode* head, ListNode** second);
 std::int32_t ListSplit(ListNode** first, ListNode** start);
 
