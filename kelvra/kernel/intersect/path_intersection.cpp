@@ -331,8 +331,11 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
   // Only b's elements within reach of some element of a can be candidates: on a long path
   // that meets a small one, they are few, and the index holds only them (in b's order, so
   // that the candidates come out ascending as before).
+  // Grown once, the union of a's boxes holds each of them grown (rounding moves every side
+  // monotonically), and so every element of b that meets one of those: the pairs are the same.
   Box2D reach;
-  for (const Box2D& box : a.boxes) ExtendBBox(reach_of(box), reach);
+  for (const Box2D& box : a.boxes) ExtendBBox(box, reach);
+  reach = reach_of(reach);
   // The first few gather without taking memory; more go into an index.
   FewBoxes few;
   std::vector<Box2D> near_boxes;
