@@ -18,13 +18,6 @@ Result<std::optional<PathRecord>> AllocPath(std::int32_t slots, std::int32_t ele
   return std::optional<PathRecord>(std::move(path));
 }
 
-bool PathIsInvalid(const PathRecord* path) {
-  if (!path || path->points.empty() || path->element_count <= 0) return true;
-  if (path->codes.size() != path->points.size()) return true;
-  return path->has_element_boxes() &&
-         path->element_boxes.size() != static_cast<std::size_t>(path->element_count);
-}
-
 Result<bool> PathIsTiny(const PathRecord* path) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   double sum = 0.0;

@@ -2,6 +2,7 @@
 // Making, copying and checking path records. A record owns its slots and element boxes; a
 // fresh record holds the empty box, so that the first extension sets it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -18,7 +19,12 @@ Result<std::optional<PathRecord>> AllocPath(std::int32_t slots, std::int32_t ele
 
 /// True for no record, no slots, no elements, codes that do not match the slots, or element
 /// boxes that do not match the elements. A path without element boxes is valid.
-bool PathIsInvalid(const PathRecord* path);
+inline bool PathIsInvalid(const PathRecord* path) {
+  if (!path || path->points.empty() || path->element_count <= 0) return true;
+  if (path->codes.size() != path->points.size()) return true;
+  return path->has_element_boxes() &&
+         path->element_boxes.size() != static_cast<std::size_t>(path->element_count);
+}
 inline bool PathIsInvalid(const PathRecord& path) { return PathIsInvalid(&path); }
 
 /// The sum over consecutive slots of their squared distance at or below this is a tiny path.
