@@ -386,6 +386,15 @@ Result<const ContourElements::Listed*> ContourElements::Contour(std::size_t inde
   const Code walked =
       VisitElements(path, [&elements](const ElementRef& element) { elements.push_back(element); });
   if (Failed(walked)) return walked;
+  if (listed_count_ == 1) {
+    // The ring's other contours will be listed too: room for them all, so that the lists
+    // already made are not moved as more come.
+    std::size_t others = 0;
+    for (const ListNode* contour = first_->next; contour != first_; contour = contour->next) {
+      ++others;
+    }
+    more_listed_.reserve(others);
+  }
   Listed& listed = listed_count_++ == 0 ? first_listed_ : more_listed_.emplace_back();
   listed.elements = std::move(elements);
   if (path.has_element_boxes() && path.element_boxes.size() == listed.elements.size()) {
