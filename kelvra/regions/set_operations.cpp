@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "kelvra/kernel/intersect/box_grid.h"
 #include "kelvra/kernel/intersect/path_intersection.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/boolean/containment.h"
@@ -220,22 +221,25 @@ void ChainByBoxDistance(std::vector<std::unique_ptr<RegionRecord>>& regions, Nea
 }
 
 /// SplitOverlappingRegions, and then OrderByBoxDistance of the regions it keeps, with the
-/// meetings of every pair of boxes found once, through one index, for both: the regions taken
-/// out, in order.
+/// meetings of every pair of boxes found once, on a grid or through an index, for both: the
+/// regions taken out, in order.
 RegionList SplitAndChain(RegionList& list) {
   std::vector<std::unique_ptr<RegionRecord>> regions = TakeRegions(list);
-  const std::optional<BoxIndex> index = IndexRegionBoxes(regions);
-  if (!index) {
+  std::vector<Box2D> boxes;
+  boxes.reserve(regions.size());
+  for (const std::unique_ptr<RegionRecord>& region : regions) boxes.push_back(region->box);
+  // Few regions, or boxes that cannot be indexed, go the plain way.
+  if (regions.size() < kIndexedRegionCount ||
+      !std::all_of(boxes.begin(), boxes.end(), IndexableBox)) {
     for (std::unique_ptr<RegionRecord>& region : regions) list.push_back(std::move(region));
     RegionList isolated = SplitOverlappingRegions(list);
     OrderByBoxDistance(list);
     return isolated;
   }
-  std::vector<Box2D> boxes;
-  boxes.reserve(regions.size());
-  for (const std::unique_ptr<RegionRecord>& region : regions) boxes.push_back(region->box);
-  // Indexed boxes are not empty, so the index's meeting is BoxesOverlap, which both ask.
-  const BoxMeetings meetings = index->QueryEach(boxes);
+  // Indexable boxes are not empty, so the grid's and the index's meeting is BoxesOverlap, which
+  // both ask.
+  std::optional<BoxMeetings> on_grid = MeetingsOnGrid(boxes);
+  const BoxMeetings meetings = on_grid ? std::move(*on_grid) : BoxIndex(boxes).QueryEach(boxes);
   constexpr std::int32_t kIsolated = -1;
   std::vector<std::int32_t> kept_place(regions.size(), kIsolated);
   std::vector<std::size_t> place_in_list;  // of each kept region

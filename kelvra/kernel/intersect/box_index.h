@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/geometry_types.h"
@@ -26,6 +27,11 @@ inline bool BoxesMeet(const Box2D& a, const Box2D& b) {
 /// For each box of an index, the indexes of the boxes that meet the query given for it.
 class BoxMeetings {
  public:
+  BoxMeetings() = default;
+  /// `first` holds where each box's answer starts in `found`, and then the end.
+  BoxMeetings(std::vector<std::int32_t> first, std::vector<std::int32_t> found)
+      : first_(std::move(first)), found_(std::move(found)) {}
+
   /// What the query for the box of index `i` meets, ascending.
   std::span<const std::int32_t> Of(std::size_t i) const {
     return {found_.data() + first_[i], found_.data() + first_[i + 1]};
