@@ -14,6 +14,7 @@ bool IndexableBox(const Box2D& box) {
 
 std::vector<std::unique_ptr<RegionRecord>> TakeRegions(RegionList& list) {
   std::vector<std::unique_ptr<RegionRecord>> regions;
+  regions.reserve(list.size());
   while (std::unique_ptr<RegionRecord> region = list.pop_front())
     regions.push_back(std::move(region));
   return regions;
