@@ -18,7 +18,9 @@ std::vector<Box2D> SheetBoxes(unsigned seed, int count) {
   std::uniform_real_distribution<double> jitter(-0.5, 0.5);
   std::vector<Box2D> boxes;
   for (int i = 0; i < count; ++i) {
-    const host::Point2D corner{2.0 * (i % 60) + jitter(random), 3.0 * (i / 60) + jitter(random)};
+    const int column = i % 60;
+    const int row = i / 60;
+    const host::Point2D corner{2.0 * column + jitter(random), 3.0 * row + jitter(random)};
     boxes.push_back(Box2D{corner, corner + host::Point2D{side(random), side(random)}});
   }
   return boxes;
