@@ -220,25 +220,26 @@ void Document::Save(Handle handle, Change change) {
     JournalEntry& entry = step.entries[meta.entry];
     if (change == Change::kAll && entry.kind == JournalEntry::Kind::kLinks) {
       // Only links changed so far, so the rest of the record is still as it was.
-      entry.full = std::make_unique<EntityRecord>(record);
-      entry.links.WriteTo(*entry.full);
+      entry.full = static_cast<std::uint32_t>(step.saved.size());
+      entry.links.WriteTo(step.saved.emplace_back(record));
       entry.kind = JournalEntry::Kind::kAll;
     }
     return;
   }
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
-  JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), nullptr};
+  JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), 0};
   if (change == Change::kAll) {
     entry.kind = JournalEntry::Kind::kAll;
-    entry.full = std::make_unique<EntityRecord>(record);
+    entry.full = static_cast<std::uint32_t>(step.saved.size());
+    step.saved.emplace_back(record);
   }
   if (killed) {
     // Dying was all the step did to it so far, so it was as it is now, but alive.
     entry.links.dead = false;
-    if (entry.full) entry.full->dead = false;
+    if (change == Change::kAll) step.saved.back().dead = false;
   }
-  step.entries.push_back(std::move(entry));
+  step.entries.push_back(entry);
 }
 
 Handle Document::Parent(Handle handle) const {
@@ -357,7 +358,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}};
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}, {}};
   }
   return *open_step;
 }
@@ -373,13 +374,13 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
          SameDetailOf(a.detail, b.detail);
 }
 
-bool Document::IsUnchanged(const JournalEntry& entry) const {
+bool Document::IsUnchanged(const UndoStep& step, const JournalEntry& entry) const {
   const EntityRecord& now = slots_[entry.handle].record;
   switch (entry.kind) {
     case JournalEntry::Kind::kLinks:
       return entry.links == RecordLinks::Of(now) || (entry.links.dead && now.dead);
     case JournalEntry::Kind::kAll:
-      return SameButMarks(*entry.full, now);
+      return SameButMarks(step.saved[entry.full], now);
   }
   return false;
 }
@@ -393,7 +394,7 @@ bool Document::Changed(const UndoStep& step) const {
     }
   }
   for (const JournalEntry& entry : step.entries) {
-    if (!IsUnchanged(entry)) return true;
+    if (!IsUnchanged(step, entry)) return true;
   }
   for (const RasterRowEntry& entry : step.raster_rows) {
     if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
@@ -438,7 +439,7 @@ void Document::Restore(UndoStep& step) {
         entry->links.WriteTo(record);
         break;
       case JournalEntry::Kind::kAll:
-        record = *entry->full;
+        record = step.saved[entry->full];
         break;
     }
     forget_step(entry->handle);

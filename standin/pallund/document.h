@@ -5,7 +5,7 @@
 // record's state as it was when the current undo step began.
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <optional>
 #include <set>
 #include <utility>
@@ -72,8 +72,8 @@ struct JournalEntry {
   enum class Kind : std::uint8_t { kLinks, kAll };
   Handle handle = host::kNoHandle;
   Kind kind = Kind::kLinks;
-  RecordLinks links;                   // with kLinks
-  std::unique_ptr<EntityRecord> full;  // with kAll
+  RecordLinks links;       // with kLinks
+  std::uint32_t full = 0;  // with kAll: the record's place in the step's `saved`
 };
 
 /// Consecutive handles, from `first` on.
@@ -93,6 +93,10 @@ struct RasterRowEntry {
 struct UndoStep {
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
+  /// The whole records that entries of kAll name. A command that moves a sheet saves every
+  /// record of it: kept side by side in a few blocks, they cost one allocation for many
+  /// records, and none of them moves as more arrive.
+  std::deque<EntityRecord> saved;
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
   /// not one entry for each record.
@@ -228,7 +232,7 @@ class Document {
   /// Notes in the recording step that a record is new to the drawing.
   void SaveCreated(Handle handle);
   static bool SameButMarks(const EntityRecord& a, const EntityRecord& b);
-  bool IsUnchanged(const JournalEntry& entry) const;
+  bool IsUnchanged(const UndoStep& step, const JournalEntry& entry) const;
   /// Whether the step changed anything but marks.
   bool Changed(const UndoStep& step) const;
 
