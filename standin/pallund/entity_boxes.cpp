@@ -230,6 +230,13 @@ bool FinishEntity(Handle object) {
     const Handle holder = doc.Parent(object);
     if (doc.IsLive(holder)) object = holder;
   }
+  // A list head keeps no box, and what holds it is a list, never a container: unless it is in
+  // a group, finishing it changes nothing, and it would read every member's box. A command
+  // that edits every record of a sheet leaves every head waiting.
+  if (doc.Read(object).kind == EntityKind::kListHead && doc.Read(object).group == 0) {
+    doc.MarkFinished(object);
+    return true;
+  }
   const bool has_box = doc.Read(object).kind == EntityKind::kContainer;
   const Box2D before = doc.Read(object).box();
   const Box2D after = FinishOne(object);
