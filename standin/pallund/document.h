@@ -92,10 +92,10 @@ struct RasterRowEntry {
 
 struct UndoStep {
   std::uint32_t id = 0;
-  std::vector<JournalEntry> entries;
-  /// The whole records that entries of kAll name. A command that moves a sheet saves every
-  /// record of it: kept side by side in a few blocks, they cost one allocation for many
-  /// records, and none of them moves as more arrive.
+  /// The entries and the whole records that entries of kAll name. A command that moves a sheet
+  /// saves every record of it: kept side by side in blocks that never move, they cost one
+  /// allocation for many records, and no growth copies them to fresh memory.
+  std::deque<JournalEntry> entries;
   std::deque<EntityRecord> saved;
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
