@@ -239,7 +239,7 @@ void Document::Save(Handle handle, Change change) {
     entry.links.dead = false;
     if (change == Change::kAll) step.saved.back().dead = false;
   }
-  step.entries.push_back(entry);
+  step.entries.emplace_back(entry);
 }
 
 Handle Document::Parent(Handle handle) const {
@@ -393,8 +393,8 @@ bool Document::Changed(const UndoStep& step) const {
       if (!slots_[handle].record.dead) return true;
     }
   }
-  for (const JournalEntry& entry : step.entries) {
-    if (!IsUnchanged(step, entry)) return true;
+  for (std::size_t i = 0; i < step.entries.size(); ++i) {
+    if (!IsUnchanged(step, step.entries[i])) return true;
   }
   for (const RasterRowEntry& entry : step.raster_rows) {
     if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
@@ -432,17 +432,18 @@ void Document::Restore(UndoStep& step) {
     meta.sums_valid = false;
   };
   // A record the step created has no other entry in it, so the two parts restore apart.
-  for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
-    EntityRecord& record = slots_[entry->handle].record;
-    switch (entry->kind) {
+  for (std::size_t i = step.entries.size(); i-- > 0;) {
+    const JournalEntry& entry = step.entries[i];
+    EntityRecord& record = slots_[entry.handle].record;
+    switch (entry.kind) {
       case JournalEntry::Kind::kLinks:
-        entry->links.WriteTo(record);
+        entry.links.WriteTo(record);
         break;
       case JournalEntry::Kind::kAll:
-        record = step.saved[entry->full];
+        record = step.saved[entry.full];
         break;
     }
-    forget_step(entry->handle);
+    forget_step(entry.handle);
   }
   // A killed record's own entry, if it has one, was taken when it was alive, so the two
   // parts restore apart as well.

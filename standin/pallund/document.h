@@ -5,7 +5,6 @@
 // record's state as it was when the current undo step began.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <set>
 #include <utility>
@@ -90,13 +89,18 @@ struct RasterRowEntry {
   std::vector<std::uint8_t> grey;
 };
 
+/// The most that one chunk of an undo step's journal takes: a few kilobytes, so that the many
+/// steps that save a record or two stay small.
+inline constexpr std::size_t kJournalChunkBytes = std::size_t{4} << 10;
+
 struct UndoStep {
   std::uint32_t id = 0;
   /// The entries and the whole records that entries of kAll name. A command that moves a sheet
-  /// saves every record of it: kept side by side in blocks that never move, they cost one
-  /// allocation for many records, and no growth copies them to fresh memory.
-  std::deque<JournalEntry> entries;
-  std::deque<EntityRecord> saved;
+  /// saves every record of it: kept side by side in chunks that never move, they cost one
+  /// allocation for many records, and no growth copies them to fresh memory. A step that saves
+  /// nothing allocates nothing.
+  StableStore<JournalEntry, kJournalChunkBytes> entries;
+  StableStore<EntityRecord, kJournalChunkBytes> saved;
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
   /// not one entry for each record.
