@@ -207,9 +207,6 @@ Result<Point2D> ElementFitTable::PointAt(std::int32_t i, double t) const {
     if (t == 0.0 || t == 1.0) {
       return CirclePoint(*arc, t == 0.0 ? (*this)[i].start_direction : (*this)[i].end_direction);
     }
-    // The middle's direction is the one that the entry of the arc's directions keeps, of the
-    // very angle Arc::At reads at a half; most arcs need the entry later, and it is kept.
-    if (t == kHalf) return CirclePoint(*arc, DirectionEntry(i).middle_direction);
   }
   return EvalSegment(element, t, EvalOrder::kPoint);
 }
@@ -241,7 +238,8 @@ const NearestSearchEntry& ElementFitTable::DirectionEntry(std::int32_t i) const 
   PrepareEntries();
   const auto slot = static_cast<std::size_t>(i);
   if (made_[slot] == Made::kNothing) {
-    search_[slot] = MakeArcDirectionEntry(segments[slot]);
+    search_[slot] = MakeArcDirectionEntry(segments[slot], records[slot].start_direction,
+                                          records[slot].end_direction);
     made_[slot] = Made::kDirections;
   }
   return search_[slot];
@@ -253,7 +251,10 @@ std::span<const NearestSearchEntry> ElementFitTable::Entries(FitRun run, Made wa
   const auto size = static_cast<std::size_t>(run.size());
   for (std::size_t i = first; i < first + size; ++i) {
     if (made_[i] >= wanted) continue;
-    if (made_[i] == Made::kNothing) search_[i] = MakeArcDirectionEntry(segments[i]);
+    if (made_[i] == Made::kNothing) {
+      search_[i] =
+          MakeArcDirectionEntry(segments[i], records[i].start_direction, records[i].end_direction);
+    }
     if (wanted == Made::kAll) search_[i].box = NearestSearchBox(segments[i]);
     made_[i] = wanted;
   }

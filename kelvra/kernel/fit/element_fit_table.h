@@ -63,8 +63,8 @@ struct ElementFitTable {
   }
   const Segment& segment(std::int32_t i) const { return segments[static_cast<std::size_t>(i)]; }
   bool is_last(std::int32_t i) const { return i + 1 == count(); }
-  /// EvalSegment's point of element `i` at `t`, bit for bit; an arc's ends and middle come from
-  /// the directions that the table keeps.
+  /// EvalSegment's point of element `i` at `t`, bit for bit; an arc's ends come from the
+  /// directions that the table keeps.
   Result<Point2D> PointAt(std::int32_t i, double t) const;
   /// |turn| from element `i`'s end tangent to the next one's start tangent, TurnAngle's of the
   /// two; 0 for the last. Most joints are told by their bounds alone, so the turn is worked out

@@ -37,6 +37,9 @@ constexpr double kRayCrossings = 9.0;
 constexpr double kCentreCrossings = 6.0;
 /// The radius of that circle: the measure answers the radius inside it.
 const double kGivesUpDirection = std::sqrt(kPointsMeetSq);
+/// Angles up to this size keep their sums with a sweep within a few units in the last place of
+/// 1e-13, a millionth of the slack of the tests by direction.
+constexpr double kModerateAngle = 64.0;
 /// An arc of nearly a full turn, or more, has no parts to leap between.
 constexpr double kLeapingSweep = 2.0 * kPi * (1.0 - 1e-9);
 
@@ -296,6 +299,39 @@ NearestSearchEntry MakeArcDirectionEntry(const Segment& segment) {
     entry.inner_sweep_cosine = std::cos(half * (kAtEnd - kAtStart));
     entry.sorts_by_direction = half > kDirectionSlack && half < kPi - kDirectionSlack;
   }
+  return entry;
+}
+
+NearestSearchEntry MakeArcDirectionEntry(const Segment& segment, Point2D start_direction,
+                                         Point2D end_direction) {
+  const Arc* arc = segment.arc();
+  if (!arc || !(std::fabs(arc->start_angle) <= kModerateAngle)) {
+    return MakeArcDirectionEntry(segment);
+  }
+  const double half = 0.5 * std::fabs(arc->sweep);
+  if (!(half > kDirectionSlack && half < kPi - kDirectionSlack)) {
+    return MakeArcDirectionEntry(segment);
+  }
+  // The ends' directions are a half sweep h either side of the middle's: their sum is 2 cos h
+  // long and their difference 2 sin h, both well conditioned for every h, and the middle is the
+  // start's direction turned by h. The inner sweep is h less its small share d, whose cosine
+  // and sine the series give far below rounding.
+  const Point2D sum = start_direction + end_direction;
+  const Point2D difference = start_direction - end_direction;
+  const double past_quarter = half > 0.5 * kPi ? -1.0 : 1.0;
+  const double cosine = past_quarter * 0.5 * std::sqrt(host::Dot2D(sum, sum));
+  const double sine = 0.5 * std::sqrt(host::Dot2D(difference, difference));
+  const Point2D ahead = arc->sweep > 0.0 ? Point2D{-start_direction.y, start_direction.x}
+                                         : Point2D{start_direction.y, -start_direction.x};
+  const double d = half * (1.0 - (kAtEnd - kAtStart));
+  const double d2 = d * d;
+  const double cos_d = 1.0 - d2 / 2.0 + d2 * d2 / 24.0;
+  const double sin_d = d * (1.0 - d2 / 6.0 + d2 * d2 / 120.0);
+  NearestSearchEntry entry;
+  entry.middle_direction = start_direction * cosine + ahead * sine;
+  entry.half_sweep_cosine = cosine;
+  entry.inner_sweep_cosine = cosine * cos_d + sine * sin_d;
+  entry.sorts_by_direction = true;
   return entry;
 }
 

@@ -64,6 +64,15 @@ NearestSearchEntry MakeNearestSearchEntry(const Segment& segment);
 /// The entry's directions alone, as MakeNearestSearchEntry makes them; the box and the leap
 /// are left empty.
 NearestSearchEntry MakeArcDirectionEntry(const Segment& segment);
+/// MakeArcDirectionEntry of an arc whose directions from its centre at its ends are known,
+/// AngleToUnitVector of its start angle and of start + sweep: an arc that sorts by direction,
+/// of moderate angles, takes its middle's direction and its cosines from them, without sines
+/// or cosines of angles. They differ from the angles' own by a few units in the last place,
+/// far inside the slack of every test by direction, which so answers as it would with them;
+/// the middle's direction is not Arc::At's at a half bit for bit. Other segments are
+/// MakeArcDirectionEntry's.
+NearestSearchEntry MakeArcDirectionEntry(const Segment& segment, Point2D start_direction,
+                                         Point2D end_direction);
 /// The entry's box, as MakeNearestSearchEntry makes it.
 host::Box2D NearestSearchBox(const Segment& segment);
 /// How much more than the length travelled the measured distance to the segment can rise along

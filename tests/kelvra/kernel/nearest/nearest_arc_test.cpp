@@ -208,9 +208,14 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
     for (int i = 0; i < 20; ++i) probes.push_back(testing::RandomPoint(random, 4.0));
     std::vector<NearestSearchEntry> entries;
     std::vector<NearestSearchEntry> directions;
+    std::vector<NearestSearchEntry> from_ends;  // made from the ends' directions
     for (const Segment& segment : run) {
       entries.push_back(MakeNearestSearchEntry(segment));
       directions.push_back(MakeArcDirectionEntry(segment));
+      const Arc* arc = segment.arc();
+      from_ends.push_back(arc ? MakeArcDirectionEntry(segment, OnUnitCircle(arc->start_angle),
+                                                      OnUnitCircle(arc->start_angle + arc->sweep))
+                              : MakeArcDirectionEntry(segment));
     }
     const Result<RunDistance> prepared = RunDistance::Of(run, entries);
     ASSERT_TRUE(prepared);
@@ -236,7 +241,7 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
                   std::bit_cast<std::uint64_t>(walk->distance));
         // The walk that measures arcs by their directions where it can, with the entries'
         // directions alone or whole.
-        for (const std::vector<NearestSearchEntry>* with : {&directions, &entries}) {
+        for (const std::vector<NearestSearchEntry>* with : {&directions, &entries, &from_ends}) {
           const Result<double> quick_walk = WalkedDistanceToLineArcRun(probe, run, *with, hint);
           ASSERT_TRUE(quick_walk);
           ASSERT_EQ(std::bit_cast<std::uint64_t>(*quick_walk),
@@ -256,6 +261,28 @@ TEST(DistanceToLineArcRun, AnswersTheFullScanAndTheWalkExactly) {
           ASSERT_EQ(std::bit_cast<std::uint64_t>(DistanceToArc(probe, *arc)),
                     std::bit_cast<std::uint64_t>(NearestPointOnArc(probe, *arc).distance));
         }
+      }
+    }
+  }
+}
+
+TEST(MakeArcDirectionEntry, FromTheEndsDirectionsKeepsToTheAnglesOwn) {
+  // Both ways, below and past a quarter and a half turn, and a hair inside the sorting limits.
+  const double sweeps[] = {2e-7, 0.01, 1.0, 0.5 * kPi, 2.0, kPi, 4.0, 2.0 * kPi - 2e-7};
+  const double starts[] = {0.0, 0.7, -2.5, 3.1, 40.0};
+  for (const double start : starts) {
+    for (const double magnitude : sweeps) {
+      for (const double sweep : {magnitude, -magnitude}) {
+        const Segment arc = ArcSegment({1.0, -2.0}, 3.0, start, sweep);
+        const NearestSearchEntry own = MakeArcDirectionEntry(arc);
+        const NearestSearchEntry derived =
+            MakeArcDirectionEntry(arc, OnUnitCircle(arc.arc()->start_angle),
+                                  OnUnitCircle(arc.arc()->start_angle + arc.arc()->sweep));
+        EXPECT_EQ(derived.sorts_by_direction, own.sorts_by_direction);
+        EXPECT_NEAR(derived.middle_direction.x, own.middle_direction.x, 1e-13) << start << sweep;
+        EXPECT_NEAR(derived.middle_direction.y, own.middle_direction.y, 1e-13) << start << sweep;
+        EXPECT_NEAR(derived.half_sweep_cosine, own.half_sweep_cosine, 1e-13) << start << sweep;
+        EXPECT_NEAR(derived.inner_sweep_cosine, own.inner_sweep_cosine, 1e-13) << start << sweep;
       }
     }
   }
