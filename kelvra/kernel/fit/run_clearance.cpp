@@ -298,6 +298,22 @@ bool ArcEndWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& 
   return std::sqrt(farthest) <= limit;
 }
 
+/// ArcEndWithin's yes for the short piece at an end of the arc that travels at most `reach`
+/// from `anchor`, a point of the cubic at the piece's inner end, to within rounding; found
+/// without cutting the piece where it is clear. Every point of the piece lies within `reach`
+/// of the anchor, and its side of the middle line, its distance from the circle and from the
+/// end's node move by no more than the point does.
+bool EndClearlyWithin(Point2D anchor, double reach, const Arc& arc, const NearestSearchEntry& entry,
+                      bool end, double limit) {
+  const Point2D v = anchor - arc.centre;
+  const double length = host::Length(v);
+  const double turn = (arc.sweep < 0.0) == end ? -1.0 : 1.0;
+  const double side = host::Cross2D(entry.middle_direction, v) * turn;
+  if (!(side - reach > kClearDirection * (length + reach))) return false;
+  if (!(std::fabs(length - arc.radius) + reach <= limit)) return false;
+  return host::PointDistance(anchor, end ? arc.end : arc.start) + reach <= limit;
+}
+
 /// Whether the piece, clearly inside the arc's sector, keeps within `limit` of its circle.
 bool ArcInnerWithin(const Cubic& piece, const Arc& arc, const NearestSearchEntry& entry,
                     double limit) {
@@ -347,14 +363,16 @@ CubicHold RunHoldsCubic(const Cubic& cubic, std::span<const Segment> run,
       const double shortened = std::min(end_piece, 0.25 * (to - from));
       const double inner_from = from + shortened;
       const double inner_to = to - shortened;
-      // The inner piece, where a cubic that strays mostly does, is tried first.
-      if (!ArcInnerWithin(PieceOf(cubic, inner_from, inner_to), *arc, entry, limit)) {
-        return {false, inner_from, inner_to};
-      }
-      if (!ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit)) {
+      // The inner piece, where a cubic that strays mostly does, is tried first. Its ends anchor
+      // the short pieces beside it, which the cubic's speed keeps within its travel of them.
+      const Cubic inner = PieceOf(cubic, inner_from, inner_to);
+      if (!ArcInnerWithin(inner, *arc, entry, limit)) return {false, inner_from, inner_to};
+      if (!EndClearlyWithin(inner.p0, speed * (inner_from - from), *arc, entry, false, limit) &&
+          !ArcEndWithin(PieceOf(cubic, from, inner_from), *arc, entry, false, limit)) {
         return {false, from, inner_from};
       }
-      if (!ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
+      if (!EndClearlyWithin(inner.p3, speed * (to - inner_to), *arc, entry, true, limit) &&
+          !ArcEndWithin(PieceOf(cubic, inner_to, to), *arc, entry, true, limit)) {
         return {false, inner_to, to};
       }
     }

@@ -60,6 +60,12 @@ std::vector<RunCase> Runs() {
   runs.push_back({"three arcs, two radii",
                   {ArcSegment(c, 1.0, -0.4, 0.4), ArcSegment(c + Polar(-0.2, 0.0), 1.2, 0.0, 0.3),
                    ArcSegment(c + Polar(-0.2, 0.0), 1.2, 0.3, 0.4)}});
+  // Two arcs whose joint turns by four degrees: a cubic strays most about the joint, where the
+  // short pieces at the arcs' ends lie.
+  const double corner = 0.3 + 0.6;
+  const Point2D bent = c + Polar(2.0, corner) - Polar(2.0, corner + 0.07);
+  runs.push_back({"two arcs at a corner",
+                  {ArcSegment(c, 2.0, 0.3, 0.6), ArcSegment(bent, 2.0, corner + 0.07, 0.5)}});
   const Segment arc = ArcSegment(c, 1.5, 0.0, 0.8);
   const Point2D into = arc.start() - Point2D{0.0, 0.7};
   runs.push_back({"line into an arc", {Segment(Line{into, arc.start()}), arc}});
