@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/path_form.h"
@@ -24,33 +25,53 @@ const ArcEndTangents* TangentsOf(const Segment& segment, std::optional<ArcEndTan
   if (!kept) kept = MergeTangentsOf(*arc);
   return &*kept;
 }
-const ArcEndTangents* TangentsOf(ElementNode& node) {
-  return TangentsOf(node.segment, node.tangents);
-}
 
 /// A segment's triple, worked out on first use into `kept` and kept while its segment stays.
 const ElementTriple& TripleOf(const Segment& segment, std::optional<ElementTriple>& kept) {
   if (!kept) kept.emplace(segment);
   return *kept;
 }
-const ElementTriple& TripleOf(ElementNode& node) { return TripleOf(node.segment, node.triple); }
+
+/// A segment of a path in the test of a path that merges nothing, with what its trials keep of
+/// it, as a list's node keeps it.
+struct SegmentInTrial {
+  const Segment* segment = nullptr;
+  std::optional<ElementTriple> triple;
+  std::optional<ArcEndTangents> tangents;
+};
+
+const Segment& SegmentOf(const ElementNode& node) { return node.segment; }
+const Segment& SegmentOf(const SegmentInTrial& element) { return *element.segment; }
+
+/// The trial of a pair, as both the passes and the test of a path that merges nothing make it,
+/// on a list's nodes or on segments in trial: true with `take` handed the merged element, false
+/// where nothing merges, or the trial's failure. A refusal builds no merge result, as most
+/// pairs are refused.
+template <typename Element, typename Take>
+inline Result<bool> TryMergePair(Element& first, Element& second, double tolerance, Take&& take) {
+  const Segment& a = SegmentOf(first);
+  const Segment& b = SegmentOf(second);
+  // Most pairs are refused; those whose points settle it need no tangents worked out.
+  if ((a.is_arc() || b.is_arc()) &&
+      PairClearlyKeepsApart(TripleOf(a, first.triple), TripleOf(b, second.triple), tolerance)) {
+    return false;
+  }
+  const MergeResult merged = MergeElementPair(
+      a, b, tolerance, kAllowLine, TangentsOf(a, first.tangents), TangentsOf(b, second.tangents));
+  if (!merged) return merged.code();
+  if (!*merged) return false;
+  take(**merged);
+  return true;
+}
 
 /// TryMergeNodes, written here for the passes to have it inline.
 inline Result<bool> TryMergePair(ElementNode& first, ElementNode& second, double tolerance) {
-  // Most pairs are refused; those whose points settle it need no tangents worked out.
-  if ((first.segment.is_arc() || second.segment.is_arc()) &&
-      PairClearlyKeepsApart(TripleOf(first), TripleOf(second), tolerance)) {
-    return false;
-  }
-  const MergeResult merged = MergeElementPair(first.segment, second.segment, tolerance, kAllowLine,
-                                              TangentsOf(first), TangentsOf(second));
-  if (!merged) return merged.code();
-  if (!*merged) return false;
-  first.segment = **merged;
-  first.tangents.reset();
-  first.triple.reset();
-  first.box_stale = true;
-  return true;
+  return TryMergePair(first, second, tolerance, [&](const Segment& merged) {
+    first.segment = merged;
+    first.tangents.reset();
+    first.triple.reset();
+    first.box_stale = true;
+  });
 }
 
 }  // namespace
@@ -200,27 +221,18 @@ bool ReductionMergesNothing(double tolerance, std::span<const Segment> segments)
                                       [](const Segment& segment) { return segment.is_cubic(); })) {
     return false;
   }
-  // What the trials keep of the pair in trial, as the list's nodes would keep it; the segments
-  // are read where they lie. A pair that its triples keep apart merges nothing, as its trial
-  // would tell.
-  std::array<std::optional<ArcEndTangents>, 2> tangents;
-  std::array<std::optional<ElementTriple>, 2> triples;
+  // Each segment is read where it lies, and kept in trial for both of its pairs.
+  std::array<SegmentInTrial, 2> trial;
+  SegmentInTrial* first = &trial[0];
+  SegmentInTrial* second = &trial[1];
+  first->segment = &segments[0];
   for (std::size_t i = 1; i < segments.size(); ++i) {
-    const Segment& first = segments[i - 1];
-    const Segment& second = segments[i];
-    const std::size_t was = (i - 1) % 2;
-    const std::size_t is = i % 2;
-    tangents[is].reset();
-    triples[is].reset();
-    if ((first.is_arc() || second.is_arc()) &&
-        PairClearlyKeepsApart(TripleOf(first, triples[was]), TripleOf(second, triples[is]),
-                              tolerance)) {
-      continue;
-    }
-    const MergeResult merged =
-        MergeElementPair(first, second, tolerance, kAllowLine, TangentsOf(first, tangents[was]),
-                         TangentsOf(second, tangents[is]));
+    second->segment = &segments[i];
+    second->triple.reset();
+    second->tangents.reset();
+    const Result<bool> merged = TryMergePair(*first, *second, tolerance, [](const Segment&) {});
     if (!merged || *merged) return false;
+    std::swap(first, second);
   }
   return true;
 }
