@@ -1,6 +1,7 @@
 #include "kelvra/kernel/fit/curves_to_arcs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <span>
 
@@ -16,6 +17,27 @@ namespace kelvra {
 
 namespace {
 
+/// Rounding of a cubic's points and of their distance from a line segment, as a share of the
+/// largest coordinate (with 1 added), far above the few units in the last place they lose.
+constexpr double kLineMeasureRounding = 1e-12;
+
+/// True when the cubic provably strays from the line segment by less than `largest`: a cubic
+/// lies in the hull of its control points, and a point of the hull lies furthest from the
+/// segment at a corner. The measure of its points is then below `largest` too.
+bool StraysFromLineBelow(const Cubic& piece, const Line& line, double largest) {
+  const Point2D d = line.end - line.start;
+  const double length_sq = host::VectorLengthSquared(d);
+  const auto off = [&](Point2D p) {
+    const double t =
+        length_sq > 0.0 ? std::clamp(host::Dot2D(p - line.start, d) / length_sq, 0.0, 1.0) : 0.0;
+    return host::PointDistance(p, line.start + d * t);
+  };
+  const double size = std::max({std::fabs(piece.p0.x), std::fabs(piece.p0.y), std::fabs(piece.p1.x),
+                                std::fabs(piece.p1.y), std::fabs(piece.p2.x), std::fabs(piece.p2.y),
+                                std::fabs(piece.p3.x), std::fabs(piece.p3.y)});
+  return std::max(off(piece.p1), off(piece.p2)) + kLineMeasureRounding * (1.0 + size) < largest;
+}
+
 /// The pieces of one cubic appended to `segments` in path order, and their largest deviation
 /// from it (see CubicToLinesAndArcs), but for the arcs' bounds left in `pending` to settle.
 /// The pieces of a failed cubic are left appended. `stack` is empty before and after, but for
@@ -30,7 +52,10 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
     const CubicClass kind = ClassifyCubic(piece, tolerance);
     if (kind.is_line) {
       const Line line{piece.p0, piece.p3};
-      deviation = std::max(deviation, CubicDeviationFromLine(piece, line));
+      // Only the largest deviation counts: a line that provably strays less leaves it as it is.
+      if (!StraysFromLineBelow(piece, line, std::max(known, deviation))) {
+        deviation = std::max(deviation, CubicDeviationFromLine(piece, line));
+      }
       segments.push_back(line);
       continue;
     }

@@ -31,8 +31,9 @@ Code CurvesToArcsInRegions(double tolerance, RegionList& list);
 /// One cubic's lines and arcs, in path order, each starting where the one before ends.
 struct ConvertedCubic {
   std::vector<Segment> segments;
-  /// The largest distance of the cubic from its lines and arcs; an arc that provably strays less
-  /// than the `known` deviation counts as that, so the larger of the two is always exact.
+  /// The largest distance of the cubic from its lines and arcs; a piece that provably strays
+  /// less than the `known` deviation counts as no more than that, so the larger of the two is
+  /// always exact.
   double deviation = 0.0;
 };
 /// Converts one cubic, its pieces in path order. kStackFull when more than 25 pieces would wait.

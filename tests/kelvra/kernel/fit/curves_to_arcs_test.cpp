@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_to_arc.h"
 #include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/primitives/angles.h"
@@ -191,6 +192,32 @@ TEST(CurvesToArcs, AKnownDeviationChangesNeitherThePiecesNorTheLargest) {
     }
   }
   EXPECT_GT(settled, 0);  // some pieces were not measured exactly
+}
+
+TEST(CurvesToArcs, AKnownDeviationLeavesTheLargestOfALineExact) {
+  // Flat cubics that become one line, with controls off the chord on one side, on both, or on
+  // it; the known deviation lies below, at and above what each strays.
+  const std::vector<Cubic> flat = {
+      {{0, 0}, {1, 0.0004}, {2, 0.0004}, {3, 0}},
+      {{0, 0}, {1, 0.0003}, {2, -0.0001}, {3, 0}},
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+      {{5, 5}, {5.0002, 6}, {5.0002, 7}, {5, 8}},
+      {{0, 0}, {0.01, 0.0001}, {2.99, 0.0002}, {3, 0}},
+  };
+  for (const Cubic& curve : flat) {
+    const Result<ConvertedCubic> full = CubicToLinesAndArcs(curve, 0.001);
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full->segments.size(), 1u) << curve.p1.x;
+    ASSERT_TRUE(full->segments[0].is_line());
+    EXPECT_EQ(full->deviation, CubicDeviationFromLine(curve, *full->segments[0].line()));
+    for (const double known : {0.0, 0.5 * full->deviation, full->deviation, full->deviation + 1e-13,
+                               2.0 * full->deviation + 1e-9, 0.001}) {
+      const Result<ConvertedCubic> quick = CubicToLinesAndArcs(curve, 0.001, known);
+      ASSERT_TRUE(quick);
+      EXPECT_EQ(quick->segments, full->segments);
+      EXPECT_EQ(std::max(quick->deviation, known), std::max(full->deviation, known)) << known;
+    }
+  }
 }
 
 }  // namespace
