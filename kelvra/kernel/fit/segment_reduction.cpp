@@ -10,6 +10,8 @@
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/kernel/primitives/tolerances.h"
 
 namespace kelvra {
 
@@ -213,6 +215,23 @@ Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path) {
   return ReduceSegments(tolerance, path);
 }
 
+namespace {
+
+/// True when the trial of two lines surely merges nothing, told without their directions: they
+/// meet, both have length, and they turn at the joint by a right angle or more, far from the
+/// straight line that MergeLines asks for. False where that is not clear.
+bool LinesClearlyTurn(const Segment& first, const Segment& second) {
+  const Line* a = first.line();
+  const Line* b = second.line();
+  if (!a || !b || !(DistSquared(a->end, b->start) < kPointsMeetSq)) return false;
+  const Point2D back = a->start - a->end;
+  const Point2D on = b->end - a->end;
+  return host::VectorLengthSquared(back) > kPointsMeetSq &&
+         host::VectorLengthSquared(on) > kPointsMeetSq && host::Dot2D(back, on) >= 0.0;
+}
+
+}  // namespace
+
 // Every pair is tried in the order MergePass walks the list, each element's triple and tangents
 // worked out once for both of its trials, as the list's nodes keep them. Nothing merged in the
 // first pass leaves nothing for later ones.
@@ -230,8 +249,11 @@ bool ReductionMergesNothing(double tolerance, std::span<const Segment> segments)
     second->segment = &segments[i];
     second->triple.reset();
     second->tangents.reset();
-    const Result<bool> merged = TryMergePair(*first, *second, tolerance, [](const Segment&) {});
-    if (!merged || *merged) return false;
+    // Most corners of lettering are lines at right angles, which need no trial.
+    if (!LinesClearlyTurn(*first->segment, *second->segment)) {
+      const Result<bool> merged = TryMergePair(*first, *second, tolerance, [](const Segment&) {});
+      if (!merged || *merged) return false;
+    }
     std::swap(first, second);
   }
   return true;

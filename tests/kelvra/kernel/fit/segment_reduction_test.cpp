@@ -619,6 +619,32 @@ TEST(ReductionMergesNothing, HoldsAtEverySmallerTolerance) {
   EXPECT_FALSE(ReductionMergesNothing(0.01, one_cubic));
 }
 
+TEST(ReductionMergesNothing, AnswersForTwoLinesAsTheirTrial) {
+  // Corners at every turn, right angles and sharper among them, with lines of next to no
+  // length and ends that do not meet: the test answers as the trial of the pair does.
+  int merging = 0;
+  for (int degrees = 0; degrees <= 180; degrees += 5) {
+    const double angle = degrees * kPi / 180.0;
+    const Point2D turned{std::cos(angle), std::sin(angle)};
+    for (const double length : {1.0, 1e-4, 1e-7, 0.0}) {
+      for (const Point2D gap : {Point2D{0, 0}, Point2D{1e-8, 0}, Point2D{0.01, 0}}) {
+        for (const bool short_first : {false, true}) {
+          const double before = short_first ? length : 1.0;
+          const double after = short_first ? 1.0 : length;
+          const Line first{{-before, 0}, {0, 0}};
+          const Line second{gap, gap + turned * after};
+          const MergeResult trial = MergeLines(first, second, 0.01);
+          const bool nothing = trial && !*trial;
+          const std::vector<Segment> pair = {first, second};
+          EXPECT_EQ(ReductionMergesNothing(0.01, pair), nothing) << degrees << " " << length;
+          merging += trial && *trial ? 1 : 0;
+        }
+      }
+    }
+  }
+  EXPECT_GT(merging, 0);
+}
+
 TEST(ReduceSegments, InRegionsReducesEveryTopLevelContour) {
   RegionList regions;
   auto region = std::make_unique<RegionRecord>();
