@@ -220,26 +220,25 @@ void Document::Save(Handle handle, Change change) {
     JournalEntry& entry = step.entries[meta.entry];
     if (change == Change::kAll && entry.kind == JournalEntry::Kind::kLinks) {
       // Only links changed so far, so the rest of the record is still as it was.
-      entry.full = static_cast<std::uint32_t>(step.saved.size());
-      entry.links.WriteTo(step.saved.emplace_back(record));
+      entry.full = std::make_unique<EntityRecord>(record);
+      entry.links.WriteTo(*entry.full);
       entry.kind = JournalEntry::Kind::kAll;
     }
     return;
   }
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
-  JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), 0};
+  JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), nullptr};
   if (change == Change::kAll) {
     entry.kind = JournalEntry::Kind::kAll;
-    entry.full = static_cast<std::uint32_t>(step.saved.size());
-    step.saved.emplace_back(record);
+    entry.full = std::make_unique<EntityRecord>(record);
   }
   if (killed) {
     // Dying was all the step did to it so far, so it was as it is now, but alive.
     entry.links.dead = false;
-    if (change == Change::kAll) step.saved.back().dead = false;
+    if (entry.full) entry.full->dead = false;
   }
-  step.entries.emplace_back(entry);
+  step.entries.push_back(std::move(entry));
 }
 
 Handle Document::Parent(Handle handle) const {
@@ -358,7 +357,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}, {}};
+    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}};
   }
   return *open_step;
 }
@@ -374,13 +373,13 @@ bool Document::SameButMarks(const EntityRecord& a, const EntityRecord& b) {
          SameDetailOf(a.detail, b.detail);
 }
 
-bool Document::IsUnchanged(const UndoStep& step, const JournalEntry& entry) const {
+bool Document::IsUnchanged(const JournalEntry& entry) const {
   const EntityRecord& now = slots_[entry.handle].record;
   switch (entry.kind) {
     case JournalEntry::Kind::kLinks:
       return entry.links == RecordLinks::Of(now) || (entry.links.dead && now.dead);
     case JournalEntry::Kind::kAll:
-      return SameButMarks(step.saved[entry.full], now);
+      return SameButMarks(*entry.full, now);
   }
   return false;
 }
@@ -393,8 +392,8 @@ bool Document::Changed(const UndoStep& step) const {
       if (!slots_[handle].record.dead) return true;
     }
   }
-  for (std::size_t i = 0; i < step.entries.size(); ++i) {
-    if (!IsUnchanged(step, step.entries[i])) return true;
+  for (const JournalEntry& entry : step.entries) {
+    if (!IsUnchanged(entry)) return true;
   }
   for (const RasterRowEntry& entry : step.raster_rows) {
     if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
@@ -432,18 +431,17 @@ void Document::Restore(UndoStep& step) {
     meta.sums_valid = false;
   };
   // A record the step created has no other entry in it, so the two parts restore apart.
-  for (std::size_t i = step.entries.size(); i-- > 0;) {
-    const JournalEntry& entry = step.entries[i];
-    EntityRecord& record = slots_[entry.handle].record;
-    switch (entry.kind) {
+  for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
+    EntityRecord& record = slots_[entry->handle].record;
+    switch (entry->kind) {
       case JournalEntry::Kind::kLinks:
-        entry.links.WriteTo(record);
+        entry->links.WriteTo(record);
         break;
       case JournalEntry::Kind::kAll:
-        record = step.saved[entry.full];
+        record = *entry->full;
         break;
     }
-    forget_step(entry.handle);
+    forget_step(entry->handle);
   }
   // A killed record's own entry, if it has one, was taken when it was alive, so the two
   // parts restore apart as well.

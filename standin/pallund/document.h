@@ -5,6 +5,7 @@
 // record's state as it was when the current undo step began.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -71,8 +72,8 @@ struct JournalEntry {
   enum class Kind : std::uint8_t { kLinks, kAll };
   Handle handle = host::kNoHandle;
   Kind kind = Kind::kLinks;
-  RecordLinks links;       // with kLinks
-  std::uint32_t full = 0;  // with kAll: the record's place in the step's `saved`
+  RecordLinks links;                   // with kLinks
+  std::unique_ptr<EntityRecord> full;  // with kAll
 };
 
 /// Consecutive handles, from `first` on.
@@ -89,18 +90,9 @@ struct RasterRowEntry {
   std::vector<std::uint8_t> grey;
 };
 
-/// The most that one chunk of an undo step's journal takes: a few kilobytes, so that the many
-/// steps that save a record or two stay small.
-inline constexpr std::size_t kJournalChunkBytes = std::size_t{4} << 10;
-
 struct UndoStep {
   std::uint32_t id = 0;
-  /// The entries and the whole records that entries of kAll name. A command that moves a sheet
-  /// saves every record of it: kept side by side in chunks that never move, they cost one
-  /// allocation for many records, and no growth copies them to fresh memory. A step that saves
-  /// nothing allocates nothing.
-  StableStore<JournalEntry, kJournalChunkBytes> entries;
-  StableStore<EntityRecord, kJournalChunkBytes> saved;
+  std::vector<JournalEntry> entries;
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
   /// not one entry for each record.
@@ -236,7 +228,7 @@ class Document {
   /// Notes in the recording step that a record is new to the drawing.
   void SaveCreated(Handle handle);
   static bool SameButMarks(const EntityRecord& a, const EntityRecord& b);
-  bool IsUnchanged(const UndoStep& step, const JournalEntry& entry) const;
+  bool IsUnchanged(const JournalEntry& entry) const;
   /// Whether the step changed anything but marks.
   bool Changed(const UndoStep& step) const;
 

@@ -1,9 +1,9 @@
 #pragma once
 // A growing sequence whose elements never move: it grows by whole chunks, so a reference to an
 // element stays valid until the store is cleared. Appending is constant time. All chunks hold
-// the same power of two of elements, at most kChunkBytes (some megabytes unless the user names
-// less), so that finding an element is a shift and a mask; a chunk's memory is only touched as
-// elements arrive, so a small document costs little, and an empty store allocates nothing.
+// the same power of two of elements, some megabytes, so that finding an element is a shift and
+// a mask; a chunk's memory is only touched as elements arrive, so a small document costs
+// little.
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +13,7 @@
 
 namespace standin::pallund {
 
-template <class T, std::size_t kChunkBytes = std::size_t{8} << 20>
+template <class T>
 class StableStore {
  public:
   std::size_t size() const { return size_; }
@@ -22,8 +22,6 @@ class StableStore {
   const T& operator[](std::size_t index) const {
     return chunks_[index >> kChunkBits][index & kOffsetMask];
   }
-
-  T& back() { return (*this)[size_ - 1]; }
 
   template <class... Arguments>
   T& emplace_back(Arguments&&... arguments) {
@@ -39,9 +37,10 @@ class StableStore {
   }
 
  private:
-  // Each chunk takes up to kChunkBytes, and at least sixteen elements.
+  // Each chunk takes up to 8 MB, and at least a thousand elements.
+  static constexpr std::size_t kChunkBytes = std::size_t{8} << 20;
   static constexpr std::size_t kChunkBits = std::max(
-      std::size_t{4}, static_cast<std::size_t>(std::bit_width(kChunkBytes / sizeof(T))) - 1);
+      std::size_t{10}, static_cast<std::size_t>(std::bit_width(kChunkBytes / sizeof(T))) - 1);
   static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
   static constexpr std::size_t kOffsetMask = kChunk - 1;
 

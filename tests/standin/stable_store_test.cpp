@@ -18,20 +18,18 @@ struct Wide {
   std::array<char, 248> payload{};
 };
 
-/// Fills a store with `count` elements and checks that each keeps its index and its address,
-/// and that a cleared store starts again from nothing.
-template <class Store>
-void ExpectElementsKeepTheirPlaces(std::size_t count) {
-  Store store;
+TEST(StableStoreTest, ElementsKeepTheirIndexAndAddressAcrossChunks) {
+  // Across some ten chunks of 8 MB.
+  constexpr std::size_t kCount = 300'000;
+  StableStore<Wide> store;
   std::vector<const Wide*> addresses;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < kCount; ++i) {
     const Wide& added = store.emplace_back(Wide{i, {}});
     const bool near_a_power_of_two = (i & (i - 1)) == 0 || ((i + 1) & i) == 0;
     if (near_a_power_of_two || i % 997 == 0) addresses.push_back(&added);
   }
-  ASSERT_EQ(store.size(), count);
-  EXPECT_EQ(store.back().index, count - 1);
-  for (std::size_t i = 0; i < count; ++i) {
+  ASSERT_EQ(store.size(), kCount);
+  for (std::size_t i = 0; i < kCount; ++i) {
     if (store[i].index != i) FAIL() << "element " << i << " reads " << store[i].index;
   }
   for (const Wide* address : addresses) {
@@ -41,14 +39,6 @@ void ExpectElementsKeepTheirPlaces(std::size_t count) {
   EXPECT_EQ(store.size(), 0u);
   EXPECT_EQ(store.emplace_back(Wide{7, {}}).index, 7u);
   EXPECT_EQ(store[0].index, 7u);
-}
-
-TEST(StableStoreTest, ElementsKeepTheirIndexAndAddressAcrossChunks) {
-  // Across some ten chunks of 8 MB.
-  ExpectElementsKeepTheirPlaces<StableStore<Wide>>(300'000);
-  // Chunks of a kilobyte or a few, as an undo step's journal has: sixteen elements each, the
-  // fewest a chunk holds, across a thousand chunks.
-  ExpectElementsKeepTheirPlaces<StableStore<Wide, std::size_t{1} << 10>>(16'000);
 }
 
 }  // namespace
