@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -112,6 +113,27 @@ TEST(CurveSlotInside, PutsTheSubjectInsideItsTwinAndNotTheOtherWayRound) {
   const CurveSlot cutter = Piece(Square({0, 0}, 2), PieceTag::kCutter);
   EXPECT_TRUE(CurveSlotInside(cutter, subject));
   EXPECT_FALSE(CurveSlotInside(subject, cutter));
+}
+
+TEST(CrossesOutline, IsTrueOnlyForACandidateWithPointsClearlyOnBothSides) {
+  // An L of the square from (0, 0) to (4, 4) less its upper right quarter.
+  const std::vector<Point2D> ell = PolygonPoints({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
+  const Container container = MakeContainer(ell, CurveSlotBox(ell));
+  struct Case {
+    const char* name = "";
+    std::vector<Point2D> candidate;
+    bool crosses = false;
+  };
+  const Case cases[] = {
+      {"across the inner corner", Square({1, 1}, 2), true},
+      {"inside", Square({0.5, 0.5}, 1), false},
+      {"in the missing quarter", Square({2.5, 2.5}, 1), false},
+      {"along the outline", ell, false},
+      {"inside, along two sides", Square({0, 0}, 1), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CrossesOutline(container, c.candidate), c.crosses) << c.name;
+  }
 }
 
 /// A band of waving cubics along the x axis, counter-clockwise: the lower edge to the right, a
@@ -385,6 +407,34 @@ TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
   CutFailure failure = CutFailure::kNone;
   DifferenceArea(Square({-1, 0.5}, 14), PolygonPoints(comb), &failure);
   EXPECT_EQ(failure, CutFailure::kTooManyCrossings);
+}
+
+TEST(NestingCounters, GiveNoneWherePiecesCutAgainstEachOtherStillCross) {
+  // The cut leaves no crossing between pieces that it cut against each other, so a piece across
+  // the inner corner of a cut piece's L tells that crossings were missed. An operand's own
+  // contours are not cut against each other and may cross: the cut counts them as they lie.
+  const std::vector<Point2D> ell = PolygonPoints({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
+  struct Case {
+    const char* name = "";
+    PieceTag ell_tag = PieceTag::kChanged;
+    std::vector<Point2D> other;
+    bool told = true;
+  };
+  const Case cases[] = {
+      {"cut piece, crossed", PieceTag::kChanged, Square({1, 1}, 2), false},
+      {"cut piece, inside", PieceTag::kChanged, Square({0.5, 0.5}, 1), true},
+      {"the cutter's own contours, crossed", PieceTag::kCutter, Square({1, 1}, 2), true},
+  };
+  for (const Case& c : cases) {
+    CurveWorkspace workspace;
+    workspace.slots.push_back(Piece(c.other, PieceTag::kCutter));
+    workspace.slots.push_back(Piece(ell, c.ell_tag));
+    const std::optional<std::vector<int>> counters = NestingCounters(workspace);
+    EXPECT_EQ(counters.has_value(), c.told) << c.name;
+    if (counters && c.told && c.ell_tag == PieceTag::kChanged) {
+      EXPECT_EQ((*counters)[0], 1) << c.name << ": inside the outline";
+    }
+  }
 }
 
 }  // namespace

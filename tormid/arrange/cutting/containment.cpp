@@ -497,6 +497,18 @@ VoteAnswer VoteInsideTellingLast(const Container& container,
   return {Vote::kOutside, same_without_last};
 }
 
+bool CrossesOutline(const Container& container, std::span<const Point2D> candidate_points) {
+  bool inside = false;
+  bool outside = false;
+  auto ask = [&](Point2D p) {
+    const PolygonSide side = container.Side(p);
+    inside = inside || side == PolygonSide::kInside;
+    outside = outside || side == PolygonSide::kOutside;
+    return inside && outside;
+  };
+  return AskVotePoints(candidate_points, true, ask) != VoteEnd::kUnanswered;
+}
+
 Vote VoteInside(const Container& container, std::span<const Point2D> candidate_points,
                 double candidate_box_area, bool with_last) {
   return VoteInsideTellingLast(container, candidate_points, candidate_box_area, with_last).vote;

@@ -161,6 +161,11 @@ VoteAnswer VoteInsideTellingLast(const Container& container,
                                  std::span<const Point2D> candidate_points,
                                  double candidate_box_area, bool with_last);
 
+/// True when points that the vote asks of the candidate (the last one too) lie both inside and
+/// outside the container, off its outline: the two pieces cross, and no vote can tell whether one
+/// lies inside the other.
+bool CrossesOutline(const Container& container, std::span<const Point2D> candidate_points);
+
 double BoxArea(const Box2D& box);
 /// The box grown by what rounding may leave between two boxes of one outline: a curve's exact
 /// box worked out in its two senses can differ in the last bits, and an outline is inside one

@@ -938,6 +938,11 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
   return {};
 }
 
+bool CutAgainstEachOther(const CurveSlot& a, const CurveSlot& b) {
+  return (a.tag == PieceTag::kChanged && !b.passive) || b.tag == PieceTag::kChanged ||
+         (a.tag != b.tag && !b.passive);
+}
+
 CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
   std::vector<CurveSlot>& slots = workspace.slots;
   if (slots.size() < 2) return CutFailure::kNone;
@@ -977,9 +982,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
     if (workspace.Full()) return CutFailure::kTooManyCurves;
     CurveSlot& a = slots[i];
     CurveSlot& b = slots[j];
-    const bool paired = (a.tag == PieceTag::kChanged && !b.passive) ||
-                        b.tag == PieceTag::kChanged || (a.tag != b.tag && !b.passive);
-    if (a.Empty() || b.Empty() || !paired || !host::BoxesOverlap(a.box, b.box)) {
+    if (a.Empty() || b.Empty() || !CutAgainstEachOther(a, b) || !host::BoxesOverlap(a.box, b.box)) {
       ++j;
       continue;
     }

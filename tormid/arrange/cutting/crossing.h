@@ -21,6 +21,7 @@ enum class CutFailure : int {
   kNone = 0,
   kTooManyCurves,     // the workspace is full, or the passes ran out
   kTooManyCrossings,  // more than 20 crossings on one segment of a piece
+  kStillCross,        // two pieces cut against each other still cross after the cut
 };
 
 /// More crossings than this on one segment of A fail the step.
@@ -118,6 +119,10 @@ struct ExchangeResult {
 /// joined into A instead.
 ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
                                        CurveSlot& cut_off);
+
+/// Whether the crossing step cuts piece `b` against piece `a` (before it in the workspace): pieces
+/// of different origin, or one made by cutting, and `b` not passive unless it was made by cutting.
+bool CutAgainstEachOther(const CurveSlot& a, const CurveSlot& b);
 
 /// Cuts every pair of pieces of different origin (or made by cutting) whose boxes meet and that
 /// are not passive, until a whole scan changes nothing; joins pieces that end where the next

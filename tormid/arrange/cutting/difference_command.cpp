@@ -51,7 +51,7 @@ std::vector<Handle> MembersOf(Handle list) {
 bool Succeeded(CutFailure failure) {
   if (failure == CutFailure::kTooManyCurves)
     host::ShowErrorNumber(host::ErrorMessage::kTooManyCurves);
-  if (failure == CutFailure::kTooManyCrossings) {
+  if (failure == CutFailure::kTooManyCrossings || failure == CutFailure::kStillCross) {
     host::ShowErrorNumber(host::ErrorMessage::kTooManyCrossings);
   }
   return failure == CutFailure::kNone;

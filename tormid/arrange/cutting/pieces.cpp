@@ -78,7 +78,7 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
   }
 }
 
-std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
+std::optional<std::vector<int>> NestingCounters(const CurveWorkspace& workspace) {
   const std::vector<CurveSlot>& slots = workspace.slots;
   std::vector<int> counters(slots.size(), 0);
   std::vector<Container> containers(slots.size());
@@ -90,14 +90,22 @@ std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
     }
     return containers[k];
   };
+  bool cross = false;
   auto inside = [&](std::size_t outer, std::size_t inner) {
     if (!BoxWithin(slots[inner].box, slots[outer].box)) return false;
     if (BoxArea(slots[inner].box) > BoxArea(WithRounding(slots[outer].box))) return false;
+    // The vote takes the two for pieces that do not cross, as the cut leaves those that it cut
+    // against each other (of two pieces that take part, either may come first).
+    if (CutAgainstEachOther(slots[outer], slots[inner]) &&
+        CrossesOutline(container(outer), slots[inner].points)) {
+      cross = true;
+      return false;
+    }
     return CurveSlotInside(container(outer), slots[outer], slots[inner]);
   };
-  for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < slots.size() && !cross; ++i) {
     if (slots[i].passive) continue;
-    for (std::size_t j = i + 1; j < slots.size(); ++j) {
+    for (std::size_t j = i + 1; j < slots.size() && !cross; ++j) {
       if (slots[j].passive) continue;
       if (inside(j, i)) {
         counters[i] += slots[j].direction == 1 ? 1 : -1;
@@ -106,6 +114,7 @@ std::vector<int> NestingCounters(const CurveWorkspace& workspace) {
       }
     }
   }
+  if (cross) return std::nullopt;
   return counters;
 }
 
@@ -116,7 +125,9 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
     return failure;
   }
   Flattenings(workspace);
-  const std::vector<int> counters = NestingCounters(workspace);
+  const std::optional<std::vector<int>> nesting = NestingCounters(workspace);
+  if (!nesting) return CutFailure::kStillCross;
+  const std::vector<int>& counters = *nesting;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
   subject_box = Box2D::Empty();
@@ -141,7 +152,9 @@ CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
     return failure;
   }
   Flattenings(workspace);
-  const std::vector<int> counters = NestingCounters(workspace);
+  const std::optional<std::vector<int>> nesting = NestingCounters(workspace);
+  if (!nesting) return CutFailure::kStillCross;
+  const std::vector<int>& counters = *nesting;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {

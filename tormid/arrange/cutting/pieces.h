@@ -28,8 +28,10 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
                    const KnownNesting& known = {});
 
 /// For every piece, the sum over the pieces around it of +1 for an outline and -1 for a hole.
-/// Passive pieces take no part.
-std::vector<int> NestingCounters(const CurveWorkspace& workspace);
+/// Passive pieces take no part. None where a piece's box lies within the box of one that it was
+/// cut against and the two still cross: the cut missed crossings, and what lies inside what
+/// cannot be told.
+std::optional<std::vector<int>> NestingCounters(const CurveWorkspace& workspace);
 
 /// Difference: the subject's pieces (tag 10) minus the cutter's (tag 20, loaded against the
 /// subject's sense). Keeps an outline that lies in nothing and a hole inside exactly one outline;
