@@ -409,6 +409,19 @@ TEST(DifferencePieces, RefusesASegmentWithMoreThanTwentyCrossings) {
   EXPECT_EQ(failure, CutFailure::kTooManyCrossings);
 }
 
+TEST(DifferencePieces, RefusesACutterWhoseOwnContourCrossesItselfWhereTheCutReachesIt) {
+  // A bow tie across the square: the cut parts its contour at the square's sides, and the
+  // parts cross at the middle, where the cutter's fill by the even-odd rule cannot be told from
+  // pieces that are not cut against each other. Beside the square, the tie is left alone.
+  const std::vector<Point2D> across = PolygonPoints({{-1, 1}, {5, 3}, {5, 1}, {-1, 3}});
+  const std::vector<Point2D> beside = PolygonPoints({{6, 1}, {12, 3}, {12, 1}, {6, 3}});
+  CutFailure failure = CutFailure::kNone;
+  DifferenceArea(Square({0, 0}, 4), across, &failure);
+  EXPECT_EQ(failure, CutFailure::kStillCross);
+  EXPECT_NEAR(DifferenceArea(Square({0, 0}, 4), beside, &failure), 16.0, 1e-9);
+  EXPECT_EQ(failure, CutFailure::kNone);
+}
+
 TEST(NestingCounters, GiveNoneWherePiecesCutAgainstEachOtherStillCross) {
   // The cut leaves no crossing between pieces that it cut against each other, so a piece across
   // the inner corner of a cut piece's L tells that crossings were missed. An operand's own

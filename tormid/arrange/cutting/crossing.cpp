@@ -208,6 +208,9 @@ bool Before(const HalfEdge& e, const HalfEdge& f) {
   return e.bias < f.bias;
 }
 
+/// Whether B's ways in and out lie on the two sides of A's at the point, whatever their origins.
+bool WaysCross(std::array<HalfEdge, 4>& edges);
+
 /// Whether B's ways in and out lie on the two sides of A at the point. Where an edge of the
 /// cutter runs together with one of the subject, it counts as lying on the subject's right,
 /// outside it: as if the subject had shrunk by a hair. Two subject edges that run together the
@@ -219,6 +222,10 @@ bool IsCrossing(std::array<HalfEdge, 4> edges) {
                   [&](const HalfEdge& e) { return e.origin == edges[0].origin; })) {
     return false;  // an operand's own outlines meeting
   }
+  return WaysCross(edges);
+}
+
+bool WaysCross(std::array<HalfEdge, 4>& edges) {
   for (HalfEdge& e : edges) e.angle = std::atan2(e.direction.y, e.direction.x);
   for (HalfEdge& s : edges) {
     if (s.origin != Origin::kSubject) continue;
@@ -299,6 +306,26 @@ bool IsCrossing(const PieceView& a, const Place& place_a, const PieceView& b, co
   auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
   if (!a_in || !a_out || !b_in || !b_out) return false;  // the end of an open piece
   return IsCrossing({*a_in, *a_out, *b_in, *b_out});
+}
+
+/// Whether A and B, meeting inside a segment of each and beyond the solver's tolerance of the
+/// segments' ends, both segments of one operand, cross there: the operand's own contours cross,
+/// which the cut does not cut against each other. Nearer an end, the meeting is where a cut
+/// left the pieces, and the ways there are too short to tell.
+bool OwnContoursCross(const PieceView& a, const Place& place_a, const PieceView& b,
+                      const Place& place_b, Point2D p) {
+  if (place_a.vertex || place_b.vertex) return false;
+  if (a.notes[place_a.segment].origin != b.notes[place_b.segment].origin) return false;
+  const Cubic segment_a = a.Segment(place_a.segment);
+  const Cubic segment_b = b.Segment(place_b.segment);
+  for (const Point2D end : {segment_a.p0, segment_a.p3, segment_b.p0, segment_b.p3}) {
+    if (host::PointDistance(end, p) <= kCurveTolerance) return false;
+  }
+  auto [a_in, a_out] = HalfEdgesAt(a, place_a, p, true);
+  auto [b_in, b_out] = HalfEdgesAt(b, place_b, p, false);
+  if (!a_in || !a_out || !b_in || !b_out) return false;
+  std::array<HalfEdge, 4> edges{*a_in, *a_out, *b_in, *b_out};
+  return WaysCross(edges);
 }
 
 /// A run of points with its segments' notes and runs.
@@ -904,7 +931,14 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
       for (const Candidate& candidate : candidates) {
         const Place place_a = PlaceOn(a_view, sa, candidate.ta, candidate.point);
         const Place place_b = PlaceOn(b_view, candidate.b_segment, candidate.tb, candidate.point);
-        if (!IsCrossing(a_view, place_a, b_view, place_b, candidate.point)) continue;
+        if (!IsCrossing(a_view, place_a, b_view, place_b, candidate.point)) {
+          // Pieces that the cut has reached, crossing where one operand's contours cross: what
+          // its fill keeps there cannot be told from pieces that are not cut against each other.
+          if (OwnContoursCross(a_view, place_a, b_view, place_b, candidate.point)) {
+            return {false, CutFailure::kStillCross};
+          }
+          continue;
+        }
         // The exchange point: a vertex where there is one, else on a straight segment, so that
         // lines stay exactly where they were.
         Point2D x = candidate.point;

@@ -21,7 +21,8 @@ enum class CutFailure : int {
   kNone = 0,
   kTooManyCurves,     // the workspace is full, or the passes ran out
   kTooManyCrossings,  // more than 20 crossings on one segment of a piece
-  kStillCross,        // two pieces cut against each other still cross after the cut
+  kStillCross,        // pieces cut against each other still cross, or cross where an operand's
+                      // own contours cross
 };
 
 /// More crossings than this on one segment of A fail the step.
@@ -116,7 +117,8 @@ struct ExchangeResult {
 /// the cutter's) and swaps their continuations there: `cut_off` receives A from the crossing on,
 /// A continues along B from the crossing, and B ends there. Ends of open pieces never cross: when
 /// there is no crossing and B continues A (or A continues B) where a cut left them, the two are
-/// joined into A instead.
+/// joined into A instead. Where A and B cross inside segments of one operand, its own contours
+/// crossing where the cut has reached them, the step fails with kStillCross.
 ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState& state,
                                        CurveSlot& cut_off);
 
