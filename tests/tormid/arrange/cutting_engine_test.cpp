@@ -422,31 +422,36 @@ TEST(DifferencePieces, RefusesACutterWhoseOwnContourCrossesItselfWhereTheCutReac
   EXPECT_EQ(failure, CutFailure::kNone);
 }
 
-TEST(NestingCounters, GiveNoneWherePiecesCutAgainstEachOtherStillCross) {
-  // The cut leaves no crossing between pieces that it cut against each other, so a piece across
-  // the inner corner of a cut piece's L tells that crossings were missed. An operand's own
-  // contours are not cut against each other and may cross: the cut counts them as they lie.
+TEST(NestingCounters, LeaveOutThePieceThatAPieceCutAgainstItStillCrosses) {
+  // The cut leaves no crossing between pieces that it cut against each other, so of a piece
+  // across the inner corner of a cut piece's L, it cannot be told whether the L lies around it.
+  // An operand's own contours are not cut against each other and may cross: the vote counts
+  // them as they lie.
   const std::vector<Point2D> ell = PolygonPoints({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
   struct Case {
     const char* name = "";
     PieceTag ell_tag = PieceTag::kChanged;
     std::vector<Point2D> other;
-    bool told = true;
+    int counter = 0;
+    int unsure_outlines = 0;
   };
   const Case cases[] = {
-      {"cut piece, crossed", PieceTag::kChanged, Square({1, 1}, 2), false},
-      {"cut piece, inside", PieceTag::kChanged, Square({0.5, 0.5}, 1), true},
-      {"the cutter's own contours, crossed", PieceTag::kCutter, Square({1, 1}, 2), true},
+      {"cut piece, crossed", PieceTag::kChanged, Square({1, 1}, 2), 0, 1},
+      {"cut piece, inside", PieceTag::kChanged, Square({0.5, 0.5}, 1), 1, 0},
+      {"the cutter's own contours, crossed", PieceTag::kCutter, Square({1, 1}, 2), 1, 0},
   };
   for (const Case& c : cases) {
     CurveWorkspace workspace;
     workspace.slots.push_back(Piece(c.other, PieceTag::kCutter));
     workspace.slots.push_back(Piece(ell, c.ell_tag));
-    const std::optional<std::vector<int>> counters = NestingCounters(workspace);
-    EXPECT_EQ(counters.has_value(), c.told) << c.name;
-    if (counters && c.told && c.ell_tag == PieceTag::kChanged) {
-      EXPECT_EQ((*counters)[0], 1) << c.name << ": inside the outline";
-    }
+    const Nesting nesting = NestingCounters(workspace);
+    EXPECT_EQ(nesting.counters[0], c.counter) << c.name;
+    EXPECT_EQ(nesting.unsure_outlines[0], c.unsure_outlines) << c.name;
+    EXPECT_EQ(nesting.unsure_holes[0], 0) << c.name;
+    // Kept inside nothing or inside one outline, as it lies: with the L unsure, either.
+    EXPECT_EQ(nesting.Doubtful(0, 0), c.unsure_outlines != 0) << c.name;
+    EXPECT_EQ(nesting.Doubtful(0, 1), c.unsure_outlines != 0) << c.name;
+    EXPECT_FALSE(nesting.Doubtful(0, 2)) << c.name;
   }
 }
 

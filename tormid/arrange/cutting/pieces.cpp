@@ -78,9 +78,10 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
   }
 }
 
-std::optional<std::vector<int>> NestingCounters(const CurveWorkspace& workspace) {
+Nesting NestingCounters(const CurveWorkspace& workspace) {
   const std::vector<CurveSlot>& slots = workspace.slots;
-  std::vector<int> counters(slots.size(), 0);
+  Nesting nesting{std::vector<int>(slots.size(), 0), std::vector<int>(slots.size(), 0),
+                  std::vector<int>(slots.size(), 0)};
   std::vector<Container> containers(slots.size());
   std::vector<bool> built(slots.size(), false);
   auto container = [&](std::size_t k) -> const Container& {
@@ -90,32 +91,36 @@ std::optional<std::vector<int>> NestingCounters(const CurveWorkspace& workspace)
     }
     return containers[k];
   };
-  bool cross = false;
+  enum class Inside { kNo, kYes, kUnsure };
   auto inside = [&](std::size_t outer, std::size_t inner) {
-    if (!BoxWithin(slots[inner].box, slots[outer].box)) return false;
-    if (BoxArea(slots[inner].box) > BoxArea(WithRounding(slots[outer].box))) return false;
+    if (!BoxWithin(slots[inner].box, slots[outer].box)) return Inside::kNo;
+    if (BoxArea(slots[inner].box) > BoxArea(WithRounding(slots[outer].box))) return Inside::kNo;
     // The vote takes the two for pieces that do not cross, as the cut leaves those that it cut
     // against each other (of two pieces that take part, either may come first).
     if (CutAgainstEachOther(slots[outer], slots[inner]) &&
         CrossesOutline(container(outer), slots[inner].points)) {
-      cross = true;
-      return false;
+      return Inside::kUnsure;
     }
-    return CurveSlotInside(container(outer), slots[outer], slots[inner]);
+    return CurveSlotInside(container(outer), slots[outer], slots[inner]) ? Inside::kYes
+                                                                         : Inside::kNo;
   };
-  for (std::size_t i = 0; i + 1 < slots.size() && !cross; ++i) {
+  auto count = [&](Inside answer, std::size_t outer, std::size_t inner) {
+    const int share = slots[outer].direction == 1 ? 1 : -1;
+    if (answer == Inside::kYes) nesting.counters[inner] += share;
+    if (answer == Inside::kUnsure) {
+      (share > 0 ? nesting.unsure_outlines : nesting.unsure_holes)[inner] += share;
+    }
+  };
+  for (std::size_t i = 0; i + 1 < slots.size(); ++i) {
     if (slots[i].passive) continue;
-    for (std::size_t j = i + 1; j < slots.size() && !cross; ++j) {
+    for (std::size_t j = i + 1; j < slots.size(); ++j) {
       if (slots[j].passive) continue;
-      if (inside(j, i)) {
-        counters[i] += slots[j].direction == 1 ? 1 : -1;
-      } else if (inside(i, j)) {
-        counters[j] += slots[i].direction == 1 ? 1 : -1;
-      }
+      const Inside i_in_j = inside(j, i);
+      count(i_in_j, j, i);
+      if (i_in_j != Inside::kYes) count(inside(i, j), i, j);
     }
   }
-  if (cross) return std::nullopt;
-  return counters;
+  return nesting;
 }
 
 CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
@@ -125,9 +130,15 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
     return failure;
   }
   Flattenings(workspace);
-  const std::optional<std::vector<int>> nesting = NestingCounters(workspace);
-  if (!nesting) return CutFailure::kStillCross;
-  const std::vector<int>& counters = *nesting;
+  const Nesting nesting = NestingCounters(workspace);
+  // An outline is kept inside nothing, a hole inside one outline.
+  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
+    const CurveSlot& slot = workspace.slots[k];
+    if (!slot.passive && slot.direction != 0 && nesting.Doubtful(k, slot.direction == 1 ? 0 : 1)) {
+      return CutFailure::kStillCross;
+    }
+  }
+  const std::vector<int>& counters = nesting.counters;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
   subject_box = Box2D::Empty();
@@ -152,9 +163,15 @@ CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
     return failure;
   }
   Flattenings(workspace);
-  const std::optional<std::vector<int>> nesting = NestingCounters(workspace);
-  if (!nesting) return CutFailure::kStillCross;
-  const std::vector<int>& counters = *nesting;
+  const Nesting nesting = NestingCounters(workspace);
+  // An outline is kept inside one outline, a hole inside two.
+  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
+    const CurveSlot& slot = workspace.slots[k];
+    if (!slot.passive && slot.direction != 0 && nesting.Doubtful(k, slot.direction == 1 ? 1 : 2)) {
+      return CutFailure::kStillCross;
+    }
+  }
+  const std::vector<int>& counters = nesting.counters;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
   for (std::size_t k = 0; k < workspace.slots.size(); ++k) {

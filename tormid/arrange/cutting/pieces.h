@@ -28,10 +28,22 @@ void OrientByDepth(CurveWorkspace& workspace, std::size_t first, bool reversed,
                    const KnownNesting& known = {});
 
 /// For every piece, the sum over the pieces around it of +1 for an outline and -1 for a hole.
-/// Passive pieces take no part. None where a piece's box lies within the box of one that it was
-/// cut against and the two still cross: the cut missed crossings, and what lies inside what
-/// cannot be told.
-std::optional<std::vector<int>> NestingCounters(const CurveWorkspace& workspace);
+/// Passive pieces take no part. A piece whose box lies within the box of one that it was cut
+/// against, and that still crosses it, cannot be told to lie inside it or not: that one's share
+/// is left out of `counters` and summed apart, so that the piece's sum lies between
+/// `counters + unsure_holes` and `counters + unsure_outlines`.
+struct Nesting {
+  std::vector<int> counters;
+  std::vector<int> unsure_holes;     // -1 for each hole that may lie around the piece
+  std::vector<int> unsure_outlines;  // +1 for each outline that may lie around the piece
+  /// Whether the piece's sum may be `wanted` and may be another: whether it is kept cannot be
+  /// told.
+  bool Doubtful(std::size_t k, int wanted) const {
+    return unsure_holes[k] != unsure_outlines[k] && counters[k] + unsure_holes[k] <= wanted &&
+           wanted <= counters[k] + unsure_outlines[k];
+  }
+};
+Nesting NestingCounters(const CurveWorkspace& workspace);
 
 /// Difference: the subject's pieces (tag 10) minus the cutter's (tag 20, loaded against the
 /// subject's sense). Keeps an outline that lies in nothing and a hole inside exactly one outline;
