@@ -123,6 +123,22 @@ Nesting NestingCounters(const CurveWorkspace& workspace) {
   return nesting;
 }
 
+namespace {
+
+/// Whether a piece that takes part may be kept and may not, as the pieces that it still crosses
+/// lie around it or not: outlines are kept with the sum `outline_sum` around them, holes with one
+/// more.
+bool KeepingInDoubt(const CurveWorkspace& workspace, const Nesting& nesting, int outline_sum) {
+  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
+    const CurveSlot& slot = workspace.slots[k];
+    if (slot.passive || slot.direction == 0) continue;
+    if (nesting.Doubtful(k, slot.direction == 1 ? outline_sum : outline_sum + 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
                             const Box2D& cutter_box) {
   MarkPassive(workspace, cutter_box);
@@ -132,12 +148,7 @@ CutFailure DifferencePieces(CurveWorkspace& workspace, Box2D& subject_box,
   Flattenings(workspace);
   const Nesting nesting = NestingCounters(workspace);
   // An outline is kept inside nothing, a hole inside one outline.
-  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
-    const CurveSlot& slot = workspace.slots[k];
-    if (!slot.passive && slot.direction != 0 && nesting.Doubtful(k, slot.direction == 1 ? 0 : 1)) {
-      return CutFailure::kStillCross;
-    }
-  }
+  if (KeepingInDoubt(workspace, nesting, 0)) return CutFailure::kStillCross;
   const std::vector<int>& counters = nesting.counters;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
@@ -165,12 +176,7 @@ CutFailure IntersectPieces(CurveWorkspace& workspace, const Box2D& other_box) {
   Flattenings(workspace);
   const Nesting nesting = NestingCounters(workspace);
   // An outline is kept inside one outline, a hole inside two.
-  for (std::size_t k = 0; k < workspace.slots.size(); ++k) {
-    const CurveSlot& slot = workspace.slots[k];
-    if (!slot.passive && slot.direction != 0 && nesting.Doubtful(k, slot.direction == 1 ? 1 : 2)) {
-      return CutFailure::kStillCross;
-    }
-  }
+  if (KeepingInDoubt(workspace, nesting, 1)) return CutFailure::kStillCross;
   const std::vector<int>& counters = nesting.counters;
   std::vector<CurveSlot> kept;
   kept.reserve(workspace.slots.size());
