@@ -37,6 +37,31 @@ CutFailure CutAndRefresh(CurveWorkspace& workspace) {
   return CutFailure::kNone;
 }
 
+/// A segment's exact box once measured, else the box of its run, which holds it.
+const Box2D& SegmentBox(const CurveSlot& slot, const SegmentRun& run, std::size_t k) {
+  const SegmentNote& note = slot.notes[k];
+  return note.measured ? note.box : run.box;
+}
+
+/// Whether boxes of segments of the two pieces meet, beyond rounding: where none do, the outlines
+/// meet nowhere, and neither piece crosses the other. Boxes of runs pass over most pairs at once.
+bool OutlinesMayMeet(const CurveSlot& a, const CurveSlot& b) {
+  for (const SegmentRun& run_a : a.runs) {
+    const Box2D run_reach = WithRounding(run_a.box);
+    for (const SegmentRun& run_b : b.runs) {
+      if (!host::BoxesOverlap(run_reach, run_b.box)) continue;
+      for (std::size_t i = run_a.first; i < run_a.end; ++i) {
+        const Box2D reach = WithRounding(SegmentBox(a, run_a, i));
+        if (!host::BoxesOverlap(reach, run_b.box)) continue;
+        for (std::size_t k = run_b.first; k < run_b.end; ++k) {
+          if (host::BoxesOverlap(reach, SegmentBox(b, run_b, k))) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 /// A closed piece with no area: where two outlines ran together and were cut along both.
 bool IsSliver(const CurveSlot& slot) { return slot.direction == 0 && slot.IsClosed(); }
 
@@ -98,6 +123,7 @@ Nesting NestingCounters(const CurveWorkspace& workspace) {
     // The vote takes the two for pieces that do not cross, as the cut leaves those that it cut
     // against each other (of two pieces that take part, either may come first).
     if (CutAgainstEachOther(slots[outer], slots[inner]) &&
+        OutlinesMayMeet(slots[outer], slots[inner]) &&
         CrossesOutline(container(outer), slots[inner].points)) {
       return Inside::kUnsure;
     }
