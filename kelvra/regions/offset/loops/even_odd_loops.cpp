@@ -59,6 +59,15 @@ void KeepLoopsOfArea(RegionList& loops, const RegionRecord& region) {
   }
 }
 
+/// Whether a closed region of no area meets itself nowhere by the search: its edge then runs
+/// back over itself all along, as a path out along a line and back does.
+Result<bool> RetracesItself(const RegionRecord& region) {
+  if (std::abs(region.area) >= kNoLoopArea) return false;
+  const Result<bool> may_meet = MayMeetItself(region);
+  if (!may_meet) return may_meet.code();
+  return !*may_meet;
+}
+
 /// The loops of the region, or none when its path meets itself nowhere. The cut runs on a
 /// copy, since it splits the path's inflected cubics.
 Result<std::optional<RegionList>> LoopsOf(const RegionRecord& region, const Progress& progress) {
@@ -154,6 +163,20 @@ Result<std::vector<std::vector<const RegionRecord*>>> CrossingGroups(
 Code FindTangles(const RegionList& tree, std::vector<Tangle>& found, const Progress& progress) {
   std::vector<const RegionRecord*> closed;
   ListClosedRegions(tree, closed);
+  // A loop that meets itself nowhere yet has no area runs out and back over its own edge, which
+  // the search for meetings does not report (a figure-eight has no area either, but meets
+  // itself). It fills nothing, and goes before the crossing groups, so that it cuts nothing.
+  std::vector<const RegionRecord*> kept;
+  for (const RegionRecord* region : closed) {
+    const Result<bool> retraced = RetracesItself(*region);
+    if (!retraced) return retraced.code();
+    if (*retraced) {
+      found.push_back({region, {}});
+    } else {
+      kept.push_back(region);
+    }
+  }
+  closed = std::move(kept);
   auto each_alone = [&](const std::vector<const RegionRecord*>& group) -> Code {
     for (const RegionRecord* region : group) {
       Result<std::optional<RegionList>> loops = LoopsOf(*region, progress);
@@ -163,7 +186,7 @@ Code FindTangles(const RegionList& tree, std::vector<Tangle>& found, const Progr
     return Code::kDone;
   };
   // A loop alone, as most letters' are, is a group of its own that crosses nothing.
-  if (closed.size() == 1) return each_alone(closed);
+  if (closed.size() <= 1) return each_alone(closed);
   Result<std::vector<std::vector<const RegionRecord*>>> groups = CrossingGroups(closed, progress);
   if (!groups) return groups.code();
   for (const std::vector<const RegionRecord*>& group : *groups) {

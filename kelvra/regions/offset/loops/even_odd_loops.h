@@ -23,11 +23,12 @@ inline constexpr double kNoLoopArea = 1e-6;
 /// An object's regions: replaces every closed region of the tree whose path meets itself by
 /// its simple loops (each with the region's key), and regions of one key, source and picture (the
 /// loops of one compound) whose outlines truly cross each other (ContoursCross) by the simple loops
-/// that they make together, drops loops of no area, and nests the whole list again with `nest` and
-/// the quick relation test; true when it did so. A tree in which no path meets itself and no two
-/// cross is not changed at all (false); loops that only touch each other are not cut. A failure
-/// leaves the tree in no useful shape: the caller gives it up. The joins, the walks and the
-/// relation tests report to `progress`.
+/// that they make together, drops loops of no area (a closed region of no area that meets itself
+/// nowhere runs out along a line and back: it goes whole, filling and cutting nothing), and nests
+/// the whole list again with `nest` and the quick relation test; true when it did so. A tree in
+/// which no path meets itself and no two cross is not changed at all (false); loops that only touch
+/// each other are not cut. A failure leaves the tree in no useful shape: the caller gives it up.
+/// The joins, the walks and the relation tests report to `progress`.
 Result<bool> UntangleObjectLoops(RegionList& tree, NestList nest, const Progress& progress = {});
 
 /// A Boolean result of outlines with one level of holes: each top-level region of which a loop

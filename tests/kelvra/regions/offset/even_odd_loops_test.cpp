@@ -209,6 +209,31 @@ TEST(UntangleObjectLoops, CutsLoopsThatCrossEachOtherTogether) {
   EXPECT_EQ(touching.size(), 3u);
 }
 
+TEST(UntangleObjectLoops, DropsLoopsOfNoAreaWhichCutNothing) {
+  // A path that runs out along a line and back fills nothing, and its edge meets the square's
+  // nowhere but along itself: it goes, alone or beside the square it runs into, and the square
+  // stays whole.
+  const PathRecord out_and_back = TestPath({2, 2}).Lines({{6, 3}, {2, 2}});
+  RegionList alone(RegionOf(out_and_back));
+  const Result<bool> dropped = UntangleObjectLoops(alone, NestRegions);
+  ASSERT_TRUE(dropped.ok()) << static_cast<int>(dropped.code());
+  EXPECT_TRUE(*dropped);
+  EXPECT_TRUE(alone.empty());
+
+  RegionList tree;
+  tree.push_back(SquareRegion(0, 0, 4));
+  tree.push_back(RegionOf(out_and_back));
+  for (RegionRecord* region : tree) region->key = 5;
+  const Result<bool> untangled = UntangleObjectLoops(tree, NestRegions);
+  ASSERT_TRUE(untangled.ok()) << static_cast<int>(untangled.code());
+  EXPECT_TRUE(*untangled);
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_TRUE(tree.front()->children.empty());
+  EXPECT_EQ(tree.front()->contours.front()->path->points.size(),
+            SquareRegion(0, 0, 4)->contours.front()->path->points.size());
+  EXPECT_NEAR(EvenOddArea(tree), 16.0, 1e-12);
+}
+
 TEST(UntangleResultLoops, TakesApartOnlyTheRegionsWhoseLoopsTouchThemselves) {
   RegionList result;
   result.push_back(SquareRegion(10, 10, 1));
