@@ -1,8 +1,13 @@
 #include "kelvra/effects/stripes/stripe_frame.h"
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
+#include "host/geometry.h"
 #include "kelvra/kernel/primitives/angles.h"
+#include "kelvra/regions/boolean/containment.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
 #include "kelvra/regions/region_flatten.h"
 #include "kelvra/regions/region_measure.h"
 #include "kelvra/regions/region_orient.h"
@@ -35,6 +40,38 @@ Result<RegionList> WeldedMembers(RegionRecord& group, const Progress& progress) 
   if (!regions || regions->empty()) return regions;
   if (const Code code = UnionRegionList(*regions, {progress}); Failed(code)) return code;
   return regions;
+}
+
+/// Crossings of a loop with itself this close along it are one.
+constexpr double kSameCrossing = 1e-8;
+
+void ListLoops(const RegionList& regions, std::vector<const RegionRecord*>& loops) {
+  for (const RegionRecord* region : regions) {
+    loops.push_back(region);
+    ListLoops(region->children, loops);
+  }
+}
+
+/// Whether a loop of the pieces truly crosses itself or another: touching points do not count.
+Result<bool> LoopsCross(const RegionList& pieces) {
+  std::vector<const RegionRecord*> loops;
+  ListLoops(pieces, loops);
+  for (const RegionRecord* loop : loops) {
+    for (const ContourRecord* contour : loop->contours) {
+      const Result<CrossingList> crossings = FindRealSelfCrossings(contour, kSameCrossing);
+      if (!crossings) return crossings.code();
+      if (!crossings->empty()) return true;
+    }
+  }
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    for (std::size_t j = i + 1; j < loops.size(); ++j) {
+      if (!host::BoxesOverlap(loops[i]->box, loops[j]->box)) continue;
+      const Result<bool> cross = ContoursCross(loops[i]->contours, loops[j]->contours);
+      if (!cross) return cross.code();
+      if (*cross) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -78,6 +115,9 @@ Code CutGroups(RegionList& groups, const RegionList& cutters, const TurnBack& ba
     if (!regions) return regions.code();
     Result<RegionList> rest = SubtractRegionLists(*regions, cutters, {progress});
     if (!rest) return rest.code();
+    const Result<bool> crossed = LoopsCross(*rest);
+    if (!crossed) return crossed.code();
+    if (*crossed) return Code::kGeometryError;
     if (back.turned && !rest->empty()) {
       if (const Code code =
               RotateRegionTree(RotateDirection::kInverse, false, kOrigin, back.m, kNoScale, *rest);

@@ -34,7 +34,9 @@ Result<StripeFrame> TurnIntoStripeFrame(RegionList& groups, double angle);
 
 /// For every group: its outlines with their holes (islands lifted), minus the cutters, turned
 /// back, handed to the writer with the group's key, then a step of `progress`. Empty cutters
-/// hand on the shapes as they are; a group cut away entirely is handed on empty.
+/// hand on the shapes as they are; a group cut away entirely is handed on empty. A remainder
+/// whose loops truly cross themselves or each other (where the weld of overlapping members or
+/// the cut went wrong) is kGeometryError, before anything is written.
 Code CutGroups(RegionList& groups, const RegionList& cutters, const TurnBack& back,
                const Progress& progress, const EffectWriter& writer);
 

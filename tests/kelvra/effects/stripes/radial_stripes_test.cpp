@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "kelvra/exports.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/conversion.h"
+#include "kelvra/regions/offset/loops/self_crossings.h"
+#include "kelvra/regions/region_flatten.h"
+#include "tests/kelvra/effects/stripes/hair_apart_counters.h"
 #include "tests/kelvra/effects/stripes/stripe_fixture.h"
 #include "tests/kelvra/regions/boolean/stacked_slabs.h"
 #include "tests/support/measure.h"
@@ -46,6 +51,26 @@ class AboutACentreTest : public StripeTest {
     if (left.object) RunCommand([&] { return host::DeleteEntity(left.object); });
   }
   int Radial() { return Run(STP_RadientStripe, radial_); }
+  /// Draws the paths, selects them and cuts them into n half sectors about the centre.
+  std::vector<Handle> DrawAndCutSectors(const std::vector<const char*>& paths, std::int16_t n,
+                                        Point2D centre, int& done) {
+    std::vector<Handle> sources;
+    for (const char* path : paths) sources.push_back(sarvello::test::DrawPath(path));
+    Select(sources);
+    radial_.nStripes = n;
+    radial_.stripePercent = 50;
+    radial_.centreX = centre.x;
+    radial_.centreY = centre.y;
+    done = Radial();
+    return sources;
+  }
+  /// Refused as geometry that could not be worked out: the drawing stays as it was.
+  void ExpectRefusedKeeping(const std::vector<Handle>& sources) {
+    EXPECT_EQ(status_.status, StatusWord::kNothingDone);
+    EXPECT_EQ(MessagesShown(), std::vector<int>{7});
+    for (const Handle source : sources) EXPECT_FALSE(host::GetEntityRecord(source).dead);
+    EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), sources.size());
+  }
   int Circular() { return Run(STP_CircularStripe, circular_); }
   host::RadialStripeParams radial_;
   host::CircularStripeParams circular_;
@@ -121,25 +146,46 @@ TEST_F(AboutACentreTest, StackedCopiesKeepNoMoreThanOneCopyCovers) {
   // Welded, the copies cover one slab. A weld that went round them several times kept eight
   // times that from these six, and every copy added more.
   constexpr double kSlabArea = 0.1746;
-  std::vector<Handle> sources;
+  std::vector<const char*> slabs;
   for (int pasted = 0; pasted < 2; ++pasted) {
-    for (const char* slab : testing::kStackedSlabs)
-      sources.push_back(sarvello::test::DrawPath(slab));
+    for (const char* slab : testing::kStackedSlabs) slabs.push_back(slab);
   }
-  Select(sources);
-  radial_.nStripes = 5;
-  radial_.stripePercent = 50;
-  radial_.centreX = 2.0;
-  radial_.centreY = 1.0;
-  if (Radial() == 1) {
+  int done = 0;
+  const std::vector<Handle> sources = DrawAndCutSectors(slabs, 5, {2.0, 1.0}, done);
+  if (done == 1) {
     EXPECT_LT(Written().area, 1.05 * kSlabArea);
     return;
   }
-  // Refused as geometry that could not be worked out: the drawing stays as it was.
-  EXPECT_EQ(status_.status, StatusWord::kNothingDone);
-  EXPECT_EQ(MessagesShown(), std::vector<int>{7});
-  for (const Handle source : sources) EXPECT_FALSE(host::GetEntityRecord(source).dead);
-  EXPECT_EQ(ObjectsIn(CurrentLayer()).size(), sources.size());
+  ExpectRefusedKeeping(sources);
+}
+
+TEST_F(AboutACentreTest, LoopsThatWouldCrossAreRefusedNotWritten) {
+  // Welded, the two copies of the counter came out as loops that cross each other, and the
+  // sectors cut them into pieces that crossed too: slivers that the fill shows wrongly and the
+  // blade cuts. Written, the stripes' loops cross nothing; else the drawing stays as it was.
+  const std::vector<const char*> counters(std::begin(testing::kHairApartCounters),
+                                          std::end(testing::kHairApartCounters));
+  int done = 0;
+  const std::vector<Handle> sources = DrawAndCutSectors(counters, 8, {4.5734, 2.1176}, done);
+  if (done == 1) {
+    Result<RegionList> read = ReadEntityRegions(Written().object, ConversionMode::kContainment);
+    ASSERT_TRUE(read.ok());
+    FlattenRegionList(*read);
+    std::vector<const RegionRecord*> loops;
+    for (const RegionRecord* loop : *read) loops.push_back(loop);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      const Result<CrossingList> own = FindRealSelfCrossings(loops[i]->contours.front(), 1e-8);
+      ASSERT_TRUE(own.ok());
+      EXPECT_TRUE(own->empty()) << "loop " << i;
+      for (std::size_t j = i + 1; j < loops.size(); ++j) {
+        const Result<bool> cross = ContoursCross(loops[i]->contours, loops[j]->contours);
+        ASSERT_TRUE(cross.ok());
+        EXPECT_FALSE(*cross) << "loops " << i << " and " << j;
+      }
+    }
+    return;
+  }
+  ExpectRefusedKeeping(sources);
 }
 
 TEST_F(AboutACentreTest, RingsCutTheBand) {
