@@ -166,17 +166,17 @@ Code FindTangles(const RegionList& tree, std::vector<Tangle>& found, const Progr
   // A loop that meets itself nowhere yet has no area runs out and back over its own edge, which
   // the search for meetings does not report (a figure-eight has no area either, but meets
   // itself). It fills nothing, and goes before the crossing groups, so that it cuts nothing.
-  std::vector<const RegionRecord*> kept;
+  std::size_t kept = 0;
   for (const RegionRecord* region : closed) {
     const Result<bool> retraced = RetracesItself(*region);
     if (!retraced) return retraced.code();
     if (*retraced) {
       found.push_back({region, {}});
     } else {
-      kept.push_back(region);
+      closed[kept++] = region;
     }
   }
-  closed = std::move(kept);
+  closed.resize(kept);
   auto each_alone = [&](const std::vector<const RegionRecord*>& group) -> Code {
     for (const RegionRecord* region : group) {
       Result<std::optional<RegionList>> loops = LoopsOf(*region, progress);
