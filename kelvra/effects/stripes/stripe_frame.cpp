@@ -1,10 +1,11 @@
 #include "kelvra/effects/stripes/stripe_frame.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "host/geometry.h"
+#include "host/geometry_types.h"
 #include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/regions/boolean/containment.h"
 #include "kelvra/regions/offset/loops/self_crossings.h"
@@ -53,18 +54,27 @@ void ListLoops(const RegionList& regions, std::vector<const RegionRecord*>& loop
 }
 
 /// Whether a loop of the pieces truly crosses itself or another: touching points do not count.
+/// The quick search clears most loops of meeting themselves at all, and pairs are tried only
+/// where their boxes overlap, found by a sweep along x.
 Result<bool> LoopsCross(const RegionList& pieces) {
   std::vector<const RegionRecord*> loops;
   ListLoops(pieces, loops);
   for (const RegionRecord* loop : loops) {
     for (const ContourRecord* contour : loop->contours) {
+      const Result<bool> may_meet = MayMeetItself(contour);
+      if (!may_meet) return may_meet.code();
+      if (!*may_meet) continue;
       const Result<CrossingList> crossings = FindRealSelfCrossings(contour, kSameCrossing);
       if (!crossings) return crossings.code();
       if (!crossings->empty()) return true;
     }
   }
+  std::sort(loops.begin(), loops.end(), [](const RegionRecord* a, const RegionRecord* b) {
+    return a->box.min.x < b->box.min.x;
+  });
   for (std::size_t i = 0; i < loops.size(); ++i) {
-    for (std::size_t j = i + 1; j < loops.size(); ++j) {
+    for (std::size_t j = i + 1; j < loops.size() && loops[j]->box.min.x <= loops[i]->box.max.x;
+         ++j) {
       if (!host::BoxesOverlap(loops[i]->box, loops[j]->box)) continue;
       const Result<bool> cross = ContoursCross(loops[i]->contours, loops[j]->contours);
       if (!cross) return cross.code();
