@@ -248,6 +248,26 @@ bool IsProtectedKind(host::EntityKind kind) {
          kind == host::EntityKind::kColour;
 }
 
+host::EntityRecord* RecordEditor::Edit(host::Handle handle) {
+  Document& doc = Doc();
+  if (!doc.IsLive(handle)) return nullptr;
+  const host::EntityRecord& record = doc.Read(handle);
+  if (record.owner != list_) {
+    list_ = record.owner;
+    holder_ = doc.Parent(handle);
+    holder_is_container_ = doc.Read(holder_).kind == host::EntityKind::kContainer;
+    holder_top_ = holder_is_container_ ? doc.TopLevel(holder_) : host::kNoHandle;
+  }
+  const bool held = record.IsNode() || record.kind == host::EntityKind::kTextRun;
+  doc.MarkStale(held && holder_is_container_ ? holder_ : handle);
+  const host::Handle top = holder_is_container_ ? holder_top_ : handle;
+  if (top != noted_top_) {
+    doc.touched_this_command.push_back(top);
+    noted_top_ = top;
+  }
+  return &doc.Write(handle, Change::kAll);
+}
+
 host::Handle ObjectOfRecord(host::Handle handle) {
   const host::EntityRecord& record = Doc().Read(handle);
   if (record.IsNode() || record.kind == host::EntityKind::kTextRun) {

@@ -24,6 +24,21 @@ inline constexpr double kClosingTolerance = host::kClosingReach;
 bool IsProtectedKind(host::EntityKind kind);
 /// The object whose boxes an edit of this record changes: a node's path, a run's text.
 host::Handle ObjectOfRecord(host::Handle handle);
+/// EditEntityRecord of many records in turn, while no record changes lists: the records of one
+/// list share the record that holds it and that record's top-level object, which are found once
+/// for each list, and a top-level object is noted as touched once for a run of its records.
+class RecordEditor {
+ public:
+  /// The record for a write, as EditEntityRecord gives it; null for a dead one.
+  host::EntityRecord* Edit(host::Handle handle);
+
+ private:
+  host::Handle list_ = host::kNoHandle;  // the list of the record edited last
+  host::Handle holder_ = host::kNoHandle;
+  bool holder_is_container_ = false;
+  host::Handle holder_top_ = host::kNoHandle;
+  host::Handle noted_top_ = host::kNoHandle;
+};
 
 // Paths (path_geometry.cpp).
 /// Where a node ends: the point of a start or line node, the end of a curve.

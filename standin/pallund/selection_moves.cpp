@@ -102,8 +102,9 @@ std::vector<Handle> ObjectsOf(Handle selected) {
 bool ShiftObject(Handle object, Point2D offset) {
   const standin::pallund::Document& doc = standin::pallund::Doc();
   bool moved = true;
+  standin::pallund::RecordEditor editor;
   doc.ForSubtree(object, [&](Handle at) {
-    if (EntityRecord* record = EditEntityRecord(at)) {
+    if (EntityRecord* record = editor.Edit(at)) {
       ShiftRecord(*record, offset);
     } else {
       moved = false;
