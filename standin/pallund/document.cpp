@@ -138,6 +138,7 @@ void Document::Reset() {
     record.kind = EntityKind::kListHead;
     slots_[head].meta.scratch = host::lists::IsScratch(head);
   }
+  may_hold_marks_.clear();
   sums_.Clear();
   stale_.clear();
   depth = 0;
@@ -194,6 +195,7 @@ Handle Document::AllocateLast(EntityRecord&& record, Handle head) {
   record.owner = head;
   record.previous = last;
   record.next = host::kNoHandle;
+  if (record.IsNode() && (record.code & host::node_code::kMark) != 0) NoteMarksMayChange(head);
   const Handle handle = Store(std::move(record), slots_[head].meta.scratch);
   Write(last == host::kNoHandle ? head : last, Change::kLinks).next = handle;
   Write(head, Change::kLinks).last = handle;
@@ -255,6 +257,26 @@ Handle Document::TopLevel(Handle handle) const {
   return at;
 }
 
+bool Document::MayHoldNodeMarks(Handle object) const {
+  const EntityRecord& record = Read(object);
+  if (record.IsNode()) return (record.code & host::node_code::kMark) != 0;
+  if (record.kind == EntityKind::kListHead) {
+    return object < may_hold_marks_.size() && may_hold_marks_[object];
+  }
+  if (!Exists(record.child)) return false;
+  if (Read(record.child).kind != EntityKind::kListHead) return true;
+  return record.child < may_hold_marks_.size() && may_hold_marks_[record.child];
+}
+
+void Document::NoteMarksMayChange(Handle head) {
+  // Every list above one noted is noted too, so the walk up stops at the first noted already.
+  for (Handle at = head; Exists(at) && Read(at).kind == EntityKind::kListHead; at = Parent(at)) {
+    if (at >= may_hold_marks_.size()) may_hold_marks_.resize(slots_.size(), false);
+    if (may_hold_marks_[at]) return;
+    may_hold_marks_[at] = true;
+  }
+}
+
 void Document::LinkLast(Handle object, Handle head) { LinkAfter(object, head, host::kNoHandle); }
 
 void Document::LinkAfter(Handle object, Handle head, Handle after) {
@@ -268,6 +290,8 @@ void Document::LinkAfter(Handle object, Handle head, Handle after) {
   record.owner = head;
   record.previous = first ? host::kNoHandle : after;
   record.next = before;
+  // A node may be marked through a reference taken before it came here.
+  if (record.IsNode() || MayHoldNodeMarks(object)) NoteMarksMayChange(head);
   Write(first ? head : after, Change::kLinks).next = object;
   if (before == host::kNoHandle) {
     Write(head, Change::kLinks).last = object;
@@ -424,6 +448,8 @@ bool Document::CloseStep() {
 }
 
 void Document::Restore(UndoStep& step) {
+  // Records come back with the marks they had, in lists they had left.
+  may_hold_marks_.assign(slots_.size(), true);
   auto forget_step = [this](Handle handle) {
     RecordMeta& meta = slots_[handle].meta;
     meta.scratch = false;

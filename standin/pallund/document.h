@@ -25,7 +25,8 @@ using host::Handle;
 using host::Point2D;
 
 /// How much of a record a change touches; the journal keeps only what it needs to put it back.
-enum class Change { kLinks, kAll };
+/// A change of points and boxes alone is saved as kAll but leaves the node codes as they were.
+enum class Change { kLinks, kAll, kPoints };
 
 /// The fields that tie a record into its lists, and its death.
 struct RecordLinks {
@@ -138,7 +139,9 @@ class Document {
     const bool nothing_to_save =
         slot.meta.scratch || (open_step && slot.meta.saved_in_step == open_step->id &&
                               slot.meta.entry == RecordMeta::kCreatedInStep);
-    if (!nothing_to_save) Save(handle, change);
+    if (!nothing_to_save) Save(handle, change == Change::kLinks ? Change::kLinks : Change::kAll);
+    // A change of links alone moves no mark, and LinkAfter notes what a move to a list brings.
+    if (change == Change::kAll) NoteMarksMayChange(slot.record.owner);
     return slot.record;
   }
   /// A new record; scratch when it will live in a scratch list.
@@ -176,6 +179,9 @@ class Document {
   /// Every record of an object, the object first, then each head and its members.
   template <class Visit>
   void ForSubtree(Handle object, Visit&& visit) const;
+  /// False when no node of an object carries the user's mark; true when one may. It answers
+  /// from what the document notes of each list, without reading the nodes.
+  bool MayHoldNodeMarks(Handle object) const;
   /// Whether any record of an object passes `test`, stopping at the first that does.
   template <class Test>
   bool AnyInSubtree(Handle object, Test&& test) const {
@@ -240,7 +246,14 @@ class Document {
     EntityRecord record;
     RecordMeta meta;
   };
+  /// Notes that a member of a list, or a record below one, may carry a node mark from now on.
+  void NoteMarksMayChange(Handle head);
+
   StableStore<Slot> slots_;
+  /// By list head: whether a record in the list or below it may carry a node mark. A list
+  /// noted so stays so; one not noted holds no mark, so that a path that was never marked
+  /// answers whether it holds marks without its nodes being read.
+  std::vector<bool> may_hold_marks_;
   PathSumsCache sums_;
   std::vector<Handle> stale_;  // may name an object that was finished since, or twice
 };
@@ -254,6 +267,7 @@ Handle Document::AllocateRunLast(std::size_t count, Handle head, Make&& make) {
     const auto handle = static_cast<Handle>(first + i);
     EntityRecord& record = slots_.emplace_back(meta).record;
     make(i, record);
+    if (record.IsNode() && (record.code & host::node_code::kMark) != 0) NoteMarksMayChange(head);
     record.owner = head;
     record.previous = i == 0 ? last : handle - 1;
     record.next = i + 1 < count ? handle + 1 : host::kNoHandle;

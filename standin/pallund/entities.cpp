@@ -265,7 +265,7 @@ host::EntityRecord* RecordEditor::Edit(host::Handle handle) {
     doc.touched_this_command.push_back(top);
     noted_top_ = top;
   }
-  return &doc.Write(handle, Change::kAll);
+  return &doc.Write(handle, Change::kPoints);
 }
 
 host::Handle ObjectOfRecord(host::Handle handle) {

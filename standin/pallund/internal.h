@@ -24,7 +24,8 @@ inline constexpr double kClosingTolerance = host::kClosingReach;
 bool IsProtectedKind(host::EntityKind kind);
 /// The object whose boxes an edit of this record changes: a node's path, a run's text.
 host::Handle ObjectOfRecord(host::Handle handle);
-/// EditEntityRecord of many records in turn, while no record changes lists: the records of one
+/// EditEntityRecord of many records in turn, for a change of their points and boxes alone
+/// (Change::kPoints), while no record changes lists: the records of one
 /// list share the record that holds it and that record's top-level object, which are found once
 /// for each list, and a top-level object is noted as touched once for a run of its records.
 class RecordEditor {

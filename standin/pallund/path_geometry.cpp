@@ -28,7 +28,7 @@ host::Cubic CubicOf(Point2D from, const host::CurveControl& control) {
 void WriteBox(Handle handle, const Box2D& box) {
   const EntityRecord& record = Doc().Read(handle);
   if (record.box() == box) return;
-  EntityRecord& written = Doc().Write(handle, Change::kAll);
+  EntityRecord& written = Doc().Write(handle, Change::kPoints);
   written.x0 = box.min.x;
   written.y0 = box.min.y;
   written.x1 = box.max.x;

@@ -181,7 +181,7 @@ void ClearMarksOf(Handle object) {
     return record.IsNode() && (record.code & node_code::kMark) != 0;
   };
   // Most objects have no marks: finding that out reads each record once and writes nothing.
-  if (!doc.AnyInSubtree(object, marked)) return;
+  if (!doc.MayHoldNodeMarks(object) || !doc.AnyInSubtree(object, marked)) return;
   doc.ForSubtree(object, [&](Handle at) {
     if (marked(doc.Read(at))) {
       doc.Write(at, standin::pallund::Change::kAll).code &=

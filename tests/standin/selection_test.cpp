@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "host/entities.h"
+#include "host/path_queries.h"
 #include "host/selection.h"
 #include "tests/support/document_test.h"
 #include "tests/support/shapes.h"
@@ -191,6 +193,60 @@ TEST_F(SelectionTest, ClearingMarksFindsAMarkOnAnyNodeOfACompound) {
     ASSERT_EQ(marks(), 1);
     host::ClearNodeMarks(compound);
     EXPECT_EQ(marks(), 0) << "node " << node;
+  }
+}
+
+// The document notes which lists may hold marks, so that a path never marked is not read; a
+// mark that comes by any road must still be found and cleared.
+TEST_F(SelectionTest, ClearingMarksFindsAMarkHoweverItCame) {
+  const auto first_node = [](Handle path) {
+    return host::GetEntityRecord(host::ListHeadOf(path)).next;
+  };
+  const auto mark = [&](Handle path) {
+    host::EditEntityRecord(first_node(path))->code |= host::node_code::kMark;
+  };
+  struct Case {
+    const char* name;
+    std::function<Handle()> marked_path;
+  };
+  const std::vector<Case> cases = {
+      {"edited",
+       [&] {
+         const Handle path = DrawRectangle({0, 0}, {1, 1});
+         mark(path);
+         return path;
+       }},
+      {"moved after the mark",
+       [&] {
+         const Handle path = DrawRectangle({0, 0}, {1, 1});
+         mark(path);
+         Select({path});
+         EXPECT_TRUE(host::MoveSelection({2, 3}));
+         return path;
+       }},
+      {"copied with its mark",
+       [&] {
+         const Handle path = DrawRectangle({0, 0}, {1, 1});
+         mark(path);
+         return host::CopyEntity(path, CurrentLayer());
+       }},
+      {"brought back by an undo",
+       [&] {
+         Handle path = host::kNoHandle;
+         RunCommand([&] {
+           path = DrawRectangle({0, 0}, {1, 1});
+           mark(path);
+         });
+         RunCommand([&] { return host::DeleteEntity(path); });
+         EXPECT_TRUE(host::Undo());
+         return path;
+       }},
+  };
+  for (const Case& c : cases) {
+    const Handle path = c.marked_path();
+    ASSERT_TRUE(host::HasMarkedNodes(path)) << c.name;
+    host::ClearNodeMarks(path);
+    EXPECT_FALSE(host::HasMarkedNodes(path)) << c.name;
   }
 }
 
