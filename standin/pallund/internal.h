@@ -25,9 +25,9 @@ bool IsProtectedKind(host::EntityKind kind);
 /// The object whose boxes an edit of this record changes: a node's path, a run's text.
 host::Handle ObjectOfRecord(host::Handle handle);
 /// EditEntityRecord of many records in turn, for a change of their points and boxes alone
-/// (Change::kPoints), while no record changes lists: the records of one
-/// list share the record that holds it and that record's top-level object, which are found once
-/// for each list, and a top-level object is noted as touched once for a run of its records.
+/// (Change::kPoints), while no record changes lists: the records of one list share the record
+/// that holds it and that record's top-level object, which are found once for each list, and a
+/// top-level object is noted as touched once for a run of its records.
 class RecordEditor {
  public:
   /// The record for a write, as EditEntityRecord gives it; null for a dead one.

@@ -274,7 +274,7 @@ std::optional<PathPoint> PointAtPathLength(Handle path, double length) {
 }
 
 bool HasMarkedNodes(Handle path) {
-  if (!IsPathEntity(path)) return false;
+  if (!IsPathEntity(path) || !standin::pallund::Doc().MayHoldNodeMarks(path)) return false;
   for (Handle node : Members(HeadOf(path))) {
     if (IsMarked(GetEntityRecord(node))) return true;
   }
@@ -282,7 +282,7 @@ bool HasMarkedNodes(Handle path) {
 }
 
 std::size_t CountMarkedNodes(Handle path) {
-  if (!IsPathEntity(path)) return 0;
+  if (!IsPathEntity(path) || !standin::pallund::Doc().MayHoldNodeMarks(path)) return 0;
   std::size_t count = 0;
   for (Handle node : Members(HeadOf(path))) {
     if (IsMarked(GetEntityRecord(node))) ++count;
