@@ -270,9 +270,10 @@ bool Document::MayHoldNodeMarks(Handle object) const {
 
 void Document::NoteMarksMayChange(Handle head) {
   // Every list above one noted is noted too, so the walk up stops at the first noted already.
-  for (Handle at = head; Exists(at) && Read(at).kind == EntityKind::kListHead; at = Parent(at)) {
+  for (Handle at = head;; at = Parent(at)) {
+    if (at < may_hold_marks_.size() && may_hold_marks_[at]) return;
+    if (!Exists(at) || Read(at).kind != EntityKind::kListHead) return;
     if (at >= may_hold_marks_.size()) may_hold_marks_.resize(slots_.size(), false);
-    if (may_hold_marks_[at]) return;
     may_hold_marks_[at] = true;
   }
 }
