@@ -444,6 +444,7 @@ TEST(NestingCounters, LeaveOutThePieceThatAPieceCutAgainstItStillCrosses) {
     CurveWorkspace workspace;
     workspace.slots.push_back(Piece(c.other, PieceTag::kCutter));
     workspace.slots.push_back(Piece(ell, c.ell_tag));
+    workspace.own_contours_meet = true;  // as where the cut met the cutter's own contours
     const Nesting nesting = NestingCounters(workspace);
     EXPECT_EQ(nesting.counters[0], c.counter) << c.name;
     EXPECT_EQ(nesting.unsure_outlines[0], c.unsure_outlines) << c.name;

@@ -291,6 +291,16 @@ bool WaysCross(std::array<HalfEdge, 4>& edges) {
                                notes[at < count ? at : 0].origin};
 }
 
+/// Whether all four ways at the places come from one operand; false at the end of an open piece.
+bool OneOperandMeets(const PieceView& a, const Place& place_a, const PieceView& b,
+                     const Place& place_b) {
+  const std::optional<std::array<Origin, 2>> a_origins = OriginsAt(a, place_a);
+  const std::optional<std::array<Origin, 2>> b_origins = OriginsAt(b, place_b);
+  if (!a_origins || !b_origins) return false;
+  const Origin first = (*a_origins)[0];
+  return (*a_origins)[1] == first && (*b_origins)[0] == first && (*b_origins)[1] == first;
+}
+
 bool IsCrossing(const PieceView& a, const Place& place_a, const PieceView& b, const Place& place_b,
                 Point2D p) {
   // The ways in and out are measured only where they could cross: B's come from the other
@@ -937,6 +947,8 @@ ExchangeResult ExchangeAtFirstCrossing(CurveSlot& a, CurveSlot& b, CrossingState
           if (OwnContoursCross(a_view, place_a, b_view, place_b, candidate.point)) {
             return {false, CutFailure::kStillCross};
           }
+          state.own_contours_meet =
+              state.own_contours_meet || OneOperandMeets(a_view, place_a, b_view, place_b);
           continue;
         }
         // The exchange point: a vertex where there is one, else on a straight segment, so that
@@ -979,6 +991,7 @@ bool CutAgainstEachOther(const CurveSlot& a, const CurveSlot& b) {
 
 CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
   std::vector<CurveSlot>& slots = workspace.slots;
+  workspace.own_contours_meet = false;
   if (slots.size() < 2) return CutFailure::kNone;
   std::size_t segments = 0;
   for (const CurveSlot& slot : slots) segments += slot.SegmentCount();
@@ -1061,6 +1074,7 @@ CutFailure SplitCurvePieces(CurveWorkspace& workspace) {
   }
   JoinLeftovers(workspace);
   for (CurveSlot& slot : slots) RefreshSlot(slot);
+  workspace.own_contours_meet = state.own_contours_meet;
   return CutFailure::kNone;
 }
 

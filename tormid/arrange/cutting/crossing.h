@@ -105,6 +105,9 @@ struct CrossingState {
     std::size_t count_ = 0;
   };
   StampPairs unchanged_pairs;
+  /// Whether the scans met a place where all four ways come from one operand: its own contours
+  /// meet there, touching or crossing, which the cut leaves as they are.
+  bool own_contours_meet = false;
 };
 
 struct ExchangeResult {

@@ -392,6 +392,9 @@ struct CurveWorkspace {
   /// The points of the subject's contours as the island grouping read them, by their paths:
   /// each is taken by the first loading of its path.
   std::unordered_map<std::uint32_t, std::vector<Point2D>> read_contours;
+  /// Whether the last crossing step met a place where one operand's own contours meet: only
+  /// then can pieces that it cut against each other still cross.
+  bool own_contours_meet = false;
   /// The trace channel for the developer's lines; may be empty.
   void (*trace)(const char* text) = nullptr;
 

@@ -121,8 +121,9 @@ Nesting NestingCounters(const CurveWorkspace& workspace) {
     if (!BoxWithin(slots[inner].box, slots[outer].box)) return Inside::kNo;
     if (BoxArea(slots[inner].box) > BoxArea(WithRounding(slots[outer].box))) return Inside::kNo;
     // The vote takes the two for pieces that do not cross, as the cut leaves those that it cut
-    // against each other (of two pieces that take part, either may come first).
-    if (CutAgainstEachOther(slots[outer], slots[inner]) &&
+    // against each other (of two pieces that take part, either may come first), unless it met an
+    // operand's own contours meeting, which it does not cut.
+    if (workspace.own_contours_meet && CutAgainstEachOther(slots[outer], slots[inner]) &&
         OutlinesMayMeet(slots[outer], slots[inner]) &&
         CrossesOutline(container(outer), slots[inner].points)) {
       return Inside::kUnsure;
