@@ -65,8 +65,8 @@ ElementTangents TangentsOrNone(const PathRecord& path, bool valid, const Segment
                                std::int32_t slot, ElementFitRecord& record) {
   if (const Arc* arc = element.arc()) {
     // As Arc::At reads them at 0 and 1.
-    record.start_direction = host::AngleToUnitVector(arc->start_angle + 0.0 * arc->sweep);
-    record.end_direction = host::AngleToUnitVector(arc->start_angle + 1.0 * arc->sweep);
+    record.start_direction = host::AngleToUnitVector(arc->AngleAt(0.0));
+    record.end_direction = host::AngleToUnitVector(arc->AngleAt(1.0));
     if (!valid) return {};
     return {TangentOrNone(path, slot, 0.0,
                           ArcTangentAt(*arc, CirclePoint(*arc, record.start_direction))),

@@ -267,8 +267,8 @@ void AppendElementAsCurves(const Segment& element, const ElementFitRecord* recor
   const double from = sweep < 0.0 ? start + sweep : start;
   const double turn = sweep < 0.0 ? -sweep : sweep;
   if (record) {
-    const double first = start + 0.0 * sweep;  // the angles that the record's directions are of
-    const double last = start + 1.0 * sweep;
+    const double first = arc->AngleAt(0.0);  // the angles that the record's directions are of
+    const double last = arc->AngleAt(1.0);
     const auto direction = [&](double angle) {
       if (std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(first)) {
         return record->start_direction;

@@ -44,10 +44,10 @@ struct Arc {
   }
 
   double end_angle() const { return start_angle + sweep; }
+  /// The angle that At(t) reads, bit for bit (at 0, a start angle of -0 reads as +0).
+  double AngleAt(double t) const { return start_angle + t * sweep; }
   /// The point of the circle at t; at 0 and 1 a rounding of the stored nodes.
-  host::Point2D At(double t) const {
-    return centre + host::AngleToUnitVector(start_angle + t * sweep) * radius;
-  }
+  host::Point2D At(double t) const { return centre + host::AngleToUnitVector(AngleAt(t)) * radius; }
   host::Point2D DerivativeAt(double t) const;
   /// The halves at t, both sharing `at` (by default the circle's point at t) exactly. Each half
   /// takes its radius from its start and the centre, as when it is read back from its nodes.
