@@ -54,11 +54,10 @@ void AppendSlot(PathRecord& path, Point2D point, ElementCode code) {
 }
 
 /// Counts the segment just written into the path, with its box when the path keeps them.
-void CountSegment(PathRecord& path, const Segment& segment) {
+void CountSegment(PathRecord& path, const Box2D& box) {
   const bool keeps_boxes =
       path.element_boxes.size() == static_cast<std::size_t>(path.element_count);
   ++path.element_count;
-  const Box2D box = segment.Bounds();
   if (keeps_boxes) path.element_boxes.push_back(box);
   if (path.element_count == 1) {
     path.box = box;
@@ -169,17 +168,21 @@ PathRecord ShortFormWriter::Finish() && {
 
 void AppendSegment(PathRecord& path, const Segment& segment) {
   AppendShortSlots(path, segment);
-  CountSegment(path, segment);
+  CountSegment(path, segment.Bounds());
 }
 
 void AppendLongSegment(PathRecord& path, const Segment& segment) {
+  AppendLongSegment(path, segment, segment.Bounds());
+}
+
+void AppendLongSegment(PathRecord& path, const Segment& segment, const Box2D& box) {
   constexpr ElementCode kLongStarts[] = {ElementCode::kLineStart, ElementCode::kCubicStart,
                                          ElementCode::kArcStart};
   const ElementCode start = kLongStarts[segment.is_line() ? 0 : segment.is_cubic() ? 1 : 2];
   ForEachSlot(segment, true, [&](Point2D point, ElementCode code) {
     AppendSlot(path, point, code == ElementCode::kStart ? start : code);
   });
-  CountSegment(path, segment);
+  CountSegment(path, box);
 }
 
 Result<PathRecord> WritePath(std::span<const Segment> segments) {

@@ -139,5 +139,7 @@ Code OverwriteSegment(PathRecord& path, std::int32_t slot, const Segment& segmen
 /// Appends a segment to a long-form path with its own start slot (code 8, 9 or 10), so that it
 /// may start apart from where the path ends, with its element box; the path box follows.
 void AppendLongSegment(PathRecord& path, const Segment& segment);
+/// The same with the segment's box, measured already (its Bounds()).
+void AppendLongSegment(PathRecord& path, const Segment& segment, const Box2D& box);
 
 }  // namespace kelvra

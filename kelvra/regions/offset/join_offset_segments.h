@@ -34,7 +34,13 @@ struct SegmentJoin {
   double tolerance = 0.0;
   bool open = false;
   CornerMode corner = CornerMode::kBevel;
+  /// The side the elements moved to; a closed path's corners that turn toward it may have their
+  /// loops cut out.
+  OffsetSide side = OffsetSide::kLeft;
 };
+/// How far, as the sine of their angle, the elements at a corner's crossing must turn toward
+/// the offset side for the loop there to be cut out in the join.
+inline constexpr double kLoopTurnShare = 1e-6;
 
 /// The joined path, which takes the place of `path`:
 ///

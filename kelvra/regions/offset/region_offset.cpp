@@ -154,7 +154,7 @@ Result<std::optional<PathRecord>> JoinedOffsetContour(PathRecord raw, double tol
   const Result<bool> left = RemoveZeroLengthOffsetElements(raw, kZeroLengthShare * tolerance);
   if (!left) return left.code();
   if (!*left) return std::optional<PathRecord>{};
-  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner}, raw);
+  Result<PathRecord> joined = JoinOffsetSegments({tolerance, open, args.corner, args.side}, raw);
   if (!joined) return joined.code();
   return std::optional<PathRecord>{std::move(*joined)};
 }
@@ -177,7 +177,7 @@ Result<std::optional<PathRecord>> JoinedClosedOffset(PathRecord& path, double to
   });
   if (segments.empty()) return std::optional<PathRecord>{};
   Result<PathRecord> joined =
-      JoinOffsetSegmentList({tolerance, false, args.corner}, std::move(segments));
+      JoinOffsetSegmentList({tolerance, false, args.corner, args.side}, std::move(segments));
   if (!joined) return joined.code();
   return std::optional<PathRecord>{std::move(*joined)};
 }

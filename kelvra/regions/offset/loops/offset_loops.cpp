@@ -36,11 +36,6 @@ void Set(CrossingRecord& record, CrossingMark bit) {
   record.loop_word = static_cast<std::int16_t>(record.loop_word | bit);
 }
 
-/// The normal of a direction of travel that points to the offset side.
-Point2D OffsetNormal(Point2D tangent, OffsetSide side) {
-  return IsRightSide(side) ? Point2D{tangent.y, -tangent.x} : Point2D{-tangent.y, tangent.x};
-}
-
 /// How far the path at the record's passage runs toward the offset side of the other passage.
 /// The tangents are those already read for the record, when they were.
 Result<double> TurnAt(const PathRecord& path, std::span<const ElementRef> elements,
