@@ -473,5 +473,82 @@ TEST(ContourOffset, AMitreAtASliverStaysNearTheShape) {
   ExpectContinuous(joined, true);
 }
 
+/// The outward offset of a counter-clockwise path by 0.25, joined as the offset of `side`.
+PathRecord OutwardJoinedAs(const PathRecord& path, OffsetSide side, CornerMode mode) {
+  Result<std::optional<PathRecord>> moved = OffsetPathNodes(OffsetSide::kRight, 0.25, path);
+  EXPECT_TRUE(moved.ok() && moved->has_value());
+  if (!moved.ok() || !moved->has_value()) return {};
+  Result<PathRecord> joined = JoinOffsetSegments({kTolerance, false, mode, side}, **moved);
+  EXPECT_TRUE(joined.ok()) << static_cast<int>(joined.code());
+  return joined.ok() ? std::move(*joined) : PathRecord{};
+}
+
+/// Whether a node of the path lies within 1e-12 of the point.
+bool HasNode(const PathRecord& path, Point2D at) {
+  for (const Point2D& node : path.points) {
+    if (host::PointDistance(node, at) < 1e-12) return true;
+  }
+  return false;
+}
+
+TEST(ContourOffset, AnInnerCornerLoopStandingAloneIsCutOut) {
+  // The L's inner corner at (1, 1) turns toward the outward side: the sides moved out to
+  // y = 1.25 and x = 1.25 cross before the gap, and nothing else comes near the loop there.
+  // It is cut out at their crossing; the five outer corners keep their connectors.
+  const PathRecord l_shape =
+      LongForm(TestPath({0, 0}).Lines({{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}}));
+  for (const CornerMode mode : {CornerMode::kBevel, CornerMode::kRound}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    const PathRecord cut = OutwardJoinedAs(l_shape, OffsetSide::kRight, mode);
+    EXPECT_EQ(cut.element_count, 11);
+    EXPECT_TRUE(HasNode(cut, {1.25, 1.25}));
+    ExpectContinuous(cut, true);
+    // Joined as the other side's offset, the corner turns away from it: the loop is no double
+    // cover to cut, and its connector stays for the loop resolution.
+    const PathRecord kept = OutwardJoinedAs(l_shape, OffsetSide::kLeft, mode);
+    EXPECT_EQ(kept.element_count, 12);
+    EXPECT_FALSE(HasNode(kept, {1.25, 1.25}));
+  }
+}
+
+TEST(ContourOffset, AnInnerCornerLoopWithOthersNearKeepsItsConnector) {
+  // A slot 0.3 wide and 1 deep in the top of a square: moved out by 0.25, its walls' offsets
+  // cross each other, and each runs through the loop at the far inner corner. Those loops are
+  // left to the loop resolution: all eight corners keep their connectors.
+  const PathRecord slotted = LongForm(TestPath({0, 0}).Lines(
+      {{2, 0}, {2, 2}, {1.15, 2}, {1.15, 1}, {0.85, 1}, {0.85, 2}, {0, 2}, {0, 0}}));
+  EXPECT_EQ(OutwardJoinedAs(slotted, OffsetSide::kRight, CornerMode::kRound).element_count, 16);
+}
+
+TEST(ContourOffset, AnElementCutAtBothEndsKeepsItsMiddle) {
+  // A notch whose floor is an arc about (2, 2) from (2.5, 1) to (1.5, 1): both its corners turn
+  // toward the outward side, and the floor's offset, the arc of radius sqrt(1.25) - 0.25, is cut
+  // at both ends where the walls' offsets x = 2.25 and x = 1.75 cross it.
+  const PathRecord notched = LongForm(TestPath({0, 0})
+                                          .Lines({{4, 0}, {4, 2}, {2.5, 2}, {2.5, 1}})
+                                          .Arc({2, 2}, -2.0 * std::atan(0.5))
+                                          .Lines({{1.5, 2}, {0, 2}, {0, 0}}));
+  const PathRecord cut = OutwardJoinedAs(notched, OffsetSide::kRight, CornerMode::kRound);
+  const double radius = std::sqrt(1.25) - 0.25;
+  const double drop = std::sqrt(radius * radius - 0.25 * 0.25);
+  int arcs = 0;
+  for (std::size_t i = 0; i < cut.points.size();
+       i += cut.codes[i] == ElementCode::kArcStart ? 5 : 2) {
+    if (cut.codes[i] != ElementCode::kArcStart ||
+        host::PointDistance(cut.points[i + 2], {2, 2}) > 1e-12) {
+      continue;
+    }
+    ++arcs;
+    EXPECT_LT(host::PointDistance(cut.points[i], {2.25, 2 - drop}), 1e-12);
+    EXPECT_LT(host::PointDistance(cut.points[i + 4], {1.75, 2 - drop}), 1e-12);
+    // The middle halves what is left, at the bottom of the circle.
+    EXPECT_LT(host::PointDistance(cut.points[i + 1], {2, 2 - radius}), 1e-12);
+  }
+  EXPECT_EQ(arcs, 1);
+  // Eight sides and the six outer corners' connectors.
+  EXPECT_EQ(cut.element_count, 14);
+  ExpectContinuous(cut, true);
+}
+
 }  // namespace
 }  // namespace kelvra::testing
