@@ -164,7 +164,10 @@ Code BuildElementFitTable(const PathRecord& path, ElementFitTable& table) {
       record.length = BZ_Distptpt(line->start, line->end);
       record.weight = record.length * kHalf;
     } else if (const Arc* arc = segment.arc()) {
-      const double radius = host::PointDistance(arc->start, arc->centre);
+      // The arc read from the record holds this very distance as its radius, save where its
+      // start meets the centre and the radius is read as 0.
+      const double radius =
+          arc->radius > 0.0 ? arc->radius : host::PointDistance(arc->start, arc->centre);
       record.length = std::fabs(arc->sweep) * radius;
       record.weight = radius;
     } else {
