@@ -46,10 +46,12 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
                                   CubicStack& stack, std::vector<Segment>& segments,
                                   std::vector<CircleDeviationBounds>& pending) {
   double deviation = 0.0;
-  (void)stack.PushCubic(curve);
-  while (!stack.empty()) {
-    const Cubic piece = stack.PopCubic();
+  // The piece in hand is converted or split; a split keeps its first half in hand and leaves
+  // the second to the stack, from which the next piece comes once the one in hand is written.
+  Cubic piece = curve;
+  for (;;) {
     const CubicClass kind = ClassifyCubic(piece, tolerance);
+    bool written = false;
     if (kind.is_line) {
       const Line line{piece.p0, piece.p3};
       // Only the largest deviation counts: a line that provably strays less leaves it as it is.
@@ -57,23 +59,28 @@ Result<double> AppendLinesAndArcs(const Cubic& curve, double tolerance, double k
         deviation = std::max(deviation, CubicDeviationFromLine(piece, line));
       }
       segments.push_back(line);
-      continue;
-    }
-    if (kind.try_arc) {
+      written = true;
+    } else if (kind.try_arc) {
       // A failed evaluation only rejects the arc; the piece is split instead.
       const Result<std::optional<ArcFit>> arc =
           FitArcToCubic(piece, tolerance, std::max(known, deviation), pending);
       if (arc && *arc) {
         deviation = std::max(deviation, (*arc)->deviation);
         segments.push_back((*arc)->arc);
-        continue;
+        written = true;
       }
+    }
+    if (written) {
+      if (stack.empty()) break;
+      piece = stack.PopCubic();
+      continue;
     }
     const double t = kind.loop ? 0.5 : ChooseSplitParameter(piece, kind.one_sided);
     const auto [first, second] = host::SplitCubic(piece, t);
-    // The second half goes first, so that the first comes off next and the output keeps the
-    // path's order.
-    if (Failed(stack.PushCubic(second)) || Failed(stack.PushCubic(first))) return Code::kStackFull;
+    // The second half waits, so that the output keeps the path's order. The stack holds room
+    // for the first half as well, as though it waited above the second.
+    if (Failed(stack.PushCubic(second)) || !stack.HasRoom()) return Code::kStackFull;
+    piece = first;
   }
   return deviation;
 }

@@ -52,6 +52,8 @@ class CubicStack {
   /// The piece pushed last.
   Cubic PopCubic();
   bool empty() const { return count_ == 0; }
+  /// Whether one more piece may be pushed.
+  bool HasRoom() const { return count_ <= kFullAbove; }
 
  private:
   static constexpr std::size_t kPoints = 100;
