@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -378,8 +379,36 @@ double CubicDeviationFromCircleAbove(const Cubic& curve, Point2D centre, double 
   return RefineCircleDeviation(curve, centre, radius, samples.found);
 }
 
+namespace {
+
+/// The even samples between each end and its quarter point, t = 3/16 and 13/16.
+constexpr std::array<int, 2> kBetweenEndsAndQuarters = {6, 26};
+
+/// A sample that lies beyond `tolerance` between an end and its quarter point, where a piece
+/// whose circle runs through its ends and middle and near its quarter points strays most; none
+/// where neither does, or an input is not finite. With every input finite no sample is NaN, so
+/// the worst of the even samples lies beyond the tolerance too.
+std::optional<double> SampleBeyondNearTheEnds(const Cubic& curve, Point2D centre, double radius,
+                                              double tolerance) {
+  const double sum = curve.p0.x + curve.p0.y + curve.p1.x + curve.p1.y + curve.p2.x + curve.p2.y +
+                     curve.p3.x + curve.p3.y + centre.x + centre.y + radius;
+  if (!std::isfinite(sum)) return std::nullopt;
+  for (const int i : kBetweenEndsAndQuarters) {
+    const double value =
+        std::fabs(host::PointDistance(deviation_detail::SamplePoint(curve, i), centre) - radius);
+    if (value > tolerance) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 CircleDeviationWithin CubicDeviationFromCircleWithin(const Cubic& curve, Point2D centre,
                                                      double radius, double tolerance) {
+  if (const std::optional<double> beyond =
+          SampleBeyondNearTheEnds(curve, centre, radius, tolerance)) {
+    return {*beyond, std::nullopt};
+  }
   const CircleDeviationSamples samples = SampleCircleDeviation(curve, centre, radius);
   const double largest = samples.found.largest;
   // NaN is never beyond the tolerance here, nor bounded within it: the full measure answers it.

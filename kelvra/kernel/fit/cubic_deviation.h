@@ -228,9 +228,10 @@ struct CircleDeviationBounds {
   int worst = -1;
 };
 
-/// CubicDeviationFromCircle, or the worst of its even samples when that already lies beyond
-/// `tolerance`: the full measure, never below its samples, then does too, and its peak is not
-/// refined. So the answer and the full measure agree in every comparison with `tolerance`.
+/// CubicDeviationFromCircle, or one of its even samples when that already lies beyond
+/// `tolerance` (one between an end and its quarter point, looked at first, else the worst): the
+/// full measure, never below its samples, then does too, and its peak is not refined. So the
+/// answer and the full measure agree in every comparison with `tolerance`.
 /// Where the samples and the bend between them already keep the full measure within the
 /// tolerance, the peak is not refined either: the answer is then the worst sample, and
 /// `bounds` hold it as `low`, with its place as `worst`, and what refining can reach as `high`.
