@@ -9,6 +9,7 @@
 #include "kelvra/kernel/fit/cubic_deviation.h"
 #include "kelvra/kernel/fit/cubic_to_arc.h"
 #include "kelvra/kernel/fit/segment_reduction.h"
+#include "kelvra/kernel/path/element_walk.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_lifetime.h"
 #include "kelvra/kernel/path/path_segments.h"
@@ -106,35 +107,50 @@ struct ConversionWork {
 
 Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path,
                                       ConversionWork& work) {
-  const Result<std::vector<Segment>> segments = ReadSegments(path);
-  if (!segments) return Code::kBadElement;
-  const bool boxes_match = path.element_boxes.size() == segments->size();
+  // The path is valid: it counts its elements, and keeps a box for each or none. The walk
+  // below tells whether the count holds.
+  const auto count = static_cast<std::size_t>(path.element_count);
+  const std::span<const Box2D> kept = path.element_boxes;
   ConvertedPath converted;
   std::vector<Segment>& out = work.segments;
   std::vector<CircleDeviationBounds>& pending = work.pending;
   out.clear();
   pending.clear();
   // Most cubics of lettering become one or two pieces.
-  out.reserve(2 * segments->size());
-  converted.boxes.reserve(2 * segments->size());
-  for (std::size_t i = 0; i < segments->size(); ++i) {
-    const Segment& segment = (*segments)[i];
+  out.reserve(2 * count);
+  converted.boxes.reserve(2 * count);
+  std::size_t read = 0;
+  Code failure = Code::kDone;
+  // The elements are converted as the walk reads them, none once one has failed.
+  const Code walked = VisitElements(path, [&](const ElementRef& element) {
+    const std::size_t index = read++;
+    if (Failed(failure)) return;
+    const Segment segment = SegmentOf(element);
     const Cubic* cubic = segment.cubic();
     if (!cubic) {
       // A line or an arc of the source is carried over as it stands, its box with it.
       out.push_back(segment);
-      converted.boxes.push_back(boxes_match ? path.element_boxes[i] : segment.Bounds());
-      continue;
+      converted.boxes.push_back(index < kept.size() ? kept[index] : segment.Bounds());
+      return;
     }
     // Only the path's largest deviation counts: the pieces need not be measured below it.
     const std::size_t first = out.size();
     const Result<double> deviation =
         AppendLinesAndArcs(*cubic, tolerance, converted.deviation, work.stack, out, pending);
-    if (!deviation) return deviation.code();
+    if (!deviation) {
+      failure = deviation.code();
+      return;
+    }
     converted.deviation = std::max(converted.deviation, *deviation);
     for (std::size_t part = first; part < out.size(); ++part) {
       converted.boxes.push_back(out[part].Bounds());
     }
+  });
+  if (Failed(walked)) return Code::kBadElement;
+  if (Failed(failure)) return failure;
+  // Kept boxes stand for the elements only when there is one for each.
+  if (!kept.empty() && read != kept.size()) {
+    for (std::size_t i = 0; i < out.size(); ++i) converted.boxes[i] = out[i].Bounds();
   }
   converted.segments = out;
   return converted;

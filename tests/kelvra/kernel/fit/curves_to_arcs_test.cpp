@@ -104,6 +104,25 @@ TEST(CurvesToArcs, LinesAndArcsPassThroughAndCurvesBetweenThemConvert) {
   EXPECT_EQ(arcs->element_boxes.size(), 4u);
 }
 
+TEST(CurvesToArcs, ALineKeepsItsStoredBoxOnlyWhereThePathKeepsOneForEachElement) {
+  PathRecord source = TestPath({-1, 0}).Line({1, 0}).Cubic(kQuarter.p1, kQuarter.p2, kQuarter.p3);
+  // A stored box that no element's own box matches tells which one the line carries over.
+  const Box2D stored{{-5, -5}, {5, 5}};
+  source.element_boxes = {stored, stored};
+  const Result<PathRecord> kept = CurvesToArcs(0.001, source);
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->element_boxes.size(), 2u);
+  EXPECT_EQ(kept->element_boxes[0], stored);
+  // A path that counts an element more than it holds keeps no box for each: every box is the
+  // element's own.
+  source.element_count = 3;
+  source.element_boxes.push_back(stored);
+  const Result<PathRecord> own = CurvesToArcs(0.001, source);
+  ASSERT_TRUE(own);
+  ASSERT_EQ(own->element_boxes.size(), 2u);
+  EXPECT_EQ(own->element_boxes[0], (Box2D{{-1, 0}, {1, 0}}));
+}
+
 TEST(CurvesToArcs, FailuresLeaveNothingHalfDone) {
   EXPECT_EQ(CurvesToArcs(1e-15, CubicPath({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}})).code(),
             Code::kStackFull);
