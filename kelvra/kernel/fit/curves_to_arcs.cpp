@@ -108,8 +108,9 @@ struct ConversionWork {
 Result<ConvertedPath> ConvertElements(double tolerance, const PathRecord& path,
                                       ConversionWork& work) {
   // The path is valid: it counts its elements, and keeps a box for each or none. The walk
-  // below tells whether the count holds.
-  const auto count = static_cast<std::size_t>(path.element_count);
+  // below tells whether the count holds; no path holds more elements than slots.
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(path.element_count), path.points.size());
   const std::span<const Box2D> kept = path.element_boxes;
   ConvertedPath converted;
   std::vector<Segment>& out = work.segments;
