@@ -89,7 +89,8 @@ CubicClass ClassifyCubic(const Cubic& c, double tolerance) {
 }
 
 double ChooseSplitParameter(const Cubic& c, std::optional<bool> one_sided) {
-  if (one_sided.value_or(ControlsOnOneSide(c))) {
+  // The sides are tested only when the caller has not told them.
+  if (one_sided ? *one_sided : ControlsOnOneSide(c)) {
     const double a = host::PointDistance(c.p0, c.p1);
     const double b = host::PointDistance(c.p2, c.p3);
     return a + b > kSmallestArms ? MapSplit(b / (a + b)) : kSplitMiddle;
