@@ -268,17 +268,24 @@ bool TangentsSurelyFound(const Arc& arc) {
 }  // namespace
 
 ElementTriple::ElementTriple(const Segment& element) {
-  const Arc* arc = element.arc();
-  const Line* line = element.line();
-  if (!arc && !line) return;
-  start = arc ? arc->start : line->start;
-  end = arc ? arc->end : line->end;
-  middle = arc ? arc->middle : (start + end) * kMiddle;
-  chord = host::PointDistance(start, end);
-  size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x), std::fabs(middle.y),
-                   std::fabs(end.x), std::fabs(end.y)});
-  is_arc = arc != nullptr;
-  sound = arc ? TangentsSurelyFound(*arc) : chord > kSurelyFoundRadius;
+  if (const Arc* arc = element.arc()) {
+    start = arc->start;
+    middle = arc->middle;
+    end = arc->end;
+    chord = host::PointDistance(start, end);
+    size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x),
+                     std::fabs(middle.y), std::fabs(end.x), std::fabs(end.y)});
+    is_arc = true;
+    sound = TangentsSurelyFound(*arc);
+  } else if (const Line* line = element.line()) {
+    start = line->start;
+    end = line->end;
+    middle = (start + end) * kMiddle;
+    chord = host::PointDistance(start, end);
+    size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x),
+                     std::fabs(middle.y), std::fabs(end.x), std::fabs(end.y)});
+    sound = chord > kSurelyFoundRadius;
+  }
 }
 
 bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance) {
