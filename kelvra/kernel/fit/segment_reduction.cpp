@@ -45,6 +45,23 @@ struct SegmentInTrial {
 const Segment& SegmentOf(const ElementNode& node) { return node.segment; }
 const Segment& SegmentOf(const SegmentInTrial& element) { return *element.segment; }
 
+/// Elements whose box is narrower and lower than this many tolerances mostly merge with a
+/// neighbour.
+constexpr double kShortElementTolerances = 16.0;
+
+/// True when either node's element, as its box measures it, is short beside the tolerance. A
+/// merged node's box is that of its first element until the list is written, and is not read.
+bool HasShortElement(const ElementNode& a, const ElementNode& b, double tolerance) {
+  const double reach = kShortElementTolerances * tolerance;
+  const auto short_box = [reach](const ElementNode& node) {
+    return !node.box_stale && node.box.Width() < reach && node.box.Height() < reach;
+  };
+  return short_box(a) || short_box(b);
+}
+/// Segments in trial keep no boxes: the test of a path that merges nothing, where most pairs
+/// are refused, asks for the quick refusal of every pair.
+bool HasShortElement(const SegmentInTrial&, const SegmentInTrial&, double) { return false; }
+
 /// The trial of a pair, as both the passes and the test of a path that merges nothing make it,
 /// on a list's nodes or on segments in trial: true with `take` handed the merged element, false
 /// where nothing merges, or the trial's failure. A refusal builds no merge result, as most
@@ -53,8 +70,10 @@ template <typename Element, typename Take>
 inline Result<bool> TryMergePair(Element& first, Element& second, double tolerance, Take&& take) {
   const Segment& a = SegmentOf(first);
   const Segment& b = SegmentOf(second);
-  // Most pairs are refused; those whose points settle it need no tangents worked out.
-  if ((a.is_arc() || b.is_arc()) &&
+  // Most pairs are refused; those whose points settle it need no tangents worked out. A pair
+  // with a short element mostly merges, and goes to its trial at once: the quick refusal only
+  // ever answers as the trial would.
+  if ((a.is_arc() || b.is_arc()) && !HasShortElement(first, second, tolerance) &&
       PairClearlyKeepsApart(TripleOf(a, first.triple), TripleOf(b, second.triple), tolerance)) {
     return false;
   }
