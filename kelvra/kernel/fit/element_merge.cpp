@@ -39,6 +39,8 @@ constexpr double kSurelyFoundShare = 1e-9;
 constexpr double kBlendSwing = 1.01;
 constexpr double kBlendClearance = 1e-6;
 constexpr double kBlendRounding = 1e-12;
+/// A line shorter than this many tolerances mostly merges with the arc beside it.
+constexpr double kShortLineTolerances = 16.0;
 
 /// The radius by which merged arcs were always measured: the plain distance of the start to the
 /// centre (the arc's own radius drops lengths of rounding size to 0).
@@ -437,8 +439,11 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
     return std::optional<Segment>{};
   }
   // A check that the circle through the ends and the joint clearly misses fails the arc before
-  // its arms are taken.
+  // its arms are taken. Beside a short line the arc mostly passes, and is tried at once.
+  const Point2D along = line.end - line.start;
+  const double short_line = kShortLineTolerances * tolerance;
   const bool arc_fails =
+      Dot2D(along, along) >= short_line * short_line &&
       MissesAnyCheck(RoughCircleThrough(s, junction, e, tolerance), junction, arc_checks);
   if (!arc_fails) {
     const std::optional<Arms> arms = ArmsOf(s, junction, e);
