@@ -435,15 +435,17 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
 
   const std::array arc_checks{line_middle, arc.middle};
   const std::array line_checks{junction, arc.middle};
-  if (EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) {
+  // Beside a short line the arc mostly passes, and is tried at once: the end references are
+  // ruled on only if the line passes, and no rough circle is taken. Elsewhere a merge that the
+  // references rule out is refused first, and a check that the circle through the ends and the
+  // joint clearly misses fails the arc before its arms are taken.
+  const double short_line = kShortLineTolerances * tolerance;
+  const bool line_is_short = DistSquared(line.start, line.end) < short_line * short_line;
+  if (!line_is_short && EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) {
     return std::optional<Segment>{};
   }
-  // A check that the circle through the ends and the joint clearly misses fails the arc before
-  // its arms are taken. Beside a short line the arc mostly passes, and is tried at once.
-  const Point2D along = line.end - line.start;
-  const double short_line = kShortLineTolerances * tolerance;
   const bool arc_fails =
-      Dot2D(along, along) >= short_line * short_line &&
+      !line_is_short &&
       MissesAnyCheck(RoughCircleThrough(s, junction, e, tolerance), junction, arc_checks);
   if (!arc_fails) {
     const std::optional<Arms> arms = ArmsOf(s, junction, e);
@@ -455,7 +457,11 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
     }
   }
   if (!allow_line) return std::optional<Segment>{};
-  return LineOrNone(LineKeeps(s, e, line_checks, start_reference, end_reference, tolerance), s, e);
+  const bool keeps =
+      line_is_short
+          ? LineKeepsUnlessRuledOut(s, e, line_checks, start_reference, end_reference, tolerance)
+          : LineKeeps(s, e, line_checks, start_reference, end_reference, tolerance);
+  return LineOrNone(keeps, s, e);
 }
 
 MergeResult MergeArcs(const Arc& a, const Arc& b, double tolerance, bool allow_line,
