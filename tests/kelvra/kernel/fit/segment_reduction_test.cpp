@@ -11,9 +11,11 @@
 
 #include "kelvra/kernel/fit/element_merge.h"
 #include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/evaluation.h"
 #include "kelvra/kernel/path/path_boxes.h"
 #include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
+#include "kelvra/kernel/primitives/angles.h"
 #include "kelvra/kernel/primitives/three_point_arc.h"
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/primitives/vectors.h"
@@ -280,6 +282,53 @@ TEST(MergeElementPair, TangentsWorkedOutBeforeGiveTheSameMerge) {
   // The table holds merges and refusals, not only one kind.
   EXPECT_GT(merges, 500);
   EXPECT_LT(merges, 8000);
+}
+
+TEST(MergeElementPair, AShortLineBesideAnArcMergesOnlyWhereTheEndReferencesAllow) {
+  // An arc and a line far shorter than 16 tolerances from its end, turned from its tangent by
+  // up to 15 degrees, in either order. Whatever merges them, arc or line, keeps both outer end
+  // tangents within the 5 degrees, and nothing merges where the references rule it out.
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  constexpr double kTolerance = 0.01;
+  int merges = 0;
+  int ruled_out = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Point2D start{10.0 * unit(random), 10.0 * unit(random)};
+    const double radius = 0.3 + 0.2 * unit(random);
+    const double sweep = (unit(random) > 0.0 ? 1.0 : -1.0) * (0.05 + 0.5 * (1.0 + unit(random)));
+    const Arc arc = ArcFrom(start, start + Polar(radius, kPi * unit(random)), sweep);
+    const Result<Point2D> along = MergeTangentsOf(arc).end;
+    ASSERT_TRUE(along.ok()) << i;
+    const double heading = std::atan2(along->y, along->x) + 15.0 * kDegree * unit(random);
+    const Line line{arc.end, arc.end + Polar(0.002 + 0.06 * (1.0 + unit(random)), heading)};
+    const Line back{line.end, line.start};
+    const Arc reversed = arc.Reversed();
+    const std::array<std::array<Segment, 2>, 2> pairs{{{arc, line}, {back, reversed}}};
+    for (const auto& [a, b] : pairs) {
+      const MergeResult merged = MergeElementPair(a, b, kTolerance, true);
+      ASSERT_TRUE(merged.ok()) << i;
+      const Point2D s = a.start();
+      const Point2D e = b.end();
+      const Result<Point2D> start_reference = EvalSegment(a, 0.0, EvalOrder::kTangent);
+      const Result<Point2D> end_reference = EvalSegment(b, 1.0, EvalOrder::kTangent);
+      ASSERT_TRUE(start_reference.ok() && end_reference.ok()) << i;
+      if (EndReferencesRuleOutMerge(s, e, *start_reference, *end_reference)) {
+        EXPECT_FALSE(merged->has_value()) << i;
+        ++ruled_out;
+      }
+      if (!*merged) continue;
+      ++merges;
+      const Result<Point2D> t0 = EvalSegment(**merged, 0.0, EvalOrder::kTangent);
+      const Result<Point2D> t1 = EvalSegment(**merged, 1.0, EvalOrder::kTangent);
+      ASSERT_TRUE(t0.ok() && t1.ok()) << i;
+      EXPECT_LE(std::fabs(TurnAngle(*start_reference, *t0)), 5.0 * kDegree + 1e-9) << i;
+      EXPECT_LE(std::fabs(TurnAngle(*end_reference, *t1)), 5.0 * kDegree + 1e-9) << i;
+    }
+  }
+  // The table holds merges and pairs the references rule out, not only one kind.
+  EXPECT_GT(merges, 300);
+  EXPECT_GT(ruled_out, 300);
 }
 
 TEST(MergeElementPair, PairsKeptApartByTheirPointsNeverMerge) {
