@@ -34,6 +34,19 @@ const ElementTriple& TripleOf(const Segment& segment, std::optional<ElementTripl
   return *kept;
 }
 
+/// True when the trial of two lines surely merges nothing, told without their directions: they
+/// meet, both have length, and they turn at the joint by a right angle or more, far from the
+/// straight line that MergeLines asks for. False where that is not clear.
+bool LinesClearlyTurn(const Segment& first, const Segment& second) {
+  const Line* a = first.line();
+  const Line* b = second.line();
+  if (!a || !b || !(DistSquared(a->end, b->start) < kPointsMeetSq)) return false;
+  const Point2D back = a->start - a->end;
+  const Point2D on = b->end - a->end;
+  return host::VectorLengthSquared(back) > kPointsMeetSq &&
+         host::VectorLengthSquared(on) > kPointsMeetSq && host::Dot2D(back, on) >= 0.0;
+}
+
 /// A segment of a path in the test of a path that merges nothing, with what its trials keep of
 /// it, as a list's node keeps it.
 struct SegmentInTrial {
@@ -126,7 +139,10 @@ Result<bool> MergePass(double tolerance, ElementNodeList& list) {
     ElementNode* const after = NextInPath(b, end);
     bool merged = false;
     if (a->changed || b->changed) {
-      const Result<bool> trial = TryMergePair(*a, *b, tolerance);
+      // Most corners of lettering are lines at right angles, which need no trial.
+      const Result<bool> trial = LinesClearlyTurn(a->segment, b->segment)
+                                     ? Result<bool>(false)
+                                     : TryMergePair(*a, *b, tolerance);
       if (!trial) return trial.code();
       merged = *trial;
       if (merged) {
@@ -233,23 +249,6 @@ Code ReduceSegmentsToShortForm(double tolerance, PathRecord& path) {
   if (const Code code = long2short(path); Failed(code)) return code;
   return ReduceSegments(tolerance, path);
 }
-
-namespace {
-
-/// True when the trial of two lines surely merges nothing, told without their directions: they
-/// meet, both have length, and they turn at the joint by a right angle or more, far from the
-/// straight line that MergeLines asks for. False where that is not clear.
-bool LinesClearlyTurn(const Segment& first, const Segment& second) {
-  const Line* a = first.line();
-  const Line* b = second.line();
-  if (!a || !b || !(DistSquared(a->end, b->start) < kPointsMeetSq)) return false;
-  const Point2D back = a->start - a->end;
-  const Point2D on = b->end - a->end;
-  return host::VectorLengthSquared(back) > kPointsMeetSq &&
-         host::VectorLengthSquared(on) > kPointsMeetSq && host::Dot2D(back, on) >= 0.0;
-}
-
-}  // namespace
 
 // Every pair is tried in the order MergePass walks the list, each element's triple and tangents
 // worked out once for both of its trials, as the list's nodes keep them. Nothing merged in the
