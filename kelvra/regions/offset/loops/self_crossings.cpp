@@ -19,6 +19,7 @@
 
 #include "host/geometry.h"
 #include "kelvra/kernel/intersect/arc_intersection.h"
+#include "kelvra/kernel/intersect/box_index.h"
 #include "kelvra/kernel/intersect/curve_intersection.h"
 #include "kelvra/kernel/intersect/segment_intersection.h"
 #include "kelvra/kernel/path/element_walk.h"
@@ -344,6 +345,24 @@ bool ScanPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
   return true;
 }
 
+/// Up to this many elements a contour to scan tries its pairs in a plain double loop: most of
+/// them keep apart, which the processor foresees, and the loop reads no more than the boxes.
+constexpr std::size_t kMostElementsToLoop = 24;
+
+/// ScanPairs for a contour of no more than kMostElementsToLoop elements, by the plain double
+/// loop. Its boxes are finite, ordered rectangles, so BoxesMeet is BoxesOverlap for them.
+template <typename TryPair>
+bool LoopPairs(const std::vector<Box2D>& boxes, TryPair try_pair) {
+  const std::size_t count = boxes.size();
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    if (BoxesOverlapStrictly(boxes[i], boxes[i + 1]) && !try_pair(i, i + 1)) return false;
+    for (std::size_t j = i + 2; j < count; ++j) {
+      if (BoxesMeet(boxes[i], boxes[j]) && !try_pair(i, j)) return false;
+    }
+  }
+  return true;
+}
+
 /// The pairs i < j of a contour to sweep (PairSearch::kSweep) whose boxes overlap, found by a
 /// sweep over the boxes' left edges and given in the order of a plain double loop over i and
 /// then j. None for a contour whose boxes nearly all overlap: such a contour tries every pair.
@@ -398,6 +417,9 @@ std::optional<std::vector<ElementPairKey>> SweptPairs(const std::vector<Box2D>& 
 template <typename TryPair>
 bool ForEachPairThatMayMeet(const std::vector<Box2D>& boxes, TryPair try_pair) {
   const PairSearch search = PairSearchFor(boxes);
+  if (search == PairSearch::kScan && boxes.size() <= kMostElementsToLoop) {
+    return LoopPairs(boxes, try_pair);
+  }
   if (search == PairSearch::kScan) return ScanPairs(boxes, try_pair);
   if (const auto swept = search == PairSearch::kSweep ? SweptPairs(boxes) : std::nullopt) {
     constexpr ElementPairKey kLowHalf = (ElementPairKey{1} << kPairKeyShift) - 1;
