@@ -321,6 +321,9 @@ class FewBoxes {
   std::size_t count_ = 0;
 };
 
+/// a's elements are passed over a run of this many at a time where none of them comes near b.
+constexpr std::size_t kCandidateRun = 8;
+
 /// Walks the segment pairs whose boxes meet, or come within `margin` of each other, in the
 /// order of a double loop over both paths, and hands each pair, with the segments' indexes, to
 /// `visit(i, a, j, b)`, which answers a Walk or fails; stops at a failure or at the first kStop.
@@ -333,15 +336,27 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
   // that the candidates come out ascending as before).
   // Grown once, the union of a's boxes holds each of them grown (rounding moves every side
   // monotonically), and so every element of b that meets one of those: the pairs are the same.
+  // So does the union of each run of a's boxes for the run's own.
+  std::vector<Box2D> runs;
+  runs.reserve((a.boxes.size() + kCandidateRun - 1) / kCandidateRun);
   Box2D reach;
-  for (const Box2D& box : a.boxes) ExtendBBox(box, reach);
+  for (std::size_t first = 0; first < a.boxes.size(); first += kCandidateRun) {
+    Box2D run;
+    for (std::size_t i = first; i < std::min(first + kCandidateRun, a.boxes.size()); ++i) {
+      ExtendBBox(a.boxes[i], run);
+    }
+    runs.push_back(reach_of(run));
+    ExtendBBox(run, reach);
+  }
   reach = reach_of(reach);
   // The first few gather without taking memory; more go into an index.
   FewBoxes few;
   std::vector<Box2D> near_boxes;
   std::vector<std::int32_t> near_elements;
+  Box2D near_all;  // the box of b's near elements
   for (std::size_t j = 0; j < b.boxes.size(); ++j) {
     if (!BoxesOverlap(b.boxes[j], reach)) continue;
+    ExtendBBox(b.boxes[j], near_all);
     const auto element = static_cast<std::int32_t>(j);
     if (near_elements.empty() && !few.full()) {
       few.Add(b.boxes[j], element);
@@ -360,6 +375,11 @@ Code ForEachCandidatePair(const SegmentTable& a, const SegmentTable& b, double m
   auto walk_through = [&](const auto& index_b) -> Code {
     std::vector<std::int32_t> candidates;
     for (std::size_t i = 0; i < a.elements.size(); ++i) {
+      // A run whose grown box misses every near box of b holds no element with a candidate.
+      if (i % kCandidateRun == 0 && !BoxesOverlap(runs[i / kCandidateRun], near_all)) {
+        i += kCandidateRun - 1;
+        continue;
+      }
       index_b.Query(reach_of(a.boxes[i]), candidates);
       if (candidates.empty()) continue;
       const Segment segment_a = a.segment(i);
