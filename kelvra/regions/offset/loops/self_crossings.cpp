@@ -631,11 +631,31 @@ Result<CrossingList> FindSelfCrossings(const ContourRecord* contour,
   return crossings;
 }
 
+namespace {
+
+/// Whether a line through the node, across `normal`, has every control point of the first
+/// element but its end strictly behind it, and every point of the second but its start strictly
+/// ahead.
+bool SeparatedAtNode(std::span<const Point2D> first, std::span<const Point2D> second, Point2D node,
+                     Point2D normal) {
+  for (std::size_t k = 0; k + 1 < first.size(); ++k) {
+    if (Dot2D(VectorBetween(node, first[k]), normal) >= 0.0) return false;
+  }
+  for (std::size_t k = 1; k < second.size(); ++k) {
+    if (Dot2D(VectorBetween(node, second[k]), normal) <= 0.0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 /// Whether two elements that follow each other can meet nowhere but at their shared node: a
 /// line through the node, across the direction in which the path passes it, has every other
 /// control point of the first strictly behind it and every other of the second strictly
-/// ahead, so that the hulls that hold the two elements share the node alone. Lines and cubics
-/// only; arcs are not held by their points.
+/// ahead, so that the hulls that hold the two elements share the node alone. At a sharp corner
+/// the line across the chord between the node's neighbouring points may pass through one of
+/// them; the line that halves the corner, across the difference of the unit directions from the
+/// node to those points, is tried then. Lines and cubics only; arcs are not held by their points.
 bool MeetOnlyAtTheirNode(const Segment& first, const Segment& second) {
   if (first.is_arc() || second.is_arc()) return false;
   const SegmentSlots held_first = SlotsOf(first);
@@ -643,14 +663,13 @@ bool MeetOnlyAtTheirNode(const Segment& first, const Segment& second) {
   const std::span<const Point2D> a = held_first.points();
   const std::span<const Point2D> b = held_second.points();
   const Point2D node = first.end();
-  const Point2D across = VectorBetween(a[a.size() - 2], b[1]);
-  for (std::size_t k = 0; k + 1 < a.size(); ++k) {
-    if (Dot2D(VectorBetween(node, a[k]), across) >= 0.0) return false;
-  }
-  for (std::size_t k = 1; k < b.size(); ++k) {
-    if (Dot2D(VectorBetween(node, b[k]), across) <= 0.0) return false;
-  }
-  return true;
+  if (SeparatedAtNode(a, b, node, VectorBetween(a[a.size() - 2], b[1]))) return true;
+  const Point2D back = VectorBetween(node, a[a.size() - 2]);
+  const Point2D ahead = VectorBetween(node, b[1]);
+  const double back_length = host::Length(back);
+  const double ahead_length = host::Length(ahead);
+  if (!(back_length > 0.0) || !(ahead_length > 0.0)) return false;
+  return SeparatedAtNode(a, b, node, ahead / ahead_length - back / back_length);
 }
 
 Result<bool> MayMeetItself(const ContourRecord* contour) {

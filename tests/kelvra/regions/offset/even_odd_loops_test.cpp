@@ -110,8 +110,19 @@ TEST(MayMeetItself, AnswersAsTheFullSearchDoes) {
                                .Cubic({-1, -k}, {-k, -1}, {0, -1})
                                .Cubic({k, -1}, {1.2, -k}, {1.2, 0.5})
                                .Line({1, 0});
+  // Sharp corners, where the line across the chord between a corner's neighbouring points
+  // passes through one of them: at the closing node and after a curve.
+  const PathRecord sharp = Polygon({{1, 2}, {1, 0}, {3, 0}, {3, -1}, {0, -1}, {0, 0}});
+  const PathRecord sharp_after_curve =
+      TestPath({0, 0}).Line({3, 0}).Cubic({3, 1}, {2, 2}, {0, 2}).Line({2, 1}).Line({0, 0});
+  // A sharp corner after which the curve swings back across the line before it.
+  const PathRecord crossed_at_corner =
+      TestPath({0, 0}).Line({1, 2}).Cubic({1, 0}, {-1, 0}, {-0.5, 1.5}).Line({0, 0});
   const PathRecord paths[] = {
       Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+      sharp,
+      sharp_after_curve,
+      crossed_at_corner,
       Hourglass(),
       SpikedTriangle(),
       Pentagram(),
