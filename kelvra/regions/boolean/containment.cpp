@@ -826,12 +826,15 @@ Result<MidpointSides> ReadMidpoints(const RegionRecord& from, ContourElements& r
     const PathRecord& path = *contour->path;
     const Result<std::vector<ElementRef>> elements = ListElements(path);
     if (!elements.ok()) return elements.code();
+    // Each midpoint is read from its listed element as EvalPathAt reads it, in a valid path;
+    // the last element is always read, and nothing is before it.
+    if (PathIsInvalid(path)) return Code::kBadArgument;
     for (std::size_t i = 0; i < elements->size(); ++i) {
       const ElementRef& element = (*elements)[i];
       const Box2D box = ElementBox(element);
       const bool last = i + 1 == elements->size();
       if (!last && DistSquared(box.min, box.max) < kSampleElementMinSq) continue;
-      const Result<Point2D> middle = EvalPathAt(path, element.slot, 0.5, EvalOrder::kPoint);
+      const Result<Point2D> middle = EvalSegment(SegmentOf(element), 0.5, EvalOrder::kPoint);
       if (!middle.ok()) return middle.code();
       if (near_reach) {
         const Result<bool> near = NearContours(ring, to.contours, *middle, *near_reach);
