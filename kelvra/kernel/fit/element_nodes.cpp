@@ -53,14 +53,12 @@ Code ElementListToPath(const ElementNodeList& list, bool keep_boxes, PathRecord&
     slots += SlotsAfterStart(element.segment);
     ++count;
   });
-  // The path box grows over the element boxes in path order from the first one, as
-  // RecomputePathBBox measures it. The nodes hold their own elements, so the path's storage
-  // takes what is written.
-  Box2D box = path.box;
-  std::vector<Box2D> boxes = std::move(path.element_boxes);
-  boxes.clear();
+  ShortFormWriter writer(slots);
+  std::vector<Box2D> boxes;
   if (keep_boxes) boxes.reserve(count);
-  ShortFormWriter writer(slots, std::move(path));
+  // The path box grows over the element boxes in path order from the first one, as
+  // RecomputePathBBox measures it.
+  Box2D box = path.box;
   list.ForEach([&](const ElementNode& element) {
     writer.Append(element.segment);
     if (!keep_boxes) return;

@@ -148,13 +148,6 @@ ShortFormWriter::ShortFormWriter(std::size_t slots) {
   path_.codes.resize(slots);
 }
 
-ShortFormWriter::ShortFormWriter(std::size_t slots, PathRecord spent) {
-  path_.points = std::move(spent.points);
-  path_.codes = std::move(spent.codes);
-  path_.points.resize(slots);
-  path_.codes.resize(slots);
-}
-
 void ShortFormWriter::Put(Point2D point, ElementCode code) {
   assert(next_slot_ < path_.points.size());
   path_.points[next_slot_] = point;

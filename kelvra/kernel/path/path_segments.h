@@ -96,9 +96,6 @@ std::size_t SlotsAfterStart(const Segment& segment);
 class ShortFormWriter {
  public:
   explicit ShortFormWriter(std::size_t slots);
-  /// The same in the storage of `spent`, a path whose slots are no longer needed, so that a
-  /// path written again in its own place seldom allocates.
-  ShortFormWriter(std::size_t slots, PathRecord spent);
   /// Writes the segment's slots; the slots appended stay within the count given.
   void Append(const Segment& segment);
   /// The path written, its element count set.
