@@ -100,6 +100,27 @@ inline void AddToRuns(std::vector<HandleRun>& runs, Handle handle) {
   runs.push_back({handle, 1});
 }
 
+/// Writes the points that an entry saved back into a record.
+void PutBack(const PointsEntry& entry, const std::vector<host::CurveControl>& controls,
+             EntityRecord& record) {
+  record.x0 = entry.first.x;
+  record.y0 = entry.first.y;
+  record.x1 = entry.second.x;
+  record.y1 = entry.second.y;
+  if (entry.control != PointsEntry::kNoControl)
+    *record.As<host::CurveControl>() = controls[entry.control];
+}
+
+/// Whether a record's points are those that an entry saved.
+bool HasPoints(const PointsEntry& entry, const std::vector<host::CurveControl>& controls,
+               const EntityRecord& record) {
+  if (record.first() != entry.first || record.second() != entry.second) return false;
+  if (entry.control == PointsEntry::kNoControl) return true;
+  const host::CurveControl& was = controls[entry.control];
+  const host::CurveControl& now = *record.As<host::CurveControl>();
+  return was.control1 == now.control1 && was.control2 == now.control2 && was.end == now.end;
+}
+
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -219,8 +240,13 @@ void Document::Save(Handle handle, Change change) {
   if (meta.saved_in_step == step.id && !killed) {
     // A record that the step created is taken back whole; it needs no earlier state.
     if (meta.entry == RecordMeta::kCreatedInStep) return;
+    if (RecordMeta::IsPointsEntry(meta.entry)) {
+      // Only points changed so far, so the rest of the record is still as it was.
+      if (change != Change::kPoints) SaveWholeInsteadOfPoints(step, meta, record);
+      return;
+    }
     JournalEntry& entry = step.entries[meta.entry];
-    if (change == Change::kAll && entry.kind == JournalEntry::Kind::kLinks) {
+    if (change != Change::kLinks && entry.kind == JournalEntry::Kind::kLinks) {
       // Only links changed so far, so the rest of the record is still as it was.
       entry.full = std::make_unique<EntityRecord>(record);
       entry.links.WriteTo(*entry.full);
@@ -229,9 +255,20 @@ void Document::Save(Handle handle, Change change) {
     return;
   }
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
+  const auto* control = record.As<host::CurveControl>();
+  if (change == Change::kPoints && !killed && (control != nullptr || record.detail.index() == 0)) {
+    meta.entry = RecordMeta::kPointsEntry | static_cast<std::uint32_t>(step.points.size());
+    PointsEntry entry{handle, PointsEntry::kNoControl, record.first(), record.second()};
+    if (control != nullptr) {
+      entry.control = static_cast<std::uint32_t>(step.controls.size());
+      step.controls.push_back(*control);
+    }
+    step.points.push_back(entry);
+    return;
+  }
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
   JournalEntry entry{handle, JournalEntry::Kind::kLinks, RecordLinks::Of(record), nullptr};
-  if (change == Change::kAll) {
+  if (change != Change::kLinks) {
     entry.kind = JournalEntry::Kind::kAll;
     entry.full = std::make_unique<EntityRecord>(record);
   }
@@ -241,6 +278,17 @@ void Document::Save(Handle handle, Change change) {
     if (entry.full) entry.full->dead = false;
   }
   step.entries.push_back(std::move(entry));
+}
+
+void Document::SaveWholeInsteadOfPoints(UndoStep& step, RecordMeta& meta,
+                                        const EntityRecord& record) {
+  PointsEntry& points = step.points[meta.entry & ~RecordMeta::kPointsEntry];
+  auto whole = std::make_unique<EntityRecord>(record);
+  PutBack(points, step.controls, *whole);
+  meta.entry = static_cast<std::uint32_t>(step.entries.size());
+  step.entries.push_back(
+      {points.handle, JournalEntry::Kind::kAll, RecordLinks::Of(record), std::move(whole)});
+  points.handle = host::kNoHandle;
 }
 
 Handle Document::Parent(Handle handle) const {
@@ -325,11 +373,14 @@ void Document::MarkDead(Handle object) {
     Slot& slot = slots_[at];
     const bool live_in_drawing = !slot.meta.scratch && !slot.record.dead;
     if (live_in_drawing && !step) step = &RecordingStep();
-    // A record that the step created or saved already is put back by that.
+    // A record that the step created or saved already is put back by that, once its entry
+    // keeps more than its points.
     if (live_in_drawing && slot.meta.saved_in_step != step->id) {
       slot.meta.saved_in_step = step->id & RecordMeta::kLastStepId;
       slot.meta.entry = RecordMeta::kKilledInStep;
       AddToRuns(step->killed, at);
+    } else if (live_in_drawing && RecordMeta::IsPointsEntry(slot.meta.entry)) {
+      SaveWholeInsteadOfPoints(*step, slot.meta, slot.record);
     }
     slot.record.dead = true;
     return false;
@@ -382,7 +433,7 @@ UndoStep& Document::OpenRecordingStep() {
     // The meta keeps step numbers in a few bits fewer than 32; more steps than they count would
     // be taken for earlier ones.
     if (next_step_id > RecordMeta::kLastStepId) throw std::length_error("too many undo steps");
-    open_step = UndoStep{next_step_id++, {}, {}, {}, {}, {}};
+    open_step.emplace(next_step_id++);
   }
   return *open_step;
 }
@@ -419,6 +470,12 @@ bool Document::Changed(const UndoStep& step) const {
   }
   for (const JournalEntry& entry : step.entries) {
     if (!IsUnchanged(entry)) return true;
+  }
+  for (const PointsEntry& entry : step.points) {
+    if (entry.handle != host::kNoHandle &&
+        !HasPoints(entry, step.controls, slots_[entry.handle].record)) {
+      return true;
+    }
   }
   for (const RasterRowEntry& entry : step.raster_rows) {
     if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
@@ -457,7 +514,8 @@ void Document::Restore(UndoStep& step) {
     meta.saved_in_step = 0;
     meta.sums_valid = false;
   };
-  // A record the step created has no other entry in it, so the two parts restore apart.
+  // A record the step created has no other entry in it, and one with a points entry has no
+  // whole one, so the parts restore apart.
   for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry) {
     EntityRecord& record = slots_[entry->handle].record;
     switch (entry->kind) {
@@ -469,6 +527,11 @@ void Document::Restore(UndoStep& step) {
         break;
     }
     forget_step(entry->handle);
+  }
+  for (const PointsEntry& entry : step.points) {
+    if (entry.handle == host::kNoHandle) continue;
+    PutBack(entry, step.controls, slots_[entry.handle].record);
+    forget_step(entry.handle);
   }
   // A killed record's own entry, if it has one, was taken when it was alive, so the two
   // parts restore apart as well.

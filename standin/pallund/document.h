@@ -25,7 +25,8 @@ using host::Handle;
 using host::Point2D;
 
 /// How much of a record a change touches; the journal keeps only what it needs to put it back.
-/// A change of points and boxes alone is saved as kAll but leaves the node codes as they were.
+/// kPoints changes x0, y0, x1, y1 and a curve node's control points alone (a move, a scale),
+/// and leaves the node codes as they were; on a record with another detail it is saved as kAll.
 enum class Change { kLinks, kAll, kPoints };
 
 /// The fields that tie a record into its lists, and its death.
@@ -66,6 +67,11 @@ struct RecordMeta {
   std::uint32_t stale : 1 = 0;                  // waits for FinishEntity
   std::uint32_t sums_valid : 1 = 0;             // a path's box and its kept PathSums hold
   std::uint32_t entry = 0;                      // its entry in that step
+  /// Marks an `entry` that indexes the step's points entries rather than its whole ones.
+  static constexpr std::uint32_t kPointsEntry = std::uint32_t{1} << 31;
+  static constexpr bool IsPointsEntry(std::uint32_t entry) {
+    return (entry & kPointsEntry) != 0 && entry < kKilledInStep;
+  }
 };
 
 /// One record's state before the step changed it.
@@ -75,6 +81,18 @@ struct JournalEntry {
   Kind kind = Kind::kLinks;
   RecordLinks links;                   // with kLinks
   std::unique_ptr<EntityRecord> full;  // with kAll
+};
+
+/// One record's points before the step changed them, for a change of points alone: its four
+/// coordinates and, on a curve node, its control points. A move or a scale touches mostly the
+/// nodes of paths, and this keeps a node in 40 bytes, and a curve node in 88, where a whole
+/// record with its detail takes about 200.
+struct PointsEntry {
+  static constexpr std::uint32_t kNoControl = UINT32_MAX;
+  Handle handle = host::kNoHandle;     // none once the record has a whole entry in its place
+  std::uint32_t control = kNoControl;  // its control points in the step's `controls`
+  Point2D first;
+  Point2D second;
 };
 
 /// Consecutive handles, from `first` on.
@@ -92,8 +110,11 @@ struct RasterRowEntry {
 };
 
 struct UndoStep {
+  explicit UndoStep(std::uint32_t step_id) : id(step_id) {}
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
+  std::vector<PointsEntry> points;
+  std::vector<host::CurveControl> controls;  // of the points entries of curve nodes
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
   /// not one entry for each record.
@@ -139,7 +160,7 @@ class Document {
     const bool nothing_to_save =
         slot.meta.scratch || (open_step && slot.meta.saved_in_step == open_step->id &&
                               slot.meta.entry == RecordMeta::kCreatedInStep);
-    if (!nothing_to_save) Save(handle, change == Change::kLinks ? Change::kLinks : Change::kAll);
+    if (!nothing_to_save) Save(handle, change);
     // A change of links alone moves no mark, and LinkAfter notes what a move to a list brings.
     if (change == Change::kAll) NoteMarksMayChange(slot.record.owner);
     return slot.record;
@@ -231,6 +252,9 @@ class Document {
   void LinkStoredRun(Handle head, Handle last, Handle first, std::size_t count);
   UndoStep& OpenRecordingStep();
   void Save(Handle handle, Change change);
+  /// Replaces a record's points entry in the step by a whole entry: the record as it is now,
+  /// with the points it had.
+  void SaveWholeInsteadOfPoints(UndoStep& step, RecordMeta& meta, const EntityRecord& record);
   /// Notes in the recording step that a record is new to the drawing.
   void SaveCreated(Handle handle);
   static bool SameButMarks(const EntityRecord& a, const EntityRecord& b);

@@ -59,7 +59,7 @@ void ChangeBracket(ChangeMark mark) {
   if (mark == ChangeMark::kOpen) {
     if (doc.depth++ == 0) {
       EndUnbracketedStep();
-      doc.open_step = standin::pallund::UndoStep{doc.next_step_id++, {}, {}, {}, {}, {}};
+      doc.open_step.emplace(doc.next_step_id++);
     }
     return;
   }

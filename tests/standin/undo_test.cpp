@@ -281,5 +281,86 @@ TEST_F(UndoTest, DeletesMixedWithOtherChangesInOneStepAreTakenBackExactly) {
   }
 }
 
+TEST_F(UndoTest, AMoveIsTakenBackFromThePointsItSavedExactly) {
+  // A change of points alone saves the points; a change of links, of the whole record or its
+  // death later in the same step saves the whole record as it was instead.
+  struct Case {
+    const char* name;
+    std::function<void(Handle square, Handle compound)> change;
+  };
+  auto node_of = [](Handle path, int index) { return WithHead(path)[index]; };
+  auto curve_of = [&](Handle compound) { return node_of(WithHead(compound)[2], 2); };
+  auto move = [](Handle square, Handle compound) {
+    Select({square, compound});
+    ASSERT_TRUE(host::MoveSelection({0.3, -1.7}));
+  };
+  const Case cases[] = {
+      {"a move", move},
+      {"a move, then a node inserted behind a moved one",
+       [&](Handle square, Handle compound) {
+         move(square, compound);
+         host::InsertLineNode(node_of(square, 2), {0.5, -1.0});
+       }},
+      {"a move, then a curve's code and arms",
+       [&](Handle square, Handle compound) {
+         move(square, compound);
+         host::EntityRecord* curve = host::EditEntityRecord(curve_of(compound));
+         curve->flags |= host::entity_flag::kSmooth;
+         curve->As<host::CurveControl>()->control1 = {9.0, 9.0};
+       }},
+      {"a move, then a delete of a moved path",
+       [&](Handle square, Handle compound) {
+         move(square, compound);
+         host::DeleteEntity(WithHead(compound)[2]);
+         host::DeleteEntity(square);
+       }},
+      {"a move of objects edited before in the step",
+       [&](Handle square, Handle compound) {
+         host::EditEntityRecord(node_of(square, 2))->x0 = 7.0;
+         host::ReversePathEntity(square);
+         move(square, compound);
+       }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    host::ResetHost();
+    Handle square = host::kNoHandle;
+    Handle compound = host::kNoHandle;
+    RunCommand([&] {
+      square = DrawRectangle({0, 0}, {1, 1});
+      compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z");
+    });
+    const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
+    RunCommand([&] {
+      host::MarkDocumentChange(ChangeMark::kOpen);
+      each.change(square, compound);
+      host::MarkDocumentChange(ChangeMark::kClose);
+    });
+    EXPECT_NE(DumpDocument(DumpHandles::kNamed), before);
+    RunCommand([] { EXPECT_TRUE(host::Undo()); });
+    EXPECT_EQ(DumpDifference(before, DumpDocument(DumpHandles::kNamed)), "");
+  }
+}
+
+TEST_F(UndoTest, PointsWrittenBackAsTheyWereMakeNoStep) {
+  Handle compound = host::kNoHandle;
+  RunCommand([&] { compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z"); });
+  RunCommand([&] {
+    standin::pallund::Document& doc = standin::pallund::Doc();
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    for (Handle record : WithHead(WithHead(compound)[2])) {
+      host::EntityRecord& written = doc.Write(record, standin::pallund::Change::kPoints);
+      const host::EntityRecord was = written;
+      written.x0 += 2.0;
+      if (auto* control = written.As<host::CurveControl>()) control->end.y -= 2.0;
+      written = was;
+    }
+    host::MarkDocumentChange(ChangeMark::kClose);
+  });
+  // The only step left to take back is the drawing itself.
+  RunCommand([] { EXPECT_TRUE(host::Undo()); });
+  EXPECT_TRUE(MembersOf(CurrentLayer()).empty());
+}
+
 }  // namespace
 }  // namespace sarvello::test
