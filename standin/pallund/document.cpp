@@ -100,27 +100,6 @@ inline void AddToRuns(std::vector<HandleRun>& runs, Handle handle) {
   runs.push_back({handle, 1});
 }
 
-/// Writes the points that an entry saved back into a record.
-void PutBack(const PointsEntry& entry, const std::vector<host::CurveControl>& controls,
-             EntityRecord& record) {
-  record.x0 = entry.first.x;
-  record.y0 = entry.first.y;
-  record.x1 = entry.second.x;
-  record.y1 = entry.second.y;
-  if (entry.control != PointsEntry::kNoControl)
-    *record.As<host::CurveControl>() = controls[entry.control];
-}
-
-/// Whether a record's points are those that an entry saved.
-bool HasPoints(const PointsEntry& entry, const std::vector<host::CurveControl>& controls,
-               const EntityRecord& record) {
-  if (record.first() != entry.first || record.second() != entry.second) return false;
-  if (entry.control == PointsEntry::kNoControl) return true;
-  const host::CurveControl& was = controls[entry.control];
-  const host::CurveControl& now = *record.As<host::CurveControl>();
-  return was.control1 == now.control1 && was.control2 == now.control2 && was.end == now.end;
-}
-
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -138,6 +117,36 @@ constexpr Handle kHostLists[] = {
 };
 
 }  // namespace
+
+inline std::uint32_t PointsJournal::Save(Handle handle, const EntityRecord& record,
+                                         const host::CurveControl* control) {
+  PointsEntry entry{handle, PointsEntry::kNoControl, record.first(), record.second()};
+  if (control != nullptr) {
+    entry.control = static_cast<std::uint32_t>(controls.size());
+    controls.emplace_back(*control);
+  }
+  const auto index = static_cast<std::uint32_t>(entries.size());
+  entries.emplace_back(entry);
+  return index;
+}
+
+void PointsJournal::PutBack(const PointsEntry& entry, EntityRecord& record) const {
+  record.x0 = entry.first.x;
+  record.y0 = entry.first.y;
+  record.x1 = entry.second.x;
+  record.y1 = entry.second.y;
+  if (entry.control != PointsEntry::kNoControl) {
+    *record.As<host::CurveControl>() = controls[entry.control];
+  }
+}
+
+bool PointsJournal::Holds(const PointsEntry& entry, const EntityRecord& record) const {
+  if (record.first() != entry.first || record.second() != entry.second) return false;
+  if (entry.control == PointsEntry::kNoControl) return true;
+  const host::CurveControl& was = controls[entry.control];
+  const host::CurveControl& now = *record.As<host::CurveControl>();
+  return was.control1 == now.control1 && was.control2 == now.control2 && was.end == now.end;
+}
 
 const EntityRecord& Document::DeadRecord() {
   static const EntityRecord dead = [] {
@@ -255,15 +264,11 @@ void Document::Save(Handle handle, Change change) {
     return;
   }
   meta.saved_in_step = step.id & RecordMeta::kLastStepId;
+  // A record with another detail (an arc's centre, a text's anchor) moves it with its points.
   const auto* control = record.As<host::CurveControl>();
   if (change == Change::kPoints && !killed && (control != nullptr || record.detail.index() == 0)) {
-    meta.entry = RecordMeta::kPointsEntry | static_cast<std::uint32_t>(step.points.size());
-    PointsEntry entry{handle, PointsEntry::kNoControl, record.first(), record.second()};
-    if (control != nullptr) {
-      entry.control = static_cast<std::uint32_t>(step.controls.size());
-      step.controls.push_back(*control);
-    }
-    step.points.push_back(entry);
+    if (!step.points) step.points = std::make_unique<PointsJournal>();
+    meta.entry = RecordMeta::kPointsEntry | step.points->Save(handle, record, control);
     return;
   }
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
@@ -282,9 +287,9 @@ void Document::Save(Handle handle, Change change) {
 
 void Document::SaveWholeInsteadOfPoints(UndoStep& step, RecordMeta& meta,
                                         const EntityRecord& record) {
-  PointsEntry& points = step.points[meta.entry & ~RecordMeta::kPointsEntry];
+  PointsEntry& points = step.points->entries[meta.entry & ~RecordMeta::kPointsEntry];
   auto whole = std::make_unique<EntityRecord>(record);
-  PutBack(points, step.controls, *whole);
+  step.points->PutBack(points, *whole);
   meta.entry = static_cast<std::uint32_t>(step.entries.size());
   step.entries.push_back(
       {points.handle, JournalEntry::Kind::kAll, RecordLinks::Of(record), std::move(whole)});
@@ -471,9 +476,10 @@ bool Document::Changed(const UndoStep& step) const {
   for (const JournalEntry& entry : step.entries) {
     if (!IsUnchanged(entry)) return true;
   }
-  for (const PointsEntry& entry : step.points) {
+  for (std::size_t i = 0; step.points && i < step.points->entries.size(); ++i) {
+    const PointsEntry& entry = step.points->entries[i];
     if (entry.handle != host::kNoHandle &&
-        !HasPoints(entry, step.controls, slots_[entry.handle].record)) {
+        !step.points->Holds(entry, slots_[entry.handle].record)) {
       return true;
     }
   }
@@ -498,11 +504,10 @@ void Document::SaveRasterRow(host::RasterImageRecord& raster, int row) {
 
 bool Document::CloseStep() {
   if (!open_step) return false;
-  UndoStep step = std::move(*open_step);
+  const bool kept = Changed(*open_step);
+  if (kept) history.push_back(std::move(*open_step));
   open_step.reset();
-  if (!Changed(step)) return false;
-  history.push_back(std::move(step));
-  return true;
+  return kept;
 }
 
 void Document::Restore(UndoStep& step) {
@@ -528,9 +533,10 @@ void Document::Restore(UndoStep& step) {
     }
     forget_step(entry->handle);
   }
-  for (const PointsEntry& entry : step.points) {
+  for (std::size_t i = 0; step.points && i < step.points->entries.size(); ++i) {
+    const PointsEntry& entry = step.points->entries[i];
     if (entry.handle == host::kNoHandle) continue;
-    PutBack(entry, step.controls, slots_[entry.handle].record);
+    step.points->PutBack(entry, slots_[entry.handle].record);
     forget_step(entry.handle);
   }
   // A killed record's own entry, if it has one, was taken when it was alive, so the two

@@ -95,6 +95,20 @@ struct PointsEntry {
   Point2D second;
 };
 
+/// The points entries of a step, and the control points of those that saved a curve node. A
+/// move saves the points of every record of a sheet here, and writes each of them once.
+struct PointsJournal {
+  DoublingStore<PointsEntry> entries;
+  DoublingStore<host::CurveControl> controls;
+  /// Saves a record's points and, unless null, a curve node's control points; gives the
+  /// entry's index.
+  std::uint32_t Save(Handle handle, const EntityRecord& record, const host::CurveControl* control);
+  /// Writes the points that an entry saved back into a record.
+  void PutBack(const PointsEntry& entry, EntityRecord& record) const;
+  /// Whether a record's points are those that an entry saved.
+  bool Holds(const PointsEntry& entry, const EntityRecord& record) const;
+};
+
 /// Consecutive handles, from `first` on.
 struct HandleRun {
   Handle first = host::kNoHandle;
@@ -113,8 +127,7 @@ struct UndoStep {
   explicit UndoStep(std::uint32_t step_id) : id(step_id) {}
   std::uint32_t id = 0;
   std::vector<JournalEntry> entries;
-  std::vector<PointsEntry> points;
-  std::vector<host::CurveControl> controls;  // of the points entries of curve nodes
+  std::unique_ptr<PointsJournal> points;  // made at the first change of points alone
   /// Records that came into the drawing during the step: taking it back makes them dead again.
   /// New records take the next handles, so a command that builds many objects adds one run,
   /// not one entry for each record.

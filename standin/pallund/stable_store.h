@@ -55,4 +55,56 @@ class StableStore {
   std::size_t size_ = 0;
 };
 
+/// A growing sequence whose elements never move, in chunks that each hold twice the elements of
+/// the one before: like a vector it allocates nothing while empty and little for a few
+/// elements, but growing never copies what it holds into fresh memory, so that a sequence
+/// written once and read seldom, as an undo step's journal, touches its memory once. Finding an
+/// element takes a bit width and a shift.
+template <class T>
+class DoublingStore {
+ public:
+  std::size_t size() const { return size_; }
+
+  T& operator[](std::size_t index) {
+    const auto [chunk, offset] = Place(index);
+    return chunks_[chunk][offset];
+  }
+  const T& operator[](std::size_t index) const {
+    const auto [chunk, offset] = Place(index);
+    return chunks_[chunk][offset];
+  }
+
+  template <class... Arguments>
+  T& emplace_back(Arguments&&... arguments) {
+    if (size_ == room_) AddChunk();
+    ++size_;
+    return chunks_.back().emplace_back(std::forward<Arguments>(arguments)...);
+  }
+
+ private:
+  static constexpr std::size_t kFirstChunkBits = 2;
+  static constexpr std::size_t kFirstChunk = std::size_t{1} << kFirstChunkBits;
+
+  struct Placed {
+    std::size_t chunk;
+    std::size_t offset;
+  };
+  /// Chunk k starts at kFirstChunk * (2^k - 1).
+  static Placed Place(std::size_t index) {
+    const auto chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstChunkBits) + 1)) - 1;
+    return {chunk, index + kFirstChunk - (kFirstChunk << chunk)};
+  }
+
+  void AddChunk() {
+    // A chunk never grows past the room it was given, so its elements never move.
+    const std::size_t added = kFirstChunk << chunks_.size();
+    chunks_.emplace_back().reserve(added);
+    room_ += added;
+  }
+
+  std::vector<std::vector<T>> chunks_;
+  std::size_t size_ = 0;
+  std::size_t room_ = 0;  // the elements that the chunks hold when full
+};
+
 }  // namespace standin::pallund
