@@ -100,6 +100,9 @@ inline void AddToRuns(std::vector<HandleRun>& runs, Handle handle) {
   runs.push_back({handle, 1});
 }
 
+/// The raster rows of a step that changed none.
+const std::vector<RasterRowEntry> kNoRows;
+
 /// The host's own lists, by the handle of their heads.
 constexpr Handle kHostLists[] = {
     host::lists::kColours,
@@ -483,7 +486,7 @@ bool Document::Changed(const UndoStep& step) const {
       return true;
     }
   }
-  for (const RasterRowEntry& entry : step.raster_rows) {
+  for (const RasterRowEntry& entry : step.rasters ? step.rasters->rows : kNoRows) {
     if (!std::equal(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row))) {
       return true;
     }
@@ -493,10 +496,11 @@ bool Document::Changed(const UndoStep& step) const {
 
 void Document::SaveRasterRow(host::RasterImageRecord& raster, int row) {
   UndoStep& step = RecordingStep();
-  if (!step.saved_rows.insert({&raster, row}).second) return;
+  if (!step.rasters) step.rasters = std::make_unique<RasterJournal>();
+  if (!step.rasters->saved.insert({&raster, row}).second) return;
   const auto width = static_cast<std::size_t>(raster.width);
   const auto grey = raster.grey.begin() + static_cast<std::ptrdiff_t>(row * width);
-  step.raster_rows.push_back(
+  step.rasters->rows.push_back(
       {&raster, row,
        std::vector<std::uint8_t>(RowBits(raster, row), RowBits(raster, row) + raster.row_bytes),
        std::vector<std::uint8_t>(grey, grey + static_cast<std::ptrdiff_t>(width))});
@@ -553,7 +557,7 @@ void Document::Restore(UndoStep& step) {
       forget_step(handle);
     }
   }
-  for (const RasterRowEntry& entry : step.raster_rows) {
+  for (const RasterRowEntry& entry : step.rasters ? step.rasters->rows : kNoRows) {
     std::copy(entry.bits.begin(), entry.bits.end(), RowBits(*entry.raster, entry.row));
     std::copy(
         entry.grey.begin(), entry.grey.end(),

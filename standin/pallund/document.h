@@ -123,6 +123,12 @@ struct RasterRowEntry {
   std::vector<std::uint8_t> grey;
 };
 
+/// The rows of raster images that a step changed, each saved before its first change.
+struct RasterJournal {
+  std::vector<RasterRowEntry> rows;
+  std::set<std::pair<const host::RasterImageRecord*, int>> saved;
+};
+
 struct UndoStep {
   explicit UndoStep(std::uint32_t step_id) : id(step_id) {}
   std::uint32_t id = 0;
@@ -136,8 +142,7 @@ struct UndoStep {
   /// live again. An object's records mostly have consecutive handles, so deleting it adds a
   /// run or a few, not one entry for each of its nodes.
   std::vector<HandleRun> killed;
-  std::vector<RasterRowEntry> raster_rows;
-  std::set<std::pair<const host::RasterImageRecord*, int>> saved_rows;
+  std::unique_ptr<RasterJournal> rasters;  // made at the first change of a raster row
 };
 
 class Document {
