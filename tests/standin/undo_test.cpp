@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/entities.h"
@@ -30,6 +31,31 @@ class UndoTest : public DocumentTest {
       host::MarkDocumentChange(ChangeMark::kClose);
     });
     return drawn;
+  }
+
+  /// Draws a square and a compound path of the given loops as one command, then makes the
+  /// change to them as one step: the step must change the drawing, and one undo give it back
+  /// exactly. Gives the square and the compound.
+  std::pair<Handle, Handle> ExpectOneUndoGivesBack(
+      const char* compound_loops, const std::function<void(Handle, Handle)>& change) {
+    host::ResetHost();
+    Handle square = host::kNoHandle;
+    Handle compound = host::kNoHandle;
+    RunCommand([&] {
+      square = DrawRectangle({0, 0}, {1, 1});
+      compound = DrawPath(compound_loops);
+      DrawRectangle({2, 0}, {3, 1});
+    });
+    const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
+    RunCommand([&] {
+      host::MarkDocumentChange(ChangeMark::kOpen);
+      change(square, compound);
+      host::MarkDocumentChange(ChangeMark::kClose);
+    });
+    EXPECT_NE(DumpDocument(DumpHandles::kNamed), before);
+    RunCommand([] { EXPECT_TRUE(host::Undo()); });
+    EXPECT_EQ(DumpDifference(before, DumpDocument(DumpHandles::kNamed)), "");
+    return {square, compound};
   }
 };
 
@@ -258,23 +284,8 @@ TEST_F(UndoTest, DeletesMixedWithOtherChangesInOneStepAreTakenBackExactly) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
-    host::ResetHost();
-    Handle square = host::kNoHandle;
-    Handle compound = host::kNoHandle;
-    RunCommand([&] {
-      square = DrawRectangle({0, 0}, {1, 1});
-      compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z M 5 5 L 6 5 L 6 6 Z");
-      DrawRectangle({2, 0}, {3, 1});
-    });
-    const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
-    RunCommand([&] {
-      host::MarkDocumentChange(ChangeMark::kOpen);
-      each.change(square, compound);
-      host::MarkDocumentChange(ChangeMark::kClose);
-    });
-    EXPECT_NE(DumpDocument(DumpHandles::kNamed), before);
-    RunCommand([] { EXPECT_TRUE(host::Undo()); });
-    EXPECT_EQ(DumpDifference(before, DumpDocument(DumpHandles::kNamed)), "");
+    const auto [square, compound] = ExpectOneUndoGivesBack(
+        "M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z M 5 5 L 6 5 L 6 6 Z", each.change);
     for (Handle object : {square, compound}) {
       for (Handle record : WithHead(object)) EXPECT_FALSE(host::GetEntityRecord(record).dead);
     }
@@ -323,22 +334,7 @@ TEST_F(UndoTest, AMoveIsTakenBackFromThePointsItSavedExactly) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.name);
-    host::ResetHost();
-    Handle square = host::kNoHandle;
-    Handle compound = host::kNoHandle;
-    RunCommand([&] {
-      square = DrawRectangle({0, 0}, {1, 1});
-      compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z");
-    });
-    const std::vector<std::string> before = DumpDocument(DumpHandles::kNamed);
-    RunCommand([&] {
-      host::MarkDocumentChange(ChangeMark::kOpen);
-      each.change(square, compound);
-      host::MarkDocumentChange(ChangeMark::kClose);
-    });
-    EXPECT_NE(DumpDocument(DumpHandles::kNamed), before);
-    RunCommand([] { EXPECT_TRUE(host::Undo()); });
-    EXPECT_EQ(DumpDifference(before, DumpDocument(DumpHandles::kNamed)), "");
+    ExpectOneUndoGivesBack("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z", each.change);
   }
 }
 
