@@ -39,8 +39,6 @@ constexpr double kSurelyFoundShare = 1e-9;
 constexpr double kBlendSwing = 1.01;
 constexpr double kBlendClearance = 1e-6;
 constexpr double kBlendRounding = 1e-12;
-/// A line shorter than this many tolerances mostly merges with the arc beside it.
-constexpr double kShortLineTolerances = 16.0;
 
 /// The radius by which merged arcs were always measured: the plain distance of the start to the
 /// centre (the arc's own radius drops lengths of rounding size to 0).
@@ -270,24 +268,23 @@ bool TangentsSurelyFound(const Arc& arc) {
 }  // namespace
 
 ElementTriple::ElementTriple(const Segment& element) {
-  if (const Arc* arc = element.arc()) {
+  const Arc* arc = element.arc();
+  if (arc) {
     start = arc->start;
     middle = arc->middle;
     end = arc->end;
-    chord = host::PointDistance(start, end);
-    size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x),
-                     std::fabs(middle.y), std::fabs(end.x), std::fabs(end.y)});
     is_arc = true;
-    sound = TangentsSurelyFound(*arc);
   } else if (const Line* line = element.line()) {
     start = line->start;
     end = line->end;
     middle = (start + end) * kMiddle;
-    chord = host::PointDistance(start, end);
-    size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x),
-                     std::fabs(middle.y), std::fabs(end.x), std::fabs(end.y)});
-    sound = chord > kSurelyFoundRadius;
+  } else {
+    return;
   }
+  chord = host::PointDistance(start, end);
+  size = std::max({std::fabs(start.x), std::fabs(start.y), std::fabs(middle.x), std::fabs(middle.y),
+                   std::fabs(end.x), std::fabs(end.y)});
+  sound = arc ? TangentsSurelyFound(*arc) : chord > kSurelyFoundRadius;
 }
 
 bool PairClearlyKeepsApart(const ElementTriple& a, const ElementTriple& b, double tolerance) {
@@ -439,7 +436,7 @@ MergeResult MergeLineAndArc(const Segment& first, const Segment& second, double 
   // ruled on only if the line passes, and no rough circle is taken. Elsewhere a merge that the
   // references rule out is refused first, and a check that the circle through the ends and the
   // joint clearly misses fails the arc before its arms are taken.
-  const double short_line = kShortLineTolerances * tolerance;
+  const double short_line = kShortElementTolerances * tolerance;
   const bool line_is_short = DistSquared(line.start, line.end) < short_line * short_line;
   if (!line_is_short && EndReferencesRuleOutMerge(s, e, start_reference, end_reference)) {
     return std::optional<Segment>{};

@@ -41,6 +41,10 @@ bool EndReferencesRuleOutMerge(host::Point2D s, host::Point2D e, host::Point2D s
 bool CircleClearlyMissesCheck(host::Point2D s, host::Point2D through, host::Point2D e,
                               host::Point2D check, double tolerance);
 
+/// An element shorter than this many tolerances (a line by its length, any element by its box)
+/// mostly merges with its neighbour, so the quick refusals are not worth asking for it.
+constexpr double kShortElementTolerances = 16.0;
+
 /// The shape of an element's start, middle and end (a line's middle lies halfway) by which
 /// PairClearlyKeepsApart tells a pair; an element tried with both its neighbours has it worked
 /// out once for both.

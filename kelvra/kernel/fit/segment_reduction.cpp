@@ -58,10 +58,6 @@ struct SegmentInTrial {
 const Segment& SegmentOf(const ElementNode& node) { return node.segment; }
 const Segment& SegmentOf(const SegmentInTrial& element) { return *element.segment; }
 
-/// Elements whose box is narrower and lower than this many tolerances mostly merge with a
-/// neighbour.
-constexpr double kShortElementTolerances = 16.0;
-
 /// True when either node's element, as its box measures it, is short beside the tolerance. A
 /// merged node's box is that of its first element until the list is written, and is not read.
 bool HasShortElement(const ElementNode& a, const ElementNode& b, double tolerance) {
