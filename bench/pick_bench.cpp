@@ -1,12 +1,17 @@
 // The object pick tool on sheets of 1,000 and 2,000 letters, each letter its own object: a
-// marquee round the whole sheet, a click on the last letter, and a drag that moves all of them.
-// Each tests every object once, so twice the letters should cost at most 2.2 times the time.
+// marquee round the whole sheet, a click on the last letter, and a drag that moves all of them,
+// each timed on both sheets in turn. Each tests every object once, so twice the letters should
+// cost at most 2.2 times the time.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/in_turn.h"
 #include "bench/sheet/letter_sheet.h"
 #include "bench/tormid_library.h"
 #include "host/entities.h"
@@ -74,7 +79,8 @@ host::UserInput Input(host::UserInput::Kind kind, host::Point2D at) {
   return input;
 }
 
-/// Times one gesture, set up afresh and untimed for every run.
+/// Times one gesture on the smaller and the larger sheet in turn, each set up afresh and untimed
+/// for every run.
 template <class Prepare>
 void Gesture(benchmark::State& state, Prepare prepare) {
   const Sketch sketch = LoadedSketch();
@@ -82,21 +88,25 @@ void Gesture(benchmark::State& state, Prepare prepare) {
     state.SkipWithError("libtormid.so has no HF_Sketch");
     return;
   }
-  const Sheet sheet = LooseSheet(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
+  const std::array<Sheet, 2> sheets{LooseSheet(static_cast<int>(state.range(0))),
+                                    LooseSheet(static_cast<int>(state.range(1)))};
+  sarvello::bench::TimeInTurn(state, [&](std::size_t which) -> std::optional<double> {
     state.PauseTiming();
+    const Sheet& sheet = sheets[which];
     const std::vector<host::Handle> letters = Draw(sheet);
     host::BeginCommand();
     host::FuncStatus status;
     for (const host::UserInput& input : prepare(sheet, letters, status)) host::QueueInput(input);
     state.ResumeTiming();
+    const double start = sarvello::bench::ThreadCpuSeconds();
     const bool done = sketch(&status) == 1;
+    const double spent = sarvello::bench::ThreadCpuSeconds() - start;
     state.PauseTiming();
     host::EndCommand(done);
-    if (!done) state.SkipWithError("the gesture failed");
     state.ResumeTiming();
-  }
-  state.counters["letters"] = static_cast<double>(sheet.paths.size());
+    if (!done) return std::nullopt;
+    return spent;
+  });
 }
 
 void BM_MarqueeSheet(benchmark::State& state) {
@@ -132,12 +142,8 @@ void BM_MoveSheet(benchmark::State& state) {
 
 // A fixed count of runs: drawing each sheet afresh costs more than the gesture.
 constexpr int kRuns = 40;
-BENCHMARK(BM_MarqueeSheet)->Arg(1000)->Arg(2000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickLastLetter)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(kRuns)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveSheet)->Arg(1000)->Arg(2000)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarqueeSheet)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickLastLetter)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSheet)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,18 @@
 // Edits that touch every letter of a sheet of 1,000 and 2,000 letters, each letter its own
 // object: the whole sheet through the sphere envelope with a side handle dragged out, and the
 // marked-node batch of DeletePoint taking one node out of every letter drawn as a plain path. Each
-// works on every letter once, so twice the letters should cost at most 2.2 times the time.
+// works on every letter once, so twice the letters should cost at most 2.2 times the time; each
+// is timed on both sheets in turn.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/in_turn.h"
 #include "bench/sheet/letter_sheet.h"
 #include "bench/tormid_library.h"
 #include "host/entities.h"
@@ -59,14 +64,15 @@ host::UserInput Input(host::UserInput::Kind kind, host::Point2D at = {}) {
 }
 
 void BM_DistortSheetThroughTheSphere(benchmark::State& state) {
-  const std::vector<std::string> paths = SheetPaths(static_cast<int>(state.range(0)));
+  const std::array<std::vector<std::string>, 2> sheets{
+      SheetPaths(static_cast<int>(state.range(0))), SheetPaths(static_cast<int>(state.range(1)))};
   kelvra::DistortDialogs dialogs;
   dialogs.options = [](host::DistortParams&) { return 1; };
   host::DistortParams params;
   params.type = kSphereType;
-  for (auto _ : state) {
+  sarvello::bench::TimeInTurn(state, [&](std::size_t which) -> std::optional<double> {
     state.PauseTiming();
-    DrawSelected(paths);
+    DrawSelected(sheets[which]);
     kelvra::Bound().state = &host::GetHostState();
     kelvra::Bound().tool = &host::GetToolContext();
     kelvra::Bound().view = &host::GetViewRecord();
@@ -79,13 +85,15 @@ void BM_DistortSheetThroughTheSphere(benchmark::State& state) {
     host::BeginCommand();
     host::FuncStatus status;
     state.ResumeTiming();
+    const double start = sarvello::bench::ThreadCpuSeconds();
     const int code = kelvra::Distort(status, params, dialogs);
+    const double spent = sarvello::bench::ThreadCpuSeconds() - start;
     state.PauseTiming();
     host::EndCommand(code >= 1);
-    if (code < 1) state.SkipWithError("the distortion failed");
     state.ResumeTiming();
-  }
-  state.counters["letters"] = static_cast<double>(paths.size());
+    if (code < 1) return std::nullopt;
+    return spent;
+  });
 }
 
 /// A Tormid command by name.
@@ -132,38 +140,37 @@ void BM_DeleteANodeOfEveryLetter(benchmark::State& state) {
     state.SkipWithError("libtormid.so has no HF_DeletePoint");
     return;
   }
-  const std::vector<std::string> paths = SheetPaths(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
+  const std::array<std::vector<std::string>, 2> sheets{
+      SheetPaths(static_cast<int>(state.range(0))), SheetPaths(static_cast<int>(state.range(1)))};
+  sarvello::bench::TimeInTurn(state, [&](std::size_t which) -> std::optional<double> {
     state.PauseTiming();
-    const std::vector<host::Handle> letters = DrawSelected(paths);
+    const std::vector<host::Handle> letters = DrawSelected(sheets[which]);
     const std::size_t marked = MarkSecondNodes(letters);
     const std::size_t before = OuterNodes(letters);
     host::BeginCommand();
     host::FuncStatus status;
     state.ResumeTiming();
+    const double start = sarvello::bench::ThreadCpuSeconds();
     delete_point(&status);
+    const double spent = sarvello::bench::ThreadCpuSeconds() - start;
     state.PauseTiming();
     // The batch reports nothing done after its work; what counts is that every mark went.
     host::EndCommand(true);
-    if (OuterNodes(letters) != before - marked) {
-      state.SkipWithError("the marked nodes were not deleted");
-      break;
-    }
+    const bool deleted = OuterNodes(letters) == before - marked;
     state.ResumeTiming();
-  }
-  state.counters["letters"] = static_cast<double>(paths.size());
+    if (!deleted) return std::nullopt;
+    return spent;
+  });
 }
 
 // A fixed count of runs: drawing each sheet afresh costs more than most of the edits.
 constexpr int kRuns = 5;
 BENCHMARK(BM_DistortSheetThroughTheSphere)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Args({1000, 2000})
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteANodeOfEveryLetter)
-    ->Arg(1000)
-    ->Arg(2000)
+    ->Args({1000, 2000})
     ->Iterations(kRuns)
     ->Unit(benchmark::kMillisecond);
 
