@@ -53,10 +53,8 @@ class NodeWriter {
   bool Add(const ElementRef& element) {
     switch (element.type) {
       case ElementType::kLine:
-        run_.push_back({false, {}, {}, element.end()});
-        return true;
       case ElementType::kCubic:
-        run_.push_back({true, element.points[1], element.points[2], element.end()});
+        Wait(element);
         return true;
       case ElementType::kArc: {
         if (!Flush()) return false;
@@ -67,6 +65,24 @@ class NodeWriter {
       }
     }
     return false;
+  }
+
+  enum class Waited { kAll, kNoneForAnArc, kNoneForAFault };
+
+  /// Adds every element of a path of lines and cubics to the waiting nodes, walked as
+  /// ListElements walks it. A path that holds an arc or fails the walk adds nothing: an arc adds
+  /// its nodes to the host at once, which only a path listed first may do, and a fault leaves the
+  /// nodes as they were before the path, as a failed listing does.
+  Waited WaitForAll(const PathRecord& path) {
+    const std::size_t before = run_.size();
+    bool arc = false;
+    const Code walked = VisitElements(path, [&](const ElementRef& element) {
+      arc = arc || element.type == ElementType::kArc;
+      if (!arc) Wait(element);
+    });
+    if (!Failed(walked) && !arc) return Waited::kAll;
+    run_.resize(before);
+    return Failed(walked) ? Waited::kNoneForAFault : Waited::kNoneForAnArc;
   }
 
   /// Appends the nodes still waiting.
@@ -80,6 +96,15 @@ class NodeWriter {
   Code Finish(Code code) { return Flush() ? code : Code::kHostCallFailed; }
 
  private:
+  /// A line or a cubic as a waiting node.
+  void Wait(const ElementRef& element) {
+    if (element.type == ElementType::kLine) {
+      run_.push_back({false, {}, {}, element.end()});
+    } else {
+      run_.push_back({true, element.points[1], element.points[2], element.end()});
+    }
+  }
+
   Handle head_;
   std::vector<host::NodeStep> run_;
 };
@@ -88,6 +113,16 @@ class NodeWriter {
 Code AppendPieceNodes(NodeWriter& writer, const PathRecord& path, Point2D& pen) {
   if (PathIsInvalid(path)) return Code::kBadArgument;
   if (DistSquared(pen, path.points.front()) >= kContoursMeetSq) return Code::kBadArgument;
+  // Most pieces hold no arc and need no list of their elements.
+  switch (writer.WaitForAll(path)) {
+    case NodeWriter::Waited::kAll:
+      pen = path.points.back();
+      return Code::kDone;
+    case NodeWriter::Waited::kNoneForAFault:
+      return Code::kBadElement;
+    case NodeWriter::Waited::kNoneForAnArc:
+      break;
+  }
   const Result<std::vector<ElementRef>> elements = ListElements(path);
   if (!elements) return Code::kBadElement;
   for (const ElementRef& element : *elements) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -1198,6 +1199,43 @@ TEST_F(MergeCommandTest, AWriterThatMeetsAGapRemovesWhatItBegan) {
   pieces.back()->path = std::make_unique<PathRecord>(testing::TestPath({1.001, 0}).Line({0, 0}));
   const Result<Handle> written = WriteContourPath(pieces, {CurrentLayer(), true, 0}, false);
   EXPECT_EQ(written.code(), Code::kBadArgument);
+  EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
+}
+
+TEST_F(MergeCommandTest, AWriterTakesEachPieceWholeOrNotAtAll) {
+  const auto pieces = [](std::vector<PathRecord> paths) {
+    ContourList contours;
+    for (PathRecord& path : paths) {
+      contours.push_back(std::make_unique<ContourRecord>());
+      contours.back()->path = std::make_unique<PathRecord>(std::move(path));
+    }
+    return contours;
+  };
+  // The kinds of the written path's nodes, start node first.
+  const auto node_kinds = [](Handle path) {
+    std::vector<host::EntityKind> kinds;
+    for (Handle node : host::Members(path)) kinds.push_back(host::GetEntityRecord(node).kind);
+    return kinds;
+  };
+  using K = host::EntityKind;
+  // A piece with an arc after a line, behind a piece of lines alone: the arc becomes two
+  // curves, and the line before it is written once.
+  const Result<Handle> written = WriteContourPath(
+      pieces({testing::TestPath({0, 0}).Line({2, 0}),
+              testing::TestPath({2, 0}).Line({2, 1}).Arc({1, 1}, std::numbers::pi).Line({0, 0})}),
+      {CurrentLayer(), true, 0}, false);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(node_kinds(*written), (std::vector<K>{K::kStartNode, K::kLineNode, K::kLineNode,
+                                                  K::kCurveNode, K::kCurveNode, K::kLineNode}));
+  ASSERT_TRUE(host::DeleteEntity(*written));
+
+  // A piece whose codes form no element, behind a good one: nothing is left.
+  PathRecord broken = testing::TestPath({2, 0}).Lines({{2, 2}, {0, 0}});
+  broken.codes[1] = ElementCode::kControl;
+  const Result<Handle> refused =
+      WriteContourPath(pieces({testing::TestPath({0, 0}).Line({2, 0}), std::move(broken)}),
+                       {CurrentLayer(), true, 0}, false);
+  EXPECT_EQ(refused.code(), Code::kBadElement);
   EXPECT_TRUE(WrittenIn(CurrentLayer()).empty());
 }
 
