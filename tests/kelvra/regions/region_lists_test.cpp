@@ -496,6 +496,13 @@ TEST(RemoveZeroLengthElements, PassesOverThePathsThatTheMeasureFoundWhole) {
   kept_whole.clear();
   ASSERT_TRUE(ContourArea(open, kTolerance, kept_whole).ok());
   EXPECT_TRUE(kept_whole.empty());
+
+  // A damaged path fails the measure as it fails the plain one.
+  PathRecord damaged = TestPath({0, 0}).Lines({{1, 0}, {0, 0}});
+  damaged.codes[2] = ElementCode::kArcCentre;
+  const ContourList broken = ChainOf({std::move(damaged)});
+  EXPECT_EQ(ContourArea(broken, kTolerance, kept_whole).code(), ContourArea(broken).code());
+  EXPECT_EQ(ContourArea(broken).code(), Code::kBadElement);
 }
 
 }  // namespace
