@@ -9,6 +9,7 @@
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
 #include "kelvra/regions/region_nodes.h"
+#include "kelvra/regions/slot_keeping.h"
 
 namespace kelvra {
 
@@ -46,44 +47,6 @@ Segment StartingAt(const Segment& segment, Point2D start) {
   arc.start = start;
   return arc;
 }
-
-/// Whether the path keeps every element as it stands: none is of no length and writing them
-/// again would give the same slots, so that there is nothing to rewrite. The elements are read
-/// as the walk hands them on: the points away from a start are those after an element's first
-/// slot (a line's end, a cubic's controls and end, an arc's middle first).
-class SlotKeeping {
- public:
-  SlotKeeping(bool long_form, double tolerance)
-      : long_form_(long_form), tolerance_(tolerance), written_(long_form ? 0 : 1) {}
-
-  void Add(const ElementRef& element) {
-    if (!keeps_) return;
-    if (first_ || long_form_) start_ = element.start();
-    first_ = false;
-    const std::span<const Point2D> p = element.points;
-    const bool zero =
-        element.type == ElementType::kCubic ? Near(p[1]) && Near(p[2]) && Near(p[3]) : Near(p[1]);
-    if (zero) {
-      keeps_ = false;
-      return;
-    }
-    start_ = element.end();
-    written_ += p.size() - 1 + (long_form_ ? 1 : 0);
-  }
-
-  /// After the last element: whether every one was kept and they fill the path's slots.
-  bool KeepsEvery(std::size_t slots) const { return keeps_ && written_ == slots; }
-
- private:
-  bool Near(Point2D at) const { return BZ_Distptpt(start_, at) < tolerance_; }
-
-  bool long_form_;
-  double tolerance_;
-  Point2D start_;
-  std::size_t written_;
-  bool first_ = true;
-  bool keeps_ = true;
-};
 
 }  // namespace
 
@@ -194,8 +157,18 @@ Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord&
 }
 
 Code RemoveZeroLengthInContours(double tolerance, ContourList& contours) {
+  return RemoveZeroLengthInContours(tolerance, contours, {});
+}
+
+Code RemoveZeroLengthInContours(double tolerance, ContourList& contours,
+                                std::span<const PathRecord* const> kept_whole) {
+  std::size_t next_kept = 0;
   for (ContourRecord* contour : contours) {
     if (!contour->path) continue;
+    if (next_kept < kept_whole.size() && kept_whole[next_kept] == contour->path.get()) {
+      ++next_kept;
+      continue;
+    }
     const Result<ZeroLengthOutcome> outcome = RemoveZeroLengthElements(tolerance, *contour->path);
     if (!outcome) return outcome.code();
     if (*outcome == ZeroLengthOutcome::kNothingLeft) contours.remove(contour);

@@ -3,6 +3,7 @@
 // matter.
 
 #include <cstdint>
+#include <span>
 
 #include "kelvra/kernel/progress.h"
 #include "kelvra/kernel/result.h"
@@ -33,6 +34,11 @@ Result<ZeroLengthOutcome> RemoveZeroLengthElements(double tolerance, PathRecord&
 
 /// On every contour's path; contours left with nothing are dropped.
 Code RemoveZeroLengthInContours(double tolerance, ContourList& contours);
+/// The same, passing over the paths of `kept_whole`, which the contours' paths hold in their
+/// order and in which it would find nothing to remove (as ContourArea notes them): unchanged
+/// since, each is left as it stands.
+Code RemoveZeroLengthInContours(double tolerance, ContourList& contours,
+                                std::span<const PathRecord* const> kept_whole);
 
 /// On every top-level region; a region left without contours is dropped with its subtree, then
 /// the children of the kept regions are cleaned the same way.

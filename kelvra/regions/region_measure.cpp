@@ -1,38 +1,107 @@
 #include "kelvra/regions/region_measure.h"
 
+#include <optional>
+#include <vector>
+
+#include "kelvra/kernel/path/element_walk.h"
+#include "kelvra/kernel/path/path_form.h"
 #include "kelvra/kernel/path/path_segments.h"
 #include "kelvra/kernel/primitives/distances.h"
+#include "kelvra/regions/slot_keeping.h"
 
 namespace kelvra {
 
 namespace {
 
-/// Adds one path's segments, starting from the running point p, which moves to each end.
-Code AddPath(const PathRecord& path, Point2D& p, AreaSums& sums) {
-  if (path.slot_count() < 2) return Code::kDone;
-  // The elements as they stand: a line and a cubic are their points, and only an arc is made
-  // into its segment. A damaged path fails the whole measure, so that what its elements before
-  // the damage added is never read.
-  const Code code = VisitElements(path, [&](const ElementRef& element) {
-    switch (element.type) {
-      case ElementType::kLine:
-        sums.AddLine(p, element.end());
-        break;
-      case ElementType::kCubic:
-        sums.AddCubic(p, element.points[1], element.points[2], element.points[3]);
-        break;
-      default: {
-        const Segment segment = SegmentOf(element);
-        const Arc& arc = *segment.arc();
-        sums.AddArc(p, arc.middle, arc.centre, arc.sweep, arc.end);
-        break;
-      }
+/// Adds one element from the running point p, which moves to its end: a line and a cubic are
+/// their points, and only an arc is made into its segment.
+void AddElement(const ElementRef& element, Point2D& p, AreaSums& sums) {
+  switch (element.type) {
+    case ElementType::kLine:
+      sums.AddLine(p, element.end());
+      break;
+    case ElementType::kCubic:
+      sums.AddCubic(p, element.points[1], element.points[2], element.points[3]);
+      break;
+    default: {
+      const Segment segment = SegmentOf(element);
+      const Arc& arc = *segment.arc();
+      sums.AddArc(p, arc.middle, arc.centre, arc.sweep, arc.end);
+      break;
     }
-    p = element.end();
-  });
-  if (Failed(code)) return Code::kBadElement;
-  return Code::kDone;
+  }
+  p = element.end();
 }
+
+/// Watches nothing.
+struct NoWatch {
+  struct Path {
+    void Add(const ElementRef& /*element*/) {}
+  };
+  Path Begin(const PathRecord& /*path*/) { return {}; }
+  void End(const PathRecord& /*path*/, const Path& /*watched*/) {}
+};
+
+/// ContourArea, handing each path's elements as they are measured to `watch`: Begin(path) gives
+/// what takes them, End(path, it) follows the last. A path of fewer than two slots is neither
+/// measured nor watched. A damaged path fails the whole measure, so that what its elements
+/// before the damage added is never read.
+template <class Watch>
+Result<ContourMeasure> MeasureChain(const ContourList& contours, Watch& watch) {
+  if (contours.empty()) return Code::kEmpty;
+  const std::optional<Point2D> start = ContourStart(*contours.front());
+  const std::optional<Point2D> end = ContourEnd(*contours.back());
+  if (!start || !end) return Code::kBadArgument;
+  if (DistSquared(*start, *end) >= kChainClosesSq) return AreaSums{}.Measure(*start, *end);
+
+  AreaSums sums;
+  Point2D p = *start;
+  for (const ContourRecord* contour : contours) {
+    if (!contour->path) return Code::kBadArgument;
+    const PathRecord& path = *contour->path;
+    if (path.slot_count() < 2) continue;
+    auto watched = watch.Begin(path);
+    const Code code = VisitElements(path, [&](const ElementRef& element) {
+      AddElement(element, p, sums);
+      watched.Add(element);
+    });
+    if (Failed(code)) return Code::kBadElement;
+    watch.End(path, watched);
+  }
+  return sums.Measure(*start, *end);
+}
+
+/// Notes each path measured that keeps every element. RemoveZeroLengthElements would find the
+/// same: a path whose walk succeeds has two slots or more and as many codes as points, so it
+/// too reads the form and walks the path, and its SlotKeeping takes the same elements in the
+/// same order. A path whose form does not read is not noted, and the removal then meets that.
+class KeepingWatch {
+ public:
+  KeepingWatch(double tolerance, std::vector<const PathRecord*>& kept_whole)
+      : tolerance_(tolerance), kept_whole_(kept_whole) {}
+  struct Path {
+    std::optional<SlotKeeping> keeping;
+    void Add(const ElementRef& element) {
+      if (keeping) keeping->Add(element);
+    }
+  };
+  Path Begin(const PathRecord& path) const {
+    Path watched;
+    if (const Result<bool> long_form = PathIsLongForm(path); long_form.ok()) {
+      watched.keeping.emplace(*long_form, tolerance_);
+    }
+    return watched;
+  }
+  void End(const PathRecord& path, const Path& watched) {
+    if (watched.keeping && watched.keeping->KeepsEvery(path.points.size())) {
+      kept_whole_.push_back(&path);
+    }
+  }
+
+ private:
+  double tolerance_;
+  std::vector<const PathRecord*>& kept_whole_;
+};
 
 }  // namespace
 
@@ -68,19 +137,14 @@ Orientation OrientationOf(double area) {
 }
 
 Result<ContourMeasure> ContourArea(const ContourList& contours) {
-  if (contours.empty()) return Code::kEmpty;
-  const std::optional<Point2D> start = ContourStart(*contours.front());
-  const std::optional<Point2D> end = ContourEnd(*contours.back());
-  if (!start || !end) return Code::kBadArgument;
-  if (DistSquared(*start, *end) >= kChainClosesSq) return AreaSums{}.Measure(*start, *end);
+  NoWatch watch;
+  return MeasureChain(contours, watch);
+}
 
-  AreaSums sums;
-  Point2D p = *start;
-  for (const ContourRecord* contour : contours) {
-    if (!contour->path) return Code::kBadArgument;
-    if (const Code code = AddPath(*contour->path, p, sums); Failed(code)) return code;
-  }
-  return sums.Measure(*start, *end);
+Result<ContourMeasure> ContourArea(const ContourList& contours, double zero_length_tolerance,
+                                   std::vector<const PathRecord*>& kept_whole) {
+  KeepingWatch watch(zero_length_tolerance, kept_whole);
+  return MeasureChain(contours, watch);
 }
 
 Result<Box2D> RegionListBBox(const RegionList& list) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "kelvra/kernel/primitives/tolerances.h"
 #include "kelvra/kernel/result.h"
@@ -74,6 +75,11 @@ class AreaSums {
 /// with area 0, when the chain's ends are 1e-9 apart (squared) or more;
 /// kBadElement for codes that do not form lines, cubics and arcs.
 Result<ContourMeasure> ContourArea(const ContourList& contours);
+/// The same, noting in `kept_whole`, in order, the paths that it measured and in which
+/// RemoveZeroLengthElements(zero_length_tolerance) would find nothing to remove, read on the
+/// same walk of their elements. A path it does not note may still have nothing to remove.
+Result<ContourMeasure> ContourArea(const ContourList& contours, double zero_length_tolerance,
+                                   std::vector<const PathRecord*>& kept_whole);
 
 /// The orientation that a signed area stands for.
 Orientation OrientationOf(double area);

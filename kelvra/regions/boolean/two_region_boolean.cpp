@@ -281,8 +281,13 @@ Code BooleanRun::WalkPieces() {
   if (const Code code = LinkPiecesAtCrossings(crossings_); Failed(code)) return code;
   Result<RegionList> walked = LinkPieces(b_, &work_, store_, progress_);
   if (!walked.ok()) return walked.code();
+  // The paths that the measure finds with nothing to remove, which stay as they are until the
+  // removal passes over them.
+  std::vector<const PathRecord*> kept_whole;
   while (std::unique_ptr<RegionRecord> region = walked->pop_front()) {
-    const Result<ContourMeasure> measure = ContourArea(region->contours);
+    kept_whole.clear();
+    const Result<ContourMeasure> measure =
+        ContourArea(region->contours, kZeroLengthTolerance, kept_whole);
     if (Failed(measure.code())) return measure.code();
     region->area = measure.ok() ? measure->area : 0.0;
     if (std::fabs(region->area) < kWalkedMinimumArea) continue;
@@ -291,7 +296,8 @@ Code BooleanRun::WalkPieces() {
     // on with it would cross those stretches again and again, and the shape would double in
     // size with every region added.
     if (RoundMoreThanOnce(*region)) return Code::kGeometryError;
-    if (const Code code = RemoveZeroLengthInContours(kZeroLengthTolerance, region->contours);
+    if (const Code code =
+            RemoveZeroLengthInContours(kZeroLengthTolerance, region->contours, kept_whole);
         Failed(code)) {
       return code;
     }

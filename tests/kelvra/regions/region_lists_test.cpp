@@ -469,5 +469,41 @@ TEST(RemoveZeroLengthElements, DropsShortElementsAndSaysWhatIsLeft) {
   EXPECT_TRUE(regions.front()->children.empty());
 }
 
+TEST(RemoveZeroLengthElements, PassesOverThePathsThatTheMeasureFoundWhole) {
+  constexpr double kTolerance = 1e-4;
+  const auto chain = [] {
+    return ChainOf({TestPath({0, 0}).Line({1, 0}), TestPath({1, 0}).Line({1, 0.00001}).Line({1, 1}),
+                    TestPath({1, 1}).Lines({{0, 1}, {0, 0}})});
+  };
+  ContourList contours = chain();
+  std::vector<const PathRecord*> kept_whole;
+  const Result<ContourMeasure> measure = ContourArea(contours, kTolerance, kept_whole);
+  ASSERT_TRUE(measure.ok());
+  // The same measure as without the notes; only the pieces without a short element are noted.
+  EXPECT_EQ(measure->area, ContourArea(contours)->area);
+  const ContourRecord* second = contours.next_of(contours.front());
+  EXPECT_EQ(kept_whole, (std::vector<const PathRecord*>{contours.front()->path.get(),
+                                                        contours.back()->path.get()}));
+  // Passing over the noted paths cleans the chain as cleaning all of it does.
+  ContourList plain = chain();
+  ASSERT_EQ(RemoveZeroLengthInContours(kTolerance, plain), Code::kDone);
+  ASSERT_EQ(RemoveZeroLengthInContours(kTolerance, contours, kept_whole), Code::kDone);
+  EXPECT_EQ(CodesOf(*second->path), CodesOf(*plain.next_of(plain.front())->path));
+  EXPECT_EQ(second->path->points, plain.next_of(plain.front())->path->points);
+
+  // An open chain is measured without reading its elements, and nothing is noted.
+  ContourList open = ChainOf({TestPath({0, 0}).Line({1, 0})});
+  kept_whole.clear();
+  ASSERT_TRUE(ContourArea(open, kTolerance, kept_whole).ok());
+  EXPECT_TRUE(kept_whole.empty());
+
+  // A damaged path fails the measure as it fails the plain one.
+  PathRecord damaged = TestPath({0, 0}).Lines({{1, 0}, {0, 0}});
+  damaged.codes[2] = ElementCode::kArcCentre;
+  const ContourList broken = ChainOf({std::move(damaged)});
+  EXPECT_EQ(ContourArea(broken, kTolerance, kept_whole).code(), ContourArea(broken).code());
+  EXPECT_EQ(ContourArea(broken).code(), Code::kBadElement);
+}
+
 }  // namespace
 }  // namespace kelvra
