@@ -279,6 +279,10 @@ bool CutsOverlap(const LoopCut& first, const LoopCut& second) {
 /// their normals, well short of a half turn.
 constexpr double kShortTurnCosine = -0.9;
 
+/// How far, as the sine of their angle, the elements at a corner's crossing must turn toward
+/// the offset side for the loop there to be cut out.
+constexpr double kLoopTurnShare = 1e-6;
+
 enum class Part { kHead, kTail };
 
 /// The box of an element's part before or after its point `at`, at t: that of the part that

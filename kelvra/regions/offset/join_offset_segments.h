@@ -38,10 +38,6 @@ struct SegmentJoin {
   /// loops cut out.
   OffsetSide side = OffsetSide::kLeft;
 };
-/// How far, as the sine of their angle, the elements at a corner's crossing must turn toward
-/// the offset side for the loop there to be cut out in the join.
-inline constexpr double kLoopTurnShare = 1e-6;
-
 /// The joined path, which takes the place of `path`:
 ///
 ///   pair          bevel               round               mitre
