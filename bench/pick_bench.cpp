@@ -143,7 +143,14 @@ void BM_MoveSheet(benchmark::State& state) {
 // A fixed count of runs: drawing each sheet afresh costs more than the gesture.
 constexpr int kRuns = 40;
 BENCHMARK(BM_MarqueeSheet)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickLastLetter)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+// The click tests every object, so its time per letter at sheets from 250 to 8,000 letters shows
+// what walking the objects costs as the drawing outgrows the caches.
+BENCHMARK(BM_ClickLastLetter)
+    ->Args({250, 500})
+    ->Args({1000, 2000})
+    ->Args({4000, 8000})
+    ->Iterations(kRuns)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveSheet)->Args({1000, 2000})->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
