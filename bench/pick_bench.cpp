@@ -50,11 +50,15 @@ Sheet LooseSheet(int letters) {
   return sheet;
 }
 
-/// A fresh document holding the letters; gives them in order.
+/// A fresh document holding the letters, drawn by a command of their own as a job draws them, so
+/// that the gesture finds them finished and undoable and pays for none of the drawing's
+/// bookkeeping; gives them in order.
 std::vector<host::Handle> Draw(const Sheet& sheet) {
   host::ResetHost();
+  host::BeginCommand();
   std::vector<host::Handle> drawn;
   for (const std::string& path : sheet.paths) drawn.push_back(sarvello::test::DrawPath(path));
+  host::EndCommand(true);
   return drawn;
 }
 

@@ -47,12 +47,16 @@ std::vector<std::string> SheetPaths(int letters) {
   return paths;
 }
 
-/// A fresh document holding the letters, every one of them selected.
+/// A fresh document holding the letters, every one of them selected, drawn by a command of their
+/// own as a job draws them, so that the edit finds them finished and undoable and pays for none
+/// of the drawing's bookkeeping.
 std::vector<host::Handle> DrawSelected(const std::vector<std::string>& paths) {
   host::ResetHost();
+  host::BeginCommand();
   std::vector<host::Handle> drawn;
   for (const std::string& path : paths) drawn.push_back(sarvello::test::DrawPath(path));
   for (host::Handle letter : drawn) host::AddToSelection(letter);
+  host::EndCommand(true);
   return drawn;
 }
 
@@ -145,7 +149,9 @@ void BM_DeleteANodeOfEveryLetter(benchmark::State& state) {
   sarvello::bench::TimeInTurn(state, [&](std::size_t which) -> std::optional<double> {
     state.PauseTiming();
     const std::vector<host::Handle> letters = DrawSelected(sheets[which]);
+    host::BeginCommand();  // the marks are the user's, set before the batch runs
     const std::size_t marked = MarkSecondNodes(letters);
+    host::EndCommand(true);
     const std::size_t before = OuterNodes(letters);
     host::BeginCommand();
     host::FuncStatus status;
