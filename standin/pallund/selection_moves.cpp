@@ -103,12 +103,15 @@ bool ShiftObject(Handle object, Point2D offset) {
   const standin::pallund::Document& doc = standin::pallund::Doc();
   bool moved = true;
   standin::pallund::RecordEditor editor;
-  doc.ForSubtree(object, [&](Handle at) {
+  // Every record once, front to back in one pass: a path's nodes mostly lie one after another in
+  // the store, so a move of a large drawing reads its memory in the order it lies.
+  doc.VisitInListOrder(object, [&](Handle at) {
     if (EntityRecord* record = editor.Edit(at)) {
       ShiftRecord(*record, offset);
     } else {
       moved = false;
     }
+    return false;  // on to the next record
   });
   return FinishEntity(object) && moved;
 }
