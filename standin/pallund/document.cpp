@@ -411,7 +411,7 @@ void Document::SetDomain(Handle object, bool scratch) {
 }
 
 void Document::MarkStale(Handle object, bool sums_too) {
-  if (!Exists(object)) return;
+  if (!Exists(object) || FinishingChangesNothing(slots_[object].record)) return;
   RecordMeta& meta = slots_[object].meta;
   if (sums_too) meta.sums_valid = false;
   if (meta.stale) return;

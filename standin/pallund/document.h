@@ -145,6 +145,12 @@ struct UndoStep {
   std::unique_ptr<RasterJournal> rasters;  // made at the first change of a raster row
 };
 
+/// Whether finishing a record changes nothing: a list head outside a group keeps no box, and
+/// what holds it is a list, never a container.
+inline bool FinishingChangesNothing(const EntityRecord& record) {
+  return record.kind == EntityKind::kListHead && record.group == 0;
+}
+
 class Document {
  public:
   /// The one document, made on first use and never destroyed: the process hands its memory
@@ -232,10 +238,16 @@ class Document {
   template <class Visit>
   bool VisitInListOrder(Handle object, Visit&& visit) const;
 
-  // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable.
+  // Objects waiting for FinishEntity. An edit also makes a path's running sums unusable. A
+  // record that finishing would not change never waits.
   void MarkStale(Handle object, bool sums_too = true);
   /// The object is up to date: the end of the bracket or the command need not finish it again.
-  void MarkFinished(Handle object) { slots_[object].meta.stale = false; }
+  void MarkFinished(Handle object) {
+    slots_[object].meta.stale = false;
+    // An edit that finishes each object as it goes, as a move does, leaves the waiting list as
+    // it found it, so that the end of its bracket reads none of those objects again.
+    while (!stale_.empty() && !slots_[stale_.back()].meta.stale) stale_.pop_back();
+  }
   /// Every object still waiting, each once; none waits afterwards.
   std::vector<Handle> TakeStale();
 

@@ -230,10 +230,8 @@ bool FinishEntity(Handle object) {
     const Handle holder = doc.Parent(object);
     if (doc.IsLive(holder)) object = holder;
   }
-  // A list head keeps no box, and what holds it is a list, never a container: unless it is in
-  // a group, finishing it changes nothing, and it would read every member's box. A command
-  // that edits every record of a sheet leaves every head waiting.
-  if (doc.Read(object).kind == EntityKind::kListHead && doc.Read(object).group == 0) {
+  // Finishing such a head would read every member's box for nothing.
+  if (standin::pallund::FinishingChangesNothing(doc.Read(object))) {
     doc.MarkFinished(object);
     return true;
   }

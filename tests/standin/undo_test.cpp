@@ -358,5 +358,27 @@ TEST_F(UndoTest, PointsWrittenBackAsTheyWereMakeNoStep) {
   EXPECT_TRUE(MembersOf(CurrentLayer()).empty());
 }
 
+TEST_F(UndoTest, AMoveFinishesEachObjectAsItGoesAndLeavesNothingWaiting) {
+  // The end of a move's bracket would otherwise read every object, list head and member path of
+  // the sheet again to find that none needs finishing.
+  Handle square = host::kNoHandle;
+  Handle compound = host::kNoHandle;
+  RunCommand([&] {
+    square = DrawRectangle({0, 0}, {1, 1});
+    compound = DrawPath("M 0 5 L 1 5 L 1 6 Z M 3 5 C 4 5 4 6 3 6 Z");
+  });
+  const host::Box2D box = BoxOf(compound);
+  const host::Point2D offset{0.5, 0.25};
+  RunCommand([&] {
+    host::MarkDocumentChange(ChangeMark::kOpen);
+    Select({square, compound});
+    ASSERT_TRUE(host::MoveSelection(offset));
+    EXPECT_EQ(standin::pallund::Doc().TakeStale(), std::vector<Handle>{});
+    host::MarkDocumentChange(ChangeMark::kClose);
+  });
+  // Each object was finished all the same.
+  ExpectBox(BoxOf(compound), {box.min + offset, box.max + offset}, 1e-12);
+}
+
 }  // namespace
 }  // namespace sarvello::test
