@@ -169,15 +169,18 @@ void BM_DeleteANodeOfEveryLetter(benchmark::State& state) {
   });
 }
 
-// A fixed count of runs: drawing each sheet afresh costs more than most of the edits.
-constexpr int kRuns = 5;
+// A fixed count of runs: drawing each sheet afresh costs more than most of the edits. The
+// delete takes under a millisecond, so it runs as often as the pick tool's gestures, and one
+// run that meets a busy moment of the machine does not set a repetition's ratio.
+constexpr int kSphereRuns = 5;
+constexpr int kDeleteRuns = 40;
 BENCHMARK(BM_DistortSheetThroughTheSphere)
     ->Args({1000, 2000})
-    ->Iterations(kRuns)
+    ->Iterations(kSphereRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteANodeOfEveryLetter)
     ->Args({1000, 2000})
-    ->Iterations(kRuns)
+    ->Iterations(kDeleteRuns)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
