@@ -230,7 +230,8 @@ bool FinishEntity(Handle object) {
     const Handle holder = doc.Parent(object);
     if (doc.IsLive(holder)) object = holder;
   }
-  // Finishing such a head would read every member's box for nothing.
+  // A list head outside a group keeps no box: finishing it would read every member's box for
+  // nothing.
   if (standin::pallund::FinishingChangesNothing(doc.Read(object))) {
     doc.MarkFinished(object);
     return true;
