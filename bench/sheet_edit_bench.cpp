@@ -2,7 +2,7 @@
 // object: the whole sheet through the sphere envelope with a side handle dragged out, and the
 // marked-node batch of DeletePoint taking one node out of every letter drawn as a plain path. Each
 // works on every letter once, so twice the letters should cost at most 2.2 times the time; each
-// is timed on both sheets in turn.
+// is timed on both sheets in turn, beside two walks over the same sheets that run no command.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,7 @@
 #include "bench/tormid_library.h"
 #include "host/entities.h"
 #include "host/entity_buffer.h"
+#include "host/layers.h"
 #include "host/point_input.h"
 #include "host/records.h"
 #include "host/selection.h"
@@ -169,6 +170,56 @@ void BM_DeleteANodeOfEveryLetter(benchmark::State& state) {
   });
 }
 
+/// The sum of the points of an object's records and of the records below them, each read once.
+double SumOfPoints(host::Handle object) {
+  const host::EntityRecord& record = host::GetEntityRecord(object);
+  double sum = record.x0 + record.y1;
+  if (record.kind == host::EntityKind::kContainer) {
+    for (host::Handle member : host::Members(object)) sum += SumOfPoints(member);
+  }
+  return sum;
+}
+
+/// No command: walks over the sheet that read what an edit of every letter must read, timed in
+/// turn as the edits are. Their ratios are what the machine's memory alone makes of twice the
+/// letters, the least that an edit's ratio can come to: every record of every letter, taken
+/// from the selection's order as a move or a node edit takes them, or each object's own record
+/// along the list of the layer, one after the other as a marquee or a click reads them.
+template <class Walk>
+void TimeAWalk(benchmark::State& state, Walk walk) {
+  const std::array<std::vector<std::string>, 2> sheets{
+      SheetPaths(static_cast<int>(state.range(0))), SheetPaths(static_cast<int>(state.range(1)))};
+  double read = 0.0;
+  sarvello::bench::TimeInTurn(state, [&](std::size_t which) -> std::optional<double> {
+    state.PauseTiming();
+    const std::vector<host::Handle> letters = DrawSelected(sheets[which]);
+    state.ResumeTiming();
+    const double start = sarvello::bench::ThreadCpuSeconds();
+    read += walk(letters);
+    return sarvello::bench::ThreadCpuSeconds() - start;
+  });
+  benchmark::DoNotOptimize(read);
+}
+
+void BM_ReadEveryRecordOfTheSheet(benchmark::State& state) {
+  TimeAWalk(state, [](const std::vector<host::Handle>& letters) {
+    double sum = 0.0;
+    for (host::Handle letter : letters) sum += SumOfPoints(letter);
+    return sum;
+  });
+}
+
+void BM_WalkTheLayersList(benchmark::State& state) {
+  TimeAWalk(state, [](const std::vector<host::Handle>&) {
+    double sum = 0.0;
+    for (host::Handle object : host::Members(host::GetFirstLayer())) {
+      const host::EntityRecord& record = host::GetEntityRecord(object);
+      sum += record.x0 + record.y1;
+    }
+    return sum;
+  });
+}
+
 // A fixed count of runs: drawing each sheet afresh costs more than most of the edits. The
 // delete takes under a millisecond, so it runs as often as the pick tool's gestures, and one
 // run that meets a busy moment of the machine does not set a repetition's ratio.
@@ -179,6 +230,14 @@ BENCHMARK(BM_DistortSheetThroughTheSphere)
     ->Iterations(kSphereRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteANodeOfEveryLetter)
+    ->Args({1000, 2000})
+    ->Iterations(kDeleteRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryRecordOfTheSheet)
+    ->Args({1000, 2000})
+    ->Iterations(kDeleteRuns)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTheLayersList)
     ->Args({1000, 2000})
     ->Iterations(kDeleteRuns)
     ->Unit(benchmark::kMillisecond);
