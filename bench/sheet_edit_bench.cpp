@@ -196,7 +196,11 @@ void TimeAWalk(benchmark::State& state, Walk walk) {
     state.ResumeTiming();
     const double start = sarvello::bench::ThreadCpuSeconds();
     read += walk(letters);
-    return sarvello::bench::ThreadCpuSeconds() - start;
+    const double spent = sarvello::bench::ThreadCpuSeconds() - start;
+    // The letters are the layer's objects, and nothing else: a walk over others times
+    // something else.
+    if (host::CountChain(host::GetFirstLayer()) != letters.size()) return std::nullopt;
+    return spent;
   });
   benchmark::DoNotOptimize(read);
 }
@@ -221,25 +225,26 @@ void BM_WalkTheLayersList(benchmark::State& state) {
 }
 
 // A fixed count of runs: drawing each sheet afresh costs more than most of the edits. The
-// delete takes under a millisecond, so it runs as often as the pick tool's gestures, and one
-// run that meets a busy moment of the machine does not set a repetition's ratio.
+// delete and the walks take under a millisecond, so they run as often as the pick tool's
+// gestures, and one run that meets a busy moment of the machine does not set a repetition's
+// ratio.
 constexpr int kSphereRuns = 5;
-constexpr int kDeleteRuns = 40;
+constexpr int kShortRuns = 40;
 BENCHMARK(BM_DistortSheetThroughTheSphere)
     ->Args({1000, 2000})
     ->Iterations(kSphereRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteANodeOfEveryLetter)
     ->Args({1000, 2000})
-    ->Iterations(kDeleteRuns)
+    ->Iterations(kShortRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryRecordOfTheSheet)
     ->Args({1000, 2000})
-    ->Iterations(kDeleteRuns)
+    ->Iterations(kShortRuns)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkTheLayersList)
     ->Args({1000, 2000})
-    ->Iterations(kDeleteRuns)
+    ->Iterations(kShortRuns)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
